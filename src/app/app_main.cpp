@@ -1,0 +1,47 @@
+#include "app_main.h"
+#include "plugin_registry.h"
+#include "quit_signal_watcher.h"
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+namespace App {
+
+int main(PluginRegistry& registry) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const QDateTime startTime = QDateTime::currentDateTime();
+    PluginRegistry::setCurrent(&registry);
+
+    QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
+                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, qApp,
+                     [&sinceStart](QObject* object, const QUrl&) {
+                         auto* window = qobject_cast<QQuickWindow*>(object);
+                         if (!window) return;
+                         auto connection = std::make_shared<QMetaObject::Connection>();
+                         *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                                        [connection, &sinceStart] {
+                                                            QObject::disconnect(*connection);
+                                                            qInfo().noquote() << "[Main] first frame after"
+                                                                              << sinceStart.elapsed() << "ms";
+                                                        });
+                     });
+    qInfo().noquote() << "[Main] starting at" << startTime.toString(Qt::ISODateWithMs);
+    engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
+    const int code = QGuiApplication::exec();
+    qInfo().noquote() << "[Main] exiting with" << code;
+    PluginRegistry::setCurrent(nullptr);
+    return code;
+}
+
+}  // namespace App

@@ -1,0 +1,11 @@
+#include "app_settings_plugin.h"
+#include "plugin_registry.h"
+#include <QDebug>
+
+void AppSettingsPlugin::registerWith(PluginRegistrar* registrar) {
+    registrar->addPlugin(std::make_unique<AppSettingsPlugin>());
+}
+bool AppSettingsPlugin::openSettings(Page) {
+    qInfo().noquote() << "[AppSettings] no settings opener on this desktop";
+    return false;
+}

@@ -1,0 +1,7 @@
+#include "bluetooth_le_plugin.h"
+#include "plugin_registry.h"
+#include <QDebug>
+
+void BluetoothLePlugin::registerWith(PluginRegistrar* registrar) {
+    registrar->addPlugin(std::make_unique<BluetoothLePlugin>());
+}

@@ -1,0 +1,10 @@
+#include "method_channel.h"
+#include <QDebug>
+
+MethodResult MethodChannel::invoke(const QString& method, const QVariant& arguments) const {
+    if (!m_handler) {
+        qDebug().noquote() << "[MethodChannel]" << m_name << method << "has no native side";
+        return MethodResult::notImplemented();
+    }
+    return m_handler(method, arguments);
+}

@@ -1,0 +1,14 @@
+#include "open_file_plugin.h"
+#include "plugin_registry.h"
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+void OpenFilePlugin::registerWith(PluginRegistrar* registrar) {
+    registrar->addPlugin(std::make_unique<OpenFilePlugin>());
+}
+
+bool OpenFilePlugin::open(const QString& filePath) {
+    if (!QFileInfo(filePath).isFile()) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(filePath));
+}

@@ -1,0 +1,8 @@
+#include "photo_library_plugin.h"
+#include "plugin_registry.h"
+#include <QDebug>
+
+void PhotoLibraryPlugin::registerWith(PluginRegistrar* registrar) {
+    registrar->addPlugin(std::make_unique<PhotoLibraryPlugin>());
+}
+QStringList PhotoLibraryPlugin::pickImages(int) { return {}; }

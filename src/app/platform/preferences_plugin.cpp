@@ -1,0 +1,120 @@
+#include "preferences_plugin.h"
+#include "plugin_registry.h"
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cmath>
+
+PreferencesPlugin::PreferencesPlugin(QString filePath, QObject* parent)
+    : PlatformPlugin(parent), m_filePath(std::move(filePath)) {
+    reload();
+}
+
+void PreferencesPlugin::registerWith(PluginRegistrar* registrar) {
+    registrar->addPlugin(std::make_unique<PreferencesPlugin>(defaultFilePath()));
+}
+
+QString PreferencesPlugin::defaultFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/preferences.json");
+}
+
+void PreferencesPlugin::reload() {
+    m_values = {};
+    if (m_filePath.isEmpty()) return;
+    QFile file(m_filePath);
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "[Preferences] cannot read the preference file";
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        // Keep the damaged file for inspection and start afresh.
+        const QString aside = m_filePath + QStringLiteral(".corrupt");
+        QFile::remove(aside);
+        QFile::rename(m_filePath, aside);
+        qWarning().noquote() << "[Preferences] preference file unreadable, set aside:" << error.errorString();
+        return;
+    }
+    m_values = doc.object();
+}
+
+QVariant PreferencesPlugin::value(const QString& key) const {
+    const QJsonValue v = m_values.value(key);
+    switch (v.type()) {
+    case QJsonValue::Bool: return v.toBool();
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 9.0e15) return static_cast<qint64>(d);
+        return d;
+    }
+    case QJsonValue::String: return v.toString();
+    case QJsonValue::Array: {
+        QStringList list;
+        for (const auto& item : v.toArray()) list.append(item.toString());
+        return list;
+    }
+    default: return {};
+    }
+}
+
+bool PreferencesPlugin::setValue(const QString& key, const QVariant& value) {
+    QJsonValue json;
+    switch (value.typeId()) {
+    case QMetaType::Bool: json = value.toBool(); break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: json = value.toLongLong(); break;
+    case QMetaType::Double:
+    case QMetaType::Float: json = value.toDouble(); break;
+    case QMetaType::QString: json = value.toString(); break;
+    case QMetaType::QStringList: json = QJsonArray::fromStringList(value.toStringList()); break;
+    default: return false;
+    }
+    if (m_values.value(key) == json) return true;
+    m_values.insert(key, json);
+    const bool ok = persist();
+    emit valueChanged(key);
+    return ok;
+}
+
+bool PreferencesPlugin::remove(const QString& key) {
+    if (!m_values.contains(key)) return true;
+    m_values.remove(key);
+    const bool ok = persist();
+    emit valueChanged(key);
+    return ok;
+}
+
+bool PreferencesPlugin::clear() {
+    const QStringList old = m_values.keys();
+    m_values = {};
+    const bool ok = persist();
+    for (const auto& k : old) emit valueChanged(k);
+    return ok;
+}
+
+bool PreferencesPlugin::persist() {
+    if (m_filePath.isEmpty()) return true;
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "[Preferences] cannot write the preference file";
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        qWarning().noquote() << "[Preferences] preference file not saved";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,14 @@
+#include "sqlite_plugin.h"
+#include "plugin_registry.h"
+#include <QDir>
+#include <QStandardPaths>
+
+void SqlitePlugin::registerWith(PluginRegistrar* registrar) {
+    registrar->addPlugin(std::make_unique<SqlitePlugin>());
+}
+
+QString SqlitePlugin::databasesPath() const {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(path);
+    return path;
+}

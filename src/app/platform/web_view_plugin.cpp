@@ -1,0 +1,7 @@
+#include "web_view_plugin.h"
+#include "plugin_registry.h"
+#include <QDebug>
+
+void WebViewPlugin::registerWith(PluginRegistrar* registrar) {
+    registrar->addPlugin(std::make_unique<WebViewPlugin>());
+}
