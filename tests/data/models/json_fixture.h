@@ -8,6 +8,6 @@
 #define J(...) #__VA_ARGS__
 
 inline QJsonObject jsonObject(const char* text) { return QJsonDocument::fromJson(text).object(); }
-inline QJsonValue jsonValue(const char* text) {
+inline QJsonValue jsonValue(const QByteArray& text) {
     return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
 }
