@@ -27,6 +27,13 @@ int main(PluginRegistry& registry) {
     LocaleProvider::setInstance(&localeProvider);
     QmlCatalogue catalogue(localeProvider);
     QmlCatalogue::setInstance(&catalogue);
+    const auto applyLocale = [&localeProvider] {  // number formats and right-to-left layout follow the language
+        const QLocale locale(localeProvider.localeName());
+        QLocale::setDefault(locale);
+        QGuiApplication::setLayoutDirection(locale.textDirection());
+    };
+    applyLocale();
+    QObject::connect(&localeProvider, &LocaleProvider::localeChanged, qApp, applyLocale);
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
