@@ -29,7 +29,9 @@ bool StalledHandshakeServer::start(int hostOctet) {
                 ++m_connections;
                 socket->setParent(this);
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                    if (socket->readAll().contains("Upgrade")) m_sawUpgrade = true;
+                    if (!socket->readAll().contains("Upgrade")) return;
+                    m_sawUpgrade = true;
+                    if (!m_response.isEmpty()) socket->write(m_response);
                 });
             }
         });

@@ -73,6 +73,16 @@ private slots:
         QCOMPARE(second, pushed);
     }
 
+    void frameRightBehindTheHandshakeIsNotLost() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        connect(&player, &FakePlayer::webSocketClientConnected, this,
+                [&player] { player.pushFrame(QStringLiteral("hello")); });
+        WebSocketServiceHarness h;
+        QVERIFY(h.connectTo(player.webSocketUrl()));
+        QTRY_COMPARE(h.messages, QStringList{QStringLiteral("hello")});
+    }
+
     void connectingAgainToTheSameUrl() {
         FakePlayer player;
         QVERIFY(player.start());
@@ -150,6 +160,16 @@ private slots:
         QVERIFY(!h.connectTo(player.webSocketUrl()));
         QCOMPARE(h.service.lastErrorKey(), QStringLiteral("wsErrorDeviceServiceNotStarted"));
         QCOMPARE(h.service.status(), S::failed);
+    }
+
+    void refusedUpgradeIsDeviceServiceAbnormal() {
+        StalledHandshakeServer server;
+        QVERIFY(server.start());
+        server.answerUpgradeWith("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        WebSocketServiceHarness h;
+        h.service.setAutoReconnectEnabled(false);
+        QVERIFY(!h.connectTo(server.webSocketUrl()));
+        QCOMPARE(h.service.lastErrorKey(), QStringLiteral("wsErrorDeviceServiceAbnormal"));
     }
 
     void silentPeerIsDetectedWithinTheWatchdogWindow() {

@@ -259,6 +259,11 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
             },
             Qt::QueuedConnection);
     });
+    // Frames that arrive right behind the handshake, before this coroutine
+    // resumes, are kept and handed on once listening starts.
+    auto early = std::make_shared<QStringList>();
+    QObject::connect(channel, &QWebSocket::textMessageReceived, latch.get(),
+                     [early](const QString& text) { early->append(text); });
     channel->open(QUrl(url));
     // QWebSocket has no handshake time-out of its own.
     const bool answered = co_await AsyncLatch::wait(latch, m_clock, kConnectTimeoutMs);
@@ -267,6 +272,10 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
     if (!answered) {
         handshake->done = true;
         handshake->error = WebSocketConnectionError::handshakeTimeout();
+    } else if (handshake->ok && channel && channel->state() != QAbstractSocket::ConnectedState) {
+        // Lost again before this coroutine resumed.
+        handshake->ok = false;
+        handshake->error = WebSocketConnectionError::fromSocketError(channel->error(), channel->errorString());
     }
 
     if (handshake->ok && channel) {
@@ -291,6 +300,10 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
         qDebug().noquote() << "[VevizOzuvivu] 连接已建立，开始监听消息...";
         requestDeviceProductInfo(transport);
         startHeartbeat();
+        for (const QString& text : std::as_const(*early)) {
+            if (!isCurrentTransport(gen, url, transport, channel)) break;
+            onFrame(text, transport);
+        }
         co_return true;
     }
 
