@@ -33,6 +33,21 @@ struct ScriptedProbes {
         return p;
     }
 };
+
+// A registry session with a verifier on scripted probes.
+struct Harness {
+    FakeClock clock;
+    ScriptedProbes script;
+    DiscoveryDeviceRegistry registry{&clock};
+    DiscoveryCandidateVerifier verifier{registry, script.make(&clock)};
+    int session = registry.beginSession({});
+
+    ServiceInfo discovered(const QString& address, std::optional<QString> sn = std::nullopt) {
+        const ServiceInfo c = candidate(address, std::move(sn));
+        registry.rememberDiscovered(session, c);
+        return c;
+    }
+};
 }  // namespace
 
 class TestDiscoveryCandidateVerifier : public QObject {
@@ -65,21 +80,15 @@ private slots:
     }
 
     void aFailedFirstHealthProbeIsRetriedOnceAfter120ms() {
-        FakeClock clock;
-        ScriptedProbes script;
-        script.healthAnswers = {false, true};
-        DiscoveryDeviceRegistry registry(&clock);
-        DiscoveryCandidateVerifier verifier(registry, script.make(&clock));
-        const int s = registry.beginSession({});
-        const ServiceInfo c = candidate("192.168.1.20");
-        registry.rememberDiscovered(s, c);
-        auto task = verifier.verify(c, s);
+        Harness h;
+        h.script.healthAnswers = {false, true};
+        auto task = h.verifier.verify(h.discovered("192.168.1.20"), h.session);
         QVERIFY(!task.isReady());
-        clock.advance(119);
-        QCOMPARE(script.asked.size(), 1);
-        clock.advance(1);
+        h.clock.advance(119);
+        QCOMPARE(h.script.asked.size(), 1);
+        h.clock.advance(1);
         QVERIFY(QCoro::waitFor(task));
-        QCOMPARE(script.asked.size(), 2);
+        QCOMPARE(h.script.asked.size(), 2);
     }
 
     void routedPrivateNeedsAMatchingSerial_data() {
@@ -97,20 +106,15 @@ private slots:
         QFETCH(QString, read);
         QFETCH(bool, verified);
         QFETCH(QString, identity);
-        FakeClock clock;
-        ScriptedProbes script;
-        if (!read.isEmpty()) script.serial = read;
-        DiscoveryDeviceRegistry registry(&clock);
-        DiscoveryCandidateVerifier verifier(registry, script.make(&clock));
-        const int s = registry.beginSession({});
-        const ServiceInfo c = candidate("10.9.0.20", announced.isEmpty() ? std::nullopt : std::optional(announced));
-        registry.rememberDiscovered(s, c);
-        QCOMPARE(verify(verifier, c, s), verified);
-        QCOMPARE(script.asked, QStringList{"serial 10.9.0.20"});
-        QCOMPARE(registry.verifiedDevices().size(), verified ? 1 : 0);
+        Harness h;
+        if (!read.isEmpty()) h.script.serial = read;
+        const auto c = h.discovered("10.9.0.20", announced.isEmpty() ? std::nullopt : std::optional(announced));
+        QCOMPARE(verify(h.verifier, c, h.session), verified);
+        QCOMPARE(h.script.asked, QStringList{"serial 10.9.0.20"});
+        QCOMPARE(h.registry.verifiedDevices().size(), verified ? 1 : 0);
         // A mismatch drops the candidate; the rest stay remembered.
-        QCOMPARE(registry.candidates().isEmpty() ? QString() : DiscoveryKeys::identityKey(registry.candidates()[0]),
-                 identity);
+        const auto left = h.registry.candidates();
+        QCOMPARE(left.isEmpty() ? QString() : DiscoveryKeys::identityKey(left[0]), identity);
     }
 
     void aPublicAddressIsRejectedWithoutARequest_data() {
@@ -123,36 +127,24 @@ private slots:
     void aPublicAddressIsRejectedWithoutARequest() {
         QFETCH(QString, address);
         QFETCH(QString, local);
-        FakeClock clock;
-        ScriptedProbes script;
-        script.localAddress = local;
-        script.healthAnswers = {true, true};
-        script.serial = "S";
-        DiscoveryDeviceRegistry registry(&clock);
-        DiscoveryCandidateVerifier verifier(registry, script.make(&clock));
-        const int s = registry.beginSession({});
-        const ServiceInfo c = candidate(address, QString("S"));
-        registry.rememberDiscovered(s, c);
-        QVERIFY(!verify(verifier, c, s));
-        QVERIFY(script.asked.isEmpty());
-        QVERIFY(registry.verifiedDevices().isEmpty());
+        Harness h;
+        h.script.localAddress = local;
+        h.script.healthAnswers = {true, true};
+        h.script.serial = "S";
+        QVERIFY(!verify(h.verifier, h.discovered(address, QString("S")), h.session));
+        QVERIFY(h.script.asked.isEmpty());
+        QVERIFY(h.registry.verifiedDevices().isEmpty());
     }
 
     void aStaleSessionPublishesNothing() {
-        FakeClock clock;
-        ScriptedProbes script;
-        script.healthAnswers = {false, true};
-        DiscoveryDeviceRegistry registry(&clock);
-        DiscoveryCandidateVerifier verifier(registry, script.make(&clock));
-        const int s = registry.beginSession({});
-        const ServiceInfo c = candidate("192.168.1.20");
-        registry.rememberDiscovered(s, c);
-        auto task = verifier.verify(c, s);
-        registry.invalidateSession();
-        clock.advance(200);
+        Harness h;
+        h.script.healthAnswers = {false, true};
+        auto task = h.verifier.verify(h.discovered("192.168.1.20"), h.session);
+        h.registry.invalidateSession();
+        h.clock.advance(200);
         QVERIFY(!QCoro::waitFor(task));
-        QCOMPARE(script.asked.size(), 1);
-        QVERIFY(registry.verifiedDevices().isEmpty());
+        QCOMPARE(h.script.asked.size(), 1);
+        QVERIFY(h.registry.verifiedDevices().isEmpty());
     }
 };
 
