@@ -6,7 +6,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#ifdef VSN_HAVE_AVAHI
+#include "avahi_service_discovery_plugin.h"
+#include "mdns_device_scanner.h"
+#endif
 #include <algorithm>
 #include <unistd.h>
 
@@ -24,6 +30,60 @@ class TestMdnsRealResponder : public QObject {
     bool namespaceMade = false;
     QProcess responder;
     FakeNetworkInterfaceSource vethOnly;
+    QTemporaryDir daemonDir;
+    QProcess dbus, avahi;
+
+    static void stopProcess(QProcess& p) {
+        if (p.state() == QProcess::NotRunning) return;
+        p.terminate();
+        if (!p.waitForFinished(5'000)) {
+            p.kill();
+            p.waitForFinished(2'000);
+        }
+    }
+
+    // A private system bus and an avahi-daemon that uses only the veth.
+    QString startAvahiDaemon() {
+        const QString dbusDaemon = QStandardPaths::findExecutable("dbus-daemon");
+        const QString avahiDaemon = QStandardPaths::findExecutable("avahi-daemon", {"/usr/sbin", "/sbin"});
+        if (dbusDaemon.isEmpty() || avahiDaemon.isEmpty()) return "avahi-daemon or dbus-daemon is not installed";
+        if (!daemonDir.isValid()) return "no temporary directory";
+        const QString bus = daemonDir.filePath("bus");
+        QFile busConf(daemonDir.filePath("bus.conf"));
+        busConf.open(QIODevice::WriteOnly);
+        busConf.write(QString("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                              "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                              "<busconfig><type>system</type><listen>unix:path=%1</listen><auth>EXTERNAL</auth>"
+                              "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
+                              "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/></policy></busconfig>\n")
+                          .arg(bus)
+                          .toUtf8());
+        busConf.close();
+        QFile avahiConf(daemonDir.filePath("avahi.conf"));
+        avahiConf.open(QIODevice::WriteOnly);
+        avahiConf.write(QString("[server]\nuse-ipv4=yes\nuse-ipv6=no\nallow-interfaces=%1\nenable-dbus=yes\n"
+                                "[publish]\ndisable-publishing=yes\n").arg(hostIf).toUtf8());
+        avahiConf.close();
+
+        dbus.start(dbusDaemon, {"--config-file=" + busConf.fileName(), "--nofork", "--print-address"});
+        if (!dbus.waitForStarted(5'000) || !dbus.waitForReadyRead(5'000)) return "dbus-daemon did not start";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + bus);
+        avahi.setProcessEnvironment(env);
+        avahi.setProcessChannelMode(QProcess::MergedChannels);
+        avahi.start(avahiDaemon, {"-f", avahiConf.fileName(), "--no-drop-root", "--no-chroot", "--debug"});
+        QElapsedTimer t;
+        t.start();
+        QByteArray log;
+        while (!log.contains("Server startup complete")) {
+            if (avahi.state() == QProcess::NotRunning || t.elapsed() > 10'000)
+                return "avahi-daemon did not start: " + QString::fromLocal8Bit(log).right(300);
+            avahi.waitForReadyRead(200);
+            log += avahi.readAll();
+        }
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + bus).toUtf8());
+        return {};
+    }
 
     // Runs one command; empty on success, else what it said.
     static QString run(const QString& program, const QStringList& args) {
@@ -108,6 +168,8 @@ private slots:
     }
 
     void cleanupTestCase() {
+        stopProcess(avahi);
+        stopProcess(dbus);
         if (responder.state() != QProcess::NotRunning) {
             responder.closeWriteChannel();
             if (!responder.waitForFinished(5'000)) {
@@ -135,6 +197,40 @@ private slots:
         QCOMPARE(DualMdnsScanner::mergeKey(scanner->devices().value(0)), QString("sn:SN-7-0042"));
         auto stop = scanner->stopScanning();
         QCoro::waitFor(stop);
+    }
+
+    void avahiClientFindsThePlayerThroughTheDaemon() {
+#ifndef VSN_HAVE_AVAHI
+        QSKIP("built without the avahi client library");
+#else
+        const QString problem = startAvahiDaemon();
+        if (!problem.isEmpty()) QSKIP(qPrintable("no private avahi-daemon: " + problem));
+        AvahiServiceDiscoveryPlugin plugin;
+        DiscoveryEnvironment env;
+        env.interfaces = &vethOnly;
+        env.serviceDiscovery = &plugin;
+        MdnsDeviceScanner scanner("_vsnctrl._tcp", env);
+        QSignalSpy found(&scanner, &MdnsDeviceScanner::deviceFound);
+        auto start = scanner.startScanning();
+        QCOMPARE(QCoro::waitFor(start), QString());
+        QVERIFY(found.wait(10'000));
+        const ServiceInfo d = found.first().first().value<ServiceInfo>();
+        QCOMPARE(d.name, QString("Living room"));
+        QCOMPARE(d.hostName, QString("vsn-test-player.local"));
+        QCOMPARE(d.model, std::optional<QString>("VSN-X1"));
+        QCOMPARE(d.sn, std::optional<QString>("SN-7-0042"));
+        QCOMPARE(d.address, QString("10.213.7.50"));
+        QCOMPARE(d.port, qint64(5000));
+        auto stop = scanner.stopScanning();
+        QCoro::waitFor(stop);
+        // With the daemon gone the next start fails cleanly.
+        stopProcess(avahi);
+        AvahiServiceDiscoveryPlugin orphan;
+        env.serviceDiscovery = &orphan;
+        MdnsDeviceScanner lonely("_vsnctrl._tcp", env);
+        auto failed = lonely.startScanning();
+        QVERIFY(!QCoro::waitFor(failed).isEmpty());
+#endif
     }
 
     // Opt-in: VSN_MDNS_BENCH=<runs> prints the median time from scan start
