@@ -1,3 +1,4 @@
+#include "app_process.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,22 +15,7 @@ private slots:
         QVERIFY2(QFileInfo::exists(VSN_APP_BINARY), "build the VessanyHome target first");
         QTemporaryDir home;
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        app.setProcessEnvironment(env);
-        app.setProcessChannelMode(QProcess::MergedChannels);
-        app.start(QStringLiteral(VSN_APP_BINARY), {});
-        QVERIFY(app.waitForStarted(10000));
-        QByteArray output;
-        QDeadlineTimer deadline(20000);
-        while (!output.contains("[Main] first frame") && !deadline.hasExpired() && app.state() == QProcess::Running) {
-            app.waitForReadyRead(200);
-            output += app.readAll();
-        }
+        const QByteArray output = startAppUntilFirstFrame(app, QStringLiteral(VSN_APP_BINARY), home);
         QVERIFY2(output.contains("[Main] first frame"), output.constData());  // the console copy stays
         app.terminate();
         QVERIFY(app.waitForFinished(10000));
