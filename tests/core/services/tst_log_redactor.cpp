@@ -40,6 +40,10 @@ private slots:
         QTest::newRow("serial in mac form") << "player AA:BB:CC:01:02:03 found" << "player **:**:**:**:**:** found";
         QTest::newRow("serial in table name") << "music_data_aa_bb_cc_01_02_03" << "music_data_**_**_**_**_**_**";
         QTest::newRow("time is not a serial") << "at 12:30:45.100" << "at 12:30:45.100";
+        QTest::newRow("remote input json") << R"([RemoteInput] submit {"requestId":"r1","text":"my wifi pw"})"
+                                           << R"([RemoteInput] submit {"requestId":"r1","text":"***"})";
+        QTest::newRow("remote input plain") << "[RemoteInput] typed text=hello" << "[RemoteInput] typed text=***";
+        QTest::newRow("text elsewhere kept") << "[Search] text=hello" << "[Search] text=hello";
         QTest::newRow("plain text untouched") << "[ApiService] GET /api/status 200" << "[ApiService] GET /api/status 200";
     }
     void masksLogText() {

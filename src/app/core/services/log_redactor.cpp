@@ -146,6 +146,19 @@ QString LogRedactor::redactSensitiveLogText(const QString& text) {
     out = replaceEach(out, cookieHeader, [](const auto& m) { return m.captured(1) + QStringLiteral(": ***"); });
     out = replaceEach(out, plainMember(), [](const auto& m) { return m.captured(1) + QStringLiteral("=***"); });
     out.replace(urlCredentials, QStringLiteral("\\1***@"));
+    // What the user types for the player (passwords among it) never reaches
+    // the log, whatever form a remote-input line carries it in.
+    static const RX remoteInput(QStringLiteral("remote[_ -]?input"), kCaseless);
+    static const RX typedQuoted(QStringLiteral("\"((?:current)?text|value|input)\"\\s*:\\s*\"(?:[^\"\\\\]|\\\\.)*\""),
+                                kCaseless);
+    static const RX typedPlain(QStringLiteral("(?<![a-z])((?:current)?text|value|input)\\s*[:=]\\s*(?!\\*\\*\\*|\")[^\\s,;&}]+"),
+                               kCaseless);
+    if (out.contains(remoteInput)) {
+        out = replaceEach(out, typedQuoted, [](const auto& m) {
+            return QStringLiteral("\"") + m.captured(1) + QStringLiteral("\":\"***\"");
+        });
+        out = replaceEach(out, typedPlain, [](const auto& m) { return m.captured(1) + QStringLiteral("=***"); });
+    }
     out = replaceEach(out, macForm, [](const auto& m) {
         const QString sep = m.captured(1);
         return QStringList(6, QStringLiteral("**")).join(sep);
