@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "diagnostic_log_service.h"
 #include "locale_provider.h"
 #include "preferences_plugin.h"
 #include "qml_catalogue.h"
@@ -19,6 +20,15 @@ int main(PluginRegistry& registry) {
     sinceStart.start();
     const QDateTime startTime = QDateTime::currentDateTime();
     PluginRegistry::setCurrent(&registry);
+
+    // The log comes first so that every later line, Qt's own warnings and an
+    // uncaught error all reach it.
+    auto& diagnosticLog = DiagnosticLogService::instance();
+    QString logError;
+    if (!diagnosticLog.initialize({}, &logError))
+        qWarning().noquote() << "[DiagnosticLog] initialization failed:" << logError;
+    diagnosticLog.installMessageHandler();
+    diagnosticLog.installTerminateHandler();
 
     QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
 
@@ -61,6 +71,7 @@ int main(PluginRegistry& registry) {
     engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
     const int code = QGuiApplication::exec();
     qInfo().noquote() << "[Main] exiting with" << code;
+    diagnosticLog.flush();
     PluginRegistry::setCurrent(nullptr);
     return code;
 }
