@@ -148,6 +148,16 @@ private slots:
         QVERIFY(server.requests.isEmpty());
     }
 
+    void bundledCertificateIsForTheSupportHost() {
+        QFile asset(MobileSupportService::kCertificateAsset);
+        QVERIFY(asset.open(QIODevice::ReadOnly));
+        const auto der = QByteArray::fromBase64Encoding(asset.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        QVERIFY(der);
+        const QSslCertificate certificate(*der, QSsl::Der);
+        QCOMPARE(certificate.subjectInfo(QSslCertificate::CommonName).value(0),
+                 QString::fromLatin1(MobileSupportService::kDefaultHost));
+    }
+
     void pinAppliesToOneHostAndPort_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
