@@ -97,9 +97,14 @@ QCoro::Task<std::optional<QList<QColor>>> CoverPaletteExtractor::extract(Source 
     // is forwarded into the timer's so one await covers both.
     QObject::connect(&watcher, &QFutureWatcherBase::finished, timer.get(), &ClockTimer::timeout);
     watcher.setFuture(QtConcurrent::run([source, forPlayer]() -> std::optional<QList<QColor>> {
-        const QImage image = decode(source);
-        if (image.isNull()) return std::nullopt;
-        return gradientFromImage(image, forPlayer);
+        try {
+            const QImage image = decode(source);
+            if (image.isNull()) return std::nullopt;
+            return gradientFromImage(image, forPlayer);
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "CoverPaletteExtractor: 提取失败 " + QString::fromUtf8(error.what());
+            return std::nullopt;
+        }
     }));
     timer->start(kLoadTimeoutMs);
     if (!watcher.isFinished()) co_await qCoro(timer.get(), &ClockTimer::timeout);
