@@ -129,6 +129,23 @@ std::optional<MusicModel> MusicModel::tryFromJson(const QJsonObject& json, QStri
     return m;
 }
 
+std::optional<QList<MusicModel>> MusicModel::tryListFromJson(const QList<QJsonObject>& items, QString* error) {
+    QList<MusicModel> out;
+    out.reserve(items.size());
+    for (const auto& item : items) {
+        auto m = tryFromJson(item, error);
+        if (!m) return std::nullopt;
+        out.append(std::move(*m));
+    }
+    return out;
+}
+
+QJsonArray MusicModel::toJsonArray(const QList<MusicModel>& songs) {
+    QJsonArray out;
+    for (const auto& s : songs) out.append(s.toJson());
+    return out;
+}
+
 QJsonObject MusicModel::toJson() const {
     return {
         {"id", opt(id)},

@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -61,6 +63,9 @@ struct APP_EXPORT MusicModel {
     // Reads one song object of a device reply. None (with the reason in
     // `error`) when "name" is missing or a typed field has the wrong kind.
     static std::optional<MusicModel> tryFromJson(const QJsonObject& json, QString* error = nullptr);
+    // Every element must read; one bad song fails the list.
+    static std::optional<QList<MusicModel>> tryListFromJson(const QList<QJsonObject>& items, QString* error = nullptr);
+    static QJsonArray toJsonArray(const QList<MusicModel>& songs);
     // All forty-six keys; absent values as null. QJsonObject sorts the keys;
     // no peer depends on their order.
     QJsonObject toJson() const;
