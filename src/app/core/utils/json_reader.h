@@ -94,6 +94,13 @@ public:
     void fail(const QString& message);
     // Takes over a nested reader's failure.
     bool adopt(const Strict& nested);
+    // The record when every rule held, else none with the error handed out.
+    template <typename T>
+    std::optional<T> result(T&& value, QString* error) const {
+        if (ok()) return std::forward<T>(value);
+        if (error) *error = m_error;
+        return std::nullopt;
+    }
 
 private:
     QJsonValue present(const QString& key, bool required, const char* kind);

@@ -7,19 +7,8 @@ std::optional<CollectListResponse> CollectListResponse::tryFromJson(const QJsonO
     r.code = s.requiredNumber(QStringLiteral("code"));
     r.message = s.requiredText(QStringLiteral("message"));
     r.total = s.optionalNumber(QStringLiteral("total")).value_or(0);
-    if (s.ok() && json.value(QLatin1String("data")).isArray()) {
-        const auto items = s.objectList(QStringLiteral("data"));
-        QString songError;
-        if (auto songs = MusicModel::tryListFromJson(items, &songError))
-            r.data = *songs;
-        else
-            s.fail(songError);
-    }
-    if (!s.ok()) {
-        if (error) *error = s.error();
-        return std::nullopt;
-    }
-    return r;
+    if (json.value(QLatin1String("data")).isArray()) r.data = MusicModel::readList(s, QStringLiteral("data"));
+    return s.result(std::move(r), error);
 }
 
 QJsonObject CollectListResponse::toJson() const {

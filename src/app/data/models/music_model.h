@@ -9,6 +9,10 @@
 // One track everywhere in the app: library rows, folder listings, favourites,
 // recently played, queue entries and what the device plays now.
 // Build with designated initialisers: MusicModel{.name = n, .path = p, ...}.
+namespace JsonReader {
+class Strict;
+}
+
 struct APP_EXPORT MusicModel {
     using Int = std::optional<qint64>;
     using Text = std::optional<QString>;
@@ -65,6 +69,8 @@ struct APP_EXPORT MusicModel {
     static std::optional<MusicModel> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     // Every element must read; one bad song fails the list.
     static std::optional<QList<MusicModel>> tryListFromJson(const QList<QJsonObject>& items, QString* error = nullptr);
+    // The songs under `key` of a strictly read reply; a bad song fails `reader`.
+    static QList<MusicModel> readList(JsonReader::Strict& reader, const QString& key);
     static QJsonArray toJsonArray(const QList<MusicModel>& songs);
     // All forty-six keys; absent values as null. QJsonObject sorts the keys;
     // no peer depends on their order.

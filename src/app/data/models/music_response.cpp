@@ -7,23 +7,12 @@ std::optional<MusicResponse> MusicResponse::tryFromJson(const QJsonObject& json,
     r.code = s.requiredNumber(QStringLiteral("code"));
     r.message = s.requiredText(QStringLiteral("message"));
     if (!json.value(QLatin1String("data")).isArray()) s.fail(QStringLiteral("\"data\" is not a list"));
-    const auto items = s.objectList(QStringLiteral("data"));
     r.sn = s.optionalText(QStringLiteral("sn"));
     r.update = s.optionalFlag(QStringLiteral("update"));
     r.dataVersion = s.optionalNumber(QStringLiteral("dataVersion"));
     r.sortType = s.optionalText(QStringLiteral("sortType"));
-    if (s.ok()) {
-        QString songError;
-        if (auto songs = MusicModel::tryListFromJson(items, &songError))
-            r.data = *songs;
-        else
-            s.fail(songError);
-    }
-    if (!s.ok()) {
-        if (error) *error = s.error();
-        return std::nullopt;
-    }
-    return r;
+    r.data = MusicModel::readList(s, QStringLiteral("data"));
+    return s.result(std::move(r), error);
 }
 
 QJsonObject MusicResponse::toJson() const {

@@ -8,11 +8,7 @@ std::optional<RecentlyCollectedArtistItem> RecentlyCollectedArtistItem::tryFromJ
     a.artist = s.requiredText(QStringLiteral("artist"));
     a.singerPhoto = s.requiredText(QStringLiteral("singerPhoto"));
     a.songNum = s.optionalNumber(QStringLiteral("songNum")).value_or(0);
-    if (!s.ok()) {
-        if (error) *error = s.error();
-        return std::nullopt;
-    }
-    return a;
+    return s.result(std::move(a), error);
 }
 
 QJsonObject RecentlyCollectedArtistItem::toJson() const {

@@ -17,11 +17,7 @@ std::optional<RecentlyCollectedArtistsResponse> RecentlyCollectedArtistsResponse
         }
         r.data.append(*a);
     }
-    if (!s.ok()) {
-        if (error) *error = s.error();
-        return std::nullopt;
-    }
-    return r;
+    return s.result(std::move(r), error);
 }
 
 QJsonObject RecentlyCollectedArtistsResponse::toJson() const {
