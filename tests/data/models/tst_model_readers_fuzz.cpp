@@ -18,6 +18,7 @@
 #include "scan_folder_list_response.h"
 #include "service_capabilities.h"
 #include "streaming_apps_response.h"
+#include "third_party_music_info.h"
 #include <QTest>
 #include <functional>
 
@@ -92,6 +93,17 @@ private slots:
                    (void)n.toMusicModel();
                    (void)n.timelineId();
                    (void)n.effectiveCapabilities();
+               });
+        QTest::newRow("ThirdPartyMusicInfo") << QByteArray(J({"metadata_key_source":"com.vessany.qqmusic",
+            "song_path":"qqmusic:song:mid:003a","songId":"%E6%AD%8C|id:x","platformURL":"https://y/x?songMid=1&id=2",
+            "sampleRate":"44.1","bitRate":320000,"collect":"y","displayDescription":"kugouAudition=1"}))
+            << Reader([](const QJsonObject& o) {
+                   const auto m = ThirdPartyMusicInfo::fromJson(o);
+                   (void)m.qqMusicSongIdentity();
+                   (void)m.cloudMusicSongId();
+                   (void)m.appleMusicSongId();
+                   (void)m.kugouHifiSongId();
+                   (void)qHash(m);
                });
         QTest::newRow("ServiceCapabilities") << QByteArray(J({"code":1,"sn":"x","features":{"httpControl":true}}))
             << Reader([](const QJsonObject& o) { (void)ServiceCapabilities::fromJson(o).supportsHttpScanProgress(); });
