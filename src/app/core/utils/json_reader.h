@@ -42,6 +42,9 @@ APP_EXPORT QStringList texts(const QJsonObject& o, const QStringList& keys);
 
 // --- Finer rules some records need ---
 
+// A key list from plain literals: keys({"a", "b"}).
+APP_EXPORT QStringList keys(std::initializer_list<const char*> names);
+
 // The value of the first of `keys` that is present at all, null included
 // (undefined when none is): for fields where a present key decides.
 APP_EXPORT QJsonValue firstPresent(const QJsonObject& o, const QStringList& keys);

@@ -2,13 +2,7 @@
 #include "json_reader.h"
 #include <algorithm>
 
-namespace {
-QStringList keys(std::initializer_list<const char*> names) {
-    QStringList out;
-    for (const char* n : names) out.append(QLatin1String(n));
-    return out;
-}
-}  // namespace
+using JsonReader::keys;
 
 std::optional<ScanFolderModel> ScanFolderModel::tryFromJson(const QJsonObject& o, QString* error) {
     using JsonReader::first;

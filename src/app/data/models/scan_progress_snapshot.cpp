@@ -2,13 +2,7 @@
 #include "json_reader.h"
 #include <algorithm>
 
-namespace {
-QStringList keys(std::initializer_list<const char*> names) {
-    QStringList out;
-    for (const char* n : names) out.append(QLatin1String(n));
-    return out;
-}
-}  // namespace
+using JsonReader::keys;
 
 std::optional<qint64> ScanProgressSnapshot::readModelInt(const QJsonValue& v) {
     return JsonReader::wholeNumber(v, JsonReader::Fraction::Round);

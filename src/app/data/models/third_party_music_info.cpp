@@ -14,11 +14,7 @@ namespace {
 using Text = ThirdPartyMusicInfo::Text;
 using Int = ThirdPartyMusicInfo::Int;
 
-QStringList keys(std::initializer_list<const char*> names) {
-    QStringList out;
-    for (const char* n : names) out.append(QLatin1String(n));
-    return out;
-}
+using JsonReader::keys;
 
 const QString kKugou = QStringLiteral("com.vessany.kugouhifi");
 
