@@ -7,7 +7,7 @@
 // literals would be simpler, but moc misreads those holding "#" or "//".
 #define J(...) #__VA_ARGS__
 
-inline QJsonObject jsonObject(const char* text) { return QJsonDocument::fromJson(text).object(); }
+inline QJsonObject jsonObject(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
 inline QJsonValue jsonValue(const QByteArray& text) {
     return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
 }

@@ -138,6 +138,13 @@ QStringList texts(const QJsonObject& o, const QStringList& keys) {
     return out;
 }
 
+QStringList keys(std::initializer_list<const char*> names) {
+    QStringList out;
+    out.reserve(qsizetype(names.size()));
+    for (const char* n : names) out.append(QLatin1String(n));
+    return out;
+}
+
 QJsonValue firstPresent(const QJsonObject& o, const QStringList& keys) {
     for (const auto& k : keys) {
         const auto it = o.constFind(k);

@@ -42,6 +42,9 @@ APP_EXPORT QStringList texts(const QJsonObject& o, const QStringList& keys);
 
 // --- Finer rules some records need ---
 
+// A key list from plain literals: keys({"a", "b"}).
+APP_EXPORT QStringList keys(std::initializer_list<const char*> names);
+
 // The value of the first of `keys` that is present at all, null included
 // (undefined when none is): for fields where a present key decides.
 APP_EXPORT QJsonValue firstPresent(const QJsonObject& o, const QStringList& keys);
@@ -94,6 +97,13 @@ public:
     void fail(const QString& message);
     // Takes over a nested reader's failure.
     bool adopt(const Strict& nested);
+    // The record when every rule held, else none with the error handed out.
+    template <typename T>
+    std::optional<T> result(T&& value, QString* error) const {
+        if (ok()) return std::forward<T>(value);
+        if (error) *error = m_error;
+        return std::nullopt;
+    }
 
 private:
     QJsonValue present(const QString& key, bool required, const char* kind);

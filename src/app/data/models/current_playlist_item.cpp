@@ -5,11 +5,7 @@
 
 namespace {
 
-QStringList keys(std::initializer_list<const char*> names) {
-    QStringList out;
-    for (const char* n : names) out.append(QLatin1String(n));
-    return out;
-}
+using JsonReader::keys;
 
 QString readString(const QJsonObject& o, const QStringList& k) {
     return JsonReader::cleanText(o, k).value_or(QString());

@@ -92,10 +92,7 @@ std::optional<MusicModel> MusicModel::tryFromJson(const QJsonObject& json, QStri
     m.playOrder = s.optionalNumber(QStringLiteral("playOrder"));
     m.playPosition = s.optionalNumber(QStringLiteral("playPosition"));
     m.addedTime = s.optionalNumber(QStringLiteral("addedTime"));
-    if (!s.ok()) {
-        if (error) *error = s.error();
-        return std::nullopt;
-    }
+    if (!s.ok()) return s.result(std::move(m), error);
 
     for (const char* key : {"path", "musicPath"}) {
         const QJsonValue v = json.value(QLatin1String(key));
@@ -127,6 +124,32 @@ std::optional<MusicModel> MusicModel::tryFromJson(const QJsonObject& json, QStri
     m.platformUrl = parseStringDefault(json, {QStringLiteral("platformURL"), QStringLiteral("platformUrl"),
                                               QStringLiteral("platform_url")});
     return m;
+}
+
+std::optional<QList<MusicModel>> MusicModel::tryListFromJson(const QList<QJsonObject>& items, QString* error) {
+    QList<MusicModel> out;
+    out.reserve(items.size());
+    for (const auto& item : items) {
+        auto m = tryFromJson(item, error);
+        if (!m) return std::nullopt;
+        out.append(std::move(*m));
+    }
+    return out;
+}
+
+QList<MusicModel> MusicModel::readList(JsonReader::Strict& reader, const QString& key) {
+    const auto items = reader.objectList(key);
+    if (!reader.ok()) return {};
+    QString error;
+    auto songs = tryListFromJson(items, &error);
+    if (!songs) reader.fail(error);
+    return songs.value_or(QList<MusicModel>());
+}
+
+QJsonArray MusicModel::toJsonArray(const QList<MusicModel>& songs) {
+    QJsonArray out;
+    for (const auto& s : songs) out.append(s.toJson());
+    return out;
 }
 
 QJsonObject MusicModel::toJson() const {

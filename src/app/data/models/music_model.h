@@ -1,12 +1,18 @@
 #pragma once
 #include "app_export.h"
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
 // One track everywhere in the app: library rows, folder listings, favourites,
 // recently played, queue entries and what the device plays now.
 // Build with designated initialisers: MusicModel{.name = n, .path = p, ...}.
+namespace JsonReader {
+class Strict;
+}
+
 struct APP_EXPORT MusicModel {
     using Int = std::optional<qint64>;
     using Text = std::optional<QString>;
@@ -61,6 +67,11 @@ struct APP_EXPORT MusicModel {
     // Reads one song object of a device reply. None (with the reason in
     // `error`) when "name" is missing or a typed field has the wrong kind.
     static std::optional<MusicModel> tryFromJson(const QJsonObject& json, QString* error = nullptr);
+    // Every element must read; one bad song fails the list.
+    static std::optional<QList<MusicModel>> tryListFromJson(const QList<QJsonObject>& items, QString* error = nullptr);
+    // The songs under `key` of a strictly read reply; a bad song fails `reader`.
+    static QList<MusicModel> readList(JsonReader::Strict& reader, const QString& key);
+    static QJsonArray toJsonArray(const QList<MusicModel>& songs);
     // All forty-six keys; absent values as null. QJsonObject sorts the keys;
     // no peer depends on their order.
     QJsonObject toJson() const;
