@@ -267,6 +267,11 @@ QJsonObject trackJson(const QSqlRecord& row, bool searchStyle) {
 
 const QString kCheckSerial = QStringLiteral("请检查设备SN是否正确，音乐数据是否已同步");
 
+void logMissingWriterTable(const QString& table) {
+    qWarning().noquote() << QStringLiteral("错误: 表 ") + table + QStringLiteral(" 不存在");
+    qWarning().noquote() << kCheckSerial;
+}
+
 }  // namespace
 
 DatabaseHelper::DatabaseHelper(QString databasesPath)
@@ -525,8 +530,7 @@ bool DatabaseHelper::updateMusicFavoriteStatus(const QString& serial, const QStr
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) {
-        qWarning().noquote() << QStringLiteral("错误: 表 ") + table + QStringLiteral(" 不存在");
-        qWarning().noquote() << kCheckSerial;
+        logMissingWriterTable(table);
         return false;
     }
     return runUpdate(QStringLiteral("UPDATE %1 SET is_favorite = ?, updated_at = ? WHERE path = ?").arg(*quoted),
@@ -537,8 +541,7 @@ bool DatabaseHelper::updateArtistFollowedStatus(const QString& serial, const QSt
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) {
-        qWarning().noquote() << QStringLiteral("错误: 表 ") + table + QStringLiteral(" 不存在");
-        qWarning().noquote() << kCheckSerial;
+        logMissingWriterTable(table);
         return false;
     }
     int changed = 0;
@@ -566,8 +569,7 @@ bool DatabaseHelper::updateMusicAddPlayStatus(const QString& serial, const QStri
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) {
-        qWarning().noquote() << QStringLiteral("错误: 表 ") + table + QStringLiteral(" 不存在");
-        qWarning().noquote() << kCheckSerial;
+        logMissingWriterTable(table);
         return false;
     }
     return runUpdate(QStringLiteral("UPDATE %1 SET add_play = 1, updated_at = ? WHERE path = ?").arg(*quoted),
