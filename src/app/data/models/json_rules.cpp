@@ -64,6 +64,29 @@ QList<QJsonObject> objectList(const QJsonObject& o, const QString& key, bool req
     return out;
 }
 
+QList<QJsonObject> objectsOfList(const QJsonObject& o, const QString& key) {
+    const QJsonValue v = o.value(key);
+    if (absent(v)) return {};
+    if (!v.isArray()) fail(key, "a list");
+    QList<QJsonObject> out;
+    for (const QJsonValue& e : v.toArray())
+        if (e.isObject()) out.append(e.toObject());
+    return out;
+}
+
+std::optional<QString> firstText(const QJsonObject& o, const QStringList& keys) {
+    for (const QString& key : keys)
+        if (const auto t = optionalText(o, key)) return t;
+    return std::nullopt;
+}
+
+bool looseFlag(const QJsonValue& v) {
+    if (v.isBool()) return v.toBool();
+    if (v.isDouble()) return v.toDouble() != 0;
+    if (absent(v)) return false;
+    return JsonReader::text(v).toLower() == u"true";
+}
+
 bool isTrue(const QJsonValue& v) { return v.isBool() && v.toBool(); }
 
 qint64 integerOrZero(const QJsonValue& v) { return JsonReader::integer(v).value_or(0); }

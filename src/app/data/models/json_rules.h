@@ -29,6 +29,13 @@ APP_EXPORT std::optional<bool> optionalBool(const QJsonObject& o, const QString&
 // value, or an entry that is not an object, throws.
 APP_EXPORT QList<QJsonObject> objectList(const QJsonObject& o, const QString& key, bool required = false);
 
+// The object entries of a list (others skipped); absent or null gives empty;
+// a present value that is not a list throws.
+APP_EXPORT QList<QJsonObject> objectsOfList(const QJsonObject& o, const QString& key);
+// The first of `keys` that is present and not null must be text: that text,
+// or none when all are absent; another type throws.
+APP_EXPORT std::optional<QString> firstText(const QJsonObject& o, const QStringList& keys);
+
 // Tolerant: the value is exactly the JSON boolean true.
 APP_EXPORT bool isTrue(const QJsonValue& v);
 // Tolerant: a number (truncated) or decimal text, else 0.
@@ -38,6 +45,9 @@ APP_EXPORT std::optional<QString> trimmedText(const QJsonValue& v);
 // Tolerant flag: bool as is; a number is true when not 0; text trimmed and
 // lower-cased is true for "true" or "1".
 APP_EXPORT bool flagTrueOrOne(const QJsonValue& v);
+// Loose flag: bool as is; a number is true when not 0; absent or null is
+// false; otherwise only the lower-cased text "true" (untrimmed: "1" is false).
+APP_EXPORT bool looseFlag(const QJsonValue& v);
 // The device's success codes: the number or text 1 or 200.
 APP_EXPORT bool isSuccessCode(const QJsonValue& v);
 
