@@ -467,10 +467,10 @@ QStringList DatabaseHelper::getFavoriteArtists(const QString& serial) {
 QList<QJsonObject> DatabaseHelper::trackRows(const QString& sql, const QVariantList& values, bool searchStyle) {
     QSqlDatabase db = database();
     QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& v : values) q.addBindValue(v);
     QList<QJsonObject> rows;
-    if (!q.exec()) {
+    const bool prepared = q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!prepared || !q.exec()) {
         qWarning().noquote() << "[DatabaseHelper] track query failed:" << errorText(q);
         return rows;
     }
@@ -516,9 +516,9 @@ QList<QJsonObject> DatabaseHelper::searchMusic(const QString& serial, const QStr
 bool DatabaseHelper::runUpdate(const QString& sql, const QVariantList& values, int* changed) {
     QSqlDatabase db = database();
     QSqlQuery q(db);
-    q.prepare(sql);
+    const bool prepared = q.prepare(sql);
     for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) {
+    if (!prepared || !q.exec()) {
         qWarning().noquote() << "[DatabaseHelper] update failed:" << errorText(q);
         return false;
     }

@@ -7,9 +7,10 @@
 
 namespace {
 bool run(QSqlQuery& q, const QString& sql, const QVariantList& values, const QString& failure) {
-    q.prepare(sql);
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (q.exec()) return true;
+    if (q.prepare(sql)) {
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (q.exec()) return true;
+    }
     qWarning().noquote() << failure + q.lastError().text();
     return false;
 }
