@@ -126,9 +126,12 @@ private slots:
         QCOMPARE(scalar(db, "SELECT singerPhoto FROM music_data_AA_BB").toString(), QString(""));
         const auto favourites = helper.getFavoriteMusicList("AA-BB");
         QCOMPARE(favourites.size(), 1);
-        QCOMPARE(favourites[0]["path"].toString(), QString("/m/a.flac"));
-        QCOMPARE(favourites[0]["isFavorite"].toInteger(), 1);
-        QCOMPARE(favourites[0]["trackId"].toInteger(), 0);
+        QCOMPARE(favourites[0].path, QString("/m/a.flac"));
+        QCOMPARE(favourites[0].isFavorite, 1);
+        QCOMPARE(favourites[0].trackId, 0);
+        QCOMPARE(favourites[0].singerPhoto, QString(""));
+        QVERIFY(!favourites[0].localPath);  // NULL leaves the field absent
+        QCOMPARE(favourites[0].sourcePlatform, QString(""));
     }
 
     void versionFiveAddsOnlyMissingTrackColumns() {
@@ -221,6 +224,15 @@ private slots:
         QSqlDatabase::removeDatabase("old");
     }
 
+    void unreadableRowFailsTheList() {
+        writeFixture(file(), {QString(kVersion1Table).arg("music_data_D2"), "PRAGMA user_version = 5",
+                              insertSong("music_data_D2", "/m/1.flac", "A", "X", 1),
+                              "UPDATE music_data_D2 SET bit_depth = 'deep'"});
+        DatabaseHelper helper(m_dir->path());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable track row"));
+        QVERIFY(helper.getFavoriteMusicList("D2").isEmpty());
+    }
+
     void tableNames_data() {
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("table");
@@ -282,7 +294,7 @@ private slots:
 
         const auto favourites = helper.getFavoriteMusicList("D1");
         QCOMPARE(favourites.size(), 2);
-        QCOMPARE(favourites[0]["path"].toString(), QString("/m/2.flac"));  // newest change first
+        QCOMPARE(favourites[0].path, QString("/m/2.flac"));  // newest change first
         QCOMPARE(helper.getMusicListByAlbum("D1", "BLUE").size(), 2);
         QCOMPARE(helper.getMusicListByAlbum("D1", "").size(), 3);
 
@@ -290,9 +302,10 @@ private slots:
         QCOMPARE(helper.searchMusic("D1", " jazz ").size(), 6);
         const auto hits = helper.searchMusic("D1", "3.flac");
         QCOMPARE(hits.size(), 1);
-        QCOMPARE(hits[0]["album"].toString(), QString(""));  // NULL text as empty text
-        QCOMPARE(hits[0]["release_year"].toInteger(), 0);   // NULL number as 0
-        QVERIFY(!hits[0].contains("id"));
+        QCOMPARE(hits[0].album, QString(""));  // NULL text as empty text
+        QCOMPARE(hits[0].releaseYear, 0);      // NULL number as 0
+        QVERIFY(!hits[0].id);
+        QCOMPARE(hits[0].trackId, 0);
         // The keyword is a bound value: a quote inside it is just a character.
         QVERIFY(helper.searchMusic("D1", "' OR 1=1 --").isEmpty());
 

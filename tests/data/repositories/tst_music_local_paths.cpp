@@ -82,6 +82,24 @@ private slots:
         QCOMPARE(artwork->singerPhoto.value_or("<none>"), singerPhoto);
     }
 
+    void listUpdate() {
+        const QList<MusicModel> songs{MusicModel{.name = "n", .path = "/m/n.flac", .localPath = QString("/own.jpg")},
+                                      MusicModel{.name = "live", .path = "/m/live.cue", .trackId = 3},
+                                      MusicModel{.name = "zz", .path = "/m/zz.flac", .title = QString("T")}};
+        const auto updated = m_paths->updateMusicListWithLocalPaths("AA:BB-cc", songs);
+        QCOMPARE(updated.size(), 3);
+        QCOMPARE(updated[0].localPath, QString("/own.jpg"));  // NULL column keeps the song's
+        QCOMPARE(updated[0].singerPhoto, QString("n.jpg"));
+        QCOMPARE(updated[1].localPath, QString("/covers/live.jpg"));
+        QCOMPARE(updated[1].trackId, 3);
+        QCOMPARE(updated[2], songs[2]);
+        QVERIFY(m_paths->updateMusicListWithLocalPaths("AA:BB-cc", {}).isEmpty());
+        // A failure half-way gives back the very list passed in.
+        const QList<MusicModel> withBad{songs[1], MusicModel{.name = "bad", .path = "/m/bad.flac"}};
+        QCOMPARE(m_paths->updateMusicListWithLocalPaths("AA:BB-cc", withBad), withBad);
+        QCOMPARE(m_paths->updateMusicListWithLocalPaths("no-table", songs), songs);
+    }
+
     void artworkLookupFailures() {
         QVERIFY(!m_paths->lookupArtwork("other", "a", "/m/a.flac", 0));
         QVERIFY(!m_paths->lookupArtwork("AA:BB-cc", "bad", "/m/bad.flac", 0));

@@ -464,21 +464,29 @@ QStringList DatabaseHelper::getFavoriteArtists(const QString& serial) {
     return artists;
 }
 
-QList<QJsonObject> DatabaseHelper::trackRows(const QString& sql, const QVariantList& values, bool searchStyle) {
+QList<MusicModel> DatabaseHelper::trackRows(const QString& sql, const QVariantList& values, bool searchStyle) {
     QSqlDatabase db = database();
     QSqlQuery q(db);
-    QList<QJsonObject> rows;
+    QList<MusicModel> rows;
     const bool prepared = q.prepare(sql);
     for (const QVariant& v : values) q.addBindValue(v);
     if (!prepared || !q.exec()) {
         qWarning().noquote() << "[DatabaseHelper] track query failed:" << errorText(q);
         return rows;
     }
-    while (q.next()) rows.append(trackJson(q.record(), searchStyle));
+    while (q.next()) {
+        QString error;
+        const auto track = MusicModel::tryFromJson(trackJson(q.record(), searchStyle), &error);
+        if (!track) {
+            qWarning().noquote() << "[DatabaseHelper] unreadable track row:" << error;
+            return {};
+        }
+        rows.append(*track);
+    }
     return rows;
 }
 
-QList<QJsonObject> DatabaseHelper::getFavoriteMusicList(const QString& serial) {
+QList<MusicModel> DatabaseHelper::getFavoriteMusicList(const QString& serial) {
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) return {};
@@ -486,7 +494,7 @@ QList<QJsonObject> DatabaseHelper::getFavoriteMusicList(const QString& serial) {
                      {}, false);
 }
 
-QList<QJsonObject> DatabaseHelper::getMusicListByAlbum(const QString& serial, const QString& album) {
+QList<MusicModel> DatabaseHelper::getMusicListByAlbum(const QString& serial, const QString& album) {
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) return {};
@@ -497,7 +505,7 @@ QList<QJsonObject> DatabaseHelper::getMusicListByAlbum(const QString& serial, co
     return trackRows(QStringLiteral("SELECT * FROM %1 WHERE album = ? COLLATE NOCASE").arg(*quoted), {album}, false);
 }
 
-QList<QJsonObject> DatabaseHelper::searchMusic(const QString& serial, const QString& keyword) {
+QList<MusicModel> DatabaseHelper::searchMusic(const QString& serial, const QString& keyword) {
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "music_model.h"
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -44,10 +45,11 @@ public:
 
     QList<QVariantMap> getFavoriteAlbums(const QString& serial);
     QStringList getFavoriteArtists(const QString& serial);
-    // Rows as track JSON objects (the track record's keys).
-    QList<QJsonObject> getFavoriteMusicList(const QString& serial);
-    QList<QJsonObject> getMusicListByAlbum(const QString& serial, const QString& album);
-    QList<QJsonObject> searchMusic(const QString& serial, const QString& keyword);
+    // A row that does not read as a track (a value of the wrong type) fails
+    // the whole list: it is logged and the list is empty.
+    QList<MusicModel> getFavoriteMusicList(const QString& serial);
+    QList<MusicModel> getMusicListByAlbum(const QString& serial, const QString& album);
+    QList<MusicModel> searchMusic(const QString& serial, const QString& keyword);
 
     // Writers answer whether the statement ran (a missing table is false).
     bool updateMusicFavoriteStatus(const QString& serial, const QString& path, bool favorite);
@@ -62,7 +64,7 @@ private:
     void closeConnection();
     // The quoted per-device table when it exists, else none (nothing logged).
     std::optional<QString> existingMusicTable(const QString& serial, QString* tableName);
-    QList<QJsonObject> trackRows(const QString& sql, const QVariantList& values, bool searchStyle);
+    QList<MusicModel> trackRows(const QString& sql, const QVariantList& values, bool searchStyle);
     bool runUpdate(const QString& sql, const QVariantList& values, int* changed = nullptr);
 
     QString m_databasesPath;

@@ -70,3 +70,21 @@ std::optional<MusicLocalPaths::Artwork> MusicLocalPaths::lookupArtwork(const QSt
     if (!hit) return std::nullopt;
     return artwork;
 }
+
+QList<MusicModel> MusicLocalPaths::updateMusicListWithLocalPaths(const QString& deviceSn, const QList<MusicModel>& songs) {
+    QList<MusicModel> updated;
+    updated.reserve(songs.size());
+    for (const MusicModel& song : songs) {
+        const auto artwork = lookupArtwork(deviceSn, song.name, song.path, song.trackId.value_or(0));
+        if (!artwork) return songs;
+        if (!artwork->localPath && !artwork->singerPhoto) {
+            updated.append(song);
+            continue;
+        }
+        MusicModel copy = song;
+        if (artwork->localPath) copy.localPath = artwork->localPath;
+        if (artwork->singerPhoto) copy.singerPhoto = artwork->singerPhoto;
+        updated.append(copy);
+    }
+    return updated;
+}

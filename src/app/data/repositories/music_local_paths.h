@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "music_model.h"
 #include <QString>
 #include <functional>
 #include <optional>
@@ -29,6 +30,11 @@ public:
     // not text gives none.
     std::optional<Artwork> lookupArtwork(const QString& deviceSn, const QString& name, const QString& path,
                                          qint64 trackId);
+
+    // `songs` in order, each with the stored local cover and artist photo
+    // where the table has them (else the song's own). Any failure returns
+    // `songs` unchanged.
+    QList<MusicModel> updateMusicListWithLocalPaths(const QString& deviceSn, const QList<MusicModel>& songs);
 
 private:
     DatabaseHelper& m_database;
