@@ -1,32 +1,32 @@
 #include "album_item.h"
 #include "json_reader.h"
+#include "json_rules.h"
+
+namespace {
+QJsonValue orNull(const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
+}
 
 AlbumItem AlbumItem::fromJson(const QJsonObject& json) {
-    using namespace JsonReader;
-    auto number = [&](const char* key) { return wholeNumber(json.value(QLatin1String(key))).value_or(0); };
-    auto optText = [&](const char* key) { return textForm(json.value(QLatin1String(key))); };
-    AlbumItem a;
-    a.id = number("id");
-    a.name = optText("name").value_or(QString());
-    a.path = optText("path").value_or(QString());
-    a.trackCount = number("trackCount");
-    a.lastModified = number("lastModified");
-    a.coverArt = optText("coverArt");
-    a.artist = optText("artist");
-    a.addalbum = number("addalbum");
-    a.firstLetter = optText("firstLetter");
-    return a;
+    using namespace JsonRules;
+    return {requireNumber(json, QStringLiteral("id")), requireText(json, QStringLiteral("name")),
+            requireText(json, QStringLiteral("path")), requireNumber(json, QStringLiteral("trackCount")),
+            requireNumber(json, QStringLiteral("lastModified")), optionalText(json, QStringLiteral("coverArt")),
+            optionalText(json, QStringLiteral("artist")), requireNumber(json, QStringLiteral("addalbum")),
+            optionalText(json, QStringLiteral("firstLetter"))};
+}
+
+AlbumItem AlbumItem::fromLenientJson(const QJsonObject& json) {
+    using namespace JsonRules;
+    auto number = [&](const char* key) { return integerOrZero(json.value(QLatin1String(key))); };
+    auto text = [&](const char* key) { return JsonReader::text(json.value(QLatin1String(key))); };
+    auto optional = [&](const char* key) { return trimmedText(json.value(QLatin1String(key))); };
+    return {number("id"), text("name"), text("path"), number("trackCount"), number("lastModified"),
+            optional("coverArt"), optional("artist"), number("addalbum"), optional("firstLetter")};
 }
 
 QJsonObject AlbumItem::toJson() const {
-    auto opt = [](const auto& v) { return v ? QJsonValue(*v) : QJsonValue(); };
-    return {{"id", id},
-            {"name", name},
-            {"path", path},
-            {"trackCount", trackCount},
-            {"lastModified", lastModified},
-            {"coverArt", opt(coverArt)},
-            {"artist", opt(artist)},
-            {"addalbum", addalbum},
-            {"firstLetter", opt(firstLetter)}};
+    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("path"), path},
+            {QStringLiteral("trackCount"), trackCount}, {QStringLiteral("lastModified"), lastModified},
+            {QStringLiteral("coverArt"), orNull(coverArt)}, {QStringLiteral("artist"), orNull(artist)},
+            {QStringLiteral("addalbum"), addalbum}, {QStringLiteral("firstLetter"), orNull(firstLetter)}};
 }

@@ -4,7 +4,8 @@
 #include <QString>
 #include <optional>
 
-// One row of the device's album list.
+// One album row of the device's album list. fromJson is strict
+// (JsonTypeError on a missing or mistyped required key).
 struct APP_EXPORT AlbumItem {
     qint64 id = 0;
     QString name;
@@ -13,10 +14,12 @@ struct APP_EXPORT AlbumItem {
     qint64 lastModified = 0;
     std::optional<QString> coverArt;
     std::optional<QString> artist;
-    qint64 addalbum = 0;  // 1: favourite album
+    qint64 addalbum = 0;  // 1 marks a favourite album
     std::optional<QString> firstLetter;
 
     static AlbumItem fromJson(const QJsonObject& json);
+    // The overview's tolerant reading: never fails, optional texts trimmed.
+    static AlbumItem fromLenientJson(const QJsonObject& json);
     QJsonObject toJson() const;
     bool operator==(const AlbumItem&) const = default;
 };

@@ -1,28 +1,26 @@
 #include "artist_item.h"
 #include "json_reader.h"
+#include "json_rules.h"
 
 ArtistItem ArtistItem::fromJson(const QJsonObject& json) {
-    using namespace JsonReader;
-    auto number = [&](const char* key) { return wholeNumber(json.value(QLatin1String(key))).value_or(0); };
-    auto optText = [&](const char* key) { return textForm(json.value(QLatin1String(key))); };
-    ArtistItem a;
-    a.id = number("id");
-    a.name = optText("name").value_or(QString());
-    a.songCount = number("songCount");
-    a.albumCount = number("albumCount");
-    a.singerPhoto = optText("singerPhoto");
-    a.isArtistFollowed = flag(json, {QStringLiteral("isArtistFollowed")});
-    a.firstLetter = optText("firstLetter");
-    return a;
+    using namespace JsonRules;
+    return {requireNumber(json, QStringLiteral("id")), requireText(json, QStringLiteral("name")),
+            requireNumber(json, QStringLiteral("songCount")), requireNumber(json, QStringLiteral("albumCount")),
+            optionalText(json, QStringLiteral("singerPhoto")), requireBool(json, QStringLiteral("isArtistFollowed")),
+            optionalText(json, QStringLiteral("firstLetter"))};
+}
+
+ArtistItem ArtistItem::fromLenientJson(const QJsonObject& json) {
+    using namespace JsonRules;
+    auto number = [&](const char* key) { return integerOrZero(json.value(QLatin1String(key))); };
+    auto optional = [&](const char* key) { return trimmedText(json.value(QLatin1String(key))); };
+    return {number("id"), JsonReader::text(json.value(QStringLiteral("name"))), number("songCount"), number("albumCount"),
+            optional("singerPhoto"), flagTrueOrOne(json.value(QStringLiteral("isArtistFollowed"))), optional("firstLetter")};
 }
 
 QJsonObject ArtistItem::toJson() const {
-    auto opt = [](const auto& v) { return v ? QJsonValue(*v) : QJsonValue(); };
-    return {{"id", id},
-            {"name", name},
-            {"songCount", songCount},
-            {"albumCount", albumCount},
-            {"singerPhoto", opt(singerPhoto)},
-            {"isArtistFollowed", isArtistFollowed},
-            {"firstLetter", opt(firstLetter)}};
+    auto orNull = [](const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(); };
+    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("songCount"), songCount},
+            {QStringLiteral("albumCount"), albumCount}, {QStringLiteral("singerPhoto"), orNull(singerPhoto)},
+            {QStringLiteral("isArtistFollowed"), isArtistFollowed}, {QStringLiteral("firstLetter"), orNull(firstLetter)}};
 }

@@ -4,7 +4,8 @@
 #include <QString>
 #include <optional>
 
-// One row of the device's artist list.
+// One artist row of the device's artist list. fromJson is strict
+// (JsonTypeError on a missing or mistyped required key).
 struct APP_EXPORT ArtistItem {
     qint64 id = 0;
     QString name;
@@ -15,6 +16,9 @@ struct APP_EXPORT ArtistItem {
     std::optional<QString> firstLetter;
 
     static ArtistItem fromJson(const QJsonObject& json);
+    // The overview's tolerant reading: never fails, optional texts trimmed.
+    static ArtistItem fromLenientJson(const QJsonObject& json);
     QJsonObject toJson() const;
+    bool hasPhoto() const { return singerPhoto && !singerPhoto->isEmpty(); }
     bool operator==(const ArtistItem&) const = default;
 };

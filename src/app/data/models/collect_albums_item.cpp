@@ -1,29 +1,50 @@
 #include "collect_albums_item.h"
-#include "json_reader.h"
+#include "json_rules.h"
+#include <cmath>
 
 namespace {
-std::optional<QString> optionalString(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+std::optional<qint64> songNumFromJson(const QJsonValue& v) {
+    // JSON cannot tell 7 from 7.0: a whole number counts as an integer.
+    if (v.isDouble() && v.toDouble() == std::trunc(v.toDouble()) && std::fabs(v.toDouble()) < 9e15)
+        return qint64(v.toDouble());
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (ok) return n;
+    }
+    return std::nullopt;
+}
+std::optional<QString> trimmedNonEmpty(const std::optional<QString>& v) {
+    if (!v || v->trimmed().isEmpty()) return std::nullopt;
+    return v->trimmed();
 }
 }  // namespace
 
-std::optional<qint64> CollectAlbumsItem::songNumFromJson(const QJsonValue& v) {
-    if (v.isDouble()) return JsonReader::isWholeNumber(v) ? JsonReader::wholeNumber(v) : std::nullopt;
-    if (v.isString()) return JsonReader::wholeNumber(v);
-    return std::nullopt;
-}
-
 CollectAlbumsItem CollectAlbumsItem::fromJson(const QJsonObject& json) {
-    return {optionalString(json, "albumName"), optionalString(json, "singerName"), optionalString(json, "singerPhoto"),
-            optionalString(json, "coverArt"), songNumFromJson(json.value(QLatin1String("songNum")))};
+    using JsonRules::optionalText;
+    return {optionalText(json, QStringLiteral("albumName")), optionalText(json, QStringLiteral("singerName")),
+            optionalText(json, QStringLiteral("singerPhoto")), optionalText(json, QStringLiteral("coverArt")),
+            songNumFromJson(json.value(QStringLiteral("songNum")))};
 }
 
 QJsonObject CollectAlbumsItem::toJson() const {
     auto opt = [](const auto& v) { return v ? QJsonValue(*v) : QJsonValue(); };
-    return {{"albumName", opt(albumName)},
-            {"singerName", opt(singerName)},
-            {"singerPhoto", opt(singerPhoto)},
-            {"coverArt", opt(coverArt)},
-            {"songNum", opt(songNum)}};
+    return {{QStringLiteral("albumName"), opt(albumName)}, {QStringLiteral("singerName"), opt(singerName)},
+            {QStringLiteral("singerPhoto"), opt(singerPhoto)}, {QStringLiteral("coverArt"), opt(coverArt)},
+            {QStringLiteral("songNum"), opt(songNum)}};
+}
+
+std::optional<QString> CollectAlbumsItem::normalizedAlbumName() const { return trimmedNonEmpty(albumName); }
+
+QString CollectAlbumsItem::displayAlbumName() const {
+    return normalizedAlbumName().value_or(QStringLiteral("未知专辑"));
+}
+
+std::optional<QString> CollectAlbumsItem::albumLookupName() const {
+    return normalizedAlbumName() ? albumName : std::nullopt;
+}
+
+std::optional<QString> CollectAlbumsItem::effectiveCoverArt() const {
+    if (auto cover = trimmedNonEmpty(coverArt)) return cover;
+    return trimmedNonEmpty(singerPhoto);
 }

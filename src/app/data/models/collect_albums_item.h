@@ -4,17 +4,21 @@
 #include <QString>
 #include <optional>
 
-// One favourite album row.
+// One favourite album (strict reader: present texts must be text).
 struct APP_EXPORT CollectAlbumsItem {
     std::optional<QString> albumName;
     std::optional<QString> singerName;
     std::optional<QString> singerPhoto;
     std::optional<QString> coverArt;
-    std::optional<qint64> songNum;
+    std::optional<qint64> songNum;  // whole number or numeric text, else absent
 
     static CollectAlbumsItem fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
-    // An integer or integer text; anything else, fractions included, is none.
-    static std::optional<qint64> songNumFromJson(const QJsonValue& v);
+
+    std::optional<QString> normalizedAlbumName() const;
+    QString displayAlbumName() const;  // "未知专辑" when blank
+    // The name exactly as received, for looking the album up on the device.
+    std::optional<QString> albumLookupName() const;
+    std::optional<QString> effectiveCoverArt() const;
     bool operator==(const CollectAlbumsItem&) const = default;
 };

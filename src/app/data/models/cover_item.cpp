@@ -1,7 +1,10 @@
 #include "cover_item.h"
-#include "json_reader.h"
+#include "json_rules.h"
 
 CoverItem CoverItem::fromJson(const QJsonObject& json) {
-    return {JsonReader::text(json.value(QLatin1String("songName"))),
-            JsonReader::text(json.value(QLatin1String("coverContent")))};
+    return {JsonRules::requireText(json, QStringLiteral("songName")), JsonRules::requireText(json, QStringLiteral("coverContent"))};
+}
+
+QJsonObject CoverItem::toJson() const {
+    return {{QStringLiteral("songName"), songName}, {QStringLiteral("coverContent"), coverContent}};
 }

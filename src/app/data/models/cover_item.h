@@ -3,12 +3,12 @@
 #include <QJsonObject>
 #include <QString>
 
-// One cover of the cover reply: the song and its image as Base64 text.
+// One cover of the cover request's reply (both keys required).
 struct APP_EXPORT CoverItem {
     QString songName;
-    QString coverContent;
+    QString coverContent;  // Base64 image
 
     static CoverItem fromJson(const QJsonObject& json);
-    QJsonObject toJson() const { return {{"songName", songName}, {"coverContent", coverContent}}; }
+    QJsonObject toJson() const;
     bool operator==(const CoverItem&) const = default;
 };

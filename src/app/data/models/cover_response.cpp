@@ -1,17 +1,18 @@
 #include "cover_response.h"
-#include "json_reader.h"
+#include "json_rules.h"
 #include <QJsonArray>
 
 CoverResponse CoverResponse::fromJson(const QJsonObject& json) {
-    CoverResponse r;
-    r.code = JsonReader::wholeNumber(json.value(QLatin1String("code"))).value_or(-1);
-    r.message = JsonReader::text(json.value(QLatin1String("message")));
-    for (const auto& item : JsonReader::objects(json, {QStringLiteral("data")})) r.data.append(CoverItem::fromJson(item));
+    using namespace JsonRules;
+    CoverResponse r{requireNumber(json, QStringLiteral("code")), requireText(json, QStringLiteral("message")), {}};
+    for (const QJsonObject& o : objectList(json, QStringLiteral("data"), true)) r.data.append(CoverItem::fromJson(o));
     return r;
 }
 
+CoverResponse CoverResponse::defaultValue() { return {-1, QStringLiteral("获取封面失败"), {}}; }
+
 QJsonObject CoverResponse::toJson() const {
-    QJsonArray items;
-    for (const auto& c : data) items.append(c.toJson());
-    return {{"code", code}, {"message", message}, {"data", items}};
+    QJsonArray rows;
+    for (const auto& r : data) rows.append(r.toJson());
+    return {{QStringLiteral("code"), code}, {QStringLiteral("message"), message}, {QStringLiteral("data"), rows}};
 }

@@ -3,15 +3,14 @@
 #include "cover_item.h"
 #include <QList>
 
-// The reply of the cover request.
+// Reply of the cover request (strict: "data" must be a list).
 struct APP_EXPORT CoverResponse {
-    qint64 code = -1;  // 1: success
+    qint64 code = 0;
     QString message;
     QList<CoverItem> data;
 
     static CoverResponse fromJson(const QJsonObject& json);
+    static CoverResponse defaultValue();
     QJsonObject toJson() const;
-    // Stands in for a failed request.
-    static CoverResponse defaultValue() { return {-1, QStringLiteral("获取封面失败"), {}}; }
     bool operator==(const CoverResponse&) const = default;
 };

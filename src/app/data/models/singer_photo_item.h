@@ -1,0 +1,15 @@
+#pragma once
+#include "app_export.h"
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// One artist photo of the singer-photo reply.
+struct APP_EXPORT SingerPhotoItem {
+    QString artistName;
+    std::optional<QString> coverContent;  // Base64 photo, absent when the device has none
+
+    static SingerPhotoItem fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+    bool operator==(const SingerPhotoItem&) const = default;
+};
