@@ -10,6 +10,27 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
+// Settles once, with the first outcome reported to it: lets a coroutine
+// wait for whichever of several signals comes first.
+class ApiWaitRace : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void settle(int outcome) {
+        if (m_outcome >= 0) return;
+        m_outcome = outcome;
+        emit settled();
+    }
+    int outcome() const { return m_outcome; }
+    bool isSettled() const { return m_outcome >= 0; }
+
+signals:
+    void settled();
+
+private:
+    int m_outcome = -1;
+};
+
 // One request in flight: drives the QNetworkReply, its connect / send /
 // receive time-outs (on the injected clock), the overall bound, the cancel
 // token and the body read, and emits done() exactly once with the outcome.

@@ -185,6 +185,8 @@ public:
     bool isMusicListRequestActive() const { return m_activeMusicListRequestCount > 0; }
     int activeMusicListRequestCount() const { return m_activeMusicListRequestCount; }
     QCoro::Task<std::optional<QJsonObject>> getMusicProgress(QString deviceIp);
+    // The playing entry of the current queue; single-flight, and skipped while a page loads.
+    QCoro::Task<std::optional<QJsonObject>> getCurrentPlayingMusic(QString deviceIp);
     // Waits (at most 15 s) for an in-flight current-playing read before a page load.
     QCoro::Task<ApiError> waitForCurrentPlayingRequestBeforeMusicList(CancelToken token = {});
 

@@ -1,0 +1,118 @@
+// Now-playing reads and the coordination between current-playing reads and library page loads.
+#include "api_request_run.h"
+#include "api_service.h"
+#include "clock.h"
+#include <QCoroSignal>
+#include <QJsonDocument>
+
+namespace {
+constexpr auto kTag = "[ApiService] ";
+constexpr qint64 kCurrentPlayingBudgetMs = 15'000;
+constexpr qint64 kMusicListWaitMs = 15'000;
+
+QString text(const QJsonValue& v) {
+    if (v.isString()) return v.toString();
+    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QStringLiteral("null");
+}
+}  // namespace
+
+QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(CancelToken token) {
+    if (!m_currentPlayingRequestRunning) co_return ApiError{};
+    qDebug().noquote() << "[MusicList] 等待已发起的当前播放请求结束";
+    enum Outcome { Finished, Cancelled, TimedOut };
+    auto* race = new ApiWaitRace();
+    auto timer = m_clock->createTimer(race);
+    timer->setSingleShot(true);
+    connect(timer.get(), &ClockTimer::timeout, race, [race] { race->settle(TimedOut); });
+    connect(this, &ApiService::currentPlayingRequestFinished, race, [race] { race->settle(Finished); });
+    connect(token.notifier(), &CancelTokenState::cancelledNow, race, [race] { race->settle(Cancelled); });
+    timer->start(kMusicListWaitMs);
+    if (token.isCancelled()) race->settle(Cancelled);
+    if (!race->isSettled()) co_await qCoro(race, &ApiWaitRace::settled);
+    const int outcome = race->outcome();
+    timer.reset();
+    race->deleteLater();
+    if (outcome == Cancelled) co_return ApiError::make(ApiError::Kind::Cancelled, token.reason());
+    if (outcome == TimedOut) qDebug().noquote() << "[MusicList] 当前播放请求等待超时，继续加载单曲列表";
+    co_return ApiError{};
+}
+
+QCoro::Task<std::optional<QJsonObject>> ApiService::getCurrentPlayingMusic(QString deviceIp) {
+    if (m_activeMusicListRequestCount >= 1) {
+        qDebug().noquote() << kTag + QStringLiteral("单曲列表正在加载，跳过当前播放歌曲请求");
+        co_return std::nullopt;
+    }
+    if (m_currentPlayingRequestRunning) {
+        qDebug().noquote() << kTag + QStringLiteral("当前播放歌曲请求已在进行，跳过重复请求");
+        co_return std::nullopt;
+    }
+    // Claimed before the first suspension, so two calls in one turn cannot both send.
+    m_currentPlayingRequestRunning = true;
+    QPointer<ApiService> self(this);
+
+    ApiRequest request;
+    request.path = QStringLiteral("/music/current_playlist/current_playing");
+    if (!deviceIp.isEmpty()) request.query.set(QStringLiteral("ip"), deviceIp);
+    request.receiveTimeoutMs = 12'000;
+    request.sendTimeoutMs = 10'000;
+    request.overallTimeoutMs = kCurrentPlayingBudgetMs;
+    request.overallTimeoutMessage = QStringLiteral("获取当前播放歌曲超时(15s)");
+    request.overallTimeoutCancelReason = QStringLiteral("current playing request timeout");
+    const QString url = urlForLog(resolveRequestUrl(request.path, request.query));
+    const qint64 started = m_clock->nowMs();
+    qDebug().noquote() << kTag + QStringLiteral("当前播放歌曲请求 -> uri: ") + url;
+    const ApiReply reply = co_await send(request);
+    if (!self) co_return std::nullopt;
+    m_currentPlayingRequestRunning = false;
+    emit currentPlayingRequestFinished();
+
+    const auto body = handleResponse(request, reply);
+    if (!body.ok() || !body->isObject()) {
+        qDebug().noquote() << kTag + QStringLiteral("获取当前播放歌曲失败: ") +
+                                  (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
+        co_return std::nullopt;
+    }
+    qDebug().noquote() << kTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_clock->nowMs() - started) + url;
+    const QJsonObject o = body->toObject();
+    QJsonObject entry = o.value(QStringLiteral("currentItem")).toObject();
+    if (entry.isEmpty()) {
+        const QJsonArray list = o.value(QStringLiteral("data")).toArray();
+        if (!list.isEmpty()) entry = list.first().toObject();
+    }
+    if (entry.isEmpty()) {
+        qDebug().noquote() << kTag + QStringLiteral("获取当前播放歌曲成功，但设备未返回当前歌曲");
+        co_return std::nullopt;
+    }
+    const QString title = entry.value(QStringLiteral("title")).toString();
+    qDebug().noquote() << kTag + QStringLiteral("获取当前播放歌曲成功 -> title: ") +
+                              (title.isEmpty() ? entry.value(QStringLiteral("name")).toString() : title) +
+                              QStringLiteral(", artist: ") + text(entry.value(QStringLiteral("artist"))) +
+                              QStringLiteral(", coverArt: ") +
+                              (entry.value(QStringLiteral("coverArt")).toString().isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")) +
+                              QStringLiteral(", format: ") + text(entry.value(QStringLiteral("format")));
+    co_return entry;
+}
+
+QCoro::Task<std::optional<QJsonObject>> ApiService::getMusicProgress(QString deviceIp) {
+    ApiRequest request;
+    request.path = QStringLiteral("http://") + deviceIp + QStringLiteral(":5000/music/progress");
+    qDebug().noquote() << kTag + QStringLiteral("播放进度请求 -> uri: ") + request.path;
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) {
+        qDebug().noquote() << kTag + QStringLiteral("获取播放进度失败: ") + body.error.toString();
+        co_return std::nullopt;
+    }
+    if (!body->isObject()) {
+        qDebug().noquote() << kTag + QStringLiteral("播放进度响应格式异常: ") + compactPreview(QString::fromUtf8(reply.body));
+        co_return std::nullopt;
+    }
+    const QJsonObject o = body->toObject();
+    qDebug().noquote() << kTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + text(o.value("hasActivePlayback")) +
+                              QStringLiteral(", current=") + text(o.value("current")) + QStringLiteral(", duration=") +
+                              text(o.value("duration")) + QStringLiteral(", isPlaying=") + text(o.value("isPlaying")) +
+                              QStringLiteral(", packageName=") + text(o.value("packageName"));
+    co_return o;
+}
