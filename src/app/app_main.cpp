@@ -1,4 +1,7 @@
 #include "app_main.h"
+#include "locale_provider.h"
+#include "preferences_plugin.h"
+#include "qml_catalogue.h"
 #include "plugin_registry.h"
 #include "quit_signal_watcher.h"
 #include <QDateTime>
@@ -19,8 +22,19 @@ int main(PluginRegistry& registry) {
 
     QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
 
+    // The language: the desktop's until the stored choice is read after the first frame.
+    LocaleProvider localeProvider(registry.find<PreferencesPlugin>(), LocaleProvider::desktopLocale());
+    LocaleProvider::setInstance(&localeProvider);
+    QmlCatalogue catalogue(localeProvider);
+    QmlCatalogue::setInstance(&catalogue);
+
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &localeProvider, [&localeProvider](QObject* object) {
+        if (auto* window = qobject_cast<QQuickWindow*>(object))
+            QObject::connect(window, &QQuickWindow::frameSwapped, &localeProvider, &LocaleProvider::loadLocale,
+                             Qt::SingleShotConnection);
+    });
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

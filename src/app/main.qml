@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Vessany
 
 ApplicationWindow {
     id: window
@@ -9,7 +10,7 @@ ApplicationWindow {
     minimumWidth: 720
     minimumHeight: 520
     visible: true
-    title: "Vessany Home"
+    title: S.appTitle
     color: "#0E0F13"
 
     Material.theme: Material.Dark

@@ -40,4 +40,66 @@ APP_EXPORT QList<QJsonObject> objects(const QJsonObject& o, const QStringList& k
 // The non-empty texts of an array (numbers as text).
 APP_EXPORT QStringList texts(const QJsonObject& o, const QStringList& keys);
 
+// --- Finer rules some records need ---
+
+// The value of the first of `keys` that is present at all, null included
+// (undefined when none is): for fields where a present key decides.
+APP_EXPORT QJsonValue firstPresent(const QJsonObject& o, const QStringList& keys);
+// A JSON number with no fraction. Qt keeps 1.0 and 1 alike, so 1.0 counts too.
+APP_EXPORT bool isWholeNumber(const QJsonValue& v);
+// Whole numbers from a JSON number (fraction truncated, or rounded half away
+// from zero) or from text that is a decimal integer ("12.5" as text is none).
+enum class Fraction { Truncate, Round };
+APP_EXPORT std::optional<qint64> wholeNumber(const QJsonValue& v, Fraction f = Fraction::Truncate);
+APP_EXPORT std::optional<qint64> wholeNumber(const QJsonObject& o, const QStringList& keys,
+                                             Fraction f = Fraction::Truncate);
+// The value as text the way the firmware's own tools print it: whole numbers
+// without a fraction, other numbers shortest form, booleans as words, lists and
+// objects as compact JSON; none for null/undefined.
+APP_EXPORT std::optional<QString> textForm(const QJsonValue& v);
+// textForm trimmed; none when that is empty or the word "null" (any case,
+// or only lower case when `nullCase` is case sensitive).
+APP_EXPORT std::optional<QString> cleanText(const QJsonValue& v,
+                                            Qt::CaseSensitivity nullCase = Qt::CaseInsensitive);
+APP_EXPORT std::optional<QString> cleanText(const QJsonObject& o, const QStringList& keys,
+                                            Qt::CaseSensitivity nullCase = Qt::CaseInsensitive);
+// Booleans by word lists: a boolean as is, a number true unless 0, a text
+// (lower-cased, trimmed when `trim`) true/false when in `yes`/`no`, else none.
+APP_EXPORT std::optional<bool> wordFlag(const QJsonValue& v, const QStringList& yes,
+                                        const QStringList& no, bool trim);
+
+// Strict reading for replies whose records must be whole: the first broken
+// rule is remembered as the format error and the caller drops the record.
+// Never throws; reads after a failure just return defaults.
+class APP_EXPORT Strict {
+public:
+    explicit Strict(const QJsonObject& o, const QString& where = {}) : m_o(o), m_where(where) {}
+
+    QString requiredText(const QString& key);
+    std::optional<QString> optionalText(const QString& key);
+    qint64 requiredNumber(const QString& key);  // fraction truncated
+    std::optional<qint64> optionalNumber(const QString& key);
+    qint64 requiredWholeNumber(const QString& key);  // a number without fraction
+    bool requiredFlag(const QString& key);
+    std::optional<bool> optionalFlag(const QString& key);
+    QStringList requiredTextList(const QString& key);
+    std::optional<QStringList> optionalTextList(const QString& key);
+    // An object, none when absent or null; another kind fails.
+    std::optional<QJsonObject> optionalObject(const QString& key);
+    // An array of objects, empty when absent or null; another kind fails.
+    QList<QJsonObject> objectList(const QString& key);
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+    void fail(const QString& message);
+    // Takes over a nested reader's failure.
+    bool adopt(const Strict& nested);
+
+private:
+    QJsonValue present(const QString& key, bool required, const char* kind);
+    QJsonObject m_o;
+    QString m_where;
+    QString m_error;
+};
+
 }  // namespace JsonReader

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Vessany
 
 // Shown until the start-up screens exist.
 Page {
@@ -12,7 +13,7 @@ Page {
 
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Vessany Home"
+            text: S.appTitle
             font.pixelSize: 34
             font.weight: Font.DemiBold
             color: "#F2F4F8"
@@ -22,6 +23,24 @@ Page {
             text: "Network players, DACs and multi-room"
             font.pixelSize: 15
             color: "#9AA3B2"
+        }
+        Label {
+            objectName: "connectionState"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.deviceNotConnected
+            font.pixelSize: 15
+            color: "#9AA3B2"
+        }
+        // Until the settings tab exists, the language can be picked here.
+        ComboBox {
+            objectName: "languagePicker"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 240
+            model: LocaleProvider.languageOptions
+            textRole: "nativeName"
+            valueRole: "tag"
+            displayText: S.language + ": " + LocaleProvider.languageDisplayName
+            onActivated: LocaleProvider.setLanguageTag(currentValue)
         }
         BusyIndicator {
             anchors.horizontalCenter: parent.horizontalCenter

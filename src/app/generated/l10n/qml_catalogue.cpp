@@ -1,0 +1,40 @@
+#include "qml_catalogue.h"
+#include "locale_provider.h"
+#include <QJSEngine>
+#include <QPointer>
+
+namespace {
+QPointer<QmlCatalogue> g_instance;
+}
+
+QmlCatalogue::QmlCatalogue(LocaleProvider& provider, QObject* parent)
+    : QQmlPropertyMap(this, parent), m_provider(provider) {
+    reload();
+    connect(&provider, &LocaleProvider::localeChanged, this, &QmlCatalogue::reload);
+}
+
+void QmlCatalogue::reload() {
+    m_catalogue = MessageCatalogue::lookup(m_provider.locale().language, m_provider.locale().region);
+    QVariantHash texts;
+    texts.reserve(MessageCatalogue::keyCount() + 1);
+    for (int key = 0; key < MessageCatalogue::keyCount(); ++key) {
+        const QString name = MessageCatalogue::keyName(key);
+        if (MessageCatalogue::argumentCount(key) == 0 && name != u"clear") texts.insert(name, m_catalogue.message(name));
+    }
+    texts.insert(QStringLiteral("localeName"), m_catalogue.localeName());
+    insert(texts);  // emits valueChanged for each text that changed
+}
+
+QString QmlCatalogue::message(const QString& key, const QVariantList& arguments, const QString&) const {
+    return m_catalogue.message(key, arguments);
+}
+
+QmlCatalogue* QmlCatalogue::create(QQmlEngine*, QJSEngine*) {
+    Q_ASSERT_X(g_instance, "QmlCatalogue::create", "the app creates the catalogue before QML loads");
+    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
+    return g_instance;
+}
+
+void QmlCatalogue::setInstance(QmlCatalogue* catalogue) {
+    g_instance = catalogue;
+}

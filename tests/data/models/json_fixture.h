@@ -1,0 +1,13 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+// JSON fixtures written inline: J({"a": 1}) is the text {"a":1}. Raw string
+// literals would be simpler, but moc misreads those holding "#" or "//".
+#define J(...) #__VA_ARGS__
+
+inline QJsonObject jsonObject(const char* text) { return QJsonDocument::fromJson(text).object(); }
+inline QJsonValue jsonValue(const QByteArray& text) {
+    return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
+}

@@ -1,0 +1,68 @@
+#include "locale_provider.h"
+#include "preferences_plugin.h"
+#include "qml_catalogue.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+// The language switch reaches QML bindings without reloading anything.
+class TestQmlCatalogue : public QObject {
+    Q_OBJECT
+private slots:
+    void bindingsFollowTheLanguage() {
+        PreferencesPlugin preferences;
+        LocaleProvider provider(&preferences, {"en", "US"});
+        LocaleProvider::setInstance(&provider);
+        QmlCatalogue catalogue(provider);
+        QmlCatalogue::setInstance(&catalogue);
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Vessany
+            Item {
+                property string fixed: S.deviceNotConnected
+                property string counted: S.message("songCount", [3], S.localeName)
+                property string plural: S.message("kugouSongsCount", [1], S.localeName)
+                property string language: LocaleProvider.languageDisplayName
+            }
+        )", QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        QCOMPARE(item->property("fixed").toString(), QString("Not connected"));
+        QCOMPARE(item->property("counted").toString(), QString("3 songs"));
+        QCOMPARE(item->property("plural").toString(), QString("1 song"));
+
+        provider.setLanguageTag("zh");
+        QCOMPARE(item->property("fixed").toString(), QString("未连接"));
+        QCOMPARE(item->property("counted").toString(), QString("3首歌曲"));
+        QCOMPARE(item->property("plural").toString(), QString("1首歌曲"));
+        QCOMPARE(item->property("language").toString(), QString("简体中文"));
+        QCOMPARE(preferences.value("language_code").toString(), QString("zh"));
+    }
+
+    void startPageShowsCatalogueText() {
+        LocaleProvider provider(nullptr, {"zh", "CN"});
+        LocaleProvider::setInstance(&provider);
+        QmlCatalogue catalogue(provider);
+        QmlCatalogue::setInstance(&catalogue);
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vessany/presentation/screens/PlaceholderPage.qml")));
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        auto* state = page->findChild<QObject*>(QStringLiteral("connectionState"));
+        QVERIFY(state);
+        QCOMPARE(state->property("text").toString(), QString("未连接"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("保存语言设置失败"));
+        provider.setLanguageTag("en");
+        QCOMPARE(state->property("text").toString(), QString("Not connected"));
+    }
+};
+
+QTEST_MAIN(TestQmlCatalogue)
+#include "tst_qml_catalogue.moc"
