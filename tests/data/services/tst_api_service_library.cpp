@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(cancelled.error.kind, ApiError::Kind::Cancelled);
         QVERIFY(!f.api->isMusicListRequestActive());
         const auto entry = ApiTestFixture::await(f.api->getCurrentPlayingMusic(f.player.host()));
-        QCOMPARE(entry->value("playOrder").toInt(), 0);  // no currentItem: the first entry
+        QCOMPARE(entry->playOrder, 0);  // no currentItem: the first entry
         QCOMPARE(f.player.requests(kCurrent).first().queryValue("ip"), f.player.host());
     }
 

@@ -2,9 +2,12 @@
 #include "api_request.h"
 #include "api_result.h"
 #include "app_export.h"
+#include "current_playlist_response.h"
 #include "device_http_success_event.h"
 #include "http_api_compatibility_event.h"
 #include "music_command_result.h"
+#include "music_model.h"
+#include "now_playing_snapshot.h"
 #include "search_play_capabilities.h"
 #include "search_play_result.h"
 #include <QCoroTask>
@@ -89,6 +92,9 @@ public:
     static qint64 remainingRequestTimeout(qint64 elapsedMs, qint64 budgetMs);
     static void putStringIfNotEmpty(StrictUrlQuery& query, const QString& key, const QString& value);
     static void putStringIfNotEmpty(QJsonObject& object, const QString& key, const QString& value);
+    // A JSON object text whose keys keep the given order (QJsonDocument sorts them).
+    using OrderedJson = QList<QPair<QString, QJsonValue>>;
+    static QByteArray orderedJson(const OrderedJson& fields);
     // A URL for the log: secrets in the query are masked.
     static QString urlForLog(const QUrl& url);
     // Microseconds since the epoch, for request ids.
@@ -186,7 +192,16 @@ public:
     int activeMusicListRequestCount() const { return m_activeMusicListRequestCount; }
     QCoro::Task<std::optional<QJsonObject>> getMusicProgress(QString deviceIp);
     // The playing entry of the current queue; single-flight, and skipped while a page loads.
-    QCoro::Task<std::optional<QJsonObject>> getCurrentPlayingMusic(QString deviceIp);
+    QCoro::Task<std::optional<CurrentPlaylistItem>> getCurrentPlayingMusic(QString deviceIp);
+    QCoro::Task<std::optional<NowPlayingSnapshot>> getNowPlayingV2(QString deviceIp);
+
+    // ---- current queue ------------------------------------------------------------
+    enum class LocalPlaylistReplaceStatus { success, unsupported, failed };
+    QCoro::Task<CurrentPlaylistResponse> getCurrentPlaylist(QString deviceIp, int page, int pageSize,
+                                                            QString typePlay = QStringLiteral("default"));
+    QCoro::Task<bool> removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout = true);
+    QCoro::Task<bool> clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal);
+    QCoro::Task<LocalPlaylistReplaceStatus> replaceLocalCurrentPlaylist(int index, QList<MusicModel> tracks);
     // Waits (at most 15 s) for an in-flight current-playing read before a page load.
     QCoro::Task<ApiError> waitForCurrentPlayingRequestBeforeMusicList(CancelToken token = {});
 

@@ -39,7 +39,7 @@ QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(Ca
     co_return ApiError{};
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getCurrentPlayingMusic(QString deviceIp) {
+QCoro::Task<std::optional<CurrentPlaylistItem>> ApiService::getCurrentPlayingMusic(QString deviceIp) {
     if (m_activeMusicListRequestCount >= 1) {
         qDebug().noquote() << kTag + QStringLiteral("单曲列表正在加载，跳过当前播放歌曲请求");
         co_return std::nullopt;
@@ -75,24 +75,53 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getCurrentPlayingMusic(QStri
         co_return std::nullopt;
     }
     qDebug().noquote() << kTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_clock->nowMs() - started) + url;
-    const QJsonObject o = body->toObject();
-    QJsonObject entry = o.value(QStringLiteral("currentItem")).toObject();
-    if (entry.isEmpty()) {
-        const QJsonArray list = o.value(QStringLiteral("data")).toArray();
-        if (!list.isEmpty()) entry = list.first().toObject();
-    }
-    if (entry.isEmpty()) {
+    const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
+    std::optional<CurrentPlaylistItem> entry = queue.currentItem;
+    if (!entry && !queue.data.isEmpty()) entry = queue.data.first();
+    if (!entry) {
         qDebug().noquote() << kTag + QStringLiteral("获取当前播放歌曲成功，但设备未返回当前歌曲");
         co_return std::nullopt;
     }
-    const QString title = entry.value(QStringLiteral("title")).toString();
-    qDebug().noquote() << kTag + QStringLiteral("获取当前播放歌曲成功 -> title: ") +
-                              (title.isEmpty() ? entry.value(QStringLiteral("name")).toString() : title) +
-                              QStringLiteral(", artist: ") + text(entry.value(QStringLiteral("artist"))) +
-                              QStringLiteral(", coverArt: ") +
-                              (entry.value(QStringLiteral("coverArt")).toString().isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")) +
-                              QStringLiteral(", format: ") + text(entry.value(QStringLiteral("format")));
+    qDebug().noquote() << kTag + QStringLiteral("获取当前播放歌曲成功 -> title: ") + entry->displayTitle() +
+                              QStringLiteral(", artist: ") + entry->displayArtist() + QStringLiteral(", coverArt: ") +
+                              (entry->coverArt.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")) +
+                              QStringLiteral(", format: %1, sampleRate: %2, channels: %3, bitDepth: %4, duration: %5, playPosition: %6, isCurrentPlaying: %7")
+                                  .arg(entry->format)
+                                  .arg(entry->sampleRate)
+                                  .arg(entry->channels)
+                                  .arg(entry->bitDepth)
+                                  .arg(entry->duration)
+                                  .arg(entry->playPosition)
+                                  .arg(entry->isCurrentPlaying);
     co_return entry;
+}
+
+QCoro::Task<std::optional<NowPlayingSnapshot>> ApiService::getNowPlayingV2(QString deviceIp) {
+    const qint64 requestStartedAt = m_clock->nowMs();
+    const QString ip = deviceIp.trimmed();
+    if (ip.isEmpty()) {
+        qDebug().noquote() << kTag + QStringLiteral("获取now-playing v2失败: 缺少设备IP");
+        co_return std::nullopt;
+    }
+    ApiRequest request;
+    request.path = QStringLiteral("http://") + ip + QStringLiteral(":5000/music/now_playing/v2");
+    const ApiReply reply = co_await send(request);
+    const qint64 responseAt = m_clock->nowMs();
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) {
+        qDebug().noquote() << kTag + QStringLiteral("获取now-playing v2失败: ") + body.error.toString();
+        co_return std::nullopt;
+    }
+    if (!body->isObject()) {
+        qDebug().noquote() << kTag + QStringLiteral("now-playing v2响应格式异常: ") + compactPreview(QString::fromUtf8(reply.body));
+        co_return std::nullopt;
+    }
+    const QJsonObject o = body->toObject();
+    if (!isSuccessfulCommandResponse(o)) {
+        qDebug().noquote() << kTag + QStringLiteral("now-playing v2返回失败: code=") + text(o.value(QStringLiteral("code")));
+        co_return std::nullopt;
+    }
+    co_return NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, kDefaultDevicePort);
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::getMusicProgress(QString deviceIp) {

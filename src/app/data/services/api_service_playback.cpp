@@ -447,25 +447,21 @@ QCoro::Task<bool> ApiService::playMusicContext(PlayContextRequest r) {
         qDebug().noquote() << kTag + QStringLiteral("play_music_context 无法获取设备IP地址");
         co_return false;
     }
-    // Key order matters to older firmware readers: build the text by hand.
-    QJsonObject fields;
-    QStringList ordered;
-    const auto put = [&ordered](const char* key, const QJsonValue& v) {
-        ordered << QString::fromUtf8(QJsonDocument(QJsonObject{{QLatin1String(key), v}}).toJson(QJsonDocument::Compact))
-                       .mid(1)
-                       .chopped(1);
+    // Key order matters to older firmware readers: built by hand.
+    OrderedJson fields{{QStringLiteral("type"), QStringLiteral("play_music_context")}};
+    if (const auto local = localIp(); local && !local->isEmpty()) fields.append({QStringLiteral("ip"), *local});
+    fields.append({QStringLiteral("context_type"), r.contextType});
+    fields.append({QStringLiteral("context_name"), r.contextName});
+    const auto putIfSet = [&fields](const char* key, const QString& value) {
+        if (!value.trimmed().isEmpty()) fields.append({QLatin1String(key), value.trimmed()});
     };
-    put("type", QStringLiteral("play_music_context"));
-    if (const auto local = localIp(); local && !local->isEmpty()) put("ip", *local);
-    put("context_type", r.contextType);
-    put("context_name", r.contextName);
-    if (!r.contextId.trimmed().isEmpty()) put("context_id", r.contextId.trimmed());
-    if (!r.targetPath.trimmed().isEmpty()) put("target_path", r.targetPath.trimmed());
-    if (!r.targetTitle.trimmed().isEmpty()) put("target_title", r.targetTitle.trimmed());
-    if (!r.targetMusicId.trimmed().isEmpty()) put("target_music_id", r.targetMusicId.trimmed());
-    put("play_mode", QStringLiteral("sequence"));
-    if (!r.requestId.trimmed().isEmpty()) put("request_id", r.requestId.trimmed());
-    if (r.trackId > 0) put("track_id", r.trackId);
+    putIfSet("context_id", r.contextId);
+    putIfSet("target_path", r.targetPath);
+    putIfSet("target_title", r.targetTitle);
+    putIfSet("target_music_id", r.targetMusicId);
+    fields.append({QStringLiteral("play_mode"), QStringLiteral("sequence")});
+    putIfSet("request_id", r.requestId);
+    if (r.trackId > 0) fields.append({QStringLiteral("track_id"), r.trackId});
 
     ApiRequest request;
     request.method = "POST";
@@ -473,7 +469,7 @@ QCoro::Task<bool> ApiService::playMusicContext(PlayContextRequest r) {
                        ? QStringLiteral("http://") + *target + QStringLiteral(":5000/music/context/play")
                        : QStringLiteral("/music/context/play");
     request.contentType = "application/json; charset=utf-8";
-    request.body = u'{' + ordered.join(u',').toUtf8() + u'}';
+    request.body = orderedJson(fields);
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
         qDebug().noquote() << kTag + QStringLiteral("play_music_context 失败: ") + reply.error.toString();
@@ -490,15 +486,14 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::setMusicMuted(bool muted, QS
         qDebug().noquote() << kTag + QStringLiteral("播放静音请求失败: ") + snapshot.error.toString();
         co_return std::nullopt;
     }
-    QByteArray body = R"({"type":"changeDevicesSettings","operate":"changeMusicMute","muted":)";
-    body += muted ? "true" : "false";
-    if (!output.trimmed().isEmpty())
-        body += ",\"output\":" + QJsonDocument(QJsonArray{output}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    body += '}';
+    OrderedJson fields{{QStringLiteral("type"), QStringLiteral("changeDevicesSettings")},
+                       {QStringLiteral("operate"), QStringLiteral("changeMusicMute")},
+                       {QStringLiteral("muted"), muted}};
+    if (!output.trimmed().isEmpty()) fields.append({QStringLiteral("output"), output});
     ApiRequest request;
     request.method = "POST";
     request.path = snapshot->uri.toString();
-    request.body = body;
+    request.body = orderedJson(fields);
     request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
     const ApiReply reply = co_await send(request);
     if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) {
@@ -523,12 +518,11 @@ QCoro::Task<SearchPlayResult> ApiService::playSearchSongKeepingQueue(QJsonObject
     const auto snapshot = captureDeviceEndpoint(QStringLiteral("/music/search/play"));
     if (!snapshot.ok()) co_return invalid(snapshot.error);
 
-    // Ordered by hand: version, requestId, source, operation, item.
-    QByteArray body = "{\"version\":1,\"requestId\":";
-    body += QJsonDocument(QJsonArray{requestId}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    body += ",\"source\":" + QJsonDocument(QJsonArray{source}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    body += ",\"operation\":" + QJsonDocument(QJsonArray{operation}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    body += ",\"item\":" + QJsonDocument(item).toJson(QJsonDocument::Compact) + '}';
+    const QByteArray body = orderedJson({{QStringLiteral("version"), 1},
+                                         {QStringLiteral("requestId"), requestId},
+                                         {QStringLiteral("source"), source},
+                                         {QStringLiteral("operation"), operation},
+                                         {QStringLiteral("item"), item}});
 
     ApiRequest request;
     request.method = "POST";
