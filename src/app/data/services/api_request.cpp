@@ -16,6 +16,7 @@ QString ApiError::kindName() const {
     case Kind::Format: return QStringLiteral("format");
     case Kind::EndpointUnavailable: return QStringLiteral("endpointUnavailable");
     case Kind::StaleEndpoint: return QStringLiteral("staleEndpoint");
+    case Kind::Unsupported: return QStringLiteral("unsupported");
     case Kind::Other: return QStringLiteral("error");
     }
     return {};
@@ -24,7 +25,7 @@ QString ApiError::kindName() const {
 QString ApiError::toString() const {
     // The helpers' own texts are complete sentences; transport kinds get their name in front.
     if (kind == Kind::Other || kind == Kind::Format || kind == Kind::Timeout || kind == Kind::EndpointUnavailable ||
-        kind == Kind::StaleEndpoint)
+        kind == Kind::StaleEndpoint || kind == Kind::Unsupported)
         return message;
     return kindName() + QStringLiteral(": ") + message;
 }

@@ -28,6 +28,7 @@ struct APP_EXPORT ApiError {
         Format,               // unreadable or unexpected reply
         EndpointUnavailable,  // no device endpoint bound
         StaleEndpoint,        // the device changed while the request ran
+        Unsupported,          // the device's firmware lacks the feature
         Other,
     };
 

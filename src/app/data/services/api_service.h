@@ -209,6 +209,56 @@ public:
     QCoro::Task<ApiResult<QJsonObject>> getMusicList(CancelToken token, QString format, int page, int pageSize,
                                                      QString sortType = {});
 
+    // Album and artist pages: fenced to the device they were asked of. The raw
+    // reply object; the list records read it.
+    QCoro::Task<ApiResult<QJsonObject>> getAlbumList(CancelToken token, int page, int pageSize, bool pagingVersion,
+                                                     QString letter = {});
+    QCoro::Task<ApiResult<QJsonObject>> getArtistList(CancelToken token, int page, int pageSize, bool pagingVersion,
+                                                      QString letter = {});
+
+    // ---- library categories and summaries -------------------------------------------
+    QCoro::Task<QJsonObject> getGenreCategories();
+    QCoro::Task<std::optional<QJsonObject>> getGenreCategoryMusicList(QString jsonKey, int page = 0, int pageSize = 20);
+    // Elements of "data" that are objects; the format-category reader filters further.
+    QCoro::Task<ApiResult<QJsonArray>> getAudioFormatCategories();
+    QCoro::Task<std::optional<QJsonObject>> getMusicLibraryOverview();
+    // Fails with Kind::Unsupported (status in `status`) when the firmware lacks the summary.
+    QCoro::Task<ApiResult<QJsonObject>> getMusicHomeSummary(CancelToken token, int limit);
+    static bool isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply);
+
+    // ---- favourites, recent plays and playlists ----------------------------------------
+    // None stands for the record's default value (the failure is logged).
+    QCoro::Task<std::optional<QJsonObject>> getCollectList(QString detailInfo, int page, int type, int pageSize = 0);
+    QCoro::Task<std::optional<QJsonObject>> getCollectAlbums(int page, int type);
+    QCoro::Task<std::optional<QJsonObject>> getAlbumMusicList(QString albumName, int page, int pageSize);
+    QCoro::Task<std::optional<QJsonObject>> getArtistMusicList(QString artistName, int page);
+    QCoro::Task<ApiResult<QJsonObject>> getRecentlyCollected(QString artist, int page, int pageSize,
+                                                             CancelToken token = {}, bool throwOnError = false);
+    QCoro::Task<ApiResult<QJsonObject>> getRecentlyCollectedArtists(CancelToken token, int pageSize);
+    QCoro::Task<ApiResult<QJsonObject>> getRecentlyPlayedPage(QString ip = {}, int limit = 100, QString cursor = {},
+                                                              CancelToken token = {});
+    // The device's answer to the removal HELLO (none: no device or no readable answer).
+    QCoro::Task<std::optional<QJsonObject>> probeRecentPlayedRemoveCapability();
+    QCoro::Task<std::optional<QJsonObject>> removeRecentlyPlayedRecord(QString musicPath, QString recordId,
+                                                                       qint64 startOffset, qint64 trackId,
+                                                                       QString clientId, QString clientCommandId);
+    QCoro::Task<std::optional<QJsonObject>> getPlaylistList(bool includeCatalogRevision = false);
+    QCoro::Task<std::optional<QJsonObject>> getPlaylistDetails(QString playListId, QString playListName, int page = 0);
+
+    // ---- keyword search pages -------------------------------------------------------------
+    struct SearchPage {
+        QJsonArray items;  // the entry objects, in the device's order
+        bool hasMore = false;
+        qint64 nextOffset = 0;
+        qint64 total = 0;
+    };
+    static int normalizeSearchLimit(int limit);
+    static SearchPage parseSearchPage(const QJsonValue& body, int limit);
+    QCoro::Task<ApiResult<QJsonArray>> searchArtistsByKeywordPage(QString keyword, CancelToken token, int limit, int offset);
+    QCoro::Task<ApiResult<QJsonArray>> searchAlbumsByKeywordPage(QString keyword, CancelToken token, int limit, int offset);
+    QCoro::Task<ApiResult<QJsonArray>> searchSinglesBySourcePage(QString keyword, CancelToken token, int limit, int offset);
+    QCoro::Task<QJsonArray> searchSinglesBySource(QString keyword, CancelToken token = {});
+
 signals:
     void apiCompatibilityEvent(const HttpApiCompatibilityEvent& event);
     void deviceHttpSuccess(const DeviceHttpSuccessEvent& event);
@@ -229,8 +279,12 @@ private:
     void notifyMissingApiIfNeeded(const ApiRequest& request, int status);
     void emitApiCompatibilityEvent(const QString& method, const QString& path, int status);
     bool hostMatchesCurrentDevice(const QUrl& url) const;
-    QCoro::Task<MusicCommandResult> musicCommandResponse(QString action, StrictUrlQuery parameters,
-                                                         const QString& failureLine);
+    QCoro::Task<ApiResult<QJsonObject>> getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
+                                                         bool pagingVersion, QString letter);
+    QCoro::Task<std::optional<QJsonObject>> plainListRead(QString path, StrictUrlQuery query, QString startLine,
+                                                          QString replyLine, QString failureLine);
+    QCoro::Task<std::optional<QJsonObject>> sendRecentPlayedMutation(QByteArray body);
+    QCoro::Task<ApiResult<SearchPage>> fetchSearchPage(QString path, StrictUrlQuery query, CancelToken token, int limit);
 
     QNetworkAccessManager* m_network = nullptr;
     Clock* m_clock = nullptr;

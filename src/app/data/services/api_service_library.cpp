@@ -191,3 +191,221 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, 
                                    data.isArray() ? QString::number(data.toArray().size()) : QStringLiteral("n/a"));
     co_return Result::success(o);
 }
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::getAlbumList(CancelToken token, int page, int pageSize,
+                                                             bool pagingVersion, QString letter) {
+    return getAggregatePage(QStringLiteral("album"), std::move(token), page, pageSize, pagingVersion, std::move(letter));
+}
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::getArtistList(CancelToken token, int page, int pageSize,
+                                                              bool pagingVersion, QString letter) {
+    return getAggregatePage(QStringLiteral("artist"), std::move(token), page, pageSize, pagingVersion, std::move(letter));
+}
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::getAggregatePage(QString kind, CancelToken token, int page,
+                                                                 int pageSize, bool pagingVersion, QString letter) {
+    using Result = ApiResult<QJsonObject>;
+    const bool albums = kind == u"album";
+    const QString tag = albums ? QStringLiteral("[AlbumPage] ") : QStringLiteral("[ArtistPage] ");
+    const auto snapshot = captureDeviceEndpoint(albums ? QStringLiteral("/music/albumsagg") : QStringLiteral("/music/artistsagg"));
+    if (!snapshot.ok()) co_return Result::failure(snapshot.error);
+
+    const qint64 started = m_clock->nowMs();
+    const QString requestId = kind + QStringLiteral("_%1_%2_%3").arg(nowMicros()).arg(page).arg(pageSize);
+    MusicListLoadScope scope(this);
+    QPointer<ApiService> self(this);
+    QString targetIp = QStringLiteral("-");
+    QString url = QStringLiteral("-");
+    const auto fail = [&](const ApiError& error) {
+        const QString head = error.isTransport()
+                                 ? QStringLiteral("dio exception requestId=%1 page=%2 elapsedMs=%3 type=%4 status=%5")
+                                       .arg(requestId)
+                                       .arg(page)
+                                       .arg(m_clock->nowMs() - started)
+                                       .arg(error.kindName())
+                                       .arg(error.status)
+                                 : QStringLiteral("exception requestId=%1 page=%2 elapsedMs=%3")
+                                       .arg(requestId)
+                                       .arg(page)
+                                       .arg(m_clock->nowMs() - started);
+        qDebug().noquote() << tag + head + QStringLiteral(" baseUrl=") + baseUrl() + QStringLiteral(" targetIp=") +
+                                  targetIp + QStringLiteral(" url=") + url + QStringLiteral(" error=") + error.toString();
+        return Result::failure(error);
+    };
+    const auto cancelled = [&] { return fail(ApiError::make(ApiError::Kind::Cancelled, token.reason())); };
+
+    if (token.isCancelled()) co_return cancelled();
+    const ApiError waited = co_await waitForCurrentPlayingRequestBeforeMusicList(token);
+    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
+    if (waited.isError() || token.isCancelled()) co_return cancelled();
+    const auto local = localIp();
+    if (!local) co_return fail(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
+    targetIp = *local;
+
+    ApiRequest request;
+    request.path = snapshot->uri.toString();
+    request.query.set(QStringLiteral("ip"), *local);
+    request.query.set(QStringLiteral("page"), QString::number(page));
+    request.query.set(QStringLiteral("pageSize"), QString::number(pageSize));
+    if (pagingVersion) request.query.set(QStringLiteral("pagingVersion"), QStringLiteral("1"));
+    if (!letter.isEmpty()) request.query.set(QStringLiteral("letter"), letter);
+    request.headers = {{"X-VSN-Request-Id", requestId.toUtf8()}};
+    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
+    request.receiveTimeoutMs = 12'000;
+    request.sendTimeoutMs = 10'000;
+    request.cancelToken = token;
+    request.overallTimeoutMs = 15'000;
+    request.overallTimeoutMessage = albums ? QStringLiteral("获取专辑列表超时(15s)") : QStringLiteral("获取艺人列表超时(15s)");
+    request.overallTimeoutCancelReason = albums ? QStringLiteral("album page request timeout")
+                                                : QStringLiteral("artist page request timeout");
+    url = urlForLog(request.query.applyTo(snapshot->uri));
+    qDebug().noquote() << tag + QStringLiteral("request start requestId=%1 page=%2 pageSize=%3 letter=%4 targetIp=%5 url=%6")
+                                    .arg(requestId)
+                                    .arg(page)
+                                    .arg(pageSize)
+                                    .arg(letter.isEmpty() ? QStringLiteral("-") : letter, targetIp, url);
+    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
+
+    const ApiReply reply = co_await send(request);
+    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
+    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) co_return fail(body.error);
+    if (!body->isObject()) co_return fail(ApiError::make(ApiError::Kind::Format, QStringLiteral("列表响应不是JSON对象")));
+    const QJsonObject o = body->toObject();
+    const QJsonValue data = o.value(QStringLiteral("data"));
+    const QByteArray contentLength = reply.header("content-length");
+    qDebug().noquote() << tag + QStringLiteral("response parsed requestId=%1 page=%2").arg(requestId).arg(page) +
+                              (albums ? QStringLiteral(" pageSize=%1").arg(pageSize) : QString()) +
+                              QStringLiteral(" count=%1 contentLength=%2 elapsedMs=%3")
+                                  .arg(data.isArray() ? data.toArray().size() : 0)
+                                  .arg(contentLength.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(contentLength))
+                                  .arg(m_clock->nowMs() - started);
+    co_return Result::success(o);
+}
+
+// ---- library categories and summaries ------------------------------------------------
+
+QCoro::Task<QJsonObject> ApiService::getGenreCategories() {
+    const auto failure = [](const QString& error) {
+        return QJsonObject{{"code", 0}, {"message", QStringLiteral("获取音乐风格列表失败: ") + error}, {"data", QJsonArray()}};
+    };
+    const auto local = localIp();
+    if (!local) co_return failure(QStringLiteral("无法获取本地局域网IP地址"));
+    qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐风格列表，使用IP: ") + *local;
+    ApiRequest request;
+    request.path = QStringLiteral("/music/genrecategory");
+    request.query.set(QStringLiteral("ip"), *local);
+    request.acceptStatusBelow = 500;
+    const ApiReply reply = co_await send(request);
+    if (reply.ok() && reply.status == 404)  // firmware without genres: an empty list, no notice
+        co_return QJsonObject{{"code", 200}, {"message", ""}, {"data", QJsonArray()}};
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) co_return failure(body.error.toString());
+    if (!body->isObject()) co_return failure(QStringLiteral("响应不是JSON对象"));
+    co_return body->toObject();
+}
+
+QCoro::Task<std::optional<QJsonObject>> ApiService::getGenreCategoryMusicList(QString jsonKey, int page, int pageSize) {
+    const auto local = localIp();
+    if (!local) {
+        qDebug().noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: 无法获取本地局域网IP地址");
+        co_return std::nullopt;
+    }
+    ApiRequest request;
+    request.path = QStringLiteral("/music/genrecategory/categorymusiclist");
+    request.query.set(QStringLiteral("jsonKey"), jsonKey);
+    request.query.set(QStringLiteral("page"), QString::number(page));
+    request.query.set(QStringLiteral("pageSize"), QString::number(pageSize));
+    request.query.set(QStringLiteral("ip"), *local);
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    const auto decoded = body.ok() ? decodeJsonObjectFromText(reply.body, QStringLiteral("风格分类音乐列表")) : ApiResult<QJsonObject>::failure(body.error);
+    if (!decoded.ok()) {
+        qDebug().noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: ") + decoded.error.toString();
+        co_return std::nullopt;
+    }
+    co_return *decoded;
+}
+
+QCoro::Task<ApiResult<QJsonArray>> ApiService::getAudioFormatCategories() {
+    using Result = ApiResult<QJsonArray>;
+    const auto snapshot = captureDeviceEndpoint(QStringLiteral("/music/formatcategory"));
+    if (!snapshot.ok()) co_return Result::failure(snapshot.error);
+    ApiRequest request;
+    request.path = snapshot->uri.toString();
+    request.receiveTimeoutMs = 20'000;
+    request.overallTimeoutMs = 22'000;
+    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
+    const ApiReply reply = co_await send(request);
+    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) co_return Result::failure(body.error);
+    const QJsonObject o = body->toObject();
+    // Older route: only the number 200 counts.
+    if (!body->isObject() || !o.value(QStringLiteral("code")).isDouble() || o.value(QStringLiteral("code")).toDouble() != 200.0 ||
+        !o.value(QStringLiteral("data")).isArray())
+        co_return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("设备返回了无效的音频类型统计")));
+    QJsonArray categories;
+    for (const QJsonValue& v : o.value(QStringLiteral("data")).toArray())
+        if (v.isObject()) categories.append(v);
+    co_return Result::success(categories);
+}
+
+QCoro::Task<std::optional<QJsonObject>> ApiService::getMusicLibraryOverview() {
+    const auto local = localIp();
+    if (!local) {
+        qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: 无法获取本地局域网IP地址");
+        co_return std::nullopt;
+    }
+    ApiRequest request;
+    request.path = QStringLiteral("/music/library_overview");
+    request.query.set(QStringLiteral("ip"), *local);
+    request.query.set(QStringLiteral("limit"), QStringLiteral("20"));
+    request.receiveTimeoutMs = 15'000;
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok() || !body->isObject()) {
+        qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: ") +
+                                  (body.ok() ? QStringLiteral("音乐库概览响应格式错误") : body.error.toString());
+        co_return std::nullopt;
+    }
+    co_return body->toObject();
+}
+
+bool ApiService::isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply) {
+    if (textOf(reply.value(QStringLiteral("errorCode"))).toUpper() == u"HOME_SUMMARY_UNSUPPORTED") return true;
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    if ((code.isDouble() && code.toDouble() == 501.0) || code == QJsonValue(QStringLiteral("501"))) return true;
+    return isUnknownRequestPathPayload(reply);
+}
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicHomeSummary(CancelToken token, int limit) {
+    using Result = ApiResult<QJsonObject>;
+    const auto unsupported = [](int status) {
+        return Result::failure(ApiError::make(ApiError::Kind::Unsupported, QStringLiteral("home_summary_unsupported"), status));
+    };
+    if (token.isCancelled()) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+    ApiRequest request;
+    request.path = QStringLiteral("/music/home_summary");
+    request.query.set(QStringLiteral("limit"), QString::number(qBound(1, limit, 20)));
+    request.headers = {{"X-VSN-Request-Id",
+                        QStringLiteral("home-%1-%2").arg(nowMicros()).arg(m_deviceEndpointGeneration).toUtf8()}};
+    request.suppressApiCompatibilityNotification = true;
+    request.receiveTimeoutMs = 12'000;
+    request.sendTimeoutMs = 5'000;
+    request.cancelToken = token;
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) {
+        const ApiError& e = body.error;
+        if (!e.isTransport() || e.kind == ApiError::Kind::Cancelled) co_return Result::failure(e);
+        if (e.status == 404 || e.status == 501) co_return unsupported(e.status);
+        const QJsonObject errorBody = ApiReply{e.status, e.body}.json().toObject();
+        if (isMusicHomeSummaryUnsupportedPayload(errorBody)) co_return unsupported(e.status);
+        co_return Result::failure(e);
+    }
+    if (!body->isObject()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("首页音乐摘要响应格式错误")));
+    if (isMusicHomeSummaryUnsupportedPayload(body->toObject())) co_return unsupported(reply.status);
+    co_return Result::success(body->toObject());
+}
