@@ -371,6 +371,15 @@ void ApiService::putStringIfNotEmpty(QJsonObject& object, const QString& key, co
     if (!value.trimmed().isEmpty()) object.insert(key, value.trimmed());
 }
 
+QString ApiService::jsonText(const QJsonValue& v) {
+    if (v.isString()) return v.toString();
+    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isObject()) return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    if (v.isArray()) return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    return QStringLiteral("null");
+}
+
 QByteArray ApiService::orderedJson(const OrderedJson& fields) {
     // Each key and value is rendered inside a one-element array, for JSON escaping.
     const auto render = [](const QJsonValue& v) {

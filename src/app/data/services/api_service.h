@@ -95,6 +95,8 @@ public:
     // A JSON object text whose keys keep the given order (QJsonDocument sorts them).
     using OrderedJson = QList<QPair<QString, QJsonValue>>;
     static QByteArray orderedJson(const OrderedJson& fields);
+    // A JSON value as text for log lines and messages ("null" for none).
+    static QString jsonText(const QJsonValue& value);
     // A URL for the log: secrets in the query are masked.
     static QString urlForLog(const QUrl& url);
     // Microseconds since the epoch, for request ids.
@@ -281,8 +283,11 @@ private:
     bool hostMatchesCurrentDevice(const QUrl& url) const;
     QCoro::Task<ApiResult<QJsonObject>> getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
                                                          bool pagingVersion, QString letter);
-    QCoro::Task<std::optional<QJsonObject>> plainListRead(QString path, StrictUrlQuery query, QString startLine,
-                                                          QString replyLine, QString failureLine);
+    using QueryForAddress = std::function<StrictUrlQuery(const QString& localIp)>;
+    using LineForAddress = std::function<QString(const QString& localIp)>;
+    QCoro::Task<std::optional<QJsonObject>> plainListRead(QString path, QueryForAddress buildQuery,
+                                                          LineForAddress startLine, QString replyLine,
+                                                          QString failureLine);
     QCoro::Task<std::optional<QJsonObject>> sendRecentPlayedMutation(QByteArray body);
     QCoro::Task<ApiResult<SearchPage>> fetchSearchPage(QString path, StrictUrlQuery query, CancelToken token, int limit);
 

@@ -7,12 +7,18 @@ constexpr auto kTag = "[ApiService] ";
 const QString kNoLanAddress = QStringLiteral("无法获取本地局域网IP地址");
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::plainListRead(QString path, StrictUrlQuery query, QString startLine,
-                                                                  QString replyLine, QString failureLine) {
+QCoro::Task<std::optional<QJsonObject>> ApiService::plainListRead(QString path, QueryForAddress buildQuery,
+                                                                  LineForAddress startLine, QString replyLine,
+                                                                  QString failureLine) {
+    const auto local = localIp();
+    if (!local) {
+        qDebug().noquote() << kTag + failureLine + kNoLanAddress;
+        co_return std::nullopt;
+    }
     ApiRequest request;
     request.path = path;
-    request.query = query;
-    if (!startLine.isEmpty()) qDebug().noquote() << kTag + startLine;
+    request.query = buildQuery(*local);
+    if (startLine) qDebug().noquote() << kTag + startLine(*local);
     const ApiReply reply = co_await send(request);
     const auto body = handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
@@ -24,107 +30,97 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::plainListRead(QString path, 
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::getCollectList(QString detailInfo, int page, int type, int pageSize) {
-    const QString failure = QStringLiteral("获取收藏列表失败: ");
-    const auto local = localIp();
-    if (!local) {
-        qDebug().noquote() << kTag + failure + kNoLanAddress;
-        co_return std::nullopt;
-    }
-    StrictUrlQuery q;
-    q.set(QStringLiteral("ip"), *local);
-    q.set(QStringLiteral("detailInfo"), detailInfo);
-    q.set(QStringLiteral("page"), QString::number(page));
-    if (pageSize > 0) q.set(QStringLiteral("pageSize"), QString::number(pageSize));
-    q.set(QStringLiteral("type"), QString::number(type));
-    co_return co_await plainListRead(QStringLiteral("/music/collect_list"), q,
-                                     QStringLiteral("获取收藏列表 - detailInfo: %1, page: %2, pageSize: %3, type: %4")
-                                         .arg(detailInfo)
-                                         .arg(page)
-                                         .arg(pageSize)
-                                         .arg(type),
-                                     QStringLiteral("获取收藏列表响应: "), failure);
+    co_return co_await plainListRead(
+        QStringLiteral("/music/collect_list"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("ip"), ip);
+            q.set(QStringLiteral("detailInfo"), detailInfo);
+            q.set(QStringLiteral("page"), QString::number(page));
+            if (pageSize > 0) q.set(QStringLiteral("pageSize"), QString::number(pageSize));
+            q.set(QStringLiteral("type"), QString::number(type));
+            return q;
+        },
+        [=](const QString&) {
+            return QStringLiteral("获取收藏列表 - detailInfo: %1, page: %2, pageSize: %3, type: %4").arg(detailInfo).arg(page).arg(pageSize).arg(type);
+        },
+        QStringLiteral("获取收藏列表响应: "), QStringLiteral("获取收藏列表失败: "));
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::getCollectAlbums(int page, int type) {
-    const QString failure = QStringLiteral("获取收藏专辑/艺人列表失败: ");
-    const auto local = localIp();
-    if (!local) {
-        qDebug().noquote() << kTag + failure + kNoLanAddress;
-        co_return std::nullopt;
-    }
-    StrictUrlQuery q;
-    q.set(QStringLiteral("ip"), *local);
-    q.set(QStringLiteral("type"), QString::number(type));
-    q.set(QStringLiteral("page"), QString::number(page));
-    co_return co_await plainListRead(QStringLiteral("/music/collect_lbums"), q,
-                                     QStringLiteral("获取收藏专辑/艺人列表 - type: %1, page: %2").arg(type).arg(page),
-                                     QStringLiteral("获取收藏专辑/艺人列表响应: "), failure);
+    co_return co_await plainListRead(
+        QStringLiteral("/music/collect_lbums"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("ip"), ip);
+            q.set(QStringLiteral("type"), QString::number(type));
+            q.set(QStringLiteral("page"), QString::number(page));
+            return q;
+        },
+        [=](const QString&) { return QStringLiteral("获取收藏专辑/艺人列表 - type: %1, page: %2").arg(type).arg(page); },
+        QStringLiteral("获取收藏专辑/艺人列表响应: "), QStringLiteral("获取收藏专辑/艺人列表失败: "));
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::getAlbumMusicList(QString albumName, int page, int pageSize) {
-    const QString failure = QStringLiteral("获取专辑音乐详情列表失败: ");
-    const auto local = localIp();
-    if (!local) {
-        qDebug().noquote() << kTag + failure + kNoLanAddress;
-        co_return std::nullopt;
-    }
-    StrictUrlQuery q;
-    q.set(QStringLiteral("albumname"), albumName);
-    q.set(QStringLiteral("page"), QString::number(page));
-    q.set(QStringLiteral("pageSize"), QString::number(pageSize));
-    q.set(QStringLiteral("pagesize"), QString::number(pageSize));
-    q.set(QStringLiteral("ip"), *local);
-    co_return co_await plainListRead(QStringLiteral("/music/artistsagg/album"), q, {}, {}, failure);
+    co_return co_await plainListRead(
+        QStringLiteral("/music/artistsagg/album"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("albumname"), albumName);
+            q.set(QStringLiteral("page"), QString::number(page));
+            q.set(QStringLiteral("pageSize"), QString::number(pageSize));
+            q.set(QStringLiteral("pagesize"), QString::number(pageSize));
+            q.set(QStringLiteral("ip"), ip);
+            return q;
+        },
+        {}, {}, QStringLiteral("获取专辑音乐详情列表失败: "));
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::getArtistMusicList(QString artistName, int page) {
-    const QString failure = QStringLiteral("获取艺人详情音乐列表失败: ");
-    const auto local = localIp();
-    if (!local) {
-        qDebug().noquote() << kTag + failure + kNoLanAddress;
-        co_return std::nullopt;
-    }
-    StrictUrlQuery q;
-    q.set(QStringLiteral("artistname"), artistName);
-    q.set(QStringLiteral("page"), QString::number(page));
-    q.set(QStringLiteral("pageSize"), QStringLiteral("200"));
-    q.set(QStringLiteral("ip"), *local);
-    co_return co_await plainListRead(QStringLiteral("/music/artistsagg/artist"), q, {}, {}, failure);
+    co_return co_await plainListRead(
+        QStringLiteral("/music/artistsagg/artist"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("artistname"), artistName);
+            q.set(QStringLiteral("page"), QString::number(page));
+            q.set(QStringLiteral("pageSize"), QStringLiteral("200"));
+            q.set(QStringLiteral("ip"), ip);
+            return q;
+        },
+        {}, {}, QStringLiteral("获取艺人详情音乐列表失败: "));
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::getPlaylistList(bool includeCatalogRevision) {
-    const QString failure = QStringLiteral("获取歌单列表失败: ");
-    const auto local = localIp();
-    if (!local) {
-        qDebug().noquote() << kTag + failure + kNoLanAddress;
-        co_return std::nullopt;
-    }
-    StrictUrlQuery q;
-    q.set(QStringLiteral("ip"), *local);
-    if (includeCatalogRevision) q.set(QStringLiteral("includeCatalogRevision"), QStringLiteral("1"));
-    co_return co_await plainListRead(QStringLiteral("/music/all/playlists"), q,
-                                     QStringLiteral("开始获取歌单列表，使用本地IP: ") + *local,
-                                     QStringLiteral("获取歌单列表成功，响应: "), failure);
+    co_return co_await plainListRead(
+        QStringLiteral("/music/all/playlists"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("ip"), ip);
+            if (includeCatalogRevision) q.set(QStringLiteral("includeCatalogRevision"), QStringLiteral("1"));
+            return q;
+        },
+        [](const QString& ip) { return QStringLiteral("开始获取歌单列表，使用本地IP: ") + ip; },
+        QStringLiteral("获取歌单列表成功，响应: "), QStringLiteral("获取歌单列表失败: "));
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::getPlaylistDetails(QString playListId, QString playListName, int page) {
-    const QString failure = QStringLiteral("获取歌单详情失败: ");
-    const auto local = localIp();
-    if (!local) {
-        qDebug().noquote() << kTag + failure + kNoLanAddress;
-        co_return std::nullopt;
-    }
-    StrictUrlQuery q;
-    q.set(QStringLiteral("ip"), *local);
-    q.set(QStringLiteral("playListId"), playListId);
-    q.set(QStringLiteral("playListName"), playListName);
-    q.set(QStringLiteral("page"), QString::number(page));
-    co_return co_await plainListRead(QStringLiteral("/music/all/playlists/details"), q,
-                                     QStringLiteral("开始获取歌单详情 - playListId: %1, playListName: %2, page: %3, ip: %4")
-                                         .arg(playListId, playListName)
-                                         .arg(page)
-                                         .arg(*local),
-                                     QStringLiteral("获取歌单详情成功，响应: "), failure);
+    co_return co_await plainListRead(
+        QStringLiteral("/music/all/playlists/details"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("ip"), ip);
+            q.set(QStringLiteral("playListId"), playListId);
+            q.set(QStringLiteral("playListName"), playListName);
+            q.set(QStringLiteral("page"), QString::number(page));
+            return q;
+        },
+        [=](const QString& ip) {
+            return QStringLiteral("开始获取歌单详情 - playListId: %1, playListName: %2, page: %3, ip: %4")
+                .arg(playListId, playListName)
+                .arg(page)
+                .arg(ip);
+        },
+        QStringLiteral("获取歌单详情成功，响应: "), QStringLiteral("获取歌单详情失败: "));
 }
 
 QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollected(QString artist, int page, int pageSize,

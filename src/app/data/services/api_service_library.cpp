@@ -19,12 +19,6 @@ QString jsonKind(const QJsonValue& v) {
     return QStringLiteral("Null");
 }
 
-QString textOf(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QStringLiteral("null");
-}
 
 struct DecodedList {
     ApiResult<QJsonObject> object;
@@ -186,7 +180,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, 
                               .arg(elapsed())
                               .arg(reply.body.size())
                               .arg(reply.announcedLength)
-                              .arg(textOf(o.value(QStringLiteral("code"))), textOf(o.value(QStringLiteral("message"))),
+                              .arg(ApiService::jsonText(o.value(QStringLiteral("code"))), ApiService::jsonText(o.value(QStringLiteral("message"))),
                                    jsonKind(data),
                                    data.isArray() ? QString::number(data.toArray().size()) : QStringLiteral("n/a"));
     co_return Result::success(o);
@@ -374,7 +368,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getMusicLibraryOverview() {
 }
 
 bool ApiService::isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply) {
-    if (textOf(reply.value(QStringLiteral("errorCode"))).toUpper() == u"HOME_SUMMARY_UNSUPPORTED") return true;
+    if (ApiService::jsonText(reply.value(QStringLiteral("errorCode"))).toUpper() == u"HOME_SUMMARY_UNSUPPORTED") return true;
     const QJsonValue code = reply.value(QStringLiteral("code"));
     if ((code.isDouble() && code.toDouble() == 501.0) || code == QJsonValue(QStringLiteral("501"))) return true;
     return isUnknownRequestPathPayload(reply);

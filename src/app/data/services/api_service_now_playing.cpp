@@ -10,12 +10,6 @@ constexpr auto kTag = "[ApiService] ";
 constexpr qint64 kCurrentPlayingBudgetMs = 15'000;
 constexpr qint64 kMusicListWaitMs = 15'000;
 
-QString text(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QStringLiteral("null");
-}
 }  // namespace
 
 QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(CancelToken token) {
@@ -118,7 +112,7 @@ QCoro::Task<std::optional<NowPlayingSnapshot>> ApiService::getNowPlayingV2(QStri
     }
     const QJsonObject o = body->toObject();
     if (!isSuccessfulCommandResponse(o)) {
-        qDebug().noquote() << kTag + QStringLiteral("now-playing v2返回失败: code=") + text(o.value(QStringLiteral("code")));
+        qDebug().noquote() << kTag + QStringLiteral("now-playing v2返回失败: code=") + ApiService::jsonText(o.value(QStringLiteral("code")));
         co_return std::nullopt;
     }
     co_return NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, kDefaultDevicePort);
@@ -139,9 +133,9 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getMusicProgress(QString dev
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
-    qDebug().noquote() << kTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + text(o.value("hasActivePlayback")) +
-                              QStringLiteral(", current=") + text(o.value("current")) + QStringLiteral(", duration=") +
-                              text(o.value("duration")) + QStringLiteral(", isPlaying=") + text(o.value("isPlaying")) +
-                              QStringLiteral(", packageName=") + text(o.value("packageName"));
+    qDebug().noquote() << kTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + ApiService::jsonText(o.value("hasActivePlayback")) +
+                              QStringLiteral(", current=") + ApiService::jsonText(o.value("current")) + QStringLiteral(", duration=") +
+                              ApiService::jsonText(o.value("duration")) + QStringLiteral(", isPlaying=") + ApiService::jsonText(o.value("isPlaying")) +
+                              QStringLiteral(", packageName=") + ApiService::jsonText(o.value("packageName"));
     co_return o;
 }

@@ -11,14 +11,6 @@ constexpr auto kTag = "[ApiService] ";
 const QString kRejectedText = QStringLiteral("设备未能执行播放，请稍后重试");
 const QString kUnsupportedSearchPlay = QStringLiteral("当前设备或音乐来源不支持保留队列点播");
 
-QString valueText(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (v.isNull() || v.isUndefined()) return QStringLiteral("null");
-    return QString::fromUtf8(v.isObject() ? QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)
-                                          : QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-}
 
 std::optional<qint64> wholeNumber(const QJsonValue& v) {
     if (v.isDouble() && std::isfinite(v.toDouble())) return static_cast<qint64>(std::trunc(v.toDouble()));
@@ -34,7 +26,7 @@ QString firstNonNullText(const QJsonObject& o, const char* a, const char* b) {
     QJsonValue v = o.value(QLatin1String(a));
     if (v.isUndefined() || v.isNull()) v = o.value(QLatin1String(b));
     if (v.isUndefined() || v.isNull()) return {};
-    return valueText(v);
+    return ApiService::jsonText(v);
 }
 
 QJsonValue firstNonNull(const QJsonObject& o, const char* a, const char* b) {
@@ -137,7 +129,7 @@ QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabi
         co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
                                                     QStringLiteral("设备搜索点播能力来源列表解析失败")};
     for (const QJsonValue& s : sources.toArray()) {
-        const QString name = valueText(s).trimmed();
+        const QString name = ApiService::jsonText(s).trimmed();
         if (!name.isEmpty() && !s.isNull()) caps.sources.insert(name);
     }
     caps.searchPlayMessengerConfirmationV1 =
@@ -149,7 +141,7 @@ QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabi
 
 MusicCommandResult ApiService::musicCommandRejection(const QJsonObject& reply) {
     const QJsonValue message = reply.value(QStringLiteral("message"));
-    const QString text = message.isString() || message.isDouble() ? valueText(message).trimmed() : QString();
+    const QString text = message.isString() || message.isDouble() ? ApiService::jsonText(message).trimmed() : QString();
     return MusicCommandResult::failed(MusicCommandFailure::rejected, text.isEmpty() ? kRejectedText : text);
 }
 
@@ -216,8 +208,8 @@ QCoro::Task<MusicCommandResult> ApiService::sendMusicCommandResult(QString actio
     qDebug().noquote() << kTag + action + QStringLiteral(" 设备实际状态校验失败: requested=%1, actual=%2, applied=%3, code=%4, reason=%5")
                                               .arg(*expectedActualMode)
                                               .arg(actual ? QString::number(*actual) : QStringLiteral("null"),
-                                                   valueText(applied), valueText(body->value(QStringLiteral("code"))),
-                                                   valueText(body->value(QStringLiteral("reason"))));
+                                                   ApiService::jsonText(applied), ApiService::jsonText(body->value(QStringLiteral("code"))),
+                                                   ApiService::jsonText(body->value(QStringLiteral("reason"))));
     co_return musicCommandRejection(*body);
 }
 
@@ -421,7 +413,7 @@ QCoro::Task<std::optional<int>> ApiService::getPlayMode(QString deviceIp) {
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取播放模式返回格式异常: ") + compactPreview(valueText(*body));
+        qDebug().noquote() << kTag + QStringLiteral("获取播放模式返回格式异常: ") + compactPreview(ApiService::jsonText(*body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
@@ -437,7 +429,7 @@ QCoro::Task<std::optional<int>> ApiService::getPlayMode(QString deviceIp) {
         qDebug().noquote() << kTag + QStringLiteral("获取播放模式成功: ") + QString::number(*mode);
         co_return static_cast<int>(*mode);
     }
-    qDebug().noquote() << kTag + QStringLiteral("播放模式值无效: ") + valueText(v);
+    qDebug().noquote() << kTag + QStringLiteral("播放模式值无效: ") + ApiService::jsonText(v);
     co_return std::nullopt;
 }
 

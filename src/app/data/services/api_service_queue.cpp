@@ -7,12 +7,6 @@
 namespace {
 constexpr auto kTag = "[ApiService] ";
 
-QString textOrNull(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QStringLiteral("null");
-}
 
 // A reply that may arrive as JSON text.
 std::optional<QJsonObject> replyObject(const ApiReply& reply) {
@@ -87,7 +81,7 @@ QCoro::Task<bool> ApiService::removeCurrentPlaylistItem(CurrentPlaylistItem item
     const QJsonValue data = o->value(QStringLiteral("data"));
     const bool removed = data.isObject() && data.toObject().value(QStringLiteral("removed")) == QJsonValue(true);
     if (ok && removed) co_return true;
-    const QString reason = data.isObject() ? textOrNull(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null");
+    const QString reason = data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null");
     qDebug().noquote() << kTag + QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason;
     if (retryOnTimeout && (reason == u"runtime_remove_timeout" || reason == u"confirmation_timeout")) {
         qDebug().noquote() << kTag + QStringLiteral("播放列表删除超时未确认，触发自动快速重试: id=%1, reason=").arg(item.id) + reason;
@@ -121,7 +115,7 @@ QCoro::Task<bool> ApiService::clearCurrentPlaylist(std::optional<CurrentPlaylist
     const bool cleared = data.isObject() && data.toObject().value(QStringLiteral("cleared")) == QJsonValue(true);
     if (!(ok && cleared))
         qDebug().noquote() << kTag + QStringLiteral("播放列表清空未确认: reason=") +
-                                  (data.isObject() ? textOrNull(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null"));
+                                  (data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null"));
     co_return ok && cleared;
 }
 
@@ -205,7 +199,7 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
     if (isSuccessfulCommandResponse(*o) && isTruthyDataFlag(o->value(QStringLiteral("data")))) co_return Status::success;
     const QJsonValue message = o->value(QStringLiteral("message"));
     if (message.isUndefined() || message.isNull()) co_return Status::failed;
-    const QString lower = textOrNull(message).toLower();
+    const QString lower = ApiService::jsonText(message).toLower();
     if (lower.contains(u"unknown request path") || lower.contains(u"no handler")) {
         qDebug().noquote() << kTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口");
         co_return Status::unsupported;
