@@ -163,7 +163,10 @@ def generate(keys, args, alias, tables):
     for i, k in enumerate(keys):
         types = args[k]
         params = ', '.join('%s a%d' % (CPP_TYPES[t], n + 1) for n, t in enumerate(types))
-        h.append('    QString %s(%s) const;' % (accessor(k), params))
+        if types:
+            h.append('    QString %s(%s) const;' % (accessor(k), params))
+        else:  # only an index into the tables: cheaper inline than as 2,000 out-of-line functions
+            h.append('    QString %s() const { return text(%d); }' % (accessor(k), i))
     h += ['};', '', '// A new catalogue object for a locale; an unsupported one gets a supported locale.',
           'inline S lookupS(const QString& languageCode, const QString& regionCode = {}) {',
           '    return S(MessageCatalogue::lookup(languageCode, regionCode));', '}',
@@ -210,12 +213,13 @@ def generate(keys, args, alias, tables):
         types = args[k]
         params = ', '.join('%s a%d' % (CPP_TYPES[t], n + 1) for n, t in enumerate(types))
         if not types:
-            body = 'return text(%d);' % i
-        elif any(forms for _, forms in (t.get(i, (None, None)) for t in tables.values())):
+            continue
+        if any(forms for _, forms in (t.get(i, (None, None)) for t in tables.values())):
             body = 'return plural(%d, a1);' % i
         else:
             conv = {'int': 'integer(a%d)', 'double': 'decimal(a%d)', 'String': 'a%d', 'Object': 'textOf(a%d)'}
-            body = 'return format(%d, {%s});' % (i, ', '.join(conv[t] % (n + 1) for n, t in enumerate(types)))
+            body = 'const QString a[] = {%s}; return format(%d, a, %d);' % (
+                ', '.join(conv[t] % (n + 1) for n, t in enumerate(types)), i, len(types))
         c.append('QString S::%s(%s) const { %s }' % (accessor(k), params, body))
     return '\n'.join(h) + '\n', '\n'.join(c) + '\n'
 

@@ -13,7 +13,7 @@ PACKAGES=(
   qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects qml6-module-qtqml
   qcoro-qt6-dev libssl-dev libsqlite3-dev libzip-dev libicu-dev libavahi-client-dev
   fonts-noto-cjk fonts-dejavu-core xvfb xauth imagemagick
-  iproute2 python3-zeroconf util-linux
+  iproute2 python3-zeroconf util-linux avahi-daemon dbus
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "diagnostic_log_service.h"
 #include "locale_provider.h"
 #include "preferences_plugin.h"
 #include "qml_catalogue.h"
@@ -20,6 +21,15 @@ int main(PluginRegistry& registry) {
     const QDateTime startTime = QDateTime::currentDateTime();
     PluginRegistry::setCurrent(&registry);
 
+    // The log comes first so that every later line, Qt's own warnings and an
+    // uncaught error all reach it.
+    auto& diagnosticLog = DiagnosticLogService::instance();
+    QString logError;
+    if (!diagnosticLog.initialize({}, &logError))
+        qWarning().noquote() << "[DiagnosticLog] initialization failed:" << logError;
+    diagnosticLog.installMessageHandler();
+    diagnosticLog.installTerminateHandler();
+
     QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
 
     // The language: the desktop's until the stored choice is read after the first frame.
@@ -27,6 +37,13 @@ int main(PluginRegistry& registry) {
     LocaleProvider::setInstance(&localeProvider);
     QmlCatalogue catalogue(localeProvider);
     QmlCatalogue::setInstance(&catalogue);
+    const auto applyLocale = [&localeProvider] {  // number formats and right-to-left layout follow the language
+        const QLocale locale(localeProvider.localeName());
+        QLocale::setDefault(locale);
+        QGuiApplication::setLayoutDirection(locale.textDirection());
+    };
+    applyLocale();
+    QObject::connect(&localeProvider, &LocaleProvider::localeChanged, qApp, applyLocale);
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
@@ -54,6 +71,7 @@ int main(PluginRegistry& registry) {
     engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
     const int code = QGuiApplication::exec();
     qInfo().noquote() << "[Main] exiting with" << code;
+    diagnosticLog.flush();
     PluginRegistry::setCurrent(nullptr);
     return code;
 }

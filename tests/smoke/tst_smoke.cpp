@@ -1,3 +1,4 @@
+#include "app_process.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,24 +11,7 @@ private slots:
     void firstWindowComesUpAndQuitsCleanly() {
         QTemporaryDir home;
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        app.setProcessEnvironment(env);
-        app.setProcessChannelMode(QProcess::MergedChannels);
-        app.start(QStringLiteral(VSN_APP_BINARY), {});
-        QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
-
-        QByteArray output;
-        QDeadlineTimer deadline(20000);
-        while (!output.contains("[Main] first frame") && !deadline.hasExpired() &&
-               app.state() == QProcess::Running) {
-            app.waitForReadyRead(200);
-            output += app.readAll();
-        }
+        QByteArray output = startAppUntilFirstFrame(app, QStringLiteral(VSN_APP_BINARY), home);
         QVERIFY2(output.contains("[Main] first frame"), output.constData());
 
         app.terminate();

@@ -1,15 +1,24 @@
 #include "service_discovery_plugin.h"
 #include "plugin_registry.h"
 #include <QDebug>
+#ifdef VSN_HAVE_AVAHI
+#include "avahi_service_discovery_plugin.h"
+#endif
 
 void ServiceDiscoveryPlugin::registerWith(PluginRegistrar* registrar) {
+#ifdef VSN_HAVE_AVAHI
+    registrar->addPlugin(std::make_unique<AvahiServiceDiscoveryPlugin>());
+#else
     registrar->addPlugin(std::make_unique<ServiceDiscoveryPlugin>());
+#endif
 }
 
 bool ServiceDiscoveryPlugin::startBrowse(const QString& serviceType) {
     qInfo().noquote() << "[ServiceDiscovery] no DNS-SD browser on this machine";
-    emit browseFailed(serviceType, QStringLiteral("unavailable"));
+    emit browseFailed(serviceType, QStringLiteral("unavailable"), true);
     return false;
 }
+
+void ServiceDiscoveryPlugin::refreshBrowse(const QString& serviceType) { emit browsePassFinished(serviceType); }
 
 void ServiceDiscoveryPlugin::stopBrowse(const QString&) {}

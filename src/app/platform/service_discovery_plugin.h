@@ -1,18 +1,19 @@
 #pragma once
 #include "platform_plugin.h"
-#include <QHash>
+#include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 
 class PluginRegistrar;
 
-// One service resolved by the platform's DNS-SD browser.
+// One service instance resolved by the platform's DNS-SD browser.
 struct APP_EXPORT ResolvedService {
-    QString name;
+    QString instanceName;  // full instance name, e.g. "Living room._vsnctrl._tcp.local"
     QString type;
-    QString host;
-    QHostAddress address;
+    QString host;          // SRV target
     quint16 port = 0;
-    QHash<QString, QString> txt;
+    QList<QHostAddress> addresses;  // A and AAAA answers, IPv4 first
+    QList<QByteArray> txt;          // TXT character-strings
 };
 
 // The platform's DNS-SD (multicast DNS) browser. The base class is the
@@ -26,12 +27,17 @@ public:
     QString pluginName() const override { return QStringLiteral("ServiceDiscoveryPlugin"); }
     bool isAvailable() const override { return false; }
 
-    // False when browsing could not start; browseFailed says why.
+    // False when browsing could not start (browseFailed says why).
     virtual bool startBrowse(const QString& serviceType);
+    // One browse pass: every instance known or answering now is resolved
+    // again (serviceResolved), then browsePassFinished.
+    virtual void refreshBrowse(const QString& serviceType);
     virtual void stopBrowse(const QString& serviceType);
 
 signals:
     void serviceResolved(const ResolvedService& service);
-    void serviceLost(const QString& name, const QString& type);
-    void browseFailed(const QString& type, const QString& reason);
+    void serviceLost(const QString& instanceName, const QString& type);
+    void browsePassFinished(const QString& type);
+    // `fatal`: the browser is gone (daemon stopped) and the browse has ended.
+    void browseFailed(const QString& type, const QString& reason, bool fatal);
 };

@@ -138,7 +138,11 @@ QString MessageCatalogue::text(int key) const {
 }
 
 QString MessageCatalogue::format(int key, const QStringList& arguments) const {
-    return substitute(text(key), arguments);
+    return substitute(text(key), arguments.constData(), int(arguments.size()));
+}
+
+QString MessageCatalogue::format(int key, const QString* arguments, int count) const {
+    return substitute(text(key), arguments, count);
 }
 
 QString MessageCatalogue::plural(int key, qint64 count) const {
@@ -174,6 +178,10 @@ QString MessageCatalogue::message(const QString& keyName, const QVariantList& ar
 }
 
 QString MessageCatalogue::substitute(const QString& pattern, const QStringList& arguments) {
+    return substitute(pattern, arguments.constData(), int(arguments.size()));
+}
+
+QString MessageCatalogue::substitute(const QString& pattern, const QString* arguments, int count) {
     QString out;
     out.reserve(pattern.size() + 16);
     qsizetype i = 0;
@@ -184,8 +192,8 @@ QString MessageCatalogue::substitute(const QString& pattern, const QStringList& 
             while (j < pattern.size() && pattern.at(j).isDigit()) ++j;
             if (j > i + 1 && j < pattern.size() && pattern.at(j) == u'}') {
                 const int n = QStringView(pattern).mid(i + 1, j - i - 1).toInt();
-                if (n >= 1 && n <= arguments.size()) {
-                    out += arguments.at(n - 1);
+                if (n >= 1 && n <= count) {
+                    out += arguments[n - 1];
                     i = j + 1;
                     continue;
                 }

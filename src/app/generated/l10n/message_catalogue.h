@@ -42,6 +42,7 @@ public:
     // Puts each argument in place of its {n} in one pass: inserted text is
     // never read again, and a {n} without an argument stays as it is.
     static QString substitute(const QString& pattern, const QStringList& arguments);
+    static QString substitute(const QString& pattern, const QString* arguments, int count);
     // Plain decimal without grouping.
     static QString integer(qint64 value);
     // Shortest form that reads back as the same value, with at least one
@@ -56,6 +57,7 @@ protected:
     explicit MessageCatalogue(int localeIndex) : m_locale(localeIndex) {}
     QString text(int key) const;
     QString format(int key, const QStringList& arguments) const;
+    QString format(int key, const QString* arguments, int count) const;
     QString plural(int key, qint64 count) const;
 
 private:

@@ -39,6 +39,7 @@ Page {
             model: LocaleProvider.languageOptions
             textRole: "nativeName"
             valueRole: "tag"
+            currentIndex: model.findIndex(option => option.tag === LocaleProvider.languageTag)
             displayText: S.language + ": " + LocaleProvider.languageDisplayName
             onActivated: LocaleProvider.setLanguageTag(currentValue)
         }

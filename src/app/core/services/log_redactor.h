@@ -1,0 +1,18 @@
+#pragma once
+#include "app_export.h"
+#include <QJsonValue>
+#include <QString>
+
+// Masks secrets and device serials in text before it reaches the log file.
+// Pure and thread-safe: the log service calls it from any thread.
+class APP_EXPORT LogRedactor {
+public:
+    // Every line of the diagnostic log goes through here.
+    static QString redactSensitiveLogText(const QString& text);
+    // JSON bodies of streaming-service requests and replies are logged
+    // through here: sensitive members are masked at any depth.
+    static QString redactSensitiveJson(const QJsonValue& value);
+
+    static bool isSensitiveKey(const QString& key);
+    static bool containsSensitiveKey(const QString& text);
+};

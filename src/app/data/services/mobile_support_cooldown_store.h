@@ -1,0 +1,40 @@
+#pragma once
+#include "app_export.h"
+#include <QCoroTask>
+#include <QDateTime>
+#include <optional>
+
+class Clock;
+class PreferencesPlugin;
+
+enum class MobileSupportCooldownType { feedback, diagnosticLogs };
+
+// Until when a player may not send feedback or logs again.
+struct MobileSupportCooldownState {
+    std::optional<QDateTime> feedbackUntil;       // UTC
+    std::optional<QDateTime> diagnosticLogsUntil;  // UTC
+};
+
+// Cool-downs per player and kind of report, kept across restarts in the
+// preference store; an entry exists only while its time lies ahead.
+class APP_EXPORT MobileSupportCooldownStore {
+public:
+    static constexpr auto kKeyPrefix = "mobile_support.cooldown.v1";
+
+    explicit MobileSupportCooldownStore(PreferencesPlugin& preferences, Clock* clock = nullptr);
+
+    // Both throw std::invalid_argument for a blank identifier.
+    QCoro::Task<> save(const QString& identifier, MobileSupportCooldownType type, const QDateTime& until);
+    QCoro::Task<MobileSupportCooldownState> load(const QString& identifier);
+
+    static QString typeKey(MobileSupportCooldownType type);
+    static QString typeText(MobileSupportCooldownType type);
+    static QString storageKey(const QString& identifier, MobileSupportCooldownType type);
+
+private:
+    std::optional<QDateTime> readActiveUntil(const QString& key);
+    QDateTime nowUtc() const;
+
+    PreferencesPlugin& m_preferences;
+    Clock* m_clock;
+};

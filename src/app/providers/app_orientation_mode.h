@@ -1,0 +1,44 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <QSizeF>
+#include <functional>
+#include <qqmlregistration.h>
+
+class PreferencesPlugin;
+
+// Free rotation on tablet-sized screens ("auto_rotate_tablet"). A desktop
+// window has no orientation to lock, so applying it changes nothing there;
+// the setting is still kept for the settings page.
+class APP_EXPORT AppOrientationMode : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the app root")
+    Q_PROPERTY(bool isAutoRotate READ isAutoRotate NOTIFY isAutoRotateChanged)
+
+public:
+    static constexpr double kTabletShortestSide = 600.0;
+
+    // `isTablet` answers for the current screen (the first window's by default).
+    explicit AppOrientationMode(PreferencesPlugin& store, std::function<bool()> isTablet = {},
+                                QObject* parent = nullptr);
+
+    bool isAutoRotate() const { return m_autoRotate; }
+    // A screen is tablet-sized when its shortest side is 600 logical pixels or more.
+    static bool isTabletSize(const QSizeF& logicalSize);
+    static bool firstWindowIsTablet();
+    // Allowed orientations: any (empty) for free rotation on a tablet, else portrait.
+    static Qt::ScreenOrientations orientations(bool autoRotate, bool tablet);
+
+    void initialize();
+    void restore();
+    Q_INVOKABLE void setAutoRotate(bool value);
+
+signals:
+    void isAutoRotateChanged();
+
+private:
+    PreferencesPlugin& m_store;
+    std::function<bool()> m_isTablet;
+    bool m_autoRotate = false;
+};

@@ -1,0 +1,30 @@
+#include "toast_utils.h"
+#include "clock.h"
+#include <QQmlEngine>
+
+ToastUtils::ToastUtils(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
+
+ToastUtils& ToastUtils::instance() {
+    static auto* toasts = new ToastUtils(Clock::system());
+    return *toasts;
+}
+
+ToastUtils* ToastUtils::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+QStringList ToastUtils::messages() const {
+    QStringList out;
+    for (const auto& t : m_toasts) out.append(t.message);
+    return out;
+}
+
+void ToastUtils::show(const QString& message, qint64 durationMs) {
+    const quint64 id = m_nextId++;
+    m_toasts.append({id, message});
+    emit messagesChanged();
+    m_clock.singleShot(durationMs, this, [this, id] {
+        if (m_toasts.removeIf([id](const Toast& t) { return t.id == id; })) emit messagesChanged();
+    });
+}

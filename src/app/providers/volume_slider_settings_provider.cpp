@@ -1,0 +1,25 @@
+#include "volume_slider_settings_provider.h"
+#include "preferences_plugin.h"
+
+namespace {
+const QString kGradualKey = QStringLiteral("enable_gradual_volume_slider_control");
+}
+
+VolumeSliderSettingsProvider::VolumeSliderSettingsProvider(PreferencesPlugin& store, QObject* parent)
+    : QObject(parent), m_store(store) {}
+
+void VolumeSliderSettingsProvider::setEnableGradualVolumeSliding(bool value) {
+    if (value == m_gradual) return;
+    m_gradual = value;
+    emit enableGradualVolumeSlidingChanged();
+    if (!m_store.setValue(kGradualKey, value))
+        qDebug().noquote() << "[VolumeSliderSettings] Failed to save settings: the preference was not written";
+}
+
+void VolumeSliderSettingsProvider::loadSettings() {
+    const QVariant stored = m_store.value(kGradualKey);
+    if (!stored.isValid()) m_gradual = true;
+    else if (stored.typeId() == QMetaType::Bool) m_gradual = stored.toBool();
+    else qDebug().noquote() << "[VolumeSliderSettings] Failed to load settings: invalid stored value";
+    emit enableGradualVolumeSlidingChanged();
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <qqmlregistration.h>
+
+class PreferencesPlugin;
+
+// Whether the volume sliders move the device volume gradually.
+class APP_EXPORT VolumeSliderSettingsProvider : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the app root")
+    Q_PROPERTY(bool enableGradualVolumeSliding READ enableGradualVolumeSliding WRITE setEnableGradualVolumeSliding
+                   NOTIFY enableGradualVolumeSlidingChanged)
+
+public:
+    explicit VolumeSliderSettingsProvider(PreferencesPlugin& store, QObject* parent = nullptr);
+
+    bool enableGradualVolumeSliding() const { return m_gradual; }
+    // Memory changes first; a failed write is logged and memory kept.
+    void setEnableGradualVolumeSliding(bool value);
+    // Reads the stored value (absent: on); listeners hear about it always.
+    Q_INVOKABLE void loadSettings();
+
+signals:
+    void enableGradualVolumeSlidingChanged();
+
+private:
+    PreferencesPlugin& m_store;
+    bool m_gradual = true;
+};

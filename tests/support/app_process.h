@@ -1,0 +1,11 @@
+#pragma once
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+class QTemporaryDir;
+
+// Starts the real program offscreen with its HOME and XDG folders inside
+// `home`, and reads its output until the first frame is reported, the
+// program ends or 20 s pass. Returns everything it printed so far.
+QByteArray startAppUntilFirstFrame(QProcess& app, const QString& binary, const QTemporaryDir& home);

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Discovery benchmark: time from scan start to the first player found,
+# against a real mDNS responder (python3-zeroconf) in a network namespace of
+# the test's own, joined by a veth pair; prints the median of N runs.
+# Needs root (network namespaces). Nothing is sent outside the veth.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+test_bin="${1:-$root/build/tests/tst_mdns_real_responder}"
+runs="${RUNS:-15}"
+exec unshare -n bash -c '
+  ip link set lo up
+  VSN_MDNS_BENCH="$1" "$0" benchmarkTimeToFirstDevice 2>&1 | grep -E "median|SKIP|FAIL"
+' "$test_bin" "$runs"
