@@ -1,34 +1,21 @@
 #include "api_service.h"
 #include "api_request_run.h"
 #include "clock.h"
+#include "network_utils.h"
+#include "service_info.h"
 #include <QCoroSignal>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QNetworkInterface>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QUdpSocket>
 #include <cmath>
 
 namespace {
 
 constexpr auto kTag = "[ApiService] ";
 
-// Source address the system would use toward `host`; connecting a UDP socket
-// sends nothing.
 QString systemLocalAddressToward(const QString& host) {
-    if (!host.trimmed().isEmpty()) {
-        QUdpSocket probe;
-        probe.connectToHost(host.trimmed(), 9);
-        if (probe.waitForConnected(200)) {
-            const QHostAddress local = probe.localAddress();
-            if (local.protocol() == QAbstractSocket::IPv4Protocol && !local.isNull()) return local.toString();
-        }
-    }
-    for (const QHostAddress& a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
-    return {};
+    return NetworkUtils::getLocalIPAddress(host.trimmed()).value_or(QString());
 }
 
 QString devicePort(int port) { return QString::number(port > 0 ? port : ApiService::kDefaultDevicePort); }
@@ -53,6 +40,10 @@ ApiService::ApiService(QNetworkAccessManager* network, Clock* clock, LocalAddres
 }
 
 ApiService::~ApiService() = default;
+
+ApiService::Device ApiService::deviceFrom(const ServiceInfo& info) {
+    return {info.name, info.address, static_cast<int>(info.port), info.sn.value_or(QString())};
+}
 
 ApiService& ApiService::instance() {
     static ApiService* service = new ApiService();

@@ -22,6 +22,7 @@
 
 class Clock;
 class QNetworkAccessManager;
+struct ServiceInfo;
 
 // The one HTTP client of the player's device API. Every endpoint family
 // sends through send(), which adds the per-request time-outs, cancellation,
@@ -103,6 +104,9 @@ public:
     qint64 nowMicros() const;
 
     // ---- device binding ----------------------------------------------------
+    static Device deviceFrom(const ServiceInfo& info);
+    void setMdnsDevice(const ServiceInfo& info) { setMdnsDevice(deviceFrom(info)); }
+    void setBonsoirDevice(const ServiceInfo& info) { setBonsoirDevice(deviceFrom(info)); }
     void setMdnsDevice(const Device& device);
     void clearMdnsDevice();
     void setBonsoirDevice(const Device& device);
