@@ -1,0 +1,311 @@
+#pragma once
+#include "api_request.h"
+#include "api_result.h"
+#include "app_export.h"
+#include "current_playlist_response.h"
+#include "device_http_success_event.h"
+#include "http_api_compatibility_event.h"
+#include "music_command_result.h"
+#include "music_model.h"
+#include "now_playing_snapshot.h"
+#include "search_play_capabilities.h"
+#include "search_play_result.h"
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class Clock;
+class QNetworkAccessManager;
+struct ServiceInfo;
+
+// The one HTTP client of the player's device API. Every endpoint family
+// sends through send(), which adds the per-request time-outs, cancellation,
+// the request hooks (tagging, success evidence, missing-route notices) and
+// the announced-length check of the body. The families live in their own
+// source files (api_service_*.cpp) but are members of this one class.
+class APP_EXPORT ApiService : public QObject {
+    Q_OBJECT
+public:
+    // A player the client can be bound to.
+    struct Device {
+        QString name;
+        QString address;
+        int port = 0;  // below 1: the default 5000
+        QString sn;
+    };
+
+    // Where a fenced request was going and which endpoint generation it belongs to.
+    struct DeviceEndpointSnapshot {
+        QString baseUrl;
+        QUrl uri;
+        quint64 deviceEndpointGeneration = 0;
+    };
+
+    // This computer's LAN IPv4 address toward a host (empty host: any), or empty.
+    using LocalAddressLookup = std::function<QString(const QString& host)>;
+
+    static constexpr int kDefaultDevicePort = 5000;
+    static constexpr qint64 kCompatibilityEventWindowMs = 5'000;
+
+    explicit ApiService(QNetworkAccessManager* network = nullptr, Clock* clock = nullptr,
+                        LocalAddressLookup localAddress = {}, QObject* parent = nullptr);
+    ~ApiService() override;
+
+    // The process-wide instance.
+    static ApiService& instance();
+
+    // ---- transport -------------------------------------------------------
+    // Sends one request. Never throws; failures come back in ApiReply::error.
+    QCoro::Task<ApiReply> send(ApiRequest request);
+    // GET whose 2xx body is returned; failures carry the readable texts of errorText().
+    QCoro::Task<ApiResult<QJsonValue>> get(const QString& path, const StrictUrlQuery& query = {});
+
+    quint64 deviceEndpointGeneration() const { return m_deviceEndpointGeneration; }
+    std::optional<QDateTime> oldestActiveDeviceHttpRequestStartedAt() const;
+    QString baseUrl() const;
+    QNetworkAccessManager& network() { return *m_network; }
+
+    // The response check: the body of a 2xx reply; otherwise the missing-route
+    // check and "HTTP错误: " + status. Transport failures pass through.
+    ApiResult<QJsonValue> handleResponse(const ApiRequest& request, const ApiReply& reply);
+    // Logs a transport failure and gives its user-facing text.
+    static QString handleError(const ApiError& error);
+    static QString errorText(const ApiError& error);
+
+    ApiResult<DeviceEndpointSnapshot> captureDeviceEndpoint(const QString& path) const;
+    ApiError ensureDeviceEndpointCurrent(const DeviceEndpointSnapshot& snapshot) const;
+
+    // ---- reply helpers (pure) ---------------------------------------------
+    static bool isSuccessfulCommandResponse(const QJsonObject& reply);
+    static bool isTruthyDataFlag(const QJsonValue& value);
+    static bool isValidDeviceBusinessPayload(const QString& path, const QJsonValue& body);
+    static bool isUnknownRequestPathPayload(const QJsonObject& reply);
+    static bool isUnknownRequestPathMessage(const QJsonValue& value);
+    static std::optional<QJsonObject> normalizeMapResponse(const QJsonValue& body, const QString& label);
+    static ApiResult<QJsonObject> decodeJsonObjectFromText(const QByteArray& text, const QString& label);
+    static QString compactPreview(const QString& text);
+    static qint64 remainingRequestTimeout(qint64 elapsedMs, qint64 budgetMs);
+    static void putStringIfNotEmpty(StrictUrlQuery& query, const QString& key, const QString& value);
+    static void putStringIfNotEmpty(QJsonObject& object, const QString& key, const QString& value);
+    // A JSON object text whose keys keep the given order (QJsonDocument sorts them).
+    using OrderedJson = QList<QPair<QString, QJsonValue>>;
+    static QByteArray orderedJson(const OrderedJson& fields);
+    // A JSON value as text for log lines and messages ("null" for none).
+    static QString jsonText(const QJsonValue& value);
+    // A URL for the log: secrets in the query are masked.
+    static QString urlForLog(const QUrl& url);
+    // Microseconds since the epoch, for request ids.
+    qint64 nowMicros() const;
+
+    // ---- device binding ----------------------------------------------------
+    static Device deviceFrom(const ServiceInfo& info);
+    void setMdnsDevice(const ServiceInfo& info) { setMdnsDevice(deviceFrom(info)); }
+    void setBonsoirDevice(const ServiceInfo& info) { setBonsoirDevice(deviceFrom(info)); }
+    void setMdnsDevice(const Device& device);
+    void clearMdnsDevice();
+    void setBonsoirDevice(const Device& device);
+    void clearBonsoirDevice();
+    bool hasActiveDeviceEndpoint() const;
+    QString currentDeviceSn() const;
+    std::optional<Device> mdnsDevice() const { return m_mdnsDevice; }
+    // Address a command goes to: a given one, else the current device, else
+    // the secondary device; none when no device is bound.
+    std::optional<QString> resolveTargetDeviceIp(const QString& deviceIp = {}) const;
+    std::optional<QString> localIp() const;
+    std::optional<QString> localIpToward(const QString& host) const;
+    // Drops every pooled connection (after a network change).
+    void resetHttpClient();
+    // Registration with a device: the reply object, or a failure (code -1 for the caller).
+    QCoro::Task<ApiResult<QJsonObject>> connectToMdnsDevice(Device device, CancelToken token = {});
+    QCoro::Task<ApiResult<QJsonObject>> connectToBonsoirDevice();
+    QCoro::Task<ApiResult<QJsonObject>> disconnectFromMdnsDevice(Device device);
+
+    // ---- capability probes ---------------------------------------------------
+    QCoro::Task<SearchPlayCapabilitiesProbeResult> probeSearchPlayCapabilities();
+
+    // ---- music commands --------------------------------------------------------
+    // Inputs shared by the playback commands; empty texts are not sent.
+    struct PlaybackContext {
+        QString source;  // metadata_key_source
+        QString targetPackage;
+        QString controlContextId;
+        QString requestId;
+        QString clientCommandId;
+    };
+    QCoro::Task<MusicCommandResult> sendMusicCommandResult(QString action, StrictUrlQuery parameters,
+                                                           std::optional<int> expectedActualMode = std::nullopt);
+    QCoro::Task<bool> sendMusicCommand(QString action, StrictUrlQuery parameters);
+    static MusicCommandResult musicCommandRejection(const QJsonObject& reply);
+
+    QCoro::Task<MusicCommandResult> playMusic(QString songPath, QString songName, QString typePlay, int trackId = 0,
+                                              PlaybackContext context = {});
+    QCoro::Task<MusicCommandResult> pauseMusic(QString songPath, QString songName, int trackId = 0,
+                                               PlaybackContext context = {});
+    QCoro::Task<MusicCommandResult> nextTrack(PlaybackContext context = {});
+    QCoro::Task<MusicCommandResult> previousTrack(PlaybackContext context = {});
+    QCoro::Task<bool> sendMusicProgress(int percent, qint64 positionMs, QString songName, PlaybackContext context = {});
+    QCoro::Task<bool> setPlayMode(QString controlContextId, int mode, QString source, QString targetPackage);
+    struct PlayAllRequest {
+        QString listType;  // music_all_type
+        QString listValue; // music_all
+        QString musicPath;
+        QString requestId;
+        QString playbackScope;
+        QString playbackScopeRoot;
+        QString autoAdvancePolicy;
+        int trackId = 0;
+    };
+    QCoro::Task<MusicCommandResult> playMusicAllResult(PlayAllRequest request);
+    QCoro::Task<bool> playMusicAll(PlayAllRequest request);
+    QCoro::Task<bool> collectSong(QString songName, QString songPath, bool collect, int trackId = 0,
+                                  std::optional<qint64> startOffset = std::nullopt);
+    QCoro::Task<bool> collectAlbum(QString albumName, bool collect, QString artist = {});
+    QCoro::Task<bool> collectArtist(QString artistName, bool collect);
+    QCoro::Task<bool> addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId = 0);
+    QCoro::Task<bool> removeMusicFromCustomPlaylist(QString songPath, int trackId = 0);
+    QCoro::Task<bool> updatePlaylist(QString name, QString playlistId, QString operate, QString pastName = {});
+    QCoro::Task<bool> editSongInformation(QString songPath, QString title, QString artist, QString album,
+                                          QString style, int trackId = 0);
+    QCoro::Task<bool> scanFolder(QString path);
+    QCoro::Task<bool> scanDelFolder(QString path);
+    QCoro::Task<bool> launchStreamingApp(QString type, QString packageName, QString deepLinkUrl);
+    QCoro::Task<std::optional<int>> getPlayMode(QString deviceIp = {});
+    struct PlayContextRequest {
+        QString contextId;
+        QString contextName;
+        QString contextType;
+        QString requestId;
+        QString targetMusicId;
+        QString targetPath;
+        QString targetTitle;
+        int trackId = 0;
+    };
+    QCoro::Task<bool> playMusicContext(PlayContextRequest request);
+    QCoro::Task<std::optional<QJsonObject>> setMusicMuted(bool muted, QString output = {});
+
+    // ---- search play -------------------------------------------------------------
+    QCoro::Task<SearchPlayResult> playSearchSongKeepingQueue(QJsonObject item, QString operation, QString requestId,
+                                                             QString source);
+
+    // ---- now playing and library-load coordination ---------------------------------
+    bool isMusicListRequestActive() const { return m_activeMusicListRequestCount > 0; }
+    int activeMusicListRequestCount() const { return m_activeMusicListRequestCount; }
+    QCoro::Task<std::optional<QJsonObject>> getMusicProgress(QString deviceIp);
+    // The playing entry of the current queue; single-flight, and skipped while a page loads.
+    QCoro::Task<std::optional<CurrentPlaylistItem>> getCurrentPlayingMusic(QString deviceIp);
+    QCoro::Task<std::optional<NowPlayingSnapshot>> getNowPlayingV2(QString deviceIp);
+
+    // ---- current queue ------------------------------------------------------------
+    enum class LocalPlaylistReplaceStatus { success, unsupported, failed };
+    QCoro::Task<CurrentPlaylistResponse> getCurrentPlaylist(QString deviceIp, int page, int pageSize,
+                                                            QString typePlay = QStringLiteral("default"));
+    QCoro::Task<bool> removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout = true);
+    QCoro::Task<bool> clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal);
+    QCoro::Task<LocalPlaylistReplaceStatus> replaceLocalCurrentPlaylist(int index, QList<MusicModel> tracks);
+    // Waits (at most 15 s) for an in-flight current-playing read before a page load.
+    QCoro::Task<ApiError> waitForCurrentPlayingRequestBeforeMusicList(CancelToken token = {});
+
+    // ---- library page loads -----------------------------------------------------
+    QCoro::Task<ApiResult<QJsonObject>> getMusicList(CancelToken token, QString format, int page, int pageSize,
+                                                     QString sortType = {});
+
+    // Album and artist pages: fenced to the device they were asked of. The raw
+    // reply object; the list records read it.
+    QCoro::Task<ApiResult<QJsonObject>> getAlbumList(CancelToken token, int page, int pageSize, bool pagingVersion,
+                                                     QString letter = {});
+    QCoro::Task<ApiResult<QJsonObject>> getArtistList(CancelToken token, int page, int pageSize, bool pagingVersion,
+                                                      QString letter = {});
+
+    // ---- library categories and summaries -------------------------------------------
+    QCoro::Task<QJsonObject> getGenreCategories();
+    QCoro::Task<std::optional<QJsonObject>> getGenreCategoryMusicList(QString jsonKey, int page = 0, int pageSize = 20);
+    // Elements of "data" that are objects; the format-category reader filters further.
+    QCoro::Task<ApiResult<QJsonArray>> getAudioFormatCategories();
+    QCoro::Task<std::optional<QJsonObject>> getMusicLibraryOverview();
+    // Fails with Kind::Unsupported (status in `status`) when the firmware lacks the summary.
+    QCoro::Task<ApiResult<QJsonObject>> getMusicHomeSummary(CancelToken token, int limit);
+    static bool isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply);
+
+    // ---- favourites, recent plays and playlists ----------------------------------------
+    // None stands for the record's default value (the failure is logged).
+    QCoro::Task<std::optional<QJsonObject>> getCollectList(QString detailInfo, int page, int type, int pageSize = 0);
+    QCoro::Task<std::optional<QJsonObject>> getCollectAlbums(int page, int type);
+    QCoro::Task<std::optional<QJsonObject>> getAlbumMusicList(QString albumName, int page, int pageSize);
+    QCoro::Task<std::optional<QJsonObject>> getArtistMusicList(QString artistName, int page);
+    QCoro::Task<ApiResult<QJsonObject>> getRecentlyCollected(QString artist, int page, int pageSize,
+                                                             CancelToken token = {}, bool throwOnError = false);
+    QCoro::Task<ApiResult<QJsonObject>> getRecentlyCollectedArtists(CancelToken token, int pageSize);
+    QCoro::Task<ApiResult<QJsonObject>> getRecentlyPlayedPage(QString ip = {}, int limit = 100, QString cursor = {},
+                                                              CancelToken token = {});
+    // The device's answer to the removal HELLO (none: no device or no readable answer).
+    QCoro::Task<std::optional<QJsonObject>> probeRecentPlayedRemoveCapability();
+    QCoro::Task<std::optional<QJsonObject>> removeRecentlyPlayedRecord(QString musicPath, QString recordId,
+                                                                       qint64 startOffset, qint64 trackId,
+                                                                       QString clientId, QString clientCommandId);
+    QCoro::Task<std::optional<QJsonObject>> getPlaylistList(bool includeCatalogRevision = false);
+    QCoro::Task<std::optional<QJsonObject>> getPlaylistDetails(QString playListId, QString playListName, int page = 0);
+
+    // ---- keyword search pages -------------------------------------------------------------
+    struct SearchPage {
+        QJsonArray items;  // the entry objects, in the device's order
+        bool hasMore = false;
+        qint64 nextOffset = 0;
+        qint64 total = 0;
+    };
+    static int normalizeSearchLimit(int limit);
+    static SearchPage parseSearchPage(const QJsonValue& body, int limit);
+    QCoro::Task<ApiResult<QJsonArray>> searchArtistsByKeywordPage(QString keyword, CancelToken token, int limit, int offset);
+    QCoro::Task<ApiResult<QJsonArray>> searchAlbumsByKeywordPage(QString keyword, CancelToken token, int limit, int offset);
+    QCoro::Task<ApiResult<QJsonArray>> searchSinglesBySourcePage(QString keyword, CancelToken token, int limit, int offset);
+    QCoro::Task<QJsonArray> searchSinglesBySource(QString keyword, CancelToken token = {});
+
+signals:
+    void apiCompatibilityEvent(const HttpApiCompatibilityEvent& event);
+    void deviceHttpSuccess(const DeviceHttpSuccessEvent& event);
+    // Fired when the in-flight current-playing read ends.
+    void currentPlayingRequestFinished();
+
+private:
+    struct DeviceHttpRequestActivity {
+        quint64 deviceEndpointGeneration = 0;
+        QDateTime startedAt;
+    };
+    class MusicListLoadScope;
+
+    QUrl resolveRequestUrl(const QString& path, const StrictUrlQuery& query) const;
+    std::optional<quint64> tagCurrentDeviceRequest(ApiRequest& request, const QUrl& url);
+    void finishCurrentDeviceRequest(std::optional<quint64> token);
+    void notifyDeviceHttpSuccessIfValid(const ApiRequest& request, const ApiReply& reply);
+    void notifyMissingApiIfNeeded(const ApiRequest& request, int status);
+    void emitApiCompatibilityEvent(const QString& method, const QString& path, int status);
+    bool hostMatchesCurrentDevice(const QUrl& url) const;
+    QCoro::Task<ApiResult<QJsonObject>> getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
+                                                         bool pagingVersion, QString letter);
+    using QueryForAddress = std::function<StrictUrlQuery(const QString& localIp)>;
+    using LineForAddress = std::function<QString(const QString& localIp)>;
+    QCoro::Task<std::optional<QJsonObject>> plainListRead(QString path, QueryForAddress buildQuery,
+                                                          LineForAddress startLine, QString replyLine,
+                                                          QString failureLine);
+    QCoro::Task<std::optional<QJsonObject>> sendRecentPlayedMutation(QByteArray body);
+    QCoro::Task<ApiResult<SearchPage>> fetchSearchPage(QString path, StrictUrlQuery query, CancelToken token, int limit);
+
+    QNetworkAccessManager* m_network = nullptr;
+    Clock* m_clock = nullptr;
+    LocalAddressLookup m_localAddress;
+    QString m_baseUrl;           // the current device's endpoint
+    QString m_secondaryBaseUrl;  // the secondary slot's endpoint
+    QHash<QString, qint64> m_lastApiCompatibilityEventAtMs;
+    int m_activeMusicListRequestCount = 0;
+    bool m_currentPlayingRequestRunning = false;
+    quint64 m_deviceEndpointGeneration = 0;
+    quint64 m_deviceRequestTokenSeed = 0;
+    QHash<quint64, DeviceHttpRequestActivity> m_activeDeviceHttpRequests;
+    std::optional<Device> m_bonsoirDevice;
+    std::optional<Device> m_mdnsDevice;
+};

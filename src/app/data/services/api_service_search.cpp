@@ -1,0 +1,120 @@
+// Keyword search pages.
+#include "api_service.h"
+#include <cmath>
+
+namespace {
+
+qint64 toInt(const QJsonValue& v, qint64 fallback) {
+    if (v.isDouble() && std::isfinite(v.toDouble())) return static_cast<qint64>(std::trunc(v.toDouble()));
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().toLongLong(&ok, 10);
+        return ok ? n : fallback;
+    }
+    return fallback;
+}
+
+bool toBoolWithFallback(const QJsonValue& v, bool fallback) {
+    if (v.isBool()) return v.toBool();
+    if (v.isString()) return v.toString().toLower() == u"true";
+    if (v.isDouble()) return v.toDouble() != 0;
+    return fallback;
+}
+
+}  // namespace
+
+int ApiService::normalizeSearchLimit(int limit) {
+    if (limit <= 0) return 100;
+    return qMin(limit, 300);
+}
+
+ApiService::SearchPage ApiService::parseSearchPage(const QJsonValue& body, int limit) {
+    SearchPage page;
+    if (!body.isObject()) return page;
+    const QJsonObject o = body.toObject();
+    // Only the numbers 200 and 1 count on these routes.
+    const QJsonValue code = o.value(QStringLiteral("code"));
+    if (!code.isDouble() || (code.toDouble() != 200.0 && code.toDouble() != 1.0)) return page;
+    const QJsonValue data = o.value(QStringLiteral("data"));
+    if (!data.isArray()) return page;
+    for (const QJsonValue& entry : data.toArray())
+        if (entry.isObject()) page.items.append(entry);
+    const QJsonValue pagination = o.value(QStringLiteral("pagination"));
+    if (pagination.isObject()) {
+        const QJsonObject p = pagination.toObject();
+        page.hasMore = toBoolWithFallback(p.value(QStringLiteral("hasMore")), page.items.size() >= limit);
+        page.nextOffset = toInt(p.value(QStringLiteral("nextOffset")), 0);
+        page.total = toInt(p.value(QStringLiteral("total")), page.items.size());
+    } else {
+        page.total = page.items.size();
+    }
+    return page;
+}
+
+QCoro::Task<ApiResult<ApiService::SearchPage>> ApiService::fetchSearchPage(QString path, StrictUrlQuery query,
+                                                                           CancelToken token, int limit) {
+    using Result = ApiResult<SearchPage>;
+    if (token.isCancelled()) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+    const int normalized = normalizeSearchLimit(limit);
+    query.set(QStringLiteral("limit"), QString::number(normalized));
+    ApiRequest request;
+    request.path = path;
+    request.query = query;
+    request.cancelToken = token;
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) co_return Result::failure(body.error);
+    co_return Result::success(parseSearchPage(*body, normalized));
+}
+
+namespace {
+StrictUrlQuery keywordQuery(const QString& keyword, const QString& source, int offset) {
+    StrictUrlQuery q;
+    q.set(QStringLiteral("keyword"), keyword);
+    if (!source.isEmpty()) q.set(QStringLiteral("source"), source);
+    q.set(QStringLiteral("offset"), QString::number(offset));
+    return q;
+}
+}  // namespace
+
+QCoro::Task<ApiResult<QJsonArray>> ApiService::searchArtistsByKeywordPage(QString keyword, CancelToken token, int limit,
+                                                                          int offset) {
+    const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/artists"), keywordQuery(keyword, {}, offset), token, limit);
+    if (!page.ok()) co_return ApiResult<QJsonArray>::failure(page.error);
+    co_return ApiResult<QJsonArray>::success(page->items);
+}
+
+QCoro::Task<ApiResult<QJsonArray>> ApiService::searchAlbumsByKeywordPage(QString keyword, CancelToken token, int limit,
+                                                                         int offset) {
+    const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/albums"), keywordQuery(keyword, {}, offset), token, limit);
+    if (!page.ok()) co_return ApiResult<QJsonArray>::failure(page.error);
+    co_return ApiResult<QJsonArray>::success(page->items);
+}
+
+QCoro::Task<ApiResult<QJsonArray>> ApiService::searchSinglesBySourcePage(QString keyword, CancelToken token, int limit,
+                                                                         int offset) {
+    const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/single"),
+                                               keywordQuery(keyword, QStringLiteral("local"), offset), token, limit);
+    if (!page.ok()) co_return ApiResult<QJsonArray>::failure(page.error);
+    co_return ApiResult<QJsonArray>::success(page->items);
+}
+
+QCoro::Task<QJsonArray> ApiService::searchSinglesBySource(QString keyword, CancelToken token) {
+    QJsonArray all;
+    qint64 offset = 0;
+    for (int pageIndex = 0; pageIndex < 100; ++pageIndex) {
+        const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/single"),
+                                                   keywordQuery(keyword, QStringLiteral("spotify"), int(offset)), token, 300);
+        if (!page.ok()) {
+            qDebug().noquote() << QStringLiteral("[ApiService] 搜索单曲失败(spotify): ") + page.error.toString();
+            co_return QJsonArray();
+        }
+        for (const QJsonValue& item : page->items) all.append(item);
+        // Stop whenever the offset would not move forward.
+        if (!page->hasMore || page->nextOffset <= 0 || page->nextOffset <= offset ||
+            (page->total > 0 && page->nextOffset >= page->total))
+            break;
+        offset = page->nextOffset;
+    }
+    co_return all;
+}

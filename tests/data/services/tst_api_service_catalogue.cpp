@@ -1,0 +1,195 @@
+#include "api_test_fixture.h"
+#include <QSignalSpy>
+#include <QTest>
+
+class TestApiServiceCatalogue : public QObject {
+    Q_OBJECT
+private slots:
+    void albumPageFromSwitchedDeviceIsNotReturned() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        FakeReply late = FakeReply::json(R"({"code":200,"data":[{"album":"叶惠美"}]})");
+        late.delayMs = 50;
+        f.player.setRoute("GET", "/music/albumsagg", late);
+        auto pending = f.api->getAlbumList({}, 0, 50, true, {});
+        QVERIFY(f.player.waitForRequest("/music/albumsagg"));
+        f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
+        const auto r = ApiTestFixture::await(std::move(pending));
+        QCOMPARE(r.error.kind, ApiError::Kind::StaleEndpoint);
+        QCOMPARE(f.api->activeMusicListRequestCount(), 0);
+        const RecordedRequest sent = f.player.requests("/music/albumsagg").first();
+        QCOMPARE(sent.queryValue("pagingVersion"), QStringLiteral("1"));
+        QVERIFY(!sent.rawTarget.contains("letter"));
+        QVERIFY(sent.header("x-vsn-request-id").startsWith("album_"));
+    }
+
+    void artistPageTimeoutPassesOnAndUncounts() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", "/music/artistsagg", FakeReply::hang());
+        auto pending = f.api->getArtistList({}, 0, 50, false, QStringLiteral("Z"));
+        QVERIFY(f.player.waitForRequest("/music/artistsagg"));
+        QCOMPARE(f.player.requests("/music/artistsagg").first().queryValue("letter"), QStringLiteral("Z"));
+        f.clock.advance(15'001);
+        const auto r = ApiTestFixture::await(std::move(pending));
+        QVERIFY(r.error.isTimeout());
+        QVERIFY(!f.api->isMusicListRequestActive());
+    }
+
+    void genreListOnFirmwareWithoutIt_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("messageIsFailure");
+        QTest::newRow("404 is an empty list") << 404 << 200 << false;
+        QTest::newRow("503 fails") << 503 << 0 << true;
+    }
+    void genreListOnFirmwareWithoutIt() {
+        QFETCH(int, status);
+        QFETCH(int, code);
+        QFETCH(bool, messageIsFailure);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
+        f.player.setRoute("GET", "/music/genrecategory", FakeReply::withStatus(status, "{}"));
+        const QJsonObject r = ApiTestFixture::await(f.api->getGenreCategories());
+        QCOMPARE(r.value("code").toInt(), code);
+        QCOMPARE(r.value("message").toString().startsWith(QStringLiteral("获取音乐风格列表失败: ")), messageIsFailure);
+        QCOMPARE(r.value("data").toArray().size(), 0);
+        QCOMPARE(notices.size(), 0);
+    }
+
+    void formatCategoriesAcceptOnlyNumber200() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", "/music/formatcategory", FakeReply::json(R"({"code":1,"data":[]})"));
+        QCOMPARE(ApiTestFixture::await(f.api->getAudioFormatCategories()).error.message,
+                 QStringLiteral("设备返回了无效的音频类型统计"));
+        f.player.setRoute("GET", "/music/formatcategory", FakeReply::json(R"({"code":200,"data":[{"format":"FLAC"},3]})"));
+        QCOMPARE(ApiTestFixture::await(f.api->getAudioFormatCategories())->size(), 1);
+    }
+
+    void homeSummary_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("501") << 501 << QByteArray("{}") << int(ApiError::Kind::Unsupported);
+        QTest::newRow("405 passes on") << 405 << QByteArray("{}") << int(ApiError::Kind::BadResponse);
+        QTest::newRow("500 unknown route") << 500 << QByteArray(R"({"message":" Unknown request path: /music/home_summary"})")
+                                           << int(ApiError::Kind::Unsupported);
+        QTest::newRow("200 lower-case error code") << 200 << QByteArray(R"({"errorCode":"home_summary_unsupported"})")
+                                                   << int(ApiError::Kind::Unsupported);
+        QTest::newRow("200 summary") << 200 << QByteArray(R"({"code":200,"data":{}})") << int(ApiError::Kind::None);
+    }
+    void homeSummary() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, kind);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
+        f.player.setRoute("GET", "/music/home_summary", FakeReply::json(body, status));
+        const auto r = ApiTestFixture::await(f.api->getMusicHomeSummary({}, 50));
+        QCOMPARE(int(r.error.kind), kind);
+        QCOMPARE(notices.size(), 0);
+        QCOMPARE(f.player.requests("/music/home_summary").first().queryValue("limit"), QStringLiteral("20"));
+    }
+
+    void favouriteQueries() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setDefaultReply(FakeReply::json(R"({"code":200,"data":[]})"));
+        QVERIFY(ApiTestFixture::await(f.api->getCollectList(QStringLiteral("singleSong"), 0, 0)).has_value());
+        ApiTestFixture::await(f.api->getAlbumMusicList(QStringLiteral("A+B"), 1, 50));
+        ApiTestFixture::await(f.api->getArtistMusicList(QStringLiteral("周杰伦"), 3));
+        QVERIFY(!f.player.requests("/music/collect_list").first().rawTarget.contains("pageSize"));
+        const RecordedRequest album = f.player.requests("/music/artistsagg/album").first();
+        QCOMPARE(album.queryValue("albumname"), QStringLiteral("A+B"));
+        QCOMPARE(album.queryValue("pagesize"), QStringLiteral("50"));
+        QCOMPARE(f.player.requests("/music/artistsagg/artist").first().queryValue("pageSize"), QStringLiteral("200"));
+        f.player.setDefaultReply(FakeReply::withStatus(500));
+        QVERIFY(!ApiTestFixture::await(f.api->getPlaylistList()).has_value());
+    }
+
+    void recentlyPlayedLimitsAndCursor() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", "/music/recently_played", FakeReply::json(R"({"code":200,"data":[]})"));
+        const auto tooMany = ApiTestFixture::await(f.api->getRecentlyPlayedPage({}, 101));
+        QVERIFY(tooMany.error.message.startsWith(QStringLiteral("获取最近播放列表失败: ")));
+        QVERIFY(ApiTestFixture::await(f.api->getRecentlyPlayedPage({}, 20, QStringLiteral("  "))).ok());
+        const RecordedRequest sent = f.player.requests("/music/recently_played").first();
+        QVERIFY(!sent.rawTarget.contains("cursor"));
+        QCOMPARE(f.player.requestCount("/music/recently_played"), 1);
+    }
+
+    void recentPlayedMutation() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
+        f.player.setRoute("POST", "/scan/v2/command", FakeReply::withStatus(404, R"({"code":404,"reason":"x"})"));
+        const auto reply = ApiTestFixture::await(
+            f.api->removeRecentlyPlayedRecord(QStringLiteral("/m/a.flac"), QStringLiteral("r1"), 0, -1, QStringLiteral("c"), QStringLiteral("k")));
+        QCOMPARE(reply->value("reason").toString(), QStringLiteral("x"));
+        QCOMPARE(notices.size(), 0);
+        QCOMPARE(f.player.requests("/scan/v2/command").first().body,
+                 QByteArray(R"({"operation":"DELETE","resourceType":"recent_played","resourceVersion":1,"recordId":"r1","musicPath":"/m/a.flac","trackId":0,"startOffset":0,"clientId":"c","clientCommandId":"k"})"));
+
+        f.api->clearMdnsDevice();
+        QVERIFY(!ApiTestFixture::await(f.api->probeRecentPlayedRemoveCapability()).has_value());
+        QCOMPARE(f.player.requestCount("/scan/v2/command"), 1);
+    }
+
+    // ---- search pages ---------------------------------------------------------
+
+    void searchPageParsing_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("hasMore");
+        QTest::addColumn<qint64>("nextOffset");
+        QTest::newRow("text code") << QByteArray(R"({"code":"200","data":[{}]})") << 10 << 0 << false << qint64(0);
+        QTest::newRow("full page, no hasMore") << QByteArray(R"({"code":200,"data":[{},{}],"pagination":{}})") << 2 << 2 << true << qint64(0);
+        QTest::newRow("short page") << QByteArray(R"({"code":200,"data":[{}],"pagination":{}})") << 2 << 1 << false << qint64(0);
+        QTest::newRow("no pagination") << QByteArray(R"({"code":1,"data":[{},{}]})") << 2 << 2 << false << qint64(0);
+        QTest::newRow("TRUE and text offset") << QByteArray(R"({"code":200,"data":[{},5],"pagination":{"hasMore":"TRUE","nextOffset":"40"}})")
+                                              << 10 << 1 << true << qint64(40);
+        QTest::newRow("hasMore 0") << QByteArray(R"({"code":200,"data":[{}],"pagination":{"hasMore":0}})") << 1 << 1 << false << qint64(0);
+    }
+    void searchPageParsing() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, limit);
+        QFETCH(int, items);
+        QFETCH(bool, hasMore);
+        QFETCH(qint64, nextOffset);
+        const auto page = ApiService::parseSearchPage(QJsonDocument::fromJson(body).object(), limit);
+        QCOMPARE(page.items.size(), items);
+        QCOMPARE(page.hasMore, hasMore);
+        QCOMPARE(page.nextOffset, nextOffset);
+    }
+
+    void searchLimitsAndPaging() {
+        QCOMPARE(ApiService::normalizeSearchLimit(0), 100);
+        QCOMPARE(ApiService::normalizeSearchLimit(1000), 300);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        // A device that repeats the same next offset: the fetch stops.
+        f.player.setRoute("GET", "/search/music/single",
+                          FakeReply::json(R"({"code":200,"data":[{"name":"a"}],"pagination":{"hasMore":true,"nextOffset":5,"total":100}})"));
+        const QJsonArray all = ApiTestFixture::await(f.api->searchSinglesBySource(QStringLiteral("C++ & 周")));
+        QCOMPARE(all.size(), 2);
+        const auto sent = f.player.requests("/search/music/single");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].queryValue("keyword"), QStringLiteral("C++ & 周"));
+        QCOMPARE(sent[1].queryValue("offset"), QStringLiteral("5"));
+        QCOMPARE(sent[0].queryValue("limit"), QStringLiteral("300"));
+
+        CancelToken cancelled;
+        cancelled.cancel();
+        QCOMPARE(ApiTestFixture::await(f.api->searchArtistsByKeywordPage(QStringLiteral("a"), cancelled, 0, 0)).error.kind,
+                 ApiError::Kind::Cancelled);
+        QCOMPARE(f.player.requestCount("/search/music/artists"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiServiceCatalogue)
+#include "tst_api_service_catalogue.moc"

@@ -1,0 +1,366 @@
+#include "api_test_fixture.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QString kCommand = QStringLiteral("/music/command");
+}
+
+class TestApiServiceCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void commandOutcomes_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("message");
+        const int none = -1;
+        const int rejected = int(MusicCommandFailure::rejected);
+        QTest::newRow("code text 200") << 200 << QByteArray(R"({"code":"200"})") << true << none << "";
+        QTest::newRow("code 200.0") << 200 << QByteArray(R"({"code":200.0})") << true << none << "";
+        QTest::newRow("code 0, data true") << 200 << QByteArray(R"({"code":0,"data":true})") << true << none << "";
+        QTest::newRow("code 0, data text 1") << 200 << QByteArray(R"({"code":0,"data":"1"})") << true << none << "";
+        QTest::newRow("code 0") << 200 << QByteArray(R"({"code":0,"message":" no disc "})") << false << rejected << "no disc";
+        QTest::newRow("code 0, no message") << 200 << QByteArray(R"({"code":0})") << false << rejected
+                                            << "设备未能执行播放，请稍后重试";
+        QTest::newRow("500 busy") << 500 << QByteArray(R"({"code":500,"message":"  busy "})") << false << rejected << "busy";
+        QTest::newRow("500 empty message") << 500 << QByteArray(R"({"message":""})") << false << rejected
+                                           << "设备未能执行播放，请稍后重试";
+        QTest::newRow("not JSON") << 200 << QByteArray("ok") << false << int(MusicCommandFailure::invalidResponse)
+                                  << "设备返回的操作结果无效，请稍后重试";
+    }
+    void commandOutcomes() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, success);
+        QFETCH(int, failure);
+        QFETCH(QString, message);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", kCommand, FakeReply::json(body, status));
+        const MusicCommandResult r = ApiTestFixture::await(f.api->nextTrack());
+        QCOMPARE(r.success, success);
+        QCOMPARE(r.failure ? int(*r.failure) : -1, failure);
+        QCOMPARE(r.message, message);
+    }
+
+    void receiveTimeoutAndRefusedConnection() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", kCommand, FakeReply::hang());
+        auto pending = f.api->pauseMusic({}, {});
+        QVERIFY(f.player.waitForRequest(kCommand));
+        f.clock.advance(60'001);
+        const MusicCommandResult timedOut = ApiTestFixture::await(std::move(pending));
+        QCOMPARE(timedOut.failure, MusicCommandFailure::timeout);
+        QCOMPARE(timedOut.message, QStringLiteral("设备响应超时，请稍后重试"));
+
+        f.player.stopHttp();
+        const MusicCommandResult refused = ApiTestFixture::await(f.api->nextTrack());
+        QCOMPARE(refused.failure, MusicCommandFailure::connection);
+        QCOMPARE(refused.message, QStringLiteral("无法连接设备，请检查网络后重试"));
+    }
+
+    void withoutDeviceNothingIsSent() {
+        ApiTestFixture f;
+        QVERIFY(f.start(false));
+        const MusicCommandResult r = ApiTestFixture::await(f.api->nextTrack());
+        QCOMPARE(r.failure, MusicCommandFailure::notConnected);
+        QCOMPARE(r.message, QStringLiteral("请先连接设备"));
+        QVERIFY(!f.api->resolveTargetDeviceIp().has_value());
+        QCOMPARE(f.player.requests().size(), 0);
+    }
+
+    void queryValuesArriveUnchanged() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", kCommand, FakeReply::json(R"({"code":200})"));
+        const QString name = QStringLiteral("Rock & Roll #1 + 50% 周杰伦/晴天?x=1");
+        const QString path = QStringLiteral("/mnt/usb/A&B+C #2 100%.flac");
+        const MusicCommandResult r =
+            ApiTestFixture::await(f.api->playMusic(path, name, QStringLiteral("single"), 0, {QStringLiteral("local"), {}, {}, {}, {}}));
+        QVERIFY(r.success);
+        const RecordedRequest sent = f.player.requests(kCommand).first();
+        QCOMPARE(sent.queryValue("song_name"), name);
+        QCOMPARE(sent.queryValue("song_path"), path);
+        QCOMPARE(sent.queryValue("action"), QStringLiteral("play"));
+        QCOMPARE(sent.queryValue("ip"), QStringLiteral("127.0.0.1"));
+        QCOMPARE(sent.queryValue("metadata_key_source"), QStringLiteral("local"));
+        QVERIFY(sent.queryValue("requestId").startsWith(QStringLiteral("play_")));
+        QCOMPARE(sent.queryValue("request_id"), sent.queryValue("requestId"));
+        QCOMPARE(sent.queryValue("clientCommandId"), sent.queryValue("requestId"));
+    }
+
+    void callerRequestIdIsReusedEverywhere() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", kCommand, FakeReply::json(R"({"code":1})"));
+        StrictUrlQuery q;
+        q.set(QStringLiteral("request_id"), QStringLiteral(" r-7 "));
+        QVERIFY(ApiTestFixture::await(f.api->sendMusicCommand(QStringLiteral("collectSong"), q)));
+        QVERIFY(ApiTestFixture::await(f.api->sendMusicCommand(QStringLiteral("scan_folder"), q)));
+        const auto sent = f.player.requests(kCommand);
+        QCOMPARE(sent[0].queryValue("requestId"), QStringLiteral("r-7"));
+        QCOMPARE(sent[0].queryValue("clientCommandId"), QStringLiteral("r-7"));
+        QCOMPARE(sent[1].queryValue("clientCommandId"), QString());  // not one of the listed actions
+    }
+
+    void cueTrackAndOffsets() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", kCommand, FakeReply::json(R"({"code":1})"));
+        ApiTestFixture::await(f.api->playMusic(QStringLiteral(" /m/album.cue "), QStringLiteral("t"), {}, 3));
+        ApiTestFixture::await(f.api->collectSong(QStringLiteral("t"), QStringLiteral("/m/a.flac"), true, 0, -5));
+        const auto sent = f.player.requests(kCommand);
+        QCOMPARE(sent[0].queryValue("song_path"), QStringLiteral("/m/album.cue#track3"));
+        QCOMPARE(sent[0].queryValue("cue_track_id"), QStringLiteral("3"));
+        QCOMPARE(sent[1].queryValue("startOffset"), QStringLiteral("0"));
+        QCOMPARE(sent[1].queryValue("start_offset"), QStringLiteral("0"));
+    }
+
+    void playModeWithControlContextChecksActualMode_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("success");
+        const QByteArray applied = R"({"code":1,"applied":"1","actualMode":"2"})";
+        QTest::newRow("mode 2 applied") << applied << 2 << true;
+        QTest::newRow("mode 3 not applied") << applied << 3 << false;
+        QTest::newRow("data true does not count") << QByteArray(R"({"code":0,"data":true})") << 2 << false;
+    }
+    void playModeWithControlContextChecksActualMode() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, mode);
+        QFETCH(bool, success);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", kCommand, FakeReply::json(body));
+        QCOMPARE(ApiTestFixture::await(f.api->setPlayMode(QStringLiteral("ctx"), mode, QStringLiteral("qq"),
+                                                          QStringLiteral("com.vessany.qqmusic"))),
+                 success);
+        QCOMPARE(f.player.requests(kCommand).first().queryValue("packageName"), QStringLiteral("com.vessany.qqmusic"));
+    }
+
+    void playModeRead_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("mode 4 is invalid") << QByteArray(R"({"playMode":4})") << -1;
+        QTest::newRow("mode as text") << QByteArray(R"({"mode":"3"})") << 3;
+        QTest::newRow("not reported") << QByteArray(R"({"hasPlayMode":"false","playMode":1})") << -1;
+    }
+    void playModeRead() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, mode);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", "/music/play_mode", FakeReply::json(body));
+        QCOMPARE(ApiTestFixture::await(f.api->getPlayMode()).value_or(-1), mode);
+    }
+
+    void playContextSendsOrderedBody() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", "/music/context/play", FakeReply::json(R"({"code":0,"data":"true"})"));
+        ApiService::PlayContextRequest r;
+        r.contextType = QStringLiteral("album");
+        r.contextName = QStringLiteral("A & B");
+        r.targetPath = QStringLiteral(" /m/x.flac ");
+        r.trackId = 2;
+        QVERIFY(ApiTestFixture::await(f.api->playMusicContext(r)));
+        QCOMPARE(f.player.requests("/music/context/play").first().body,
+                 QByteArray(R"({"type":"play_music_context","ip":"127.0.0.1","context_type":"album","context_name":"A & B","target_path":"/m/x.flac","play_mode":"sequence","track_id":2})"));
+    }
+
+    void muteReplyFromSwitchedDeviceIsDropped() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        FakeReply late = FakeReply::json(R"({"code":1})");
+        late.delayMs = 50;
+        f.player.setRoute("POST", "/settings/command", late);
+        auto pending = f.api->setMusicMuted(true);
+        QVERIFY(f.player.waitForRequest("/settings/command"));
+        f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
+        QVERIFY(!ApiTestFixture::await(std::move(pending)).has_value());
+        QCOMPARE(f.player.requests("/settings/command").first().body,
+                 QByteArray(R"({"type":"changeDevicesSettings","operate":"changeMusicMute","muted":true})"));
+    }
+
+    // ---- search play -------------------------------------------------------
+
+    void searchPlayReceipts_data() {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("envelope");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("errorCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("playing") << QByteArray(R"({"accepted":true,"requestId":"r1","status":"playing"})") << true
+                                 << true << "playing" << "" << "命令已提交";
+        QTest::newRow("other id") << QByteArray(R"({"accepted":true,"requestId":"r2","status":"playing"})") << true
+                                  << false << "error" << "invalid_response" << "设备返回了无效的搜索点播回执";
+        QTest::newRow("refused") << QByteArray(R"({"accepted":false,"requestId":"r1","status":"playing"})") << true
+                                 << false << "error" << "playback_failed" << "设备返回了无效的搜索点播回执";
+        QTest::newRow("queued") << QByteArray(R"({"accepted":true,"requestId":" r1 ","status":"queued"})") << true
+                                << false << "error" << "playback_failed" << "设备返回了无效的搜索点播回执";
+        QTest::newRow("envelope failed") << QByteArray(R"({"accepted":true,"requestId":"r1","status":"accepted"})")
+                                         << false << false << "error" << "playback_failed" << "设备返回了无效的搜索点播回执";
+        QTest::newRow("device code") << QByteArray(R"({"accepted":false,"requestId":"r1","errorCode":"E9","message":"m"})")
+                                     << true << false << "error" << "E9" << "m";
+    }
+    void searchPlayReceipts() {
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, envelope);
+        QFETCH(bool, accepted);
+        QFETCH(QString, status);
+        QFETCH(QString, errorCode);
+        QFETCH(QString, message);
+        const SearchPlayResult r =
+            SearchPlayResult::fromPayload(QJsonDocument::fromJson(payload).object(), envelope, QStringLiteral("r1"));
+        QCOMPARE(r.accepted, accepted);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.errorCode, errorCode);
+        QCOMPARE(r.message, message);
+    }
+
+    void searchPlayOverHttp_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("errorCode");
+        QTest::newRow("confirmed") << 200
+                                   << QByteArray(R"({"code":1,"data":{"accepted":true,"requestId":"q1","status":"playing"}})")
+                                   << "";
+        QTest::newRow("unknown route text") << 200 << QByteArray(R"({"code":0,"message":"Unknown request path"})")
+                                            << "unsupported";
+        QTest::newRow("405") << 405 << QByteArray() << "unsupported";
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"x"})") << "transport_error";
+    }
+    void searchPlayOverHttp() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, errorCode);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", "/music/search/play", FakeReply::json(body, status));
+        const SearchPlayResult r = ApiTestFixture::await(
+            f.api->playSearchSongKeepingQueue({{"title", "晴天"}}, QStringLiteral("play_now"), QStringLiteral("q1"),
+                                              QStringLiteral("local")));
+        QCOMPARE(r.errorCode, errorCode);
+        QCOMPARE(f.player.requests("/music/search/play").first().body,
+                 QByteArray(R"({"version":1,"requestId":"q1","source":"local","operation":"play_now","item":{"title":"晴天"}})"));
+    }
+
+    void searchPlayReceiveTimeoutIsTransportError() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", "/music/search/play", FakeReply::hang());
+        auto pending = f.api->playSearchSongKeepingQueue({}, QStringLiteral("play_now"), QStringLiteral("q"), QStringLiteral("local"));
+        QVERIFY(f.player.waitForRequest("/music/search/play"));
+        f.clock.advance(15'001);
+        QCOMPARE(ApiTestFixture::await(std::move(pending)).errorCode, QStringLiteral("transport_error"));
+    }
+
+    // ---- capability probe -----------------------------------------------------
+
+    void searchPlayProbe_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        const int available = int(SearchPlayCapabilitiesProbeStatus::available);
+        const int unsupported = int(SearchPlayCapabilitiesProbeStatus::unsupported);
+        const int failed = int(SearchPlayCapabilitiesProbeStatus::failed);
+        QTest::newRow("available") << 200
+                                   << QByteArray("{\"code\":1,\"data\":{\"accepted\":true,\"version\":\"1\",\"sources\":\"[\\\"local\\\",\\\" \\\",\\\"qq\\\"]\"}}")
+                                   << available << "";
+        QTest::newRow("unknown route") << 200 << QByteArray(R"({"code":0,"msg":"UNKNOWN REQUEST PATH"})") << unsupported
+                                       << "当前设备不支持保留队列点播";
+        QTest::newRow("refused by device") << 200 << QByteArray(R"({"code":0,"message":"later"})") << failed << "later";
+        QTest::newRow("not accepted") << 200 << QByteArray(R"({"code":1,"data":{"accepted":false}})") << failed
+                                      << "设备未接受搜索点播能力查询";
+        QTest::newRow("sources not a list") << 200 << QByteArray(R"({"code":1,"data":{"accepted":true,"sources":5}})")
+                                            << failed << "设备搜索点播能力来源列表解析失败";
+        QTest::newRow("501") << 501 << QByteArray() << unsupported << "当前设备不支持保留队列点播";
+        QTest::newRow("503") << 503 << QByteArray() << failed << "设备服务异常 (HTTP 503)，查询设备能力失败";
+        QTest::newRow("400") << 400 << QByteArray() << failed << "查询设备能力失败，请检查网络和设备状态";
+    }
+    void searchPlayProbe() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", "/music/search/capabilities", FakeReply::json(body, status));
+        const auto r = ApiTestFixture::await(f.api->probeSearchPlayCapabilities());
+        QCOMPARE(int(r.status), result);
+        QCOMPARE(r.message.value_or(QString()), message);
+        if (r.capabilities) {
+            QCOMPARE(r.capabilities->version, 1);
+            QVERIFY(r.capabilities->supports(QStringLiteral("qq")));
+            QCOMPARE(r.capabilities->sources.size(), 2);
+        }
+    }
+
+    void probeAnswerFromSwitchedDeviceIsNotRead() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        FakeReply late = FakeReply::json(R"({"code":1,"data":{"accepted":true,"version":1,"sources":["local"]}})");
+        late.delayMs = 50;
+        f.player.setRoute("GET", "/music/search/capabilities", late);
+        auto pending = f.api->probeSearchPlayCapabilities();
+        QVERIFY(f.player.waitForRequest("/music/search/capabilities"));
+        f.api->clearMdnsDevice();
+        const auto r = ApiTestFixture::await(std::move(pending));
+        QCOMPARE(r.status, SearchPlayCapabilitiesProbeStatus::failed);
+        QVERIFY(r.message->startsWith(QStringLiteral("查询设备能力异常: stale_device_endpoint")));
+    }
+
+    // ---- binding -----------------------------------------------------------------
+
+    void binding() {
+        ApiTestFixture f;
+        QVERIFY(f.start(false));
+        const quint64 g0 = f.api->deviceEndpointGeneration();
+        f.api->setMdnsDevice({QStringLiteral("A"), QStringLiteral("10.0.0.5"), 0, QStringLiteral(" ab12c ")});
+        QCOMPARE(f.api->baseUrl(), QStringLiteral("http://10.0.0.5:5000"));
+        QCOMPARE(f.api->currentDeviceSn(), QStringLiteral("AB12C"));
+        f.api->setMdnsDevice({QStringLiteral("A"), QStringLiteral("10.0.0.5"), 8080, {}});
+        QCOMPARE(f.api->baseUrl(), QStringLiteral("http://10.0.0.5:8080"));
+
+        // The secondary slot never takes over the current device's requests.
+        f.api->setBonsoirDevice({QStringLiteral("B"), QStringLiteral("10-0-0-9.local."), 8080, {}});
+        QCOMPARE(f.api->baseUrl(), QStringLiteral("http://10.0.0.5:8080"));
+        QCOMPARE(f.api->resolveTargetDeviceIp().value(), QStringLiteral("10.0.0.5"));
+        f.api->clearMdnsDevice();
+        f.api->clearMdnsDevice();
+        QCOMPARE(f.api->deviceEndpointGeneration(), g0 + 4);
+        QCOMPARE(f.api->baseUrl(), QStringLiteral("http://10.0.0.9:5000"));
+        QCOMPARE(f.api->resolveTargetDeviceIp().value(), QStringLiteral("10.0.0.9"));
+        QVERIFY(f.api->hasActiveDeviceEndpoint());
+        f.api->clearBonsoirDevice();
+        QVERIFY(!f.api->hasActiveDeviceEndpoint());
+    }
+
+    void registration() {
+        ApiTestFixture f;
+        QVERIFY(f.start(false));
+        f.player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":200,"sn":"SN1"})"));
+        const ApiService::Device device{QStringLiteral("P"), f.player.host(), 0, {}};
+        const auto ok = ApiTestFixture::await(f.api->connectToMdnsDevice(device));
+        QVERIFY(ok.ok());
+        QCOMPARE(ok->value("sn").toString(), QStringLiteral("SN1"));
+        QCOMPARE(f.player.requests("/service/connection").first().queryValue("ip"), QStringLiteral("127.0.0.1"));
+
+        CancelToken token;
+        token.cancel(QStringLiteral("gone"));
+        const auto cancelled = ApiTestFixture::await(f.api->connectToMdnsDevice(device, token));
+        QCOMPARE(cancelled.error.kind, ApiError::Kind::Cancelled);
+        QCOMPARE(f.player.requestCount("/service/connection"), 1);
+
+        f.player.setRoute("GET", "/service/connection", FakeReply::withStatus(500, "{}"));
+        QVERIFY(!ApiTestFixture::await(f.api->connectToMdnsDevice(device)).ok());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiServiceCommands)
+#include "tst_api_service_commands.moc"

@@ -1,0 +1,116 @@
+#include "api_test_fixture.h"
+#include "fake_device_routes.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+MusicModel track(const QString& path, const QString& name, qint64 trackId = 0) {
+    MusicModel m;
+    m.path = path;
+    m.name = name;
+    if (trackId > 0) m.trackId = trackId;
+    return m;
+}
+QJsonArray sentTracks(const RecordedRequest& r) {
+    return QJsonDocument::fromJson(r.queryValue(QStringLiteral("tracks")).toUtf8()).array();
+}
+}  // namespace
+
+class TestApiServiceQueue : public QObject {
+    Q_OBJECT
+private slots:
+    void nowPlayingV2() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        QVERIFY(!ApiTestFixture::await(f.api->getNowPlayingV2(QStringLiteral("   "))).has_value());
+        QCOMPARE(f.player.requests().size(), 0);
+        f.player.setRoute("GET", "/music/now_playing/v2",
+                          FakeReply::json(R"({"code":"200","serviceInstanceId":"s1","snapshotRevision":4,"title":"晴天"})"));
+        const auto snapshot = ApiTestFixture::await(f.api->getNowPlayingV2(f.player.host()));
+        QVERIFY(snapshot.has_value());
+        f.player.setRoute("GET", "/music/now_playing/v2", FakeReply::json(R"({"code":0,"title":"x"})"));
+        QVERIFY(!ApiTestFixture::await(f.api->getNowPlayingV2(f.player.host())).has_value());
+    }
+
+    void queuePageQuery() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", "/music/current_playlist", FakeReply::json(FakeDeviceRoutes::currentPlaylist(3, 40)));
+        const CurrentPlaylistResponse page = ApiTestFixture::await(f.api->getCurrentPlaylist({}, 2, 0));
+        QCOMPARE(page.data.size(), 3);
+        QCOMPARE(page.total, 40);
+        const RecordedRequest sent = f.player.requests("/music/current_playlist").first();
+        QCOMPARE(sent.rawTarget, QByteArray("/music/current_playlist?type_play=default&page=2"));
+        f.player.setRoute("GET", "/music/current_playlist", FakeReply::withStatus(500));
+        QCOMPARE(ApiTestFixture::await(f.api->getCurrentPlaylist({}, 0, 20)), CurrentPlaylistResponse::defaultValue());
+    }
+
+    void removalRetriesOnceAfterTimeoutReason() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", "/music/current_playlist/remove",
+                          FakeReply::json(R"({"code":1,"data":{"removed":false,"reason":"confirmation_timeout"}})"));
+        CurrentPlaylistItem item;
+        item.id = 7;
+        item.musicPath = QStringLiteral("/m/a.flac");
+        auto pending = f.api->removeCurrentPlaylistItem(item);
+        QVERIFY(f.player.waitForRequest("/music/current_playlist/remove"));
+        QTRY_COMPARE(f.clock.nextDueMs(), f.clock.nowMs() + 300);  // the pause before the retry
+        f.clock.advance(300);
+        QVERIFY(!ApiTestFixture::await(std::move(pending)));
+        QCOMPARE(f.player.requestCount("/music/current_playlist/remove"), 2);
+        QCOMPARE(f.player.requests("/music/current_playlist/remove").first().body,
+                 QByteArray(R"({"id":7,"musicPath":"/m/a.flac","trackId":0,"startOffset":0,"endOffset":0,"playOrder":0})"));
+
+        item.id = 0;
+        QVERIFY(!ApiTestFixture::await(f.api->removeCurrentPlaylistItem(item)));
+        QCOMPARE(f.player.requestCount("/music/current_playlist/remove"), 2);
+    }
+
+    void clearCarriesExpectedState() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", "/music/current_playlist/clear", FakeReply::json(R"({"code":"200","data":{"cleared":true}})"));
+        QVERIFY(ApiTestFixture::await(f.api->clearCurrentPlaylist(std::nullopt, 12)));
+        QCOMPARE(f.player.requests("/music/current_playlist/clear").first().body,
+                 QByteArray(R"({"expectedMusicPath":"","expectedTrackId":0,"expectedProviderRowId":0,"expectedPlaylistTotal":12})"));
+    }
+
+    void replaceSendsCleanDeduplicatedQueue() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", "/music/list/replace/local", FakeReply::json(R"({"code":1,"data":"true"})"));
+        const QList<MusicModel> tracks{track("/m/a & b.flac", "A"), track("/m/a & b.flac", "A again"),
+                                       track(" /m/disc.cue#track3 ", "C")};
+        QCOMPARE(ApiTestFixture::await(f.api->replaceLocalCurrentPlaylist(10, tracks)),
+                 ApiService::LocalPlaylistReplaceStatus::success);
+        const RecordedRequest sent = f.player.requests("/music/list/replace/local").first();
+        QCOMPARE(sent.body, QByteArray());
+        QCOMPARE(sent.queryValue("currentIndex"), QStringLiteral("1"));
+        const QJsonArray sentList = sentTracks(sent);
+        QCOMPARE(sentList.size(), 2);
+        QCOMPARE(sentList[0].toObject().value("musicPath").toString(), QStringLiteral("/m/a & b.flac"));
+        QCOMPARE(sentList[1].toObject().value("musicPath").toString(), QStringLiteral("/m/disc.cue"));
+        QCOMPARE(sentList[1].toObject().value("trackId").toInt(), 3);
+        QCOMPARE(sentList[1].toObject().value("title").toString(), QStringLiteral("C"));
+    }
+
+    void replaceOnFirmwareWithoutRoute() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
+        f.player.setRoute("POST", "/music/list/replace/local", FakeReply::withStatus(405));
+        QCOMPARE(ApiTestFixture::await(f.api->replaceLocalCurrentPlaylist(0, {track("/m/a.flac", "A")})),
+                 ApiService::LocalPlaylistReplaceStatus::unsupported);
+        QCOMPARE(notices.size(), 0);
+        f.player.setRoute("POST", "/music/list/replace/local", FakeReply::json(R"({"code":0,"message":"No handler"})"));
+        QCOMPARE(ApiTestFixture::await(f.api->replaceLocalCurrentPlaylist(0, {track("/m/a.flac", "A")})),
+                 ApiService::LocalPlaylistReplaceStatus::unsupported);
+        QCOMPARE(ApiTestFixture::await(f.api->replaceLocalCurrentPlaylist(0, {track("  ", "blank")})),
+                 ApiService::LocalPlaylistReplaceStatus::failed);
+        QCOMPARE(f.player.requestCount("/music/list/replace/local"), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiServiceQueue)
+#include "tst_api_service_queue.moc"

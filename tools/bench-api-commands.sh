@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Device API benchmark: 1,000 sequential music command round trips to the fake
+# player on loopback, inside a private network namespace; prints median and p99.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${1:-$root/build/tests/tst_api_command_benchmark}"
+exec unshare -n bash -c 'ip link set lo up; VSN_BENCH=1 "$0" sequentialCommandRoundTrips | grep "^BENCH"' "$bin"
