@@ -1,0 +1,577 @@
+#include "database_helper.h"
+#include "plugin_registry.h"
+#include "sqlite_plugin.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// Columns of a per-device music table, in the order the rebuild step lays
+// them out; the last four are the split-track columns added afterwards.
+struct Column {
+    const char* name;
+    const char* definition;
+};
+constexpr Column kMusicColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"music_id", "TEXT"},
+    {"path", "TEXT NOT NULL"},
+    {"name", "TEXT NOT NULL"},
+    {"title", "TEXT"},
+    {"album", "TEXT"},
+    {"artist", "TEXT"},
+    {"composer", "TEXT"},
+    {"lyricist", "TEXT"},
+    {"producer", "TEXT"},
+    {"arranger", "TEXT"},
+    {"genre", "TEXT"},
+    {"format", "TEXT"},
+    {"coverArt", "TEXT"},
+    {"bit_depth", "INTEGER"},
+    {"bit_rate", "INTEGER"},
+    {"sample_rate", "INTEGER"},
+    {"channels", "INTEGER"},
+    {"duration", "INTEGER NOT NULL"},
+    {"size", "INTEGER NOT NULL"},
+    {"release_year", "INTEGER"},
+    {"last_modified", "INTEGER NOT NULL"},
+    {"is_favorite", "INTEGER DEFAULT 0"},
+    {"is_artist_followed", "INTEGER DEFAULT 0"},
+    {"add_play", "INTEGER DEFAULT 0"},
+    {"addalbum", "INTEGER DEFAULT 0"},
+    {"localPath", "TEXT"},
+    {"playlistId", "INTEGER"},
+    {"singerPhoto", "TEXT DEFAULT ''"},
+    {"created_at", "TEXT NOT NULL"},
+    {"updated_at", "TEXT NOT NULL"},
+    {"isCue", "TEXT DEFAULT ''"},
+    {"trackId", "INTEGER DEFAULT 0"},
+    {"startOffset", "INTEGER DEFAULT 0"},
+    {"endOffset", "INTEGER DEFAULT 0"},
+};
+constexpr int kTrackColumnCount = 4;
+constexpr int kRebuiltColumnCount = int(std::size(kMusicColumns)) - kTrackColumnCount;
+
+const QStringList kTextColumns = {"name", "path", "title", "album", "artist", "composer",
+                                  "lyricist", "producer", "arranger", "genre", "format", "coverArt"};
+const QStringList kZeroWhenNullColumns = {"bit_depth", "bit_rate", "sample_rate", "channels",
+                                          "duration", "size", "release_year", "last_modified",
+                                          "is_favorite", "is_artist_followed", "add_play", "addalbum"};
+const QStringList kSearchSkippedColumns = {"id", "music_id", "created_at", "updated_at",
+                                           "localPath", "playlistId", "singerPhoto"};
+const QStringList kSourceKeys = {"sourcePlatform", "sourceId", "sourceCategory", "sourceTitle",
+                                 "sourceSubtitle", "sourceCoverUrl", "platformURL"};
+
+QString nowText() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QString errorText(const QSqlQuery& q) { return q.lastError().text(); }
+
+bool exec(QSqlDatabase& db, const QString& sql, QString* error = nullptr) {
+    QSqlQuery q(db);
+    if (q.exec(sql)) return true;
+    if (error) *error = errorText(q);
+    return false;
+}
+
+// One table's part of an upgrade step: a savepoint keeps a half-done table
+// change (say, a rebuild that failed after the copy) out of the file.
+bool inSavepoint(QSqlDatabase& db, const std::function<bool(QString*)>& work, QString* error) {
+    if (!exec(db, QStringLiteral("SAVEPOINT music_table"), error)) return false;
+    if (work(error)) return exec(db, QStringLiteral("RELEASE music_table"), error);
+    exec(db, QStringLiteral("ROLLBACK TO music_table"));
+    exec(db, QStringLiteral("RELEASE music_table"));
+    return false;
+}
+
+QStringList musicTableNames(QSqlDatabase& db) {
+    QStringList names;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                              "(name LIKE 'music_data_%' OR name LIKE 'music_%')")))
+        while (q.next()) names.append(q.value(0).toString());
+    return names;
+}
+
+QStringList columnNames(QSqlDatabase& db, const QString& quoted) {
+    QStringList names;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted)))
+        while (q.next()) names.append(q.value(QStringLiteral("name")).toString());
+    return names;
+}
+
+bool createDeviceTable(QSqlDatabase& db, QString* error) {
+    return exec(db, QStringLiteral(
+        "CREATE TABLE devices (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+        "address TEXT NOT NULL UNIQUE, type TEXT NOT NULL, port INTEGER NOT NULL, "
+        "is_connected INTEGER NOT NULL DEFAULT 0, description TEXT, created_at TEXT NOT NULL, "
+        "updated_at TEXT NOT NULL)"), error)
+        && exec(db, QStringLiteral("CREATE INDEX idx_devices_address ON devices (address)"), error)
+        && exec(db, QStringLiteral("CREATE INDEX idx_devices_type ON devices (type)"), error);
+}
+
+bool createMusicMetadataTable(QSqlDatabase& db, QString* error) {
+    return exec(db, QStringLiteral(
+        "CREATE TABLE music_metadata (id INTEGER PRIMARY KEY AUTOINCREMENT, sn TEXT NOT NULL UNIQUE, "
+        "data_version INTEGER NOT NULL, last_sync_time TEXT NOT NULL, "
+        "record_count INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL, updated_at TEXT NOT NULL)"),
+        error)
+        && exec(db, QStringLiteral("CREATE INDEX idx_music_metadata_sn ON music_metadata (sn)"), error);
+}
+
+// Runs `work` on every listed music table (only "music_data_" ones when
+// asked), logging each outcome; a failing table does not stop the step.
+void forEachMusicTable(QSqlDatabase& db, bool deviceTablesOnly,
+                       const std::function<bool(const QString& quoted, QString* error)>& work,
+                       const std::function<QString(const QString&)>& successLine,
+                       const std::function<QString(const QString&, const QString&)>& failureLine) {
+    for (const QString& table : musicTableNames(db)) {
+        if (deviceTablesOnly && !table.startsWith(QLatin1String("music_data_"))) continue;
+        QString error;
+        const auto quoted = DatabaseHelper::quoteTableName(table);
+        const bool ok = quoted
+            ? inSavepoint(db, [&](QString* e) { return work(*quoted, e); }, &error)
+            : (error = QStringLiteral("table name rejected"), false);
+        if (ok) {
+            if (successLine) qDebug().noquote() << successLine(table);
+        } else {
+            qWarning().noquote() << failureLine(table, error);
+        }
+    }
+}
+
+bool rebuildMusicTable(QSqlDatabase& db, const QString& table, const QString& quoted, QString* error) {
+    const auto quotedNew = DatabaseHelper::quoteTableName(table + QStringLiteral("_new"));
+    if (!quotedNew) {
+        *error = QStringLiteral("table name rejected");
+        return false;
+    }
+    QStringList definitions;
+    QStringList copied;
+    const QStringList existing = columnNames(db, quoted);
+    for (int i = 0; i < kRebuiltColumnCount; ++i) {
+        const QString name = QLatin1String(kMusicColumns[i].name);
+        definitions.append(name + u' ' + QLatin1String(kMusicColumns[i].definition));
+        if (name != u"singerPhoto" && existing.contains(name)) copied.append(u'"' + name + u'"');
+    }
+    const QString columns = copied.join(QStringLiteral(", "));
+    return exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(*quotedNew, definitions.join(QStringLiteral(", "))), error)
+        && exec(db, QStringLiteral("INSERT INTO %1 (%2, singerPhoto) SELECT %2, '' FROM %3")
+                        .arg(*quotedNew, columns, quoted), error)
+        && exec(db, QStringLiteral("DROP TABLE %1").arg(quoted), error)
+        && exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(*quotedNew, quoted), error);
+}
+
+bool ensureMusicTrackColumns(QSqlDatabase& db, const QString& quoted, QString* error) {
+    const QStringList existing = columnNames(db, quoted);
+    for (int i = kRebuiltColumnCount; i < int(std::size(kMusicColumns)); ++i) {
+        const QString name = QLatin1String(kMusicColumns[i].name);
+        if (existing.contains(name)) continue;
+        if (!exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                          .arg(quoted, name, QLatin1String(kMusicColumns[i].definition)), error))
+            return false;
+    }
+    return true;
+}
+
+// Steps 2 to 6 of the schema history. Only a failure that leaves the file
+// unusable (music_metadata cannot be recreated) is fatal; per-table failures
+// are logged and skipped.
+bool upgrade(QSqlDatabase& db, int oldVersion, QString* fatal) {
+    if (oldVersion < 2) {
+        forEachMusicTable(db, false,
+            [&](const QString& q, QString* e) { return exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(q), e); },
+            [](const QString& t) { return QStringLiteral("已删除旧表 ") + t; },
+            [](const QString& t, const QString& e) { return QStringLiteral("删除旧表 ") + t + QStringLiteral(" 失败: ") + e; });
+        if (!createMusicMetadataTable(db, fatal)) return false;
+    }
+    if (oldVersion < 3) {
+        forEachMusicTable(db, true,
+            [&](const QString& q, QString* e) {
+                return exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN localPath TEXT").arg(q), e)
+                    && exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN playlistId INTEGER").arg(q), e);
+            },
+            [](const QString& t) { return QStringLiteral("已为表 ") + t + QStringLiteral(" 添加新字段"); },
+            [](const QString& t, const QString& e) { return QStringLiteral("为表 ") + t + QStringLiteral(" 添加新字段失败: ") + e; });
+    }
+    if (oldVersion < 4) {
+        for (const QString& table : musicTableNames(db)) {
+            if (!table.startsWith(QLatin1String("music_data_"))) continue;
+            QString error = QStringLiteral("table name rejected");
+            const auto quoted = DatabaseHelper::quoteTableName(table);
+            if (!quoted || !inSavepoint(db, [&](QString* e) { return rebuildMusicTable(db, table, *quoted, e); }, &error))
+                qWarning().noquote() << QStringLiteral("更新表 ") + table + QStringLiteral(" 的 coverArt 字段失败: ") + error;
+        }
+    }
+    if (oldVersion < 5) {
+        forEachMusicTable(db, true,
+            [&](const QString& q, QString* e) {
+                return exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN singerPhoto TEXT DEFAULT ''").arg(q), e);
+            },
+            [](const QString& t) { return QStringLiteral("已为表 ") + t + QStringLiteral(" 添加 singerPhoto 字段"); },
+            [](const QString& t, const QString& e) { return QStringLiteral("为表 ") + t + QStringLiteral(" 添加 singerPhoto 字段失败: ") + e; });
+    }
+    forEachMusicTable(db, true,
+        [&](const QString& q, QString* e) { return ensureMusicTrackColumns(db, q, e); },
+        [](const QString& t) { return QStringLiteral("已为表 ") + t + QStringLiteral(" 添加分轨字段"); },
+        [](const QString& t, const QString& e) { return QStringLiteral("为表 ") + t + QStringLiteral(" 添加分轨字段失败: ") + e; });
+    return true;
+}
+
+QJsonValue jsonOf(const QVariant& v) {
+    if (v.isNull()) return QJsonValue(QJsonValue::Null);
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QJsonValue(v.toLongLong());
+    case QMetaType::Double:
+        return QJsonValue(v.toDouble());
+    case QMetaType::QByteArray:
+        return QJsonValue(QString::fromUtf8(v.toByteArray()));
+    default:
+        return QJsonValue(v.toString());
+    }
+}
+
+// A table row as the track record's JSON: columns keep their names except
+// is_favorite ("isFavorite"); the search style fills NULLs with empty values.
+QJsonObject trackJson(const QSqlRecord& row, bool searchStyle) {
+    QJsonObject o;
+    for (const Column& c : kMusicColumns) {
+        const QString column = QLatin1String(c.name);
+        const int index = row.indexOf(column);
+        if (index < 0) continue;
+        if (searchStyle && kSearchSkippedColumns.contains(column)) continue;
+        const QString key = column == u"is_favorite" ? QStringLiteral("isFavorite") : column;
+        const QVariant value = row.value(index);
+        if (!value.isNull()) {
+            o.insert(key, jsonOf(value));
+        } else if (column == u"name" || column == u"path" || column == u"singerPhoto"
+                   || (searchStyle && kTextColumns.contains(column))) {
+            o.insert(key, QString());
+        } else if (searchStyle && kZeroWhenNullColumns.contains(column)) {
+            o.insert(key, 0);
+        }
+    }
+    for (const QString& key : kSourceKeys) o.insert(key, QString());
+    return o;
+}
+
+const QString kCheckSerial = QStringLiteral("请检查设备SN是否正确，音乐数据是否已同步");
+
+void logMissingWriterTable(const QString& table) {
+    qWarning().noquote() << QStringLiteral("错误: 表 ") + table + QStringLiteral(" 不存在");
+    qWarning().noquote() << kCheckSerial;
+}
+
+}  // namespace
+
+DatabaseHelper::DatabaseHelper(QString databasesPath)
+    : m_databasesPath(std::move(databasesPath)),
+      m_connectionName(QStringLiteral("vsn_device_control_%1").arg(quintptr(this), 0, 16)) {}
+
+DatabaseHelper::~DatabaseHelper() { closeConnection(); }
+
+DatabaseHelper& DatabaseHelper::instance() {
+    static DatabaseHelper helper([] {
+        if (auto* registry = PluginRegistry::current())
+            if (auto* plugin = registry->find<SqlitePlugin>()) return plugin->databasesPath();
+        return SqlitePlugin().databasesPath();
+    }());
+    return helper;
+}
+
+QString DatabaseHelper::filePath() const {
+    return QDir(m_databasesPath).filePath(QLatin1String(kFileName));
+}
+
+std::optional<QString> DatabaseHelper::quoteTableName(const QString& table) {
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_]{1,128}$"));
+    if (!allowed.match(table).hasMatch()) return std::nullopt;
+    return u'"' + table + u'"';
+}
+
+QString DatabaseHelper::musicTableName(const QString& serial) {
+    QString normalized = serial;
+    normalized.replace(u'-', u'_').replace(u':', u'_');
+    return QStringLiteral("music_data_") + normalized;
+}
+
+void DatabaseHelper::closeConnection() {
+    if (!QSqlDatabase::contains(m_connectionName)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_open = false;
+}
+
+QSqlDatabase DatabaseHelper::database() {
+    if (m_open) return QSqlDatabase::database(m_connectionName, false);
+    // A file set aside is replaced by a fresh one; that one must then open.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const OpenOutcome outcome = openAndMigrate();
+        if (outcome == OpenOutcome::Ready) {
+            m_open = true;
+            return QSqlDatabase::database(m_connectionName, false);
+        }
+        closeConnection();
+        if (outcome == OpenOutcome::Failed) break;
+        setAside();
+    }
+    qWarning().noquote() << "[DatabaseHelper] database unavailable:" << filePath();
+    return {};
+}
+
+DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
+    QDir().mkpath(m_databasesPath);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(filePath());
+    if (!db.open()) {
+        qWarning().noquote() << "[DatabaseHelper] cannot open" << filePath() << ":" << db.lastError().text();
+        return OpenOutcome::Failed;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()
+        || q.value(0).toString() != u"ok") {
+        qWarning().noquote() << "[DatabaseHelper] not a readable database, setting it aside:"
+                             << (q.lastError().isValid() ? q.lastError().text() : q.value(0).toString());
+        return OpenOutcome::SetAside;
+    }
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return OpenOutcome::SetAside;
+    const int version = q.value(0).toInt();
+    if (version > kSchemaVersion) {
+        // Written by a newer app: its schema is not ours to change.
+        qWarning().noquote() << "[DatabaseHelper] schema version" << version << "is newer than"
+                             << kSchemaVersion << "; left unchanged";
+        return OpenOutcome::Ready;
+    }
+    if (version == 0) {
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"))
+            || !q.next()) return OpenOutcome::SetAside;
+        if (q.value(0).toInt() > 0) {
+            qWarning().noquote() << "[DatabaseHelper] file holds tables but no schema version (foreign), setting it aside";
+            return OpenOutcome::SetAside;
+        }
+    }
+    if (version == kSchemaVersion) return OpenOutcome::Ready;
+    q.finish();
+
+    // The whole create or upgrade is one transaction: a crash or a fatal
+    // failure leaves the file exactly as it was.
+    QString error;
+    if (!db.transaction()) return OpenOutcome::Failed;
+    bool ok = version == 0 ? (createDeviceTable(db, &error) && createMusicMetadataTable(db, &error))
+                           : upgrade(db, version, &error);
+    ok = ok && exec(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), &error);
+    ok = ok && db.commit();
+    if (!ok) {
+        if (error.isEmpty()) error = db.lastError().text();
+        db.rollback();
+        qWarning().noquote() << "[DatabaseHelper] schema" << (version == 0 ? "creation" : "upgrade from version")
+                             << version << "failed, setting the file aside:" << error;
+        return OpenOutcome::SetAside;
+    }
+    return OpenOutcome::Ready;
+}
+
+void DatabaseHelper::setAside() {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+    QString target = filePath() + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 1; QFile::exists(target); ++n)
+        target = filePath() + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    // The journal goes with its file: left behind it would be replayed into the new one.
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFile::exists(filePath() + suffix)) QFile::rename(filePath() + suffix, target + suffix);
+    qWarning().noquote() << "[DatabaseHelper] set aside as" << QDir::toNativeSeparators(target);
+}
+
+bool DatabaseHelper::tableExists(const QString& table) {
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+QStringList DatabaseHelper::getAllMusicDataTables() {
+    QSqlDatabase db = database();
+    const QStringList names = musicTableNames(db);
+    qDebug().noquote() << QStringLiteral("数据库中存在的音乐数据表: ") + names.join(QStringLiteral(", "));
+    return names;
+}
+
+std::optional<QString> DatabaseHelper::existingMusicTable(const QString& serial, QString* tableName) {
+    *tableName = musicTableName(serial);
+    const auto quoted = quoteTableName(*tableName);
+    if (!quoted || !tableExists(*tableName)) return std::nullopt;
+    return quoted;
+}
+
+QList<QVariantMap> DatabaseHelper::getFavoriteAlbums(const QString& serial) {
+    QString table;
+    const auto quoted = existingMusicTable(serial, &table);
+    if (!quoted) {
+        qDebug().noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
+        return {};
+    }
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    QList<QVariantMap> albums;
+    if (!q.exec(QStringLiteral("SELECT album, artist, COUNT(*) AS songCount, path, coverArt FROM %1 "
+                               "WHERE addalbum = 1 AND album IS NOT NULL AND album != '' "
+                               "GROUP BY album, artist ORDER BY album ASC").arg(*quoted))) {
+        qWarning().noquote() << "[DatabaseHelper] favourite albums failed:" << errorText(q);
+        return {};
+    }
+    while (q.next()) {
+        albums.append({{QStringLiteral("album"), q.value(0).toString()},
+                       {QStringLiteral("artist"), q.value(1).isNull() ? QString() : q.value(1).toString()},
+                       {QStringLiteral("songCount"), QString::number(q.value(2).toLongLong())},
+                       {QStringLiteral("path"), q.value(3).toString()},
+                       {QStringLiteral("coverArt"), q.value(4).isNull() ? QString() : q.value(4).toString()}});
+    }
+    qDebug().noquote() << QStringLiteral("从表 ") + table + QStringLiteral(" 获取到 ")
+                              + QString::number(albums.size()) + QStringLiteral(" 张收藏专辑");
+    return albums;
+}
+
+QStringList DatabaseHelper::getFavoriteArtists(const QString& serial) {
+    QString table;
+    const auto quoted = existingMusicTable(serial, &table);
+    if (!quoted) {
+        qDebug().noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
+        return {};
+    }
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    QStringList artists;
+    if (!q.exec(QStringLiteral("SELECT artist FROM %1 WHERE is_artist_followed = 1 AND artist IS NOT NULL "
+                               "AND artist != '' GROUP BY artist ORDER BY artist ASC").arg(*quoted))) {
+        qWarning().noquote() << "[DatabaseHelper] followed artists failed:" << errorText(q);
+        return {};
+    }
+    while (q.next()) artists.append(q.value(0).toString());
+    return artists;
+}
+
+QList<QJsonObject> DatabaseHelper::trackRows(const QString& sql, const QVariantList& values, bool searchStyle) {
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    QList<QJsonObject> rows;
+    if (!q.exec()) {
+        qWarning().noquote() << "[DatabaseHelper] track query failed:" << errorText(q);
+        return rows;
+    }
+    while (q.next()) rows.append(trackJson(q.record(), searchStyle));
+    return rows;
+}
+
+QList<QJsonObject> DatabaseHelper::getFavoriteMusicList(const QString& serial) {
+    QString table;
+    const auto quoted = existingMusicTable(serial, &table);
+    if (!quoted) return {};
+    return trackRows(QStringLiteral("SELECT * FROM %1 WHERE is_favorite = 1 ORDER BY updated_at DESC").arg(*quoted),
+                     {}, false);
+}
+
+QList<QJsonObject> DatabaseHelper::getMusicListByAlbum(const QString& serial, const QString& album) {
+    QString table;
+    const auto quoted = existingMusicTable(serial, &table);
+    if (!quoted) return {};
+    if (album.isEmpty())
+        return trackRows(QStringLiteral("SELECT * FROM %1 WHERE album IS NULL OR album = '' OR album = ? OR album = ?")
+                             .arg(*quoted),
+                         {QStringLiteral("未知专辑"), QStringLiteral("Unknown Album")}, false);
+    return trackRows(QStringLiteral("SELECT * FROM %1 WHERE album = ? COLLATE NOCASE").arg(*quoted), {album}, false);
+}
+
+QList<QJsonObject> DatabaseHelper::searchMusic(const QString& serial, const QString& keyword) {
+    QString table;
+    const auto quoted = existingMusicTable(serial, &table);
+    if (!quoted) {
+        qDebug().noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
+        return {};
+    }
+    const QString trimmed = keyword.trimmed();
+    if (trimmed.isEmpty()) return {};
+    const QString pattern = u'%' + trimmed + u'%';
+    return trackRows(QStringLiteral("SELECT * FROM %1 WHERE name LIKE ? OR title LIKE ? OR artist LIKE ? "
+                                    "OR album LIKE ? OR genre LIKE ? OR path LIKE ? ORDER BY updated_at DESC")
+                         .arg(*quoted),
+                     QVariantList(6, pattern), true);
+}
+
+bool DatabaseHelper::runUpdate(const QString& sql, const QVariantList& values, int* changed) {
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) {
+        qWarning().noquote() << "[DatabaseHelper] update failed:" << errorText(q);
+        return false;
+    }
+    if (changed) *changed = q.numRowsAffected();
+    return true;
+}
+
+bool DatabaseHelper::updateMusicFavoriteStatus(const QString& serial, const QString& path, bool favorite) {
+    QString table;
+    const auto quoted = existingMusicTable(serial, &table);
+    if (!quoted) {
+        logMissingWriterTable(table);
+        return false;
+    }
+    return runUpdate(QStringLiteral("UPDATE %1 SET is_favorite = ?, updated_at = ? WHERE path = ?").arg(*quoted),
+                     {favorite ? 1 : 0, nowText(), path});
+}
+
+bool DatabaseHelper::updateArtistFollowedStatus(const QString& serial, const QString& artist, bool followed) {
+    QString table;
+    const auto quoted = existingMusicTable(serial, &table);
+    if (!quoted) {
+        logMissingWriterTable(table);
+        return false;
+    }
+    int changed = 0;
+    if (!runUpdate(QStringLiteral("UPDATE %1 SET is_artist_followed = ?, updated_at = ? WHERE artist = ?").arg(*quoted),
+                   {followed ? 1 : 0, nowText(), artist}, &changed))
+        return false;
+    qDebug().noquote() << QStringLiteral("已更新艺术家 ") + artist + QStringLiteral(" 的关注状态为 ")
+                              + (followed ? QStringLiteral("true") : QStringLiteral("false"))
+                              + QStringLiteral("，影响 ") + QString::number(changed) + QStringLiteral(" 首歌曲");
+    return true;
+}
+
+bool DatabaseHelper::updateAlbumAddAlbumStatus(const QString& serial, const QString& album, bool added) {
+    QString table;
+    const auto quoted = existingMusicTable(serial, &table);
+    if (!quoted) {
+        qWarning().noquote() << kCheckSerial;
+        return false;
+    }
+    return runUpdate(QStringLiteral("UPDATE %1 SET addalbum = ?, updated_at = ? WHERE album = ? COLLATE NOCASE").arg(*quoted),
+                     {added ? 1 : 0, nowText(), album});
+}
+
+bool DatabaseHelper::updateMusicAddPlayStatus(const QString& serial, const QString& path) {
+    QString table;
+    const auto quoted = existingMusicTable(serial, &table);
+    if (!quoted) {
+        logMissingWriterTable(table);
+        return false;
+    }
+    return runUpdate(QStringLiteral("UPDATE %1 SET add_play = 1, updated_at = ? WHERE path = ?").arg(*quoted),
+                     {nowText(), path});
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "app_export.h"
+#include <QJsonObject>
+#include <QString>
+
+// A network server the device knows. Names and addresses are kept trimmed.
+struct APP_EXPORT ServerModel {
+    QString servername;
+    QString serveradd;
+    qint64 isLogin = 0;
+    QString serverType = QStringLiteral("NFS");
+
+    // Throws JsonTypeError when "isLogin" is not a whole number or
+    // "serverType" is not text.
+    static ServerModel fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+    QString toString() const;
+    bool operator==(const ServerModel&) const = default;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include "app_export.h"
+#include "search_history_model.h"
+#include <QList>
+
+class Clock;
+class DatabaseHelper;
+
+// The Search tab's recent keywords, newest first, at most the newest 20,
+// kept in the "search_history" table of the app database. Statement failures
+// are logged and the operation completes as if nothing was there.
+class APP_EXPORT SearchHistoryRepository {
+public:
+    static constexpr int kMaxEntries = 20;
+
+    explicit SearchHistoryRepository(DatabaseHelper& database, Clock& clock);
+    static SearchHistoryRepository& instance();
+
+    void initialize();
+    // Trimmed; a blank keyword is ignored; a repeat moves to the top.
+    void addSearchHistory(const QString& keyword);
+    QList<SearchHistoryModel> getSearchHistory();
+    // Deletes rows holding exactly `keyword` (not trimmed).
+    void deleteSearchHistory(const QString& keyword);
+    void clearAllSearchHistory();
+
+private:
+    void trimToLimit();
+
+    DatabaseHelper& m_database;
+    Clock& m_clock;
+};
