@@ -271,6 +271,169 @@ signals:
     // Fired when the in-flight current-playing read ends.
     void currentPlayingRequestFinished();
 
+    // ---- scanning, folders, storage, library actions, artwork, lyrics, karaoke, AI encyclopedia (records named with `struct` are declared here first) ----
+public:
+    // The preference store for the scan sync client id and the language choice
+    // (else the registry's); the base of the covers folder (else the platform's).
+    void setPreferences(class PreferencesPlugin* preferences) { m_extraPreferences = preferences; }
+    void setCoversBaseDirectory(const QString& directory) { m_extraCoversBase = directory; }
+
+    // Scan folders. Replies are the device's objects (a bare folder list is
+    // wrapped as {"code":200,"data":[...]}); none is the failure value.
+    QCoro::Task<std::optional<QJsonObject>> getScanFolderList();
+    QCoro::Task<std::optional<QJsonObject>> getScanFolderListV2();
+    QCoro::Task<std::optional<QJsonObject>> getScanProgress(QString path);
+    QCoro::Task<std::optional<QJsonObject>> sendScanSyncV2Command(QString operation, QString path,
+                                                                  std::optional<qint64> expectedGeneration = {},
+                                                                  QString clientCommandId = {});
+    QString scanSyncClientId();
+    QString newScanCommandId() const;
+    bool isChineseMode() const;
+    static QJsonValue localizeScanFolderListResponse(const QJsonValue& body);
+    static std::optional<QJsonObject> pickScanProgress(const QJsonObject& reply, const QString& path);
+
+    // Folder browsing.
+    struct FolderListQuery {
+        QString folder;
+        QString serverName;
+        QString serverIp;
+        QString serverType;
+    };
+    QCoro::Task<struct FolderListResponse> getFolderList(FolderListQuery query = {});
+    struct ScanMusicListQuery {
+        QString folderName;
+        QString folderPath;
+        int page = 0;
+        int pageSize = 30;
+        bool hierarchyMode = false;
+        QString sortType;
+        QString pageToken;
+    };
+    // The reply object; a failure carries the message of the default record.
+    QCoro::Task<ApiResult<QJsonObject>> getScanMusicList(ScanMusicListQuery query);
+    // The device's reply object, or the made-up "stale" / "unavailable" answers.
+    QCoro::Task<QJsonObject> getFolderContinuationPreview();
+    static QJsonObject folderContinuationPreviewAnswer(bool stale);
+
+    // Servers, file favourites, WebDAV, storage links, CD.
+    QCoro::Task<struct ServerListResponse> getServerList();
+    QCoro::Task<struct ServerOperationResponse> loginServerFolder(QString serverIp, bool anonymous, QString password,
+                                                                  QString userName);
+    QCoro::Task<struct ServerOperationResponse> addServerFolder(QString serverIp, bool anonymous,
+                                                                std::optional<QString> password, QString userName);
+    QCoro::Task<struct FileFavoritesResponse> getFileFavorites();
+    QCoro::Task<struct FileFavoriteBrowseResponse> browseFileFavorite(QString favoriteId, QString nodeRef = {},
+                                                                      QString cursor = {});
+    QCoro::Task<struct FileFavoritePlayResponse> playFileFavorite(QString favoriteId, QString nodeRef);
+    QCoro::Task<bool> playWebDavMusic(QString filePath, QStringList filePaths, QString songName);
+    // Storage-link failures: kind Other with the error code as message, or the fence's kinds.
+    QCoro::Task<ApiResult<QJsonObject>> getVeLinkData(QString action, StrictUrlQuery parameters = {});
+    QCoro::Task<ApiError> playVeLinkMusic(QString path, QString storageId);
+    QCoro::Task<struct CurrentCdTracksResponse> getCurrentCdTracks();
+    QCoro::Task<struct CurrentCdPlayResponse> playCurrentCdTrack(QString discId, int trackNumber);
+    // Text with every URL query removed: server passwords travel in queries.
+    static QString withoutUrlQueries(const QString& text);
+
+    // Library song actions, batches, tasks and collections. Action results
+    // are objects: success, reason, clientCommandId,
+    // requiresContainerConfirmation, affectedTracks.
+    QCoro::Task<QJsonObject> removeLocalLibrarySong(struct MusicModel song, QString clientCommandId = {},
+                                                    bool confirmContainerDeletion = false,
+                                                    bool deletePhysicalFile = false);
+    QCoro::Task<QJsonObject> playLocalLibrarySongNext(struct MusicModel song);
+    QCoro::Task<QJsonObject> sendLocalLibraryAction(QString path, struct MusicModel song, QString clientCommandId,
+                                                    bool confirmContainerDeletion, bool deletePhysicalFile);
+    QCoro::Task<ApiResult<QJsonObject>> submitLocalLibraryBatch(QJsonObject request);
+    QCoro::Task<ApiResult<QJsonObject>> localLibraryAllTask(QString operation, QJsonObject payload = {},
+                                                            QString taskId = {});
+    enum class LocalCollectionScope { Album, Artist };
+    QCoro::Task<ApiResult<QJsonObject>> localAlbumRequest(LocalCollectionScope scope, QString value,
+                                                          std::optional<QByteArray> payload = {});
+    struct LocalAlbumActionRequest {
+        LocalCollectionScope scope = LocalCollectionScope::Album;
+        QString value;
+        QString action;  // "append", "assign", "favorite", "remove"
+        QString clientCommandId;
+        std::optional<bool> expected;
+        std::optional<bool> desired;
+        std::optional<qint64> sourceRevision;
+        std::optional<QString> playlistId;
+        std::optional<qint64> expectedRevision;
+    };
+    QCoro::Task<ApiResult<QJsonObject>> applyLocalAlbum(LocalAlbumActionRequest request);
+    static QString newLibraryCommandId();
+
+    // Covers and singer photos. Entries are (title, path) and (artistName, artistPath).
+    // Replies: {"code", "message", "data": [{"songName"|"artistName", "coverContent"}]}.
+    QCoro::Task<QJsonObject> getMusicCoversAlternative(QList<QPair<QString, QString>> songs);
+    QCoro::Task<ApiResult<QJsonObject>> getSingerPhotos(QList<QPair<QString, QString>> singers, CancelToken token = {});
+    static QByteArray bracketFormBody(const QString& boundary, const QString& listName, const QString& firstField,
+                                      const QString& secondField, const QList<QPair<QString, QString>>& entries);
+    static QJsonObject parseCoverData(const QJsonValue& body);
+    static QJsonObject parseSingerPhotoData(const QJsonValue& body);
+    QString coversDirectory() const;
+    // Writes each cover inside the covers folder; returns the distinct names saved.
+    int saveCoverImages(const QJsonArray& items);
+    static QString coverFileName(const QString& songName);
+
+    // Lyrics.
+    struct LyricQuery {
+        QString album;
+        QString artist;
+        int durationSec = 0;
+        QString musicPath;
+        QString remoteSourceId;
+        QString songId;
+        QString sourcePlatform;
+        QString title;
+        int trackId = 0;
+    };
+    QCoro::Task<std::optional<QJsonObject>> getLyricsV2(LyricQuery query);
+    QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricQuery query);
+    QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricQuery query);
+    QCoro::Task<std::optional<QJsonObject>> getManualLyricSearchSeed(QString artist, QString musicPath, QString title,
+                                                                     int trackId = 0);
+    QCoro::Task<std::optional<QJsonObject>> searchManualLyricCandidates(QString artist, QString musicPath,
+                                                                        QString title, int trackId = 0);
+    QCoro::Task<std::optional<QJsonObject>> applyManualLyricCandidate(QJsonObject candidate, QString musicPath,
+                                                                      int trackId = 0);
+    QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject request, int trackId = 0);
+    QCoro::Task<std::optional<QJsonObject>> getLyricSettings();
+    QCoro::Task<std::optional<QJsonObject>> updateLyricSettings(bool localEnabled, bool networkEnabled, bool aiEnabled,
+                                                                bool aiDisableAutoScroll);
+    QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache();
+    static QString withLyricTrackSuffix(const QString& path, int trackId);
+    static void normalizeFetchOriginSourceFields(QJsonObject& reply);
+    // The common pattern of the device feature routes: "ip" first, the reply
+    // object or none (logged "[ApiService] <method> 失败: ...").
+    using FeatureParams = QList<QPair<QString, QJsonValue>>;
+    QCoro::Task<std::optional<QJsonObject>> deviceFeatureRequest(QString method, QByteArray httpMethod, QString path,
+                                                                 FeatureParams params, bool paramsInBody,
+                                                                 int receiveTimeoutMs = 0, CancelToken token = {},
+                                                                 QString deviceIp = {}, ApiError* failure = nullptr);
+
+    // Karaoke.
+    QCoro::Task<std::optional<QJsonObject>> getKaraokeState(QString songId, QString sourcePackage);
+    QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString mode, QString songId, QString sourcePackage);
+    QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(double volume, QString songId,
+                                                                       QString sourcePackage);
+
+    // AI encyclopedia. The stream hands each event to `onEvent` as its line
+    // arrives (return false to stop); it ends with no error after a terminal
+    // event or a single plain reply, else with the failure that ended it.
+    static constexpr qint64 kEncyclopediaLineCap = 256 * 1024;
+    QCoro::Task<std::optional<QJsonObject>> getEncyclopedia(QString artist, QString title);
+    QCoro::Task<ApiResult<QJsonObject>> searchEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
+                                                               CancelToken token = {}, QString deviceIp = {});
+    QCoro::Task<ApiError> streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
+                                                 CancelToken token, std::function<bool(const QJsonObject&)> onEvent);
+    QCoro::Task<std::optional<QJsonObject>> getAiEncyclopediaSettings();
+    QCoro::Task<std::optional<QJsonObject>> updateAiEncyclopediaSettings(bool autoParseEnabled);
+    static bool isAiEncyclopediaTerminalEvent(const QJsonObject& event);
+    // Set through setPreferences() and setCoversBaseDirectory() only.
+    class PreferencesPlugin* m_extraPreferences = nullptr;
+    QString m_extraCoversBase;
+
 private:
     struct DeviceHttpRequestActivity {
         quint64 deviceEndpointGeneration = 0;

@@ -1,0 +1,193 @@
+// Folder browsing, the scan folder song list and the folder continuation preview.
+#include "api_call_helpers.h"
+#include "api_service.h"
+#include "clock.h"
+#include "folder_list_response.h"
+#include "ordered_json.h"
+#include <QPointer>
+
+namespace {
+
+const QString kTag = QStringLiteral("[ApiService] ");
+constexpr qint64 kScanMusicListBudgetMs = 60'000;
+constexpr int kScanMusicListMaxRetries = 2;
+constexpr int kPreviewTimeoutMs = 5'000;
+
+ApiError versionError(const QString& message) { return ApiError::make(ApiError::Kind::Other, message); }
+
+}  // namespace
+
+QCoro::Task<FolderListResponse> ApiService::getFolderList(FolderListQuery query) {
+    const std::optional<QString> phone = localIp();
+    if (!phone) {
+        qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表失败: 无法获取本地局域网IP地址");
+        co_return FolderListResponse::defaultValue();
+    }
+    QString line = QStringLiteral("开始获取文件夹列表");
+    if (!query.folder.isEmpty()) line += QStringLiteral(" - 路径: ") + query.folder;
+    if (!query.serverName.isEmpty()) line += QStringLiteral(" - 服务器: ") + query.serverName;
+    if (!query.serverIp.isEmpty()) line += QStringLiteral(" - 服务器IP: ") + query.serverIp;
+    if (!query.serverType.isEmpty()) line += QStringLiteral(" - 服务器类型: ") + query.serverType;
+    qDebug().noquote() << kTag + line + QStringLiteral("，使用本地IP: ") + *phone;
+
+    ApiRequest request;
+    request.path = QStringLiteral("/server/list/folder");
+    request.query.set(QStringLiteral("ip"), *phone);
+    QString folder;
+    if (query.serverName == u"go_back") folder = QStringLiteral("go_back");
+    else if (!query.folder.isEmpty()) folder = query.folder;
+    else if (!query.serverIp.isEmpty()) folder = query.serverIp;
+    else folder = query.serverName;
+    if (!folder.isEmpty()) request.query.set(QStringLiteral("folder"), folder);
+    if (!query.serverType.isEmpty()) request.query.set(QStringLiteral("serverType"), query.serverType);
+
+    const ApiReply reply = co_await send(request);
+    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    if (!body.ok()) {
+        qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表失败: ") + errorText(body.error);
+        co_return FolderListResponse::defaultValue();
+    }
+    qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表成功，响应: ") +
+                              compactPreview(ApiCallHelpers::logText(*body));
+    if (!body->isObject()) {
+        qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表失败: 无效的数据格式: ") +
+                                  ApiCallHelpers::typeName(*body);
+        co_return FolderListResponse::defaultValue();
+    }
+    try {
+        co_return FolderListResponse::fromJson(body->toObject());
+    } catch (const std::exception& e) {
+        qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表失败: ") + QString::fromUtf8(e.what());
+        co_return FolderListResponse::defaultValue();
+    }
+}
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::getScanMusicList(ScanMusicListQuery query) {
+    using Result = ApiResult<QJsonObject>;
+    const qint64 started = m_clock->nowMs();
+    const QString requestId =
+        QStringLiteral("scan_music_%1_%2_%3").arg(nowMicros()).arg(query.page).arg(query.pageSize);
+    const auto fail = [](const ApiError& error) {
+        qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + errorText(error);
+        ApiError shown = error;
+        if (shown.kind != ApiError::Kind::Other) shown.message = errorText(error);
+        return Result::failure(shown);
+    };
+    const std::optional<QString> phone = localIp();
+    if (!phone) co_return fail(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
+    const qint64 requestStarted = m_clock->nowMs();
+    qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹音乐列表请求: folder=") + query.folderName +
+                              QStringLiteral(", page=%1, pageSize=%2, clientIp=").arg(query.page).arg(query.pageSize) +
+                              *phone;
+
+    const bool sorted = !query.sortType.isEmpty();
+    ApiRequest request;
+    request.path = QStringLiteral("/scan/music/list");
+    if (sorted) {
+        OrderedJson folder;
+        folder.set(QStringLiteral("_scanSortProtocol"), QStringLiteral("v1"))
+            .set(QStringLiteral("name"), query.folderName)
+            .set(QStringLiteral("displayMode"), query.hierarchyMode ? QStringLiteral("hierarchy") : QStringLiteral("flat"))
+            .set(QStringLiteral("sortType"), query.sortType);
+        request.query.set(QStringLiteral("scan_folder"), QString::fromUtf8(folder.toJson()));
+    } else {
+        request.query.set(QStringLiteral("scan_folder"), query.folderName);
+    }
+    request.query.set(QStringLiteral("scan_path"), query.folderPath);
+    request.query.set(QStringLiteral("ip"), *phone);
+    request.query.set(QStringLiteral("page"), QString::number(query.page));
+    request.query.set(QStringLiteral("pageSize"), QString::number(query.pageSize));
+    if (query.hierarchyMode || sorted) request.query.set(QStringLiteral("browseMode"), QStringLiteral("hierarchy"));
+    if (sorted) request.query.set(QStringLiteral("sortType"), query.sortType);
+    if (query.hierarchyMode || sorted) request.query.set(QStringLiteral("pageToken"), query.pageToken);
+    request.query.set(QStringLiteral("requestId"), requestId);
+    request.headers = {{"accept", "application/json"},
+                       {"Accept-Encoding", "identity"},
+                       {"X-VSN-Request-Id", requestId.toUtf8()}};
+    request.closeConnection = true;
+    request.sendTimeoutMs = 30'000;
+    request.receiveTimeoutMs = 60'000;
+    request.headerTimeoutMessage = QStringLiteral("获取扫描文件夹音乐列表响应头超时");
+    request.overallTimeoutMessage = QStringLiteral("获取扫描文件夹音乐列表响应体超时");
+    request.incompleteBodyLabel = QStringLiteral("扫描文件夹音乐列表响应体不完整");
+
+    QPointer<ApiService> self(this);
+    ApiReply reply;
+    for (int retry = 0;; ++retry) {
+        request.overallTimeoutMs = remainingRequestTimeout(m_clock->nowMs() - started, kScanMusicListBudgetMs);
+        reply = co_await send(request);
+        if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
+        if (reply.ok() || reply.error.status != 503 || retry >= kScanMusicListMaxRetries) break;
+        qDebug().noquote() << kTag + QStringLiteral("扫描文件夹列表请求遇到设备忙，重试 %1/2").arg(retry + 1);
+        co_await m_clock->sleep(200LL * (retry + 1));
+        if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
+    }
+    if (!reply.ok()) co_return fail(reply.error);
+    if (reply.body.isEmpty())
+        co_return fail(ApiError::make(ApiError::Kind::Format, QStringLiteral("扫描文件夹音乐列表响应体为空")));
+    const ApiResult<QJsonObject> object = decodeJsonObjectFromText(reply.body, QStringLiteral("扫描文件夹音乐列表"));
+    if (!object.ok()) co_return fail(object.error);
+
+    if (query.hierarchyMode && object->value(QStringLiteral("browseMode")).toString() != u"hierarchy")
+        co_return Result::failure(
+            versionError(QStringLiteral("设备端版本不支持文件夹显示，请更新设备服务和文件管理器")));
+    if (sorted && object->value(QStringLiteral("sortType")).toString() != query.sortType)
+        co_return Result::failure(versionError(QStringLiteral("设备端版本不支持扫描库排序，请更新设备服务和文件管理器")));
+
+    const QJsonValue data = object->value(QStringLiteral("data"));
+    const qsizetype items = data.isArray() ? data.toArray().size()
+                                           : data.toObject().value(QStringLiteral("list")).toArray().size();
+    qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
+                                     .arg(reply.status)
+                                     .arg(m_clock->nowMs() - requestStarted)
+                                     .arg(query.page)
+                                     .arg(query.pageSize)
+                                     .arg(items);
+    co_return Result::success(*object);
+}
+
+QJsonObject ApiService::folderContinuationPreviewAnswer(bool stale) {
+    const QJsonObject data{{QStringLiteral("version"), stale ? 1 : 0},
+                           {QStringLiteral("status"), stale ? QStringLiteral("stale") : QStringLiteral("unavailable")},
+                           {QStringLiteral("reason"), QString()},
+                           {QStringLiteral("contextKey"), QString()},
+                           {QStringLiteral("currentPath"), QString()},
+                           {QStringLiteral("trackId"), 0},
+                           {QStringLiteral("folderPath"), QString()},
+                           {QStringLiteral("files"), QJsonArray()},
+                           {QStringLiteral("totalCount"), 0}};
+    return {{QStringLiteral("code"), stale ? 1 : 0}, {QStringLiteral("message"), QString()}, {QStringLiteral("data"), data}};
+}
+
+QCoro::Task<QJsonObject> ApiService::getFolderContinuationPreview() {
+    const quint64 generation = m_deviceEndpointGeneration;
+    ApiRequest request;
+    request.path = QStringLiteral("/music/folder_continuation_preview");
+    request.suppressApiCompatibilityNotification = true;
+    request.sendTimeoutMs = kPreviewTimeoutMs;
+    request.receiveTimeoutMs = kPreviewTimeoutMs;
+    request.overallTimeoutMs = kPreviewTimeoutMs;
+    request.overallTimeoutMessage = QStringLiteral("folder continuation preview timeout");
+    request.headerTimeoutMessage = request.overallTimeoutMessage;
+    request.overallTimeoutCancelReason = request.overallTimeoutMessage;
+    QPointer<ApiService> self(this);
+    const ApiReply reply = co_await send(request);
+    if (!self || m_deviceEndpointGeneration != generation) co_return folderContinuationPreviewAnswer(true);
+    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    if (!body.ok()) {
+        const ApiError& e = body.error;
+        if (e.isTimeout())
+            qDebug().noquote() << kTag + QStringLiteral("folder continuation preview timed out");
+        else if (e.isTransport() && (e.status == 404 || e.status == 405 || e.status == 501))
+            qDebug().noquote() << kTag + QStringLiteral("folder continuation preview unsupported: HTTP %1").arg(e.status);
+        else
+            qDebug().noquote() << kTag + QStringLiteral("folder continuation preview failed: ") + e.toString();
+        co_return folderContinuationPreviewAnswer(false);
+    }
+    if (!body->isObject()) {
+        qDebug().noquote() << kTag + QStringLiteral("folder continuation preview failed: 无效的数据格式: ") +
+                                  ApiCallHelpers::typeName(*body);
+        co_return folderContinuationPreviewAnswer(false);
+    }
+    co_return body->toObject();
+}
