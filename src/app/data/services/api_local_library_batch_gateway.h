@@ -1,0 +1,25 @@
+#pragma once
+#include "local_library_batch_gateway.h"
+
+class ApiService;
+
+// The library batch gateway over the device API client.
+class APP_EXPORT ApiLocalLibraryBatchGateway : public LocalLibraryBatchGateway {
+public:
+    static constexpr int kPageSize = 200;
+
+    explicit ApiLocalLibraryBatchGateway(ApiService& api);
+
+    QString deviceIdentity() const override;
+    QString deviceSn() const override;
+    QCoro::Task<ApiResult<LibraryBatchReceipt>> submit(LibraryBatchSubmission request) override;
+    QCoro::Task<ApiResult<QList<MusicModel>>> loadPage(int page, QString sortType, QString format) override;
+    QCoro::Task<ApiResult<LibraryAllTaskStatus>> createAllTask(QByteArray requestText) override;
+    QCoro::Task<ApiResult<LibraryAllTaskStatus>> getAllTask(QString taskId) override;
+    QCoro::Task<ApiResult<LibraryAllTaskStatus>> retryAllTask(QString taskId) override;
+
+private:
+    QCoro::Task<ApiResult<LibraryAllTaskStatus>> taskOperation(QString operation, QString taskId, QByteArray method,
+                                                               QString path, QByteArray body, StrictUrlQuery query);
+    ApiService& m_api;
+};

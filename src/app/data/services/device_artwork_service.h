@@ -1,0 +1,89 @@
+#pragma once
+#include "app_export.h"
+#include <QByteArray>
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+
+class ApiService;
+class Clock;
+
+// Loads cover images served by the current device: at most two fetches at a
+// time, one shared fetch per URL, an LRU memory cache and a short block of
+// URLs that just failed so a broken cover is not hammered by every list row.
+class APP_EXPORT DeviceArtworkService {
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    // Fetches one absolute URL; absent on any failure.
+    using Fetcher = std::function<QCoro::Task<std::optional<QByteArray>>(QString url, Headers headers)>;
+
+    static constexpr int kMaxConcurrentFetches = 2;
+    static constexpr int kMaxCacheEntries = 300;
+    static constexpr qint64 kMaxCacheBytes = 25'165'824;
+    static constexpr qint64 kFailureBlockMs = 30'000;
+    static constexpr int kSendTimeoutMs = 10'000;
+    static constexpr int kReceiveTimeoutMs = 15'000;
+
+    struct Dependencies {
+        Fetcher fetch;
+        std::function<quint64()> endpointGeneration;
+        std::function<QString()> baseUrl;
+        Clock* clock = nullptr;
+    };
+
+    explicit DeviceArtworkService(Dependencies deps);
+    ~DeviceArtworkService();
+    DeviceArtworkService(const DeviceArtworkService&) = delete;
+    DeviceArtworkService& operator=(const DeviceArtworkService&) = delete;
+
+    // Fetching through the given device API client.
+    static Dependencies forApi(ApiService& api);
+    // The process-wide instance, fetching through the device API client.
+    static DeviceArtworkService& instance();
+
+    quint64 endpointGeneration() const;
+    QCoro::Task<std::optional<QByteArray>> load(QString url, std::optional<quint64> endpointGeneration = {},
+                                                std::optional<Headers> headers = {});
+    bool isDeviceCoverUrl(const QString& url) const;
+
+    int activeFetches() const { return m_activeFetches; }
+    int queuedFetches() const { return int(m_queue.size()); }
+    int cachedEntries() const { return int(m_cacheIndex.size()); }
+    qint64 cachedBytes() const { return m_cachedBytes; }
+    bool isCached(const QString& url, quint64 endpointGeneration) const;
+
+    static QString cacheKey(quint64 endpointGeneration, const QString& url);
+
+private:
+    struct Pending;
+    struct QueuedArtworkRequest {
+        QString url;
+        Headers headers;
+        std::shared_ptr<Pending> completion;
+    };
+    using CacheList = std::list<std::pair<QString, QByteArray>>;
+
+    std::optional<QByteArray> takeCached(const QString& key);
+    void cache(const QString& key, const QByteArray& bytes);
+    std::shared_ptr<Pending> enqueue(const QString& url, const Headers& headers);
+    void drainQueue();
+    QCoro::Task<> runFetch(QueuedArtworkRequest request);
+    void pruneFailures();
+
+    Dependencies m_deps;
+    std::deque<QueuedArtworkRequest> m_queue;
+    QHash<QString, std::shared_ptr<Pending>> m_inFlight;
+    CacheList m_cache;  // least recently used first
+    QHash<QString, CacheList::iterator> m_cacheIndex;
+    QHash<QString, qint64> m_failedUntil;
+    int m_activeFetches = 0;
+    qint64 m_cachedBytes = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
