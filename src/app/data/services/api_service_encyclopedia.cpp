@@ -123,6 +123,7 @@ QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Accept", "application/x-ndjson");
     request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(kStreamReceiveTimeoutMs);
