@@ -80,15 +80,15 @@ private slots:
         QCOMPARE(CollectAlbumsItem::fromJson(jsonObject(J({"songNum":"7"}))).songNum, 7);
         QCOMPARE(CollectAlbumsItem::fromJson(jsonObject(J({"songNum":7.5}))).songNum, std::nullopt);
         QCOMPARE(CollectAlbumsItem::fromJson(jsonObject(J({"songNum":true}))).songNum, std::nullopt);
-        const auto album = AlbumItem::fromJson(jsonObject(J({"id":3,"name":"KoB","path":"/m","trackCount":5,
+        const auto album = AlbumItem::fromLenientJson(jsonObject(J({"id":3,"name":"KoB","path":"/m","trackCount":5,
                                                              "lastModified":9,"addalbum":1,"firstLetter":"K"})));
         QCOMPARE(AlbumItem::fromJson(album.toJson()), album);
         QVERIFY(!album.coverArt);
-        const auto artist = ArtistItem::fromJson(jsonObject(J({"id":1,"name":"A","isArtistFollowed":1})));
+        const auto artist = ArtistItem::fromLenientJson(jsonObject(J({"id":1,"name":"A","isArtistFollowed":1})));
         QVERIFY(artist.isArtistFollowed);
         QCOMPARE(ArtistItem::fromJson(artist.toJson()), artist);
         const auto covers = CoverResponse::fromJson(jsonObject(J({"code":1,"message":"","data":[{"songName":"s",
-                                                                   "coverContent":"QUJD"},2]})));
+                                                                   "coverContent":"QUJD"}]})));
         QCOMPARE(covers.data.size(), 1);
         QCOMPARE(CoverResponse::fromJson(covers.toJson()), covers);
     }

@@ -84,7 +84,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getScanMusicList(ScanMusicListQu
     ApiRequest request;
     request.path = QStringLiteral("/scan/music/list");
     if (sorted) {
-        OrderedJson folder;
+        ::OrderedJson folder;
         folder.set(QStringLiteral("_scanSortProtocol"), QStringLiteral("v1"))
             .set(QStringLiteral("name"), query.folderName)
             .set(QStringLiteral("displayMode"), query.hierarchyMode ? QStringLiteral("hierarchy") : QStringLiteral("flat"))

@@ -61,7 +61,7 @@ QCoro::Task<QJsonObject> ApiService::sendLocalLibraryAction(QString path, MusicM
     const QString commandId = clientCommandId.isEmpty() ? newLibraryCommandId() : clientCommandId;
     if (song.path.trimmed().isEmpty()) co_return actionResult(false, QStringLiteral("invalid_target"), commandId);
 
-    OrderedJson body;
+    ::OrderedJson body;
     body.set(QStringLiteral("path"), song.path);
     if (song.trackId) body.set(QStringLiteral("trackId"), *song.trackId);
     if (song.startOffset) body.set(QStringLiteral("startOffset"), *song.startOffset);
@@ -161,7 +161,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::localLibraryAllTask(QString oper
     } else if (operation == u"retry") {
         request.method = "POST";
         request.path = QStringLiteral("/music/library/batch/task/retry");
-        request.body = OrderedJson().set(QStringLiteral("taskId"), taskId).toJson();
+        request.body = ::OrderedJson().set(QStringLiteral("taskId"), taskId).toJson();
     } else {
         co_return Result::failure(
             ApiError::make(ApiError::Kind::Other, QStringLiteral("Invalid argument (operation): ") + operation));
@@ -273,7 +273,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::localAlbumRequest(LocalCollectio
 
 QCoro::Task<ApiResult<QJsonObject>> ApiService::applyLocalAlbum(LocalAlbumActionRequest request) {
     const bool remove = request.action == u"remove";
-    OrderedJson payload;
+    ::OrderedJson payload;
     payload.set(QStringLiteral("value"), request.value)
         .set(QStringLiteral("action"), remove ? QStringLiteral("delete") : request.action)
         .set(QStringLiteral("clientCommandId"),

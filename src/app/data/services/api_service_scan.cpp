@@ -189,7 +189,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::sendScanSyncV2Command(QStrin
                                                                           std::optional<qint64> expectedGeneration,
                                                                           QString clientCommandId) {
     if (clientCommandId.isEmpty()) clientCommandId = newScanCommandId();
-    OrderedJson body;
+    ::OrderedJson body;
     body.set(QStringLiteral("operation"), operation)
         .set(QStringLiteral("path"), path)
         .set(QStringLiteral("clientId"), scanSyncClientId())

@@ -152,7 +152,7 @@ QCoro::Task<FileFavoriteBrowseResponse> ApiService::browseFileFavorite(QString f
         qDebug().noquote() << kTag + failureLine + kNoLocalIp;
         co_return FileFavoriteBrowseResponse::error();
     }
-    OrderedJson params;
+    ::OrderedJson params;
     params.set(QStringLiteral("ip"), *phone)
         .set(QStringLiteral("protocolVersion"), 1)
         .set(QStringLiteral("favoriteId"), favoriteId)
@@ -183,7 +183,7 @@ QCoro::Task<FileFavoritePlayResponse> ApiService::playFileFavorite(QString favor
         qDebug().noquote() << kTag + failureLine + kNoLocalIp;
         co_return FileFavoritePlayResponse::error();
     }
-    OrderedJson body;
+    ::OrderedJson body;
     body.set(QStringLiteral("protocolVersion"), 1)
         .set(QStringLiteral("favoriteId"), favoriteId)
         .set(QStringLiteral("nodeRef"), nodeRef);
@@ -208,7 +208,7 @@ QCoro::Task<FileFavoritePlayResponse> ApiService::playFileFavorite(QString favor
 QCoro::Task<bool> ApiService::playWebDavMusic(QString filePath, QStringList filePaths, QString songName) {
     qDebug().noquote() << kTag + QStringLiteral("播放 WebDAV 音乐 - filePath: ") + filePath +
                               QStringLiteral(", filePaths数量: %1, songName: ").arg(filePaths.size()) + songName;
-    OrderedJson body;
+    ::OrderedJson body;
     body.set(QStringLiteral("filePath"), filePath)
         .set(QStringLiteral("filePaths"), QJsonArray::fromStringList(filePaths))
         .set(QStringLiteral("songName"), songName);
@@ -289,7 +289,7 @@ QCoro::Task<ApiError> ApiService::playVeLinkMusic(QString path, QString storageI
     if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return stale;
     if (!phone) co_return veLinkCode(QStringLiteral("DISCONNECTED"));
 
-    OrderedJson body;
+    ::OrderedJson body;
     body.set(QStringLiteral("protocolVersion"), 1)
         .set(QStringLiteral("requestId"), requestId)
         .set(QStringLiteral("storageId"), storageId)
@@ -344,7 +344,7 @@ QCoro::Task<CurrentCdTracksResponse> ApiService::getCurrentCdTracks() {
 }
 
 QCoro::Task<CurrentCdPlayResponse> ApiService::playCurrentCdTrack(QString discId, int trackNumber) {
-    OrderedJson body;
+    ::OrderedJson body;
     body.set(QStringLiteral("discId"), discId).set(QStringLiteral("trackNumber"), trackNumber);
     ApiRequest request;
     request.method = "POST";
