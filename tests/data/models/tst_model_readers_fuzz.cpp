@@ -118,11 +118,11 @@ private slots:
         QTest::newRow("rows") << QByteArray(J({"id":1,"name":"n","songNum":"3","isArtistFollowed":1,"coverArt":"c",
             "data":[{"songName":"s"}],"code":1}))
             << Reader([](const QJsonObject& o) {
-                   (void)CollectAlbumsItem::fromJson(o);
                    (void)AlbumItem::fromLenientJson(o);
                    (void)ArtistItem::fromLenientJson(o);
                    // The strict row readers report a bad shape as JsonTypeError, their explicit failure.
                    try {
+                       (void)CollectAlbumsItem::fromJson(o);
                        (void)AlbumItem::fromJson(o);
                        (void)ArtistItem::fromJson(o);
                        (void)CoverResponse::fromJson(o);

@@ -21,14 +21,9 @@ std::optional<QString> trimmedNonEmpty(const std::optional<QString>& v) {
 }  // namespace
 
 CollectAlbumsItem CollectAlbumsItem::fromJson(const QJsonObject& json) {
-    // Rows of a device reply: a member of the wrong kind reads as absent
-    // rather than failing the whole list.
-    const auto optionalText = [&json](const QString& key) -> std::optional<QString> {
-        const QJsonValue v = json.value(key);
-        return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
-    };
-    return {optionalText(QStringLiteral("albumName")), optionalText(QStringLiteral("singerName")),
-            optionalText(QStringLiteral("singerPhoto")), optionalText(QStringLiteral("coverArt")),
+    using JsonRules::optionalText;
+    return {optionalText(json, QStringLiteral("albumName")), optionalText(json, QStringLiteral("singerName")),
+            optionalText(json, QStringLiteral("singerPhoto")), optionalText(json, QStringLiteral("coverArt")),
             songNumFromJson(json.value(QStringLiteral("songNum")))};
 }
 
