@@ -25,7 +25,17 @@ bool isInProgress(std::optional<qint64> state, bool terminal, qint64 progress) {
 }  // namespace ScanTaskPhases
 
 QString textOf(ScanTaskPhase phase) {
-    static const char* names[] = {"idle", "preparing", "scanning", "stopping", "completed",
-                                  "failed", "interrupted", "invalid", "deleted"};
-    return QStringLiteral("ScanTaskPhase.") + QLatin1String(names[int(phase)]);
+    const char* name = "idle";
+    switch (phase) {
+    case ScanTaskPhase::idle: name = "idle"; break;
+    case ScanTaskPhase::preparing: name = "preparing"; break;
+    case ScanTaskPhase::scanning: name = "scanning"; break;
+    case ScanTaskPhase::stopping: name = "stopping"; break;
+    case ScanTaskPhase::completed: name = "completed"; break;
+    case ScanTaskPhase::failed: name = "failed"; break;
+    case ScanTaskPhase::interrupted: name = "interrupted"; break;
+    case ScanTaskPhase::invalid: name = "invalid"; break;
+    case ScanTaskPhase::deleted: name = "deleted"; break;
+    }
+    return QStringLiteral("ScanTaskPhase.") + QLatin1String(name);
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include "app_export.h"
+#include "scan_progress_snapshot.h"
 #include <QString>
 #include <optional>
-
-enum class ScanTaskPhase { idle, preparing, scanning, stopping, completed, failed, interrupted, invalid, deleted };
 
 // The phase of a scan progress report, from its state code (may be absent),
 // terminal flag and percentage; and whether it counts as still running.

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr auto kTag = "[ApiService] ";
+constexpr auto kApiServiceTag = "[ApiService] ";
 
 QString systemLocalAddressToward(const QString& host) {
     return NetworkUtils::getLocalIPAddress(host.trimmed()).value_or(QString());
@@ -139,7 +139,7 @@ QCoro::Task<ApiReply> ApiService::send(ApiRequest request) {
         ApiReply reply;
         reply.error = ApiError::make(ApiError::Kind::Connection,
                                      QStringLiteral("no device endpoint for ") + request.path);
-        qDebug().noquote() << kTag + QStringLiteral("请求错误: ") + reply.error.message;
+        qDebug().noquote() << kApiServiceTag + QStringLiteral("请求错误: ") + reply.error.message;
         co_return reply;
     }
     if (request.cancelToken.isCancelled()) {
@@ -173,7 +173,7 @@ QCoro::Task<ApiReply> ApiService::send(ApiRequest request) {
     } else {
         // Error hook: untagging, log, missing-route notice.
         finishCurrentDeviceRequest(token);
-        qDebug().noquote() << kTag + QStringLiteral("请求错误: ") + reply.error.toString() + QStringLiteral(" url=") +
+        qDebug().noquote() << kApiServiceTag + QStringLiteral("请求错误: ") + reply.error.toString() + QStringLiteral(" url=") +
                                   urlForLog(url);
         if (reply.error.kind == ApiError::Kind::BadResponse) notifyMissingApiIfNeeded(request, reply.error.status);
     }
@@ -212,9 +212,9 @@ QString ApiService::errorText(const ApiError& error) {
 }
 
 QString ApiService::handleError(const ApiError& error) {
-    qDebug().noquote() << kTag + QStringLiteral("网络错误: ") + error.kindName() + QStringLiteral(" - ") +
+    qDebug().noquote() << kApiServiceTag + QStringLiteral("网络错误: ") + error.kindName() + QStringLiteral(" - ") +
                               error.message;
-    if (error.hasReply()) qDebug().noquote() << kTag + QStringLiteral("响应状态码: %1").arg(error.status);
+    if (error.hasReply()) qDebug().noquote() << kApiServiceTag + QStringLiteral("响应状态码: %1").arg(error.status);
     return errorText(error);
 }
 

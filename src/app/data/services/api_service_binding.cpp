@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto kTag = "[ApiService] ";
+constexpr auto kApiServiceBindingTag = "[ApiService] ";
 
 QString portText(int port) { return QString::number(port > 0 ? port : ApiService::kDefaultDevicePort); }
 
@@ -23,7 +23,7 @@ void ApiService::setMdnsDevice(const Device& device) {
     ++m_deviceEndpointGeneration;
     m_mdnsDevice = device;
     m_baseUrl = QStringLiteral("http://") + device.address.trimmed() + u':' + portText(device.port);
-    qDebug().noquote() << kTag + QStringLiteral("设置mDNS设备: ") + device.name + QStringLiteral(" at ") +
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("设置mDNS设备: ") + device.name + QStringLiteral(" at ") +
                               device.address + u':' + portText(device.port);
 }
 
@@ -37,14 +37,14 @@ void ApiService::setBonsoirDevice(const Device& device) {
     Device bound = device;
     const QString rewritten = rewriteLocalHostName(device.address);
     if (rewritten != device.address) {
-        qDebug().noquote() << kTag + QStringLiteral("转换Bonsoir地址: ") + device.address + QStringLiteral(" -> ") +
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("转换Bonsoir地址: ") + device.address + QStringLiteral(" -> ") +
                                   rewritten;
         bound.address = rewritten;
     }
     m_bonsoirDevice = bound;
     // Its own endpoint: it serves only while no current device is bound.
     m_secondaryBaseUrl = QStringLiteral("http://") + bound.address.trimmed() + QStringLiteral(":5000");
-    qDebug().noquote() << kTag + QStringLiteral("设置Bonsoir设备: ") + bound.name + QStringLiteral(" at ") +
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("设置Bonsoir设备: ") + bound.name + QStringLiteral(" at ") +
                               bound.address + QStringLiteral(":5000");
 }
 
@@ -84,28 +84,28 @@ std::optional<QString> ApiService::localIp() const {
     const QString base = baseUrl().trimmed();
     if (base.isEmpty()) return std::nullopt;
     const auto address = localIpToward(QUrl(base).host());
-    if (!address) qDebug().noquote() << kTag + QStringLiteral("获取本地IP失败: no LAN address toward ") + QUrl(base).host();
+    if (!address) qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("获取本地IP失败: no LAN address toward ") + QUrl(base).host();
     return address;
 }
 
 void ApiService::resetHttpClient() {
     m_network->clearConnectionCache();
-    qDebug().noquote() << kTag + QStringLiteral("HttpClient已完全重置");
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("HttpClient已完全重置");
 }
 
 QCoro::Task<ApiResult<QJsonObject>> ApiService::connectToMdnsDevice(Device device, CancelToken token) {
     using Result = ApiResult<QJsonObject>;
     if (token.isCancelled()) {
-        qDebug().noquote() << kTag + QStringLiteral("mDNS设备连接已取消: ") + token.reason();
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + token.reason();
         co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     }
     const auto local = localIpToward(device.address.trimmed());
     if (token.isCancelled()) {
-        qDebug().noquote() << kTag + QStringLiteral("mDNS设备连接已取消: ") + token.reason();
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + token.reason();
         co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     }
     if (!local) {
-        qDebug().noquote() << kTag + QStringLiteral("连接mDNS设备失败: 无法获取本地局域网IP地址");
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接mDNS设备失败: 无法获取本地局域网IP地址");
         co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
     }
     ApiRequest request;
@@ -115,19 +115,19 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::connectToMdnsDevice(Device devic
     request.cancelToken = token;
     const ApiReply reply = co_await send(request);
     if (reply.error.kind == ApiError::Kind::Cancelled) {
-        qDebug().noquote() << kTag + QStringLiteral("mDNS设备连接已取消: ") + reply.error.message;
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + reply.error.message;
         co_return Result::failure(reply.error);
     }
     const auto body = handleResponse(request, reply);
     if (body.ok() && body->isObject()) {
-        qDebug().noquote() << kTag + QStringLiteral("mDNS设备连接成功，响应: ") +
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接成功，响应: ") +
                                   compactPreview(QString::fromUtf8(reply.body));
         co_return Result::success(body->toObject());
     }
     const ApiError error = body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象"))
                                      : body.error;
-    qDebug().noquote() << kTag + QStringLiteral("连接mDNS设备失败: ") + error.toString();
-    qDebug().noquote() << kTag + QStringLiteral("错误类型: ") + error.kindName();
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接mDNS设备失败: ") + error.toString();
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
     co_return Result::failure(error);
 }
 
@@ -140,22 +140,22 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::connectToBonsoirDevice() {
     } else {
         // Pinning the source address is not offered by QNetworkAccessManager;
         // the system picks the same address toward a LAN peer.
-        qDebug().noquote() << kTag + QStringLiteral("连接Bonsoir设备，使用本地IP: ") + *local;
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接Bonsoir设备，使用本地IP: ") + *local;
         ApiRequest request;
         request.path = QStringLiteral("/service/connection");
         request.query.set(QStringLiteral("ip"), *local);
         const ApiReply reply = co_await send(request);
         const auto body = handleResponse(request, reply);
         if (body.ok() && body->isObject()) {
-            qDebug().noquote() << kTag + QStringLiteral("Bonsoir设备连接成功，响应: ") +
+            qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("Bonsoir设备连接成功，响应: ") +
                                       compactPreview(QString::fromUtf8(reply.body));
             co_return Result::success(body->toObject());
         }
         error = body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")) : body.error;
     }
-    qDebug().noquote() << kTag + QStringLiteral("连接Bonsoir设备失败详情: ") + error.toString();
-    qDebug().noquote() << kTag + QStringLiteral("错误类型: ") + error.kindName();
-    qDebug().noquote() << kTag + QStringLiteral("连接失败，adapter 将自动清理失效连接");
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接Bonsoir设备失败详情: ") + error.toString();
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接失败，adapter 将自动清理失效连接");
     co_return Result::failure(error);
 }
 
@@ -168,7 +168,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::disconnectFromMdnsDevice(Device 
     } else if (!local) {
         error = ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址"));
     } else {
-        qDebug().noquote() << kTag + QStringLiteral("断开mDNS设备连接，使用本地IP: ") + *local;
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("断开mDNS设备连接，使用本地IP: ") + *local;
         ApiRequest request;
         request.path = QStringLiteral("http://") + device.address.trimmed() + u':' + portText(device.port) +
                        QStringLiteral("/service/disConnect");
@@ -176,13 +176,13 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::disconnectFromMdnsDevice(Device 
         const ApiReply reply = co_await send(request);
         const auto body = handleResponse(request, reply);
         if (body.ok() && body->isObject()) {
-            qDebug().noquote() << kTag + QStringLiteral("mDNS设备断开连接成功，响应: ") +
+            qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备断开连接成功，响应: ") +
                                       compactPreview(QString::fromUtf8(reply.body));
             co_return Result::success(body->toObject());
         }
         error = body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")) : body.error;
     }
-    qDebug().noquote() << kTag + QStringLiteral("断开mDNS设备连接失败详情: ") + error.toString();
-    qDebug().noquote() << kTag + QStringLiteral("错误类型: ") + error.kindName();
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("断开mDNS设备连接失败详情: ") + error.toString();
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
     co_return Result::failure(error);
 }

@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 
 namespace {
-constexpr auto kTag = "[ApiService] ";
+constexpr auto kApiServiceCollectionsTag = "[ApiService] ";
 const QString kNoLanAddress = QStringLiteral("无法获取本地局域网IP地址");
 }  // namespace
 
@@ -12,20 +12,20 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::plainListRead(QString path, 
                                                                   QString failureLine) {
     const auto local = localIp();
     if (!local) {
-        qDebug().noquote() << kTag + failureLine + kNoLanAddress;
+        qDebug().noquote() << kApiServiceCollectionsTag + failureLine + kNoLanAddress;
         co_return std::nullopt;
     }
     ApiRequest request;
     request.path = path;
     request.query = buildQuery(*local);
-    if (startLine) qDebug().noquote() << kTag + startLine(*local);
+    if (startLine) qDebug().noquote() << kApiServiceCollectionsTag + startLine(*local);
     const ApiReply reply = co_await send(request);
     const auto body = handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
-        qDebug().noquote() << kTag + failureLine + (body.ok() ? QStringLiteral("响应不是JSON对象") : errorText(body.error));
+        qDebug().noquote() << kApiServiceCollectionsTag + failureLine + (body.ok() ? QStringLiteral("响应不是JSON对象") : errorText(body.error));
         co_return std::nullopt;
     }
-    if (!replyLine.isEmpty()) qDebug().noquote() << kTag + replyLine + compactPreview(QString::fromUtf8(reply.body));
+    if (!replyLine.isEmpty()) qDebug().noquote() << kApiServiceCollectionsTag + replyLine + compactPreview(QString::fromUtf8(reply.body));
     co_return body->toObject();
 }
 
@@ -129,7 +129,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollected(QString art
     const auto failed = [&](const ApiError& e) -> Result {
         if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
         if (!(throwOnError && e.isTransport()))
-            qDebug().noquote() << kTag + QStringLiteral("获取最近收藏音乐列表失败: ") + e.toString();
+            qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表失败: ") + e.toString();
         if (throwOnError) return Result::failure(e);
         return Result::success(QJsonObject());  // the caller reads its default list
     };
@@ -137,7 +137,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollected(QString art
     const auto local = localIp();
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
-    qDebug().noquote() << kTag + QStringLiteral("获取最近收藏音乐列表 - artist: %1, page: %2, pageSize: %3").arg(artist).arg(page).arg(pageSize);
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表 - artist: %1, page: %2, pageSize: %3").arg(artist).arg(page).arg(pageSize);
     ApiRequest request;
     request.path = QStringLiteral("/music/recently_collected");
     request.query.set(QStringLiteral("ip"), *local);
@@ -149,21 +149,21 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollected(QString art
     const auto body = handleResponse(request, reply);
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
-    qDebug().noquote() << kTag + QStringLiteral("获取最近收藏音乐列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
     co_return Result::success(body->toObject());
 }
 
 QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollectedArtists(CancelToken token, int pageSize) {
     using Result = ApiResult<QJsonObject>;
     const auto failed = [](const ApiError& e) {
-        if (!e.isTransport()) qDebug().noquote() << kTag + QStringLiteral("获取最近收藏艺人列表失败: ") + e.toString();
+        if (!e.isTransport()) qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表失败: ") + e.toString();
         return Result::failure(e);
     };
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     const auto local = localIp();
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
-    qDebug().noquote() << kTag + QStringLiteral("获取最近收藏艺人列表 - page: 0, pageSize: %1").arg(pageSize);
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表 - page: 0, pageSize: %1").arg(pageSize);
     ApiRequest request;
     request.path = QStringLiteral("/music/artist/recently_collected");
     request.query.set(QStringLiteral("ip"), *local);
@@ -174,7 +174,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollectedArtists(Canc
     const auto body = handleResponse(request, reply);
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
-    qDebug().noquote() << kTag + QStringLiteral("获取最近收藏艺人列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
     co_return Result::success(body->toObject());
 }
 
@@ -183,7 +183,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyPlayedPage(QString ip
     using Result = ApiResult<QJsonObject>;
     const auto failed = [](const ApiError& e) {
         if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
-        qDebug().noquote() << kTag + QStringLiteral("获取最近播放列表失败: ") + e.toString();
+        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表失败: ") + e.toString();
         ApiError wrapped = e;
         wrapped.message = QStringLiteral("获取最近播放列表失败: ") + e.toString();
         wrapped.kind = e.isTransport() ? e.kind : ApiError::Kind::Other;
@@ -193,7 +193,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyPlayedPage(QString ip
     const std::optional<QString> address = !ip.isEmpty() ? std::optional<QString>(ip) : localIp();
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     if (!address) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
-    qDebug().noquote() << kTag + QStringLiteral("获取最近播放列表，使用IP: ") + *address;
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表，使用IP: ") + *address;
     if (limit < 1 || limit > 100)
         co_return failed(ApiError::make(ApiError::Kind::Other,
                                         QStringLiteral("Invalid argument (limit): 最近播放分页数量必须在一到一百之间")));
@@ -226,7 +226,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::sendRecentPlayedMutation(QBy
     request.acceptStatusBelow = 600;  // error answers are read like any other
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("recent_played mutation failed: ") + reply.error.toString();
+        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("recent_played mutation failed: ") + reply.error.toString();
         co_return std::nullopt;
     }
     co_return normalizeMapResponse(reply.json(), QStringLiteral("recent_played/remove"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("[ApiService] ");
+const QString kApiServiceEncyclopediaTag = QStringLiteral("[ApiService] ");
 // A plain (non-stream) reply is one small object; more than this is refused.
 constexpr qint64 kPlainReplyCap = 4LL * 1024 * 1024;
 constexpr int kStreamReceiveTimeoutMs = 60'000;
@@ -31,7 +31,7 @@ QJsonObject madeUpDoneEvent(int code, const QString& message) {
             {QStringLiteral("event"), QStringLiteral("done")}, {QStringLiteral("done"), true}};
 }
 
-ApiError formatError(const QString& message) { return ApiError::make(ApiError::Kind::Format, message); }
+ApiError encyclopediaFormatError(const QString& message) { return ApiError::make(ApiError::Kind::Format, message); }
 
 ApiError::Kind kindOfNetworkError(QNetworkReply::NetworkError error) {
     switch (error) {
@@ -152,14 +152,14 @@ QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString
     auto handleLine = [&](const QByteArray& raw) {
         QString text;
         if (!NdjsonLineReader::decodeUtf8(raw, &text)) {
-            ended = formatError(QStringLiteral("AI百科流式响应格式错误"));
+            ended = encyclopediaFormatError(QStringLiteral("AI百科流式响应格式错误"));
             return;
         }
         text = text.trimmed();
         if (text.isEmpty()) return;
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
         if (!doc.isObject()) {
-            ended = formatError(QStringLiteral("AI百科流式响应格式错误"));
+            ended = encyclopediaFormatError(QStringLiteral("AI百科流式响应格式错误"));
             return;
         }
         const QJsonObject event = doc.object();
@@ -194,17 +194,17 @@ QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString
                     handleLine(line);
                     if (ended || over) break;
                 }
-                if (lines.hasError()) ended = formatError(QStringLiteral("AI百科流式响应格式错误"));
+                if (lines.hasError()) ended = encyclopediaFormatError(QStringLiteral("AI百科流式响应格式错误"));
             } else {
                 plainBody += chunk;
-                if (plainBody.size() > kPlainReplyCap) ended = formatError(QStringLiteral("AI百科响应格式错误"));
+                if (plainBody.size() > kPlainReplyCap) ended = encyclopediaFormatError(QStringLiteral("AI百科响应格式错误"));
             }
             if (ended || over) break;
         }
         if (reply->isFinished()) {
             if (!headersSeen || (reply->error() != QNetworkReply::NoError && reply->error() < 200)) {
                 const ApiError e = ApiError::make(kindOfNetworkError(reply->error()), reply->errorString());
-                qDebug().noquote() << kTag + QStringLiteral("请求错误: ") + withoutUrlQueries(e.toString());
+                qDebug().noquote() << kApiServiceEncyclopediaTag + QStringLiteral("请求错误: ") + withoutUrlQueries(e.toString());
                 co_return e;
             }
             break;
@@ -224,21 +224,21 @@ QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString
     }
 
     // The body ended.
-    if (!receivedAny) co_return formatError(QStringLiteral("AI百科流式响应为空"));
+    if (!receivedAny) co_return encyclopediaFormatError(QStringLiteral("AI百科流式响应为空"));
     if (ndjson) {
         const QByteArray rest = lines.takeRest();
         if (!rest.isEmpty()) handleLine(rest);
         if (ended) co_return *ended;
         if (token.isCancelled()) co_return cancelled;
         if (over) co_return ApiError{};
-        co_return formatError(QStringLiteral("AI百科流式响应未正常结束"));
+        co_return encyclopediaFormatError(QStringLiteral("AI百科流式响应未正常结束"));
     }
 
     QString text;
-    if (!NdjsonLineReader::decodeUtf8(plainBody, &text)) co_return formatError(QStringLiteral("AI百科响应格式错误"));
+    if (!NdjsonLineReader::decodeUtf8(plainBody, &text)) co_return encyclopediaFormatError(QStringLiteral("AI百科响应格式错误"));
     if (token.isCancelled()) co_return cancelled;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-    if (!doc.isObject()) co_return formatError(QStringLiteral("AI百科响应格式错误"));
+    if (!doc.isObject()) co_return encyclopediaFormatError(QStringLiteral("AI百科响应格式错误"));
     const QJsonObject object = doc.object();
     if (!isUnknownRequestPathPayload(object)) {
         emitEvent(object);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("[ApiService] ");
+const QString kApiServiceFoldersTag = QStringLiteral("[ApiService] ");
 constexpr qint64 kScanMusicListBudgetMs = 60'000;
 constexpr int kScanMusicListMaxRetries = 2;
 constexpr int kPreviewTimeoutMs = 5'000;
@@ -20,7 +20,7 @@ ApiError versionError(const QString& message) { return ApiError::make(ApiError::
 QCoro::Task<FolderListResponse> ApiService::getFolderList(FolderListQuery query) {
     const std::optional<QString> phone = localIp();
     if (!phone) {
-        qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表失败: 无法获取本地局域网IP地址");
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无法获取本地局域网IP地址");
         co_return FolderListResponse::defaultValue();
     }
     QString line = QStringLiteral("开始获取文件夹列表");
@@ -28,7 +28,7 @@ QCoro::Task<FolderListResponse> ApiService::getFolderList(FolderListQuery query)
     if (!query.serverName.isEmpty()) line += QStringLiteral(" - 服务器: ") + query.serverName;
     if (!query.serverIp.isEmpty()) line += QStringLiteral(" - 服务器IP: ") + query.serverIp;
     if (!query.serverType.isEmpty()) line += QStringLiteral(" - 服务器类型: ") + query.serverType;
-    qDebug().noquote() << kTag + line + QStringLiteral("，使用本地IP: ") + *phone;
+    qDebug().noquote() << kApiServiceFoldersTag + line + QStringLiteral("，使用本地IP: ") + *phone;
 
     ApiRequest request;
     request.path = QStringLiteral("/server/list/folder");
@@ -44,20 +44,20 @@ QCoro::Task<FolderListResponse> ApiService::getFolderList(FolderListQuery query)
     const ApiReply reply = co_await send(request);
     const ApiResult<QJsonValue> body = handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表失败: ") + errorText(body.error);
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + errorText(body.error);
         co_return FolderListResponse::defaultValue();
     }
-    qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表成功，响应: ") +
+    qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") +
                               compactPreview(ApiCallHelpers::logText(*body));
     if (!body->isObject()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表失败: 无效的数据格式: ") +
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无效的数据格式: ") +
                                   ApiCallHelpers::typeName(*body);
         co_return FolderListResponse::defaultValue();
     }
     try {
         co_return FolderListResponse::fromJson(body->toObject());
     } catch (const std::exception& e) {
-        qDebug().noquote() << kTag + QStringLiteral("获取文件夹列表失败: ") + QString::fromUtf8(e.what());
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + QString::fromUtf8(e.what());
         co_return FolderListResponse::defaultValue();
     }
 }
@@ -68,7 +68,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getScanMusicList(ScanMusicListQu
     const QString requestId =
         QStringLiteral("scan_music_%1_%2_%3").arg(nowMicros()).arg(query.page).arg(query.pageSize);
     const auto fail = [](const ApiError& error) {
-        qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + errorText(error);
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + errorText(error);
         ApiError shown = error;
         if (shown.kind != ApiError::Kind::Other) shown.message = errorText(error);
         return Result::failure(shown);
@@ -76,7 +76,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getScanMusicList(ScanMusicListQu
     const std::optional<QString> phone = localIp();
     if (!phone) co_return fail(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
     const qint64 requestStarted = m_clock->nowMs();
-    qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹音乐列表请求: folder=") + query.folderName +
+    qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表请求: folder=") + query.folderName +
                               QStringLiteral(", page=%1, pageSize=%2, clientIp=").arg(query.page).arg(query.pageSize) +
                               *phone;
 
@@ -118,7 +118,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getScanMusicList(ScanMusicListQu
         reply = co_await send(request);
         if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
         if (reply.ok() || reply.error.status != 503 || retry >= kScanMusicListMaxRetries) break;
-        qDebug().noquote() << kTag + QStringLiteral("扫描文件夹列表请求遇到设备忙，重试 %1/2").arg(retry + 1);
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("扫描文件夹列表请求遇到设备忙，重试 %1/2").arg(retry + 1);
         co_await m_clock->sleep(200LL * (retry + 1));
         if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
     }
@@ -137,7 +137,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getScanMusicList(ScanMusicListQu
     const QJsonValue data = object->value(QStringLiteral("data"));
     const qsizetype items = data.isArray() ? data.toArray().size()
                                            : data.toObject().value(QStringLiteral("list")).toArray().size();
-    qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
+    qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
                                      .arg(reply.status)
                                      .arg(m_clock->nowMs() - requestStarted)
                                      .arg(query.page)
@@ -177,15 +177,15 @@ QCoro::Task<QJsonObject> ApiService::getFolderContinuationPreview() {
     if (!body.ok()) {
         const ApiError& e = body.error;
         if (e.isTimeout())
-            qDebug().noquote() << kTag + QStringLiteral("folder continuation preview timed out");
+            qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview timed out");
         else if (e.isTransport() && (e.status == 404 || e.status == 405 || e.status == 501))
-            qDebug().noquote() << kTag + QStringLiteral("folder continuation preview unsupported: HTTP %1").arg(e.status);
+            qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview unsupported: HTTP %1").arg(e.status);
         else
-            qDebug().noquote() << kTag + QStringLiteral("folder continuation preview failed: ") + e.toString();
+            qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: ") + e.toString();
         co_return folderContinuationPreviewAnswer(false);
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kTag + QStringLiteral("folder continuation preview failed: 无效的数据格式: ") +
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: 无效的数据格式: ") +
                                   ApiCallHelpers::typeName(*body);
         co_return folderContinuationPreviewAnswer(false);
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("[ApiService] ");
+const QString kApiServiceLyricsTag = QStringLiteral("[ApiService] ");
 
 ApiService::FeatureParams lyricParams(const ApiService::LyricQuery& q) {
     ApiService::FeatureParams p;
@@ -54,7 +54,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString
                                                                          ApiError* failure) {
     const std::optional<QString> ip = resolveTargetDeviceIp(deviceIp);
     if (!ip || ip->isEmpty()) {
-        qDebug().noquote() << kTag + method + QStringLiteral(" 无法获取设备IP地址");
+        qDebug().noquote() << kApiServiceLyricsTag + method + QStringLiteral(" 无法获取设备IP地址");
         co_return std::nullopt;
     }
     bool hasIp = false;
@@ -78,7 +78,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString
     const ApiResult<QJsonValue> body = handleResponse(request, reply);
     if (!body.ok()) {
         if (failure) *failure = body.error;
-        qDebug().noquote() << kTag + method + QStringLiteral(" 失败: ") + withoutUrlQueries(errorText(body.error));
+        qDebug().noquote() << kApiServiceLyricsTag + method + QStringLiteral(" 失败: ") + withoutUrlQueries(errorText(body.error));
         co_return std::nullopt;
     }
     co_return normalizeMapResponse(*body, method);
@@ -112,7 +112,7 @@ void ApiService::normalizeFetchOriginSourceFields(QJsonObject& reply) {
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::getLyricsV2(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
-        qDebug().noquote() << kTag + QStringLiteral("getLyricsV2 缺少必要参数（需要 musicPath、title 或 songId）");
+        qDebug().noquote() << kApiServiceLyricsTag + QStringLiteral("getLyricsV2 缺少必要参数（需要 musicPath、title 或 songId）");
         co_return std::nullopt;
     }
     auto reply = co_await deviceFeatureRequest(QStringLiteral("getLyricsV2"), QByteArrayLiteral("GET"),
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getLyricsV2(LyricQuery query
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::searchLyricsByAi(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
-        qDebug().noquote() << kTag + QStringLiteral("searchLyricsByAi 缺少必要参数（需要 musicPath、title 或 songId）");
+        qDebug().noquote() << kApiServiceLyricsTag + QStringLiteral("searchLyricsByAi 缺少必要参数（需要 musicPath、title 或 songId）");
         co_return std::nullopt;
     }
     FeatureParams params = lyricParams(query);

@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 
 namespace {
-constexpr auto kTag = "[ApiService] ";
+constexpr auto kApiServiceNowPlayingTag = "[ApiService] ";
 constexpr qint64 kCurrentPlayingBudgetMs = 15'000;
 constexpr qint64 kMusicListWaitMs = 15'000;
 
@@ -35,11 +35,11 @@ QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(Ca
 
 QCoro::Task<std::optional<CurrentPlaylistItem>> ApiService::getCurrentPlayingMusic(QString deviceIp) {
     if (m_activeMusicListRequestCount >= 1) {
-        qDebug().noquote() << kTag + QStringLiteral("单曲列表正在加载，跳过当前播放歌曲请求");
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("单曲列表正在加载，跳过当前播放歌曲请求");
         co_return std::nullopt;
     }
     if (m_currentPlayingRequestRunning) {
-        qDebug().noquote() << kTag + QStringLiteral("当前播放歌曲请求已在进行，跳过重复请求");
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求已在进行，跳过重复请求");
         co_return std::nullopt;
     }
     // Claimed before the first suspension, so two calls in one turn cannot both send.
@@ -56,7 +56,7 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> ApiService::getCurrentPlayingMus
     request.overallTimeoutCancelReason = QStringLiteral("current playing request timeout");
     const QString url = urlForLog(resolveRequestUrl(request.path, request.query));
     const qint64 started = m_clock->nowMs();
-    qDebug().noquote() << kTag + QStringLiteral("当前播放歌曲请求 -> uri: ") + url;
+    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求 -> uri: ") + url;
     const ApiReply reply = co_await send(request);
     if (!self) co_return std::nullopt;
     m_currentPlayingRequestRunning = false;
@@ -64,19 +64,19 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> ApiService::getCurrentPlayingMus
 
     const auto body = handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取当前播放歌曲失败: ") +
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲失败: ") +
                                   (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
         co_return std::nullopt;
     }
-    qDebug().noquote() << kTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_clock->nowMs() - started) + url;
+    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_clock->nowMs() - started) + url;
     const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
     std::optional<CurrentPlaylistItem> entry = queue.currentItem;
     if (!entry && !queue.data.isEmpty()) entry = queue.data.first();
     if (!entry) {
-        qDebug().noquote() << kTag + QStringLiteral("获取当前播放歌曲成功，但设备未返回当前歌曲");
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲成功，但设备未返回当前歌曲");
         co_return std::nullopt;
     }
-    qDebug().noquote() << kTag + QStringLiteral("获取当前播放歌曲成功 -> title: ") + entry->displayTitle() +
+    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲成功 -> title: ") + entry->displayTitle() +
                               QStringLiteral(", artist: ") + entry->displayArtist() + QStringLiteral(", coverArt: ") +
                               (entry->coverArt.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")) +
                               QStringLiteral(", format: %1, sampleRate: %2, channels: %3, bitDepth: %4, duration: %5, playPosition: %6, isCurrentPlaying: %7")
@@ -94,7 +94,7 @@ QCoro::Task<std::optional<NowPlayingSnapshot>> ApiService::getNowPlayingV2(QStri
     const qint64 requestStartedAt = m_clock->nowMs();
     const QString ip = deviceIp.trimmed();
     if (ip.isEmpty()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取now-playing v2失败: 缺少设备IP");
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: 缺少设备IP");
         co_return std::nullopt;
     }
     ApiRequest request;
@@ -103,16 +103,16 @@ QCoro::Task<std::optional<NowPlayingSnapshot>> ApiService::getNowPlayingV2(QStri
     const qint64 responseAt = m_clock->nowMs();
     const auto body = handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取now-playing v2失败: ") + body.error.toString();
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: ") + body.error.toString();
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kTag + QStringLiteral("now-playing v2响应格式异常: ") + compactPreview(QString::fromUtf8(reply.body));
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2响应格式异常: ") + compactPreview(QString::fromUtf8(reply.body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
     if (!isSuccessfulCommandResponse(o)) {
-        qDebug().noquote() << kTag + QStringLiteral("now-playing v2返回失败: code=") + ApiService::jsonText(o.value(QStringLiteral("code")));
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2返回失败: code=") + ApiService::jsonText(o.value(QStringLiteral("code")));
         co_return std::nullopt;
     }
     co_return NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, kDefaultDevicePort);
@@ -121,19 +121,19 @@ QCoro::Task<std::optional<NowPlayingSnapshot>> ApiService::getNowPlayingV2(QStri
 QCoro::Task<std::optional<QJsonObject>> ApiService::getMusicProgress(QString deviceIp) {
     ApiRequest request;
     request.path = QStringLiteral("http://") + deviceIp + QStringLiteral(":5000/music/progress");
-    qDebug().noquote() << kTag + QStringLiteral("播放进度请求 -> uri: ") + request.path;
+    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求 -> uri: ") + request.path;
     const ApiReply reply = co_await send(request);
     const auto body = handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取播放进度失败: ") + body.error.toString();
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取播放进度失败: ") + body.error.toString();
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kTag + QStringLiteral("播放进度响应格式异常: ") + compactPreview(QString::fromUtf8(reply.body));
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度响应格式异常: ") + compactPreview(QString::fromUtf8(reply.body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
-    qDebug().noquote() << kTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + ApiService::jsonText(o.value("hasActivePlayback")) +
+    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + ApiService::jsonText(o.value("hasActivePlayback")) +
                               QStringLiteral(", current=") + ApiService::jsonText(o.value("current")) + QStringLiteral(", duration=") +
                               ApiService::jsonText(o.value("duration")) + QStringLiteral(", isPlaying=") + ApiService::jsonText(o.value("isPlaying")) +
                               QStringLiteral(", packageName=") + ApiService::jsonText(o.value("packageName"));

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr auto kTag = "[ApiService] ";
+constexpr auto kApiServicePlaybackTag = "[ApiService] ";
 
 const QString kRejectedText = QStringLiteral("设备未能执行播放，请稍后重试");
 const QString kUnsupportedSearchPlay = QStringLiteral("当前设备或音乐来源不支持保留队列点播");
@@ -69,7 +69,7 @@ void putContext(StrictUrlQuery& q, const ApiService::PlaybackContext& c) {
 QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabilities() {
     using Status = SearchPlayCapabilitiesProbeStatus;
     const auto failedWith = [](const ApiError& e) {
-        qDebug().noquote() << kTag + QStringLiteral("查询搜索点播能力失败: ") + e.toString();
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("查询搜索点播能力失败: ") + e.toString();
         return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
                                                  QStringLiteral("查询设备能力异常: ") + e.toString()};
     };
@@ -95,7 +95,7 @@ QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabi
         if (status == 404 || status == 405 || status == 501 ||
             isUnknownRequestPathMessage(firstNonNull(body, "message", "msg")))
             co_return unsupported;
-        qDebug().noquote() << kTag + QStringLiteral("查询搜索点播能力失败: ") + reply.error.toString();
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("查询搜索点播能力失败: ") + reply.error.toString();
         QString message;
         if (reply.error.isTimeout()) message = QStringLiteral("查询设备能力超时，请检查设备连接并重试");
         else if (status < 500) message = QStringLiteral("查询设备能力失败，请检查网络和设备状态");
@@ -149,7 +149,7 @@ QCoro::Task<MusicCommandResult> ApiService::sendMusicCommandResult(QString actio
                                                                    std::optional<int> expectedActualMode) {
     const auto target = resolveTargetDeviceIp();
     if (!target || target->isEmpty()) {
-        qDebug().noquote() << kTag + action + QStringLiteral(" 无法获取设备IP地址");
+        qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 无法获取设备IP地址");
         co_return MusicCommandResult::failed(MusicCommandFailure::notConnected, QStringLiteral("请先连接设备"));
     }
     const auto local = localIp();
@@ -176,11 +176,11 @@ QCoro::Task<MusicCommandResult> ApiService::sendMusicCommandResult(QString actio
 
     if (!reply.ok()) {
         if (!reply.error.isTransport()) {
-            qDebug().noquote() << kTag + action + QStringLiteral(" 失败: ") + reply.error.toString();
+            qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 失败: ") + reply.error.toString();
             co_return MusicCommandResult::failed(MusicCommandFailure::invalidResponse,
                                                  QStringLiteral("设备操作失败，请稍后重试"));
         }
-        qDebug().noquote() << kTag + action + QStringLiteral(" 请求失败: ") + reply.error.kindName();
+        qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 请求失败: ") + reply.error.kindName();
         if (reply.error.hasReply()) {
             const QJsonObject body =
                 normalizeMapResponse(ApiReply{reply.status, reply.error.body}.json(), action).value_or(QJsonObject());
@@ -205,7 +205,7 @@ QCoro::Task<MusicCommandResult> ApiService::sendMusicCommandResult(QString actio
     const auto actual = wholeNumber(body->value(QStringLiteral("actualMode")));
     if (codePasses && isTruthyDataFlag(applied) && actual && *actual == *expectedActualMode)
         co_return MusicCommandResult::ok();
-    qDebug().noquote() << kTag + action + QStringLiteral(" 设备实际状态校验失败: requested=%1, actual=%2, applied=%3, code=%4, reason=%5")
+    qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 设备实际状态校验失败: requested=%1, actual=%2, applied=%3, code=%4, reason=%5")
                                               .arg(*expectedActualMode)
                                               .arg(actual ? QString::number(*actual) : QStringLiteral("null"),
                                                    ApiService::jsonText(applied), ApiService::jsonText(body->value(QStringLiteral("code"))),
@@ -273,7 +273,7 @@ QCoro::Task<bool> ApiService::setPlayMode(QString controlContextId, int mode, QS
         q.set(QStringLiteral("sourcePlatform"), target);
         q.set(QStringLiteral("metadata_key_source"), target);
         q.set(QStringLiteral("packageName"), target);
-        qDebug().noquote() << kTag + QStringLiteral("自有适配应用播放模式使用HTTP v2控制上下文: source=") + src +
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("自有适配应用播放模式使用HTTP v2控制上下文: source=") + src +
                                   QStringLiteral(", target=") + target + QStringLiteral(", mode=") +
                                   QString::number(mode);
         const MusicCommandResult r = co_await sendMusicCommandResult(QStringLiteral("play_mode"), q, mode);
@@ -399,7 +399,7 @@ QCoro::Task<std::optional<int>> ApiService::getPlayMode(QString deviceIp) {
     ApiRequest request;
     if (baseUrl().trimmed().isEmpty() || !ip.isEmpty()) {
         if (ip.isEmpty()) {
-            qDebug().noquote() << kTag + QStringLiteral("获取播放模式失败: 缺少设备IP");
+            qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: 缺少设备IP");
             co_return std::nullopt;
         }
         request.path = QStringLiteral("http://") + ip + QStringLiteral(":5000/music/play_mode");
@@ -409,34 +409,34 @@ QCoro::Task<std::optional<int>> ApiService::getPlayMode(QString deviceIp) {
     const ApiReply reply = co_await send(request);
     const auto body = handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取播放模式失败: ") + body.error.toString();
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: ") + body.error.toString();
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取播放模式返回格式异常: ") + compactPreview(ApiService::jsonText(*body));
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式返回格式异常: ") + compactPreview(ApiService::jsonText(*body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
     const QJsonValue has = o.value(QStringLiteral("hasPlayMode"));
     if (has == QJsonValue(false) || has == QJsonValue(QStringLiteral("false"))) {
-        qDebug().noquote() << kTag + QStringLiteral("设备暂未返回播放模式");
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("设备暂未返回播放模式");
         co_return std::nullopt;
     }
     QJsonValue v = firstNonNull(o, "playMode", "play_mode");
     if (v.isUndefined() || v.isNull()) v = o.value(QStringLiteral("mode"));
     const auto mode = wholeNumber(v);
     if (mode && *mode >= 0 && *mode <= 3) {
-        qDebug().noquote() << kTag + QStringLiteral("获取播放模式成功: ") + QString::number(*mode);
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式成功: ") + QString::number(*mode);
         co_return static_cast<int>(*mode);
     }
-    qDebug().noquote() << kTag + QStringLiteral("播放模式值无效: ") + ApiService::jsonText(v);
+    qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放模式值无效: ") + ApiService::jsonText(v);
     co_return std::nullopt;
 }
 
 QCoro::Task<bool> ApiService::playMusicContext(PlayContextRequest r) {
     const auto target = resolveTargetDeviceIp();
     if (!target || target->isEmpty()) {
-        qDebug().noquote() << kTag + QStringLiteral("play_music_context 无法获取设备IP地址");
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 无法获取设备IP地址");
         co_return false;
     }
     // Key order matters to older firmware readers: built by hand.
@@ -464,7 +464,7 @@ QCoro::Task<bool> ApiService::playMusicContext(PlayContextRequest r) {
     request.body = orderedJson(fields);
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("play_music_context 失败: ") + reply.error.toString();
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 失败: ") + reply.error.toString();
         co_return false;
     }
     const auto body = normalizeMapResponse(reply.json(), QStringLiteral("play_music_context"));
@@ -475,7 +475,7 @@ QCoro::Task<bool> ApiService::playMusicContext(PlayContextRequest r) {
 QCoro::Task<std::optional<QJsonObject>> ApiService::setMusicMuted(bool muted, QString output) {
     const auto snapshot = captureDeviceEndpoint(QStringLiteral("/settings/command"));
     if (!snapshot.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("播放静音请求失败: ") + snapshot.error.toString();
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + snapshot.error.toString();
         co_return std::nullopt;
     }
     OrderedJson fields{{QStringLiteral("type"), QStringLiteral("changeDevicesSettings")},
@@ -489,11 +489,11 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::setMusicMuted(bool muted, QS
     request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
     const ApiReply reply = co_await send(request);
     if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) {
-        qDebug().noquote() << kTag + QStringLiteral("播放静音请求失败: ") + stale.toString();
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + stale.toString();
         co_return std::nullopt;
     }
     if (!reply.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("播放静音请求失败: ") + reply.error.toString();
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + reply.error.toString();
         co_return std::nullopt;
     }
     co_return normalizeMapResponse(reply.json(), QStringLiteral("changeMusicMute"));
@@ -504,7 +504,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::setMusicMuted(bool muted, QS
 QCoro::Task<SearchPlayResult> ApiService::playSearchSongKeepingQueue(QJsonObject item, QString operation,
                                                                      QString requestId, QString source) {
     const auto invalid = [](const ApiError& e) {
-        qDebug().noquote() << kTag + QStringLiteral("搜索点播失败: ") + e.toString();
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + e.toString();
         return SearchPlayResult::failure(QStringLiteral("invalid_response"), QStringLiteral("未确认播放结果，请检查设备状态"));
     };
     const auto snapshot = captureDeviceEndpoint(QStringLiteral("/music/search/play"));
@@ -536,7 +536,7 @@ QCoro::Task<SearchPlayResult> ApiService::playSearchSongKeepingQueue(QJsonObject
         if (status == 404 || status == 405 || status == 501 ||
             isUnknownRequestPathMessage(firstNonNull(errorBody, "message", "msg")))
             co_return SearchPlayResult::failure(QStringLiteral("unsupported"), kUnsupportedSearchPlay);
-        qDebug().noquote() << kTag + QStringLiteral("搜索点播失败: ") + reply.error.toString();
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + reply.error.toString();
         co_return SearchPlayResult::failure(QStringLiteral("transport_error"), QStringLiteral("未确认播放结果，请检查设备状态"));
     }
     const QJsonValue json = reply.json();

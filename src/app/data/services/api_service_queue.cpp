@@ -5,7 +5,7 @@
 #include <QPointer>
 
 namespace {
-constexpr auto kTag = "[ApiService] ";
+constexpr auto kApiServiceQueueTag = "[ApiService] ";
 
 
 // A reply that may arrive as JSON text.
@@ -18,7 +18,7 @@ std::optional<QJsonObject> replyObject(const ApiReply& reply) {
 
 QCoro::Task<CurrentPlaylistResponse> ApiService::getCurrentPlaylist(QString deviceIp, int page, int pageSize,
                                                                     QString typePlay) {
-    qDebug().noquote() << kTag + QStringLiteral("开始获取当前播放列表 - typePlay: ") + typePlay +
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("开始获取当前播放列表 - typePlay: ") + typePlay +
                               QStringLiteral(", page: ") + QString::number(page);
     ApiRequest request;
     request.path = QStringLiteral("/music/current_playlist");
@@ -33,17 +33,17 @@ QCoro::Task<CurrentPlaylistResponse> ApiService::getCurrentPlaylist(QString devi
     request.overallTimeoutCancelReason = QStringLiteral("current playlist request timeout");
     const QString url = urlForLog(resolveRequestUrl(request.path, request.query));
     const qint64 started = m_clock->nowMs();
-    qDebug().noquote() << kTag + QStringLiteral("当前播放列表请求 -> uri: ") + url;
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求 -> uri: ") + url;
     const ApiReply reply = co_await send(request);
     const auto body = handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取当前播放列表失败: ") +
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表失败: ") +
                                   (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
         co_return CurrentPlaylistResponse::defaultValue();
     }
-    qDebug().noquote() << kTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_clock->nowMs() - started) + url;
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_clock->nowMs() - started) + url;
     const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
-    qDebug().noquote() << kTag + QStringLiteral("获取当前播放列表成功 -> typePlay: %1, page: %2, pageSize: %3, pageItems: %4, total: %5")
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表成功 -> typePlay: %1, page: %2, pageSize: %3, pageItems: %4, total: %5")
                                      .arg(typePlay)
                                      .arg(page)
                                      .arg(pageSize)
@@ -54,7 +54,7 @@ QCoro::Task<CurrentPlaylistResponse> ApiService::getCurrentPlaylist(QString devi
 
 QCoro::Task<bool> ApiService::removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout) {
     if (item.id <= 0 || item.musicPath.trimmed().isEmpty()) {
-        qDebug().noquote() << kTag + QStringLiteral("播放列表删除目标无效: id=") + QString::number(item.id);
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除目标无效: id=") + QString::number(item.id);
         co_return false;
     }
     QPointer<ApiService> self(this);
@@ -72,7 +72,7 @@ QCoro::Task<bool> ApiService::removeCurrentPlaylistItem(CurrentPlaylistItem item
                                 {QStringLiteral("playOrder"), item.playOrder}});
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("播放列表删除失败: id=%1, error=").arg(item.id) + reply.error.toString();
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除失败: id=%1, error=").arg(item.id) + reply.error.toString();
         co_return false;
     }
     const auto o = replyObject(reply);
@@ -82,9 +82,9 @@ QCoro::Task<bool> ApiService::removeCurrentPlaylistItem(CurrentPlaylistItem item
     const bool removed = data.isObject() && data.toObject().value(QStringLiteral("removed")) == QJsonValue(true);
     if (ok && removed) co_return true;
     const QString reason = data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null");
-    qDebug().noquote() << kTag + QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason;
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason;
     if (retryOnTimeout && (reason == u"runtime_remove_timeout" || reason == u"confirmation_timeout")) {
-        qDebug().noquote() << kTag + QStringLiteral("播放列表删除超时未确认，触发自动快速重试: id=%1, reason=").arg(item.id) + reason;
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除超时未确认，触发自动快速重试: id=%1, reason=").arg(item.id) + reason;
         co_await m_clock->sleep(300);
         if (!self) co_return false;
         co_return co_await removeCurrentPlaylistItem(item, false);
@@ -105,7 +105,7 @@ QCoro::Task<bool> ApiService::clearCurrentPlaylist(std::optional<CurrentPlaylist
                                 {QStringLiteral("expectedPlaylistTotal"), expectedTotal}});
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("播放列表清空失败: ") + reply.error.toString();
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空失败: ") + reply.error.toString();
         co_return false;
     }
     const auto o = replyObject(reply);
@@ -114,7 +114,7 @@ QCoro::Task<bool> ApiService::clearCurrentPlaylist(std::optional<CurrentPlaylist
     const bool ok = isSuccessfulCommandResponse(*o);
     const bool cleared = data.isObject() && data.toObject().value(QStringLiteral("cleared")) == QJsonValue(true);
     if (!(ok && cleared))
-        qDebug().noquote() << kTag + QStringLiteral("播放列表清空未确认: reason=") +
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空未确认: reason=") +
                                   (data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null"));
     co_return ok && cleared;
 }
@@ -123,7 +123,7 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
                                                                                             QList<MusicModel> tracks) {
     using Status = LocalPlaylistReplaceStatus;
     if (tracks.isEmpty()) {
-        qDebug().noquote() << kTag + QStringLiteral("replaceLocalCurrentPlaylist 歌曲列表为空");
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 歌曲列表为空");
         co_return Status::failed;
     }
     const int tapped = qBound(0, index, int(tracks.size()) - 1);
@@ -160,12 +160,12 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
         entries.append(orderedJson(entry));
     }
     if (entries.isEmpty()) {
-        qDebug().noquote() << kTag + QStringLiteral("replaceLocalCurrentPlaylist 无有效本地歌曲");
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 无有效本地歌曲");
         co_return Status::failed;
     }
     const int currentIndex = int(identities.indexOf(tappedIdentity));
     if (currentIndex < 0) {
-        qDebug().noquote() << kTag + QStringLiteral("replaceLocalCurrentPlaylist 点击歌曲不在有效队列中");
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 点击歌曲不在有效队列中");
         co_return Status::failed;
     }
 
@@ -181,17 +181,17 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
     request.suppressApiCompatibilityNotification = true;
     request.receiveTimeoutMs = 10'000;
     request.sendTimeoutMs = 10'000;
-    qDebug().noquote() << kTag + QStringLiteral("replaceLocalCurrentPlaylist request -> mode=query_no_body, tracks=%1, currentIndex=%2")
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist request -> mode=query_no_body, tracks=%1, currentIndex=%2")
                                      .arg(entries.size())
                                      .arg(currentIndex);
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
         const int status = reply.error.status;
         if (reply.error.kind == ApiError::Kind::BadResponse && (status == 404 || status == 405 || status == 501)) {
-            qDebug().noquote() << kTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口: HTTP %1").arg(status);
+            qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口: HTTP %1").arg(status);
             co_return Status::unsupported;
         }
-        qDebug().noquote() << kTag + QStringLiteral("replaceLocalCurrentPlaylist 失败: ") + reply.error.toString();
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 失败: ") + reply.error.toString();
         co_return Status::failed;
     }
     const auto o = replyObject(reply);
@@ -201,7 +201,7 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
     if (message.isUndefined() || message.isNull()) co_return Status::failed;
     const QString lower = ApiService::jsonText(message).toLower();
     if (lower.contains(u"unknown request path") || lower.contains(u"no handler")) {
-        qDebug().noquote() << kTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口");
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口");
         co_return Status::unsupported;
     }
     co_return Status::failed;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("[ApiService] ");
+const QString kApiServiceScanTag = QStringLiteral("[ApiService] ");
 const QString kClientIdKey = QStringLiteral("scan_sync_v2_client_id");
 
 PreferencesPlugin* preferencesOf(PreferencesPlugin* injected) {
@@ -82,25 +82,25 @@ QJsonValue ApiService::localizeScanFolderListResponse(const QJsonValue& body) {
 QCoro::Task<std::optional<QJsonObject>> ApiService::getScanFolderList() {
     const std::optional<QString> phone = localIp();
     if (!phone) {
-        qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹列表失败: 无法获取本地局域网IP地址");
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表失败: 无法获取本地局域网IP地址");
         co_return std::nullopt;
     }
-    qDebug().noquote() << kTag + QStringLiteral("开始获取扫描文件夹列表，使用IP: ") + *phone;
+    qDebug().noquote() << kApiServiceScanTag + QStringLiteral("开始获取扫描文件夹列表，使用IP: ") + *phone;
     ApiRequest request;
     request.path = QStringLiteral("/scan/list");
     request.query.set(QStringLiteral("ip"), *phone);
     const ApiReply reply = co_await send(request);
     const ApiResult<QJsonValue> body = handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹列表失败: ") + errorText(body.error);
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表失败: ") + errorText(body.error);
         co_return std::nullopt;
     }
     const QJsonValue shown = isChineseMode() ? localizeScanFolderListResponse(*body) : *body;
-    qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹列表成功，响应: ") +
+    qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表成功，响应: ") +
                               compactPreview(ApiCallHelpers::logText(shown));
     std::optional<QJsonObject> object = readFolderListReply(shown);
     if (!object)
-        qDebug().noquote() << kTag + QStringLiteral("获取扫描文件夹列表失败: 无效的数据格式: ") +
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表失败: 无效的数据格式: ") +
                                   ApiCallHelpers::typeName(shown);
     co_return object;
 }
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getScanFolderListV2() {
     request.acceptStatusBelow = 600;
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("扫描同步快照读取失败: ") + errorText(reply.error);
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步快照读取失败: ") + errorText(reply.error);
         co_return std::nullopt;
     }
     co_return normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/snapshot"));
@@ -149,7 +149,7 @@ std::optional<QJsonObject> ApiService::pickScanProgress(const QJsonObject& reply
 QCoro::Task<std::optional<QJsonObject>> ApiService::getScanProgress(QString path) {
     const std::optional<QString> ip = resolveTargetDeviceIp();
     if ((!ip || ip->isEmpty()) && baseUrl().trimmed().isEmpty()) {
-        qDebug().noquote() << kTag + QStringLiteral("扫描进度查询无法获取设备IP地址");
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询无法获取设备IP地址");
         co_return std::nullopt;
     }
     ApiRequest request;
@@ -158,14 +158,14 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getScanProgress(QString path
     const ApiReply reply = co_await send(request);
     const ApiResult<QJsonValue> body = handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("扫描进度查询失败: ") + errorText(body.error);
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询失败: ") + errorText(body.error);
         co_return std::nullopt;
     }
     const std::optional<QJsonObject> object = normalizeMapResponse(*body, QStringLiteral("scan/progress"));
     if (!object) co_return std::nullopt;
     std::optional<QJsonObject> progress = pickScanProgress(*object, path);
     if (!progress)
-        qDebug().noquote() << kTag + QStringLiteral("扫描进度响应无可用数据: ") +
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度响应无可用数据: ") +
                                   compactPreview(ApiCallHelpers::logText(*object));
     co_return progress;
 }
@@ -206,12 +206,12 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::sendScanSyncV2Command(QStrin
     request.acceptStatusBelow = 600;
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("扫描同步命令失败: ") + errorText(reply.error);
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令失败: ") + errorText(reply.error);
         co_return std::nullopt;
     }
     const std::optional<QJsonObject> object = normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/command"));
     if (!object) co_return std::nullopt;
-    qDebug().noquote() << kTag + QStringLiteral("扫描同步命令响应: operation=") + operation +
+    qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令响应: operation=") + operation +
                               QStringLiteral(", clientCommandId=") + clientCommandId +
                               QStringLiteral(", httpStatus=%1").arg(reply.status) + QStringLiteral(", code=") +
                               ApiCallHelpers::logText(object->value(QStringLiteral("code"))) +

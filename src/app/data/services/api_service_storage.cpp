@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("[ApiService] ");
+const QString kApiServiceStorageTag = QStringLiteral("[ApiService] ");
 const QString kNoLocalIp = QStringLiteral("无法获取本地局域网IP地址");
 
 // Sends and applies the standard status check.
@@ -48,23 +48,23 @@ QString ApiService::withoutUrlQueries(const QString& text) {
 QCoro::Task<ServerListResponse> ApiService::getServerList() {
     const std::optional<QString> phone = localIp();
     if (!phone) {
-        qDebug().noquote() << kTag + QStringLiteral("获取服务器列表失败: ") + kNoLocalIp;
+        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + kNoLocalIp;
         co_return ServerListResponse::defaultValue();
     }
-    qDebug().noquote() << kTag + QStringLiteral("开始获取服务器列表，使用IP: ") + *phone;
+    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("开始获取服务器列表，使用IP: ") + *phone;
     ApiRequest request;
     request.path = QStringLiteral("/server/list");
     request.query.set(QStringLiteral("ip"), *phone);
     const ApiResult<QJsonValue> body = co_await fetch(*this, request);
     if (!body.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("获取服务器列表失败: ") + failureText(body.error);
+        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + failureText(body.error);
         co_return ServerListResponse::defaultValue();
     }
-    qDebug().noquote() << kTag + QStringLiteral("获取服务器列表成功，响应: ") + compactPreview(ApiCallHelpers::logText(*body));
+    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表成功，响应: ") + compactPreview(ApiCallHelpers::logText(*body));
     try {
         co_return ServerListResponse::fromJson(*body);
     } catch (const std::exception& e) {
-        qDebug().noquote() << kTag + QStringLiteral("获取服务器列表失败: ") + whatOf(e);
+        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + whatOf(e);
         co_return ServerListResponse::defaultValue();
     }
 }
@@ -75,12 +75,12 @@ QCoro::Task<ServerOperationResponse> serverOperation(ApiService& api, ApiRequest
                                                      QString failureLine) {
     const ApiResult<QJsonValue> body = co_await fetch(api, request);
     if (!body.ok()) {
-        qDebug().noquote() << kTag + failureLine + failureText(body.error);
+        qDebug().noquote() << kApiServiceStorageTag + failureLine + failureText(body.error);
         co_return ServerOperationResponse::defaultValue();
     }
-    qDebug().noquote() << kTag + successLine + ApiService::compactPreview(ApiCallHelpers::logText(*body));
+    qDebug().noquote() << kApiServiceStorageTag + successLine + ApiService::compactPreview(ApiCallHelpers::logText(*body));
     if (!body->isObject()) {
-        qDebug().noquote() << kTag + failureLine + QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
+        qDebug().noquote() << kApiServiceStorageTag + failureLine + QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
         co_return ServerOperationResponse::defaultValue();
     }
     co_return ServerOperationResponse::fromJson(body->toObject());
@@ -92,11 +92,11 @@ QCoro::Task<ServerOperationResponse> ApiService::loginServerFolder(QString serve
                                                                    QString userName) {
     const std::optional<QString> phone = localIp();
     if (!phone) {
-        qDebug().noquote() << kTag + QStringLiteral("登录服务器失败: ") + kNoLocalIp;
+        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("登录服务器失败: ") + kNoLocalIp;
         co_return ServerOperationResponse::defaultValue();
     }
     // The password travels in the query, as the device requires; it is never logged.
-    qDebug().noquote() << kTag + QStringLiteral("开始登录服务器: ") + serverIp + QStringLiteral(", 用户名: ") + userName +
+    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("开始登录服务器: ") + serverIp + QStringLiteral(", 用户名: ") + userName +
                               QStringLiteral(", 匿名登录: ") + (anonymous ? QStringLiteral("true") : QStringLiteral("false")) +
                               QStringLiteral(", 使用本地IP: ") + *phone;
     ApiRequest request;
@@ -127,7 +127,7 @@ QCoro::Task<FileFavoritesResponse> ApiService::getFileFavorites() {
     const QString failureLine = QStringLiteral("获取文件收藏列表失败: ");
     const std::optional<QString> phone = localIp();
     if (!phone) {
-        qDebug().noquote() << kTag + failureLine + kNoLocalIp;
+        qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoritesResponse::error();
     }
     ApiRequest request;
@@ -139,7 +139,7 @@ QCoro::Task<FileFavoritesResponse> ApiService::getFileFavorites() {
         if (!body->isObject()) throw std::runtime_error("收藏列表响应格式错误");
         co_return FileFavoritesResponse::fromJson(body->toObject());
     } catch (const std::exception& e) {
-        qDebug().noquote() << kTag + failureLine + whatOf(e);
+        qDebug().noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
         co_return FileFavoritesResponse::error();
     }
 }
@@ -149,7 +149,7 @@ QCoro::Task<FileFavoriteBrowseResponse> ApiService::browseFileFavorite(QString f
     const QString failureLine = QStringLiteral("浏览文件收藏失败: ");
     const std::optional<QString> phone = localIp();
     if (!phone) {
-        qDebug().noquote() << kTag + failureLine + kNoLocalIp;
+        qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoriteBrowseResponse::error();
     }
     ::OrderedJson params;
@@ -171,7 +171,7 @@ QCoro::Task<FileFavoriteBrowseResponse> ApiService::browseFileFavorite(QString f
         if (!body->isObject()) throw std::runtime_error("收藏目录响应格式错误");
         co_return FileFavoriteBrowseResponse::fromJson(body->toObject());
     } catch (const std::exception& e) {
-        qDebug().noquote() << kTag + failureLine + whatOf(e);
+        qDebug().noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
         co_return FileFavoriteBrowseResponse::error();
     }
 }
@@ -180,7 +180,7 @@ QCoro::Task<FileFavoritePlayResponse> ApiService::playFileFavorite(QString favor
     const QString failureLine = QStringLiteral("播放文件收藏失败: ");
     const std::optional<QString> phone = localIp();
     if (!phone) {
-        qDebug().noquote() << kTag + failureLine + kNoLocalIp;
+        qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoritePlayResponse::error();
     }
     ::OrderedJson body;
@@ -200,13 +200,13 @@ QCoro::Task<FileFavoritePlayResponse> ApiService::playFileFavorite(QString favor
         if (!reply->isObject()) throw std::runtime_error("收藏播放响应格式错误");
         co_return FileFavoritePlayResponse::fromJson(reply->toObject());
     } catch (const std::exception& e) {
-        qDebug().noquote() << kTag + failureLine + whatOf(e);
+        qDebug().noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
         co_return FileFavoritePlayResponse::error();
     }
 }
 
 QCoro::Task<bool> ApiService::playWebDavMusic(QString filePath, QStringList filePaths, QString songName) {
-    qDebug().noquote() << kTag + QStringLiteral("播放 WebDAV 音乐 - filePath: ") + filePath +
+    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐 - filePath: ") + filePath +
                               QStringLiteral(", filePaths数量: %1, songName: ").arg(filePaths.size()) + songName;
     ::OrderedJson body;
     body.set(QStringLiteral("filePath"), filePath)
@@ -219,15 +219,15 @@ QCoro::Task<bool> ApiService::playWebDavMusic(QString filePath, QStringList file
     request.contentType = "application/json; charset=utf-8";
     const ApiResult<QJsonValue> reply = co_await fetch(*this, request);
     if (!reply.ok()) {
-        qDebug().noquote() << kTag + QStringLiteral("播放 WebDAV 音乐失败: ") + failureText(reply.error);
+        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐失败: ") + failureText(reply.error);
         co_return false;
     }
-    qDebug().noquote() << kTag + QStringLiteral("播放 WebDAV 音乐响应: ") + compactPreview(ApiCallHelpers::logText(*reply));
+    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐响应: ") + compactPreview(ApiCallHelpers::logText(*reply));
     const QJsonObject object = reply->toObject();
     const QJsonValue code = object.value(QStringLiteral("code"));
     const QJsonValue data = object.value(QStringLiteral("data"));
     const bool ok = reply->isObject() && code.isDouble() && code.toDouble() == 1 && data.isBool() && data.toBool();
-    if (ok) qDebug().noquote() << kTag + QStringLiteral("WebDAV 音乐播放成功");
+    if (ok) qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("WebDAV 音乐播放成功");
     co_return ok;
 }
 
@@ -339,7 +339,7 @@ QCoro::Task<CurrentCdTracksResponse> ApiService::getCurrentCdTracks() {
             error = whatOf(e);
         }
     }
-    qDebug().noquote() << kTag + QStringLiteral("获取当前CD音轨失败: ") + error;
+    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取当前CD音轨失败: ") + error;
     co_return CurrentCdTracksResponse::error(error);
 }
 
@@ -364,6 +364,6 @@ QCoro::Task<CurrentCdPlayResponse> ApiService::playCurrentCdTrack(QString discId
             error = whatOf(e);
         }
     }
-    qDebug().noquote() << kTag + QStringLiteral("播放当前CD音轨失败: ") + error;
+    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放当前CD音轨失败: ") + error;
     co_return CurrentCdPlayResponse::error(error);
 }
