@@ -139,13 +139,21 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::clearCurrentLyricCache(Lyric
                                             true);
 }
 
+namespace {
+// The song a manual lyric search starts from.
+ApiService::LyricQuery manualLyricQuery(const QString& artist, const QString& musicPath, const QString& title, int trackId) {
+    ApiService::LyricQuery query;
+    query.artist = artist;
+    query.musicPath = musicPath;
+    query.title = title;
+    query.trackId = trackId;
+    return query;
+}
+}  // namespace
+
 QCoro::Task<std::optional<QJsonObject>> ApiService::getManualLyricSearchSeed(QString artist, QString musicPath,
                                                                              QString title, int trackId) {
-    LyricQuery seed;
-    seed.artist = artist;
-    seed.musicPath = musicPath;
-    seed.title = title;
-    seed.trackId = trackId;
+    const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
     co_return co_await deviceFeatureRequest(
         QStringLiteral("getManualLyricSearchSeed"), QByteArrayLiteral("GET"), QStringLiteral("/music/getManualLyricSearchSeed/json"),
         lyricParams(seed), false);
@@ -153,11 +161,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getManualLyricSearchSeed(QSt
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::searchManualLyricCandidates(QString artist, QString musicPath,
                                                                                 QString title, int trackId) {
-    LyricQuery seed;
-    seed.artist = artist;
-    seed.musicPath = musicPath;
-    seed.title = title;
-    seed.trackId = trackId;
+    const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
     co_return co_await deviceFeatureRequest(
         QStringLiteral("searchManualLyricCandidates"), QByteArrayLiteral("GET"), QStringLiteral("/music/searchManualLyricCandidates/json"),
         lyricParams(seed), false);
