@@ -54,6 +54,14 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
     return exchange("GET", collectionPath(), {}, value, false);
 }
 
+QCoro::Task<ApiResult<PlaylistResponse>> ApiLocalAlbumActionGateway::playlists() {
+    using Result = ApiResult<PlaylistResponse>;
+    if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    PlaylistResponse response = co_await m_api.getPlaylistList(true);
+    if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    co_return Result::success(std::move(response));
+}
+
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::apply(
     Action action, Receipt current, std::optional<Playlist> playlist) {
     QList<QPair<QString, QJsonValue>> members{{"value", current.groupIdentity},

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "api_result.h"
+#include "playlist_response.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <optional>
@@ -38,6 +39,8 @@ public:
 
     bool isCurrentDevice() const;
     QCoro::Task<ApiResult<Receipt>> read(QString value);
+    // The device's playlists with the catalogue revision an assignment must name.
+    QCoro::Task<ApiResult<PlaylistResponse>> playlists();
     QCoro::Task<ApiResult<Receipt>> apply(Action action, Receipt current, std::optional<Playlist> playlist = {});
 
     static QString requestValue(Action action);
