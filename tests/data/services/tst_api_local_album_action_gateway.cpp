@@ -94,6 +94,26 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    void assignNamesThePlaylistAndItsRevision_data() {
+        QTest::addColumn<std::optional<qint64>>("revision");
+        QTest::newRow("with revision") << std::optional<qint64>(5);
+        QTest::newRow("without revision") << std::optional<qint64>();
+    }
+    void assignNamesThePlaylistAndItsRevision() {
+        QFETCH(std::optional<qint64>, revision);
+        fx.player.setRoute("POST", actionPath, FakeReply::json(R"({"status":"OK","groupIdentity":"g"})"));
+        Gateway gateway(*fx.api);
+        Gateway::Receipt current;
+        current.groupIdentity = "album-1";
+        const PlaylistItem playlist{8, QStringLiteral("晨"), 1, revision, std::nullopt};
+        QVERIFY(fx.await(gateway.apply(Gateway::Action::assign, current, playlist)).ok());
+        const QJsonObject body = lastActionBody();
+        QCOMPARE(body.value("action").toString(), QStringLiteral("assign"));
+        QCOMPARE(body.value("playlistId").toInt(), 8);
+        QCOMPARE(body.contains("expectedRevision"), revision.has_value());
+        if (revision) QCOMPARE(body.value("expectedRevision").toInteger(), *revision);
+    }
+
     // Before the request, and when the device changes while it runs.
     void playlistsOfAnotherDeviceAreNeverReturned() {
         FakeReply late = FakeReply::json(R"({"playlists":[]})");

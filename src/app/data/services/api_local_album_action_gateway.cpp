@@ -63,7 +63,7 @@ QCoro::Task<ApiResult<PlaylistResponse>> ApiLocalAlbumActionGateway::playlists()
 }
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::apply(
-    Action action, Receipt current, std::optional<Playlist> playlist) {
+    Action action, Receipt current, std::optional<PlaylistItem> playlist) {
     QList<QPair<QString, QJsonValue>> members{{"value", current.groupIdentity},
                                               {"action", requestValue(action)},
                                               {"clientCommandId", LocalLibraryBatchActions::newCommandId()}};
@@ -73,8 +73,8 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
     }
     if (action == Action::remove) members.append({"sourceRevision", current.revision});
     if (playlist) {
-        members.append({"playlistId", playlist->id});
-        members.append({"expectedRevision", playlist->catalogRevision});
+        members.append({"playlistId", playlist->playListId});
+        if (playlist->catalogRevision) members.append({"expectedRevision", *playlist->catalogRevision});
     }
     if (action == Action::remove) members.append({"confirmed", true});
     return exchange("POST", collectionPath() + QStringLiteral("/action"), LocalLibraryBatchActions::orderedJson(members),

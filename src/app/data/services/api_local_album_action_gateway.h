@@ -30,10 +30,6 @@ public:
         }
         static Receipt fromJson(const QJsonObject& json);
     };
-    struct Playlist {
-        qint64 id = 0;
-        qint64 catalogRevision = 0;
-    };
 
     explicit ApiLocalAlbumActionGateway(ApiService& api, Scope scope = Scope::album);
 
@@ -41,7 +37,8 @@ public:
     QCoro::Task<ApiResult<Receipt>> read(QString value);
     // The device's playlists with the catalogue revision an assignment must name.
     QCoro::Task<ApiResult<PlaylistResponse>> playlists();
-    QCoro::Task<ApiResult<Receipt>> apply(Action action, Receipt current, std::optional<Playlist> playlist = {});
+    // With a playlist (for `assign`): its id, and its catalogue revision when it has one.
+    QCoro::Task<ApiResult<Receipt>> apply(Action action, Receipt current, std::optional<PlaylistItem> playlist = {});
 
     static QString requestValue(Action action);
 
