@@ -212,6 +212,17 @@ private slots:
                  QStringLiteral("获取音乐库首项失败: 操作失败"));
     }
 
+    void aLookupOutlivingTheRepositoryEndsQuietly() {
+        FakeReply slow = FakeReply::json(R"({"code":1,"message":"ok","data":[]})");
+        slow.delayMs = 30;
+        m_api->player.setRoute("GET", "/music/music_list", slow);
+        auto first = repository().getLibraryFirstSong("k");
+        auto joined = repository().getLibraryFirstSong("k");
+        m_repository.reset();
+        QCOMPARE(ApiTestFixture::await(std::move(first)).error.kind, ApiError::Kind::Cancelled);
+        QCOMPARE(ApiTestFixture::await(std::move(joined)).error.kind, ApiError::Kind::Cancelled);
+    }
+
     void blankDeviceKeySendsNothing() {
         QCOMPARE(ApiTestFixture::await(repository().getLibraryFirstSong("  ")).error.message,
                  QStringLiteral("未获取到当前设备标识"));

@@ -17,6 +17,8 @@ ApiError musicRepositoryStateError(const QString& message) { return ApiError::ma
 QString musicRepositoryFlag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // Cancellation is checked before and after every wait.
+ApiError musicRepositoryGone() { return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("MusicRepository gone")); }
+
 std::optional<ApiError> musicListCancellation(const CancelToken& token) {
     if (!token.isCancelled()) return std::nullopt;
     return ApiError::make(ApiError::Kind::Cancelled, token.reason());
@@ -94,14 +96,18 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQue
         qDebug().noquote() << "MusicRepository: 未获取到设备SN码，继续通过HTTP获取音乐列表";
 
     if (query.pageSize > kDeviceTransferLimit) {
+        const std::weak_ptr<int> alive = m_lifetime;
         MusicListResult chunked = co_await getMusicListInChunks(query);
+        if (alive.expired()) co_return chunked;
         if (!chunked.ok() && chunked.error.kind == ApiError::Kind::Cancelled) co_return cancelled(chunked.error);
         co_return chunked;
     }
 
     QPointer<ApiService> api(m_api);
+    const std::weak_ptr<int> alive = m_lifetime;
     const ApiResult<QJsonObject> reply =
         co_await m_api->getMusicList(query.cancelToken, query.format, query.page, query.pageSize, query.sortType);
+    if (alive.expired()) co_return MusicListResult::failure(musicRepositoryGone());
     if (!reply.ok() && reply.error.kind == ApiError::Kind::Cancelled) co_return cancelled(reply.error);
     if (auto c = musicListCancellation(query.cancelToken)) co_return cancelled(*c);
     const std::optional<MusicResponse> page = musicListPage(reply, api, QStringLiteral("获取音乐列表出错: "));
@@ -131,6 +137,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
     std::optional<MusicResponse> templateReply;
     QList<MusicModel> songs;
     QPointer<ApiService> api(m_api);
+    const std::weak_ptr<int> alive = m_lifetime;
     for (qint64 i = firstChunk; i <= lastChunk; ++i) {
         if (auto c = musicListCancellation(query.cancelToken)) co_return MusicListResult::failure(*c);
         qDebug().noquote() << QStringLiteral("MusicRepository: 获取音乐列表分片 %1/%2, page=%3, pageSize=%4")
@@ -140,6 +147,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
                                   .arg(kDeviceTransferLimit);
         const ApiResult<QJsonObject> reply =
             co_await m_api->getMusicList(query.cancelToken, query.format, int(i), kDeviceTransferLimit, query.sortType);
+        if (alive.expired()) co_return MusicListResult::failure(musicRepositoryGone());
         if (!reply.ok() && reply.error.kind == ApiError::Kind::Cancelled) co_return MusicListResult::failure(reply.error);
         if (auto c = musicListCancellation(query.cancelToken)) co_return MusicListResult::failure(*c);
         const std::optional<MusicResponse> chunk =
@@ -192,16 +200,19 @@ QCoro::Task<ApiResult<std::optional<MusicModel>>> MusicRepository::getLibraryFir
     query.page = 0;
     query.pageSize = 1;
     query.sortType = QStringLiteral("NAME_ASC");
+    const std::weak_ptr<int> alive = m_lifetime;
     const MusicListResult page = co_await getMusicList(query);
     FirstSongResult result;
-    if (!page.ok())
+    if (alive.expired())
+        result = FirstSongResult::failure(musicRepositoryGone());
+    else if (!page.ok())
         result = FirstSongResult::failure(page.error);
     else if (page->code != 1)
         result = FirstSongResult::failure(musicRepositoryStateError(QStringLiteral("获取音乐库首项失败: ") + page->message));
     else
         result = FirstSongResult::success(page->data.isEmpty() ? std::nullopt : std::optional(page->data.first()));
     // A finished lookup is never reused, and never removes a newer one.
-    if (m_pendingFirstSong.value(key) == lookup) m_pendingFirstSong.remove(key);
+    if (!alive.expired() && m_pendingFirstSong.value(key) == lookup) m_pendingFirstSong.remove(key);
     lookup->promise.addResult(result);
     lookup->promise.finish();
     co_return result;

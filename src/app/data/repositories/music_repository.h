@@ -73,4 +73,6 @@ private:
     PreferencesUtils* m_preferences = nullptr;
     bool m_initialized = false;
     QHash<QString, std::shared_ptr<FirstSongLookup>> m_pendingFirstSong;
+    // Coroutines hold a weak reference and stop when the repository is gone.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
