@@ -81,6 +81,17 @@ private slots:
         QCOMPARE(m_repository->disconnectDevice().message, QString(DeviceRepository::kNotInitialized));
     }
 
+    void scanStartsAndStopsTheScanner() {
+        m_interfaces.list = {FakeNetworkInterfaceSource::make("wlan0", 3, {"192.168.1.5"})};
+        m_repository->initialize();
+        QTest::ignoreMessage(QtDebugMsg, "[DeviceRepository] 双协议设备扫描已启动");
+        QVERIFY(!ApiTestFixture::await(m_repository->startDeviceScan()).isError());
+        QVERIFY(m_scanner->isScanning());
+        QTest::ignoreMessage(QtDebugMsg, "[DeviceRepository] 双协议设备扫描已停止");
+        QVERIFY(!ApiTestFixture::await(m_repository->stopDeviceScan()).isError());
+        QVERIFY(!m_scanner->isScanning());
+    }
+
     void connectingMakesTheDeviceCurrentOnlyWhenAccepted_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
