@@ -22,6 +22,7 @@
 
 class Clock;
 class QNetworkAccessManager;
+struct MusicHomeSummary;
 struct ServiceInfo;
 
 // The one HTTP client of the player's device API. Every endpoint family
@@ -228,8 +229,9 @@ public:
     // Elements of "data" that are objects; the format-category reader filters further.
     QCoro::Task<ApiResult<QJsonArray>> getAudioFormatCategories();
     QCoro::Task<std::optional<QJsonObject>> getMusicLibraryOverview();
-    // Fails with Kind::Unsupported (status in `status`) when the firmware lacks the summary.
-    QCoro::Task<ApiResult<QJsonObject>> getMusicHomeSummary(CancelToken token, int limit);
+    // Fails with Kind::Unsupported (status in `status`) when the firmware lacks
+    // the summary, with Kind::Format when the reply cannot be read as one.
+    QCoro::Task<ApiResult<MusicHomeSummary>> getMusicHomeSummary(CancelToken token, int limit);
     static bool isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply);
 
     // ---- favourites, recent plays and playlists ----------------------------------------
