@@ -1,4 +1,5 @@
 #include "api_test_fixture.h"
+#include "music_home_summary.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -81,7 +82,9 @@ private slots:
                                            << int(ApiError::Kind::Unsupported);
         QTest::newRow("200 lower-case error code") << 200 << QByteArray(R"({"errorCode":"home_summary_unsupported"})")
                                                    << int(ApiError::Kind::Unsupported);
-        QTest::newRow("200 summary") << 200 << QByteArray(R"({"code":200,"data":{}})") << int(ApiError::Kind::None);
+        QTest::newRow("200 summary") << 200 << QByteArray(R"({"code":200,"data":{"favoriteAlbums":[{"album":"A"}]}})")
+                                     << int(ApiError::Kind::None);
+        QTest::newRow("200 without data") << 200 << QByteArray(R"({"code":200,"data":[]})") << int(ApiError::Kind::Format);
     }
     void homeSummary() {
         QFETCH(int, status);
@@ -93,6 +96,8 @@ private slots:
         f.player.setRoute("GET", "/music/home_summary", FakeReply::json(body, status));
         const auto r = ApiTestFixture::await(f.api->getMusicHomeSummary({}, 50));
         QCOMPARE(int(r.error.kind), kind);
+        if (r.ok()) QCOMPARE(r->favoriteAlbums.value(0).album, QStringLiteral("A"));
+        if (kind == int(ApiError::Kind::Format)) QCOMPARE(r.error.message, QStringLiteral("首页音乐摘要缺少 data"));
         QCOMPARE(notices.size(), 0);
         QCOMPARE(f.player.requests("/music/home_summary").first().queryValue("limit"), QStringLiteral("20"));
     }

@@ -30,6 +30,7 @@ private slots:
         CoverPaletteExtractor::setDecodeObserver({});
         CoverPaletteExtractor::setClock(nullptr);
     }
+    void cleanup() { CoverPaletteExtractor::setClock(nullptr); }
 
     void colorFamilies_data() {
         QTest::addColumn<QColor>("color");
@@ -93,6 +94,9 @@ private slots:
     }
 
     void decodesOffTheCallingThread() {
+        // A clock that never moves: a slow machine must not hit the time-out.
+        FakeClock clock;
+        CoverPaletteExtractor::setClock(&clock);
         QThread* decodeThread = nullptr;
         CoverPaletteExtractor::setDecodeObserver([&] { decodeThread = QThread::currentThread(); });
         const QByteArray bytes = png(filled(QColor(200, 40, 40), 2400, 1600));

@@ -83,7 +83,7 @@ bool isSuccessCode(const QJsonValue& code) {
     return false;
 }
 
-QNetworkRequest deviceRequest(const QString& host, int port, const QString& path) {
+QNetworkRequest deviceRequestFor(const QString& host, int port, const QString& path) {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(host);
@@ -184,6 +184,52 @@ bool NetworkUtils::sameSubnetCheckAllows(const std::optional<QString>& localAddr
     return false;
 }
 
+QNetworkRequest NetworkUtils::deviceHttpRequest(const QString& host, int port, const QString& path) {
+    return deviceRequestFor(host, port, path);
+}
+
+bool NetworkUtils::judgeDeviceHealthReply(QNetworkReply& reply, const QString& path, const QString& elapsed) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply.error() != QNetworkReply::NoError && status == 0) {
+        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: " + reply.errorString() + " (" +
+                                    elapsed + ")";
+        return false;
+    }
+    if (status < 200 || status > 299) {
+        qWarning().noquote() << "NetworkUtils: device health " + path + " HTTP " + QString::number(status) + " (" +
+                                    elapsed + ")";
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: " + parseError.errorString() +
+                                    " (" + elapsed + ")";
+        return false;
+    }
+    if (!doc.isObject()) {
+        qWarning().noquote() << "NetworkUtils: device health " + path + " invalid payload (" + elapsed + ")";
+        return false;
+    }
+    const QJsonObject o = doc.object();
+    bool healthy = false;
+    if (o.contains(u"code") && !o.value(u"code").isNull()) {
+        healthy = isSuccessCode(o.value(u"code"));
+    } else if (path == u"/service/capabilities") {
+        healthy = o.contains(u"protocolVersion") || o.contains(u"features");
+    } else if (path == u"/music/current_playlist/current_playing") {
+        healthy = o.contains(u"data") || o.contains(u"currentIndex") || o.contains(u"isPlaying");
+    }
+    const QString line = "NetworkUtils: device health " + path + " " +
+                         (healthy ? QStringLiteral("success") : QStringLiteral("business failure")) + " (" + elapsed +
+                         ")";
+    if (healthy)
+        qInfo().noquote() << line;
+    else
+        qWarning().noquote() << line;
+    return healthy;
+}
+
 const QStringList& NetworkUtils::healthPaths() {
     static const QStringList paths{QStringLiteral("/service/ping"), QStringLiteral("/service/capabilities"),
                                    QStringLiteral("/music/current_playlist/current_playing")};
@@ -245,7 +291,7 @@ QCoro::Task<bool> NetworkUtils::probeDeviceHealthEndpoint(QString host, int port
     elapsed.start();
     const auto ms = [&] { return QString::number(elapsed.elapsed()) + "ms"; };
     QNetworkAccessManager* client = deviceHealthClient(endpointKey(host, port));
-    QPointer<QNetworkReply> reply = client->get(deviceRequest(host, port, path));
+    QPointer<QNetworkReply> reply = client->get(deviceRequestFor(host, port, path));
     const bool finished = co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(timeoutMs));
     if (!reply) co_return false;  // the pool was reset meanwhile
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> guard(reply.data(),
@@ -255,45 +301,7 @@ QCoro::Task<bool> NetworkUtils::probeDeviceHealthEndpoint(QString host, int port
         qWarning().noquote() << "NetworkUtils: device health " + path + " failed: 设备健康检查超时 (" + ms() + ")";
         co_return false;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
-        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: " + reply->errorString() + " (" +
-                                    ms() + ")";
-        co_return false;
-    }
-    if (status < 200 || status > 299) {
-        qWarning().noquote() << "NetworkUtils: device health " + path + " HTTP " + QString::number(status) + " (" +
-                                    ms() + ")";
-        co_return false;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: " + parseError.errorString() +
-                                    " (" + ms() + ")";
-        co_return false;
-    }
-    if (!doc.isObject()) {
-        qWarning().noquote() << "NetworkUtils: device health " + path + " invalid payload (" + ms() + ")";
-        co_return false;
-    }
-    const QJsonObject o = doc.object();
-    bool healthy = false;
-    if (o.contains(u"code") && !o.value(u"code").isNull()) {
-        healthy = isSuccessCode(o.value(u"code"));
-    } else if (path == u"/service/capabilities") {
-        healthy = o.contains(u"protocolVersion") || o.contains(u"features");
-    } else if (path == u"/music/current_playlist/current_playing") {
-        healthy = o.contains(u"data") || o.contains(u"currentIndex") || o.contains(u"isPlaying");
-    }
-    const QString line = "NetworkUtils: device health " + path + " " +
-                         (healthy ? QStringLiteral("success") : QStringLiteral("business failure")) + " (" + ms() +
-                         ")";
-    if (healthy)
-        qInfo().noquote() << line;
-    else
-        qWarning().noquote() << line;
-    co_return healthy;
+    co_return judgeDeviceHealthReply(*reply, path, ms());
 }
 
 QCoro::Task<std::optional<QString>> NetworkUtils::getDeviceHttpSerialNumber(QString host, int port, int timeoutMs) {
@@ -308,7 +316,7 @@ QCoro::Task<std::optional<QString>> NetworkUtils::readDeviceSerialNumberEndpoint
     // A client of its own, closed after the read: a serial check must not
     // ride on a connection that belonged to another device at that address.
     std::unique_ptr<QNetworkAccessManager> client(newDeviceClient());
-    QNetworkRequest request = deviceRequest(host, port, path);
+    QNetworkRequest request = deviceRequestFor(host, port, path);
     request.setTransferTimeout(timeoutMs);
     std::unique_ptr<QNetworkReply> reply(client->get(request));
     // Head and body each get their own time-out; together at most twice it.

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "network_interface_info.h"
 #include <QCoroTask>
+#include <QNetworkRequest>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -9,6 +10,8 @@
 // Static network tests shared by discovery, the session, the device API
 // client and the WebSocket reconnection. Nothing here throws: failures
 // become false or none after a "NetworkUtils: " log line.
+class QNetworkReply;
+
 class APP_EXPORT NetworkUtils {
 public:
     using InterfaceLister = std::function<QList<NetworkInterfaceInfo>()>;
@@ -45,6 +48,10 @@ public:
     static bool sameSubnetCheckAllows(const std::optional<QString>& localAddress, const QString& deviceAddress);
 
     static const QStringList& healthPaths();
+    // The request of a device probe: plain http to host:port, redirects not followed.
+    static QNetworkRequest deviceHttpRequest(const QString& host, int port, const QString& path);
+    // The health rule for one finished probe reply, logged either way.
+    static bool judgeDeviceHealthReply(QNetworkReply& reply, const QString& path, const QString& elapsed);
 
 private:
     static QCoro::Task<std::optional<QString>> findFirstHealthyDeviceEndpoint(QString host, int port, int timeoutMs,

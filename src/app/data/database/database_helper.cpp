@@ -583,3 +583,54 @@ bool DatabaseHelper::updateMusicAddPlayStatus(const QString& serial, const QStri
     return runUpdate(QStringLiteral("UPDATE %1 SET add_play = 1, updated_at = ? WHERE path = ?").arg(*quoted),
                      {nowText(), path});
 }
+
+// ---- Stored artwork of per-device music rows (read by MusicRepository) ----
+
+namespace {
+// A text column value; null is none; any other type is an error.
+bool databaseArtworkText(const QVariant& v, std::optional<QString>* out) {
+    if (v.isNull()) return true;
+    if (v.typeId() != QMetaType::QString) return false;
+    *out = v.toString();
+    return true;
+}
+}  // namespace
+
+DatabaseHelper::MusicArtworkLookup DatabaseHelper::findMusicArtwork(const QString& serial, const QString& name,
+                                                                    const QString& path, std::optional<qint64> trackId,
+                                                                    bool withSingerPhoto) {
+    MusicArtworkLookup lookup;
+    const auto table = quoteTableName(musicTableName(serial));
+    if (!table) {
+        lookup.error = QStringLiteral("table name rejected");
+        return lookup;
+    }
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("SELECT localPath%1 FROM %2 WHERE name = ? AND path = ?%3 LIMIT 1")
+                            .arg(withSingerPhoto ? QStringLiteral(", singerPhoto") : QString(), *table,
+                                 trackId ? QStringLiteral(" AND trackId = ?") : QString());
+    if (!q.prepare(sql)) {
+        lookup.error = errorText(q);
+        return lookup;
+    }
+    q.addBindValue(name);
+    q.addBindValue(path);
+    if (trackId) q.addBindValue(*trackId);
+    if (!q.exec()) {
+        lookup.error = errorText(q);
+        return lookup;
+    }
+    if (!q.next()) return lookup;
+    MusicArtworkRow row;
+    if (!databaseArtworkText(q.value(0), &row.localPath)) {
+        lookup.error = QStringLiteral("localPath is not text");
+        return lookup;
+    }
+    if (withSingerPhoto && !databaseArtworkText(q.value(1), &row.singerPhoto)) {
+        lookup.error = QStringLiteral("singerPhoto is not text");
+        return lookup;
+    }
+    lookup.row = row;
+    return lookup;
+}

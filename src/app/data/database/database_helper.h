@@ -57,6 +57,21 @@ public:
     bool updateAlbumAddAlbumStatus(const QString& serial, const QString& album, bool added);
     bool updateMusicAddPlayStatus(const QString& serial, const QString& path);
 
+    // ---- Stored artwork of per-device music rows (read by MusicRepository) ----
+    struct MusicArtworkRow {
+        std::optional<QString> localPath;    // null column: none
+        std::optional<QString> singerPhoto;  // null column (or not asked for): none
+    };
+    struct MusicArtworkLookup {
+        QString error;                       // empty: the query ran
+        std::optional<MusicArtworkRow> row;  // none: no matching row
+    };
+    // The first row of `serial`'s table with exactly this name and path (and
+    // track id, when given). A rejected table name, a missing table, a failed
+    // statement or a value that is not text comes back as `error`.
+    MusicArtworkLookup findMusicArtwork(const QString& serial, const QString& name, const QString& path,
+                                        std::optional<qint64> trackId, bool withSingerPhoto);
+
 private:
     enum class OpenOutcome { Ready, SetAside, Failed };
     OpenOutcome openAndMigrate();

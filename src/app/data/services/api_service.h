@@ -33,6 +33,7 @@
 
 class Clock;
 class QNetworkAccessManager;
+struct MusicHomeSummary;
 struct ServiceInfo;
 
 // The one HTTP client of the player's device API. Every endpoint family
@@ -246,8 +247,9 @@ public:
     QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> getAudioFormatCategories();
     // MusicLibraryOverviewResponse::failure() when the overview could not be had.
     QCoro::Task<MusicLibraryOverviewResponse> getMusicLibraryOverview();
-    // Fails with Kind::Unsupported (status in `status`) when the firmware lacks the summary.
-    QCoro::Task<ApiResult<QJsonObject>> getMusicHomeSummary(CancelToken token, int limit);
+    // Fails with Kind::Unsupported (status in `status`) when the firmware lacks
+    // the summary, with Kind::Format when the reply cannot be read as one.
+    QCoro::Task<ApiResult<MusicHomeSummary>> getMusicHomeSummary(CancelToken token, int limit);
     static bool isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply);
 
     // ---- favourites, recent plays and playlists ----------------------------------------

@@ -2,6 +2,7 @@
 #include "api_service.h"
 #include "clock.h"
 #include "json_rules.h"
+#include "music_home_summary.h"
 #include <QCoroFuture>
 #include <QJsonDocument>
 #include <QStringDecoder>
@@ -398,8 +399,8 @@ bool ApiService::isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply) 
     return isUnknownRequestPathPayload(reply);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicHomeSummary(CancelToken token, int limit) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<MusicHomeSummary>> ApiService::getMusicHomeSummary(CancelToken token, int limit) {
+    using Result = ApiResult<MusicHomeSummary>;
     const auto unsupported = [](int status) {
         return Result::failure(ApiError::make(ApiError::Kind::Unsupported, QStringLiteral("home_summary_unsupported"), status));
     };
@@ -425,5 +426,8 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicHomeSummary(CancelToken 
     }
     if (!body->isObject()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("首页音乐摘要响应格式错误")));
     if (isMusicHomeSummaryUnsupportedPayload(body->toObject())) co_return unsupported(reply.status);
-    co_return Result::success(body->toObject());
+    QString error;
+    std::optional<MusicHomeSummary> summary = MusicHomeSummary::tryFromResponseJson(body->toObject(), &error);
+    if (!summary) co_return Result::failure(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(std::move(*summary));
 }

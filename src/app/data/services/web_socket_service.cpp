@@ -77,12 +77,12 @@ WebSocketService::WebSocketService(Clock& clock, PreferencesPlugin* preferences,
     QObject::connect(m_reconnectTimer.get(), &ClockTimer::timeout, this, &WebSocketService::onReconnectTimer);
 
     m_tcpProbe = [this](QString host, int port, qint64 timeoutMs) {
-        return DeviceReachabilityProbe::isTcpReachable(m_clock, std::move(host), port, timeoutMs);
+        return DeviceReachabilityProbe::isTcpReachable(this, m_clock, std::move(host), port, timeoutMs);
     };
     m_httpHealthProbe = [this](QString host, int port, qint64 timeoutMs) {
         if (!m_network) m_network = new QNetworkAccessManager(this);
-        return DeviceReachabilityProbe::isDeviceHttpServiceHealthy(m_clock, *m_network, std::move(host), port,
-                                                                   timeoutMs);
+        return DeviceReachabilityProbe::isDeviceHttpServiceHealthy(this, m_clock, *m_network, std::move(host),
+                                                                   port, timeoutMs);
     };
 }
 

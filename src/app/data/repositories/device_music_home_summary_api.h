@@ -1,0 +1,28 @@
+#pragma once
+#include "api_result.h"
+#include "app_export.h"
+#include "collect_list_response.h"
+#include "music_home_summary.h"
+#include "recent_played_page.h"
+#include "recently_collected_artists_response.h"
+#include <QCoroTask>
+
+class ApiService;
+
+// The home summary's requests to the device: the summary route, and the three
+// older lists it is assembled from on firmware without that route. Replies
+// that cannot be read as their record fail with kind Format.
+class APP_EXPORT DeviceMusicHomeSummaryApi {
+public:
+    explicit DeviceMusicHomeSummaryApi(ApiService& api);
+    virtual ~DeviceMusicHomeSummaryApi() = default;
+
+    // Kind Unsupported when the firmware lacks the route.
+    virtual QCoro::Task<ApiResult<MusicHomeSummary>> loadSummary(CancelToken token, int limit);
+    virtual QCoro::Task<ApiResult<RecentPlayedPage>> loadRecentPlayed(CancelToken token);
+    virtual QCoro::Task<ApiResult<CollectListResponse>> loadRecentCollected(CancelToken token, int limit);
+    virtual QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> loadFavoriteArtists(CancelToken token, int limit);
+
+private:
+    ApiService& m_api;
+};

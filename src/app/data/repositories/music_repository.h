@@ -1,0 +1,78 @@
+#pragma once
+#include "api_result.h"
+#include "app_export.h"
+#include "music_model.h"
+#include "music_response.h"
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <memory>
+#include <optional>
+
+class ApiService;
+class DatabaseHelper;
+class PreferencesUtils;
+
+// The device library's song list (pages larger than one device transfer are
+// assembled from several), the library's first song for previews, and the
+// artwork the app stored locally for the songs of a device.
+//
+// Usable after initialize(); before that every operation fails with
+// kNotInitialized (kind Other) and does nothing else.
+class APP_EXPORT MusicRepository {
+public:
+    static constexpr int kDeviceTransferLimit = 200;
+    static constexpr auto kNotInitialized = "MusicRepository not initialized. Call initialize() first.";
+
+    // Dependencies left null are the process-wide ones, taken by initialize().
+    explicit MusicRepository(ApiService* api = nullptr, DatabaseHelper* database = nullptr,
+                             PreferencesUtils* preferences = nullptr);
+    ~MusicRepository();
+    MusicRepository(const MusicRepository&) = delete;
+    MusicRepository& operator=(const MusicRepository&) = delete;
+
+    static MusicRepository& instance();
+
+    void initialize();
+    bool isInitialized() const { return m_initialized; }
+
+    struct MusicListQuery {
+        CancelToken cancelToken;
+        QString format;  // passed to the device as it is
+        int page = 0;
+        int pageSize = 50;
+        QString sortType;  // e.g. "NAME_ASC"
+    };
+    // One logical page of the library. Fails only when not initialised or
+    // cancelled (kind Cancelled); every other failure is MusicResponse::defaultValue().
+    QCoro::Task<ApiResult<MusicResponse>> getMusicList(MusicListQuery query);
+
+    // The first song in name order (none for an empty library). Concurrent
+    // calls for the same key (trimmed, case-folded) share one device request.
+    QCoro::Task<ApiResult<std::optional<MusicModel>>> getLibraryFirstSong(QString deviceKey);
+
+    // The stored cover of a song of the remembered device; none when there is
+    // no serial, no table, no row or an empty value (all logged).
+    ApiResult<std::optional<QString>> getLocalCoverPath(const QString& name, const QString& path);
+
+    // `songs` in order, each with the stored cover and artist photo of
+    // `deviceSn`'s table where it has them. Any database failure returns
+    // `songs` unchanged.
+    ApiResult<QList<MusicModel>> updateMusicListWithLocalPaths(const QString& deviceSn, const QList<MusicModel>& songs);
+
+private:
+    class FirstSongLookup;
+    ApiError ensureInitialized() const;
+    QCoro::Task<ApiResult<MusicResponse>> getMusicListInChunks(MusicListQuery query);
+
+    ApiService* m_injectedApi = nullptr;
+    DatabaseHelper* m_injectedDatabase = nullptr;
+    PreferencesUtils* m_injectedPreferences = nullptr;
+    ApiService* m_api = nullptr;
+    DatabaseHelper* m_database = nullptr;
+    PreferencesUtils* m_preferences = nullptr;
+    bool m_initialized = false;
+    QHash<QString, std::shared_ptr<FirstSongLookup>> m_pendingFirstSong;
+    // Coroutines hold a weak reference and stop when the repository is gone.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+};

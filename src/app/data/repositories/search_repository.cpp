@@ -1,0 +1,63 @@
+#include "search_repository.h"
+#include "database_helper.h"
+#include "genre_classification_service.h"
+#include "preferences_utils.h"
+#include <QCoroSignal>
+#include <QPointer>
+
+SearchRepository::SearchRepository(DatabaseHelper* database, PreferencesUtils* preferences,
+                                   GenreClassificationService* genres, QObject* parent)
+    : QObject(parent),
+      m_database(database ? *database : DatabaseHelper::instance()),
+      m_preferences(preferences ? *preferences : PreferencesUtils::instance()),
+      m_genres(genres ? *genres : GenreClassificationService::instance()) {}
+
+SearchRepository& SearchRepository::instance() {
+    static SearchRepository* repository = new SearchRepository();
+    return *repository;
+}
+
+QCoro::Task<> SearchRepository::ensureInitialized() {
+    if (m_initialized) co_return;
+    if (m_initializing) {
+        // Another caller is preparing: wait for it to end, however it ends.
+        co_await qCoro(this, &SearchRepository::initializationEnded);
+        co_return;
+    }
+    m_initializing = true;
+    qDebug().noquote() << "SearchRepository: 开始初始化...";
+    QPointer<SearchRepository> self(this);
+    m_preferences.init();
+    co_await m_genres.initialize();
+    if (!self) co_return;
+    m_initialized = true;
+    m_initializing = false;
+    qDebug().noquote() << "SearchRepository: 初始化成功";
+    emit initializationEnded();
+}
+
+QCoro::Task<std::optional<QString>> SearchRepository::getCurrentDeviceSn() {
+    qDebug().noquote() << "SearchRepository: 开始获取设备SN码...";
+    QPointer<SearchRepository> self(this);
+    co_await ensureInitialized();
+    if (!self) co_return std::nullopt;
+    const std::optional<QString> serial = m_preferences.getDeviceSn();
+    if (serial && !serial->isEmpty()) {
+        qDebug().noquote() << QStringLiteral("SearchRepository: 从PreferencesUtils获取到设备SN码: ") + *serial;
+        co_return serial;
+    }
+    qDebug().noquote() << "SearchRepository: 从PreferencesUtils获取的SN码为空";
+    co_return std::nullopt;
+}
+
+QCoro::Task<ApiResult<QList<MusicModel>>> SearchRepository::getAlbumSongs(QString albumName) {
+    using Result = ApiResult<QList<MusicModel>>;
+    QPointer<SearchRepository> self(this);
+    co_await ensureInitialized();
+    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("获取专辑歌曲失败: 已释放")));
+    const std::optional<QString> serial = co_await getCurrentDeviceSn();
+    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("获取专辑歌曲失败: 已释放")));
+    if (!serial)
+        co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("获取专辑歌曲失败: 无法获取设备SN码")));
+    co_return Result::success(m_database.getMusicListByAlbum(*serial, albumName));
+}

@@ -1,0 +1,303 @@
+#include "api_test_fixture.h"
+#include "database_helper.h"
+#include "music_repository.h"
+#include "preferences_plugin.h"
+#include "preferences_utils.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A library of `size` songs named s0000, s0001, ... served page by page.
+FakeReply libraryPage(const RecordedRequest& request, int size) {
+    const int page = request.queryValue("page").toInt();
+    const int pageSize = request.queryValue("pageSize").toInt();
+    QJsonArray songs;
+    for (int i = page * pageSize; i < qMin(size, (page + 1) * pageSize); ++i)
+        songs.append(QJsonObject{{"name", QStringLiteral("s%1").arg(i, 4, 10, QChar('0'))},
+                                 {"path", QStringLiteral("/m/%1.flac").arg(i)}});
+    const QJsonObject reply{{"code", 1}, {"message", "ok"}, {"data", songs}, {"sn", "SN-1"}, {"sortType", "NAME_ASC"}};
+    return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+QList<int> requestedPages(const FakePlayer& player) {
+    QList<int> pages;
+    for (const RecordedRequest& r : player.requests("/music/music_list")) pages.append(r.queryValue("page").toInt());
+    return pages;
+}
+
+}  // namespace
+
+class TestMusicRepository : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ApiTestFixture> m_api;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DatabaseHelper> m_db;
+    std::unique_ptr<PreferencesPlugin> m_store;
+    std::unique_ptr<PreferencesUtils> m_preferences;
+    std::unique_ptr<MusicRepository> m_repository;
+
+    MusicRepository& repository() { return *m_repository; }
+    ApiResult<MusicResponse> load(int page, int pageSize, CancelToken token = {}) {
+        MusicRepository::MusicListQuery query;
+        query.page = page;
+        query.pageSize = pageSize;
+        query.cancelToken = token;
+        return ApiTestFixture::await(m_repository->getMusicList(query));
+    }
+
+private slots:
+    void init() {
+        m_api = std::make_unique<ApiTestFixture>();
+        QVERIFY(m_api->start());
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_db = std::make_unique<DatabaseHelper>(m_dir->path());
+        m_store = std::make_unique<PreferencesPlugin>();
+        m_preferences = std::make_unique<PreferencesUtils>(*m_store, m_api->clock);
+        m_preferences->saveDeviceSn("AA:BB-cc");
+        m_repository = std::make_unique<MusicRepository>(m_api->api.get(), m_db.get(), m_preferences.get());
+        m_repository->initialize();
+        QSqlQuery q(m_db->database());
+        for (const char* sql : {
+                 "CREATE TABLE music_data_AA_BB_cc (name TEXT NOT NULL, path TEXT NOT NULL, trackId INTEGER DEFAULT 0, "
+                 "localPath TEXT, singerPhoto TEXT DEFAULT '')",
+                 "INSERT INTO music_data_AA_BB_cc VALUES ('a', '/m/a.flac', 0, '/covers/a.jpg', 'p.jpg')",
+                 "INSERT INTO music_data_AA_BB_cc VALUES ('live', '/m/live.cue', 0, '/covers/live.jpg', '')",
+                 "INSERT INTO music_data_AA_BB_cc VALUES ('e', '/m/e.flac', 0, '', 'e.jpg')",
+                 "INSERT INTO music_data_AA_BB_cc VALUES ('n', '/m/n.flac', 0, NULL, 'n.jpg')",
+                 "INSERT INTO music_data_AA_BB_cc VALUES ('t', '/m/t.cue', 2, '/covers/t2.jpg', '')",
+                 "INSERT INTO music_data_AA_BB_cc VALUES ('bad', '/m/bad.flac', 0, X'2a', '')",
+                 "INSERT INTO music_data_AA_BB_cc VALUES ('badPhoto', '/m/bp.flac', 0, '/covers/bp.jpg', X'2a')"})
+            QVERIFY2(q.exec(QLatin1String(sql)), sql);
+    }
+    void cleanup() {
+        m_repository.reset();
+        m_preferences.reset();
+        m_store.reset();
+        m_db.reset();
+        m_api.reset();
+    }
+
+    void everyOperationNeedsInitialize() {
+        MusicRepository fresh(m_api->api.get(), m_db.get(), m_preferences.get());
+        const QString expected = MusicRepository::kNotInitialized;
+        QCOMPARE(ApiTestFixture::await(fresh.getMusicList({})).error.message, expected);
+        QCOMPARE(ApiTestFixture::await(fresh.getLibraryFirstSong("sn")).error.message, expected);
+        QCOMPARE(fresh.getLocalCoverPath("a", "/m/a.flac").error.message, expected);
+        QCOMPARE(fresh.updateMusicListWithLocalPaths("AA:BB-cc", {}).error.message, expected);
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 0);
+    }
+
+    void pagesBeyondOneDeviceTransfer_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<int>("librarySize");
+        QTest::addColumn<QList<int>>("devicePages");
+        QTest::addColumn<int>("firstSong");
+        QTest::addColumn<int>("count");
+        QTest::newRow("within one transfer") << 0 << 50 << 1000 << QList<int>{0} << 0 << 50;
+        QTest::newRow("page 1 of 500: device pages 2 to 4") << 1 << 500 << 2000 << QList<int>{2, 3, 4} << 500 << 500;
+        QTest::newRow("short chunk ends the library") << 0 << 300 << 250 << QList<int>{0, 1} << 0 << 250;
+        QTest::newRow("unaligned start") << 1 << 300 << 2000 << QList<int>{1, 2} << 300 << 300;
+    }
+    void pagesBeyondOneDeviceTransfer() {
+        QFETCH(int, page);
+        QFETCH(int, pageSize);
+        QFETCH(int, librarySize);
+        QFETCH(QList<int>, devicePages);
+        QFETCH(int, firstSong);
+        QFETCH(int, count);
+        m_api->player.setRouteHandler("GET", "/music/music_list",
+                                      [librarySize](const RecordedRequest& r) { return libraryPage(r, librarySize); });
+        const auto result = load(page, pageSize);
+        QVERIFY(result.ok());
+        QCOMPARE(requestedPages(m_api->player), devicePages);
+        if (devicePages.size() > 1)
+            for (const RecordedRequest& r : m_api->player.requests("/music/music_list"))
+                QCOMPARE(r.queryValue("pageSize"), QStringLiteral("200"));
+        QCOMPARE(result->code, 1);
+        QCOMPARE(result->sn, QStringLiteral("SN-1"));
+        QCOMPARE(result->sortType, QStringLiteral("NAME_ASC"));
+        QCOMPARE(result->data.size(), count);
+        QCOMPARE(result->data.first().name, QStringLiteral("s%1").arg(firstSong, 4, 10, QChar('0')));
+        QCOMPARE(result->data.last().name, QStringLiteral("s%1").arg(firstSong + count - 1, 4, 10, QChar('0')));
+    }
+
+    void aFailedChunkIsTheWholeAnswer() {
+        m_api->player.setRouteHandler("GET", "/music/music_list", [](const RecordedRequest& r) {
+            if (r.queryValue("page") == "1") return FakeReply::json(R"({"code":0,"message":"busy","data":[]})");
+            return libraryPage(r, 1000);
+        });
+        const auto result = load(0, 600);
+        QVERIFY(result.ok());
+        QCOMPARE(result->code, 0);
+        QCOMPARE(result->message, QStringLiteral("busy"));
+        QVERIFY(result->data.isEmpty());
+        QCOMPARE(requestedPages(m_api->player), (QList<int>{0, 1}));
+    }
+
+    void failuresBecomeTheDefaultResponse_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("HTTP 500") << 500 << QByteArray() << 50;
+        QTest::newRow("unreadable reply") << 200 << QByteArray(R"({"code":"1","message":"x","data":[]})") << 50;
+        QTest::newRow("unreadable chunk") << 200 << QByteArray(R"({"code":1,"data":[]})") << 400;
+    }
+    void failuresBecomeTheDefaultResponse() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, pageSize);
+        m_api->player.setRoute("GET", "/music/music_list", FakeReply::json(body, status));
+        const auto result = load(0, pageSize);
+        QVERIFY(result.ok());
+        QCOMPARE(*result, MusicResponse::defaultValue());
+    }
+
+    void cancellingAChunkedLoadFailsTheCall() {
+        CancelToken token;
+        m_api->player.setRouteHandler("GET", "/music/music_list", [token](const RecordedRequest& r) mutable {
+            if (r.queryValue("page") == "1") token.cancel("left the page");
+            return libraryPage(r, 1000);
+        });
+        const auto result = load(0, 600, token);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error.kind, ApiError::Kind::Cancelled);
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 2);
+        CancelToken already;
+        already.cancel("gone");
+        QCOMPARE(load(0, 50, already).error.kind, ApiError::Kind::Cancelled);
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 2);
+    }
+
+    void firstSongLookupIsSharedPerKey() {
+        FakeReply slow = FakeReply::json(R"({"code":1,"message":"ok","data":[{"name":"Aria","path":"/m/aria.flac"}]})");
+        slow.delayMs = 50;
+        m_api->player.setRoute("GET", "/music/music_list", slow);
+        auto first = repository().getLibraryFirstSong(" SN-Key ");
+        auto second = repository().getLibraryFirstSong("sn-key");
+        const auto a = ApiTestFixture::await(std::move(first));
+        const auto b = ApiTestFixture::await(std::move(second));
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 1);
+        const RecordedRequest sent = m_api->player.requests("/music/music_list").first();
+        QCOMPARE(sent.queryValue("pageSize"), QStringLiteral("1"));
+        QCOMPARE(sent.queryValue("sortType"), QStringLiteral("NAME_ASC"));
+        QVERIFY(a.ok() && b.ok());
+        QCOMPARE(a->value().name, QStringLiteral("Aria"));
+        QCOMPARE(*b, *a);
+        // A finished lookup is not reused.
+        QVERIFY(ApiTestFixture::await(repository().getLibraryFirstSong("sn-key")).ok());
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 2);
+    }
+
+    void aFailedFirstSongLookupIsDropped() {
+        FakeReply refused = FakeReply::json(R"({"code":0,"message":"busy","data":[]})");
+        refused.delayMs = 30;
+        m_api->player.setRoute("GET", "/music/music_list", refused);
+        auto first = repository().getLibraryFirstSong("k");
+        auto joined = repository().getLibraryFirstSong("K");
+        QCOMPARE(ApiTestFixture::await(std::move(first)).error.message, QStringLiteral("获取音乐库首项失败: busy"));
+        QCOMPARE(ApiTestFixture::await(std::move(joined)).error.message, QStringLiteral("获取音乐库首项失败: busy"));
+        m_api->player.setRoute("GET", "/music/music_list", FakeReply::json(R"({"code":1,"message":"ok","data":[]})"));
+        const auto empty = ApiTestFixture::await(repository().getLibraryFirstSong("k"));
+        QVERIFY(empty.ok());
+        QVERIFY(!empty->has_value());
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 2);
+        m_api->player.setRoute("GET", "/music/music_list", FakeReply::withStatus(500));
+        QCOMPARE(ApiTestFixture::await(repository().getLibraryFirstSong("k")).error.message,
+                 QStringLiteral("获取音乐库首项失败: 操作失败"));
+    }
+
+    void aLookupOutlivingTheRepositoryEndsQuietly() {
+        FakeReply slow = FakeReply::json(R"({"code":1,"message":"ok","data":[]})");
+        slow.delayMs = 30;
+        m_api->player.setRoute("GET", "/music/music_list", slow);
+        auto first = repository().getLibraryFirstSong("k");
+        auto joined = repository().getLibraryFirstSong("k");
+        m_repository.reset();
+        QCOMPARE(ApiTestFixture::await(std::move(first)).error.kind, ApiError::Kind::Cancelled);
+        QCOMPARE(ApiTestFixture::await(std::move(joined)).error.kind, ApiError::Kind::Cancelled);
+    }
+
+    void blankDeviceKeySendsNothing() {
+        QCOMPARE(ApiTestFixture::await(repository().getLibraryFirstSong("  ")).error.message,
+                 QStringLiteral("未获取到当前设备标识"));
+        QCOMPARE(m_api->player.requestCount("/music/music_list"), 0);
+    }
+
+    void coverPathOfTheRememberedDevice() {
+        QTest::ignoreMessage(QtDebugMsg, "MusicRepository: 找到本地封面路径: /covers/a.jpg");
+        QCOMPARE(*repository().getLocalCoverPath("a", "/m/a.flac"), std::optional<QString>("/covers/a.jpg"));
+        // Only the cover column is read: a bad artist photo does not matter here.
+        QTest::ignoreMessage(QtDebugMsg, "MusicRepository: 找到本地封面路径: /covers/bp.jpg");
+        QCOMPARE(*repository().getLocalCoverPath("badPhoto", "/m/bp.flac"), std::optional<QString>("/covers/bp.jpg"));
+        QTest::ignoreMessage(QtDebugMsg, "MusicRepository: 未找到本地封面路径 (name=e, path=/m/e.flac)");
+        QVERIFY(!repository().getLocalCoverPath("e", "/m/e.flac")->has_value());
+        QTest::ignoreMessage(QtWarningMsg, "MusicRepository: 查询本地封面路径失败: localPath is not text");
+        QVERIFY(!repository().getLocalCoverPath("bad", "/m/bad.flac")->has_value());
+    }
+
+    void coverPathWithoutSerialOrTable() {
+        m_store->remove("device_sn");
+        QTest::ignoreMessage(QtDebugMsg, "MusicRepository: 无法获取设备SN码");
+        QVERIFY(!repository().getLocalCoverPath("a", "/m/a.flac")->has_value());
+        m_preferences->saveDeviceSn("other");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^MusicRepository: 查询本地封面路径失败: .*no such table"));
+        QVERIFY(!repository().getLocalCoverPath("a", "/m/a.flac")->has_value());
+        m_preferences->saveDeviceSn("x\"; DROP TABLE devices; --");
+        QTest::ignoreMessage(QtWarningMsg, "MusicRepository: 查询本地封面路径失败: table name rejected");
+        QVERIFY(!repository().getLocalCoverPath("a", "/m/a.flac")->has_value());
+        QVERIFY(m_db->tableExists("devices"));
+    }
+
+    void listEnrichment_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("trackId");  // -1: none
+        QTest::addColumn<QString>("localPath");    // "<own>": the song's own
+        QTest::addColumn<QString>("singerPhoto");  // "<own>"
+        QTest::newRow("whole file") << "a" << "/m/a.flac" << 0 << "/covers/a.jpg" << "p.jpg";
+        QTest::newRow("track falls back to its file") << "live" << "/m/live.cue" << 3 << "/covers/live.jpg" << "";
+        QTest::newRow("track with its own row") << "t" << "/m/t.cue" << 2 << "/covers/t2.jpg" << "";
+        QTest::newRow("no track id: only whole-file rows") << "t" << "/m/t.cue" << -1 << "<own>" << "<own>";
+        QTest::newRow("null cover keeps the song's") << "n" << "/m/n.flac" << 0 << "<own>" << "n.jpg";
+        QTest::newRow("exact name and path") << "A" << "/m/a.flac" << 0 << "<own>" << "<own>";
+    }
+    void listEnrichment() {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(int, trackId);
+        QFETCH(QString, localPath);
+        QFETCH(QString, singerPhoto);
+        MusicModel song{.name = name, .path = path, .localPath = QString("/own.jpg"), .singerPhoto = QString("own.jpg")};
+        if (trackId >= 0) song.trackId = trackId;
+        const auto updated = repository().updateMusicListWithLocalPaths("AA:BB-cc", {song});
+        QVERIFY(updated.ok());
+        QCOMPARE(updated->size(), 1);
+        QCOMPARE(updated->first().localPath, localPath == "<own>" ? song.localPath : std::optional(localPath));
+        QCOMPARE(updated->first().singerPhoto, singerPhoto == "<own>" ? song.singerPhoto : std::optional(singerPhoto));
+        QCOMPARE(updated->first().trackId, song.trackId);
+    }
+
+    void listEnrichmentFailuresGiveTheListBack() {
+        const QList<MusicModel> songs{MusicModel{.name = "a", .path = "/m/a.flac"},
+                                      MusicModel{.name = "zz", .path = "/m/zz.flac", .title = QString("T")}};
+        QCOMPARE(*repository().updateMusicListWithLocalPaths("AA:BB-cc", songs), (QList<MusicModel>{
+            MusicModel{.name = "a", .path = "/m/a.flac", .localPath = QString("/covers/a.jpg"), .singerPhoto = QString("p.jpg")},
+            songs[1]}));
+        QVERIFY(repository().updateMusicListWithLocalPaths("AA:BB-cc", {})->isEmpty());
+        // A failure half-way gives back the very list passed in.
+        const QList<MusicModel> withBad{songs[0], MusicModel{.name = "bad", .path = "/m/bad.flac"}};
+        QCOMPARE(*repository().updateMusicListWithLocalPaths("AA:BB-cc", withBad), withBad);
+        QCOMPARE(*repository().updateMusicListWithLocalPaths("no-table", songs), songs);
+        QCOMPARE(*repository().updateMusicListWithLocalPaths("a'); DROP TABLE devices; --", songs), songs);
+        QVERIFY(m_db->tableExists("devices"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMusicRepository)
+#include "tst_music_repository.moc"
