@@ -1,6 +1,7 @@
 #include "fake_device_routes.h"
 #include "fake_player.h"
 #include <QJsonArray>
+#include <functional>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -27,6 +28,33 @@ QByteArray musicListPage(int count, int firstIndex) {
     QJsonArray data;
     for (int i = 0; i < count; ++i) data.append(song(firstIndex + i));
     return QJsonDocument(QJsonObject{{"code", 200}, {"message", "success"}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+namespace {
+QByteArray libraryPage(int count, const std::function<QJsonObject(int)>& row) {
+    QJsonArray data;
+    for (int i = 0; i < count; ++i) data.append(row(i));
+    return QJsonDocument(QJsonObject{{"code", 200}, {"message", "success"}, {"data", data}, {"total", count},
+                                     {"hasMore", false}})
+        .toJson(QJsonDocument::Compact);
+}
+}  // namespace
+
+QByteArray albumPage(int count) {
+    return libraryPage(count, [](int i) {
+        return QJsonObject{{"id", i + 1},           {"name", QStringLiteral("叶惠美 %1").arg(i + 1)},
+                           {"path", "/mnt/usb/Music"}, {"trackCount", 11.0},
+                           {"lastModified", 1700000000}, {"artist", "周杰伦"},
+                           {"addalbum", 0},           {"firstLetter", "Y"}};
+    });
+}
+
+QByteArray artistPage(int count) {
+    return libraryPage(count, [](int i) {
+        return QJsonObject{{"id", i + 1},   {"name", QStringLiteral("Artist %1").arg(i + 1)},
+                           {"songCount", 20}, {"albumCount", 2},
+                           {"isArtistFollowed", i == 0}};
+    });
 }
 
 QByteArray currentPlaylist(int count, int total) {

@@ -81,6 +81,60 @@ private slots:
         QCOMPARE(action->status, QStringLiteral("PENDING"));
         QVERIFY(action->outcomeUnknown);
     }
+
+    void playlistsAskForTheCatalogueRevision() {
+        fx.player.setRoute("GET", "/music/all/playlists", FakeReply::json(R"({"code":200,"catalogRevision":3,
+            "playlists":[{"playListId":8,"playListName":"晨","songCount":1,"catalogRevision":3}]})"));
+        Gateway gateway(*fx.api);
+        const auto result = fx.await(gateway.playlists());
+        QVERIFY(result.ok());
+        QCOMPARE(result->catalogRevision, 3);
+        QCOMPARE(result->playlists.first().playListId, 8);
+        QCOMPARE(fx.player.requests("/music/all/playlists").last().queryValue("includeCatalogRevision"),
+                 QStringLiteral("1"));
+    }
+
+    void assignNamesThePlaylistAndItsRevision_data() {
+        QTest::addColumn<std::optional<qint64>>("revision");
+        QTest::newRow("with revision") << std::optional<qint64>(5);
+        QTest::newRow("without revision") << std::optional<qint64>();
+    }
+    void assignNamesThePlaylistAndItsRevision() {
+        QFETCH(std::optional<qint64>, revision);
+        fx.player.setRoute("POST", actionPath, FakeReply::json(R"({"status":"OK","groupIdentity":"g"})"));
+        Gateway gateway(*fx.api);
+        Gateway::Receipt current;
+        current.groupIdentity = "album-1";
+        const PlaylistItem playlist{8, QStringLiteral("晨"), 1, revision, std::nullopt};
+        QVERIFY(fx.await(gateway.apply(Gateway::Action::assign, current, playlist)).ok());
+        const QJsonObject body = lastActionBody();
+        QCOMPARE(body.value("action").toString(), QStringLiteral("assign"));
+        QCOMPARE(body.value("playlistId").toInt(), 8);
+        QCOMPARE(body.contains("expectedRevision"), revision.has_value());
+        if (revision) QCOMPARE(body.value("expectedRevision").toInteger(), *revision);
+    }
+
+    // Before the request, and when the device changes while it runs.
+    void playlistsOfAnotherDeviceAreNeverReturned() {
+        FakeReply late = FakeReply::json(R"({"playlists":[]})");
+        late.delayMs = 50;
+        fx.player.setRoute("GET", "/music/all/playlists", late);
+        const ApiService::Device device{QStringLiteral("Fake"), fx.player.host(), FakePlayer::kHttpPort,
+                                        QStringLiteral("sn-1")};
+        Gateway stale(*fx.api);
+        fx.api->setMdnsDevice(device);
+        const int before = fx.player.requestCount("/music/all/playlists");
+        QCOMPARE(fx.await(stale.playlists()).error.message, QStringLiteral("DEVICE_CHANGED"));
+        QCOMPARE(fx.player.requestCount("/music/all/playlists"), before);
+
+        fx.player.clearLog();
+        Gateway gateway(*fx.api);
+        auto pending = gateway.playlists();
+        QVERIFY(fx.player.waitForRequest("/music/all/playlists"));
+        fx.api->setMdnsDevice({QStringLiteral("Other"), fx.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-2")});
+        QCOMPARE(fx.await(std::move(pending)).error.message, QStringLiteral("DEVICE_CHANGED"));
+        fx.api->setMdnsDevice(device);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestApiLocalAlbumActionGateway)

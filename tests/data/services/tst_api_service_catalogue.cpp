@@ -65,8 +65,11 @@ private slots:
         f.player.setRoute("GET", "/music/formatcategory", FakeReply::json(R"({"code":1,"data":[]})"));
         QCOMPARE(ApiTestFixture::await(f.api->getAudioFormatCategories()).error.message,
                  QStringLiteral("设备返回了无效的音频类型统计"));
-        f.player.setRoute("GET", "/music/formatcategory", FakeReply::json(R"({"code":200,"data":[{"format":"FLAC"},3]})"));
-        QCOMPARE(ApiTestFixture::await(f.api->getAudioFormatCategories())->size(), 1);
+        f.player.setRoute("GET", "/music/formatcategory",
+                          FakeReply::json(R"({"code":200,"data":[{"name":"FLAC","format":"flac","songCount":"3"},
+                                                                 {"name":"DSD","format":"dsf","songCount":0},3]})"));
+        const auto categories = ApiTestFixture::await(f.api->getAudioFormatCategories());
+        QCOMPARE(*categories, (QList<DeviceAudioFormatCategory>{{QStringLiteral("FLAC"), QStringLiteral("flac")}}));
     }
 
     void homeSummary_data() {
@@ -102,8 +105,11 @@ private slots:
     void favouriteQueries() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setDefaultReply(FakeReply::json(R"({"code":200,"data":[]})"));
-        QVERIFY(ApiTestFixture::await(f.api->getCollectList(QStringLiteral("singleSong"), 0, 0)).has_value());
+        f.player.setDefaultReply(FakeReply::json(R"({"code":200,"message":"ok","data":[{"name":"a","path":"/m/a.flac"}]})"));
+        const CollectListResponse songs = ApiTestFixture::await(f.api->getCollectList(QStringLiteral("singleSong"), 0, 0));
+        QCOMPARE(songs.code, 200);
+        QCOMPARE(songs.data.size(), 1);
+        QCOMPARE(songs.data.first().path, QStringLiteral("/m/a.flac"));
         ApiTestFixture::await(f.api->getAlbumMusicList(QStringLiteral("A+B"), 1, 50));
         ApiTestFixture::await(f.api->getArtistMusicList(QStringLiteral("周杰伦"), 3));
         QVERIFY(!f.player.requests("/music/collect_list").first().rawTarget.contains("pageSize"));
@@ -111,14 +117,12 @@ private slots:
         QCOMPARE(album.queryValue("albumname"), QStringLiteral("A+B"));
         QCOMPARE(album.queryValue("pagesize"), QStringLiteral("50"));
         QCOMPARE(f.player.requests("/music/artistsagg/artist").first().queryValue("pageSize"), QStringLiteral("200"));
-        f.player.setDefaultReply(FakeReply::withStatus(500));
-        QVERIFY(!ApiTestFixture::await(f.api->getPlaylistList()).has_value());
     }
 
     void recentlyPlayedLimitsAndCursor() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        f.player.setRoute("GET", "/music/recently_played", FakeReply::json(R"({"code":200,"data":[]})"));
+        f.player.setRoute("GET", "/music/recently_played", FakeReply::json(R"({"code":1,"data":[]})"));
         const auto tooMany = ApiTestFixture::await(f.api->getRecentlyPlayedPage({}, 101));
         QVERIFY(tooMany.error.message.startsWith(QStringLiteral("获取最近播放列表失败: ")));
         QVERIFY(ApiTestFixture::await(f.api->getRecentlyPlayedPage({}, 20, QStringLiteral("  "))).ok());
@@ -180,7 +184,7 @@ private slots:
         // A device that repeats the same next offset: the fetch stops.
         f.player.setRoute("GET", "/search/music/single",
                           FakeReply::json(R"({"code":200,"data":[{"name":"a"}],"pagination":{"hasMore":true,"nextOffset":5,"total":100}})"));
-        const QJsonArray all = ApiTestFixture::await(f.api->searchSinglesBySource(QStringLiteral("C++ & 周")));
+        const QList<MusicModel> all = ApiTestFixture::await(f.api->searchSinglesBySource(QStringLiteral("C++ & 周")));
         QCOMPARE(all.size(), 2);
         const auto sent = f.player.requests("/search/music/single");
         QCOMPARE(sent.size(), 2);

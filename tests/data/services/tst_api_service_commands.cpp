@@ -344,11 +344,13 @@ private slots:
     void registration() {
         ApiTestFixture f;
         QVERIFY(f.start(false));
-        f.player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":200,"sn":"SN1"})"));
+        f.player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":200,"sn":"SN1","websocketPort":5100})"));
         const ApiService::Device device{QStringLiteral("P"), f.player.host(), 0, {}};
         const auto ok = ApiTestFixture::await(f.api->connectToMdnsDevice(device));
         QVERIFY(ok.ok());
-        QCOMPARE(ok->value("sn").toString(), QStringLiteral("SN1"));
+        QCOMPARE(ok->code, 200);
+        QCOMPARE(ok->sn, QStringLiteral("SN1"));
+        QCOMPARE(ok->websocketPort, 5100);
         QCOMPARE(f.player.requests("/service/connection").first().queryValue("ip"), QStringLiteral("127.0.0.1"));
 
         CancelToken token;
@@ -356,9 +358,44 @@ private slots:
         const auto cancelled = ApiTestFixture::await(f.api->connectToMdnsDevice(device, token));
         QCOMPARE(cancelled.error.kind, ApiError::Kind::Cancelled);
         QCOMPARE(f.player.requestCount("/service/connection"), 1);
+    }
 
-        f.player.setRoute("GET", "/service/connection", FakeReply::withStatus(500, "{}"));
-        QVERIFY(!ApiTestFixture::await(f.api->connectToMdnsDevice(device)).ok());
+    // Every failure but a cancellation is an answer with code -1.
+    void registrationFailuresAnswerCodeMinusOne_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("500") << 500 << QByteArray("{}");
+        QTest::newRow("not an object") << 200 << QByteArray("[]");
+        QTest::newRow("code as text") << 200 << QByteArray(R"({"code":"200"})");
+        QTest::newRow("port as text") << 200 << QByteArray(R"({"code":1,"websocketPort":"5100"})");
+    }
+    void registrationFailuresAnswerCodeMinusOne() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", "/service/connection", FakeReply::json(body, status));
+        f.player.setRoute("GET", "/service/disConnect", FakeReply::json(body, status));
+        const ApiService::Device device{QStringLiteral("P"), f.player.host(), 0, {}};
+        const auto mdns = ApiTestFixture::await(f.api->connectToMdnsDevice(device));
+        QVERIFY(mdns.ok());
+        QCOMPARE(mdns->code, -1);
+        QCOMPARE(ApiTestFixture::await(f.api->disconnectFromMdnsDevice(device)), ConnectionResponse::defaultValue());
+        f.api->clearMdnsDevice();
+        f.api->setBonsoirDevice(device);
+        QCOMPARE(ApiTestFixture::await(f.api->connectToBonsoirDevice()).code, -1);
+        QCOMPARE(f.player.requestCount("/service/connection"), 2);
+    }
+
+    void unregistration() {
+        ApiTestFixture f;
+        QVERIFY(f.start(false));
+        f.player.setRoute("GET", "/service/disConnect", FakeReply::json(R"({"code":1})"));
+        QCOMPARE(ApiTestFixture::await(f.api->disconnectFromMdnsDevice({QStringLiteral("P"), QStringLiteral("  "), 0, {}})).code, -1);
+        QCOMPARE(f.player.requestCount("/service/disConnect"), 0);
+        const auto done = ApiTestFixture::await(f.api->disconnectFromMdnsDevice({QStringLiteral("P"), f.player.host(), 0, {}}));
+        QCOMPARE(done.code, 1);
+        QCOMPARE(f.player.requests("/service/disConnect").first().queryValue("ip"), QStringLiteral("127.0.0.1"));
     }
 };
 

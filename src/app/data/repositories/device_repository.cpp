@@ -79,13 +79,7 @@ QCoro::Task<ApiResult<ConnectionResponse>> DeviceRepository::connectToDevice(Ser
     if (ApiError e = ensureInitialized(); e.isError()) co_return Result::failure(e);
     QPointer<DeviceRepository> self(this);
     m_api->setBonsoirDevice(device);
-    const ApiResult<QJsonObject> reply = co_await m_api->connectToBonsoirDevice();
-    ConnectionResponse response = ConnectionResponse::defaultValue();
-    if (reply.ok()) {
-        QString error;
-        if (auto read = ConnectionResponse::tryFromJson(*reply, &error)) response = *read;
-        else qWarning().noquote() << kDeviceRepositoryTag + QStringLiteral("连接响应无法读取: ") + error;
-    }
+    const ConnectionResponse response = co_await m_api->connectToBonsoirDevice();
     // A repository disposed meanwhile keeps no device.
     if (self && m_initialized && (response.code == 1 || response.code == 200)) {
         m_currentDevice = device;

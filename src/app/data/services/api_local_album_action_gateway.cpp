@@ -54,8 +54,16 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
     return exchange("GET", collectionPath(), {}, value, false);
 }
 
+QCoro::Task<ApiResult<PlaylistResponse>> ApiLocalAlbumActionGateway::playlists() {
+    using Result = ApiResult<PlaylistResponse>;
+    if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    PlaylistResponse response = co_await m_api.getPlaylistList(true);
+    if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    co_return Result::success(std::move(response));
+}
+
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::apply(
-    Action action, Receipt current, std::optional<Playlist> playlist) {
+    Action action, Receipt current, std::optional<PlaylistItem> playlist) {
     QList<QPair<QString, QJsonValue>> members{{"value", current.groupIdentity},
                                               {"action", requestValue(action)},
                                               {"clientCommandId", LocalLibraryBatchActions::newCommandId()}};
@@ -65,8 +73,8 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
     }
     if (action == Action::remove) members.append({"sourceRevision", current.revision});
     if (playlist) {
-        members.append({"playlistId", playlist->id});
-        members.append({"expectedRevision", playlist->catalogRevision});
+        members.append({"playlistId", playlist->playListId});
+        if (playlist->catalogRevision) members.append({"expectedRevision", *playlist->catalogRevision});
     }
     if (action == Action::remove) members.append({"confirmed", true});
     return exchange("POST", collectionPath() + QStringLiteral("/action"), LocalLibraryBatchActions::orderedJson(members),

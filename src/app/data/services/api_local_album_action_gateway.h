@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "api_result.h"
+#include "playlist_response.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <optional>
@@ -29,16 +30,15 @@ public:
         }
         static Receipt fromJson(const QJsonObject& json);
     };
-    struct Playlist {
-        qint64 id = 0;
-        qint64 catalogRevision = 0;
-    };
 
     explicit ApiLocalAlbumActionGateway(ApiService& api, Scope scope = Scope::album);
 
     bool isCurrentDevice() const;
     QCoro::Task<ApiResult<Receipt>> read(QString value);
-    QCoro::Task<ApiResult<Receipt>> apply(Action action, Receipt current, std::optional<Playlist> playlist = {});
+    // The device's playlists with the catalogue revision an assignment must name.
+    QCoro::Task<ApiResult<PlaylistResponse>> playlists();
+    // With a playlist (for `assign`): its id, and its catalogue revision when it has one.
+    QCoro::Task<ApiResult<Receipt>> apply(Action action, Receipt current, std::optional<PlaylistItem> playlist = {});
 
     static QString requestValue(Action action);
 

@@ -2,14 +2,25 @@
 #include "api_request.h"
 #include "api_result.h"
 #include "app_export.h"
+#include "album_list_response.h"
+#include "artist_list_response.h"
+#include "collect_albums_response.h"
+#include "collect_list_response.h"
+#include "connection_response.h"
 #include "current_playlist_response.h"
+#include "device_audio_format_category.h"
 #include "device_http_success_event.h"
 #include "http_api_compatibility_event.h"
 #include "music_command_result.h"
+#include "music_library_overview_response.h"
 #include "music_model.h"
 #include "now_playing_snapshot.h"
+#include "playlist_response.h"
+#include "recent_played_page.h"
+#include "recently_collected_artists_response.h"
 #include "search_play_capabilities.h"
 #include "search_play_result.h"
+#include "service_capabilities.h"
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
@@ -122,12 +133,16 @@ public:
     std::optional<QString> localIpToward(const QString& host) const;
     // Drops every pooled connection (after a network change).
     void resetHttpClient();
-    // Registration with a device: the reply object, or a failure (code -1 for the caller).
-    QCoro::Task<ApiResult<QJsonObject>> connectToMdnsDevice(Device device, CancelToken token = {});
-    QCoro::Task<ApiResult<QJsonObject>> connectToBonsoirDevice();
-    QCoro::Task<ApiResult<QJsonObject>> disconnectFromMdnsDevice(Device device);
+    // Registration with a device. Every failure but cancellation answers a
+    // response with code -1; only a cancellation comes back as a failure.
+    QCoro::Task<ApiResult<ConnectionResponse>> connectToMdnsDevice(Device device, CancelToken token = {});
+    // These never fail: a failure answers code -1.
+    QCoro::Task<ConnectionResponse> connectToBonsoirDevice();
+    QCoro::Task<ConnectionResponse> disconnectFromMdnsDevice(Device device);
 
     // ---- capability probes ---------------------------------------------------
+    // Never fails: 404, 405 and 501 are `unsupported`, anything else unusable `failed`.
+    QCoro::Task<ServiceCapabilitiesProbeResult> probeServiceCapabilities();
     QCoro::Task<SearchPlayCapabilitiesProbeResult> probeSearchPlayCapabilities();
 
     // ---- music commands --------------------------------------------------------
@@ -216,42 +231,47 @@ public:
     QCoro::Task<ApiResult<QJsonObject>> getMusicList(CancelToken token, QString format, int page, int pageSize,
                                                      QString sortType = {});
 
-    // Album and artist pages: fenced to the device they were asked of. The raw
-    // reply object; the list records read it.
-    QCoro::Task<ApiResult<QJsonObject>> getAlbumList(CancelToken token, int page, int pageSize, bool pagingVersion,
-                                                     QString letter = {});
-    QCoro::Task<ApiResult<QJsonObject>> getArtistList(CancelToken token, int page, int pageSize, bool pagingVersion,
-                                                      QString letter = {});
+    // Album and artist pages: fenced to the device they were asked of. A reply
+    // the page reader rejects fails with Kind::Format.
+    QCoro::Task<ApiResult<AlbumListResponse>> getAlbumList(CancelToken token, int page, int pageSize,
+                                                           bool pagingVersion, QString letter = {});
+    QCoro::Task<ApiResult<ArtistListResponse>> getArtistList(CancelToken token, int page, int pageSize,
+                                                             bool pagingVersion, QString letter = {});
 
     // ---- library categories and summaries -------------------------------------------
+    // The device's map as it arrives (a made-up one for a missing route or a failure).
     QCoro::Task<QJsonObject> getGenreCategories();
-    QCoro::Task<std::optional<QJsonObject>> getGenreCategoryMusicList(QString jsonKey, int page = 0, int pageSize = 20);
-    // Elements of "data" that are objects; the format-category reader filters further.
-    QCoro::Task<ApiResult<QJsonArray>> getAudioFormatCategories();
-    QCoro::Task<std::optional<QJsonObject>> getMusicLibraryOverview();
+    // The default list on failure.
+    QCoro::Task<CollectListResponse> getGenreCategoryMusicList(QString jsonKey, int page = 0, int pageSize = 20);
+    // The categories the reader accepts, in the device's order.
+    QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> getAudioFormatCategories();
+    // MusicLibraryOverviewResponse::failure() when the overview could not be had.
+    QCoro::Task<MusicLibraryOverviewResponse> getMusicLibraryOverview();
     // Fails with Kind::Unsupported (status in `status`) when the firmware lacks
     // the summary, with Kind::Format when the reply cannot be read as one.
     QCoro::Task<ApiResult<MusicHomeSummary>> getMusicHomeSummary(CancelToken token, int limit);
     static bool isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply);
 
     // ---- favourites, recent plays and playlists ----------------------------------------
-    // None stands for the record's default value (the failure is logged).
-    QCoro::Task<std::optional<QJsonObject>> getCollectList(QString detailInfo, int page, int type, int pageSize = 0);
-    QCoro::Task<std::optional<QJsonObject>> getCollectAlbums(int page, int type);
-    QCoro::Task<std::optional<QJsonObject>> getAlbumMusicList(QString albumName, int page, int pageSize);
-    QCoro::Task<std::optional<QJsonObject>> getArtistMusicList(QString artistName, int page);
-    QCoro::Task<ApiResult<QJsonObject>> getRecentlyCollected(QString artist, int page, int pageSize,
-                                                             CancelToken token = {}, bool throwOnError = false);
-    QCoro::Task<ApiResult<QJsonObject>> getRecentlyCollectedArtists(CancelToken token, int pageSize);
-    QCoro::Task<ApiResult<QJsonObject>> getRecentlyPlayedPage(QString ip = {}, int limit = 100, QString cursor = {},
-                                                              CancelToken token = {});
+    // These answer the record's defaultValue() on any failure (logged).
+    QCoro::Task<CollectListResponse> getCollectList(QString detailInfo, int page, int type, int pageSize = 0);
+    QCoro::Task<CollectAlbumsResponse> getCollectAlbums(int page, int type);
+    QCoro::Task<CollectListResponse> getAlbumMusicList(QString albumName, int page, int pageSize);
+    QCoro::Task<CollectListResponse> getArtistMusicList(QString artistName, int page);
+    // Cancellations fail; other failures fail only with `throwOnError`, else the default list.
+    QCoro::Task<ApiResult<CollectListResponse>> getRecentlyCollected(QString artist, int page, int pageSize,
+                                                                     CancelToken token = {}, bool throwOnError = false);
+    QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> getRecentlyCollectedArtists(CancelToken token,
+                                                                                         int pageSize);
+    QCoro::Task<ApiResult<RecentPlayedPage>> getRecentlyPlayedPage(QString ip = {}, int limit = 100,
+                                                                   QString cursor = {}, CancelToken token = {});
     // The device's answer to the removal HELLO (none: no device or no readable answer).
     QCoro::Task<std::optional<QJsonObject>> probeRecentPlayedRemoveCapability();
     QCoro::Task<std::optional<QJsonObject>> removeRecentlyPlayedRecord(QString musicPath, QString recordId,
                                                                        qint64 startOffset, qint64 trackId,
                                                                        QString clientId, QString clientCommandId);
-    QCoro::Task<std::optional<QJsonObject>> getPlaylistList(bool includeCatalogRevision = false);
-    QCoro::Task<std::optional<QJsonObject>> getPlaylistDetails(QString playListId, QString playListName, int page = 0);
+    QCoro::Task<PlaylistResponse> getPlaylistList(bool includeCatalogRevision = false);
+    QCoro::Task<CollectListResponse> getPlaylistDetails(QString playListId, QString playListName, int page = 0);
 
     // ---- keyword search pages -------------------------------------------------------------
     struct SearchPage {
@@ -262,10 +282,15 @@ public:
     };
     static int normalizeSearchLimit(int limit);
     static SearchPage parseSearchPage(const QJsonValue& body, int limit);
-    QCoro::Task<ApiResult<QJsonArray>> searchArtistsByKeywordPage(QString keyword, CancelToken token, int limit, int offset);
-    QCoro::Task<ApiResult<QJsonArray>> searchAlbumsByKeywordPage(QString keyword, CancelToken token, int limit, int offset);
-    QCoro::Task<ApiResult<QJsonArray>> searchSinglesBySourcePage(QString keyword, CancelToken token, int limit, int offset);
-    QCoro::Task<QJsonArray> searchSinglesBySource(QString keyword, CancelToken token = {});
+    // A page whose entries the item reader rejects fails with Kind::Format.
+    QCoro::Task<ApiResult<QList<ArtistItem>>> searchArtistsByKeywordPage(QString keyword, CancelToken token, int limit,
+                                                                         int offset);
+    QCoro::Task<ApiResult<QList<AlbumItem>>> searchAlbumsByKeywordPage(QString keyword, CancelToken token, int limit,
+                                                                       int offset);
+    QCoro::Task<ApiResult<QList<MusicModel>>> searchSinglesBySourcePage(QString keyword, CancelToken token, int limit,
+                                                                        int offset);
+    // Every page of the external source; empty on any failure.
+    QCoro::Task<QList<MusicModel>> searchSinglesBySource(QString keyword, CancelToken token = {});
 
 signals:
     void apiCompatibilityEvent(const HttpApiCompatibilityEvent& event);
@@ -450,13 +475,18 @@ private:
     void notifyMissingApiIfNeeded(const ApiRequest& request, int status);
     void emitApiCompatibilityEvent(const QString& method, const QString& path, int status);
     bool hostMatchesCurrentDevice(const QUrl& url) const;
-    QCoro::Task<ApiResult<QJsonObject>> getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
-                                                         bool pagingVersion, QString letter);
+    // `read` turns the reply into the caller's record (it may throw
+    // JsonTypeError) and gives the number of rows for the log.
+    using PageReader = std::function<int(const QJsonObject& reply)>;
+    QCoro::Task<ApiError> getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
+                                           bool pagingVersion, QString letter, PageReader read);
     using QueryForAddress = std::function<StrictUrlQuery(const QString& localIp)>;
     using LineForAddress = std::function<QString(const QString& localIp)>;
-    QCoro::Task<std::optional<QJsonObject>> plainListRead(QString path, QueryForAddress buildQuery,
-                                                          LineForAddress startLine, QString replyLine,
-                                                          QString failureLine);
+    // `read` fills the caller's record and gives an error text (empty when it
+    // read); any failure is logged with `failureLine` and leaves the record as it was.
+    using RecordReader = std::function<QString(const QJsonObject& reply)>;
+    QCoro::Task<> plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
+                                    QString replyLine, QString failureLine, RecordReader read);
     QCoro::Task<std::optional<QJsonObject>> sendRecentPlayedMutation(QByteArray body);
     QCoro::Task<ApiResult<SearchPage>> fetchSearchPage(QString path, StrictUrlQuery query, CancelToken token, int limit);
 

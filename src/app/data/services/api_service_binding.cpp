@@ -93,46 +93,53 @@ void ApiService::resetHttpClient() {
     qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("HttpClient已完全重置");
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::connectToMdnsDevice(Device device, CancelToken token) {
-    using Result = ApiResult<QJsonObject>;
-    if (token.isCancelled()) {
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + token.reason();
-        co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
-    }
+namespace {
+// A 2xx reply read as the registration record; otherwise the failure that stopped it.
+ApiResult<ConnectionResponse> readConnectionResponse(const ApiResult<QJsonValue>& body) {
+    using Result = ApiResult<ConnectionResponse>;
+    if (!body.ok()) return Result::failure(body.error);
+    if (!body->isObject()) return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
+    QString error;
+    const auto response = ConnectionResponse::tryFromJson(body->toObject(), &error);
+    if (!response) return Result::failure(ApiError::make(ApiError::Kind::Format, error));
+    return Result::success(*response);
+}
+
+void logConnectionFailure(const QString& line, const ApiError& error) {
+    qDebug().noquote() << kApiServiceBindingTag + line + error.toString();
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
+}
+}  // namespace
+
+QCoro::Task<ApiResult<ConnectionResponse>> ApiService::connectToMdnsDevice(Device device, CancelToken token) {
+    using Result = ApiResult<ConnectionResponse>;
+    const auto cancelled = [](const QString& reason) {
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + reason;
+        return Result::failure(ApiError::make(ApiError::Kind::Cancelled, reason));
+    };
+    const auto failed = [](const ApiError& error) {
+        logConnectionFailure(QStringLiteral("连接mDNS设备失败: "), error);
+        return Result::success(ConnectionResponse::defaultValue());
+    };
+    if (token.isCancelled()) co_return cancelled(token.reason());
     const auto local = localIpToward(device.address.trimmed());
-    if (token.isCancelled()) {
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + token.reason();
-        co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
-    }
-    if (!local) {
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接mDNS设备失败: 无法获取本地局域网IP地址");
-        co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
-    }
+    if (token.isCancelled()) co_return cancelled(token.reason());
+    if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
     ApiRequest request;
     request.path = QStringLiteral("http://") + device.address.trimmed() + u':' + portText(device.port) +
                    QStringLiteral("/service/connection");
     request.query.set(QStringLiteral("ip"), *local);
     request.cancelToken = token;
     const ApiReply reply = co_await send(request);
-    if (reply.error.kind == ApiError::Kind::Cancelled) {
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + reply.error.message;
-        co_return Result::failure(reply.error);
-    }
-    const auto body = handleResponse(request, reply);
-    if (body.ok() && body->isObject()) {
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接成功，响应: ") +
-                                  compactPreview(QString::fromUtf8(reply.body));
-        co_return Result::success(body->toObject());
-    }
-    const ApiError error = body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象"))
-                                     : body.error;
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接mDNS设备失败: ") + error.toString();
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
-    co_return Result::failure(error);
+    if (reply.error.kind == ApiError::Kind::Cancelled) co_return cancelled(reply.error.message);
+    const auto response = readConnectionResponse(handleResponse(request, reply));
+    if (!response.ok()) co_return failed(response.error);
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接成功，响应: ") +
+                              compactPreview(QString::fromUtf8(reply.body));
+    co_return response;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::connectToBonsoirDevice() {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ConnectionResponse> ApiService::connectToBonsoirDevice() {
     const auto local = localIpToward(m_bonsoirDevice ? m_bonsoirDevice->address : QString());
     ApiError error;
     if (!local) {
@@ -145,44 +152,63 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::connectToBonsoirDevice() {
         request.path = QStringLiteral("/service/connection");
         request.query.set(QStringLiteral("ip"), *local);
         const ApiReply reply = co_await send(request);
-        const auto body = handleResponse(request, reply);
-        if (body.ok() && body->isObject()) {
+        const auto response = readConnectionResponse(handleResponse(request, reply));
+        if (response.ok()) {
             qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("Bonsoir设备连接成功，响应: ") +
                                       compactPreview(QString::fromUtf8(reply.body));
-            co_return Result::success(body->toObject());
+            co_return *response;
         }
-        error = body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")) : body.error;
+        error = response.error;
     }
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接Bonsoir设备失败详情: ") + error.toString();
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
+    logConnectionFailure(QStringLiteral("连接Bonsoir设备失败详情: "), error);
     qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接失败，adapter 将自动清理失效连接");
-    co_return Result::failure(error);
+    co_return ConnectionResponse::defaultValue();
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::disconnectFromMdnsDevice(Device device) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ConnectionResponse> ApiService::disconnectFromMdnsDevice(Device device) {
     ApiError error;
-    const auto local = device.address.trimmed().isEmpty() ? std::nullopt : localIpToward(device.address.trimmed());
-    if (device.address.trimmed().isEmpty()) {
+    const QString address = device.address.trimmed();
+    const auto local = address.isEmpty() ? std::nullopt : localIpToward(address);
+    if (address.isEmpty()) {
         error = ApiError::make(ApiError::Kind::Other, QStringLiteral("缺少要断开的设备地址"));
     } else if (!local) {
         error = ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址"));
     } else {
         qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("断开mDNS设备连接，使用本地IP: ") + *local;
         ApiRequest request;
-        request.path = QStringLiteral("http://") + device.address.trimmed() + u':' + portText(device.port) +
-                       QStringLiteral("/service/disConnect");
+        request.path = QStringLiteral("http://") + address + u':' + portText(device.port) + QStringLiteral("/service/disConnect");
         request.query.set(QStringLiteral("ip"), *local);
         const ApiReply reply = co_await send(request);
-        const auto body = handleResponse(request, reply);
-        if (body.ok() && body->isObject()) {
+        const auto response = readConnectionResponse(handleResponse(request, reply));
+        if (response.ok()) {
             qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备断开连接成功，响应: ") +
                                       compactPreview(QString::fromUtf8(reply.body));
-            co_return Result::success(body->toObject());
+            co_return *response;
         }
-        error = body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")) : body.error;
+        error = response.error;
     }
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("断开mDNS设备连接失败详情: ") + error.toString();
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
-    co_return Result::failure(error);
+    logConnectionFailure(QStringLiteral("断开mDNS设备连接失败详情: "), error);
+    co_return ConnectionResponse::defaultValue();
+}
+
+// ---- capability probes -------------------------------------------------------------
+
+QCoro::Task<ServiceCapabilitiesProbeResult> ApiService::probeServiceCapabilities() {
+    ApiRequest request;
+    request.path = QStringLiteral("/service/capabilities");
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (body.ok()) {
+        if (body->isObject()) co_return ServiceCapabilitiesProbeResult::available(ServiceCapabilities::fromJson(body->toObject()));
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 返回格式异常: ") +
+                                  compactPreview(QString::fromUtf8(reply.body));
+        co_return ServiceCapabilitiesProbeResult::failed();
+    }
+    const ApiError& error = body.error;
+    if (error.isTransport() && ServiceCapabilitiesProbeResult::isUnsupportedStatus(error.status)) {
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 不受支持: HTTP %1").arg(error.status);
+        co_return ServiceCapabilitiesProbeResult::unsupported();
+    }
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("获取服务能力失败: ") + error.toString();
+    co_return ServiceCapabilitiesProbeResult::failed();
 }

@@ -1,19 +1,40 @@
 // Favourites, recent plays and playlists.
 #include "api_service.h"
+#include "json_rules.h"
 #include <QJsonDocument>
 
 namespace {
 constexpr auto kApiServiceCollectionsTag = "[ApiService] ";
 const QString kNoLanAddress = QStringLiteral("无法获取本地局域网IP地址");
+
+// The strict readers of the list records, in one shape: the error text, empty
+// when `out` was filled. Readers that throw JsonTypeError are caught by the caller.
+QString readCollectRecord(CollectListResponse& out, const QJsonObject& reply) {
+    QString error;
+    auto read = CollectListResponse::tryFromJson(reply, &error);
+    if (!read) return error.isEmpty() ? QStringLiteral("收藏列表响应格式错误") : error;
+    out = std::move(*read);
+    return {};
+}
+QString readCollectRecord(CollectAlbumsResponse& out, const QJsonObject& reply) {
+    out = CollectAlbumsResponse::fromJson(reply);
+    return {};
+}
+QString readCollectRecord(PlaylistResponse& out, const QJsonObject& reply) {
+    out = PlaylistResponse::fromJson(reply);
+    return {};
+}
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::plainListRead(QString path, QueryForAddress buildQuery,
-                                                                  LineForAddress startLine, QString replyLine,
-                                                                  QString failureLine) {
+QCoro::Task<> ApiService::plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
+                                            QString replyLine, QString failureLine, RecordReader read) {
+    const auto failed = [&](const QString& error) {
+        qDebug().noquote() << kApiServiceCollectionsTag + failureLine + error;
+    };
     const auto local = localIp();
     if (!local) {
-        qDebug().noquote() << kApiServiceCollectionsTag + failureLine + kNoLanAddress;
-        co_return std::nullopt;
+        failed(kNoLanAddress);
+        co_return;
     }
     ApiRequest request;
     request.path = path;
@@ -22,15 +43,23 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::plainListRead(QString path, 
     const ApiReply reply = co_await send(request);
     const auto body = handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
-        qDebug().noquote() << kApiServiceCollectionsTag + failureLine + (body.ok() ? QStringLiteral("响应不是JSON对象") : errorText(body.error));
-        co_return std::nullopt;
+        failed(body.ok() ? QStringLiteral("响应不是JSON对象") : errorText(body.error));
+        co_return;
     }
     if (!replyLine.isEmpty()) qDebug().noquote() << kApiServiceCollectionsTag + replyLine + compactPreview(QString::fromUtf8(reply.body));
-    co_return body->toObject();
+    QString error;
+    try {
+        error = read(body->toObject());
+    } catch (const JsonTypeError& e) {
+        error = QString::fromStdString(e.what());
+        if (error.isEmpty()) error = QStringLiteral("响应格式错误");
+    }
+    if (!error.isEmpty()) failed(error);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getCollectList(QString detailInfo, int page, int type, int pageSize) {
-    co_return co_await plainListRead(
+QCoro::Task<CollectListResponse> ApiService::getCollectList(QString detailInfo, int page, int type, int pageSize) {
+    CollectListResponse songs = CollectListResponse::defaultValue();
+    co_await plainListRead(
         QStringLiteral("/music/collect_list"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -44,11 +73,14 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getCollectList(QString detai
         [=](const QString&) {
             return QStringLiteral("获取收藏列表 - detailInfo: %1, page: %2, pageSize: %3, type: %4").arg(detailInfo).arg(page).arg(pageSize).arg(type);
         },
-        QStringLiteral("获取收藏列表响应: "), QStringLiteral("获取收藏列表失败: "));
+        QStringLiteral("获取收藏列表响应: "), QStringLiteral("获取收藏列表失败: "),
+        [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
+    co_return songs;  // still the default value unless the reply was read
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getCollectAlbums(int page, int type) {
-    co_return co_await plainListRead(
+QCoro::Task<CollectAlbumsResponse> ApiService::getCollectAlbums(int page, int type) {
+    CollectAlbumsResponse albums = CollectAlbumsResponse::defaultValue();
+    co_await plainListRead(
         QStringLiteral("/music/collect_lbums"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -58,11 +90,14 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getCollectAlbums(int page, i
             return q;
         },
         [=](const QString&) { return QStringLiteral("获取收藏专辑/艺人列表 - type: %1, page: %2").arg(type).arg(page); },
-        QStringLiteral("获取收藏专辑/艺人列表响应: "), QStringLiteral("获取收藏专辑/艺人列表失败: "));
+        QStringLiteral("获取收藏专辑/艺人列表响应: "), QStringLiteral("获取收藏专辑/艺人列表失败: "),
+        [&albums](const QJsonObject& reply) { return readCollectRecord(albums, reply); });
+    co_return albums;  // still the default value unless the reply was read
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getAlbumMusicList(QString albumName, int page, int pageSize) {
-    co_return co_await plainListRead(
+QCoro::Task<CollectListResponse> ApiService::getAlbumMusicList(QString albumName, int page, int pageSize) {
+    CollectListResponse songs = CollectListResponse::defaultValue();
+    co_await plainListRead(
         QStringLiteral("/music/artistsagg/album"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -73,11 +108,14 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getAlbumMusicList(QString al
             q.set(QStringLiteral("ip"), ip);
             return q;
         },
-        {}, {}, QStringLiteral("获取专辑音乐详情列表失败: "));
+        {}, {}, QStringLiteral("获取专辑音乐详情列表失败: "),
+        [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
+    co_return songs;  // still the default value unless the reply was read
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getArtistMusicList(QString artistName, int page) {
-    co_return co_await plainListRead(
+QCoro::Task<CollectListResponse> ApiService::getArtistMusicList(QString artistName, int page) {
+    CollectListResponse songs = CollectListResponse::defaultValue();
+    co_await plainListRead(
         QStringLiteral("/music/artistsagg/artist"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -87,11 +125,14 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getArtistMusicList(QString a
             q.set(QStringLiteral("ip"), ip);
             return q;
         },
-        {}, {}, QStringLiteral("获取艺人详情音乐列表失败: "));
+        {}, {}, QStringLiteral("获取艺人详情音乐列表失败: "),
+        [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
+    co_return songs;  // still the default value unless the reply was read
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getPlaylistList(bool includeCatalogRevision) {
-    co_return co_await plainListRead(
+QCoro::Task<PlaylistResponse> ApiService::getPlaylistList(bool includeCatalogRevision) {
+    PlaylistResponse playlists = PlaylistResponse::defaultValue();
+    co_await plainListRead(
         QStringLiteral("/music/all/playlists"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -100,11 +141,14 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getPlaylistList(bool include
             return q;
         },
         [](const QString& ip) { return QStringLiteral("开始获取歌单列表，使用本地IP: ") + ip; },
-        QStringLiteral("获取歌单列表成功，响应: "), QStringLiteral("获取歌单列表失败: "));
+        QStringLiteral("获取歌单列表成功，响应: "), QStringLiteral("获取歌单列表失败: "),
+        [&playlists](const QJsonObject& reply) { return readCollectRecord(playlists, reply); });
+    co_return playlists;  // still the default value unless the reply was read
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getPlaylistDetails(QString playListId, QString playListName, int page) {
-    co_return co_await plainListRead(
+QCoro::Task<CollectListResponse> ApiService::getPlaylistDetails(QString playListId, QString playListName, int page) {
+    CollectListResponse songs = CollectListResponse::defaultValue();
+    co_await plainListRead(
         QStringLiteral("/music/all/playlists/details"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -120,18 +164,20 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getPlaylistDetails(QString p
                 .arg(page)
                 .arg(ip);
         },
-        QStringLiteral("获取歌单详情成功，响应: "), QStringLiteral("获取歌单详情失败: "));
+        QStringLiteral("获取歌单详情成功，响应: "), QStringLiteral("获取歌单详情失败: "),
+        [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
+    co_return songs;  // still the default value unless the reply was read
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollected(QString artist, int page, int pageSize,
-                                                                     CancelToken token, bool throwOnError) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<CollectListResponse>> ApiService::getRecentlyCollected(QString artist, int page, int pageSize,
+                                                                             CancelToken token, bool throwOnError) {
+    using Result = ApiResult<CollectListResponse>;
     const auto failed = [&](const ApiError& e) -> Result {
         if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
         if (!(throwOnError && e.isTransport()))
             qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表失败: ") + e.toString();
         if (throwOnError) return Result::failure(e);
-        return Result::success(QJsonObject());  // the caller reads its default list
+        return Result::success(CollectListResponse::defaultValue());
     };
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     const auto local = localIp();
@@ -150,11 +196,15 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollected(QString art
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
     qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
-    co_return Result::success(body->toObject());
+    QString error;
+    auto songs = CollectListResponse::tryFromJson(body->toObject(), &error);
+    if (!songs) co_return failed(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(std::move(*songs));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollectedArtists(CancelToken token, int pageSize) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> ApiService::getRecentlyCollectedArtists(CancelToken token,
+                                                                                                 int pageSize) {
+    using Result = ApiResult<RecentlyCollectedArtistsResponse>;
     const auto failed = [](const ApiError& e) {
         if (!e.isTransport()) qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表失败: ") + e.toString();
         return Result::failure(e);
@@ -175,12 +225,15 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyCollectedArtists(Canc
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
     qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
-    co_return Result::success(body->toObject());
+    QString error;
+    auto artists = RecentlyCollectedArtistsResponse::tryFromJson(body->toObject(), &error);
+    if (!artists) co_return failed(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(std::move(*artists));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyPlayedPage(QString ip, int limit, QString cursor,
-                                                                      CancelToken token) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<RecentPlayedPage>> ApiService::getRecentlyPlayedPage(QString ip, int limit, QString cursor,
+                                                                           CancelToken token) {
+    using Result = ApiResult<RecentPlayedPage>;
     const auto failed = [](const ApiError& e) {
         if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
         qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表失败: ") + e.toString();
@@ -207,7 +260,13 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getRecentlyPlayedPage(QString ip
     const auto body = handleResponse(request, reply);
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("最近播放响应格式错误")));
-    co_return Result::success(body->toObject());
+    QString error;
+    auto page = RecentPlayedPage::tryFromResponseJson(body->toObject(), &error);
+    if (!page) co_return failed(ApiError::make(ApiError::Kind::Format, error));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表成功，数量=%1，还有更多=%2")
+                                                          .arg(page->records.size())
+                                                          .arg(page->hasMore ? QStringLiteral("true") : QStringLiteral("false"));
+    co_return Result::success(std::move(*page));
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiService::sendRecentPlayedMutation(QByteArray body) {

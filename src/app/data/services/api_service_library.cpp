@@ -1,6 +1,7 @@
 // Library page loads (songs, albums, artists).
 #include "api_service.h"
 #include "clock.h"
+#include "json_rules.h"
 #include "music_home_summary.h"
 #include <QCoroFuture>
 #include <QJsonDocument>
@@ -187,23 +188,37 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, 
     co_return Result::success(o);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getAlbumList(CancelToken token, int page, int pageSize,
-                                                             bool pagingVersion, QString letter) {
-    return getAggregatePage(QStringLiteral("album"), std::move(token), page, pageSize, pagingVersion, std::move(letter));
+QCoro::Task<ApiResult<AlbumListResponse>> ApiService::getAlbumList(CancelToken token, int page, int pageSize,
+                                                                   bool pagingVersion, QString letter) {
+    std::optional<AlbumListResponse> albums;
+    const ApiError error = co_await getAggregatePage(QStringLiteral("album"), std::move(token), page, pageSize,
+                                                     pagingVersion, std::move(letter), [&albums](const QJsonObject& o) {
+                                                         albums = AlbumListResponse::fromJson(o);
+                                                         return int(albums->data.size());
+                                                     });
+    if (error.isError()) co_return ApiResult<AlbumListResponse>::failure(error);
+    co_return ApiResult<AlbumListResponse>::success(std::move(*albums));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getArtistList(CancelToken token, int page, int pageSize,
-                                                              bool pagingVersion, QString letter) {
-    return getAggregatePage(QStringLiteral("artist"), std::move(token), page, pageSize, pagingVersion, std::move(letter));
+QCoro::Task<ApiResult<ArtistListResponse>> ApiService::getArtistList(CancelToken token, int page, int pageSize,
+                                                                     bool pagingVersion, QString letter) {
+    std::optional<ArtistListResponse> artists;
+    const ApiError error = co_await getAggregatePage(QStringLiteral("artist"), std::move(token), page, pageSize,
+                                                     pagingVersion, std::move(letter), [&artists](const QJsonObject& o) {
+                                                         const QJsonValue data = o.value(QStringLiteral("data"));
+                                                         artists = ArtistListResponse::fromJson(o);
+                                                         return data.isArray() ? int(data.toArray().size()) : 0;
+                                                     });
+    if (error.isError()) co_return ApiResult<ArtistListResponse>::failure(error);
+    co_return ApiResult<ArtistListResponse>::success(std::move(*artists));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getAggregatePage(QString kind, CancelToken token, int page,
-                                                                 int pageSize, bool pagingVersion, QString letter) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiError> ApiService::getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
+                                                   bool pagingVersion, QString letter, PageReader read) {
     const bool albums = kind == u"album";
     const QString tag = albums ? QStringLiteral("[AlbumPage] ") : QStringLiteral("[ArtistPage] ");
     const auto snapshot = captureDeviceEndpoint(albums ? QStringLiteral("/music/albumsagg") : QStringLiteral("/music/artistsagg"));
-    if (!snapshot.ok()) co_return Result::failure(snapshot.error);
+    if (!snapshot.ok()) co_return snapshot.error;
 
     const qint64 started = m_clock->nowMs();
     const QString requestId = kind + QStringLiteral("_%1_%2_%3").arg(nowMicros()).arg(page).arg(pageSize);
@@ -225,13 +240,13 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getAggregatePage(QString kind, C
                                        .arg(m_clock->nowMs() - started);
         qDebug().noquote() << tag + head + QStringLiteral(" baseUrl=") + baseUrl() + QStringLiteral(" targetIp=") +
                                   targetIp + QStringLiteral(" url=") + url + QStringLiteral(" error=") + error.toString();
-        return Result::failure(error);
+        return error;
     };
     const auto cancelled = [&] { return fail(ApiError::make(ApiError::Kind::Cancelled, token.reason())); };
 
     if (token.isCancelled()) co_return cancelled();
     const ApiError waited = co_await waitForCurrentPlayingRequestBeforeMusicList(token);
-    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
+    if (!self) co_return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone"));
     if (waited.isError() || token.isCancelled()) co_return cancelled();
     const auto local = localIp();
     if (!local) co_return fail(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
@@ -262,21 +277,27 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getAggregatePage(QString kind, C
     if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
 
     const ApiReply reply = co_await send(request);
-    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
+    if (!self) co_return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone"));
     if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
     const auto body = handleResponse(request, reply);
     if (!body.ok()) co_return fail(body.error);
     if (!body->isObject()) co_return fail(ApiError::make(ApiError::Kind::Format, QStringLiteral("列表响应不是JSON对象")));
-    const QJsonObject o = body->toObject();
-    const QJsonValue data = o.value(QStringLiteral("data"));
+    int count = 0;
+    std::optional<QString> unreadable;
+    try {
+        count = read(body->toObject());
+    } catch (const JsonTypeError& e) {
+        unreadable = QString::fromStdString(e.what());
+    }
+    if (unreadable) co_return fail(ApiError::make(ApiError::Kind::Format, *unreadable));
     const QByteArray contentLength = reply.header("content-length");
     qDebug().noquote() << tag + QStringLiteral("response parsed requestId=%1 page=%2").arg(requestId).arg(page) +
                               (albums ? QStringLiteral(" pageSize=%1").arg(pageSize) : QString()) +
                               QStringLiteral(" count=%1 contentLength=%2 elapsedMs=%3")
-                                  .arg(data.isArray() ? data.toArray().size() : 0)
+                                  .arg(count)
                                   .arg(contentLength.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(contentLength))
                                   .arg(m_clock->nowMs() - started);
-    co_return Result::success(o);
+    co_return ApiError();
 }
 
 // ---- library categories and summaries ------------------------------------------------
@@ -301,11 +322,11 @@ QCoro::Task<QJsonObject> ApiService::getGenreCategories() {
     co_return body->toObject();
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getGenreCategoryMusicList(QString jsonKey, int page, int pageSize) {
+QCoro::Task<CollectListResponse> ApiService::getGenreCategoryMusicList(QString jsonKey, int page, int pageSize) {
     const auto local = localIp();
     if (!local) {
         qDebug().noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: 无法获取本地局域网IP地址");
-        co_return std::nullopt;
+        co_return CollectListResponse::defaultValue();
     }
     ApiRequest request;
     request.path = QStringLiteral("/music/genrecategory/categorymusiclist");
@@ -316,15 +337,18 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getGenreCategoryMusicList(QS
     const ApiReply reply = co_await send(request);
     const auto body = handleResponse(request, reply);
     const auto decoded = body.ok() ? decodeJsonObjectFromText(reply.body, QStringLiteral("风格分类音乐列表")) : ApiResult<QJsonObject>::failure(body.error);
-    if (!decoded.ok()) {
-        qDebug().noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: ") + decoded.error.toString();
-        co_return std::nullopt;
+    QString error = decoded.ok() ? QString() : decoded.error.toString();
+    std::optional<CollectListResponse> songs;
+    if (decoded.ok()) songs = CollectListResponse::tryFromJson(*decoded, &error);
+    if (!songs) {
+        qDebug().noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: ") + error;
+        co_return CollectListResponse::defaultValue();
     }
-    co_return *decoded;
+    co_return *songs;
 }
 
-QCoro::Task<ApiResult<QJsonArray>> ApiService::getAudioFormatCategories() {
-    using Result = ApiResult<QJsonArray>;
+QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> ApiService::getAudioFormatCategories() {
+    using Result = ApiResult<QList<DeviceAudioFormatCategory>>;
     const auto snapshot = captureDeviceEndpoint(QStringLiteral("/music/formatcategory"));
     if (!snapshot.ok()) co_return Result::failure(snapshot.error);
     ApiRequest request;
@@ -341,17 +365,17 @@ QCoro::Task<ApiResult<QJsonArray>> ApiService::getAudioFormatCategories() {
     if (!body->isObject() || !o.value(QStringLiteral("code")).isDouble() || o.value(QStringLiteral("code")).toDouble() != 200.0 ||
         !o.value(QStringLiteral("data")).isArray())
         co_return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("设备返回了无效的音频类型统计")));
-    QJsonArray categories;
+    QList<DeviceAudioFormatCategory> categories;
     for (const QJsonValue& v : o.value(QStringLiteral("data")).toArray())
-        if (v.isObject()) categories.append(v);
+        if (auto category = DeviceAudioFormatCategory::fromJson(v)) categories.append(*category);
     co_return Result::success(categories);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getMusicLibraryOverview() {
+QCoro::Task<MusicLibraryOverviewResponse> ApiService::getMusicLibraryOverview() {
     const auto local = localIp();
     if (!local) {
         qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: 无法获取本地局域网IP地址");
-        co_return std::nullopt;
+        co_return MusicLibraryOverviewResponse::failure();
     }
     ApiRequest request;
     request.path = QStringLiteral("/music/library_overview");
@@ -363,9 +387,9 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getMusicLibraryOverview() {
     if (!body.ok() || !body->isObject()) {
         qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: ") +
                                   (body.ok() ? QStringLiteral("音乐库概览响应格式错误") : body.error.toString());
-        co_return std::nullopt;
+        co_return MusicLibraryOverviewResponse::failure();
     }
-    co_return body->toObject();
+    co_return MusicLibraryOverviewResponse::fromJson(body->toObject());
 }
 
 bool ApiService::isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply) {

@@ -1,5 +1,6 @@
 // Keyword search pages.
 #include "api_service.h"
+#include "json_rules.h"
 #include <cmath>
 
 namespace {
@@ -77,38 +78,73 @@ StrictUrlQuery keywordQuery(const QString& keyword, const QString& source, int o
 }
 }  // namespace
 
-QCoro::Task<ApiResult<QJsonArray>> ApiService::searchArtistsByKeywordPage(QString keyword, CancelToken token, int limit,
-                                                                          int offset) {
+namespace {
+// The page's entries through the item reader; the first unreadable entry fails the page.
+QString searchItemsUnreadable(const QJsonArray& items, const std::function<void(const QJsonObject&)>& read) {
+    try {
+        for (const QJsonValue& item : items) read(item.toObject());
+    } catch (const JsonTypeError& e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+QList<MusicModel> searchSongsOf(const QJsonArray& items, QString* error) {
+    QList<MusicModel> songs;
+    for (const QJsonValue& item : items) {
+        auto song = MusicModel::tryFromJson(item.toObject(), error);
+        if (!song) return {};
+        songs.append(std::move(*song));
+    }
+    return songs;
+}
+}  // namespace
+
+QCoro::Task<ApiResult<QList<ArtistItem>>> ApiService::searchArtistsByKeywordPage(QString keyword, CancelToken token,
+                                                                                 int limit, int offset) {
+    using Result = ApiResult<QList<ArtistItem>>;
     const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/artists"), keywordQuery(keyword, {}, offset), token, limit);
-    if (!page.ok()) co_return ApiResult<QJsonArray>::failure(page.error);
-    co_return ApiResult<QJsonArray>::success(page->items);
+    if (!page.ok()) co_return Result::failure(page.error);
+    QList<ArtistItem> artists;
+    const QString error = searchItemsUnreadable(page->items, [&](const QJsonObject& o) { artists.append(ArtistItem::fromJson(o)); });
+    if (!error.isEmpty()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(artists);
 }
 
-QCoro::Task<ApiResult<QJsonArray>> ApiService::searchAlbumsByKeywordPage(QString keyword, CancelToken token, int limit,
-                                                                         int offset) {
+QCoro::Task<ApiResult<QList<AlbumItem>>> ApiService::searchAlbumsByKeywordPage(QString keyword, CancelToken token,
+                                                                               int limit, int offset) {
+    using Result = ApiResult<QList<AlbumItem>>;
     const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/albums"), keywordQuery(keyword, {}, offset), token, limit);
-    if (!page.ok()) co_return ApiResult<QJsonArray>::failure(page.error);
-    co_return ApiResult<QJsonArray>::success(page->items);
+    if (!page.ok()) co_return Result::failure(page.error);
+    QList<AlbumItem> albums;
+    const QString error = searchItemsUnreadable(page->items, [&](const QJsonObject& o) { albums.append(AlbumItem::fromJson(o)); });
+    if (!error.isEmpty()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(albums);
 }
 
-QCoro::Task<ApiResult<QJsonArray>> ApiService::searchSinglesBySourcePage(QString keyword, CancelToken token, int limit,
-                                                                         int offset) {
+QCoro::Task<ApiResult<QList<MusicModel>>> ApiService::searchSinglesBySourcePage(QString keyword, CancelToken token,
+                                                                                int limit, int offset) {
+    using Result = ApiResult<QList<MusicModel>>;
     const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/single"),
                                                keywordQuery(keyword, QStringLiteral("local"), offset), token, limit);
-    if (!page.ok()) co_return ApiResult<QJsonArray>::failure(page.error);
-    co_return ApiResult<QJsonArray>::success(page->items);
+    if (!page.ok()) co_return Result::failure(page.error);
+    QString error;
+    QList<MusicModel> songs = searchSongsOf(page->items, &error);
+    if (songs.size() != page->items.size()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(songs);
 }
 
-QCoro::Task<QJsonArray> ApiService::searchSinglesBySource(QString keyword, CancelToken token) {
+QCoro::Task<QList<MusicModel>> ApiService::searchSinglesBySource(QString keyword, CancelToken token) {
+    const auto failed = [](const QString& error) {
+        qDebug().noquote() << QStringLiteral("[ApiService] 搜索单曲失败(spotify): ") + error;
+        return QList<MusicModel>();
+    };
     QJsonArray all;
     qint64 offset = 0;
     for (int pageIndex = 0; pageIndex < 100; ++pageIndex) {
         const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/single"),
                                                    keywordQuery(keyword, QStringLiteral("spotify"), int(offset)), token, 300);
-        if (!page.ok()) {
-            qDebug().noquote() << QStringLiteral("[ApiService] 搜索单曲失败(spotify): ") + page.error.toString();
-            co_return QJsonArray();
-        }
+        if (!page.ok()) co_return failed(page.error.toString());
         for (const QJsonValue& item : page->items) all.append(item);
         // Stop whenever the offset would not move forward.
         if (!page->hasMore || page->nextOffset <= 0 || page->nextOffset <= offset ||
@@ -116,5 +152,8 @@ QCoro::Task<QJsonArray> ApiService::searchSinglesBySource(QString keyword, Cance
             break;
         offset = page->nextOffset;
     }
-    co_return all;
+    QString error;
+    QList<MusicModel> songs = searchSongsOf(all, &error);
+    if (songs.size() != all.size()) co_return failed(error);
+    co_return songs;
 }
