@@ -2,6 +2,7 @@
 #include "api_service.h"
 #include "json_reader.h"
 #include "local_library_batch_gateway.h"
+#include "ordered_json.h"
 #include <QJsonDocument>
 
 ApiLocalAlbumActionGateway::ApiLocalAlbumActionGateway(ApiService& api, Scope scope)
@@ -56,21 +57,21 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::apply(
     Action action, Receipt current, std::optional<Playlist> playlist) {
-    QList<QPair<QString, QJsonValue>> members{{"value", current.groupIdentity},
-                                              {"action", requestValue(action)},
-                                              {"clientCommandId", LocalLibraryBatchActions::newCommandId()}};
+    OrderedJson body;
+    body.set("value", current.groupIdentity)
+        .set("action", requestValue(action))
+        .set("clientCommandId", LocalLibraryBatchActions::newCommandId());
     if (action == Action::favorite) {
-        if (current.selected) members.append({"expected", *current.selected});
-        members.append({"desired", !current.selected.value_or(false)});
+        if (current.selected) body.set("expected", *current.selected);
+        body.set("desired", !current.selected.value_or(false));
     }
-    if (action == Action::remove) members.append({"sourceRevision", current.revision});
+    if (action == Action::remove) body.set("sourceRevision", current.revision);
     if (playlist) {
-        members.append({"playlistId", playlist->id});
-        members.append({"expectedRevision", playlist->catalogRevision});
+        body.set("playlistId", playlist->id);
+        body.set("expectedRevision", playlist->catalogRevision);
     }
-    if (action == Action::remove) members.append({"confirmed", true});
-    return exchange("POST", collectionPath() + QStringLiteral("/action"), LocalLibraryBatchActions::orderedJson(members),
-                    {}, true);
+    if (action == Action::remove) body.set("confirmed", true);
+    return exchange("POST", collectionPath() + QStringLiteral("/action"), body.toJson(), {}, true);
 }
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::exchange(
