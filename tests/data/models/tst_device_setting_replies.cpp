@@ -20,6 +20,12 @@ private slots:
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<QString>("target");  // "-": none
         QTest::addColumn<bool>("hasStatus");
+        QTest::newRow("realistic reply")
+            << R"({"code":200,"accepted":true,"confirmed":true,"target":"usb_dac","deviceModel":"VS-1","decoderConnected":1,)"
+               R"("input":{"current":"usb_dac","confirmed":true,"lastKnown":"optical","ports":[{"id":"usb_dac","uiType":"usb"},)"
+               R"({"id":"optical","uiType":"spdif"}]},"output":{"current":"rca","confirmed":true,"ports":[]},)"
+               R"("outputGain":{"minDb":-60,"maxDb":0,"currentDb":-12}})"
+            << true << true << true << "usb_dac" << true;
         QTest::newRow("only confirmed") << R"({"confirmed":true})" << true << true << true << "-" << false;
         QTest::newRow("refused, no status") << R"({"accepted":false,"target":"usb"})" << false << false << false << "-" << false;
         QTest::newRow("refused, status confirms")
