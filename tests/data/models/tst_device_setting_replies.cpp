@@ -1,3 +1,4 @@
+#include "audio_input_route_set_result.h"
 #include "audio_output_route_set_result.h"
 #include "device_audio_format_category.h"
 #include "pcm_upsampling_settings.h"
@@ -12,6 +13,51 @@ QJsonObject json(const QString& text) { return QJsonDocument::fromJson(text.toUt
 class TestDeviceSettingReplies : public QObject {
     Q_OBJECT
 private slots:
+    void inputRoute_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("target");  // "-": none
+        QTest::addColumn<bool>("hasStatus");
+        QTest::newRow("realistic reply")
+            << R"({"code":200,"accepted":true,"confirmed":true,"target":"usb_dac","deviceModel":"VS-1","decoderConnected":1,)"
+               R"("input":{"current":"usb_dac","confirmed":true,"lastKnown":"optical","ports":[{"id":"usb_dac","uiType":"usb"},)"
+               R"({"id":"optical","uiType":"spdif"}]},"output":{"current":"rca","confirmed":true,"ports":[]},)"
+               R"("outputGain":{"minDb":-60,"maxDb":0,"currentDb":-12}})"
+            << true << true << true << "usb_dac" << true;
+        QTest::newRow("only confirmed") << R"({"confirmed":true})" << true << true << true << "-" << false;
+        QTest::newRow("refused, no status") << R"({"accepted":false,"target":"usb"})" << false << false << false << "-" << false;
+        QTest::newRow("refused, status confirms")
+            << R"({"accepted":false,"input":{"current":"coax","confirmed":"TRUE"},"output":{"current":"rca"}})"
+            << true << true << true << "coax" << true;
+        QTest::newRow("accepted, not yet confirmed") << R"({"accepted":"1","target":" optical "})" << true << true << false
+                                                     << "optical" << false;
+        QTest::newRow("target null falls back to last known")
+            << R"({"accepted":1,"target":"null","input":{"current":"","lastKnown":"bt"},"output":{}})"
+            << true << true << false << "bt" << true;
+        QTest::newRow("status with unconfirmed input") << R"({"input":{"current":"usb"},"output":{}})" << true << false
+                                                       << false << "usb" << true;
+        QTest::newRow("output not an object") << R"({"accepted":" true","input":{},"output":[]})" << false << false
+                                              << false << "-" << false;
+    }
+    void inputRoute() {
+        QFETCH(QString, reply);
+        QFETCH(bool, present);
+        QFETCH(bool, accepted);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, target);
+        QFETCH(bool, hasStatus);
+        const auto r = AudioInputRouteSetResult::tryParse(json(reply));
+        QCOMPARE(r.has_value(), present);
+        if (!r) return;
+        QCOMPARE(r->accepted, accepted);
+        QCOMPARE(r->confirmed, confirmed);
+        QCOMPARE(r->target.value_or("-"), target);
+        QCOMPARE(r->statusData.has_value(), hasStatus);
+        if (hasStatus) QCOMPARE(*r->statusData, json(reply));
+    }
+
     void outputRoute_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("success");

@@ -3,13 +3,24 @@
 #include "local_album_action_result.h"
 #include "local_library_all_task_status.h"
 #include "local_library_batch_action.h"
+#include "local_library_batch_request.h"
 #include "local_library_batch_response.h"
+#include "local_library_selection_snapshot.h"
 #include <QJsonDocument>
 #include <QTest>
 
+Q_DECLARE_METATYPE(LocalLibraryBatchRequest)
+
 namespace {
 QJsonObject json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+MusicModel song(const QString& path, std::optional<qint64> trackId = {}) {
+    MusicModel m;
+    m.name = path;
+    m.path = path;
+    m.trackId = trackId;
+    return m;
 }
+}  // namespace
 
 class TestLocalLibraryActionRecords : public QObject {
     Q_OBJECT
@@ -71,6 +82,67 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(JsonTypeError, LocalLibraryBatchResponse::fromJson(json(R"({"outcomes":[{"index":0.5,"success":true}]})")));
         QVERIFY_THROWS_EXCEPTION(JsonTypeError, LocalLibraryBatchResponse::fromJson(json(R"({"outcomes":[3]})")));
         QVERIFY_THROWS_EXCEPTION(JsonTypeError, LocalLibraryBatchResponse::fromJson(json(R"({"playlistId":"4"})")));
+    }
+    void selectionIncludes_data() {
+        QTest::addColumn<bool>("allExcept");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("included");
+        QTest::newRow("all-except: in neither set") << true << "/m/c.flac" << true;
+        QTest::newRow("all-except: excluded") << true << "/m/b.flac" << false;
+        QTest::newRow("all-except: selected key is ignored") << true << "/m/a.flac" << true;
+        QTest::newRow("explicit: in neither set") << false << "/m/c.flac" << false;
+        QTest::newRow("explicit: selected") << false << "/m/a.flac" << true;
+        QTest::newRow("explicit: excluded key is ignored") << false << "/m/b.flac" << false;
+    }
+    void selectionIncludes() {
+        QFETCH(bool, allExcept);
+        QFETCH(QString, path);
+        QFETCH(bool, included);
+        LocalLibrarySelectionSnapshot s;
+        s.allExcept = allExcept;
+        s.selectedKeys = {song("/m/a.flac").playbackIdentity()};
+        s.excludedKeys = {song("/m/b.flac").playbackIdentity()};
+        QCOMPARE(s.includes(song(path)), included);
+    }
+
+    void selectionIsFrozen() {
+        QSet<QString> keys{"/m/a.flac"};
+        QList<MusicModel> songs{song("/m/a.flac")};
+        const LocalLibrarySelectionSnapshot s{false, keys, {}, songs, false};
+        keys.clear();
+        songs.clear();
+        QCOMPARE(s.selectedKeys.size(), 1);
+        QCOMPARE(s.songs.size(), 1);
+        QVERIFY(s.includes(song("/m/a.flac")));
+    }
+
+    void batchRequestBody_data() {
+        QTest::addColumn<LocalLibraryBatchRequest>("request");
+        QTest::addColumn<QByteArray>("body");
+        LocalLibraryBatchRequest minimal{"remove", "c1", {song("/m/a.cue#track=3")}, {}, {}, {}, {}};
+        QTest::newRow("no playlist fields")
+            << minimal
+            << QByteArray("{\"action\":\"remove\",\"clientCommandId\":\"c1\",\"tracks\":[{\"path\":\"/m/a.cue\",\"trackId\":3,\"startOffset\":0,\"endOffset\":0}]}");
+        MusicModel segment = song(" /m/b.iso#2 ", 5);
+        segment.startOffset = 100;
+        segment.endOffset = 200;
+        LocalLibraryBatchRequest full{"assign_playlist", "c2", {segment, song("/m/c.flac", 0)}, 7, "Mix", 4, "op"};
+        QTest::newRow("all fields, in order")
+            << full
+            << QByteArray("{\"action\":\"assign_playlist\",\"clientCommandId\":\"c2\",\"playlistId\":7,\"playlistName\":\"Mix\","
+                          "\"expectedRevision\":4,\"operationId\":\"op\",\"tracks\":[{\"path\":\"/m/b.iso\",\"trackId\":5,"
+                          "\"startOffset\":100,\"endOffset\":200},{\"path\":\"/m/c.flac\",\"trackId\":0,\"startOffset\":0,\"endOffset\":0}]}");
+        LocalLibraryBatchRequest external{"favorite", "c3", {song("external_com.vessany.qqmusic:x#2")}, {}, "", {}, {}};
+        QTest::newRow("source id kept whole, empty name still sent")
+            << external
+            << QByteArray("{\"action\":\"favorite\",\"clientCommandId\":\"c3\",\"playlistName\":\"\","
+                          "\"tracks\":[{\"path\":\"external_com.vessany.qqmusic:x#2\",\"trackId\":0,\"startOffset\":0,\"endOffset\":0}]}");
+    }
+    void batchRequestBody() {
+        QFETCH(LocalLibraryBatchRequest, request);
+        QFETCH(QByteArray, body);
+        QCOMPARE(request.toJsonText(), body);
+        QCOMPARE(request.toJson(), QJsonDocument::fromJson(body).object());
     }
 };
 

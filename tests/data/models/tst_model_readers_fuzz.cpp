@@ -4,6 +4,7 @@
 #include "album_item.h"
 #include "app_version_response.h"
 #include "artist_item.h"
+#include "audio_input_route_set_result.h"
 #include "audio_route_status.h"
 #include "collect_albums_item.h"
 #include "collect_list_response.h"
@@ -12,9 +13,14 @@
 #include "current_playlist_response.h"
 #include "device_settings_info.h"
 #include "json_fixture.h"
+#include "local_album_action_result.h"
+#include "local_library_all_task_status.h"
+#include "local_library_batch_response.h"
 #include "music_response.h"
 #include "now_playing_snapshot.h"
 #include "recent_played_page.h"
+#include "recent_played_remove_capability.h"
+#include "recent_played_remove_result.h"
 #include "recently_collected_artists_response.h"
 #include "scan_folder_list_response.h"
 #include "service_capabilities.h"
@@ -153,6 +159,32 @@ private slots:
             "output":"b","input_list":["a"]},"audio":{"jump":true,"remember":false,"balance":1},
             "about":{"device_name":"n","ram":"r","use_storage":"u"}}}))
             << Reader([](const QJsonObject& o) { (void)DeviceSettingsInfo::tryFromJson(o); });
+        QTest::newRow("AudioInputRouteSetResult") << QByteArray(J({"accepted":true,"confirmed":"1","target":"usb",
+            "input":{"current":"usb","confirmed":true,"lastKnown":"bt","ports":[{"id":"usb","uiType":"u"}]},
+            "output":{"current":"rca"}}))
+            << Reader([](const QJsonObject& o) { (void)AudioInputRouteSetResult::tryParse(o); });
+        QTest::newRow("RecentPlayedRemove") << QByteArray(J({"code":200,"complete":true,"resourceType":"recent_played",
+            "resourceVersion":1,"identityCheckVersion":1,"capabilities":{"removeByRecordId":true},"deleted":true,
+            "message":"ok"}))
+            << Reader([](const QJsonObject& o) {
+                   (void)RecentPlayedRemoveCapability::fromResponseJson(o);
+                   (void)RecentPlayedRemoveResult::fromResponseJson(o);
+               });
+        QTest::newRow("LocalLibraryActions") << QByteArray(J({"code":1,"status":"OK","groupIdentity":"g","selected":true,
+            "revision":3,"count":1,"taskId":"t","state":"running","total":2,"succeeded":1,"failed":0,"remaining":1,
+            "playlistId":4,"revisionAfter":5,"outcomes":[{"index":0,"success":true,"reason":"r"}]}))
+            << Reader([](const QJsonObject& o) {
+                   (void)LocalAlbumActionResult::fromJson(o).isSuccess();
+                   // Strict about counts and outcomes: JsonTypeError is their explicit failure.
+                   try {
+                       (void)LocalLibraryAllTaskStatus::fromJson(o);
+                   } catch (const JsonTypeError&) {
+                   }
+                   try {
+                       (void)LocalLibraryBatchResponse::fromJson(o);
+                   } catch (const JsonTypeError&) {
+                   }
+               });
     }
 
     void survivesHostileInput() {

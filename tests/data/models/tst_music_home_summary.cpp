@@ -22,8 +22,8 @@ private slots:
               "favoriteAlbums":[{"album":"KoB","artist":"Miles","songCount":5}]}})));
         QVERIFY(s);
         QCOMPARE(s->recentPlayed.size(), 2);
-        QVERIFY(s->recentPlayed[0].hasRecordId);
-        QVERIFY(!s->recentPlayed[1].hasRecordId);
+        QVERIFY(s->recentPlayed[0].hasAuthoritativeRecordId);
+        QVERIFY(!s->recentPlayed[1].hasAuthoritativeRecordId);
         QCOMPARE(s->recentPlayed[1].recordId, 3);
         QCOMPARE(s->recentCollected.size(), 1);
         QCOMPARE(s->recentCollected[0].name, QStringLiteral("Only title"));

@@ -86,20 +86,24 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<ScanTaskPhase>("phase");
         QTest::addColumn<bool>("terminal");
-        QTest::newRow("terminal 100") << QByteArray(J({"terminal":true,"progress":100})) << ScanTaskPhase::completed << true;
-        QTest::newRow("terminal 80") << QByteArray(J({"terminal":1,"progress":80})) << ScanTaskPhase::failed << true;
-        QTest::newRow("open 100") << QByteArray(J({"progress":100})) << ScanTaskPhase::idle << false;
-        QTest::newRow("open 10") << QByteArray(J({"progress":10})) << ScanTaskPhase::scanning << false;
-        QTest::newRow("state 6") << QByteArray(J({"state":6})) << ScanTaskPhase::preparing << false;
-        QTest::newRow("state 4") << QByteArray(J({"scanState":"4"})) << ScanTaskPhase::interrupted << true;
-        QTest::newRow("state 9") << QByteArray(J({"state":9,"progress":5})) << ScanTaskPhase::scanning << false;
+        QTest::addColumn<bool>("inProgress");
+        QTest::newRow("terminal 100") << QByteArray(J({"terminal":true,"progress":100})) << ScanTaskPhase::completed << true << false;
+        QTest::newRow("terminal 80") << QByteArray(J({"terminal":1,"progress":80})) << ScanTaskPhase::failed << true << false;
+        QTest::newRow("open 100") << QByteArray(J({"progress":100})) << ScanTaskPhase::idle << false << false;
+        QTest::newRow("open 10") << QByteArray(J({"progress":10})) << ScanTaskPhase::scanning << false << true;
+        QTest::newRow("state 6") << QByteArray(J({"state":6})) << ScanTaskPhase::preparing << false << true;
+        QTest::newRow("state 5") << QByteArray(J({"state":5,"progress":100})) << ScanTaskPhase::stopping << false << true;
+        QTest::newRow("state 4") << QByteArray(J({"scanState":"4"})) << ScanTaskPhase::interrupted << true << false;
+        QTest::newRow("state 9") << QByteArray(J({"state":9,"progress":5})) << ScanTaskPhase::scanning << false << true;
     }
     void phases() {
         QFETCH(QByteArray, json);
         QFETCH(ScanTaskPhase, phase);
         QFETCH(bool, terminal);
+        QFETCH(bool, inProgress);
         QCOMPARE(report(json).phase(), phase);
         QCOMPARE(report(json).isTerminal(), terminal);
+        QCOMPARE(report(json).isInProgress(), inProgress);
     }
 
     void reduces_data() {
@@ -138,12 +142,30 @@ private slots:
         ScanFolderModel f;
         f.folderName = "USB";
         f.folderPath = "/mnt/usb";
+        f.sourcePath = "/dev/sda1";
         f.scanProgress = 10;
-        const auto c = f.copyWith("Scanning", {.scanProgress = 50});
+        f.scanTerminal = true;
+        f.scanTerminalReason = "cancelled";
+        f.syncEpoch = "e1";
+        const auto c = f.copyWith("Scanning", {.scanProgress = 50, .scanState = 0});
         QCOMPARE(c.folderScanStatus, QStringLiteral("Scanning"));
         QCOMPARE(c.scanProgress, 50);
+        QCOMPARE(c.scanState, 0);
         QCOMPARE(c.folderPath, f.folderPath);
-        QCOMPARE(f.copyWith("x").scanProgress, 10);
+        QCOMPARE(c.sourcePath, f.sourcePath);
+        ScanFolderModel statusOnly = f;
+        statusOnly.folderScanStatus = "x";
+        QCOMPARE(f.copyWith("x"), statusOnly);  // every scan field kept, the terminal reason too
+    }
+
+    void textForm() {
+        ScanFolderModel f;
+        f.folderName = "USB";
+        f.folderPath = "/mnt/usb";
+        f.folderScanStatus = "Scanned";
+        f.songCount = 120;
+        QCOMPARE(f.toString(),
+                 QStringLiteral("ScanFolderModel(folderName: USB, folderPath: /mnt/usb, scanStatus: Scanned, songCount: 120)"));
     }
 };
 

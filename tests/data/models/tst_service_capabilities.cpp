@@ -1,6 +1,31 @@
 #include "json_fixture.h"
 #include "service_capabilities.h"
 #include <QTest>
+#include <iterator>
+
+namespace {
+struct Getter {
+    const char* key;
+    bool (ServiceCapabilities::*read)() const;
+};
+// Keyed getters the command forms choose by.
+const Getter kGetters[] = {
+    {"scanSyncV2", &ServiceCapabilities::supportsScanSyncV2},
+    {"httpMusicCategoryPagingV1", &ServiceCapabilities::supportsHttpMusicCategoryPagingV1},
+    {"httpPlayerDisplayStylesV1", &ServiceCapabilities::supportsHttpPlayerDisplayStylesV1},
+    {"httpVuDisplayStylesV1", &ServiceCapabilities::supportsHttpVuDisplayStylesV1},
+    {"httpLocalLibraryDeleteFileV1", &ServiceCapabilities::supportsHttpLocalLibraryDeleteFileV1},
+    {"httpLocalLibraryRemoveV1", &ServiceCapabilities::supportsHttpLocalLibraryRemoveV1},
+    {"httpLocalLibraryPlayNextV1", &ServiceCapabilities::supportsHttpLocalLibraryPlayNextV1},
+    {"neteaseSingleCorrelatedResultV2", &ServiceCapabilities::supportsNeteaseSingleCorrelatedResultV2},
+    {"neteasePlaylistCurrentIndexV1", &ServiceCapabilities::supportsNeteasePlaylistCurrentIndexV1},
+    {"localPlaylistReplaceV1", &ServiceCapabilities::supportsLocalPlaylistReplaceV1},
+    {"httpCurrentPlaylistClearV1", &ServiceCapabilities::supportsHttpCurrentPlaylistClearV1},
+    {"httpFileFavoritesV1", &ServiceCapabilities::supportsHttpFileFavoritesV1},
+    {"httpNowPlayingV2", &ServiceCapabilities::supportsHttpNowPlayingV2},
+    {"httpPlayerDisplayTransientArtLyricsV1", &ServiceCapabilities::supportsHttpPlayerDisplayTransientArtLyricsV1},
+};
+}  // namespace
 
 class TestServiceCapabilities : public QObject {
     Q_OBJECT
@@ -84,6 +109,51 @@ private slots:
         QVERIFY(ServiceCapabilitiesProbeResult::isUnsupportedStatus(501));
         QVERIFY(!ServiceCapabilitiesProbeResult::isUnsupportedStatus(500));
         QVERIFY(!ServiceCapabilitiesProbeResult::unsupported().capabilities);
+    }
+    void eachGetterReadsItsOwnKey_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("getter");
+        for (int i = 0; i < int(std::size(kGetters)); ++i)
+            QTest::newRow(kGetters[i].key) << QString::fromLatin1(kGetters[i].key) << i;
+    }
+    void eachGetterReadsItsOwnKey() {
+        QFETCH(QString, key);
+        QFETCH(int, getter);
+        ServiceCapabilities c;
+        c.features.insert(key, true);
+        for (int i = 0; i < int(std::size(kGetters)); ++i)
+            QCOMPARE((c.*kGetters[i].read)(), i == getter);
+        c.features.insert(key, false);
+        QVERIFY(!(c.*kGetters[getter].read)());
+    }
+
+    void libraryActionsNeedBoth() {
+        auto with = [](std::initializer_list<const char*> keys) {
+            ServiceCapabilities c;
+            for (const char* k : keys) c.features.insert(k, true);
+            return c.supportsHttpLocalLibraryActionsV1();
+        };
+        QVERIFY(with({"httpLocalLibraryPlayNextV1", "httpLocalLibraryRemoveV1"}));
+        QVERIFY(!with({"httpLocalLibraryPlayNextV1"}));
+        QVERIFY(!with({"httpLocalLibraryRemoveV1"}));
+    }
+
+    void featureValueForms_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("TRUE in capitals") << QByteArray(R"("TRUE")") << true;
+        QTest::newRow("number 1") << QByteArray("1") << true;
+        QTest::newRow("number 2.5") << QByteArray("2.5") << true;
+        QTest::newRow("text 1") << QByteArray(R"("1")") << true;
+        QTest::newRow("text yes") << QByteArray(R"("yes")") << false;
+        QTest::newRow("number 0") << QByteArray("0") << false;
+        QTest::newRow("nested object") << QByteArray(R"({"on":true})") << false;
+    }
+    void featureValueForms() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, supported);
+        const auto c = ServiceCapabilities::fromJson(jsonObject(R"({"features":{"scanSyncV2":)" + value + "}}"));
+        QCOMPARE(c.supportsScanSyncV2(), supported);
     }
 };
 

@@ -173,6 +173,142 @@ private slots:
         QVERIFY(!(other == art));
         QCOMPARE(art.copyWith({.title = QStringLiteral("T")}).title, QStringLiteral("T"));
     }
+    void recognisesServices_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("qq");
+        QTest::addColumn<bool>("cloud");
+        QTest::newRow("qq source in capitals") << QByteArray(J({"metadata_key_source":"  COM.VESSANY.QQMUSIC "})) << true << false;
+        QTest::newRow("qq path only") << QByteArray(J({"song_path":"qqmusic://song/003a"})) << true << false;
+        QTest::newRow("qq bare app path") << QByteArray(J({"song_path":"external_com.vessany.qqmusic"})) << true << false;
+        QTest::newRow("netease iot package") << QByteArray(J({"source":"com.netease.cloudmusic.iot"})) << false << true;
+        QTest::newRow("cloud path") << QByteArray(J({"song_path":"EXTERNAL_com.vessany.vsncloudmusic:9"})) << false << true;
+        QTest::newRow("local player") << QByteArray(J({"metadata_key_source":"com.vessany.vsnplayer",
+                                                       "song_path":"/m/a.flac"})) << false << false;
+    }
+    void recognisesServices() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, qq);
+        QFETCH(bool, cloud);
+        const auto m = read(json);
+        QCOMPARE(m.isQqMusic(), qq);
+        QCOMPARE(m.isCloudMusic(), cloud);
+    }
+
+    void buildsQqMusicSongIdentity_data() {
+        QTest::addColumn<QString>("songId");   // "-": absent
+        QTest::addColumn<QString>("songMid");  // "-": absent
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("mid wins") << "42" << " 003aBc_- " << "qqmusic:song:mid:003aBc_-";
+        QTest::newRow("mid of 128") << "-" << QString(128, u'a') << "qqmusic:song:mid:" + QString(128, u'a');
+        QTest::newRow("mid of 129 falls back") << "42" << QString(129, u'a') << "qqmusic:song:id:42";
+        QTest::newRow("mid with full stop falls back") << "42" << "003a.b" << "qqmusic:song:id:42";
+        QTest::newRow("leading zeros") << "007" << "-" << "qqmusic:song:id:7";
+        QTest::newRow("plus sign") << " +9 " << "" << "qqmusic:song:id:9";
+        QTest::newRow("id 0") << "0" << "-" << "<none>";
+        QTest::newRow("negative id") << "-5" << "bad mid!" << "<none>";
+        QTest::newRow("nothing") << "-" << "-" << "<none>";
+    }
+    void buildsQqMusicSongIdentity() {
+        QFETCH(QString, songId);
+        QFETCH(QString, songMid);
+        QFETCH(QString, identity);
+        auto opt = [](const QString& v) { return v == u"-" ? std::nullopt : std::optional<QString>(v); };
+        QCOMPARE(orNone(Info::buildQqMusicSongIdentity(opt(songId), opt(songMid))), identity);
+    }
+
+    void matchesQqMusicSong_data() {
+        QTest::addColumn<QString>("songPath");
+        QTest::addColumn<QString>("songId");
+        QTest::addColumn<QString>("songMid");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("numeric track, same id, any mid") << "qqmusic:song:id:42" << "42" << "003a" << true;
+        QTest::newRow("numeric track, other id") << "qqmusic:song:id:42" << "43" << "" << false;
+        QTest::newRow("mid track, same mid") << "qqmusic:song:mid:003a" << "" << "003a" << true;
+        QTest::newRow("mid track, mid differs in case") << "qqmusic:song:mid:003a" << "" << "003A" << false;
+        QTest::newRow("mid track, only numeric id") << "qqmusic:song:mid:003a" << "42" << "" << false;
+        QTest::newRow("path without identity") << "qqmusic:song:003a" << "42" << "003a" << false;
+        QTest::newRow("not qq music") << "/m/qqmusic:song:id:42" << "42" << "" << false;
+    }
+    void matchesQqMusicSong() {
+        QFETCH(QString, songPath);
+        QFETCH(QString, songId);
+        QFETCH(QString, songMid);
+        QFETCH(bool, matches);
+        Info m;
+        m.songPath = songPath;
+        QCOMPARE(m.matchesQqMusicSong(songId, songMid), matches);
+    }
+
+    void remoteSourceIdsAndPlatforms() {
+        QCOMPARE(Info::buildCloudMusicRemoteSourceId(QStringLiteral(" 123 ")),
+                 QStringLiteral("external_com.vessany.vsncloudmusic:123"));
+        QVERIFY(!Info::buildCloudMusicRemoteSourceId(QStringLiteral("   ")));
+        QVERIFY(!Info::buildCloudMusicRemoteSourceId(std::nullopt));
+
+        const auto iot = read(J({"metadata_key_source":"com.netease.cloudmusic.iot","songId":"5566"}));
+        QCOMPARE(iot.cloudMusicRemoteSourceId(), QStringLiteral("external_com.vessany.vsncloudmusic:5566"));
+        QCOMPARE(iot.cloudMusicSourcePlatform(), QStringLiteral("com.vessany.vsncloudmusic"));
+        QVERIFY(!iot.kugouHifiSourcePlatform() && !iot.appleMusicRemoteSourceId());
+
+        const auto kugou = read(J({"metadata_key_source":"com.vessany.kugouhifi","song_id":"kg77"}));
+        QCOMPARE(kugou.kugouHifiRemoteSourceId(), QStringLiteral("external_com.vessany.kugouhifi:kg77"));
+        QCOMPARE(kugou.kugouHifiSourcePlatform(), QStringLiteral("com.vessany.kugouhifi"));
+
+        Info apple;
+        apple.source = QStringLiteral("com.apple.android.music");
+        apple.songPath = QStringLiteral("applemusic:song:1440 extra");
+        QCOMPARE(apple.appleMusicRemoteSourceId(), QStringLiteral("external_com.vessany.vsnapplemusic:1440"));
+        QCOMPARE(apple.appleMusicSourcePlatform(), QStringLiteral("com.vessany.vsnapplemusic"));
+        apple.songPath = QStringLiteral("https://music.apple.com/album/x");
+        QVERIFY(!apple.appleMusicRemoteSourceId());  // the service, but no song id
+        QVERIFY(apple.appleMusicSourcePlatform());
+    }
+
+    void formatsDuration_data() {
+        QTest::addColumn<qint64>("ms");  // -1: absent
+        QTest::addColumn<QString>("text");
+        QTest::newRow("3 min 45 s") << 225000LL << "03:45";
+        QTest::newRow("75 min") << 4500000LL << "75:00";
+        QTest::newRow("59999 ms") << 59999LL << "00:59";
+        QTest::newRow("zero") << 0LL << "<none>";
+        QTest::newRow("negative") << -1000LL << "<none>";
+        QTest::newRow("absent") << -1LL << "<none>";
+    }
+    void formatsDuration() {
+        QFETCH(qint64, ms);
+        QFETCH(QString, text);
+        Info m;
+        if (ms != -1) m.durationMs = ms;
+        QCOMPARE(orNone(m.formattedDuration()), text);
+    }
+
+    void formatsAudioInfo_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("all parts") << QByteArray(J({"bitDepth":24,"bitRateKbps":1411,"sampleRateKhz":96.0,"channels":2}))
+                                   << "24bit 1411kbps 96kHz 2ch";
+        QTest::newRow("44.1 alone") << QByteArray(J({"sampleRateKhz":44.1})) << "44.1kHz";
+        QTest::newRow("44.06 rounds") << QByteArray(J({"sampleRateKhz":44.06})) << "44.1kHz";
+        QTest::newRow("zeros skipped") << QByteArray(J({"bitDepth":0,"sampleRateKhz":0.0,"channels":2})) << "2ch";
+        QTest::newRow("nothing") << QByteArray("{}") << "";
+    }
+    void formatsAudioInfo() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        QCOMPARE(read(json).formattedAudioInfo(), text);
+    }
+
+    void equalityIgnoresGenreOffsetsAndArtworkQuery() {
+        const auto a = read(J({"title":"T","coverUrl":"https://img/x.jpg?size=500","genre":"Jazz","startOffset":1,
+                               "collect":true}));
+        const auto b = read(J({"title":"T","coverUrl":"https://img/x.jpg?size=100","genre":"Pop","endOffset":9,
+                               "collect":true}));
+        QVERIFY(a == b);
+        QCOMPARE(qHash(a), qHash(b));
+        const auto c = read(J({"title":"T","coverUrl":"https://img/x.jpg","collect":false}));
+        QVERIFY(!(a == c));
+        QVERIFY(!(a == read(J({"title":"T","coverUrl":"https://img/y.jpg","collect":true}))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestThirdPartyMusicInfo)

@@ -8,17 +8,17 @@ class FakeLibraryBatchGateway : public LocalLibraryBatchGateway {
 public:
     QString identity = QStringLiteral("1|http://127.0.0.1:5000");
     QString serial = QStringLiteral("sn-1");
-    std::deque<ApiResult<LibraryAllTaskStatus>> createReplies, getReplies, retryReplies;
-    std::function<ApiResult<LibraryBatchReceipt>(const LibraryBatchSubmission&)> onSubmit;
+    std::deque<ApiResult<LocalLibraryAllTaskStatus>> createReplies, getReplies, retryReplies;
+    std::function<ApiResult<LocalLibraryBatchResponse>(const LocalLibraryBatchRequest&)> onSubmit;
     std::function<ApiResult<QList<MusicModel>>(int page)> onLoadPage;
     QList<QByteArray> created;
     QStringList queried, retried;
-    QList<LibraryBatchSubmission> submitted;
+    QList<LocalLibraryBatchRequest> submitted;
     QList<int> pagesLoaded;
 
     QString deviceIdentity() const override { return identity; }
     QString deviceSn() const override { return serial; }
-    QCoro::Task<ApiResult<LibraryBatchReceipt>> submit(LibraryBatchSubmission request) override {
+    QCoro::Task<ApiResult<LocalLibraryBatchResponse>> submit(LocalLibraryBatchRequest request) override {
         submitted.append(request);
         co_return onSubmit(request);
     }
@@ -26,25 +26,25 @@ public:
         pagesLoaded.append(page);
         co_return onLoadPage(page);
     }
-    QCoro::Task<ApiResult<LibraryAllTaskStatus>> createAllTask(QByteArray requestText) override {
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> createAllTask(QByteArray requestText) override {
         created.append(requestText);
         co_return next(createReplies);
     }
-    QCoro::Task<ApiResult<LibraryAllTaskStatus>> getAllTask(QString taskId) override {
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> getAllTask(QString taskId) override {
         queried.append(taskId);
         co_return next(getReplies);
     }
-    QCoro::Task<ApiResult<LibraryAllTaskStatus>> retryAllTask(QString taskId) override {
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> retryAllTask(QString taskId) override {
         retried.append(taskId);
         co_return next(retryReplies);
     }
 
-    static ApiResult<LibraryAllTaskStatus> lost() {
-        return ApiResult<LibraryAllTaskStatus>::failure(ApiError::make(ApiError::Kind::ReceiveTimeout, "timeout"));
+    static ApiResult<LocalLibraryAllTaskStatus> lost() {
+        return ApiResult<LocalLibraryAllTaskStatus>::failure(ApiError::make(ApiError::Kind::ReceiveTimeout, "timeout"));
     }
 
 private:
-    static ApiResult<LibraryAllTaskStatus> next(std::deque<ApiResult<LibraryAllTaskStatus>>& replies) {
+    static ApiResult<LocalLibraryAllTaskStatus> next(std::deque<ApiResult<LocalLibraryAllTaskStatus>>& replies) {
         if (replies.empty()) return lost();
         auto r = replies.front();
         replies.pop_front();

@@ -41,7 +41,7 @@ private slots:
         fx.player.setRoute("GET", "/music/library/batch/task/status", FakeReply::withStatus(status));
         const auto result = fx.await(gateway->getAllTask("t-1"));
         QVERIFY(result.ok());
-        QVERIFY(!result->accepted);
+        QVERIFY(!result->success);
         QCOMPARE(result->reason, reason);
         QCOMPARE(fx.player.requests("/music/library/batch/task/status").first().queryValue("taskId"),
                  QStringLiteral("t-1"));
@@ -85,14 +85,14 @@ private slots:
     void submitPostsTheBatch() {
         fx.player.setRoute("POST", "/music/library/batch",
                            FakeReply::json(R"({"code":1,"outcomes":[{"index":0,"success":true}]})"));
-        LibraryBatchSubmission batch;
+        LocalLibraryBatchRequest batch;
         batch.action = "favorite";
         batch.clientCommandId = "c-1";
         MusicModel song;
         song.path = "/m/x.flac";
         batch.tracks = {song};
         const auto result = fx.await(gateway->submit(batch));
-        QVERIFY(result.ok() && result->accepted());
+        QVERIFY(result.ok() && result->success);
         QCOMPARE(result->outcomes.size(), 1);
         QCOMPARE(fx.player.requests("/music/library/batch").first().body, batch.toJsonText());
     }

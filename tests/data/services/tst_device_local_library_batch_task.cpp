@@ -24,16 +24,16 @@ class TestDeviceLocalLibraryBatchTask : public QObject {
         o.selection.excludedKeys = {librarySong(2).playbackIdentity()};
         return o;
     }
-    ApiResult<LibraryAllTaskStatus> status(const QString& taskId, const QString& state, qint64 done = 2,
+    ApiResult<LocalLibraryAllTaskStatus> status(const QString& taskId, const QString& state, qint64 done = 2,
                                            qint64 total = 2, bool accepted = true, const QString& reason = {}) {
-        LibraryAllTaskStatus s;
-        s.accepted = accepted;
+        LocalLibraryAllTaskStatus s;
+        s.success = accepted;
         s.taskId = taskId;
         s.state = state;
         s.reason = reason;
         s.succeeded = done;
         s.total = total;
-        return ApiResult<LibraryAllTaskStatus>::success(s);
+        return ApiResult<LocalLibraryAllTaskStatus>::success(s);
     }
     QJsonObject storedEntry() const {
         return QJsonDocument::fromJson(prefs->value(key).toString().toUtf8()).object();

@@ -3,11 +3,11 @@
 #include <QtTest>
 
 namespace {
-using Receipt = ApiResult<LibraryBatchReceipt>;
+using Receipt = ApiResult<LocalLibraryBatchResponse>;
 
-Receipt allSucceeded(const LibraryBatchSubmission& request) {
-    LibraryBatchReceipt r;
-    r.code = 1;
+Receipt allSucceeded(const LocalLibraryBatchRequest& request) {
+    LocalLibraryBatchResponse r;
+    r.success = true;
     r.revisionAfter = request.expectedRevision.value_or(0) + 1;
     for (int i = 0; i < request.tracks.size(); ++i) r.outcomes.append({i, true, {}, false});
     return Receipt::success(r);
@@ -67,7 +67,7 @@ private slots:
 
     void unknownOutcomeIsResentFirst() {
         SelectedSongsBatchTask task(options(41));
-        gateway.onSubmit = [](const LibraryBatchSubmission&) {
+        gateway.onSubmit = [](const LocalLibraryBatchRequest&) {
             return Receipt::failure(ApiError::make(ApiError::Kind::ReceiveTimeout, "timeout"));
         };
         runToEnd(task);
@@ -89,9 +89,9 @@ private slots:
     void badOutcomesKeepTheRequestPending() {
         QFETCH(QList<int>, indexes);
         SelectedSongsBatchTask task(options(3));
-        gateway.onSubmit = [&](const LibraryBatchSubmission&) {
-            LibraryBatchReceipt r;
-            r.code = 1;
+        gateway.onSubmit = [&](const LocalLibraryBatchRequest&) {
+            LocalLibraryBatchResponse r;
+            r.success = true;
             for (int i : indexes) r.outcomes.append({i, true, {}, false});
             return Receipt::success(r);
         };
@@ -103,9 +103,9 @@ private slots:
 
     void knownFailureIsNotRetriedInTheSameRun() {
         SelectedSongsBatchTask task(options(2));
-        gateway.onSubmit = [](const LibraryBatchSubmission& request) {
-            LibraryBatchReceipt r;
-            r.code = 1;
+        gateway.onSubmit = [](const LocalLibraryBatchRequest& request) {
+            LocalLibraryBatchResponse r;
+            r.success = true;
             r.outcomes = {{0, true, {}, false}, {1, false, "NOT_FOUND", false}};
             Q_UNUSED(request);
             return Receipt::success(r);
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(gateway.submitted.at(1).expectedRevision, 5);
 
         init();
-        gateway.onSubmit = [](const LibraryBatchSubmission& request) {
+        gateway.onSubmit = [](const LocalLibraryBatchRequest& request) {
             Receipt r = allSucceeded(request);
             r.value->revisionAfter = 1;
             return r;
@@ -141,14 +141,14 @@ private slots:
         auto o = options(2, LocalLibraryBatchAction::createPlaylist);
         o.playlistName = "Mine";
         SelectedSongsBatchTask task(o);
-        gateway.onSubmit = [](const LibraryBatchSubmission&) {
-            LibraryBatchReceipt r;
-            r.code = 1;
+        gateway.onSubmit = [](const LocalLibraryBatchRequest&) {
+            LocalLibraryBatchResponse r;
+            r.success = true;
             return Receipt::success(r);
         };
         runToEnd(task);
         QVERIFY(task.outcomeUnknown());
-        gateway.onSubmit = [](const LibraryBatchSubmission& request) {
+        gateway.onSubmit = [](const LocalLibraryBatchRequest& request) {
             Receipt r = allSucceeded(request);
             if (request.action == u"create_playlist") r.value->playlistId = 12;
             return r;
@@ -164,11 +164,11 @@ private slots:
         SelectedSongsBatchTask task(options(41, LocalLibraryBatchAction::deleteFiles));
         runToEnd(task);
         QCOMPARE(gateway.submitted.size(), 2);
-        QVERIFY(!gateway.submitted.at(0).operationId.isEmpty());
+        QVERIFY(!gateway.submitted.at(0).operationId.value_or(QString()).isEmpty());
         QCOMPARE(gateway.submitted.at(1).operationId, gateway.submitted.at(0).operationId);
         SelectedSongsBatchTask favourite(options(1));
         runToEnd(favourite);
-        QVERIFY(gateway.submitted.last().operationId.isEmpty());
+        QVERIFY(!gateway.submitted.last().operationId);
     }
 
     void selectionBeyondTheLoadedListPagesTheLibrary_data() {

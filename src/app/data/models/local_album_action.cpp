@@ -1,11 +1,11 @@
 #include "local_album_action.h"
 
 namespace {
-const char* const kNames[] = {"append", "assign", "favorite", "remove"};
+const char* const kAlbumActionNames[] = {"append", "assign", "favorite", "remove"};
 }
 
 QString requestValue(LocalAlbumAction action) {
-    return action == LocalAlbumAction::remove ? QStringLiteral("delete") : QLatin1String(kNames[int(action)]);
+    return action == LocalAlbumAction::remove ? QStringLiteral("delete") : QLatin1String(kAlbumActionNames[int(action)]);
 }
 
-QString textOf(LocalAlbumAction action) { return QStringLiteral("LocalAlbumAction.") + QLatin1String(kNames[int(action)]); }
+QString textOf(LocalAlbumAction action) { return QStringLiteral("LocalAlbumAction.") + QLatin1String(kAlbumActionNames[int(action)]); }

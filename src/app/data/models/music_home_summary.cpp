@@ -72,7 +72,7 @@ std::optional<MusicHomeSummary> MusicHomeSummary::tryFromResponseJson(const QJso
             continue;
         }
         const auto recordId = RecentPlayedRecord::readPositiveIntOrNull(item, {QStringLiteral("recordId")});
-        record->hasRecordId = recordId.has_value();
+        record->hasAuthoritativeRecordId = recordId.has_value();
         s.recentPlayed.append(std::move(*record));
     }
     if (played.isArray() && !played.toArray().isEmpty() && s.recentPlayed.isEmpty())

@@ -19,7 +19,7 @@ std::optional<RecentPlayedPage> RecentPlayedPage::tryFromResponseJson(const QJso
 
     const bool v2 = version == 2;
     RecentPlayedRecord::ReadOptions options;
-    options.hasRecordId = v2;
+    options.hasAuthoritativeRecordId = v2;
     options.idKeys = v2 ? QStringList{QStringLiteral("recordId")}
                         : QStringList{QStringLiteral("recordId"), QStringLiteral("id")};
     options.requireLastPlayTime = v2;

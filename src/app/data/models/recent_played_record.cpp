@@ -27,13 +27,13 @@ std::optional<RecentPlayedRecord> RecentPlayedRecord::tryFromJson(const QJsonObj
     r.recordId = id ? *id : music->id.value_or(0);
     r.lastPlayTime = playTime.value_or(0);
     r.music = std::move(*music);
-    r.hasRecordId = options.hasRecordId;
+    r.hasAuthoritativeRecordId = options.hasAuthoritativeRecordId;
     return r;
 }
 
 QString RecentPlayedRecord::stableKey() const {
-    if (hasRecordId && recordId > 0) return QStringLiteral("记录:") + QString::number(recordId);
-    const qint64 id = recordId != 0 ? recordId : music.id.value_or(0);
+    if (hasAuthoritativeRecordId && recordId > 0) return QStringLiteral("记录:") + QString::number(recordId);
+    const qint64 id = recordId >= 1 ? recordId : music.id.value_or(0);
     return QStringLiteral("旧版:") + QString::number(id) + u':' + QString::number(lastPlayTime) + u':' +
            music.playbackIdentity();
 }

@@ -7,10 +7,10 @@ struct APP_EXPORT RecentPlayedRecord {
     qint64 recordId = 0;      // the device's record id; for older replies the song id, or 0
     qint64 lastPlayTime = 0;  // as the device reports it; 0 when not given
     MusicModel music;
-    bool hasRecordId = false;  // recordId is the device's own record id
+    bool hasAuthoritativeRecordId = false;  // the page's contract gives every entry its own record id
 
     struct ReadOptions {
-        bool hasRecordId = false;
+        bool hasAuthoritativeRecordId = false;
         QStringList idKeys;
         bool requireLastPlayTime = false;
         bool requireRecordId = false;
@@ -21,6 +21,7 @@ struct APP_EXPORT RecentPlayedRecord {
     // The first key whose value reads as an integer above 0.
     static std::optional<qint64> readPositiveIntOrNull(const QJsonObject& json, const QStringList& keys);
 
+    // "记录:" + id under the authoritative contract, else the older composite key.
     QString stableKey() const;
     RecentPlayedRecord copyWith(const MusicModel& other) const;
 

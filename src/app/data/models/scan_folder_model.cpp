@@ -83,3 +83,9 @@ ScanProgressSnapshot ScanFolderModel::progressSnapshot() const {
     s.message = scanTerminalReason;
     return s;
 }
+
+QString ScanFolderModel::toString() const {
+    return QStringLiteral("ScanFolderModel(folderName: ") + folderName + QStringLiteral(", folderPath: ") + folderPath +
+           QStringLiteral(", scanStatus: ") + folderScanStatus + QStringLiteral(", songCount: ") +
+           QString::number(songCount) + u')';
+}

@@ -41,6 +41,8 @@ struct APP_EXPORT ScanFolderModel {
     ScanFolderModel copyWith(const QString& newFolderScanStatus, const Changes& c = {}) const;
 
     ScanProgressSnapshot progressSnapshot() const;
+    // "ScanFolderModel(folderName: …, folderPath: …, scanStatus: …, songCount: …)".
+    QString toString() const;
 
     bool operator==(const ScanFolderModel&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "scan_progress_snapshot.h"
 #include "json_reader.h"
+#include "scan_task_phase.h"
 #include <algorithm>
 
 using JsonReader::keys;
@@ -40,17 +41,7 @@ ScanProgressSnapshot ScanProgressSnapshot::copyWith(const QString& newPath) cons
     return s;
 }
 
-ScanTaskPhase ScanProgressSnapshot::phase() const {
-    if (state && *state >= 0 && *state <= 6) {
-        static constexpr ScanTaskPhase byCode[] = {ScanTaskPhase::scanning,    ScanTaskPhase::completed,
-                                                   ScanTaskPhase::failed,      ScanTaskPhase::invalid,
-                                                   ScanTaskPhase::interrupted, ScanTaskPhase::stopping,
-                                                   ScanTaskPhase::preparing};
-        return byCode[*state];
-    }
-    if (terminal) return progress == 100 ? ScanTaskPhase::completed : ScanTaskPhase::failed;
-    return progress >= 0 && progress <= 99 ? ScanTaskPhase::scanning : ScanTaskPhase::idle;
-}
+ScanTaskPhase ScanProgressSnapshot::phase() const { return ScanTaskPhases::fromSnapshot(state, terminal, progress); }
 
 bool ScanProgressSnapshot::isTerminal() const {
     switch (phase()) {
@@ -65,10 +56,7 @@ bool ScanProgressSnapshot::isTerminal() const {
     }
 }
 
-bool ScanProgressSnapshot::isInProgress() const {
-    const auto p = phase();
-    return p == ScanTaskPhase::preparing || p == ScanTaskPhase::scanning || p == ScanTaskPhase::stopping;
-}
+bool ScanProgressSnapshot::isInProgress() const { return ScanTaskPhases::isInProgress(state, terminal, progress); }
 
 bool ScanProgressSnapshot::hasV2Ordering() const {
     return state && revision > 0 && generation > 0 && syncEpoch && !syncEpoch->isEmpty();

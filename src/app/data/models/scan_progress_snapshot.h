@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-enum class ScanTaskPhase { idle, scanning, completed, failed, invalid, interrupted, stopping, preparing, deleted };
+enum class ScanTaskPhase { idle, preparing, scanning, stopping, completed, failed, interrupted, invalid, deleted };
 
 // One scan progress report for one folder. Reports arrive out of order and
 // duplicated (WebSocket pushes, HTTP polls, snapshots); reduce() decides

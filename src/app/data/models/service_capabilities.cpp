@@ -44,3 +44,13 @@ QJsonObject ServiceCapabilities::toJson() const {
             {"currentPhoneConnected", opt(currentPhoneConnected)},
             {"features", f}};
 }
+
+QString textOf(ServiceCapabilitiesProbeStatus status) {
+    const char* name = "failed";
+    switch (status) {
+    case ServiceCapabilitiesProbeStatus::available: name = "available"; break;
+    case ServiceCapabilitiesProbeStatus::unsupported: name = "unsupported"; break;
+    case ServiceCapabilitiesProbeStatus::failed: name = "failed"; break;
+    }
+    return QStringLiteral("ServiceCapabilitiesProbeStatus.") + QLatin1String(name);
+}

@@ -69,6 +69,8 @@ enum class ServiceCapabilitiesProbeStatus {
     unsupported,  // HTTP 404, 405 or 501: older firmware without the route
     failed,       // anything else
 };
+// "ServiceCapabilitiesProbeStatus." + the value's name, for log lines.
+APP_EXPORT QString textOf(ServiceCapabilitiesProbeStatus status);
 
 // The outcome of one capabilities probe; capabilities only with `available`.
 struct APP_EXPORT ServiceCapabilitiesProbeResult {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cctype>
@@ -299,6 +300,40 @@ Text ThirdPartyMusicInfo::extractQqMusicMediaId(const Text& reference) {
     return reference ? qqMediaId(*reference, 0) : std::nullopt;
 }
 
+namespace {
+const QString kQqMidPrefix = QStringLiteral("qqmusic:song:mid:");
+const QString kQqIdPrefix = QStringLiteral("qqmusic:song:id:");
+const QString kStreamingCloudMusicApp = QStringLiteral("com.vessany.vsncloudmusic");
+const QString kStreamingAppleMusicApp = QStringLiteral("com.vessany.vsnapplemusic");
+
+bool isQqMusicMid(const QString& mid) {
+    static const QRegularExpression re(QStringLiteral("^[0-9A-Za-z_-]{1,128}$"));
+    return re.match(mid).hasMatch();
+}
+
+// A decimal integer of at least 1 (sign allowed, "007" is 7), as identity text.
+Text qqMusicNumericIdentity(const QString& id) {
+    bool ok = false;
+    const qint64 n = id.trimmed().toLongLong(&ok, 10);
+    return ok && n > 0 ? Text(kQqIdPrefix + QString::number(n)) : std::nullopt;
+}
+
+Text streamingRemoteSourceId(const QString& app, const Text& songId) {
+    if (!songId || songId->isEmpty()) return std::nullopt;
+    return QStringLiteral("external_") + app + u':' + *songId;
+}
+}  // namespace
+
+Text ThirdPartyMusicInfo::buildQqMusicSongIdentity(const Text& songId, const Text& songMid) {
+    const QString mid = songMid.value_or(QString()).trimmed();
+    if (isQqMusicMid(mid)) return kQqMidPrefix + mid;
+    return songId ? qqMusicNumericIdentity(*songId) : std::nullopt;
+}
+
+Text ThirdPartyMusicInfo::buildCloudMusicRemoteSourceId(const Text& songId) {
+    return streamingRemoteSourceId(kStreamingCloudMusicApp, songId ? Text(songId->trimmed()) : std::nullopt);
+}
+
 Text ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(const Text& reference) {
     const QString trimmed = reference.value_or(QString()).trimmed();
     if (trimmed.isEmpty()) return std::nullopt;
@@ -308,15 +343,10 @@ Text ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(const Text& reference) {
     if (const qsizetype at = text.toLower().lastIndexOf(QLatin1String("|id:")); at >= 0) text = text.mid(at + 4).trimmed();
     if (const auto rest = afterPrefix(text, "external_com.vessany.qqmusic:")) text = rest->trimmed();
     if (const auto rest = afterPrefix(text, "qqmusic:song:mid:")) {
-        static const QRegularExpression mid(QStringLiteral("^[0-9A-Za-z_-]{1,128}$"));
         const QString m = rest->trimmed();
-        return mid.match(m).hasMatch() ? Text(QStringLiteral("qqmusic:song:mid:") + m) : std::nullopt;
+        return isQqMusicMid(m) ? Text(kQqMidPrefix + m) : std::nullopt;
     }
-    if (const auto rest = afterPrefix(text, "qqmusic:song:id:")) {
-        bool ok = false;
-        const qint64 n = rest->trimmed().toLongLong(&ok, 10);
-        return ok && n > 0 ? Text(QStringLiteral("qqmusic:song:id:") + QString::number(n)) : std::nullopt;
-    }
+    if (const auto rest = afterPrefix(text, "qqmusic:song:id:")) return qqMusicNumericIdentity(*rest);
     return std::nullopt;
 }
 
@@ -481,6 +511,51 @@ bool ThirdPartyMusicInfo::hasDisplayableInfo() const {
     auto atLeastOne = [](const Int& v) { return v && *v >= 1; };
     return atLeastOne(bitRateKbps) || atLeastOne(channels) || atLeastOne(bitDepth) || atLeastOne(durationMs) ||
            (sampleRateKhz && *sampleRateKhz > 0);
+}
+
+bool ThirdPartyMusicInfo::matchesQqMusicSong(const Text& songId, const Text& songMid) const {
+    const Text own = qqMusicSongIdentity();
+    if (!own) return false;
+    const Text byMid = buildQqMusicSongIdentity(std::nullopt, songMid);
+    const Text byId = buildQqMusicSongIdentity(songId, std::nullopt);
+    return (byMid && *byMid == *own) || (byId && *byId == *own);
+}
+
+Text ThirdPartyMusicInfo::cloudMusicRemoteSourceId() const {
+    return streamingRemoteSourceId(kStreamingCloudMusicApp, cloudMusicSongId());
+}
+Text ThirdPartyMusicInfo::kugouHifiRemoteSourceId() const { return streamingRemoteSourceId(kKugou, kugouHifiSongId()); }
+Text ThirdPartyMusicInfo::appleMusicRemoteSourceId() const {
+    return streamingRemoteSourceId(kStreamingAppleMusicApp, appleMusicSongId());
+}
+
+Text ThirdPartyMusicInfo::cloudMusicSourcePlatform() const {
+    return isCloudMusic() ? Text(kStreamingCloudMusicApp) : std::nullopt;
+}
+Text ThirdPartyMusicInfo::kugouHifiSourcePlatform() const { return isKugouHifi() ? Text(kKugou) : std::nullopt; }
+Text ThirdPartyMusicInfo::appleMusicSourcePlatform() const {
+    return isAppleMusic() ? Text(kStreamingAppleMusicApp) : std::nullopt;
+}
+
+Text ThirdPartyMusicInfo::formattedDuration() const {
+    if (!durationMs || *durationMs <= 0) return std::nullopt;
+    const qint64 minutes = *durationMs / 60000;
+    const qint64 seconds = (*durationMs / 1000) % 60;
+    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+QString ThirdPartyMusicInfo::formattedAudioInfo() const {
+    QStringList parts;
+    auto positive = [](const Int& v) { return v && *v > 0; };
+    if (positive(bitDepth)) parts << QString::number(*bitDepth) + QStringLiteral("bit");
+    if (positive(bitRateKbps)) parts << QString::number(*bitRateKbps) + QStringLiteral("kbps");
+    if (sampleRateKhz && *sampleRateKhz > 0) {
+        const double khz = *sampleRateKhz;
+        const bool whole = khz == std::floor(khz);
+        parts << (whole ? QString::number(qint64(khz)) : QString::number(khz, 'f', 1)) + QStringLiteral("kHz");
+    }
+    if (positive(channels)) parts << QString::number(*channels) + QStringLiteral("ch");
+    return parts.join(u' ');
 }
 
 namespace {

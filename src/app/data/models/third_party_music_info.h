@@ -62,6 +62,23 @@ struct APP_EXPORT ThirdPartyMusicInfo {
     bool isKugouAudition() const;
     bool hasDisplayableInfo() const;
 
+    // The track's QQ Music identity matches the song's mid identity or its
+    // numeric-id identity (a track named by mid never matches by numeric id).
+    bool matchesQqMusicSong(const Text& songId, const Text& songMid) const;
+    // "external_" + app + ":" + the service's song id: how the device names
+    // the streaming track; none without a song id.
+    Text cloudMusicRemoteSourceId() const;
+    Text kugouHifiRemoteSourceId() const;
+    Text appleMusicRemoteSourceId() const;
+    // The app identifier alone, when the track belongs to that service.
+    Text cloudMusicSourcePlatform() const;
+    Text kugouHifiSourcePlatform() const;
+    Text appleMusicSourcePlatform() const;
+    // "mm:ss" with minutes not wrapped at 60; none without a positive duration.
+    Text formattedDuration() const;
+    // "24bit 1411kbps 96kHz 2ch", skipping absent or non-positive parts.
+    QString formattedAudioInfo() const;
+
     // Service rules, pure functions of their text.
     static bool isAppleMusicValue(const Text& value);
     static bool isKugouHifiValue(const Text& value);
@@ -75,6 +92,10 @@ struct APP_EXPORT ThirdPartyMusicInfo {
     static Text extractQqMusicMediaId(const Text& reference);
     // "qqmusic:song:mid:<mid>" or "qqmusic:song:id:<n>", or none.
     static Text normalizeQqMusicSongIdentity(const Text& reference);
+    // The canonical identity of a QQ Music song: by mid when the mid is valid,
+    // else by a numeric id of at least 1, else none.
+    static Text buildQqMusicSongIdentity(const Text& songId = std::nullopt, const Text& songMid = std::nullopt);
+    static Text buildCloudMusicRemoteSourceId(const Text& songId);
 
     // Equal when all fields match, except genre and offsets (ignored) and the
     // artwork URLs (compared without their query).

@@ -1,7 +1,7 @@
 #include "api_local_album_action_gateway.h"
 #include "api_service.h"
-#include "json_reader.h"
 #include "local_library_batch_gateway.h"
+#include "ordered_json.h"
 #include <QJsonDocument>
 
 ApiLocalAlbumActionGateway::ApiLocalAlbumActionGateway(ApiService& api, Scope scope)
@@ -19,35 +19,9 @@ ApiError ApiLocalAlbumActionGateway::checkDevice() const {
     return ApiError::make(ApiError::Kind::StaleEndpoint, QStringLiteral("DEVICE_CHANGED"));
 }
 
-QString ApiLocalAlbumActionGateway::requestValue(Action action) {
-    switch (action) {
-    case Action::append: return QStringLiteral("append");
-    case Action::assign: return QStringLiteral("assign");
-    case Action::favorite: return QStringLiteral("favorite");
-    case Action::remove: return QStringLiteral("delete");
-    }
-    return {};
-}
-
 QString ApiLocalAlbumActionGateway::collectionPath() const {
     return m_scope == Scope::album ? QStringLiteral("/music/library/collection")
                                    : QStringLiteral("/music/library/artist/collection");
-}
-
-ApiLocalAlbumActionGateway::Receipt ApiLocalAlbumActionGateway::Receipt::fromJson(const QJsonObject& json) {
-    using namespace JsonReader;
-    Receipt r;
-    r.status = text(json, {"status"});
-    if (r.status.isEmpty()) r.status = text(json, {"reason"});
-    if (r.status.isEmpty())
-        r.status = integer(json, {"code"}) == 0 && json.value("message").toString() == u"Unknown request path"
-                       ? QStringLiteral("UNSUPPORTED_VERSION")
-                       : QStringLiteral("UNAVAILABLE");
-    r.groupIdentity = text(json, {"groupIdentity"});
-    if (json.value("selected").isBool()) r.selected = json.value("selected").toBool();
-    r.revision = integer(json, {"revision"}).value_or(0);
-    r.outcomeUnknown = json.value("outcomeUnknown") == QJsonValue(true) || r.status == u"PENDING";
-    return r;
 }
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::read(QString value) {
@@ -64,21 +38,21 @@ QCoro::Task<ApiResult<PlaylistResponse>> ApiLocalAlbumActionGateway::playlists()
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::apply(
     Action action, Receipt current, std::optional<PlaylistItem> playlist) {
-    QList<QPair<QString, QJsonValue>> members{{"value", current.groupIdentity},
-                                              {"action", requestValue(action)},
-                                              {"clientCommandId", LocalLibraryBatchActions::newCommandId()}};
+    OrderedJson body;
+    body.set("value", current.groupIdentity)
+        .set("action", ::requestValue(action))
+        .set("clientCommandId", LocalLibraryBatchActions::newCommandId());
     if (action == Action::favorite) {
-        if (current.selected) members.append({"expected", *current.selected});
-        members.append({"desired", !current.selected.value_or(false)});
+        if (current.selected) body.set("expected", *current.selected);
+        body.set("desired", !current.selected.value_or(false));
     }
-    if (action == Action::remove) members.append({"sourceRevision", current.revision});
+    if (action == Action::remove) body.set("sourceRevision", current.revision);
     if (playlist) {
-        members.append({"playlistId", playlist->playListId});
-        if (playlist->catalogRevision) members.append({"expectedRevision", *playlist->catalogRevision});
+        body.set("playlistId", playlist->playListId);
+        if (playlist->catalogRevision) body.set("expectedRevision", *playlist->catalogRevision);
     }
-    if (action == Action::remove) members.append({"confirmed", true});
-    return exchange("POST", collectionPath() + QStringLiteral("/action"), LocalLibraryBatchActions::orderedJson(members),
-                    {}, true);
+    if (action == Action::remove) body.set("confirmed", true);
+    return exchange("POST", collectionPath() + QStringLiteral("/action"), body.toJson(), {}, true);
 }
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::exchange(

@@ -2,6 +2,9 @@
 #include "app_export.h"
 #include "api_result.h"
 #include "playlist_response.h"
+#include "local_album_action.h"
+#include "local_album_action_result.h"
+#include "local_collection_scope.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <optional>
@@ -14,22 +17,10 @@ class ApiService;
 // meant for one player never lands on another.
 class APP_EXPORT ApiLocalAlbumActionGateway {
 public:
-    enum class Scope { album, artist };
-    enum class Action { append, assign, favorite, remove };
-
+    using Scope = LocalCollectionScope;
+    using Action = LocalAlbumAction;
     // The device's view of one collection, as read and as returned by actions.
-    struct Receipt {
-        QString status;
-        QString groupIdentity;
-        std::optional<bool> selected;
-        qint64 revision = 0;
-        bool outcomeUnknown = false;
-
-        bool isSuccess() const {
-            return !outcomeUnknown && (status == u"OK" || status == u"DISPATCHED" || status == u"NO_CHANGE");
-        }
-        static Receipt fromJson(const QJsonObject& json);
-    };
+    using Receipt = LocalAlbumActionResult;
 
     explicit ApiLocalAlbumActionGateway(ApiService& api, Scope scope = Scope::album);
 
@@ -39,8 +30,6 @@ public:
     QCoro::Task<ApiResult<PlaylistResponse>> playlists();
     // With a playlist (for `assign`): its id, and its catalogue revision when it has one.
     QCoro::Task<ApiResult<Receipt>> apply(Action action, Receipt current, std::optional<PlaylistItem> playlist = {});
-
-    static QString requestValue(Action action);
 
 private:
     ApiError checkDevice() const;

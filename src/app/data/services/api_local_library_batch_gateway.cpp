@@ -1,5 +1,6 @@
 #include "api_local_library_batch_gateway.h"
 #include "api_service.h"
+#include "json_rules.h"
 #include <QDebug>
 #include <QJsonDocument>
 
@@ -34,6 +35,17 @@ ApiRequest fencedRequest(const ApiService::DeviceEndpointSnapshot& snapshot, QBy
 }
 
 ApiError formatError(const QString& message) { return ApiError::make(ApiError::Kind::Format, message); }
+
+// The batch records are strict about numbers and outcomes; a reply that
+// breaks them is a format failure, not a crash.
+template <typename Record>
+ApiResult<Record> readBatchRecord(const QJsonObject& json) {
+    try {
+        return ApiResult<Record>::success(Record::fromJson(json));
+    } catch (const JsonTypeError& e) {
+        return ApiResult<Record>::failure(formatError(QString::fromUtf8(e.what())));
+    }
+}
 }  // namespace
 
 ApiLocalLibraryBatchGateway::ApiLocalLibraryBatchGateway(ApiService& api) : m_api(api) {}
@@ -44,8 +56,8 @@ QString ApiLocalLibraryBatchGateway::deviceIdentity() const {
 
 QString ApiLocalLibraryBatchGateway::deviceSn() const { return m_api.currentDeviceSn().trimmed().toUpper(); }
 
-QCoro::Task<ApiResult<LibraryBatchReceipt>> ApiLocalLibraryBatchGateway::submit(LibraryBatchSubmission batch) {
-    using Result = ApiResult<LibraryBatchReceipt>;
+QCoro::Task<ApiResult<LocalLibraryBatchResponse>> ApiLocalLibraryBatchGateway::submit(LocalLibraryBatchRequest batch) {
+    using Result = ApiResult<LocalLibraryBatchResponse>;
     const auto snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/music/library/batch"));
     if (!snapshot.ok()) co_return Result::failure(snapshot.error);
     const ApiReply reply = co_await m_api.send(fencedRequest(*snapshot, "POST", batch.toJsonText(), 40'000));
@@ -54,13 +66,13 @@ QCoro::Task<ApiResult<LibraryBatchReceipt>> ApiLocalLibraryBatchGateway::submit(
     if (!reply.ok()) {
         const QString reason = reasonForStatus(reply.error.status, false);
         if (reason.isEmpty()) co_return Result::failure(reply.error);
-        LibraryBatchReceipt refused;
+        LocalLibraryBatchResponse refused;
         refused.reason = reason;
         co_return Result::success(refused);
     }
     const QJsonValue body = reply.json();
     if (!body.isObject()) co_return Result::failure(formatError(QStringLiteral("Invalid batch response")));
-    co_return Result::success(LibraryBatchReceipt::fromJson(body.toObject()));
+    co_return readBatchRecord<LocalLibraryBatchResponse>(body.toObject());
 }
 
 QCoro::Task<ApiResult<QList<MusicModel>>> ApiLocalLibraryBatchGateway::loadPage(int page, QString sortType,
@@ -77,28 +89,28 @@ QCoro::Task<ApiResult<QList<MusicModel>>> ApiLocalLibraryBatchGateway::loadPage(
     co_return Result::success(songs);
 }
 
-QCoro::Task<ApiResult<LibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::createAllTask(QByteArray requestText) {
+QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::createAllTask(QByteArray requestText) {
     const QString id = QJsonDocument::fromJson(requestText).object().value("clientCommandId").toString();
     return taskOperation(QStringLiteral("create"), id, "POST", QStringLiteral("/music/library/batch/task"),
                          requestText, {});
 }
 
-QCoro::Task<ApiResult<LibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::getAllTask(QString taskId) {
+QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::getAllTask(QString taskId) {
     StrictUrlQuery query;
     query.add(QStringLiteral("taskId"), taskId);
     return taskOperation(QStringLiteral("get"), taskId, "GET", QStringLiteral("/music/library/batch/task/status"), {},
                          query);
 }
 
-QCoro::Task<ApiResult<LibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::retryAllTask(QString taskId) {
+QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::retryAllTask(QString taskId) {
     const QByteArray body = QJsonDocument(QJsonObject{{"taskId", taskId}}).toJson(QJsonDocument::Compact);
     return taskOperation(QStringLiteral("retry"), taskId, "POST", QStringLiteral("/music/library/batch/task/retry"),
                          body, {});
 }
 
-QCoro::Task<ApiResult<LibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::taskOperation(
+QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::taskOperation(
     QString operation, QString taskId, QByteArray method, QString path, QByteArray body, StrictUrlQuery query) {
-    using Result = ApiResult<LibraryAllTaskStatus>;
+    using Result = ApiResult<LocalLibraryAllTaskStatus>;
     const auto snapshot = m_api.captureDeviceEndpoint(path);
     if (!snapshot.ok()) co_return Result::failure(snapshot.error);
     qInfo().noquote() << kTag + "request operation=" + operation + " task=" + taskId;
@@ -115,20 +127,22 @@ QCoro::Task<ApiResult<LibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::taskOp
             const QJsonObject o = errorBody.toObject();
             if (o.value("code").toInt() != 1 && !o.value("reason").toString().isEmpty()) {
                 qWarning().noquote() << kTag + "rejected operation=" + operation + " task=" + taskId;
-                co_return Result::success(LibraryAllTaskStatus::fromJson(o));
+                co_return readBatchRecord<LocalLibraryAllTaskStatus>(o);
             }
         }
         const QString reason = reasonForStatus(reply.error.status, true);
         if (reason.isEmpty()) co_return Result::failure(reply.error);
-        LibraryAllTaskStatus refused;
+        LocalLibraryAllTaskStatus refused;
         refused.reason = reason;
         co_return Result::success(refused);
     }
     const QJsonValue json = reply.json();
     if (!json.isObject()) co_return Result::failure(formatError(QStringLiteral("Invalid device task response")));
-    const LibraryAllTaskStatus status = LibraryAllTaskStatus::fromJson(json.toObject());
+    const Result read = readBatchRecord<LocalLibraryAllTaskStatus>(json.toObject());
+    if (!read.ok()) co_return read;
+    const LocalLibraryAllTaskStatus& status = *read;
     qInfo().noquote() << kTag + "response operation=" + operation + " task=" + taskId +
                              " http=" + QString::number(reply.status) + " reason=" + status.reason +
                              " state=" + status.state;
-    co_return Result::success(status);
+    co_return read;
 }

@@ -12,14 +12,14 @@ public:
 
     QString deviceIdentity() const override;
     QString deviceSn() const override;
-    QCoro::Task<ApiResult<LibraryBatchReceipt>> submit(LibraryBatchSubmission request) override;
+    QCoro::Task<ApiResult<LocalLibraryBatchResponse>> submit(LocalLibraryBatchRequest request) override;
     QCoro::Task<ApiResult<QList<MusicModel>>> loadPage(int page, QString sortType, QString format) override;
-    QCoro::Task<ApiResult<LibraryAllTaskStatus>> createAllTask(QByteArray requestText) override;
-    QCoro::Task<ApiResult<LibraryAllTaskStatus>> getAllTask(QString taskId) override;
-    QCoro::Task<ApiResult<LibraryAllTaskStatus>> retryAllTask(QString taskId) override;
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> createAllTask(QByteArray requestText) override;
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> getAllTask(QString taskId) override;
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> retryAllTask(QString taskId) override;
 
 private:
-    QCoro::Task<ApiResult<LibraryAllTaskStatus>> taskOperation(QString operation, QString taskId, QByteArray method,
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> taskOperation(QString operation, QString taskId, QByteArray method,
                                                                QString path, QByteArray body, StrictUrlQuery query);
     ApiService& m_api;
 };

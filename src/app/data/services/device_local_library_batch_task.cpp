@@ -1,7 +1,9 @@
 #include "device_local_library_batch_task.h"
 #include "clock.h"
 #include "preferences_plugin.h"
+#include "ordered_json.h"
 #include <QDebug>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace LocalLibraryBatchActions;
@@ -12,10 +14,10 @@ const QStringList kRequestOrder{"action",       "clientCommandId", "deviceSn",  
                                 "excluded"};
 
 QByteArray requestTextOf(const QJsonObject& request) {
-    QList<QPair<QString, QJsonValue>> members;
+    OrderedJson ordered;
     for (const QString& key : kRequestOrder)
-        if (request.contains(key)) members.append({key, request.value(key)});
-    return orderedJson(members);
+        if (request.contains(key)) ordered.set(key, request.value(key));
+    return ordered.toJson();
 }
 
 std::optional<qint64> optionalInteger(const QJsonValue& v) {
@@ -52,14 +54,14 @@ void DeviceLocalLibraryBatchTask::check() const {
     if (!isActive()) throw Failure{QStringLiteral("cancelled")};
 }
 
-void DeviceLocalLibraryBatchTask::accept(const ApiResult<LibraryAllTaskStatus>& result, bool submission) {
+void DeviceLocalLibraryBatchTask::accept(const ApiResult<LocalLibraryAllTaskStatus>& result, bool submission) {
     if (!result.ok()) throw Failure{result.error.toString()};
-    const LibraryAllTaskStatus& status = *result;
+    const LocalLibraryAllTaskStatus& status = *result;
     check();
-    qInfo().noquote() << "[LibraryBatch] receipt task=" + taskId() + " action=" + name(action()) +
-                             " accepted=" + (status.accepted ? "true" : "false") + " state=" + status.state +
+    qInfo().noquote() << "[LibraryBatch] receipt task=" + taskId() + " action=" + nameOf(action()) +
+                             " accepted=" + (status.success ? "true" : "false") + " state=" + status.state +
                              " reason=" + status.reason + " unknown=" + (status.outcomeUnknown ? "true" : "false");
-    if (!status.accepted) {
+    if (!status.success) {
         if (status.reason == u"DEVICE_CHANGED") throw Failure{QStringLiteral("device_changed")};
         if (submission && !status.outcomeUnknown) {
             m_outcomePending = false;
@@ -85,10 +87,10 @@ void DeviceLocalLibraryBatchTask::buildRequest() {
         const QString key = song.playbackIdentity();
         if (!m_options.selection.excludedKeys.contains(key)) continue;
         found.insert(key);
-        excluded.append(trackReference(song));
+        excluded.append(LocalLibraryBatchRequest::trackReference(song));
     }
     if (found.size() != m_options.selection.excludedKeys.size()) throw Failure{QStringLiteral("selection_changed")};
-    QJsonObject request{{"action", requestValue(action())},
+    QJsonObject request{{"action", wireValue(action())},
                         {"clientCommandId", newCommandId()},
                         {"deviceSn", m_serial},
                         {"selection", "all"},
@@ -136,7 +138,7 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::runSteps(Progress progress) {
     const QString id = taskId();
     if (m_submitted) {
         if (canRetryFailedItems()) {
-            qInfo().noquote() << "[LibraryBatch] retry task=" + id + " action=" + name(action());
+            qInfo().noquote() << "[LibraryBatch] retry task=" + id + " action=" + nameOf(action());
             m_outcomePending = true;
             accept(co_await m_options.gateway->retryAllTask(id));
             m_outcomePending = false;
@@ -145,7 +147,7 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::runSteps(Progress progress) {
         }
     } else {
         m_outcomePending = true;
-        qInfo().noquote() << "[LibraryBatch] submit task=" + id + " action=" + name(action());
+        qInfo().noquote() << "[LibraryBatch] submit task=" + id + " action=" + nameOf(action());
         accept(co_await m_options.gateway->createAllTask(m_requestText), true);
         m_submitted = true;
         m_outcomePending = false;
@@ -154,7 +156,7 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::runSteps(Progress progress) {
     check();
     for (;;) {
         if (progress) progress(m_status ? m_status->succeeded : 0, m_status ? m_status->total : 0);
-        if (m_status && m_status->isTerminal()) break;
+        if (m_status && m_status->terminal()) break;
         co_await m_options.clock->sleep(kPollIntervalMs);
         check();
         accept(co_await m_options.gateway->getAllTask(id));
@@ -186,10 +188,10 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::refreshStatus() {
     try {
         check();
         if (taskId().isEmpty()) throw Failure{QStringLiteral("UNSUPPORTED_VERSION")};
-        qInfo().noquote() << "[LibraryBatch] query task=" + taskId() + " action=" + name(action());
+        qInfo().noquote() << "[LibraryBatch] query task=" + taskId() + " action=" + nameOf(action());
         const auto result = co_await m_options.gateway->getAllTask(taskId());
         check();
-        if (result.ok() && !result->accepted &&
+        if (result.ok() && !result->success &&
             (result->reason == u"NOT_FOUND" || result->reason == u"TASK_NOT_FOUND"))
             m_missing = true;
         accept(result);
@@ -218,7 +220,7 @@ void DeviceLocalLibraryBatchTask::discardTerminal() {
 void DeviceLocalLibraryBatchTask::endTracking() {
     check();
     if (!canEndTracking()) throw Failure{QStringLiteral("task_result_not_missing")};
-    qWarning().noquote() << "[LibraryBatch] end_tracking task=" + taskId() + " action=" + name(action());
+    qWarning().noquote() << "[LibraryBatch] end_tracking task=" + taskId() + " action=" + nameOf(action());
     forget();
 }
 
@@ -231,24 +233,24 @@ bool DeviceLocalLibraryBatchTask::complete() const {
 bool DeviceLocalLibraryBatchTask::outcomeUnknown() const {
     if (m_outcomePending) return true;
     if (!m_submitted || complete()) return false;
-    if (m_queryFailed || !m_status || !m_status->isTerminal()) return true;
+    if (m_queryFailed || !m_status || !m_status->terminal()) return true;
     return m_status->outcomeUnknown;
 }
 
 bool DeviceLocalLibraryBatchTask::canDiscard() const {
     if (m_running) return false;
-    if (m_status && m_status->isTerminal() && !outcomeUnknown()) return true;
+    if (m_status && m_status->terminal() && !outcomeUnknown()) return true;
     return m_rejected && !m_submitted;
 }
 
 bool DeviceLocalLibraryBatchTask::canRetryFailedItems() const {
-    return m_submitted && m_status && m_status->isTerminal() && !complete() && !outcomeUnknown();
+    return m_submitted && m_status && m_status->terminal() && !complete() && !outcomeUnknown();
 }
 
 bool DeviceLocalLibraryBatchTask::canEndTracking() const { return !m_running && m_missing && isForCurrentDevice(); }
 
 bool DeviceLocalLibraryBatchTask::isInProgress() const {
-    return m_status && !m_status->isTerminal() && m_lastReason.isEmpty();
+    return m_status && !m_status->terminal() && m_lastReason.isEmpty();
 }
 
 QList<MusicModel> DeviceLocalLibraryBatchTask::succeeded() const {
@@ -300,13 +302,13 @@ std::unique_ptr<DeviceLocalLibraryBatchTask> DeviceLocalLibraryBatchTask::restor
         excludedKeys.insert(song.playbackIdentity());
         excludedSongs.append(song);
     }
-    LibrarySelectionSnapshot selection;
+    LocalLibrarySelectionSnapshot selection;
     selection.allExcept = true;
     selection.excludedKeys = excludedKeys;
-    selection.hasMore = true;
+    selection.libraryWide = true;
     selection.songs = options.selection.songs + excludedSongs;
 
-    const auto act = fromRequestValue(request.value("action").toString());
+    const auto act = localLibraryBatchActionFromWire(request.value("action").toString());
     if (!act) throw Failure{QStringLiteral("Unknown library task action")};
     options.action = *act;
     options.selection = selection;

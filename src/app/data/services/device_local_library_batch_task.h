@@ -36,12 +36,12 @@ public:
     bool isForCurrentDevice() const;
     bool isSubmitted() const { return m_submitted; }
     bool isMissing() const { return m_missing; }
-    std::optional<LibraryAllTaskStatus> status() const { return m_status; }
+    std::optional<LocalLibraryAllTaskStatus> status() const { return m_status; }
 
 private:
     QString deviceSnNow() const;
     void check() const;
-    void accept(const ApiResult<LibraryAllTaskStatus>& result, bool submission = false);
+    void accept(const ApiResult<LocalLibraryAllTaskStatus>& result, bool submission = false);
     QByteArray requestText() const;
     void buildRequest();
     void persist();
@@ -53,7 +53,7 @@ private:
     bool m_restored = false;
     std::optional<QJsonObject> m_request;
     QByteArray m_requestText;
-    std::optional<LibraryAllTaskStatus> m_status;
+    std::optional<LocalLibraryAllTaskStatus> m_status;
     bool m_submitted = false;
     bool m_running = false;
     bool m_outcomePending = false;

@@ -23,7 +23,7 @@ public:
         std::function<bool()> isActive;
         std::optional<qint64> playlistId;
         QString playlistName;
-        LibrarySelectionSnapshot selection;
+        LocalLibrarySelectionSnapshot selection;
         QString sortType;
         PreferencesPlugin* preferences = nullptr;  // whole-library tasks only
         Clock* clock = nullptr;
@@ -44,7 +44,7 @@ public:
     virtual QList<MusicModel> succeeded() const = 0;
     virtual bool outcomeUnknown() const = 0;
     LocalLibraryBatchAction action() const { return m_options.action; }
-    const LibrarySelectionSnapshot& selection() const { return m_options.selection; }
+    const LocalLibrarySelectionSnapshot& selection() const { return m_options.selection; }
     QString lastReason() const { return m_lastReason; }
 
 protected:

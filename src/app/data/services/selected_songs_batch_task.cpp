@@ -40,7 +40,7 @@ void SelectedSongsBatchTask::report(const Progress& progress) const {
 }
 
 QCoro::Task<> SelectedSongsBatchTask::resolveSelection() {
-    const LibrarySelectionSnapshot& selection = m_options.selection;
+    const LocalLibrarySelectionSnapshot& selection = m_options.selection;
     QList<QString> order;
     QHash<QString, MusicModel> map;
     auto add = [&](const MusicModel& song) {
@@ -82,10 +82,10 @@ QCoro::Task<> SelectedSongsBatchTask::resolveSelection() {
     m_isResolved = true;
 }
 
-LibraryBatchSubmission SelectedSongsBatchTask::makeBatchRequest(const QList<MusicModel>& batch) const {
-    LibraryBatchSubmission request;
+LocalLibraryBatchRequest SelectedSongsBatchTask::makeBatchRequest(const QList<MusicModel>& batch) const {
+    LocalLibraryBatchRequest request;
     // A new playlist gets its songs as an ordinary assignment once it exists.
-    request.action = requestValue(action() == LocalLibraryBatchAction::createPlaylist
+    request.action = wireValue(action() == LocalLibraryBatchAction::createPlaylist
                                       ? LocalLibraryBatchAction::assignPlaylist
                                       : action());
     request.clientCommandId = newCommandId();
@@ -97,7 +97,7 @@ LibraryBatchSubmission SelectedSongsBatchTask::makeBatchRequest(const QList<Musi
 }
 
 QList<MusicModel> SelectedSongsBatchTask::fillBatch(const QSet<QString>& handled) const {
-    LibraryBatchSubmission probe = makeBatchRequest({});
+    LocalLibraryBatchRequest probe = makeBatchRequest({});
     probe.clientCommandId = QStringLiteral("00000000-0000-0000-0000-000000000000");
     for (const QString& key : m_order) {
         if (m_succeededKeys.contains(key) || handled.contains(key)) continue;
@@ -122,22 +122,22 @@ QCoro::Task<> SelectedSongsBatchTask::runSteps(const Progress& progress) {
 
     if (action() == LocalLibraryBatchAction::createPlaylist && !m_options.playlistId) {
         if (!m_pending) {
-            LibraryBatchSubmission create;
-            create.action = requestValue(LocalLibraryBatchAction::createPlaylist);
+            LocalLibraryBatchRequest create;
+            create.action = wireValue(LocalLibraryBatchAction::createPlaylist);
             create.clientCommandId = newCommandId();
-            create.playlistName = m_options.playlistName;
+            if (!m_options.playlistName.isEmpty()) create.playlistName = m_options.playlistName;
             m_pending = create;
         }
         checkDevice();
         const auto result = co_await m_options.gateway->submit(*m_pending);
         checkDevice();
         if (!result.ok()) throw Failure{result.error.toString()};
-        if (result->accepted() && !result->outcomeUnknown && result->playlistId.value_or(0) > 0) {
+        if (result->success && !result->outcomeUnknown && result->playlistId.value_or(0) > 0) {
             m_options.playlistId = result->playlistId;
             m_pending.reset();
         } else {
             m_lastReason = result->reason;
-            if (!result->accepted() && !result->outcomeUnknown) m_pending.reset();
+            if (!result->success && !result->outcomeUnknown) m_pending.reset();
             co_return;
         }
     }
@@ -148,22 +148,22 @@ QCoro::Task<> SelectedSongsBatchTask::runSteps(const Progress& progress) {
         const QList<MusicModel> batch = fillBatch(handled);
         if (!m_pending && batch.isEmpty()) co_return;
         if (!m_pending) m_pending = makeBatchRequest(batch);
-        const LibraryBatchSubmission request = *m_pending;
+        const LocalLibraryBatchRequest request = *m_pending;
         const auto result = co_await m_options.gateway->submit(request);
         checkDevice();
         if (!result.ok()) throw Failure{result.error.toString()};
-        const LibraryBatchReceipt& receipt = *result;
-        if (!receipt.accepted()) {
+        const LocalLibraryBatchResponse& receipt = *result;
+        if (!receipt.success) {
             m_lastReason = receipt.reason;
             if (!receipt.outcomeUnknown) m_pending.reset();
             co_return;
         }
         if (action() == LocalLibraryBatchAction::assignPlaylist) {
-            if (receipt.revisionAfter < request.expectedRevision.value_or(0))
+            if (receipt.revisionAfter.value_or(0) < request.expectedRevision.value_or(0))
                 throw Failure{QStringLiteral("Missing playlist revision receipt")};
             if (!receipt.outcomeUnknown) m_options.expectedRevision = receipt.revisionAfter;
         }
-        QSet<int> indexes;
+        QSet<qint64> indexes;
         for (const auto& outcome : receipt.outcomes) {
             if (outcome.index < 0 || outcome.index >= request.tracks.size()) break;
             indexes.insert(outcome.index);
@@ -195,7 +195,7 @@ QCoro::Task<> SelectedSongsBatchTask::run(Progress progress) {
         co_await runSteps(progress);
     } catch (const Failure& failure) {
         m_lastReason = failure.text;
-        qWarning().noquote() << "[LibraryBatch] selected_failed action=" + name(action()) + " reason=" + m_lastReason;
+        qWarning().noquote() << "[LibraryBatch] selected_failed action=" + nameOf(action()) + " reason=" + m_lastReason;
     }
     m_running = false;
 }

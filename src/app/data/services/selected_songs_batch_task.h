@@ -25,7 +25,7 @@ private:
     void checkDevice() const;
     QCoro::Task<> resolveSelection();
     QCoro::Task<> runSteps(const Progress& progress);
-    LibraryBatchSubmission makeBatchRequest(const QList<MusicModel>& batch) const;
+    LocalLibraryBatchRequest makeBatchRequest(const QList<MusicModel>& batch) const;
     QList<MusicModel> fillBatch(const QSet<QString>& handled) const;
     void report(const Progress& progress) const;
 
@@ -36,5 +36,5 @@ private:
     QString m_operationId;
     QSet<QString> m_succeededKeys;
     bool m_running = false;
-    std::optional<LibraryBatchSubmission> m_pending;
+    std::optional<LocalLibraryBatchRequest> m_pending;
 };
