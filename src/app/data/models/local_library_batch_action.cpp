@@ -2,7 +2,7 @@
 
 namespace {
 const char* const kWire[] = {"favorite", "create_playlist", "assign_playlist", "remove", "delete_files"};
-const char* const kNames[] = {"favorite", "createPlaylist", "assignPlaylist", "removeFromLibrary", "deleteFiles"};
+const char* const kBatchActionNames[] = {"favorite", "createPlaylist", "assignPlaylist", "removeFromLibrary", "deleteFiles"};
 }  // namespace
 
 QString wireValue(LocalLibraryBatchAction action) { return QLatin1String(kWire[int(action)]); }
@@ -14,5 +14,5 @@ std::optional<LocalLibraryBatchAction> localLibraryBatchActionFromWire(const QSt
 }
 
 QString textOf(LocalLibraryBatchAction action) {
-    return QStringLiteral("LocalLibraryBatchAction.") + QLatin1String(kNames[int(action)]);
+    return QStringLiteral("LocalLibraryBatchAction.") + QLatin1String(kBatchActionNames[int(action)]);
 }

@@ -372,9 +372,12 @@ public:
     static QJsonObject parseCoverData(const QJsonValue& body);
     static QJsonObject parseSingerPhotoData(const QJsonValue& body);
     QString coversDirectory() const;
-    // Writes each cover inside the covers folder; returns the distinct names saved.
+    // Writes each cover inside the covers folder; returns the distinct files saved.
+    // Items carry "songName", "coverContent" and, when known, the song's cover "path".
     int saveCoverImages(const QJsonArray& items);
-    static QString coverFileName(const QString& songName);
+    // A safe name inside the covers folder (see safeMediaFileName); the cover
+    // path keeps same-named songs apart.
+    static QString coverFileName(const QString& songName, const QString& songPath = {});
 
     // Lyrics.
     struct LyricQuery {
