@@ -168,6 +168,18 @@ private slots:
         covers->stopSync();
     }
 
+    void theThrottleForgetsOnlyTheOldestStartWhenFull() {
+        for (int i = 0; i <= MediaSyncManager::kMaxRememberedSerials; ++i) {
+            ApiTestFixture::await(manager->startSmartSync(QString("SN%1").arg(i)));
+            syncClock->advance(1);
+        }
+        capturedLog().clear();
+        ApiTestFixture::await(manager->startSmartSync("SN1"));  // still remembered
+        QVERIFY(!logged("MediaSyncManager"));
+        ApiTestFixture::await(manager->startSmartSync("SN0"));  // the oldest made room
+        QVERIFY(logged("music_data_SN0"));
+    }
+
     void missingTableStartsNothing() {
         ApiTestFixture::await(manager->startSmartSync(kSerial));
         QVERIFY(logged("MediaSyncManager: 数据表不存在，跳过封面同步检查: " + kTable));

@@ -364,7 +364,9 @@ public:
     static QString newLibraryCommandId();
 
     // Covers and singer photos. Entries are (title, path) and (artistName, artistPath).
-    // Replies: {"code", "message", "data": [{"songName"|"artistName", "coverContent"}]}.
+    // Replies: {"code", "message", "data": [{"songName"|"artistName", "coverContent"}]};
+    // saved covers also carry the "path" of the entry they were matched to by title.
+    // The photo call fails only when cancelled; other failures are the failure value.
     QCoro::Task<QJsonObject> getMusicCoversAlternative(QList<QPair<QString, QString>> songs);
     QCoro::Task<ApiResult<QJsonObject>> getSingerPhotos(QList<QPair<QString, QString>> singers, CancelToken token = {});
     static QByteArray bracketFormBody(const QString& boundary, const QString& listName, const QString& firstField,
