@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "artwork_image_provider.h"
 #include "diagnostic_log_service.h"
 #include "locale_provider.h"
 #include "preferences_plugin.h"
@@ -53,6 +54,8 @@ int main(PluginRegistry& registry) {
                              Qt::SingleShotConnection);
     });
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // Covers: image://artwork/<encoded URL>; the engine owns the provider.
+    engine.addImageProvider(QStringLiteral("artwork"), new ArtworkImageProvider(ArtworkImageProvider::defaultLoader()));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, qApp,

@@ -72,6 +72,26 @@ public:
     MusicArtworkLookup findMusicArtwork(const QString& serial, const QString& name, const QString& path,
                                         std::optional<qint64> trackId, bool withSingerPhoto);
 
+    // ---- cover and artist-photo synchronisation ---------------------------
+    // Reads answer none when the statement failed or the table is missing.
+    // Songs with a device cover path but no local cover file recorded.
+    std::optional<qint64> countSongsMissingCover(const QString& serial);
+    // Distinct artists of rows without a local photo recorded.
+    std::optional<qint64> countArtistsMissingPhoto(const QString& serial);
+    // Rows with a device cover path, in table order (name, title, path, coverArt, localPath set).
+    std::optional<QList<MusicModel>> songsWithCoverArt(const QString& serial);
+    // (artist, singerPhoto) of every row with an artist, in table order.
+    std::optional<QList<QPair<QString, QString>>> artistPhotoRows(const QString& serial);
+    struct LocalCoverUpdate {
+        QString name;
+        QString path;
+        QString localPath;
+    };
+    // Each writer runs as one transaction: all rows or none.
+    bool updateLocalCoverPaths(const QString& serial, const QList<LocalCoverUpdate>& updates);
+    // (artist, local photo file) pairs; every row of that artist is updated.
+    bool updateSingerPhotoPaths(const QString& serial, const QList<QPair<QString, QString>>& artistPhotos);
+
 private:
     enum class OpenOutcome { Ready, SetAside, Failed };
     OpenOutcome openAndMigrate();

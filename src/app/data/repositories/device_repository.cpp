@@ -1,5 +1,6 @@
 #include "device_repository.h"
 #include "api_service.h"
+#include "cover_sync_service.h"
 #include "dual_mdns_scanner.h"
 #include <QPointer>
 
@@ -14,7 +15,9 @@ DeviceRepository::DeviceRepository(ApiService* api, ScannerFactory scanners, std
 DeviceRepository::~DeviceRepository() = default;
 
 DeviceRepository& DeviceRepository::instance() {
-    static DeviceRepository* repository = new DeviceRepository();
+    // The process-wide repository stops the process-wide cover synchronisation.
+    static DeviceRepository* repository =
+        new DeviceRepository(nullptr, {}, [] { CoverSyncService::instance().stopSync(); });
     return *repository;
 }
 

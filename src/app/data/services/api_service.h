@@ -391,7 +391,9 @@ public:
     static QString newLibraryCommandId();
 
     // Covers and singer photos. Entries are (title, path) and (artistName, artistPath).
-    // Replies: {"code", "message", "data": [{"songName"|"artistName", "coverContent"}]}.
+    // Replies: {"code", "message", "data": [{"songName"|"artistName", "coverContent"}]};
+    // saved covers also carry the "path" of the entry they were matched to by title.
+    // The photo call fails only when cancelled; other failures are the failure value.
     QCoro::Task<QJsonObject> getMusicCoversAlternative(QList<QPair<QString, QString>> songs);
     QCoro::Task<ApiResult<QJsonObject>> getSingerPhotos(QList<QPair<QString, QString>> singers, CancelToken token = {});
     static QByteArray bracketFormBody(const QString& boundary, const QString& listName, const QString& firstField,
@@ -399,9 +401,12 @@ public:
     static QJsonObject parseCoverData(const QJsonValue& body);
     static QJsonObject parseSingerPhotoData(const QJsonValue& body);
     QString coversDirectory() const;
-    // Writes each cover inside the covers folder; returns the distinct names saved.
+    // Writes each cover inside the covers folder; returns the distinct files saved.
+    // Items carry "songName", "coverContent" and, when known, the song's cover "path".
     int saveCoverImages(const QJsonArray& items);
-    static QString coverFileName(const QString& songName);
+    // A safe name inside the covers folder (see safeMediaFileName); the cover
+    // path keeps same-named songs apart.
+    static QString coverFileName(const QString& songName, const QString& songPath = {});
 
     // Lyrics.
     struct LyricQuery {

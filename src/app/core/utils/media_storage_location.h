@@ -1,0 +1,15 @@
+#pragma once
+#include "app_export.h"
+#include <QString>
+#include <optional>
+
+// The folder under which cover and artist-photo files live: the platform's
+// external storage when it has one, else the application documents folder.
+struct APP_EXPORT MediaStorageLocation {
+    QString base;
+    bool external = false;
+
+    // `overrideBase` (tests, settings) wins when set; none when the platform
+    // cannot say (no path provider registered).
+    static std::optional<MediaStorageLocation> resolve(const QString& overrideBase = {});
+};

@@ -1,0 +1,12 @@
+#pragma once
+#include "app_export.h"
+#include <QString>
+
+// The file name of a cover or artist photo ("cover_" + name + ".jpg") made
+// from a name the device supplied. The name can never leave its folder:
+// separators, control characters, the characters Windows forbids, ".." and
+// leading or trailing dots become "_" or go, and long names are cut. Whenever
+// the name had to change, or a discriminator (the song's cover path) is
+// given, a short stable hash of name and discriminator follows it, so two
+// different songs never share one file just because their names look alike.
+APP_EXPORT QString safeMediaFileName(const QString& prefix, const QString& name, const QString& discriminator = {});

@@ -1,0 +1,161 @@
+#include "artwork_image_provider.h"
+#include "api_service.h"
+#include "artwork_url_utils.h"
+#include "device_artwork_service.h"
+#include <QBuffer>
+#include <QCoroNetworkReply>
+#include <QImageReader>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+
+// What a response and the work behind it share. The response may be deleted
+// by the engine on its own thread; `response` is cleared under the lock then,
+// so late work never touches it.
+struct ArtworkResponseState {
+    QMutex mutex;
+    QQuickImageResponse* response = nullptr;
+    QImage image;
+    QString error;
+    bool cancelled = false;
+
+    bool isCancelled() {
+        QMutexLocker lock(&mutex);
+        return cancelled || !response;
+    }
+    void finish(QImage result, QString failure) {
+        QMutexLocker lock(&mutex);
+        image = std::move(result);
+        error = std::move(failure);
+        if (response) emit response->finished();
+    }
+};
+
+class ArtworkImageResponse : public QQuickImageResponse {
+public:
+    explicit ArtworkImageResponse(std::shared_ptr<ArtworkResponseState> state) : m_state(std::move(state)) {
+        m_state->response = this;
+    }
+    ~ArtworkImageResponse() override {
+        QMutexLocker lock(&m_state->mutex);
+        m_state->response = nullptr;
+    }
+    // Read after finished(): the state no longer changes then.
+    QQuickTextureFactory* textureFactory() const override {
+        return QQuickTextureFactory::textureFactoryForImage(m_state->image);
+    }
+    QString errorString() const override { return m_state->error; }
+    void cancel() override {
+        QMutexLocker lock(&m_state->mutex);
+        m_state->cancelled = true;
+    }
+
+private:
+    std::shared_ptr<ArtworkResponseState> m_state;
+};
+
+QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* error) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize full = reader.size();
+    if (full.isValid() && (requested.width() > 0 || requested.height() > 0)) {
+        const QSize bound(requested.width() > 0 ? requested.width() : full.width() * requested.height() / full.height(),
+                          requested.height() > 0 ? requested.height() : full.height() * requested.width() / full.width());
+        if (bound.width() < full.width() || bound.height() < full.height())
+            reader.setScaledSize(full.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) *error = reader.errorString();
+    return image;
+}
+
+QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_ptr<ArtworkResponseState> state,
+                             QString url, QSize requested) {
+    if (state->isCancelled()) {
+        state->finish({}, QStringLiteral("cancelled"));
+        co_return;
+    }
+    const std::optional<QByteArray> bytes = co_await loader(url);
+    if (!bytes || bytes->isEmpty() || state->isCancelled()) {
+        state->finish({}, QStringLiteral("no artwork"));
+        co_return;
+    }
+    QThreadPool::globalInstance()->start([state, data = *bytes, requested] {
+        QString error;
+        QImage image = decodeArtwork(data, requested, &error);
+        state->finish(std::move(image), error);
+    });
+}
+
+QCoro::Task<std::optional<QByteArray>> fetchNetworkArtwork(QPointer<QNetworkAccessManager> network, QString url) {
+    const QUrl target(url);
+    const QString scheme = target.scheme().toLower();
+    if (!network || (scheme != u"http" && scheme != u"https")) co_return std::nullopt;
+    QNetworkRequest request(target);
+    request.setTransferTimeout(ArtworkImageProvider::kNetworkTimeoutMs);
+    if (const auto headers = ArtworkUrlUtils::imageHeadersFor(url))
+        for (const auto& [name, value] : *headers) request.setRawHeader(name, value);
+    QPointer<QNetworkReply> reply = network->get(request);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [r = reply.data()](qint64 received, qint64) {
+        if (received > ArtworkImageProvider::kMaxNetworkImageBytes) r->abort();
+    });
+    co_await reply.data();
+    if (!reply) co_return std::nullopt;  // the network manager went away with it
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        qDebug().noquote() << "[ArtworkImageProvider] image fetch failed:" << reply->error();
+        co_return std::nullopt;
+    }
+    co_return reply->readAll();
+}
+
+}  // namespace
+
+ArtworkImageProvider::ArtworkImageProvider(Loader loader) : m_loader(std::move(loader)), m_guiContext(new QObject) {}
+
+ArtworkImageProvider::~ArtworkImageProvider() { delete m_guiContext; }
+
+ArtworkImageProvider::Loader ArtworkImageProvider::loaderFor(DeviceArtworkService& artwork,
+                                                             QNetworkAccessManager& network) {
+    QPointer<QNetworkAccessManager> guardedNetwork(&network);
+    return [&artwork, guardedNetwork](QString url) -> QCoro::Task<std::optional<QByteArray>> {
+        if (artwork.isDeviceCoverUrl(url))
+            co_return co_await artwork.load(url, artwork.endpointGeneration(), ArtworkUrlUtils::imageHeadersFor(url));
+        co_return co_await fetchNetworkArtwork(guardedNetwork, url);
+    };
+}
+
+ArtworkImageProvider::Loader ArtworkImageProvider::defaultLoader() {
+    // Resolved on the first image, not at start-up.
+    return [](QString url) -> QCoro::Task<std::optional<QByteArray>> {
+        static const Loader loader = loaderFor(DeviceArtworkService::instance(), ApiService::instance().network());
+        co_return co_await loader(std::move(url));
+    };
+}
+
+QString ArtworkImageProvider::imageSource(const QString& url) {
+    return QStringLiteral("image://artwork/") + QString::fromLatin1(QUrl::toPercentEncoding(url));
+}
+
+QString ArtworkImageProvider::urlFromId(const QString& id) {
+    // The engine may hand the id back partly decoded; "%25" always stays
+    // encoded, so decoding once more restores the URL exactly.
+    return QUrl::fromPercentEncoding(id.toUtf8());
+}
+
+QQuickImageResponse* ArtworkImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
+    auto state = std::make_shared<ArtworkResponseState>();
+    auto* response = new ArtworkImageResponse(state);
+    QMetaObject::invokeMethod(
+        m_guiContext,
+        [loader = m_loader, state, url = urlFromId(id), requestedSize] { runArtworkLoad(loader, state, url, requestedSize); },
+        Qt::QueuedConnection);
+    return response;
+}

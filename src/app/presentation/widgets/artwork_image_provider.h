@@ -1,0 +1,41 @@
+#pragma once
+#include "app_export.h"
+#include <QByteArray>
+#include <QCoroTask>
+#include <QQuickAsyncImageProvider>
+#include <functional>
+#include <optional>
+
+class DeviceArtworkService;
+class QNetworkAccessManager;
+
+// "image://artwork/<percent-encoded URL>": covers for QML images. Device
+// covers come through DeviceArtworkService (its queue, cache and failure
+// block); other http(s) artwork is fetched as a plain image with the headers
+// its host needs. Fetching runs on the GUI thread, decoding on the thread pool.
+class APP_EXPORT ArtworkImageProvider : public QQuickAsyncImageProvider {
+public:
+    // The bytes of one artwork URL, fetched on the GUI thread; absent: no image.
+    using Loader = std::function<QCoro::Task<std::optional<QByteArray>>(QString url)>;
+
+    static constexpr qint64 kMaxNetworkImageBytes = 25'165'824;
+    static constexpr int kNetworkTimeoutMs = 15'000;
+
+    explicit ArtworkImageProvider(Loader loader);
+    ~ArtworkImageProvider() override;
+
+    // Device covers through `artwork`, other http(s) URLs through `network`.
+    static Loader loaderFor(DeviceArtworkService& artwork, QNetworkAccessManager& network);
+    // The same over the process-wide artwork service and device client.
+    static Loader defaultLoader();
+
+    // The image source QML uses for an artwork URL, and back.
+    static QString imageSource(const QString& url);
+    static QString urlFromId(const QString& id);
+
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+
+private:
+    Loader m_loader;
+    QObject* m_guiContext;  // lives on the GUI thread; loads start there
+};

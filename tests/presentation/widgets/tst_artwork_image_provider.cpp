@@ -1,0 +1,95 @@
+#include "api_test_fixture.h"
+#include "artwork_image_provider.h"
+#include "device_artwork_service.h"
+#include "music_cover_url_builder.h"
+#include <QBuffer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtTest>
+
+namespace {
+QByteArray pngOf(const QSize& size, QColor color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+}  // namespace
+
+class TestArtworkImageProvider : public QObject {
+    Q_OBJECT
+
+    // A QML Image of `source` (with an optional sourceSize), run until it settles.
+    std::unique_ptr<QObject> loadImage(QQmlEngine& engine, const QString& source, const QString& extra = {}) {
+        QQmlComponent component(&engine);
+        component.setData(("import QtQuick\nImage { source: \"" + source + "\"; " + extra + " }").toUtf8(), QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        if (!image) qWarning() << component.errors();
+        return image;
+    }
+
+private slots:
+    void idsRoundTripUrlsWithReservedCharacters_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("device cover") << "http://127.0.0.2:5000/music/cover?path=%2Fm%2Fa+b%2B%23.jpg";
+        QTest::newRow("non-ASCII and percent") << "https://p1.music.126.net/歌/100%25.jpg?x=1&y=2";
+    }
+    void idsRoundTripUrlsWithReservedCharacters() {
+        QFETCH(QString, url);
+        const QString source = ArtworkImageProvider::imageSource(url);
+        QVERIFY(source.startsWith("image://artwork/"));
+        // What the engine hands back: the part after the provider id, as QUrl shows it.
+        const QString id = QUrl(source).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
+        QCOMPARE(ArtworkImageProvider::urlFromId(id), url);
+    }
+
+    void qmlImageLoadsACoverServedByThePlayer() {
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        FakeReply png = FakeReply::json(pngOf({64, 32}, Qt::red));
+        png.contentType = "image/png";
+        fx.player.setRoute("GET", "/music/cover", png);
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        QQmlEngine engine;
+        engine.addImageProvider("artwork", new ArtworkImageProvider(ArtworkImageProvider::loaderFor(artwork, network)));
+
+        const auto url = MusicCoverUrlBuilder::build(QString("/mnt/usb/My Album/cover #1.jpg"), fx.api->baseUrl());
+        QVERIFY(url);
+        auto image = loadImage(engine, ArtworkImageProvider::imageSource(*url));
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), 1);  // Image.Ready
+        QCOMPARE(image->property("implicitWidth").toReal(), 64.0);
+        QCOMPARE(image->property("implicitHeight").toReal(), 32.0);
+        QCOMPARE(fx.player.requestCount("/music/cover"), 1);
+        QCOMPARE(fx.player.requests("/music/cover").first().queryValue("path"), QString("/mnt/usb/My Album/cover #1.jpg"));
+
+        // A second image of another size is decoded scaled, from the cache.
+        auto small = loadImage(engine, ArtworkImageProvider::imageSource(*url), "sourceSize.width: 16; cache: false");
+        QTRY_COMPARE(small->property("status").toInt(), 1);
+        QCOMPARE(small->property("implicitWidth").toReal(), 16.0);
+        QCOMPARE(small->property("implicitHeight").toReal(), 8.0);
+        QCOMPARE(fx.player.requestCount("/music/cover"), 1);
+    }
+
+    void aMissingCoverEndsInError() {
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        fx.player.setRoute("GET", "/music/cover", FakeReply::withStatus(404));
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        QQmlEngine engine;
+        engine.addImageProvider("artwork", new ArtworkImageProvider(ArtworkImageProvider::loaderFor(artwork, network)));
+        const auto url = MusicCoverUrlBuilder::build(QString("/gone.jpg"), fx.api->baseUrl());
+        auto image = loadImage(engine, ArtworkImageProvider::imageSource(*url));
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), 3);  // Image.Error
+    }
+};
+
+QTEST_MAIN(TestArtworkImageProvider)
+#include "tst_artwork_image_provider.moc"
