@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 
 namespace {
-const QString kTag = QStringLiteral("[LibraryBatchApi] ");
+const QString kBatchApiTag = QStringLiteral("[LibraryBatchApi] ");
 
 // The device answers some refusals with bare HTTP statuses.
 QString reasonForStatus(int status, bool tooLargeIsPayload) {
@@ -113,20 +113,20 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::t
     using Result = ApiResult<LocalLibraryAllTaskStatus>;
     const auto snapshot = m_api.captureDeviceEndpoint(path);
     if (!snapshot.ok()) co_return Result::failure(snapshot.error);
-    qInfo().noquote() << kTag + "request operation=" + operation + " task=" + taskId;
+    qInfo().noquote() << kBatchApiTag + "request operation=" + operation + " task=" + taskId;
     ApiRequest request = fencedRequest(*snapshot, method, body, 15'000);
     request.query = query;
     const ApiReply reply = co_await m_api.send(request);
     if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError())
         co_return Result::failure(stale);
     if (!reply.ok()) {
-        qWarning().noquote() << kTag + "failure operation=" + operation + " task=" + taskId +
+        qWarning().noquote() << kBatchApiTag + "failure operation=" + operation + " task=" + taskId +
                                     " http=" + QString::number(reply.error.status);
         const QJsonValue errorBody = ApiReply{reply.error.status, reply.error.body}.json();
         if (errorBody.isObject()) {
             const QJsonObject o = errorBody.toObject();
             if (o.value("code").toInt() != 1 && !o.value("reason").toString().isEmpty()) {
-                qWarning().noquote() << kTag + "rejected operation=" + operation + " task=" + taskId;
+                qWarning().noquote() << kBatchApiTag + "rejected operation=" + operation + " task=" + taskId;
                 co_return readBatchRecord<LocalLibraryAllTaskStatus>(o);
             }
         }
@@ -141,7 +141,7 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::t
     const Result read = readBatchRecord<LocalLibraryAllTaskStatus>(json.toObject());
     if (!read.ok()) co_return read;
     const LocalLibraryAllTaskStatus& status = *read;
-    qInfo().noquote() << kTag + "response operation=" + operation + " task=" + taskId +
+    qInfo().noquote() << kBatchApiTag + "response operation=" + operation + " task=" + taskId +
                              " http=" + QString::number(reply.status) + " reason=" + status.reason +
                              " state=" + status.state;
     co_return read;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kTag = QStringLiteral("[ApiService] ");
+const QString kLibraryActionsTag = QStringLiteral("[ApiService] ");
 const QString kBatchTag = QStringLiteral("[LibraryBatchApi] ");
 
 QJsonObject actionResult(bool success, const QString& reason, const QString& clientCommandId,
@@ -83,7 +83,7 @@ QCoro::Task<QJsonObject> ApiService::sendLocalLibraryAction(QString path, MusicM
     if (!answer.ok()) {
         const ApiError& e = answer.error;
         const bool transport = e.isTransport();
-        qDebug().noquote() << kTag + (transport ? QStringLiteral("本地音乐库操作失败: path=")
+        qDebug().noquote() << kLibraryActionsTag + (transport ? QStringLiteral("本地音乐库操作失败: path=")
                                                 : QStringLiteral("本地音乐库操作 failed: path=")) +
                                   path + QStringLiteral(", error=") + e.toString();
         const bool timedOut = e.kind == ApiError::Kind::ConnectTimeout || e.kind == ApiError::Kind::SendTimeout ||

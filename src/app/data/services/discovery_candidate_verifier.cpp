@@ -6,7 +6,7 @@
 #include <QPointer>
 
 namespace {
-const QString kTag = QStringLiteral("[MdnsDeviceProvider] ");
+const QString kVerifierTag = QStringLiteral("[MdnsDeviceProvider] ");
 }
 
 DiscoveryCandidateVerifier::DiscoveryCandidateVerifier(DiscoveryDeviceRegistry& registry, QObject* parent)
@@ -49,7 +49,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     ServiceInfo published = candidate;
     switch (proof) {
     case DiscoveryIdentityProof::rejected:
-        qDebug().noquote() << kTag + "拒绝发现候选: " + candidate.name + " (本机=" + local.value_or("none") +
+        qDebug().noquote() << kVerifierTag + "拒绝发现候选: " + candidate.name + " (本机=" + local.value_or("none") +
                                   ", 设备=" + candidate.address + ", freshMdns=" + (fresh ? "true" : "false") + ")";
         break;
     case DiscoveryIdentityProof::httpSerialRequired: {
@@ -57,19 +57,19 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         if (stale()) co_return done(false);
         const QString readSerial = read ? read->trimmed() : QString();
         if (readSerial.isEmpty()) {
-            qDebug().noquote() << kTag + "候选HTTP未提供身份，不发布: " + candidate.name + where;
+            qDebug().noquote() << kVerifierTag + "候选HTTP未提供身份，不发布: " + candidate.name + where;
         } else if (!serial.isEmpty()) {
             verified = DiscoveryCandidateVerificationPolicy::serialMatches(serial, readSerial);
             if (!verified) {
                 discard = true;
-                qDebug().noquote() << kTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
+                qDebug().noquote() << kVerifierTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
                                           ", 实际SN=" + readSerial + ")";
             }
         } else {
             published.sn = readSerial;
             verified = m_registry.promoteDiscoveredIdentity(session, candidate, published);
             if (!verified)
-                qDebug().noquote() << kTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
+                qDebug().noquote() << kVerifierTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
                                           candidate.address + ":" + QString::number(port) + ", SN=" + readSerial + ")";
         }
         break;
@@ -88,13 +88,13 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
 
     if (verified && m_registry.isLatestCandidate(published)) {
         if (m_registry.recordVerified(session, published)) emit verifiedDevicesChanged();
-        qDebug().noquote() << kTag + "候选设备HTTP验证通过: " + published.toString();
+        qDebug().noquote() << kVerifierTag + "候选设备HTTP验证通过: " + published.toString();
         co_return done(true);
     }
     const bool changed = discard ? m_registry.discardCandidate(session, candidate)
                                  : m_registry.removeVerified(session, candidate);
     if (changed) emit verifiedDevicesChanged();
-    qDebug().noquote() << kTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
+    qDebug().noquote() << kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
                               ":" + QString::number(candidate.port) + ")";
     co_return done(false);
 }
