@@ -2,6 +2,7 @@
 #include "api_service.h"
 #include "json_reader.h"
 #include "local_library_batch_gateway.h"
+#include "ordered_json.h"
 #include <QJsonDocument>
 
 ApiLocalAlbumActionGateway::ApiLocalAlbumActionGateway(ApiService& api, Scope scope)
@@ -56,20 +57,20 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::apply(
     Action action, Receipt current, std::optional<Playlist> playlist) {
-    QList<QPair<QString, QJsonValue>> members{{"value", current.groupIdentity},
-                                              {"action", requestValue(action)},
-                                              {"clientCommandId", LocalLibraryBatchActions::newCommandId()}};
+    OrderedJson members{{"value", current.groupIdentity},
+                        {"action", requestValue(action)},
+                        {"clientCommandId", LocalLibraryBatchActions::newCommandId()}};
     if (action == Action::favorite) {
-        if (current.selected) members.append({"expected", *current.selected});
-        members.append({"desired", !current.selected.value_or(false)});
+        if (current.selected) members.set("expected", *current.selected);
+        members.set("desired", !current.selected.value_or(false));
     }
-    if (action == Action::remove) members.append({"sourceRevision", current.revision});
+    if (action == Action::remove) members.set("sourceRevision", current.revision);
     if (playlist) {
-        members.append({"playlistId", playlist->id});
-        members.append({"expectedRevision", playlist->catalogRevision});
+        members.set("playlistId", playlist->id);
+        members.set("expectedRevision", playlist->catalogRevision);
     }
-    if (action == Action::remove) members.append({"confirmed", true});
-    return exchange("POST", collectionPath() + QStringLiteral("/action"), LocalLibraryBatchActions::orderedJson(members),
+    if (action == Action::remove) members.set("confirmed", true);
+    return exchange("POST", collectionPath() + QStringLiteral("/action"), members.toJson(),
                     {}, true);
 }
 

@@ -1,4 +1,5 @@
 #include "device_local_library_batch_task.h"
+#include "ordered_json.h"
 #include "clock.h"
 #include "preferences_plugin.h"
 #include <QDebug>
@@ -12,10 +13,10 @@ const QStringList kRequestOrder{"action",       "clientCommandId", "deviceSn",  
                                 "excluded"};
 
 QByteArray requestTextOf(const QJsonObject& request) {
-    QList<QPair<QString, QJsonValue>> members;
+    OrderedJson members;
     for (const QString& key : kRequestOrder)
-        if (request.contains(key)) members.append({key, request.value(key)});
-    return orderedJson(members);
+        if (request.contains(key)) members.set(key, request.value(key));
+    return members.toJson();
 }
 
 std::optional<qint64> optionalInteger(const QJsonValue& v) {

@@ -1,7 +1,8 @@
 #include "local_library_batch_gateway.h"
+#include "api_call_helpers.h"
 #include "json_reader.h"
+#include "ordered_json.h"
 #include <QJsonDocument>
-#include <QRandomGenerator>
 
 namespace LocalLibraryBatchActions {
 namespace {
@@ -37,16 +38,7 @@ QString name(LocalLibraryBatchAction action) {
     return {};
 }
 
-QString newCommandId() {
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    QByteArray bytes(reinterpret_cast<const char*>(words), 16);
-    bytes[6] = char((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = char((bytes[8] & 0x3f) | 0x80);
-    const QByteArray hex = bytes.toHex();
-    return QString::fromLatin1(hex.mid(0, 8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) +
-                               '-' + hex.mid(20, 12));
-}
+QString newCommandId() { return ApiCallHelpers::randomUuidV4(); }
 
 QJsonObject trackReference(const MusicModel& song) {
     const qint64 trackId = song.trackId.value_or(MusicModel::trackNumberFromPath(song.path).value_or(0));
@@ -56,29 +48,18 @@ QJsonObject trackReference(const MusicModel& song) {
             {"endOffset", song.endOffset.value_or(0)}};
 }
 
-QByteArray orderedJson(const QList<QPair<QString, QJsonValue>>& members) {
-    QByteArray out = "{";
-    for (qsizetype i = 0; i < members.size(); ++i) {
-        if (i) out += ',';
-        // A one-element array gives the value's own JSON without sorting concerns.
-        QByteArray value = QJsonDocument(QJsonArray{members[i].second}).toJson(QJsonDocument::Compact);
-        const QByteArray key = QJsonDocument(QJsonArray{members[i].first}).toJson(QJsonDocument::Compact);
-        out += key.mid(1, key.size() - 2) + ':' + value.mid(1, value.size() - 2);
-    }
-    return out + '}';
-}
 }  // namespace LocalLibraryBatchActions
 
 QByteArray LibraryBatchSubmission::toJsonText() const {
     QJsonArray refs;
     for (const auto& song : tracks) refs.append(LocalLibraryBatchActions::trackReference(song));
-    QList<QPair<QString, QJsonValue>> members{{"action", action}, {"clientCommandId", clientCommandId}};
-    if (!playlistName.isEmpty()) members.append({"playlistName", playlistName});
-    if (playlistId) members.append({"playlistId", *playlistId});
-    if (expectedRevision) members.append({"expectedRevision", *expectedRevision});
-    if (!operationId.isEmpty()) members.append({"operationId", operationId});
-    members.append({"tracks", refs});
-    return LocalLibraryBatchActions::orderedJson(members);
+    OrderedJson members{{"action", action}, {"clientCommandId", clientCommandId}};
+    if (!playlistName.isEmpty()) members.set("playlistName", playlistName);
+    if (playlistId) members.set("playlistId", *playlistId);
+    if (expectedRevision) members.set("expectedRevision", *expectedRevision);
+    if (!operationId.isEmpty()) members.set("operationId", operationId);
+    members.set("tracks", refs);
+    return members.toJson();
 }
 
 LibraryBatchReceipt LibraryBatchReceipt::fromJson(const QJsonObject& json) {

@@ -24,9 +24,6 @@ APP_EXPORT QString newCommandId();
 // What the device is told about one song: path without its track suffix,
 // the resolved track number and the segment offsets.
 APP_EXPORT QJsonObject trackReference(const MusicModel& song);
-// JSON text with the members in the given order (the device and the stored
-// entry keep this order; QJsonDocument would sort them).
-APP_EXPORT QByteArray orderedJson(const QList<QPair<QString, QJsonValue>>& members);
 }  // namespace LocalLibraryBatchActions
 
 // What the user selected on the library page: either explicit keys, or all
