@@ -113,7 +113,7 @@ QCoro::Task<QString> runLibraryCall(ApiService& api, LibraryCall c) {
         request.action = LocalAlbumAction::remove;
         request.clientCommandId = QStringLiteral("cmd-4");
         request.sourceRevision = 12;
-        request.playlistId = QStringLiteral("p1");
+        request.playlistId = 31;
         request.expectedRevision = 5;
         co_return failureOr(co_await api.applyLocalAlbum(request), album);
     }
@@ -153,7 +153,7 @@ private slots:
             << json;
         QTest::newRow("album remove into a playlist")
             << LibraryCall::albumRemove << QStringList{}
-            << QByteArray(R"({"value":"g1","action":"delete","clientCommandId":"cmd-4","sourceRevision":12,"playlistId":"p1","expectedRevision":5,"confirmed":true})")
+            << QByteArray(R"({"value":"g1","action":"delete","clientCommandId":"cmd-4","sourceRevision":12,"playlistId":31,"expectedRevision":5,"confirmed":true})")
             << json;
     }
     void sendsRequest() {

@@ -1,11 +1,11 @@
 #pragma once
 #include "app_export.h"
 #include "api_result.h"
+#include "api_service.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <optional>
 
-class ApiService;
 
 // Album/artist collection actions for the device that was current when the
 // gateway was made; once another device (or a new connection to the same
@@ -27,7 +27,6 @@ public:
         bool isSuccess() const {
             return !outcomeUnknown && (status == u"OK" || status == u"DISPATCHED" || status == u"NO_CHANGE");
         }
-        static Receipt fromJson(const QJsonObject& json);
     };
     struct Playlist {
         qint64 id = 0;
@@ -44,9 +43,8 @@ public:
 
 private:
     ApiError checkDevice() const;
-    QString collectionPath() const;
-    QCoro::Task<ApiResult<Receipt>> exchange(QByteArray method, QString path, QByteArray body, QString value,
-                                             bool isAction);
+    // A read without `action`; otherwise the action on `value`.
+    QCoro::Task<ApiResult<Receipt>> exchange(std::optional<ApiService::LocalAlbumActionRequest> action, QString value);
 
     ApiService& m_api;
     Scope m_scope;

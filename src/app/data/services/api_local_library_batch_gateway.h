@@ -19,7 +19,6 @@ public:
     QCoro::Task<ApiResult<LibraryAllTaskStatus>> retryAllTask(QString taskId) override;
 
 private:
-    QCoro::Task<ApiResult<LibraryAllTaskStatus>> taskOperation(QString operation, QString taskId, QByteArray method,
-                                                               QString path, QByteArray body, StrictUrlQuery query);
+    QCoro::Task<ApiResult<LibraryAllTaskStatus>> taskOperation(QString operation, QByteArray payload, QString taskId);
     ApiService& m_api;
 };

@@ -366,7 +366,7 @@ public:
         std::optional<bool> expected;
         std::optional<bool> desired;
         std::optional<qint64> sourceRevision;
-        std::optional<QString> playlistId;
+        std::optional<qint64> playlistId;
         std::optional<qint64> expectedRevision;
     };
     QCoro::Task<ApiResult<struct LocalAlbumActionResult>> applyLocalAlbum(LocalAlbumActionRequest request);
