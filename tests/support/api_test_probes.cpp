@@ -27,6 +27,14 @@ QString requestMismatch(const QList<RecordedRequest>& seen, const QByteArray& me
     return differences.join(QStringLiteral("; "));
 }
 
+QStringList musicCommandPairs(const RecordedRequest& request) {
+    QStringList pairs = queryPairs(request);
+    pairs.removeIf([](const QString& p) {
+        return p.startsWith(u"requestId=") || p.startsWith(u"request_id=") || p.startsWith(u"clientCommandId=");
+    });
+    return pairs;
+}
+
 namespace {
 LogCapture* g_logCapture = nullptr;
 }

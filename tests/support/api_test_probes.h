@@ -10,6 +10,8 @@
 // The query of a recorded request as "key=value" texts in the order sent,
 // decoded the way the fake reads single values ("+" is a space).
 QStringList queryPairs(const RecordedRequest& request);
+// The same without the request ids a music command adds (they change per call).
+QStringList musicCommandPairs(const RecordedRequest& request);
 
 // Empty when `seen` holds exactly one request with this method, query (in
 // order), body and content type; otherwise what differs, for QVERIFY2.

@@ -1,5 +1,6 @@
 #include "api_test_fixture.h"
 #include "api_test_probes.h"
+#include "fake_device_routes.h"
 #include "local_album_action_result.h"
 #include "local_library_all_task_status.h"
 #include "local_library_batch_response.h"
@@ -181,6 +182,27 @@ private slots:
         QVERIFY2(uuid.match(first).hasMatch(), qPrintable(first));
         QVERIFY(first != second);
         QCOMPARE(seen[0].body, "{\"path\":\"/m/a.flac\",\"clientCommandId\":\"" + first.toUtf8() + "\"}");
+    }
+
+    // The song edit is a music command: its parameters in order, "trackId" only above 0.
+    void editSongInformationParameters_data() {
+        QTest::addColumn<int>("trackId");
+        QTest::addColumn<QStringList>("parameters");
+        const QStringList common{"action=edit_song_info", "ip=127.0.0.1", "song_path=/m/a b.flac", "song_title=T+1",
+                                 "song_artist=Ar", "album_title=Al", "music_style=Jazz"};
+        QTest::newRow("no track") << 0 << common;
+        QTest::newRow("track 7") << 7 << common + QStringList{"trackId=7"};
+    }
+    void editSongInformationParameters() {
+        QFETCH(int, trackId);
+        QFETCH(QStringList, parameters);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        FakeDeviceRoutes::installCommandRoute(f.player);
+        QVERIFY(ApiTestFixture::await(f.api->editSongInformation(QStringLiteral("/m/a b.flac"), QStringLiteral("T+1"),
+                                                                 QStringLiteral("Ar"), QStringLiteral("Al"),
+                                                                 QStringLiteral("Jazz"), trackId)));
+        QCOMPARE(musicCommandPairs(f.player.requests(QStringLiteral("/music/command")).value(0)), parameters);
     }
 
     void blankPathIsRefusedWithoutRequest() {

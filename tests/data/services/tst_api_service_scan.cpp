@@ -1,5 +1,6 @@
 #include "api_test_fixture.h"
 #include "api_test_probes.h"
+#include "fake_device_routes.h"
 #include "preferences_plugin.h"
 #include "scan_folder_list_response.h"
 #include <QRegularExpression>
@@ -241,6 +242,19 @@ private slots:
         QCOMPARE(second.value("clientId"), first.value("clientId"));
         QCOMPARE(f.prefs.value(QStringLiteral("scan_sync_v2_client_id")).toString(), first.value("clientId").toString());
         QVERIFY(second.value("clientCommandId") != first.value("clientCommandId"));
+    }
+
+    // Starting and dropping a folder scan are music commands.
+    void scanCommands() {
+        ScanFixture f;
+        QVERIFY(f.startScan());
+        FakeDeviceRoutes::installCommandRoute(f.player);
+        QVERIFY(ApiTestFixture::await(f.api->scanFolder(QStringLiteral("/mnt/usb/A+B"))));
+        QVERIFY(ApiTestFixture::await(f.api->scanDelFolder(QStringLiteral("/mnt/usb"))));
+        const QList<RecordedRequest> sent = f.player.requests(QStringLiteral("/music/command"));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(musicCommandPairs(sent[0]), (QStringList{"action=scan_folder", "ip=127.0.0.1", "path=/mnt/usb/A+B"}));
+        QCOMPARE(musicCommandPairs(sent[1]), (QStringList{"action=scan_del_folder", "ip=127.0.0.1", "path=/mnt/usb"}));
     }
 
     void timeOuts_data() {
