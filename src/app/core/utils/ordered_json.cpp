@@ -13,6 +13,10 @@ QByteArray scalarJson(const QJsonValue& value) {
 
 }  // namespace
 
+OrderedJson::OrderedJson(std::initializer_list<Member> members) {
+    for (const Member& member : members) set(member.first, member.second);
+}
+
 OrderedJson& OrderedJson::set(const QString& key, const QJsonValue& value) {
     for (auto& item : m_items) {
         if (item.first == key) {

@@ -5,17 +5,26 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <initializer_list>
 
-// A JSON object that keeps its keys in insertion order when written
-// (QJsonDocument sorts them). A key set twice keeps its first position.
+// The one writer of JSON objects whose keys keep the order they were set in
+// (QJsonDocument sorts them; device commands and stored entries need theirs).
+// A key set twice keeps its first position and takes the last value. Nested
+// objects and lists are written compact, as QJsonDocument writes them.
 class APP_EXPORT OrderedJson {
 public:
+    using Member = QPair<QString, QJsonValue>;
+
+    OrderedJson() = default;
+    OrderedJson(std::initializer_list<Member> members);
+
     OrderedJson& set(const QString& key, const QJsonValue& value);
     bool contains(const QString& key) const;
     QJsonValue value(const QString& key) const;
-    const QList<QPair<QString, QJsonValue>>& items() const { return m_items; }
+    const QList<Member>& items() const { return m_items; }
+    bool isEmpty() const { return m_items.isEmpty(); }
     QByteArray toJson() const;
 
 private:
-    QList<QPair<QString, QJsonValue>> m_items;
+    QList<Member> m_items;
 };

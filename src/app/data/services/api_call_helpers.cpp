@@ -34,4 +34,15 @@ quint64 secureRandomBelow(quint64 bound) {
     return QRandomGenerator::system()->bounded(bound);
 }
 
+QString randomUuidV4() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    QByteArray bytes(reinterpret_cast<const char*>(words), 16);
+    bytes[6] = char((quint8(bytes[6]) & 0x0F) | 0x40);
+    bytes[8] = char((quint8(bytes[8]) & 0x3F) | 0x80);
+    const QByteArray hex = bytes.toHex();
+    return QString::fromLatin1(hex.mid(0, 8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) +
+                               '-' + hex.mid(20, 12));
+}
+
 }  // namespace ApiCallHelpers

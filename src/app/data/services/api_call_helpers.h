@@ -16,4 +16,6 @@ APP_EXPORT QString queryText(const QJsonValue& value);
 APP_EXPORT QString logText(const QJsonValue& value);
 // A decimal integer drawn uniformly from [0, bound) by the secure generator.
 APP_EXPORT quint64 secureRandomBelow(quint64 bound);
+// A random version-4 UUID from the secure generator, 36 lower-case characters.
+APP_EXPORT QString randomUuidV4();
 }  // namespace ApiCallHelpers

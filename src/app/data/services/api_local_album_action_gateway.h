@@ -5,11 +5,11 @@
 #include "local_album_action.h"
 #include "local_album_action_result.h"
 #include "local_collection_scope.h"
+#include "api_service.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <optional>
 
-class ApiService;
 
 // Album/artist collection actions for the device that was current when the
 // gateway was made; once another device (or a new connection to the same
@@ -33,9 +33,8 @@ public:
 
 private:
     ApiError checkDevice() const;
-    QString collectionPath() const;
-    QCoro::Task<ApiResult<Receipt>> exchange(QByteArray method, QString path, QByteArray body, QString value,
-                                             bool isAction);
+    // A read without `action`; otherwise the action on `value`.
+    QCoro::Task<ApiResult<Receipt>> exchange(std::optional<ApiService::LocalAlbumActionRequest> action, QString value);
 
     ApiService& m_api;
     Scope m_scope;

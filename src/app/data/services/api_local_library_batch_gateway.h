@@ -19,7 +19,7 @@ public:
     QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> retryAllTask(QString taskId) override;
 
 private:
-    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> taskOperation(QString operation, QString taskId, QByteArray method,
-                                                               QString path, QByteArray body, StrictUrlQuery query);
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> taskOperation(QString operation, QByteArray payload,
+                                                                     QString taskId);
     ApiService& m_api;
 };

@@ -371,20 +371,6 @@ QString ApiService::jsonText(const QJsonValue& v) {
     return QStringLiteral("null");
 }
 
-QByteArray ApiService::orderedJson(const OrderedJson& fields) {
-    // Each key and value is rendered inside a one-element array, for JSON escaping.
-    const auto render = [](const QJsonValue& v) {
-        const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
-        return a.mid(1, a.size() - 2);
-    };
-    QByteArray out = "{";
-    for (const auto& [key, value] : fields) {
-        if (out.size() > 1) out += ',';
-        out += render(key) + ':' + render(value);
-    }
-    return out + '}';
-}
-
 QString ApiService::urlForLog(const QUrl& url) {
     QUrl shown = url;
     shown.setUserInfo({});

@@ -11,6 +11,9 @@
 #include "device_audio_format_category.h"
 #include "device_http_success_event.h"
 #include "http_api_compatibility_event.h"
+#include "local_album_action.h"
+#include "local_collection_scope.h"
+#include "local_library_action_result.h"
 #include "music_command_result.h"
 #include "music_library_overview_response.h"
 #include "music_model.h"
@@ -18,6 +21,7 @@
 #include "playlist_response.h"
 #include "recent_played_page.h"
 #include "recently_collected_artists_response.h"
+#include "ordered_json.h"
 #include "search_play_capabilities.h"
 #include "search_play_result.h"
 #include "service_capabilities.h"
@@ -105,9 +109,6 @@ public:
     static qint64 remainingRequestTimeout(qint64 elapsedMs, qint64 budgetMs);
     static void putStringIfNotEmpty(StrictUrlQuery& query, const QString& key, const QString& value);
     static void putStringIfNotEmpty(QJsonObject& object, const QString& key, const QString& value);
-    // A JSON object text whose keys keep the given order (QJsonDocument sorts them).
-    using OrderedJson = QList<QPair<QString, QJsonValue>>;
-    static QByteArray orderedJson(const OrderedJson& fields);
     // A JSON value as text for log lines and messages ("null" for none).
     static QString jsonText(const QJsonValue& value);
     // A URL for the log: secrets in the query are masked.
@@ -305,14 +306,15 @@ public:
     void setPreferences(class PreferencesPlugin* preferences) { m_extraPreferences = preferences; }
     void setCoversBaseDirectory(const QString& directory) { m_extraCoversBase = directory; }
 
-    // Scan folders. Replies are the device's objects (a bare folder list is
-    // wrapped as {"code":200,"data":[...]}); none is the failure value.
-    QCoro::Task<std::optional<QJsonObject>> getScanFolderList();
-    QCoro::Task<std::optional<QJsonObject>> getScanFolderListV2();
+    // Scan folders. Failures answer ScanFolderListResponse::defaultValue();
+    // the progress read answers the folder's raw progress object, or none.
+    QCoro::Task<struct ScanFolderListResponse> getScanFolderList();
+    QCoro::Task<struct ScanFolderListResponse> getScanFolderListV2();
     QCoro::Task<std::optional<QJsonObject>> getScanProgress(QString path);
-    QCoro::Task<std::optional<QJsonObject>> sendScanSyncV2Command(QString operation, QString path,
-                                                                  std::optional<qint64> expectedGeneration = {},
-                                                                  QString clientCommandId = {});
+    // "ADD", "RESCAN" or "DELETE"; the device's snapshot after the command.
+    QCoro::Task<struct ScanFolderListResponse> sendScanSyncV2Command(QString operation, QString path,
+                                                                     std::optional<qint64> expectedGeneration = {},
+                                                                     QString clientCommandId = {});
     QString scanSyncClientId();
     QString newScanCommandId() const;
     bool isChineseMode() const;
@@ -336,11 +338,13 @@ public:
         QString sortType;
         QString pageToken;
     };
-    // The reply object; a failure carries the message of the default record.
-    QCoro::Task<ApiResult<QJsonObject>> getScanMusicList(ScanMusicListQuery query);
-    // The device's reply object, or the made-up "stale" / "unavailable" answers.
-    QCoro::Task<QJsonObject> getFolderContinuationPreview();
-    static QJsonObject folderContinuationPreviewAnswer(bool stale);
+    // Failures answer ScanMusicListResponse::defaultValue(); a device without
+    // the asked hierarchy or sort support answers code -1 with its own message.
+    QCoro::Task<struct ScanMusicListResponse> getScanMusicList(ScanMusicListQuery query);
+    // The device's preview, or the fixed "stale" (device changed meanwhile)
+    // and "unavailable" (any failure) answers.
+    QCoro::Task<struct FolderContinuationPreviewResponse> getFolderContinuationPreview();
+    static struct FolderContinuationPreviewResponse folderContinuationPreviewAnswer(bool stale);
 
     // Servers, file favourites, WebDAV, storage links, CD.
     QCoro::Task<struct ServerListResponse> getServerList();
@@ -361,33 +365,38 @@ public:
     // Text with every URL query removed: server passwords travel in queries.
     static QString withoutUrlQueries(const QString& text);
 
-    // Library song actions, batches, tasks and collections. Action results
-    // are objects: success, reason, clientCommandId,
-    // requiresContainerConfirmation, affectedTracks.
-    QCoro::Task<QJsonObject> removeLocalLibrarySong(struct MusicModel song, QString clientCommandId = {},
-                                                    bool confirmContainerDeletion = false,
-                                                    bool deletePhysicalFile = false);
-    QCoro::Task<QJsonObject> playLocalLibrarySongNext(struct MusicModel song);
-    QCoro::Task<QJsonObject> sendLocalLibraryAction(QString path, struct MusicModel song, QString clientCommandId,
-                                                    bool confirmContainerDeletion, bool deletePhysicalFile);
-    QCoro::Task<ApiResult<QJsonObject>> submitLocalLibraryBatch(QJsonObject request);
-    QCoro::Task<ApiResult<QJsonObject>> localLibraryAllTask(QString operation, QJsonObject payload = {},
-                                                            QString taskId = {});
-    enum class LocalCollectionScope { Album, Artist };
-    QCoro::Task<ApiResult<QJsonObject>> localAlbumRequest(LocalCollectionScope scope, QString value,
-                                                          std::optional<QByteArray> payload = {});
+    // Library song actions never fail: the result carries the reason. The
+    // batch, task and collection requests are fenced to the current device and
+    // fail with the fence's errors, their format errors ("Invalid batch
+    // response", ...) and the transport errors their status tables leave out.
+    QCoro::Task<LocalLibraryActionResult> removeLocalLibrarySong(struct MusicModel song, QString clientCommandId = {},
+                                                                 bool confirmContainerDeletion = false,
+                                                                 bool deletePhysicalFile = false);
+    QCoro::Task<LocalLibraryActionResult> playLocalLibrarySongNext(struct MusicModel song);
+    QCoro::Task<LocalLibraryActionResult> sendLocalLibraryAction(QString path, struct MusicModel song,
+                                                                 QString clientCommandId, bool confirmContainerDeletion,
+                                                                 bool deletePhysicalFile);
+    // `requestJson`: the batch request's ordered JSON text.
+    QCoro::Task<ApiResult<struct LocalLibraryBatchResponse>> submitLocalLibraryBatch(QByteArray requestJson);
+    // "create" (the ordered `payload` as body), "get" or "retry" (by `taskId`).
+    QCoro::Task<ApiResult<struct LocalLibraryAllTaskStatus>> localLibraryAllTask(QString operation,
+                                                                                 QByteArray payload = {},
+                                                                                 QString taskId = {});
+    // Without payload a read of the collection state, with one an action.
+    QCoro::Task<ApiResult<struct LocalAlbumActionResult>> localAlbumRequest(LocalCollectionScope scope, QString value,
+                                                                            std::optional<QByteArray> payload = {});
     struct LocalAlbumActionRequest {
-        LocalCollectionScope scope = LocalCollectionScope::Album;
-        QString value;
-        QString action;  // "append", "assign", "favorite", "remove"
-        QString clientCommandId;
+        LocalCollectionScope scope = LocalCollectionScope::album;
+        QString value;  // the collection's group identity
+        LocalAlbumAction action = LocalAlbumAction::favorite;
+        QString clientCommandId;  // a fresh one when empty
         std::optional<bool> expected;
         std::optional<bool> desired;
         std::optional<qint64> sourceRevision;
-        std::optional<QString> playlistId;
+        std::optional<qint64> playlistId;
         std::optional<qint64> expectedRevision;
     };
-    QCoro::Task<ApiResult<QJsonObject>> applyLocalAlbum(LocalAlbumActionRequest request);
+    QCoro::Task<ApiResult<struct LocalAlbumActionResult>> applyLocalAlbum(LocalAlbumActionRequest request);
     static QString newLibraryCommandId();
 
     // Covers and singer photos. Entries are (title, path) and (artistName, artistPath).

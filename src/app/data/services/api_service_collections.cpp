@@ -294,22 +294,22 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::sendRecentPlayedMutation(QBy
 namespace {
 // Built outside the coroutines: GCC 12 rejects such braced lists inside them.
 QByteArray recentPlayedHello() {
-    return ApiService::orderedJson({{QStringLiteral("operation"), QStringLiteral("HELLO")},
-                                    {QStringLiteral("resourceType"), QStringLiteral("recent_played")},
-                                    {QStringLiteral("resourceVersion"), 1}});
+    return OrderedJson({{QStringLiteral("operation"), QStringLiteral("HELLO")},
+                        {QStringLiteral("resourceType"), QStringLiteral("recent_played")},
+                        {QStringLiteral("resourceVersion"), 1}}).toJson();
 }
 
 QByteArray recentPlayedDelete(const QString& musicPath, const QString& recordId, qint64 startOffset, qint64 trackId,
                               const QString& clientId, const QString& clientCommandId) {
-    return ApiService::orderedJson({{QStringLiteral("operation"), QStringLiteral("DELETE")},
-                                    {QStringLiteral("resourceType"), QStringLiteral("recent_played")},
-                                    {QStringLiteral("resourceVersion"), 1},
-                                    {QStringLiteral("recordId"), recordId},
-                                    {QStringLiteral("musicPath"), musicPath},
-                                    {QStringLiteral("trackId"), trackId < 1 ? qint64(0) : trackId},
-                                    {QStringLiteral("startOffset"), startOffset < 1 ? qint64(0) : startOffset},
-                                    {QStringLiteral("clientId"), clientId},
-                                    {QStringLiteral("clientCommandId"), clientCommandId}});
+    return OrderedJson({{QStringLiteral("operation"), QStringLiteral("DELETE")},
+                        {QStringLiteral("resourceType"), QStringLiteral("recent_played")},
+                        {QStringLiteral("resourceVersion"), 1},
+                        {QStringLiteral("recordId"), recordId},
+                        {QStringLiteral("musicPath"), musicPath},
+                        {QStringLiteral("trackId"), trackId < 1 ? qint64(0) : trackId},
+                        {QStringLiteral("startOffset"), startOffset < 1 ? qint64(0) : startOffset},
+                        {QStringLiteral("clientId"), clientId},
+                        {QStringLiteral("clientCommandId"), clientCommandId}}).toJson();
 }
 }  // namespace
 

@@ -2,7 +2,10 @@
 #include "api_call_helpers.h"
 #include "api_service.h"
 #include "clock.h"
+#include "folder_continuation_preview_response.h"
 #include "folder_list_response.h"
+#include "json_rules.h"
+#include "scan_music_list_response.h"
 #include "ordered_json.h"
 #include <QPointer>
 
@@ -13,7 +16,13 @@ constexpr qint64 kScanMusicListBudgetMs = 60'000;
 constexpr int kScanMusicListMaxRetries = 2;
 constexpr int kPreviewTimeoutMs = 5'000;
 
-ApiError versionError(const QString& message) { return ApiError::make(ApiError::Kind::Other, message); }
+// The empty page that tells an older device from a failure.
+ScanMusicListResponse unsupportedScanMusicList(const QString& message) {
+    ScanMusicListResponse r;
+    r.code = -1;
+    r.message = message;
+    return r;
+}
 
 }  // namespace
 
@@ -62,19 +71,16 @@ QCoro::Task<FolderListResponse> ApiService::getFolderList(FolderListQuery query)
     }
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getScanMusicList(ScanMusicListQuery query) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ScanMusicListResponse> ApiService::getScanMusicList(ScanMusicListQuery query) {
     const qint64 started = m_clock->nowMs();
     const QString requestId =
         QStringLiteral("scan_music_%1_%2_%3").arg(nowMicros()).arg(query.page).arg(query.pageSize);
-    const auto fail = [](const ApiError& error) {
-        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + errorText(error);
-        ApiError shown = error;
-        if (shown.kind != ApiError::Kind::Other) shown.message = errorText(error);
-        return Result::failure(shown);
+    const auto fail = [](const QString& error) {
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + error;
+        return ScanMusicListResponse::defaultValue();
     };
     const std::optional<QString> phone = localIp();
-    if (!phone) co_return fail(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
+    if (!phone) co_return fail(QStringLiteral("无法获取本地局域网IP地址"));
     const qint64 requestStarted = m_clock->nowMs();
     qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表请求: folder=") + query.folderName +
                               QStringLiteral(", page=%1, pageSize=%2, clientIp=").arg(query.page).arg(query.pageSize) +
@@ -84,7 +90,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getScanMusicList(ScanMusicListQu
     ApiRequest request;
     request.path = QStringLiteral("/scan/music/list");
     if (sorted) {
-        ::OrderedJson folder;
+        OrderedJson folder;
         folder.set(QStringLiteral("_scanSortProtocol"), QStringLiteral("v1"))
             .set(QStringLiteral("name"), query.folderName)
             .set(QStringLiteral("displayMode"), query.hierarchyMode ? QStringLiteral("hierarchy") : QStringLiteral("flat"))
@@ -116,50 +122,49 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getScanMusicList(ScanMusicListQu
     for (int retry = 0;; ++retry) {
         request.overallTimeoutMs = remainingRequestTimeout(m_clock->nowMs() - started, kScanMusicListBudgetMs);
         reply = co_await send(request);
-        if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
+        if (!self) co_return ScanMusicListResponse::defaultValue();
         if (reply.ok() || reply.error.status != 503 || retry >= kScanMusicListMaxRetries) break;
         qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("扫描文件夹列表请求遇到设备忙，重试 %1/2").arg(retry + 1);
         co_await m_clock->sleep(200LL * (retry + 1));
-        if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
+        if (!self) co_return ScanMusicListResponse::defaultValue();
     }
-    if (!reply.ok()) co_return fail(reply.error);
-    if (reply.body.isEmpty())
-        co_return fail(ApiError::make(ApiError::Kind::Format, QStringLiteral("扫描文件夹音乐列表响应体为空")));
+    if (!reply.ok()) co_return fail(errorText(reply.error));
+    if (reply.body.isEmpty()) co_return fail(QStringLiteral("扫描文件夹音乐列表响应体为空"));
     const ApiResult<QJsonObject> object = decodeJsonObjectFromText(reply.body, QStringLiteral("扫描文件夹音乐列表"));
-    if (!object.ok()) co_return fail(object.error);
+    if (!object.ok()) co_return fail(errorText(object.error));
 
     if (query.hierarchyMode && object->value(QStringLiteral("browseMode")).toString() != u"hierarchy")
-        co_return Result::failure(
-            versionError(QStringLiteral("设备端版本不支持文件夹显示，请更新设备服务和文件管理器")));
+        co_return unsupportedScanMusicList(QStringLiteral("设备端版本不支持文件夹显示，请更新设备服务和文件管理器"));
     if (sorted && object->value(QStringLiteral("sortType")).toString() != query.sortType)
-        co_return Result::failure(versionError(QStringLiteral("设备端版本不支持扫描库排序，请更新设备服务和文件管理器")));
+        co_return unsupportedScanMusicList(QStringLiteral("设备端版本不支持扫描库排序，请更新设备服务和文件管理器"));
 
-    const QJsonValue data = object->value(QStringLiteral("data"));
-    const qsizetype items = data.isArray() ? data.toArray().size()
-                                           : data.toObject().value(QStringLiteral("list")).toArray().size();
+    ScanMusicListResponse page;
+    try {
+        page = ScanMusicListResponse::fromJson(*object);
+    } catch (const JsonTypeError& e) {
+        co_return fail(QString::fromUtf8(e.what()));
+    }
     qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
                                      .arg(reply.status)
                                      .arg(m_clock->nowMs() - requestStarted)
                                      .arg(query.page)
                                      .arg(query.pageSize)
-                                     .arg(items);
-    co_return Result::success(*object);
+                                     .arg(page.data.size());
+    co_return page;
 }
 
-QJsonObject ApiService::folderContinuationPreviewAnswer(bool stale) {
-    const QJsonObject data{{QStringLiteral("version"), stale ? 1 : 0},
-                           {QStringLiteral("status"), stale ? QStringLiteral("stale") : QStringLiteral("unavailable")},
-                           {QStringLiteral("reason"), QString()},
-                           {QStringLiteral("contextKey"), QString()},
-                           {QStringLiteral("currentPath"), QString()},
-                           {QStringLiteral("trackId"), 0},
-                           {QStringLiteral("folderPath"), QString()},
-                           {QStringLiteral("files"), QJsonArray()},
-                           {QStringLiteral("totalCount"), 0}};
-    return {{QStringLiteral("code"), stale ? 1 : 0}, {QStringLiteral("message"), QString()}, {QStringLiteral("data"), data}};
+FolderContinuationPreviewResponse ApiService::folderContinuationPreviewAnswer(bool stale) {
+    FolderContinuationPreviewResponse answer;
+    answer.code = stale ? 1 : 0;
+    answer.data = FolderContinuationPreviewData::unavailable();
+    if (stale) {
+        answer.data.version = 1;
+        answer.data.status = QStringLiteral("stale");
+    }
+    return answer;
 }
 
-QCoro::Task<QJsonObject> ApiService::getFolderContinuationPreview() {
+QCoro::Task<FolderContinuationPreviewResponse> ApiService::getFolderContinuationPreview() {
     const quint64 generation = m_deviceEndpointGeneration;
     ApiRequest request;
     request.path = QStringLiteral("/music/folder_continuation_preview");
@@ -189,5 +194,5 @@ QCoro::Task<QJsonObject> ApiService::getFolderContinuationPreview() {
                                   ApiCallHelpers::typeName(*body);
         co_return folderContinuationPreviewAnswer(false);
     }
-    co_return body->toObject();
+    co_return FolderContinuationPreviewResponse::fromJson(body->toObject());
 }

@@ -67,7 +67,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString
     request.cancelToken = token;
     if (receiveTimeoutMs > 0) request.receiveTimeoutMs = receiveTimeoutMs;
     if (paramsInBody) {
-        ::OrderedJson body;
+        OrderedJson body;
         for (const auto& [key, value] : params) body.set(key, value);
         request.body = body.toJson();
         request.contentType = "application/json";

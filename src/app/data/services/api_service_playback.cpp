@@ -441,19 +441,19 @@ QCoro::Task<bool> ApiService::playMusicContext(PlayContextRequest r) {
     }
     // Key order matters to older firmware readers: built by hand.
     OrderedJson fields{{QStringLiteral("type"), QStringLiteral("play_music_context")}};
-    if (const auto local = localIp(); local && !local->isEmpty()) fields.append({QStringLiteral("ip"), *local});
-    fields.append({QStringLiteral("context_type"), r.contextType});
-    fields.append({QStringLiteral("context_name"), r.contextName});
+    if (const auto local = localIp(); local && !local->isEmpty()) fields.set(QStringLiteral("ip"), *local);
+    fields.set(QStringLiteral("context_type"), r.contextType);
+    fields.set(QStringLiteral("context_name"), r.contextName);
     const auto putIfSet = [&fields](const char* key, const QString& value) {
-        if (!value.trimmed().isEmpty()) fields.append({QLatin1String(key), value.trimmed()});
+        if (!value.trimmed().isEmpty()) fields.set(QLatin1String(key), value.trimmed());
     };
     putIfSet("context_id", r.contextId);
     putIfSet("target_path", r.targetPath);
     putIfSet("target_title", r.targetTitle);
     putIfSet("target_music_id", r.targetMusicId);
-    fields.append({QStringLiteral("play_mode"), QStringLiteral("sequence")});
+    fields.set(QStringLiteral("play_mode"), QStringLiteral("sequence"));
     putIfSet("request_id", r.requestId);
-    if (r.trackId > 0) fields.append({QStringLiteral("track_id"), r.trackId});
+    if (r.trackId > 0) fields.set(QStringLiteral("track_id"), r.trackId);
 
     ApiRequest request;
     request.method = "POST";
@@ -461,7 +461,7 @@ QCoro::Task<bool> ApiService::playMusicContext(PlayContextRequest r) {
                        ? QStringLiteral("http://") + *target + QStringLiteral(":5000/music/context/play")
                        : QStringLiteral("/music/context/play");
     request.contentType = "application/json; charset=utf-8";
-    request.body = orderedJson(fields);
+    request.body = fields.toJson();
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 失败: ") + reply.error.toString();
@@ -481,11 +481,11 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::setMusicMuted(bool muted, QS
     OrderedJson fields{{QStringLiteral("type"), QStringLiteral("changeDevicesSettings")},
                        {QStringLiteral("operate"), QStringLiteral("changeMusicMute")},
                        {QStringLiteral("muted"), muted}};
-    if (!output.trimmed().isEmpty()) fields.append({QStringLiteral("output"), output});
+    if (!output.trimmed().isEmpty()) fields.set(QStringLiteral("output"), output);
     ApiRequest request;
     request.method = "POST";
     request.path = snapshot->uri.toString();
-    request.body = orderedJson(fields);
+    request.body = fields.toJson();
     request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
     const ApiReply reply = co_await send(request);
     if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) {
@@ -510,11 +510,11 @@ QCoro::Task<SearchPlayResult> ApiService::playSearchSongKeepingQueue(QJsonObject
     const auto snapshot = captureDeviceEndpoint(QStringLiteral("/music/search/play"));
     if (!snapshot.ok()) co_return invalid(snapshot.error);
 
-    const QByteArray body = orderedJson({{QStringLiteral("version"), 1},
+    const QByteArray body = OrderedJson({{QStringLiteral("version"), 1},
                                          {QStringLiteral("requestId"), requestId},
                                          {QStringLiteral("source"), source},
                                          {QStringLiteral("operation"), operation},
-                                         {QStringLiteral("item"), item}});
+                                         {QStringLiteral("item"), item}}).toJson();
 
     ApiRequest request;
     request.method = "POST";

@@ -64,12 +64,12 @@ QCoro::Task<bool> ApiService::removeCurrentPlaylistItem(CurrentPlaylistItem item
     request.contentType = "application/json; charset=UTF-8";
     request.receiveTimeoutMs = 12'000;
     request.sendTimeoutMs = 5'000;
-    request.body = orderedJson({{QStringLiteral("id"), item.id},
+    request.body = OrderedJson({{QStringLiteral("id"), item.id},
                                 {QStringLiteral("musicPath"), item.musicPath},
                                 {QStringLiteral("trackId"), item.trackId},
                                 {QStringLiteral("startOffset"), item.startOffset},
                                 {QStringLiteral("endOffset"), item.endOffset},
-                                {QStringLiteral("playOrder"), item.playOrder}});
+                                {QStringLiteral("playOrder"), item.playOrder}}).toJson();
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
         qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除失败: id=%1, error=").arg(item.id) + reply.error.toString();
@@ -99,10 +99,10 @@ QCoro::Task<bool> ApiService::clearCurrentPlaylist(std::optional<CurrentPlaylist
     request.contentType = "application/json; charset=UTF-8";
     request.receiveTimeoutMs = 12'000;
     request.sendTimeoutMs = 5'000;
-    request.body = orderedJson({{QStringLiteral("expectedMusicPath"), expectedItem ? expectedItem->musicPath : QString()},
+    request.body = OrderedJson({{QStringLiteral("expectedMusicPath"), expectedItem ? expectedItem->musicPath : QString()},
                                 {QStringLiteral("expectedTrackId"), expectedItem ? expectedItem->trackId : 0},
                                 {QStringLiteral("expectedProviderRowId"), expectedItem ? expectedItem->id : 0},
-                                {QStringLiteral("expectedPlaylistTotal"), expectedTotal}});
+                                {QStringLiteral("expectedPlaylistTotal"), expectedTotal}}).toJson();
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
         qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空失败: ") + reply.error.toString();
@@ -140,12 +140,12 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
         identities.append(identity);
 
         OrderedJson entry{{QStringLiteral("musicPath"), cleaned}, {QStringLiteral("name"), track.name}};
-        entry.append({QStringLiteral("title"), track.title.value_or(QString()).isEmpty() ? track.name : *track.title});
+        entry.set(QStringLiteral("title"), track.title.value_or(QString()).isEmpty() ? track.name : *track.title);
         const auto putText = [&entry](const char* key, const std::optional<QString>& value) {
-            if (value && !value->trimmed().isEmpty()) entry.append({QLatin1String(key), value->trimmed()});
+            if (value && !value->trimmed().isEmpty()) entry.set(QLatin1String(key), value->trimmed());
         };
         const auto putPositive = [&entry](const char* key, std::optional<qint64> value) {
-            if (value && *value > 0) entry.append({QLatin1String(key), *value});
+            if (value && *value > 0) entry.set(QLatin1String(key), *value);
         };
         putText("artist", track.artist);
         putText("album", track.album);
@@ -157,7 +157,7 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
         putPositive("trackId", trackId);
         putPositive("startOffset", track.startOffset);
         putPositive("endOffset", track.endOffset);
-        entries.append(orderedJson(entry));
+        entries.append(entry.toJson());
     }
     if (entries.isEmpty()) {
         qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 无有效本地歌曲");

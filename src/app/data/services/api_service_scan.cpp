@@ -6,6 +6,7 @@
 #include "ordered_json.h"
 #include "plugin_registry.h"
 #include "preferences_plugin.h"
+#include "scan_folder_list_response.h"
 #include <QJsonArray>
 #include <QLocale>
 
@@ -38,20 +39,12 @@ QJsonArray localizeList(const QJsonArray& list) {
     return out;
 }
 
-// The list reply as an object; none when a folder entry is not an object.
-std::optional<QJsonObject> readFolderListReply(const QJsonValue& body) {
-    QJsonObject object;
-    if (body.isArray()) {
-        object.insert(QStringLiteral("code"), 200);
-        object.insert(QStringLiteral("data"), body.toArray());
-    } else if (body.isObject()) {
-        object = body.toObject();
-    } else {
-        return std::nullopt;
-    }
-    for (const QJsonValue& v : object.value(QStringLiteral("data")).toArray())
-        if (!v.isObject()) return std::nullopt;
-    return object;
+// The record, or its failure value with the failure logged under `failureLine`.
+ScanFolderListResponse readScanFolderList(const QJsonValue& body, const QString& failureLine) {
+    QString error;
+    if (std::optional<ScanFolderListResponse> read = ScanFolderListResponse::tryFromJson(body, &error)) return *read;
+    qDebug().noquote() << kApiServiceScanTag + failureLine + error;
+    return ScanFolderListResponse::defaultValue();
 }
 
 QString stripTrailingSlashes(QString path) {
@@ -79,11 +72,12 @@ QJsonValue ApiService::localizeScanFolderListResponse(const QJsonValue& body) {
     return object;
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getScanFolderList() {
+QCoro::Task<ScanFolderListResponse> ApiService::getScanFolderList() {
+    const QString failureLine = QStringLiteral("获取扫描文件夹列表失败: ");
     const std::optional<QString> phone = localIp();
     if (!phone) {
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表失败: 无法获取本地局域网IP地址");
-        co_return std::nullopt;
+        qDebug().noquote() << kApiServiceScanTag + failureLine + QStringLiteral("无法获取本地局域网IP地址");
+        co_return ScanFolderListResponse::defaultValue();
     }
     qDebug().noquote() << kApiServiceScanTag + QStringLiteral("开始获取扫描文件夹列表，使用IP: ") + *phone;
     ApiRequest request;
@@ -92,17 +86,13 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::getScanFolderList() {
     const ApiReply reply = co_await send(request);
     const ApiResult<QJsonValue> body = handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表失败: ") + errorText(body.error);
-        co_return std::nullopt;
+        qDebug().noquote() << kApiServiceScanTag + failureLine + errorText(body.error);
+        co_return ScanFolderListResponse::defaultValue();
     }
     const QJsonValue shown = isChineseMode() ? localizeScanFolderListResponse(*body) : *body;
     qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表成功，响应: ") +
                               compactPreview(ApiCallHelpers::logText(shown));
-    std::optional<QJsonObject> object = readFolderListReply(shown);
-    if (!object)
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表失败: 无效的数据格式: ") +
-                                  ApiCallHelpers::typeName(shown);
-    co_return object;
+    co_return readScanFolderList(shown, failureLine);
 }
 
 namespace {
@@ -117,17 +107,20 @@ QString scanSyncPath(const ApiService& api, const QString& path) {
 
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getScanFolderListV2() {
+QCoro::Task<ScanFolderListResponse> ApiService::getScanFolderListV2() {
+    const QString failureLine = QStringLiteral("扫描同步快照读取失败: ");
     ApiRequest request;
     request.path = scanSyncPath(*this, QStringLiteral("/scan/v2/snapshot"));
     request.receiveTimeoutMs = 8'000;
     request.acceptStatusBelow = 600;
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步快照读取失败: ") + errorText(reply.error);
-        co_return std::nullopt;
+        qDebug().noquote() << kApiServiceScanTag + failureLine + errorText(reply.error);
+        co_return ScanFolderListResponse::defaultValue();
     }
-    co_return normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/snapshot"));
+    const std::optional<QJsonObject> object = normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/snapshot"));
+    if (!object) co_return ScanFolderListResponse::defaultValue();
+    co_return readScanFolderList(*object, failureLine);
 }
 
 std::optional<QJsonObject> ApiService::pickScanProgress(const QJsonObject& reply, const QString& path) {
@@ -185,11 +178,11 @@ QString ApiService::scanSyncClientId() {
     return id;
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::sendScanSyncV2Command(QString operation, QString path,
+QCoro::Task<ScanFolderListResponse> ApiService::sendScanSyncV2Command(QString operation, QString path,
                                                                           std::optional<qint64> expectedGeneration,
                                                                           QString clientCommandId) {
     if (clientCommandId.isEmpty()) clientCommandId = newScanCommandId();
-    ::OrderedJson body;
+    OrderedJson body;
     body.set(QStringLiteral("operation"), operation)
         .set(QStringLiteral("path"), path)
         .set(QStringLiteral("clientId"), scanSyncClientId())
@@ -207,15 +200,15 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::sendScanSyncV2Command(QStrin
     const ApiReply reply = co_await send(request);
     if (!reply.ok()) {
         qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令失败: ") + errorText(reply.error);
-        co_return std::nullopt;
+        co_return ScanFolderListResponse::defaultValue();
     }
     const std::optional<QJsonObject> object = normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/command"));
-    if (!object) co_return std::nullopt;
+    if (!object) co_return ScanFolderListResponse::defaultValue();
     qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令响应: operation=") + operation +
                               QStringLiteral(", clientCommandId=") + clientCommandId +
                               QStringLiteral(", httpStatus=%1").arg(reply.status) + QStringLiteral(", code=") +
                               ApiCallHelpers::logText(object->value(QStringLiteral("code"))) +
                               QStringLiteral(", message=") +
                               ApiCallHelpers::logText(object->value(QStringLiteral("message")));
-    co_return object;
+    co_return readScanFolderList(*object, QStringLiteral("扫描同步命令失败: "));
 }

@@ -71,14 +71,23 @@ QCoro::Task<ServerListResponse> ApiService::getServerList() {
 
 namespace {
 
-QCoro::Task<ServerOperationResponse> serverOperation(ApiService& api, ApiRequest request, QString successLine,
-                                                     QString failureLine) {
+// `text` with every copy of the server password masked (a device may echo it).
+QString withoutPassword(QString text, const QString& password) {
+    if (password.isEmpty()) return text;
+    for (const QString& form : {password, QString::fromLatin1(QUrl::toPercentEncoding(password))})
+        text.replace(form, QStringLiteral("***"));
+    return text;
+}
+
+QCoro::Task<ServerOperationResponse> serverOperation(ApiService& api, ApiRequest request, QString password,
+                                                     QString successLine, QString failureLine) {
     const ApiResult<QJsonValue> body = co_await fetch(api, request);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceStorageTag + failureLine + failureText(body.error);
+        qDebug().noquote() << kApiServiceStorageTag + failureLine + withoutPassword(failureText(body.error), password);
         co_return ServerOperationResponse::defaultValue();
     }
-    qDebug().noquote() << kApiServiceStorageTag + successLine + ApiService::compactPreview(ApiCallHelpers::logText(*body));
+    qDebug().noquote() << kApiServiceStorageTag + successLine +
+                              withoutPassword(ApiService::compactPreview(ApiCallHelpers::logText(*body)), password);
     if (!body->isObject()) {
         qDebug().noquote() << kApiServiceStorageTag + failureLine + QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
         co_return ServerOperationResponse::defaultValue();
@@ -106,7 +115,7 @@ QCoro::Task<ServerOperationResponse> ApiService::loginServerFolder(QString serve
     request.query.set(QStringLiteral("folder_name"), userName);
     request.query.set(QStringLiteral("folder_pwd"), password);
     request.query.set(QStringLiteral("folder_tourist"), anonymous ? QStringLiteral("true") : QStringLiteral("false"));
-    co_return co_await serverOperation(*this, request, QStringLiteral("登录服务器成功，响应: "),
+    co_return co_await serverOperation(*this, request, password, QStringLiteral("登录服务器成功，响应: "),
                                        QStringLiteral("登录服务器失败: "));
 }
 
@@ -119,7 +128,8 @@ QCoro::Task<ServerOperationResponse> ApiService::addServerFolder(QString serverI
     request.query.set(QStringLiteral("folder_name"), userName);
     request.query.set(QStringLiteral("folder_pwd"), password.value_or(QString()));
     request.query.set(QStringLiteral("folder_tourist"), anonymous ? QStringLiteral("true") : QStringLiteral("false"));
-    co_return co_await serverOperation(*this, request, QStringLiteral("添加服务器文件夹成功，响应: "),
+    co_return co_await serverOperation(*this, request, password.value_or(QString()),
+                                       QStringLiteral("添加服务器文件夹成功，响应: "),
                                        QStringLiteral("添加服务器文件夹失败: "));
 }
 
@@ -152,7 +162,7 @@ QCoro::Task<FileFavoriteBrowseResponse> ApiService::browseFileFavorite(QString f
         qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoriteBrowseResponse::error();
     }
-    ::OrderedJson params;
+    OrderedJson params;
     params.set(QStringLiteral("ip"), *phone)
         .set(QStringLiteral("protocolVersion"), 1)
         .set(QStringLiteral("favoriteId"), favoriteId)
@@ -183,7 +193,7 @@ QCoro::Task<FileFavoritePlayResponse> ApiService::playFileFavorite(QString favor
         qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoritePlayResponse::error();
     }
-    ::OrderedJson body;
+    OrderedJson body;
     body.set(QStringLiteral("protocolVersion"), 1)
         .set(QStringLiteral("favoriteId"), favoriteId)
         .set(QStringLiteral("nodeRef"), nodeRef);
@@ -208,7 +218,7 @@ QCoro::Task<FileFavoritePlayResponse> ApiService::playFileFavorite(QString favor
 QCoro::Task<bool> ApiService::playWebDavMusic(QString filePath, QStringList filePaths, QString songName) {
     qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐 - filePath: ") + filePath +
                               QStringLiteral(", filePaths数量: %1, songName: ").arg(filePaths.size()) + songName;
-    ::OrderedJson body;
+    OrderedJson body;
     body.set(QStringLiteral("filePath"), filePath)
         .set(QStringLiteral("filePaths"), QJsonArray::fromStringList(filePaths))
         .set(QStringLiteral("songName"), songName);
@@ -289,7 +299,7 @@ QCoro::Task<ApiError> ApiService::playVeLinkMusic(QString path, QString storageI
     if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return stale;
     if (!phone) co_return veLinkCode(QStringLiteral("DISCONNECTED"));
 
-    ::OrderedJson body;
+    OrderedJson body;
     body.set(QStringLiteral("protocolVersion"), 1)
         .set(QStringLiteral("requestId"), requestId)
         .set(QStringLiteral("storageId"), storageId)
@@ -344,7 +354,7 @@ QCoro::Task<CurrentCdTracksResponse> ApiService::getCurrentCdTracks() {
 }
 
 QCoro::Task<CurrentCdPlayResponse> ApiService::playCurrentCdTrack(QString discId, int trackNumber) {
-    ::OrderedJson body;
+    OrderedJson body;
     body.set(QStringLiteral("discId"), discId).set(QStringLiteral("trackNumber"), trackNumber);
     ApiRequest request;
     request.method = "POST";
