@@ -1,5 +1,7 @@
 #include "api_test_fixture.h"
 #include "music_home_summary.h"
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -131,20 +133,64 @@ private slots:
         QCOMPARE(f.player.requestCount("/music/recently_played"), 1);
     }
 
-    void recentPlayedMutation() {
+    void recentPlayedRemoval_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("message");
+        const QByteArray contract = R"("code":200,"complete":true,"resourceType":"recent_played","resourceVersion":1)";
+        QTest::newRow("deleted") << 200 << "{" + contract + R"(,"deleted":true,"message":" ok "})" << true << "ok";
+        QTest::newRow("already absent") << 200 << "{" + contract + R"(,"alreadyAbsent":true})" << true << "";
+        // Error answers are read like any other reply, without a compatibility notice.
+        QTest::newRow("404 read as data") << 404 << QByteArray(R"({"code":404,"message":"gone"})") << false << "gone";
+        QTest::newRow("not an object") << 200 << QByteArray("[1]") << false << "设备未返回最近播放移除结果";
+        QTest::newRow("dropped") << 0 << QByteArray() << false << "最近播放移除请求失败";
+    }
+
+    void recentPlayedRemoval() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, removed);
+        QFETCH(QString, message);
         ApiTestFixture f;
         QVERIFY(f.start());
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
-        f.player.setRoute("POST", "/scan/v2/command", FakeReply::withStatus(404, R"({"code":404,"reason":"x"})"));
-        const auto reply = ApiTestFixture::await(
-            f.api->removeRecentlyPlayedRecord(QStringLiteral("/m/a.flac"), QStringLiteral("r1"), 0, -1, QStringLiteral("c"), QStringLiteral("k")));
-        QCOMPARE(reply->value("reason").toString(), QStringLiteral("x"));
+        f.player.setRoute("POST", "/scan/v2/command", status == 0 ? FakeReply::drop() : FakeReply::withStatus(status, reply));
+        const RecentPlayedRemoveResult r = ApiTestFixture::await(
+            f.api->removeRecentlyPlayedRecord(QStringLiteral("/m/a.flac"), QStringLiteral("r1"), 0, -1));
+        QCOMPARE(r.removed, removed);
+        QCOMPARE(r.message, message);
         QCOMPARE(notices.size(), 0);
+        const QJsonObject sent = QJsonDocument::fromJson(f.player.requests("/scan/v2/command").first().body).object();
+        QVERIFY(f.player.requests("/scan/v2/command").first().body.startsWith(
+            R"({"operation":"DELETE","resourceType":"recent_played","resourceVersion":1,"recordId":"r1","musicPath":"/m/a.flac","trackId":0,"startOffset":0,"clientId":)"));
+        QCOMPARE(sent.value("trackId").toInt(-1), 0);
+        // This installation's scan-sync client id and a fresh command id, both "<micros>-<random>".
+        const QRegularExpression idForm(QStringLiteral("^\\d+-\\d+$"));
+        QVERIFY(idForm.match(sent.value("clientId").toString()).hasMatch());
+        QVERIFY(idForm.match(sent.value("clientCommandId").toString()).hasMatch());
+    }
+
+    void recentPlayedRemoveCapability_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("confirmed") << QByteArray(R"({"code":200,"complete":true,"resourceType":"recent_played","resourceVersion":1,"identityCheckVersion":1,"capabilities":{"removeByRecordId":true}})") << true;
+        QTest::newRow("older identity check") << QByteArray(R"({"code":200,"complete":true,"resourceType":"recent_played","resourceVersion":1,"identityCheckVersion":0,"capabilities":{"removeByRecordId":true}})") << false;
+        QTest::newRow("unknown request path") << QByteArray(R"({"code":404,"message":"unknown request path"})") << false;
+    }
+
+    void recentPlayedRemoveCapability() {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, supported);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", "/scan/v2/command", FakeReply::json(reply));
+        QCOMPARE(ApiTestFixture::await(f.api->probeRecentPlayedRemoveCapability()).removeByRecordId, supported);
         QCOMPARE(f.player.requests("/scan/v2/command").first().body,
-                 QByteArray(R"({"operation":"DELETE","resourceType":"recent_played","resourceVersion":1,"recordId":"r1","musicPath":"/m/a.flac","trackId":0,"startOffset":0,"clientId":"c","clientCommandId":"k"})"));
+                 QByteArray(R"({"operation":"HELLO","resourceType":"recent_played","resourceVersion":1})"));
 
         f.api->clearMdnsDevice();
-        QVERIFY(!ApiTestFixture::await(f.api->probeRecentPlayedRemoveCapability()).has_value());
+        QVERIFY(!ApiTestFixture::await(f.api->probeRecentPlayedRemoveCapability()).removeByRecordId);
         QCOMPARE(f.player.requestCount("/scan/v2/command"), 1);
     }
 

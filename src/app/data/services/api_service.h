@@ -20,6 +20,8 @@
 #include "now_playing_snapshot.h"
 #include "playlist_response.h"
 #include "recent_played_page.h"
+#include "recent_played_remove_capability.h"
+#include "recent_played_remove_result.h"
 #include "recently_collected_artists_response.h"
 #include "ordered_json.h"
 #include "search_play_capabilities.h"
@@ -267,10 +269,10 @@ public:
     QCoro::Task<ApiResult<RecentPlayedPage>> getRecentlyPlayedPage(QString ip = {}, int limit = 100,
                                                                    QString cursor = {}, CancelToken token = {});
     // The device's answer to the removal HELLO (none: no device or no readable answer).
-    QCoro::Task<std::optional<QJsonObject>> probeRecentPlayedRemoveCapability();
-    QCoro::Task<std::optional<QJsonObject>> removeRecentlyPlayedRecord(QString musicPath, QString recordId,
-                                                                       qint64 startOffset, qint64 trackId,
-                                                                       QString clientId, QString clientCommandId);
+    // Never fail: an unreadable or missing answer reads as "not supported" / a failure result.
+    QCoro::Task<RecentPlayedRemoveCapability> probeRecentPlayedRemoveCapability();
+    QCoro::Task<RecentPlayedRemoveResult> removeRecentlyPlayedRecord(QString musicPath, QString recordId,
+                                                                     qint64 startOffset, qint64 trackId);
     QCoro::Task<PlaylistResponse> getPlaylistList(bool includeCatalogRevision = false);
     QCoro::Task<CollectListResponse> getPlaylistDetails(QString playListId, QString playListName, int page = 0);
 
@@ -501,7 +503,9 @@ private:
     using RecordReader = std::function<QString(const QJsonObject& reply)>;
     QCoro::Task<> plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
                                     QString replyLine, QString failureLine, RecordReader read);
-    QCoro::Task<std::optional<QJsonObject>> sendRecentPlayedMutation(QByteArray body);
+    // The device's answer as a map (none when there is no device or it is not
+    // an object), or the transport failure.
+    QCoro::Task<ApiResult<std::optional<QJsonObject>>> sendRecentPlayedMutation(QByteArray body);
     QCoro::Task<ApiResult<SearchPage>> fetchSearchPage(QString path, StrictUrlQuery query, CancelToken token, int limit);
 
     QNetworkAccessManager* m_network = nullptr;

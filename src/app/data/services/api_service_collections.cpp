@@ -269,9 +269,10 @@ QCoro::Task<ApiResult<RecentPlayedPage>> ApiService::getRecentlyPlayedPage(QStri
     co_return Result::success(std::move(*page));
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::sendRecentPlayedMutation(QByteArray body) {
+QCoro::Task<ApiResult<std::optional<QJsonObject>>> ApiService::sendRecentPlayedMutation(QByteArray body) {
+    using Result = ApiResult<std::optional<QJsonObject>>;
     const auto target = resolveTargetDeviceIp();
-    if ((!target || target->isEmpty()) && baseUrl().trimmed().isEmpty()) co_return std::nullopt;
+    if ((!target || target->isEmpty()) && baseUrl().trimmed().isEmpty()) co_return Result::success(std::nullopt);
     ApiRequest request;
     request.method = "POST";
     request.path = baseUrl().trimmed().isEmpty()
@@ -284,11 +285,8 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::sendRecentPlayedMutation(QBy
     request.sendTimeoutMs = 5'000;
     request.acceptStatusBelow = 600;  // error answers are read like any other
     const ApiReply reply = co_await send(request);
-    if (!reply.ok()) {
-        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("recent_played mutation failed: ") + reply.error.toString();
-        co_return std::nullopt;
-    }
-    co_return normalizeMapResponse(reply.json(), QStringLiteral("recent_played/remove"));
+    if (!reply.ok()) co_return Result::failure(reply.error);
+    co_return Result::success(normalizeMapResponse(reply.json(), QStringLiteral("recent_played/remove")));
 }
 
 namespace {
@@ -313,13 +311,25 @@ QByteArray recentPlayedDelete(const QString& musicPath, const QString& recordId,
 }
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::probeRecentPlayedRemoveCapability() {
-    co_return co_await sendRecentPlayedMutation(recentPlayedHello());
+QCoro::Task<RecentPlayedRemoveCapability> ApiService::probeRecentPlayedRemoveCapability() {
+    const auto answer = co_await sendRecentPlayedMutation(recentPlayedHello());
+    if (!answer.ok()) {
+        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除能力探测失败：") + answer.error.toString();
+        co_return RecentPlayedRemoveCapability{};
+    }
+    if (!*answer) co_return RecentPlayedRemoveCapability{};
+    co_return RecentPlayedRemoveCapability::fromResponseJson(**answer);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::removeRecentlyPlayedRecord(QString musicPath, QString recordId,
-                                                                               qint64 startOffset, qint64 trackId,
-                                                                               QString clientId, QString clientCommandId) {
-    co_return co_await sendRecentPlayedMutation(
-        recentPlayedDelete(musicPath, recordId, startOffset, trackId, clientId, clientCommandId));
+QCoro::Task<RecentPlayedRemoveResult> ApiService::removeRecentlyPlayedRecord(QString musicPath, QString recordId,
+                                                                             qint64 startOffset, qint64 trackId) {
+    const QByteArray body =
+        recentPlayedDelete(musicPath, recordId, startOffset, trackId, scanSyncClientId(), newScanCommandId());
+    const auto answer = co_await sendRecentPlayedMutation(body);
+    if (!answer.ok()) {
+        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除失败：") + answer.error.toString();
+        co_return RecentPlayedRemoveResult::failure(QStringLiteral("最近播放移除请求失败"));
+    }
+    if (!*answer) co_return RecentPlayedRemoveResult::failure(QStringLiteral("设备未返回最近播放移除结果"));
+    co_return RecentPlayedRemoveResult::fromResponseJson(**answer);
 }
