@@ -12,7 +12,7 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   set -euo pipefail
   QT_QPA_PLATFORM=xcb "$0" >"$2" 2>&1 &
   pid=$!
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do  # up to 60 s on a loaded machine
     grep -q "\[Main\] first frame" "$2" && break
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
