@@ -399,7 +399,6 @@ public:
         std::optional<qint64> expectedRevision;
     };
     QCoro::Task<ApiResult<struct LocalAlbumActionResult>> applyLocalAlbum(LocalAlbumActionRequest request);
-    static QString newLibraryCommandId();
 
     // Covers and singer photos. Entries are (title, path) and (artistName, artistPath).
     // Replies: {"code", "message", "data": [{"songName"|"artistName", "coverContent"}]};

@@ -40,7 +40,6 @@ void fenceLibraryRequest(ApiRequest& request, const ApiService::DeviceEndpointSn
 
 }  // namespace
 
-QString ApiService::newLibraryCommandId() { return ApiCallHelpers::randomUuidV4(); }
 
 QCoro::Task<LocalLibraryActionResult> ApiService::removeLocalLibrarySong(MusicModel song, QString clientCommandId,
                                                                         bool confirmContainerDeletion,
@@ -57,7 +56,7 @@ QCoro::Task<LocalLibraryActionResult> ApiService::sendLocalLibraryAction(QString
                                                                         QString clientCommandId,
                                                                         bool confirmContainerDeletion,
                                                                         bool deletePhysicalFile) {
-    const QString commandId = clientCommandId.isEmpty() ? newLibraryCommandId() : clientCommandId;
+    const QString commandId = clientCommandId.isEmpty() ? ApiCallHelpers::randomUuidV4() : clientCommandId;
     if (song.path.trimmed().isEmpty()) co_return LocalLibraryActionResult::failure(QStringLiteral("invalid_target"), commandId);
 
     OrderedJson body;
@@ -274,7 +273,7 @@ QCoro::Task<ApiResult<LocalAlbumActionResult>> ApiService::applyLocalAlbum(Local
     payload.set(QStringLiteral("value"), request.value)
         .set(QStringLiteral("action"), requestValue(request.action))
         .set(QStringLiteral("clientCommandId"),
-             request.clientCommandId.isEmpty() ? newLibraryCommandId() : request.clientCommandId);
+             request.clientCommandId.isEmpty() ? ApiCallHelpers::randomUuidV4() : request.clientCommandId);
     if (request.expected) payload.set(QStringLiteral("expected"), *request.expected);
     if (request.desired) payload.set(QStringLiteral("desired"), *request.desired);
     if (request.sourceRevision) payload.set(QStringLiteral("sourceRevision"), *request.sourceRevision);

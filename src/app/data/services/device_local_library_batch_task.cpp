@@ -1,4 +1,5 @@
 #include "device_local_library_batch_task.h"
+#include "api_call_helpers.h"
 #include "clock.h"
 #include "preferences_plugin.h"
 #include "ordered_json.h"
@@ -6,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-using namespace LocalLibraryBatchActions;
 
 namespace {
 const QStringList kRequestOrder{"action",       "clientCommandId", "deviceSn",         "selection", "sortType",
@@ -91,7 +91,7 @@ void DeviceLocalLibraryBatchTask::buildRequest() {
     }
     if (found.size() != m_options.selection.excludedKeys.size()) throw Failure{QStringLiteral("selection_changed")};
     QJsonObject request{{"action", wireValue(action())},
-                        {"clientCommandId", newCommandId()},
+                        {"clientCommandId", ApiCallHelpers::randomUuidV4()},
                         {"deviceSn", m_serial},
                         {"selection", "all"},
                         {"sortType", m_options.sortType.isEmpty() ? QStringLiteral("NAME_ASC") : m_options.sortType},

@@ -12,11 +12,6 @@
 
 // The gateway the library batch tasks reach the device through (faked in tests).
 
-namespace LocalLibraryBatchActions {
-// A random version-4 UUID from the secure generator, lower-case hex.
-APP_EXPORT QString newCommandId();
-}  // namespace LocalLibraryBatchActions
-
 class APP_EXPORT LocalLibraryBatchGateway {
 public:
     virtual ~LocalLibraryBatchGateway() = default;

@@ -1,11 +1,10 @@
 #include "selected_songs_batch_task.h"
+#include "api_call_helpers.h"
 #include <QDebug>
-
-using namespace LocalLibraryBatchActions;
 
 SelectedSongsBatchTask::SelectedSongsBatchTask(Options options) : LocalLibraryBatchTask(std::move(options)) {
     m_identity = m_options.gateway->deviceIdentity();
-    m_operationId = newCommandId();
+    m_operationId = ApiCallHelpers::randomUuidV4();
 }
 
 void SelectedSongsBatchTask::checkDevice() const {
@@ -88,7 +87,7 @@ LocalLibraryBatchRequest SelectedSongsBatchTask::makeBatchRequest(const QList<Mu
     request.action = wireValue(action() == LocalLibraryBatchAction::createPlaylist
                                       ? LocalLibraryBatchAction::assignPlaylist
                                       : action());
-    request.clientCommandId = newCommandId();
+    request.clientCommandId = ApiCallHelpers::randomUuidV4();
     request.playlistId = m_options.playlistId;
     if (action() == LocalLibraryBatchAction::assignPlaylist) request.expectedRevision = m_options.expectedRevision;
     if (action() == LocalLibraryBatchAction::deleteFiles) request.operationId = m_operationId;
@@ -124,7 +123,7 @@ QCoro::Task<> SelectedSongsBatchTask::runSteps(const Progress& progress) {
         if (!m_pending) {
             LocalLibraryBatchRequest create;
             create.action = wireValue(LocalLibraryBatchAction::createPlaylist);
-            create.clientCommandId = newCommandId();
+            create.clientCommandId = ApiCallHelpers::randomUuidV4();
             if (!m_options.playlistName.isEmpty()) create.playlistName = m_options.playlistName;
             m_pending = create;
         }
