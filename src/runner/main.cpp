@@ -1,6 +1,6 @@
 #include "app_main.h"
 #include "generated_plugin_registrant.h"
-#include "plugin_registry.h"
+#include "platform/plugin_registry.h"
 #include <QGuiApplication>
 
 int main(int argc, char** argv) {

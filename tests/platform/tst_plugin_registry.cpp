@@ -1,10 +1,10 @@
 #include "generated_plugin_registrant.h"
-#include "method_channel.h"
-#include "network_info_plugin.h"
-#include "plugin_registry.h"
-#include "preferences_plugin.h"
-#include "url_launcher_plugin.h"
-#include "web_rtc_plugin.h"
+#include "platform/method_channel.h"
+#include "platform/network_info_plugin.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "platform/url_launcher_plugin.h"
+#include "platform/web_rtc_plugin.h"
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "app_orientation_mode.h"
-#include "preferences_plugin.h"
+#include "providers/app_orientation_mode.h"
+#include "platform/preferences_plugin.h"
 #include <QSignalSpy>
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "locale_provider.h"
-#include "preferences_plugin.h"
+#include "providers/locale_provider.h"
+#include "platform/preferences_plugin.h"
 #include <QSignalSpy>
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "preferences_plugin.h"
-#include "privacy_consent_service.h"
+#include "platform/preferences_plugin.h"
+#include "providers/privacy_consent_service.h"
 #include <QTest>
 
 class TestPrivacyConsentService : public QObject {

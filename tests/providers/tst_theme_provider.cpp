@@ -1,5 +1,5 @@
-#include "preferences_plugin.h"
-#include "theme_provider.h"
+#include "platform/preferences_plugin.h"
+#include "providers/theme_provider.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>

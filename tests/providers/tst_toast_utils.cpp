@@ -1,5 +1,5 @@
 #include "fake_clock.h"
-#include "toast_utils.h"
+#include "providers/toast_utils.h"
 #include <QSignalSpy>
 #include <QTest>
 

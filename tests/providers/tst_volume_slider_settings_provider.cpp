@@ -1,5 +1,5 @@
-#include "preferences_plugin.h"
-#include "volume_slider_settings_provider.h"
+#include "platform/preferences_plugin.h"
+#include "providers/volume_slider_settings_provider.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
 #pragma once
-#include "api_service.h"
+#include "data/services/device_api/api_service.h"
 #include "fake_clock.h"
 #include "fake_player.h"
 #include <QCoroTask>

@@ -1,5 +1,5 @@
 #pragma once
-#include "clock.h"
+#include "core/async/clock.h"
 #include <QList>
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "datagram_transport.h"
-#include "network_interface_info.h"
+#include "data/services/discovery/datagram_transport.h"
+#include "core/net/network_interface_info.h"
 #include <QList>
 #include <QPointer>
 #include <deque>

@@ -1,5 +1,5 @@
 #pragma once
-#include "service_discovery_plugin.h"
+#include "platform/service_discovery_plugin.h"
 #include <QStringList>
 
 // A DNS-SD browser the test drives: it records browse calls and emits what

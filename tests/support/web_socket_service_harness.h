@@ -1,7 +1,7 @@
 #pragma once
 #include "fake_clock.h"
-#include "preferences_plugin.h"
-#include "web_socket_service.h"
+#include "platform/preferences_plugin.h"
+#include "data/services/realtime/web_socket_service.h"
 #include <QList>
 #include <QStringList>
 #include <memory>

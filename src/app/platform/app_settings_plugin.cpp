@@ -1,5 +1,5 @@
-#include "app_settings_plugin.h"
-#include "plugin_registry.h"
+#include "platform/app_settings_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 
 void AppSettingsPlugin::registerWith(PluginRegistrar* registrar) {

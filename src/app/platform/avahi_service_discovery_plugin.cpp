@@ -1,4 +1,4 @@
-#include "avahi_service_discovery_plugin.h"
+#include "platform/avahi_service_discovery_plugin.h"
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>

@@ -1,5 +1,5 @@
 #pragma once
-#include "service_discovery_plugin.h"
+#include "platform/service_discovery_plugin.h"
 #include <QHash>
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "bluetooth_le_plugin.h"
-#include "plugin_registry.h"
+#include "platform/bluetooth_le_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 
 void BluetoothLePlugin::registerWith(PluginRegistrar* registrar) {

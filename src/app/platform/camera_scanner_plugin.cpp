@@ -1,5 +1,5 @@
-#include "camera_scanner_plugin.h"
-#include "plugin_registry.h"
+#include "platform/camera_scanner_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 
 void CameraScannerPlugin::registerWith(PluginRegistrar* registrar) {

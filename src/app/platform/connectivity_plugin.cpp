@@ -1,5 +1,5 @@
-#include "connectivity_plugin.h"
-#include "plugin_registry.h"
+#include "platform/connectivity_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QNetworkInterface>
 #include <QTimer>
 

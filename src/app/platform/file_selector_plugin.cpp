@@ -1,5 +1,5 @@
-#include "file_selector_plugin.h"
-#include "plugin_registry.h"
+#include "platform/file_selector_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 
 void FileSelectorPlugin::registerWith(PluginRegistrar* registrar) {

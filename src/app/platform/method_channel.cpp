@@ -1,4 +1,4 @@
-#include "method_channel.h"
+#include "platform/method_channel.h"
 #include <QDebug>
 
 MethodResult MethodChannel::invoke(const QString& method, const QVariant& arguments) const {

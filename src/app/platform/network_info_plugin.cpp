@@ -1,5 +1,5 @@
-#include "network_info_plugin.h"
-#include "plugin_registry.h"
+#include "platform/network_info_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QNetworkInterface>
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "open_file_plugin.h"
-#include "plugin_registry.h"
+#include "platform/open_file_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>

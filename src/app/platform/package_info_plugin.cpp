@@ -1,5 +1,5 @@
-#include "package_info_plugin.h"
-#include "plugin_registry.h"
+#include "platform/package_info_plugin.h"
+#include "platform/plugin_registry.h"
 
 void PackageInfoPlugin::registerWith(PluginRegistrar* registrar) {
     registrar->addPlugin(std::make_unique<PackageInfoPlugin>());

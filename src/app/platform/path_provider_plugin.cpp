@@ -1,5 +1,5 @@
-#include "path_provider_plugin.h"
-#include "plugin_registry.h"
+#include "platform/path_provider_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDir>
 #include <QStandardPaths>
 

@@ -1,5 +1,5 @@
-#include "photo_library_plugin.h"
-#include "plugin_registry.h"
+#include "platform/photo_library_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 
 void PhotoLibraryPlugin::registerWith(PluginRegistrar* registrar) {

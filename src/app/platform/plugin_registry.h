@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
-#include "method_channel.h"
-#include "platform_plugin.h"
+#include "platform/method_channel.h"
+#include "platform/platform_plugin.h"
 #include <QHash>
 #include <QStringList>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "preferences_plugin.h"
-#include "plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "quit_signal_watcher.h"
+#include "platform/quit_signal_watcher.h"
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSocketNotifier>

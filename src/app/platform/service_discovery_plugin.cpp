@@ -1,8 +1,8 @@
-#include "service_discovery_plugin.h"
-#include "plugin_registry.h"
+#include "platform/service_discovery_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 #ifdef VSN_HAVE_AVAHI
-#include "avahi_service_discovery_plugin.h"
+#include "platform/avahi_service_discovery_plugin.h"
 #endif
 
 void ServiceDiscoveryPlugin::registerWith(PluginRegistrar* registrar) {

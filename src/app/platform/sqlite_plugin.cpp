@@ -1,5 +1,5 @@
-#include "sqlite_plugin.h"
-#include "plugin_registry.h"
+#include "platform/sqlite_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDir>
 #include <QStandardPaths>
 

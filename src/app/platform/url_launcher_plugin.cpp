@@ -1,5 +1,5 @@
-#include "url_launcher_plugin.h"
-#include "plugin_registry.h"
+#include "platform/url_launcher_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 #include <QDesktopServices>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform_plugin.h"
+#include "platform/platform_plugin.h"
 #include <QStringList>
 #include <QUrl>
 

@@ -1,5 +1,5 @@
-#include "video_player_plugin.h"
-#include "plugin_registry.h"
+#include "platform/video_player_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 
 void VideoPlayerPlugin::registerWith(PluginRegistrar* registrar) {

@@ -1,5 +1,5 @@
-#include "web_rtc_plugin.h"
-#include "plugin_registry.h"
+#include "platform/web_rtc_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 
 void WebRtcPlugin::registerWith(PluginRegistrar* registrar) {

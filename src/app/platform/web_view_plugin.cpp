@@ -1,5 +1,5 @@
-#include "web_view_plugin.h"
-#include "plugin_registry.h"
+#include "platform/web_view_plugin.h"
+#include "platform/plugin_registry.h"
 #include <QDebug>
 
 void WebViewPlugin::registerWith(PluginRegistrar* registrar) {

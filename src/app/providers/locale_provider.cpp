@@ -1,6 +1,6 @@
-#include "locale_provider.h"
-#include "message_catalogue.h"
-#include "preferences_plugin.h"
+#include "providers/locale_provider.h"
+#include "generated/l10n/message_catalogue.h"
+#include "platform/preferences_plugin.h"
 #include <QDebug>
 #include <QJSEngine>
 #include <QLocale>

@@ -1,5 +1,5 @@
-#include "privacy_consent_service.h"
-#include "preferences_plugin.h"
+#include "providers/privacy_consent_service.h"
+#include "platform/preferences_plugin.h"
 #include <QCoreApplication>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "remote_control_feedback.h"
+#include "providers/remote_control_feedback.h"
 
 void RemoteControlFeedback::play(bool medium) {
     // No haptic device on a desktop: light and medium impacts do nothing.

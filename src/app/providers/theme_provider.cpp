@@ -1,5 +1,5 @@
-#include "theme_provider.h"
-#include "preferences_plugin.h"
+#include "providers/theme_provider.h"
+#include "platform/preferences_plugin.h"
 
 namespace {
 const QString kThemeKey = QStringLiteral("app_theme");

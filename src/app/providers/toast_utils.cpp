@@ -1,5 +1,5 @@
-#include "toast_utils.h"
-#include "clock.h"
+#include "providers/toast_utils.h"
+#include "core/async/clock.h"
 #include <QQmlEngine>
 
 ToastUtils::ToastUtils(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}

@@ -1,8 +1,8 @@
-#include "update_download_provider.h"
-#include "app_update_service.h"
-#include "plugin_registry.h"
-#include "preferences_plugin.h"
-#include "version_service.h"
+#include "providers/update_download_provider.h"
+#include "data/services/support/app_update_service.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "data/services/support/version_service.h"
 #include <QCoroSignal>
 
 UpdateDownloadProvider::UpdateDownloadProvider(QObject* parent) : QObject(parent) {

@@ -1,5 +1,5 @@
-#include "volume_slider_settings_provider.h"
-#include "preferences_plugin.h"
+#include "providers/volume_slider_settings_provider.h"
+#include "platform/preferences_plugin.h"
 
 namespace {
 const QString kGradualKey = QStringLiteral("enable_gradual_volume_slider_control");

@@ -1,4 +1,4 @@
-#include "service_capabilities_policy.h"
+#include "core/policies/service_capabilities_policy.h"
 #include <QCoroTask>
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "simple_connection_helper.h"
+#include "core/policies/simple_connection_helper.h"
 #include <QTest>
 
 namespace {

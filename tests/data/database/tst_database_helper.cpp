@@ -1,4 +1,4 @@
-#include "database_helper.h"
+#include "data/database/database_helper.h"
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlError>

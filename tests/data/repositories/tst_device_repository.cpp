@@ -1,6 +1,6 @@
 #include "api_test_fixture.h"
-#include "device_repository.h"
-#include "dual_mdns_scanner.h"
+#include "data/repositories/device_repository.h"
+#include "data/services/discovery/dual_mdns_scanner.h"
 #include "fake_datagram_transport.h"
 #include "fake_service_discovery_plugin.h"
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "api_test_fixture.h"
-#include "device_ve_link_repository.h"
+#include "data/repositories/device_ve_link_repository.h"
 #include <QTest>
 
 class TestDeviceVeLinkRepository : public QObject {

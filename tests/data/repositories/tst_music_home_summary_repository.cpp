@@ -1,7 +1,7 @@
 #include "api_test_fixture.h"
-#include "device_music_home_summary_api.h"
-#include "music_home_summary_repository.h"
-#include "service_capabilities.h"
+#include "data/repositories/device_music_home_summary_api.h"
+#include "data/repositories/music_home_summary_repository.h"
+#include "data/models/device/service_capabilities.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "api_test_fixture.h"
-#include "database_helper.h"
-#include "music_repository.h"
-#include "preferences_plugin.h"
-#include "preferences_utils.h"
+#include "data/database/database_helper.h"
+#include "data/repositories/music_repository.h"
+#include "platform/preferences_plugin.h"
+#include "data/services/preferences/preferences_utils.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>

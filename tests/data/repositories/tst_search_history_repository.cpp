@@ -1,6 +1,6 @@
-#include "database_helper.h"
+#include "data/database/database_helper.h"
 #include "fake_clock.h"
-#include "search_history_repository.h"
+#include "data/repositories/search_history_repository.h"
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>

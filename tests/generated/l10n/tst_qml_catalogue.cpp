@@ -1,6 +1,6 @@
-#include "locale_provider.h"
-#include "preferences_plugin.h"
-#include "qml_catalogue.h"
+#include "providers/locale_provider.h"
+#include "platform/preferences_plugin.h"
+#include "generated/l10n/qml_catalogue.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
 #include "api_test_fixture.h"
-#include "artwork_image_provider.h"
-#include "device_artwork_service.h"
-#include "music_cover_url_builder.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include "data/services/media_sync/device_artwork_service.h"
+#include "data/services/device_api/music_cover_url_builder.h"
 #include <QBuffer>
 #include <QImage>
 #include <QQmlComponent>

@@ -1,4 +1,4 @@
-#include "service_capabilities_policy.h"
+#include "core/policies/service_capabilities_policy.h"
 
 bool ServiceCapabilitiesPolicy::shouldUseLegacySplitTrackDirectPlay(
     const std::optional<ServiceCapabilities>& capabilities, ServiceCapabilitiesProbeStatus status) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "service_capabilities.h"
+#include "data/models/device/service_capabilities.h"
 #include <QCoroTask>
 #include <optional>
 

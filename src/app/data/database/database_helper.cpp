@@ -1,6 +1,6 @@
-#include "database_helper.h"
-#include "plugin_registry.h"
-#include "sqlite_plugin.h"
+#include "data/database/database_helper.h"
+#include "platform/plugin_registry.h"
+#include "platform/sqlite_plugin.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>

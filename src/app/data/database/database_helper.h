@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "music_model.h"
+#include "data/models/library/music_model.h"
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // The queries of the cover and artist-photo synchronisation.
-#include "database_helper.h"
+#include "data/database/database_helper.h"
 #include <QSqlError>
 #include <QSqlQuery>
 

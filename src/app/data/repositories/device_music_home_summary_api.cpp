@@ -1,5 +1,5 @@
-#include "device_music_home_summary_api.h"
-#include "api_service.h"
+#include "data/repositories/device_music_home_summary_api.h"
+#include "data/services/device_api/api_service.h"
 
 DeviceMusicHomeSummaryApi::DeviceMusicHomeSummaryApi(ApiService& api) : m_api(api) {}
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "api_result.h"
+#include "data/services/device_api/api_result.h"
 #include "app_export.h"
-#include "collect_list_response.h"
-#include "music_home_summary.h"
-#include "recent_played_page.h"
-#include "recently_collected_artists_response.h"
+#include "data/models/library/collect_list_response.h"
+#include "data/models/library/music_home_summary.h"
+#include "data/models/library/recent_played_page.h"
+#include "data/models/library/recently_collected_artists_response.h"
 #include <QCoroTask>
 
 class ApiService;

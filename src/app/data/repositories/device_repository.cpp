@@ -1,7 +1,7 @@
-#include "device_repository.h"
-#include "api_service.h"
-#include "cover_sync_service.h"
-#include "dual_mdns_scanner.h"
+#include "data/repositories/device_repository.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/media_sync/cover_sync_service.h"
+#include "data/services/discovery/dual_mdns_scanner.h"
 #include <QPointer>
 
 namespace {

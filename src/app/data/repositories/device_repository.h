@@ -1,8 +1,8 @@
 #pragma once
-#include "api_result.h"
+#include "data/services/device_api/api_result.h"
 #include "app_export.h"
-#include "connection_response.h"
-#include "service_info.h"
+#include "data/models/device/connection_response.h"
+#include "data/models/device/service_info.h"
 #include <QCoroTask>
 #include <QObject>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "device_ve_link_repository.h"
-#include "api_service.h"
-#include "json_rules.h"
+#include "data/repositories/device_ve_link_repository.h"
+#include "data/services/device_api/api_service.h"
+#include "core/json/json_rules.h"
 #include <QJsonArray>
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
-#include "api_result.h"
+#include "data/services/device_api/api_result.h"
 #include "app_export.h"
-#include "ve_link_directory.h"
-#include "ve_link_storage.h"
+#include "data/models/storage/ve_link_directory.h"
+#include "data/models/storage/ve_link_storage.h"
 #include <QCoroTask>
 
 class ApiService;

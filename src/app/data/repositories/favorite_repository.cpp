@@ -1,5 +1,5 @@
-#include "favorite_repository.h"
-#include "database_helper.h"
+#include "data/repositories/favorite_repository.h"
+#include "data/database/database_helper.h"
 
 FavoriteRepository::FavoriteRepository(DatabaseHelper& database) : m_database(database) {}
 

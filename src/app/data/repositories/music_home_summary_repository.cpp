@@ -1,6 +1,6 @@
-#include "music_home_summary_repository.h"
-#include "device_music_home_summary_api.h"
-#include "service_capabilities.h"
+#include "data/repositories/music_home_summary_repository.h"
+#include "data/repositories/device_music_home_summary_api.h"
+#include "data/models/device/service_capabilities.h"
 
 MusicHomeSummaryRepository::MusicHomeSummaryRepository(DeviceMusicHomeSummaryApi& api) : m_api(api) {}
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "api_result.h"
+#include "data/services/device_api/api_result.h"
 #include "app_export.h"
-#include "music_home_summary.h"
+#include "data/models/library/music_home_summary.h"
 #include <QCoroTask>
 #include <optional>
 

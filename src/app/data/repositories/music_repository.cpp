@@ -1,7 +1,7 @@
-#include "music_repository.h"
-#include "api_service.h"
-#include "database_helper.h"
-#include "preferences_utils.h"
+#include "data/repositories/music_repository.h"
+#include "data/services/device_api/api_service.h"
+#include "data/database/database_helper.h"
+#include "data/services/preferences/preferences_utils.h"
 #include <QCoroFuture>
 #include <QFuture>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
-#include "api_result.h"
+#include "data/services/device_api/api_result.h"
 #include "app_export.h"
-#include "music_model.h"
-#include "music_response.h"
+#include "data/models/library/music_model.h"
+#include "data/models/library/music_response.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "search_history_repository.h"
-#include "clock.h"
-#include "database_helper.h"
+#include "data/repositories/search_history_repository.h"
+#include "core/async/clock.h"
+#include "data/database/database_helper.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>

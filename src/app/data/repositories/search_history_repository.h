@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "search_history_model.h"
+#include "data/models/library/search_history_model.h"
 #include <QList>
 
 class Clock;

@@ -1,7 +1,7 @@
-#include "search_repository.h"
-#include "database_helper.h"
-#include "genre_classification_service.h"
-#include "preferences_utils.h"
+#include "data/repositories/search_repository.h"
+#include "data/database/database_helper.h"
+#include "data/services/library/genre_classification_service.h"
+#include "data/services/preferences/preferences_utils.h"
 #include <QCoroSignal>
 #include <QPointer>
 

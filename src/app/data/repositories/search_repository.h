@@ -1,7 +1,7 @@
 #pragma once
-#include "api_result.h"
+#include "data/services/device_api/api_result.h"
 #include "app_export.h"
-#include "music_model.h"
+#include "data/models/library/music_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "message_catalogue.h"
-#include "catalogue_data.h"
+#include "generated/l10n/message_catalogue.h"
+#include "generated/l10n/catalogue_data.h"
 #include <QDebug>
 #include <QRegularExpression>
 #include <algorithm>

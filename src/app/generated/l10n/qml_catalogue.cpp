@@ -1,5 +1,5 @@
-#include "qml_catalogue.h"
-#include "locale_provider.h"
+#include "generated/l10n/qml_catalogue.h"
+#include "providers/locale_provider.h"
 #include <QJSEngine>
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "message_catalogue.h"
+#include "generated/l10n/message_catalogue.h"
 #include <QQmlPropertyMap>
 #include <qqmlregistration.h>
 

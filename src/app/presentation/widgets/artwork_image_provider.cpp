@@ -1,7 +1,7 @@
-#include "artwork_image_provider.h"
-#include "api_service.h"
-#include "artwork_url_utils.h"
-#include "device_artwork_service.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/media_sync/artwork_url_utils.h"
+#include "data/services/media_sync/device_artwork_service.h"
 #include <QBuffer>
 #include <QCoroNetworkReply>
 #include <QImageReader>

@@ -1,0 +1,32 @@
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
+#include <QCoroSignal>
+
+std::shared_ptr<AsyncLatch> AsyncLatch::create() {
+    // deleteLater: the last waiter may be resumed from this object's own signal.
+    return std::shared_ptr<AsyncLatch>(new AsyncLatch, [](AsyncLatch* latch) { latch->deleteLater(); });
+}
+
+void AsyncLatch::open() {
+    if (m_open) return;
+    m_open = true;
+    emit wake();
+}
+
+QCoro::Task<bool> AsyncLatch::wait(std::shared_ptr<AsyncLatch> latch, Clock& clock, qint64 timeoutMs) {
+    if (latch->m_open) co_return true;
+    if (timeoutMs == 0) co_return false;
+    auto timedOut = std::make_shared<bool>(false);
+    std::unique_ptr<ClockTimer> timer;
+    if (timeoutMs > 0) {
+        timer = clock.createTimer();
+        timer->setSingleShot(true);
+        QObject::connect(timer.get(), &ClockTimer::timeout, latch.get(), [timedOut, raw = latch.get()] {
+            *timedOut = true;
+            emit raw->wake();
+        });
+        timer->start(timeoutMs);
+    }
+    while (!latch->m_open && !*timedOut) co_await qCoro(latch.get(), &AsyncLatch::wake);
+    co_return latch->m_open;
+}

@@ -1,0 +1,52 @@
+#include "core/json/ordered_json.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QByteArray scalarJson(const QJsonValue& value) {
+    // One-element array as the writer for scalars: "[x]" without the brackets.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+}  // namespace
+
+OrderedJson::OrderedJson(std::initializer_list<Member> members) {
+    for (const Member& member : members) set(member.first, member.second);
+}
+
+OrderedJson& OrderedJson::set(const QString& key, const QJsonValue& value) {
+    for (auto& item : m_items) {
+        if (item.first == key) {
+            item.second = value;
+            return *this;
+        }
+    }
+    m_items.append({key, value});
+    return *this;
+}
+
+bool OrderedJson::contains(const QString& key) const {
+    for (const auto& item : m_items)
+        if (item.first == key) return true;
+    return false;
+}
+
+QJsonValue OrderedJson::value(const QString& key) const {
+    for (const auto& item : m_items)
+        if (item.first == key) return item.second;
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+QByteArray OrderedJson::toJson() const {
+    QByteArray out = "{";
+    bool first = true;
+    for (const auto& [key, value] : m_items) {
+        if (!first) out += ',';
+        first = false;
+        out += scalarJson(key) + ':' + scalarJson(value);
+    }
+    return out + '}';
+}

@@ -1,0 +1,314 @@
+#include "core/log/diagnostic_log_service.h"
+#include "core/async/clock.h"
+#include "core/log/log_redactor.h"
+#include "platform/path_provider_plugin.h"
+#include "platform/plugin_registry.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <zip.h>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace {
+const QString kFolderName = QStringLiteral("diagnostic_logs");
+const QString kNotInitialized = QStringLiteral("Diagnostic logging is not initialized");
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString logPath(const QString& dir, int index) {
+    return dir + (index == 0 ? QStringLiteral("/app.log") : QStringLiteral("/app.log.%1").arg(index));
+}
+
+// Qt indents JSON by four blanks; the manifest uses two. JSON text holds no
+// raw line feeds inside strings, so leading blanks are only indentation.
+QByteArray indentedByTwo(const QJsonObject& object) {
+    const QList<QByteArray> lines = QJsonDocument(object).toJson(QJsonDocument::Indented).split('\n');
+    QByteArrayList out;
+    for (const QByteArray& line : lines) {
+        qsizetype blanks = 0;
+        while (blanks < line.size() && line.at(blanks) == ' ') ++blanks;
+        out.append(QByteArray(blanks / 2, ' ') + line.mid(blanks));
+    }
+    return out.join('\n');
+}
+
+DiagnosticLogService* g_handlerTarget = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+DiagnosticLogService::Level levelOf(QtMsgType type) {
+    switch (type) {
+    case QtDebugMsg: return DiagnosticLogService::Level::Debug;
+    case QtInfoMsg: return DiagnosticLogService::Level::Info;
+    case QtWarningMsg: return DiagnosticLogService::Level::Warn;
+    default: return DiagnosticLogService::Level::Error;
+    }
+}
+
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& raw) {
+    // The console copy is masked as well: stderr ends up in other logs.
+    const QString message = LogRedactor::redactSensitiveLogText(raw);
+    if (auto* target = g_handlerTarget) {
+        target->record(levelOf(type), message);
+        if (type == QtFatalMsg) target->flush();  // the previous handler aborts
+    }
+    if (g_previousHandler) g_previousHandler(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+void terminateHandler() {
+    QString what = QStringLiteral("unknown error");
+    if (auto current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& ex) {
+            what = QString::fromLocal8Bit(ex.what());
+        } catch (...) {
+            what = QStringLiteral("non-standard exception");
+        }
+    } else {
+        what = QStringLiteral("terminate called without an active exception");
+    }
+    const QString line = QStringLiteral("[Main] uncaught error: ") + what;
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    if (auto* target = g_handlerTarget) {
+        target->record(DiagnosticLogService::Level::Error, line);
+        target->flush();
+    }
+    std::abort();
+}
+}  // namespace
+
+// Appends queued entries one at a time, in order, on its own thread.
+struct DiagnosticLogService::Writer {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> queue;
+    QString directory;
+    quint64 queued = 0;
+    quint64 written = 0;
+    bool failed = false;
+    bool stopping = false;
+    std::thread thread;
+
+    Writer() : thread([this] { run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (queue.empty()) return;
+            std::deque<QByteArray> batch;
+            batch.swap(queue);
+            const QString dir = directory;
+            lock.unlock();
+            bool ok = true;
+            for (const QByteArray& entry : batch) ok = append(dir, entry) && ok;
+            lock.lock();
+            written += batch.size();
+            failed = failed || !ok;
+            changed.notify_all();
+        }
+    }
+
+    // A failed write loses only its own entry; the next one is tried anew.
+    static bool append(const QString& dir, const QByteArray& entry) {
+        const QString current = logPath(dir, 0);
+        const QFileInfo info(current);
+        const qint64 size = info.exists() ? info.size() : 0;
+        if (size + entry.size() > kMaxFileBytes) rotate(dir);
+        QFile file(current);
+        const bool created = !file.exists();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+        if (created) file.setPermissions(kOwnerOnly);
+        return file.write(entry) == entry.size();
+    }
+
+    static void rotate(const QString& dir) {
+        QFile::remove(logPath(dir, 1));
+        if (QFile::exists(logPath(dir, 0))) QFile::rename(logPath(dir, 0), logPath(dir, 1));
+    }
+};
+
+DiagnosticLogService::DiagnosticLogService(Clock& clock) : m_clock(clock), m_writer(std::make_unique<Writer>()) {}
+
+DiagnosticLogService::~DiagnosticLogService() {
+    if (g_handlerTarget == this) {
+        g_handlerTarget = nullptr;
+        qInstallMessageHandler(g_previousHandler);
+    }
+}
+
+DiagnosticLogService& DiagnosticLogService::instance() {
+    // Never destroyed: the message handler may run during static teardown.
+    static auto* service = new DiagnosticLogService(Clock::system());
+    return *service;
+}
+
+bool DiagnosticLogService::initialize(const QString& supportDirectory, QString* error) {
+    if (isInitialized()) return true;
+    QString base = supportDirectory;
+    if (base.isEmpty()) {
+        auto* registry = PluginRegistry::current();
+        auto* paths = registry ? registry->find<PathProviderPlugin>() : nullptr;
+        base = paths ? paths->applicationSupportDirectory()
+                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+    if (base.isEmpty()) {
+        if (error) *error = QStringLiteral("no application support directory");
+        return false;
+    }
+    const QString dir = QDir(base).filePath(kFolderName);
+    if (!QDir().mkpath(dir)) {
+        if (error) *error = QStringLiteral("cannot create ") + dir;
+        return false;
+    }
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        std::lock_guard lock(m_writer->mutex);
+        m_writer->directory = dir;
+    }
+    record(Level::Info, QStringLiteral("[DiagnosticLog] logging initialized"));
+    flush();
+    return true;
+}
+
+bool DiagnosticLogService::isInitialized() const {
+    std::lock_guard lock(m_writer->mutex);
+    return !m_writer->directory.isEmpty();
+}
+
+QString DiagnosticLogService::logDirectory() const {
+    std::lock_guard lock(m_writer->mutex);
+    return m_writer->directory;
+}
+
+void DiagnosticLogService::installMessageHandler() {
+    if (g_handlerTarget) return;
+    g_handlerTarget = this;
+    g_previousHandler = qInstallMessageHandler(messageHandler);
+}
+
+void DiagnosticLogService::installTerminateHandler() {
+    std::set_terminate(terminateHandler);
+}
+
+void DiagnosticLogService::record(Level level, const QString& message) {
+    // Redact and cap on the caller's turn; only the disk work is deferred.
+    QByteArray entry = formatEntry(level, message).toUtf8();
+    {
+        std::lock_guard lock(m_writer->mutex);
+        if (m_writer->directory.isEmpty()) return;
+        m_writer->queue.push_back(std::move(entry));
+        ++m_writer->queued;
+    }
+    m_writer->changed.notify_all();
+}
+
+bool DiagnosticLogService::flush() {
+    std::unique_lock lock(m_writer->mutex);
+    const quint64 target = m_writer->queued;
+    m_writer->changed.wait(lock, [&] { return m_writer->written >= target; });
+    const bool ok = !m_writer->failed;
+    m_writer->failed = false;
+    return ok;
+}
+
+QString DiagnosticLogService::formatEntry(Level level, const QString& message) const {
+    return m_clock.now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + QStringLiteral(" [") +
+           levelName(level) + QStringLiteral("] ") +
+           truncateLogEntry(LogRedactor::redactSensitiveLogText(message)) + u'\n';
+}
+
+QString DiagnosticLogService::truncateLogEntry(const QString& message) {
+    const QByteArray bytes = message.toUtf8();
+    if (bytes.size() <= kMaxEntryBytes) return message;
+    // A character cut in the middle decodes as U+FFFD.
+    return QString::fromUtf8(bytes.left(kMaxEntryBytes)) + QStringLiteral("\n[DiagnosticLog] entry truncated");
+}
+
+QString DiagnosticLogService::levelName(Level level) {
+    switch (level) {
+    case Level::Debug: return QStringLiteral("DEBUG");
+    case Level::Info: return QStringLiteral("INFO");
+    case Level::Warn: return QStringLiteral("WARN");
+    case Level::Error: return QStringLiteral("ERROR");
+    }
+    return {};
+}
+
+QString DiagnosticLogService::buildArchive(const QJsonObject& metadata, QString* error) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return QString();
+    };
+    flush();
+    const QString dir = logDirectory();
+    if (dir.isEmpty()) return fail(kNotInitialized);
+
+    struct Entry {
+        QString name;
+        QByteArray bytes;
+    };
+    QList<Entry> entries;
+    for (int index : {1, 0}) {
+        QFile file(logPath(dir, index));
+        if (!file.exists()) continue;
+        if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + file.fileName());
+        Entry entry{QFileInfo(file).fileName(), file.readAll()};
+        if (!entry.bytes.isEmpty()) entries.append(std::move(entry));
+    }
+    entries.append({QStringLiteral("manifest.json"), indentedByTwo(metadata)});
+
+    const QString path = QDir(dir).filePath(
+        QStringLiteral("vessany-home-%1.zip").arg(QDateTime::currentMSecsSinceEpoch()));
+    int zipError = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
+    if (!archive) return fail(QStringLiteral("cannot create the archive (libzip error %1)").arg(zipError));
+    for (const Entry& entry : entries) {
+        // The buffers outlive zip_close, which is when libzip reads them.
+        zip_source_t* source = zip_source_buffer(archive, entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
+        const zip_int64_t index =
+            source ? zip_file_add(archive, entry.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                   : -1;
+        if (index < 0) {
+            if (source) zip_source_free(source);
+            const QString why = QString::fromUtf8(zip_strerror(archive));
+            zip_discard(archive);
+            return fail(why);
+        }
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, 0100644u << 16);
+    }
+    if (zip_close(archive) != 0) {
+        const QString why = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        QFile::remove(path);
+        return fail(why);
+    }
+    QFile::setPermissions(path, kOwnerOnly);
+    return path;
+}
+
+bool DiagnosticLogService::deleteArchive(const QString& filePath) {
+    return !QFile::exists(filePath) || QFile::remove(filePath);
+}
+
+void DiagnosticLogService::d(const QString& message) { qDebug().noquote() << message; }
+void DiagnosticLogService::i(const QString& message) { qInfo().noquote() << message; }
+void DiagnosticLogService::w(const QString& message) { qWarning().noquote() << message; }
+void DiagnosticLogService::e(const QString& message) { qCritical().noquote() << message; }

@@ -1,0 +1,32 @@
+#include "core/log/frame_log_preview.h"
+#include <QRegularExpression>
+
+namespace {
+bool isSecretKey(const QString& key) {
+    const QString k = key.toLower();
+    if (k.contains(u"keyword")) return false;
+    static const char* const kParts[] = {"token", "password", "passwd", "pwd", "secret", "auth", "key", "serial"};
+    for (const char* part : kParts)
+        if (k.contains(QLatin1String(part))) return true;
+    // Serial numbers: "sn", "device_sn", "deviceSn".
+    return k == u"sn" || k.endsWith(u"_sn") || key.endsWith(u"Sn");
+}
+}  // namespace
+
+QString frameLogPreview(const QString& frame, int maxChars) {
+    // "key": "text" or "key": bare value, in JSON or JSON-like text.
+    static const QRegularExpression pair(QStringLiteral(R"RE("([^"\\]{1,64})"\s*:\s*("(?:[^"\\]|\\.)*"|[^,}\]\s]+))RE"));
+    QString masked;
+    qsizetype last = 0;
+    auto it = pair.globalMatch(frame);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!isSecretKey(m.captured(1))) continue;
+        masked += QStringView(frame).mid(last, m.capturedStart(2) - last);
+        masked += QStringLiteral("\"***\"");
+        last = m.capturedEnd(2);
+    }
+    masked += QStringView(frame).mid(last);
+    if (masked.size() <= maxChars) return masked;
+    return masked.left(maxChars) + QStringLiteral("…(%1 chars)").arg(frame.size());
+}

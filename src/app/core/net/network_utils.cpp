@@ -1,0 +1,368 @@
+#include "core/net/network_utils.h"
+#include <QCoroNetworkReply>
+#include <QCoroAbstractSocket>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTcpSocket>
+#include <chrono>
+
+namespace {
+
+NetworkUtils::InterfaceLister& interfaceLister() {
+    static NetworkUtils::InterfaceLister lister;
+    return lister;
+}
+
+// Four dotted parts, each parsing as a decimal integer; empty on failure.
+std::optional<QList<int>> ipv4Parts(const QString& address) {
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() != 4) return std::nullopt;
+    QList<int> out;
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int v = p.toInt(&ok, 10);
+        if (!ok) return std::nullopt;
+        out << v;
+    }
+    return out;
+}
+
+bool inByteRange(const QList<int>& parts) {
+    for (int v : parts)
+        if (v < 0 || v > 255) return false;
+    return true;
+}
+
+// /24 comparison of the folded numbers; ranges are not checked here.
+bool isSameSubnet(const QString& a, const QString& b) {
+    const auto pa = ipv4Parts(a), pb = ipv4Parts(b);
+    if (!pa || !pb) return false;
+    qint64 na = 0, nb = 0;
+    for (int i = 0; i < 4; ++i) {
+        na = na * 256 + pa->at(i);
+        nb = nb * 256 + pb->at(i);
+    }
+    return (na >> 8) == (nb >> 8);
+}
+
+QString endpointKey(const QString& host, int port) { return host + QLatin1Char(':') + QString::number(port); }
+
+QHash<QString, QNetworkAccessManager*>& deviceHealthClients() {
+    static QHash<QString, QNetworkAccessManager*> clients;
+    return clients;
+}
+
+QHash<QString, QString>& preferredDeviceHealthPath() {
+    static QHash<QString, QString> paths;
+    return paths;
+}
+
+// Device traffic never goes through a proxy from the environment.
+QNetworkAccessManager* newDeviceClient() {
+    auto* nam = new QNetworkAccessManager;
+    nam->setProxy(QNetworkProxy::NoProxy);
+    return nam;
+}
+
+QNetworkAccessManager* deviceHealthClient(const QString& key) {
+    auto& clients = deviceHealthClients();
+    auto it = clients.find(key);
+    if (it == clients.end()) it = clients.insert(key, newDeviceClient());
+    return it.value();
+}
+
+bool isSuccessCode(const QJsonValue& code) {
+    if (code.isDouble()) return code.toDouble() == 1 || code.toDouble() == 200;
+    if (code.isString()) return code.toString() == u"1" || code.toString() == u"200";
+    return false;
+}
+
+QNetworkRequest deviceRequestFor(const QString& host, int port, const QString& path) {
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host);
+    url.setPort(port);
+    url.setPath(path);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+}  // namespace
+
+void NetworkUtils::setInterfaceListerForTesting(InterfaceLister lister) { interfaceLister() = std::move(lister); }
+
+std::optional<QString> NetworkUtils::getLocalIPAddress(const QString& targetIp) {
+    const auto& lister = interfaceLister();
+    return localIPAddressFrom(lister ? lister() : NetworkInterfaceSource::systemInterfaces(), targetIp);
+}
+
+std::optional<QString> NetworkUtils::localIPAddressFrom(const QList<NetworkInterfaceInfo>& interfaces,
+                                                        const QString& targetIp) {
+    std::optional<QString> preferred, ordinary;
+    for (const auto& nif : interfaces) {
+        if (nif.isLoopback) continue;
+        const QString name = nif.name.toLower();
+        const bool mobile = name.startsWith(u"rmnet") || name.contains(u"mobile") || name.contains(u"data");
+        const bool wifiOrEthernet = name.startsWith(u"wlan") || name.startsWith(u"eth") || name.startsWith(u"en") ||
+                                    name.startsWith(u"ap");
+        for (const QHostAddress& a : nif.addresses) {
+            if (a.isLoopback() || a.isLinkLocal()) continue;
+            const QString address = a.toString();
+            if (!isPrivateIPv4(address)) continue;
+            if (!targetIp.isEmpty() && isSameSubnet(address, targetIp)) {
+                qDebug().noquote() << "NetworkUtils: 命中同网段IP: " + address + " (接口: " + nif.name +
+                                          ", Target: " + targetIp + ")";
+                return address;
+            }
+            if (wifiOrEthernet) {
+                if (!preferred) preferred = address;
+            } else if (!mobile && !ordinary) {
+                ordinary = address;
+            }
+        }
+    }
+    if (preferred) {
+        qDebug().noquote() << "NetworkUtils: 使用Wi-Fi/以太网IP: " + *preferred;
+        return preferred;
+    }
+    if (ordinary) {
+        qDebug().noquote() << "NetworkUtils: 使用普通局域网IP: " + *ordinary;
+        return ordinary;
+    }
+    qDebug().noquote() << "NetworkUtils: 未找到合适的局域网IP";
+    return std::nullopt;
+}
+
+bool NetworkUtils::isValidIPv4(const QString& address) {
+    const auto parts = ipv4Parts(address);
+    return parts && inByteRange(*parts);
+}
+
+bool NetworkUtils::isPrivateIPv4(const QString& address) {
+    const auto p = ipv4Parts(address);
+    if (!p || !inByteRange(*p)) return false;
+    return p->at(0) == 10 || (p->at(0) == 172 && p->at(1) >= 16 && p->at(1) <= 31) ||
+           (p->at(0) == 192 && p->at(1) == 168);
+}
+
+bool NetworkUtils::isLocalScopeIPv4(const QString& address) {
+    const auto p = ipv4Parts(address);
+    if (!p || !inByteRange(*p)) return false;
+    return isPrivateIPv4(address) || p->at(0) == 127 || (p->at(0) == 169 && p->at(1) == 254);
+}
+
+bool NetworkUtils::isSameSubnet24(const QString& a, const QString& b) {
+    const QStringList pa = a.split(QLatin1Char('.')), pb = b.split(QLatin1Char('.'));
+    if (!isValidIPv4(a) || !isValidIPv4(b)) return false;
+    return pa.mid(0, 3) == pb.mid(0, 3);  // as written: "01" and "1" differ
+}
+
+bool NetworkUtils::acceptsAddressOverride(const QString& override, const QString& heardAddress) {
+    if (!isValidIPv4(override)) return false;
+    return isPrivateIPv4(override) || isSameSubnet24(override, heardAddress);
+}
+
+bool NetworkUtils::sameSubnetCheckAllows(const std::optional<QString>& localAddress, const QString& deviceAddress) {
+    qDebug().noquote() << "[VevizOzuvivu] 开始网段检测: 设备地址=" + deviceAddress;
+    if (!localAddress || localAddress->isEmpty()) {
+        qDebug().noquote() << "[VevizOzuvivu] 无法获取本机IP，跳过网段检测（允许继续连接）";
+        return true;
+    }
+    qDebug().noquote() << "[VevizOzuvivu] 本机IP: " + *localAddress;
+    if (isSameSubnet24(*localAddress, deviceAddress)) {
+        qDebug().noquote() << "[VevizOzuvivu] ✓ 网段匹配: 本机=" + *localAddress + ", 设备=" + deviceAddress;
+        return true;
+    }
+    qDebug().noquote() << "[VevizOzuvivu] ❌ 网段不匹配: 本机=" + *localAddress + ", 设备=" + deviceAddress;
+    return false;
+}
+
+QNetworkRequest NetworkUtils::deviceHttpRequest(const QString& host, int port, const QString& path) {
+    return deviceRequestFor(host, port, path);
+}
+
+bool NetworkUtils::judgeDeviceHealthReply(QNetworkReply& reply, const QString& path, const QString& elapsed) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply.error() != QNetworkReply::NoError && status == 0) {
+        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: " + reply.errorString() + " (" +
+                                    elapsed + ")";
+        return false;
+    }
+    if (status < 200 || status > 299) {
+        qWarning().noquote() << "NetworkUtils: device health " + path + " HTTP " + QString::number(status) + " (" +
+                                    elapsed + ")";
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: " + parseError.errorString() +
+                                    " (" + elapsed + ")";
+        return false;
+    }
+    if (!doc.isObject()) {
+        qWarning().noquote() << "NetworkUtils: device health " + path + " invalid payload (" + elapsed + ")";
+        return false;
+    }
+    const QJsonObject o = doc.object();
+    bool healthy = false;
+    if (o.contains(u"code") && !o.value(u"code").isNull()) {
+        healthy = isSuccessCode(o.value(u"code"));
+    } else if (path == u"/service/capabilities") {
+        healthy = o.contains(u"protocolVersion") || o.contains(u"features");
+    } else if (path == u"/music/current_playlist/current_playing") {
+        healthy = o.contains(u"data") || o.contains(u"currentIndex") || o.contains(u"isPlaying");
+    }
+    const QString line = "NetworkUtils: device health " + path + " " +
+                         (healthy ? QStringLiteral("success") : QStringLiteral("business failure")) + " (" + elapsed +
+                         ")";
+    if (healthy)
+        qInfo().noquote() << line;
+    else
+        qWarning().noquote() << line;
+    return healthy;
+}
+
+const QStringList& NetworkUtils::healthPaths() {
+    static const QStringList paths{QStringLiteral("/service/ping"), QStringLiteral("/service/capabilities"),
+                                   QStringLiteral("/music/current_playlist/current_playing")};
+    return paths;
+}
+
+QCoro::Task<bool> NetworkUtils::isTcpReachable(QString host, int port, int timeoutMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    socket.connectToHost(host, quint16(port));
+    const bool connected = co_await qCoro(socket).waitForConnected(timeoutMs);
+    if (connected) {
+        qInfo().noquote() << "NetworkUtils: TCP reachable " + host + ":" + QString::number(port) + " " +
+                                 QString::number(elapsed.elapsed()) + "ms";
+        socket.abort();
+        co_return true;
+    }
+    const QString error = socket.state() == QAbstractSocket::ConnectedState ? QString() : socket.errorString();
+    qWarning().noquote() << "NetworkUtils: TCP unreachable " + host + ":" + QString::number(port) + " " +
+                                (error.isEmpty() || socket.error() == QAbstractSocket::UnknownSocketError
+                                     ? QStringLiteral("timeout")
+                                     : error);
+    socket.abort();
+    co_return false;
+}
+
+QCoro::Task<bool> NetworkUtils::isDeviceHttpServiceHealthy(QString host, int port, int timeoutMs) {
+    const QString key = endpointKey(host, port);
+    QString tried;
+    if (const QString preferred = preferredDeviceHealthPath().value(key); !preferred.isEmpty()) {
+        if (co_await probeDeviceHealthEndpoint(host, port, preferred, timeoutMs)) co_return true;
+        preferredDeviceHealthPath().remove(key);
+        tried = preferred;
+    }
+    const auto found = co_await findFirstHealthyDeviceEndpoint(host, port, timeoutMs, tried);
+    if (!found) co_return false;
+    preferredDeviceHealthPath().insert(key, *found);
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> NetworkUtils::findFirstHealthyDeviceEndpoint(QString host, int port,
+                                                                                int timeoutMs, QString skipPath) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (const QString& path : healthPaths()) {
+        if (path == skipPath) continue;
+        const qint64 budget = 2LL * timeoutMs - elapsed.elapsed();
+        if (budget <= 0) co_return std::nullopt;
+        if (co_await probeDeviceHealthEndpoint(host, port, path, int(qMin<qint64>(timeoutMs, budget))))
+            co_return path;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> NetworkUtils::probeDeviceHealthEndpoint(QString host, int port, QString path, int timeoutMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto ms = [&] { return QString::number(elapsed.elapsed()) + "ms"; };
+    QNetworkAccessManager* client = deviceHealthClient(endpointKey(host, port));
+    QPointer<QNetworkReply> reply = client->get(deviceRequestFor(host, port, path));
+    const bool finished = co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(timeoutMs));
+    if (!reply) co_return false;  // the pool was reset meanwhile
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> guard(reply.data(),
+                                                                   [](QNetworkReply* r) { r->deleteLater(); });
+    if (!finished) {
+        reply->abort();
+        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: 设备健康检查超时 (" + ms() + ")";
+        co_return false;
+    }
+    co_return judgeDeviceHealthReply(*reply, path, ms());
+}
+
+QCoro::Task<std::optional<QString>> NetworkUtils::getDeviceHttpSerialNumber(QString host, int port, int timeoutMs) {
+    for (const QString path : {QStringLiteral("/service/capabilities"), QStringLiteral("/service/ping")}) {
+        if (auto sn = co_await readDeviceSerialNumberEndpoint(host, port, path, timeoutMs)) co_return sn;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> NetworkUtils::readDeviceSerialNumberEndpoint(QString host, int port, QString path,
+                                                                                int timeoutMs) {
+    // A client of its own, closed after the read: a serial check must not
+    // ride on a connection that belonged to another device at that address.
+    std::unique_ptr<QNetworkAccessManager> client(newDeviceClient());
+    QNetworkRequest request = deviceRequestFor(host, port, path);
+    request.setTransferTimeout(timeoutMs);
+    std::unique_ptr<QNetworkReply> reply(client->get(request));
+    // Head and body each get their own time-out; together at most twice it.
+    const bool finished = co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(2 * timeoutMs));
+    if (!finished) {
+        reply->abort();
+        co_return std::nullopt;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299) co_return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+    if (!doc.isObject()) co_return std::nullopt;
+    QJsonObject o = doc.object();
+    if (o.contains(u"code") && !o.value(u"code").isNull() && !isSuccessCode(o.value(u"code"))) co_return std::nullopt;
+    if (const QJsonValue data = o.value(u"data"); data.isObject()) {
+        const QJsonObject inner = data.toObject();
+        for (auto it = inner.begin(); it != inner.end(); ++it) o.insert(it.key(), it.value());
+    }
+    for (const char* key : {"sn", "device_sn", "deviceSn", "serialNumber"}) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        QString text;
+        if (v.isString()) text = v.toString();
+        else if (v.isDouble()) text = QString::number(v.toDouble(), 'g', 17);
+        else if (v.isBool()) text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        text = text.trimmed();
+        if (!text.isEmpty()) co_return text;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> NetworkUtils::isSavedDeviceHttpServiceHealthy(QString address, QString savedSerial,
+                                                               std::optional<QString> localAddress, int port) {
+    if (!localAddress || localAddress->isEmpty()) co_return false;
+    if (isSameSubnet24(*localAddress, address)) co_return co_await isDeviceHttpServiceHealthy(address, port, 1000);
+    if (isPrivateIPv4(*localAddress) && isPrivateIPv4(address) && !savedSerial.trimmed().isEmpty()) {
+        const auto sn = co_await getDeviceHttpSerialNumber(address, port, 1000);
+        co_return sn && sn->compare(savedSerial.trimmed(), Qt::CaseInsensitive) == 0;
+    }
+    co_return false;
+}
+
+void NetworkUtils::resetDeviceHttpHealthClients() {
+    for (QNetworkAccessManager* nam : std::as_const(deviceHealthClients())) {
+        for (QNetworkReply* r : nam->findChildren<QNetworkReply*>()) r->abort();
+        nam->deleteLater();
+    }
+    deviceHealthClients().clear();
+    preferredDeviceHealthPath().clear();
+}

@@ -1,0 +1,19 @@
+#include "data/models/device/audio_output_gain_status.h"
+#include "data/models/device/audio_route_status.h"
+#include "core/json/json_reader.h"
+#include <QJsonObject>
+
+AudioOutputGainStatus AudioOutputGainStatus::fromJson(const QJsonValue& value) {
+    AudioOutputGainStatus g;
+    if (!value.isObject()) return g;
+    const QJsonObject o = value.toObject();
+    auto gain = [&](const char* key) { return JsonReader::wholeNumber(o.value(QLatin1String(key))); };
+    g.visible = AudioRouteStatus::routeFlag(o.value(QLatin1String("visible")));
+    g.supported = AudioRouteStatus::routeFlag(o.value(QLatin1String("supported")));
+    g.currentDb = gain("currentDb");
+    g.minDb = gain("minDb").value_or(0);
+    g.maxDb = gain("maxDb").value_or(13);
+    g.confirmed = AudioRouteStatus::routeFlag(o.value(QLatin1String("confirmed")));
+    g.error = AudioRouteStatus::routeText(o.value(QLatin1String("error")));
+    return g;
+}

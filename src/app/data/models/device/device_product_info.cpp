@@ -1,0 +1,57 @@
+#include "data/models/device/device_product_info.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <cmath>
+
+namespace {
+QString productTextForm(const QJsonValue& v) {
+    if (v.isString()) return v.toString();
+    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return {};
+}
+
+std::optional<qint64> integerForm(const QJsonValue& v) {
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) return std::nullopt;
+        return static_cast<qint64>(d);
+    }
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok, 10);
+        if (ok) return n;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+QString DeviceProductInfo::requestFrame(const QString& requestId) {
+    // Built by hand: QJsonDocument would sort the keys.
+    const QByteArray id = QJsonDocument(QJsonArray{requestId}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    return QStringLiteral(R"({"type":"get_device_product_info","schema_version":1,"request_id":)")
+           + QString::fromUtf8(id) + u'}';
+}
+
+std::optional<DeviceProductInfo> DeviceProductInfo::fromFrame(const QString& frame) {
+    const QJsonDocument doc = QJsonDocument::fromJson(frame.toUtf8());
+    if (!doc.isObject()) return std::nullopt;
+    const QJsonObject o = doc.object();
+    if (o.value(QStringLiteral("type")).toString() != u"device_product_info") return std::nullopt;
+    const QJsonValue schema = o.value(QStringLiteral("schema_version"));
+    if (!schema.isDouble() || schema.toDouble() != 1.0) return std::nullopt;
+    const QJsonValue mirroring = o.value(QStringLiteral("screen_mirroring"));
+    if (!mirroring.isObject()) return std::nullopt;
+    const QJsonObject m = mirroring.toObject();
+    DeviceProductInfo info;
+    info.raw = o;
+    info.senderPlatform = productTextForm(m.value(QStringLiteral("sender_platform"))).trimmed().toLower();
+    info.receiverLatencyProfile = productTextForm(m.value(QStringLiteral("receiver_latency_profile"))).trimmed().toLower();
+    const auto version = integerForm(m.value(QStringLiteral("protocol_version")));
+    if (info.senderPlatform.isEmpty() || info.receiverLatencyProfile.isEmpty() || !version || *version <= 0
+        || *version > INT_MAX)
+        return std::nullopt;
+    info.protocolVersion = static_cast<int>(*version);
+    return info;
+}

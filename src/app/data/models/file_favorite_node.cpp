@@ -1,7 +1,0 @@
-#include "file_favorite_node.h"
-#include "json_reader.h"
-
-FileFavoriteNode FileFavoriteNode::fromJson(const QJsonObject& json) {
-    return {JsonReader::text(json.value(QStringLiteral("name"))), JsonReader::text(json.value(QStringLiteral("nodeRef"))),
-            JsonReader::text(json.value(QStringLiteral("displayPath")))};
-}

@@ -1,0 +1,16 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/library/cover_item.h"
+#include <QList>
+
+// Reply of the cover request (strict: "data" must be a list).
+struct APP_EXPORT CoverResponse {
+    qint64 code = 0;
+    QString message;
+    QList<CoverItem> data;
+
+    static CoverResponse fromJson(const QJsonObject& json);
+    static CoverResponse defaultValue();
+    QJsonObject toJson() const;
+    bool operator==(const CoverResponse&) const = default;
+};

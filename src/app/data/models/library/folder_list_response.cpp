@@ -1,0 +1,49 @@
+#include "data/models/library/folder_list_response.h"
+#include "core/json/json_reader.h"
+#include "core/json/json_rules.h"
+
+namespace {
+// "isSuccess" decides which key is looked at whenever it is present at all.
+std::optional<bool> readExplicitSuccess(const QJsonObject& json) {
+    const QJsonValue v = json.contains(QStringLiteral("isSuccess")) ? json.value(QStringLiteral("isSuccess"))
+                                                                     : json.value(QStringLiteral("success"));
+    if (v.isBool()) return v.toBool();
+    if (v.isDouble()) return v.toDouble() != 0;
+    if (v.isString()) {
+        const QString t = v.toString().trimmed().toLower();
+        if (t == u"true" || t == u"1") return true;
+        if (t == u"false" || t == u"0") return false;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+FolderListResponse FolderListResponse::fromJson(const QJsonObject& json) {
+    try {
+        FolderListResponse r;
+        for (const QJsonObject& o : JsonRules::objectList(json, QStringLiteral("folders"))) r.folders.append(FolderItem::fromJson(o));
+        for (const QJsonObject& o : JsonRules::objectList(json, QStringLiteral("files"))) r.files.append(FileItem::fromJson(o));
+        const auto success = readExplicitSuccess(json);
+        r.isSuccess = success.value_or(true);
+        r.hasExplicitSuccess = success.has_value();
+        r.message = JsonRules::optionalText(json, QStringLiteral("message")).value_or(QStringLiteral("获取成功"));
+        r.errorCode = JsonReader::text(json.value(QStringLiteral("errorCode")));
+        return r;
+    } catch (const JsonTypeError& e) {
+        qWarning().noquote() << QStringLiteral("解析文件夹列表响应失败: ") + QString::fromStdString(e.what());
+        return defaultValue();
+    }
+}
+
+FolderListResponse FolderListResponse::defaultValue() {
+    FolderListResponse r;
+    r.isSuccess = false;
+    r.message = QStringLiteral("获取文件夹列表失败");
+    return r;
+}
+
+QString FolderListResponse::toString() const {
+    auto b = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
+    return QStringLiteral("FolderListResponse{folders: %1, files: %2, isSuccess: %3, hasExplicitSuccess: %4, message: %5, errorCode: %6}")
+        .arg(folders.size()).arg(files.size()).arg(b(isSuccess), b(hasExplicitSuccess), message, errorCode);
+}

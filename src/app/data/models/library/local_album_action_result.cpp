@@ -1,0 +1,33 @@
+#include "data/models/library/local_album_action_result.h"
+#include "core/json/json_reader.h"
+#include "core/json/json_rules.h"
+
+namespace {
+qint64 truncated(const QJsonValue& v) { return v.isDouble() ? qint64(v.toDouble()) : 0; }
+}
+
+LocalAlbumActionResult LocalAlbumActionResult::fromJson(const QJsonObject& json) {
+    LocalAlbumActionResult r;
+    const auto status = JsonReader::optionalText(JsonReader::first(json, {QStringLiteral("status"), QStringLiteral("reason")}));
+    if (status) {
+        r.status = *status;
+    } else {
+        const QJsonValue code = json.value(QStringLiteral("code"));
+        const bool unknownRoute = code.isDouble() && code.toDouble() == 0
+                                  && json.value(QStringLiteral("message")).toString() == u"Unknown request path";
+        r.status = unknownRoute ? QStringLiteral("UNSUPPORTED_VERSION") : QStringLiteral("UNAVAILABLE");
+    }
+    r.groupIdentity = JsonReader::text(json.value(QStringLiteral("groupIdentity")));
+    if (const QJsonValue s = json.value(QStringLiteral("selected")); s.isBool()) r.selected = s.toBool();
+    r.revision = truncated(json.value(QStringLiteral("revision")));
+    r.count = truncated(json.value(QStringLiteral("count")));
+    r.completed = truncated(json.value(QStringLiteral("completed")));
+    r.total = truncated(json.value(QStringLiteral("total")));
+    r.catalogChanged = JsonRules::isTrue(json.value(QStringLiteral("catalogChanged")));
+    r.outcomeUnknown = JsonRules::isTrue(json.value(QStringLiteral("outcomeUnknown"))) || r.status == u"PENDING";
+    return r;
+}
+
+bool LocalAlbumActionResult::isSuccess() const {
+    return !outcomeUnknown && (status == u"OK" || status == u"DISPATCHED" || status == u"NO_CHANGE");
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/playback/music_audio_quality.h"
+#include <QString>
+
+struct MusicModel;
+
+// What the library, folder, search and now-playing pages show next to a track.
+namespace MusicModelDisplay {
+// The album, or "未知专辑" when absent or empty.
+APP_EXPORT QString displayAlbum(const MusicModel& track);
+// "--", "512B", "1.5KB", "5.0MB", "1.0GB".
+APP_EXPORT QString formattedSize(const MusicModel& track);
+// "--:--", else minutes (not wrapped at 60) and seconds, "62:03".
+APP_EXPORT QString formattedDuration(const MusicModel& track);
+APP_EXPORT MusicAudioQuality audioQualityType(const MusicModel& track);
+}  // namespace MusicModelDisplay

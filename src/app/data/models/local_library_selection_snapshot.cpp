@@ -1,6 +1,0 @@
-#include "local_library_selection_snapshot.h"
-
-bool LocalLibrarySelectionSnapshot::includes(const MusicModel& song) const {
-    const QString key = song.playbackIdentity();
-    return allExcept ? !excludedKeys.contains(key) : selectedKeys.contains(key);
-}

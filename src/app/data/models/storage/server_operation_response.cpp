@@ -1,0 +1,30 @@
+#include "data/models/storage/server_operation_response.h"
+#include "core/json/json_rules.h"
+#include <cmath>
+
+ServerOperationResponse ServerOperationResponse::fromJson(const QJsonObject& json) {
+    try {
+        ServerOperationResponse r;
+        const auto code = JsonRules::optionalNumber(json, QStringLiteral("code"));
+        if (code && double(*code) != json.value(QStringLiteral("code")).toDouble())
+            throw JsonTypeError("\"code\" is not an integer");
+        r.code = code.value_or(0);
+        r.message = JsonRules::optionalText(json, QStringLiteral("message")).value_or(QString());
+        r.data = JsonRules::optionalBool(json, QStringLiteral("data")).value_or(false);
+        r.isSuccess = r.code == 1;
+        return r;
+    } catch (const JsonTypeError& e) {
+        qWarning().noquote() << QStringLiteral("解析服务器操作响应失败: ") + QString::fromStdString(e.what());
+        return defaultValue();
+    }
+}
+
+ServerOperationResponse ServerOperationResponse::defaultValue() {
+    return {0, QStringLiteral("操作失败"), false, false};
+}
+
+QString ServerOperationResponse::toString() const {
+    auto b = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
+    return QStringLiteral("ServerOperationResponse{code: %1, message: %2, data: %3, isSuccess: %4}")
+        .arg(code).arg(message, b(data), b(isSuccess));
+}

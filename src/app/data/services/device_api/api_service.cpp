@@ -1,0 +1,387 @@
+#include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_request_run.h"
+#include "core/async/clock.h"
+#include "core/net/network_utils.h"
+#include "data/models/device/service_info.h"
+#include <QCoroSignal>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+constexpr auto kApiServiceTag = "[ApiService] ";
+
+QString systemLocalAddressToward(const QString& host) {
+    return NetworkUtils::getLocalIPAddress(host.trimmed()).value_or(QString());
+}
+
+QString devicePort(int port) { return QString::number(port > 0 ? port : ApiService::kDefaultDevicePort); }
+
+bool isSecretKey(const QString& key) {
+    static const QRegularExpression secret(QStringLiteral("pass|pwd|token|secret|auth|key|cookie|session"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return secret.match(key).hasMatch();
+}
+
+}  // namespace
+
+// ---- construction ------------------------------------------------------------
+
+ApiService::ApiService(QNetworkAccessManager* network, Clock* clock, LocalAddressLookup localAddress, QObject* parent)
+    : QObject(parent),
+      m_network(network ? network : new QNetworkAccessManager(this)),
+      m_clock(clock ? clock : &Clock::system()),
+      m_localAddress(localAddress ? std::move(localAddress) : LocalAddressLookup(systemLocalAddressToward)) {
+    // Redirects would carry a request to another host than the bound device.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+ApiService::~ApiService() = default;
+
+ApiService::Device ApiService::deviceFrom(const ServiceInfo& info) {
+    return {info.name, info.address, static_cast<int>(info.port), info.sn.value_or(QString())};
+}
+
+ApiService& ApiService::instance() {
+    static ApiService* service = new ApiService();
+    return *service;
+}
+
+QString ApiService::baseUrl() const {
+    // The secondary slot serves only while no current device is bound, so it
+    // cannot redirect the current device's requests.
+    return m_mdnsDevice ? m_baseUrl : m_secondaryBaseUrl;
+}
+
+qint64 ApiService::nowMicros() const { return m_clock->now().toMSecsSinceEpoch() * 1000; }
+
+// ---- transport -----------------------------------------------------------------
+
+QUrl ApiService::resolveRequestUrl(const QString& path, const StrictUrlQuery& query) const {
+    const QUrl given(path);
+    QUrl url;
+    if (given.isValid() && !given.scheme().isEmpty()) {
+        url = given;
+    } else {
+        const QString base = baseUrl().trimmed();
+        if (base.isEmpty()) return {};
+        url = QUrl(base).resolved(QUrl(path));
+    }
+    return query.applyTo(url);
+}
+
+bool ApiService::hostMatchesCurrentDevice(const QUrl& url) const {
+    if (!m_mdnsDevice) return false;
+    return url.host() == m_mdnsDevice->address.trimmed() &&
+           url.port(kDefaultDevicePort) == devicePort(m_mdnsDevice->port).toInt();
+}
+
+std::optional<quint64> ApiService::tagCurrentDeviceRequest(ApiRequest& request, const QUrl& url) {
+    if (!m_mdnsDevice) return std::nullopt;
+    if (request.deviceEndpointGeneration && *request.deviceEndpointGeneration != m_deviceEndpointGeneration)
+        return std::nullopt;  // belongs to an older endpoint
+    if (!hostMatchesCurrentDevice(url)) return std::nullopt;
+    const quint64 generation = request.deviceEndpointGeneration.value_or(m_deviceEndpointGeneration);
+    request.deviceEndpointGeneration = generation;
+    const quint64 token = ++m_deviceRequestTokenSeed;
+    m_activeDeviceHttpRequests.insert(token, {generation, m_clock->now()});
+    return token;
+}
+
+void ApiService::finishCurrentDeviceRequest(std::optional<quint64> token) {
+    if (token) m_activeDeviceHttpRequests.remove(*token);
+}
+
+std::optional<QDateTime> ApiService::oldestActiveDeviceHttpRequestStartedAt() const {
+    std::optional<QDateTime> oldest;
+    for (const auto& activity : m_activeDeviceHttpRequests)
+        if (activity.deviceEndpointGeneration == m_deviceEndpointGeneration &&
+            (!oldest || activity.startedAt < *oldest))
+            oldest = activity.startedAt;
+    return oldest;
+}
+
+void ApiService::notifyDeviceHttpSuccessIfValid(const ApiRequest& request, const ApiReply& reply) {
+    if (reply.status < 200 || reply.status > 299) return;
+    if (!isValidDeviceBusinessPayload(reply.url.path(), reply.json())) return;
+    if (!request.deviceEndpointGeneration) return;
+    if (!m_mdnsDevice || *request.deviceEndpointGeneration != m_deviceEndpointGeneration) return;
+    if (!hostMatchesCurrentDevice(reply.url)) return;
+    emit deviceHttpSuccess({reply.url.host(), reply.url.port(kDefaultDevicePort), reply.url.path(),
+                            *request.deviceEndpointGeneration});
+}
+
+void ApiService::notifyMissingApiIfNeeded(const ApiRequest& request, int status) {
+    if (request.suppressApiCompatibilityNotification) return;
+    if (status != 404 && status != 405) return;
+    emitApiCompatibilityEvent(QString::fromLatin1(request.method), request.path, status);
+}
+
+void ApiService::emitApiCompatibilityEvent(const QString& method, const QString& path, int status) {
+    const QString upper = method.toUpper();
+    const QString route = path.isEmpty() ? QStringLiteral("/") : path;
+    const QString key = upper + u' ' + route;
+    const qint64 now = m_clock->nowMs();
+    const auto last = m_lastApiCompatibilityEventAtMs.constFind(key);
+    if (last != m_lastApiCompatibilityEventAtMs.constEnd() && now - *last < kCompatibilityEventWindowMs) return;
+    m_lastApiCompatibilityEventAtMs.insert(key, now);
+    qDebug().noquote() << "[ApiCompatibility] missing api: " + key + " status=" +
+                              (status > 0 ? QString::number(status) : QStringLiteral("-"));
+    emit apiCompatibilityEvent({upper, route, status});
+}
+
+QCoro::Task<ApiReply> ApiService::send(ApiRequest request) {
+    const QUrl url = resolveRequestUrl(request.path, request.query);
+    if (!url.isValid() || url.host().isEmpty()) {
+        ApiReply reply;
+        reply.error = ApiError::make(ApiError::Kind::Connection,
+                                     QStringLiteral("no device endpoint for ") + request.path);
+        qDebug().noquote() << kApiServiceTag + QStringLiteral("请求错误: ") + reply.error.message;
+        co_return reply;
+    }
+    if (request.cancelToken.isCancelled()) {
+        ApiReply reply;
+        reply.url = url;
+        reply.error = ApiError::make(ApiError::Kind::Cancelled, request.cancelToken.reason());
+        co_return reply;
+    }
+
+    QNetworkRequest networkRequest(url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (!request.contentType.isEmpty() && request.method.toUpper() != "GET")
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+    for (const auto& [name, value] : request.headers) networkRequest.setRawHeader(name, value);
+    if (request.closeConnection) networkRequest.setRawHeader("Connection", "close");
+
+    // Request hook: count the request as activity toward the current device.
+    const std::optional<quint64> token = tagCurrentDeviceRequest(request, url);
+
+    QPointer<ApiService> self(this);
+    auto* run = new ApiRequestRun(*m_network, *m_clock, request, networkRequest);
+    if (!run->isDone()) co_await qCoro(run, &ApiRequestRun::done);
+    ApiReply reply = run->reply();
+    run->deleteLater();
+    if (!self) co_return reply;
+
+    if (reply.ok()) {
+        // Response hook: success evidence, then untagging.
+        notifyDeviceHttpSuccessIfValid(request, reply);
+        finishCurrentDeviceRequest(token);
+    } else {
+        // Error hook: untagging, log, missing-route notice.
+        finishCurrentDeviceRequest(token);
+        qDebug().noquote() << kApiServiceTag + QStringLiteral("请求错误: ") + reply.error.toString() + QStringLiteral(" url=") +
+                                  urlForLog(url);
+        if (reply.error.kind == ApiError::Kind::BadResponse) notifyMissingApiIfNeeded(request, reply.error.status);
+    }
+    co_return reply;
+}
+
+ApiResult<QJsonValue> ApiService::handleResponse(const ApiRequest& request, const ApiReply& reply) {
+    if (!reply.ok()) return ApiResult<QJsonValue>::failure(reply.error);
+    if (reply.status >= 200 && reply.status <= 299) return ApiResult<QJsonValue>::success(reply.json());
+    notifyMissingApiIfNeeded(request, reply.status);
+    ApiError e = ApiError::make(ApiError::Kind::BadResponse, QStringLiteral("HTTP错误: %1").arg(reply.status),
+                                reply.status);
+    e.body = reply.body;
+    return ApiResult<QJsonValue>::failure(e);
+}
+
+QString ApiService::errorText(const ApiError& error) {
+    switch (error.kind) {
+    case ApiError::Kind::ConnectTimeout:
+    case ApiError::Kind::SendTimeout:
+    case ApiError::Kind::ReceiveTimeout:
+        return QStringLiteral("连接超时");
+    case ApiError::Kind::BadResponse:
+        return QStringLiteral("HTTP错误: %1").arg(error.status);
+    case ApiError::Kind::Connection:
+        return QStringLiteral("连接错误: ") + error.message;
+    case ApiError::Kind::Cancelled:
+        return QStringLiteral("请求被取消");
+    case ApiError::Kind::BadCertificate:
+        return QStringLiteral("证书错误: ") + error.message;
+    case ApiError::Kind::Unknown:
+        return QStringLiteral("未知错误: ") + error.message;
+    default:
+        return error.message;
+    }
+}
+
+QString ApiService::handleError(const ApiError& error) {
+    qDebug().noquote() << kApiServiceTag + QStringLiteral("网络错误: ") + error.kindName() + QStringLiteral(" - ") +
+                              error.message;
+    if (error.hasReply()) qDebug().noquote() << kApiServiceTag + QStringLiteral("响应状态码: %1").arg(error.status);
+    return errorText(error);
+}
+
+QCoro::Task<ApiResult<QJsonValue>> ApiService::get(const QString& path, const StrictUrlQuery& query) {
+    ApiRequest request;
+    request.path = path;
+    request.query = query;
+    const ApiReply reply = co_await send(request);
+    ApiResult<QJsonValue> result = handleResponse(request, reply);
+    if (!result.ok() && result.error.isTransport()) result.error.message = handleError(result.error);
+    co_return result;
+}
+
+// ---- endpoint fence -------------------------------------------------------------
+
+ApiResult<ApiService::DeviceEndpointSnapshot> ApiService::captureDeviceEndpoint(const QString& path) const {
+    const QString base = baseUrl().trimmed();
+    const QUrl parsed(base, QUrl::StrictMode);
+    if (base.isEmpty() || !parsed.isValid() || parsed.isRelative() || parsed.host().isEmpty())
+        return ApiResult<DeviceEndpointSnapshot>::failure(ApiError::make(
+            ApiError::Kind::EndpointUnavailable, QStringLiteral("device_endpoint_unavailable(") + path + u')'));
+    return ApiResult<DeviceEndpointSnapshot>::success({base, parsed.resolved(QUrl(path)), m_deviceEndpointGeneration});
+}
+
+ApiError ApiService::ensureDeviceEndpointCurrent(const DeviceEndpointSnapshot& snapshot) const {
+    if (snapshot.deviceEndpointGeneration == m_deviceEndpointGeneration && snapshot.baseUrl == baseUrl().trimmed())
+        return {};
+    return ApiError::make(ApiError::Kind::StaleEndpoint,
+                          QStringLiteral("stale_device_endpoint(") + snapshot.uri.path() + u')');
+}
+
+// ---- reply helpers ----------------------------------------------------------------
+
+bool ApiService::isSuccessfulCommandResponse(const QJsonObject& reply) {
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    if (code.isDouble()) return code.toDouble() == 1.0 || code.toDouble() == 200.0;
+    if (code.isString()) return code.toString() == u"1" || code.toString() == u"200";
+    return false;
+}
+
+bool ApiService::isTruthyDataFlag(const QJsonValue& value) {
+    if (value.isBool()) return value.toBool();
+    if (value.isDouble()) return value.toDouble() == 1.0;
+    if (value.isString()) return value.toString() == u"1" || value.toString() == u"true";
+    return false;
+}
+
+bool ApiService::isValidDeviceBusinessPayload(const QString& path, const QJsonValue& body) {
+    if (!body.isObject()) return false;
+    const QJsonObject o = body.toObject();
+    const QJsonValue code = o.value(QStringLiteral("code"));
+    if (!code.isUndefined() && !code.isNull()) return isSuccessfulCommandResponse(o);
+    auto has = [&o](const char* key) { return o.contains(QLatin1String(key)); };
+    if (path == u"/service/capabilities") return has("protocolVersion") || has("features");
+    if (path == u"/music/current_playlist/current_playing") return has("data") || has("currentIndex") || has("isPlaying");
+    if (path == u"/music/progress")
+        return has("hasActivePlayback") && (has("current") || has("playPosition")) && has("duration");
+    if (path == u"/music/now_playing/v2") return has("serviceInstanceId") && has("snapshotRevision");
+    return false;
+}
+
+namespace {
+QString firstMessage(const QJsonObject& reply, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        const QJsonValue v = reply.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull()) continue;
+        if (v.isString()) return v.toString();
+        if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
+        if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return QString::fromUtf8(QJsonDocument(v.isObject() ? QJsonDocument(v.toObject()) : QJsonDocument(v.toArray()))
+                                     .toJson(QJsonDocument::Compact));
+    }
+    return {};
+}
+}  // namespace
+
+bool ApiService::isUnknownRequestPathPayload(const QJsonObject& reply) {
+    const QString text = firstMessage(reply, {"message", "msg", "error"}).trimmed().toLower();
+    return text == u"unknown request path" || text.startsWith(u"unknown request path:");
+}
+
+bool ApiService::isUnknownRequestPathMessage(const QJsonValue& value) {
+    if (value.isUndefined() || value.isNull()) return false;
+    const QString text = (value.isString() ? value.toString() : firstMessage({{"v", value}}, {"v"})).trimmed().toLower();
+    return text.contains(u"unknown request path") || text.contains(u"no handler");
+}
+
+std::optional<QJsonObject> ApiService::normalizeMapResponse(const QJsonValue& body, const QString& label) {
+    if (body.isObject()) return body.toObject();
+    if (body.isString() && !body.toString().isEmpty()) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError) {
+            qDebug().noquote() << u'[' + label + QStringLiteral("] 解析响应失败: ") + error.errorString();
+            return std::nullopt;
+        }
+        if (doc.isObject()) return doc.object();
+        qDebug().noquote() << u'[' + label + QStringLiteral("] 响应格式异常: List");
+        return std::nullopt;
+    }
+    const QString type = body.isArray()    ? QStringLiteral("List")
+                         : body.isString() ? QStringLiteral("String")
+                         : body.isDouble() ? QStringLiteral("num")
+                         : body.isBool()   ? QStringLiteral("bool")
+                                           : QStringLiteral("Null");
+    qDebug().noquote() << u'[' + label + QStringLiteral("] 响应格式异常: ") + type;
+    return std::nullopt;
+}
+
+ApiResult<QJsonObject> ApiService::decodeJsonObjectFromText(const QByteArray& text, const QString& label) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return ApiResult<QJsonObject>::failure(
+            ApiError::make(ApiError::Kind::Format, label + QStringLiteral("解析失败: ") + error.errorString()));
+    if (!doc.isObject())
+        return ApiResult<QJsonObject>::failure(
+            ApiError::make(ApiError::Kind::Format, label + QStringLiteral("响应不是JSON对象: List")));
+    return ApiResult<QJsonObject>::success(doc.object());
+}
+
+QString ApiService::compactPreview(const QString& text) {
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    static const QRegularExpression secret(
+        QStringLiteral("(\"[^\"]*(?:pass|pwd|token|secret|auth|cookie)[^\"]*\"\\s*:\\s*)\"[^\"]*\""),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(whitespace, QStringLiteral(" "));
+    out.replace(secret, QStringLiteral("\\1\"***\""));
+    out = out.trimmed();
+    if (out.size() > 300) out = out.left(300) + QStringLiteral("...");
+    return out;
+}
+
+qint64 ApiService::remainingRequestTimeout(qint64 elapsedMs, qint64 budgetMs) {
+    const qint64 left = budgetMs - elapsedMs;
+    return left < 1 ? 1 : left;
+}
+
+void ApiService::putStringIfNotEmpty(StrictUrlQuery& query, const QString& key, const QString& value) {
+    if (!value.trimmed().isEmpty()) query.set(key, value.trimmed());
+}
+
+void ApiService::putStringIfNotEmpty(QJsonObject& object, const QString& key, const QString& value) {
+    if (!value.trimmed().isEmpty()) object.insert(key, value.trimmed());
+}
+
+QString ApiService::jsonText(const QJsonValue& v) {
+    if (v.isString()) return v.toString();
+    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isObject()) return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    if (v.isArray()) return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    return QStringLiteral("null");
+}
+
+QString ApiService::urlForLog(const QUrl& url) {
+    QUrl shown = url;
+    shown.setUserInfo({});
+    const QString query = url.query(QUrl::FullyEncoded);
+    if (query.isEmpty()) return shown.toString(QUrl::FullyEncoded);
+    QStringList parts;
+    for (const QString& pair : query.split(u'&')) {
+        const int eq = pair.indexOf(u'=');
+        const QString key = QUrl::fromPercentEncoding((eq < 0 ? pair : pair.left(eq)).toUtf8());
+        parts << (eq >= 0 && isSecretKey(key) ? pair.left(eq) + QStringLiteral("=***") : pair);
+    }
+    shown.setQuery(parts.join(u'&'), QUrl::StrictMode);
+    return QUrl::fromPercentEncoding(shown.toString(QUrl::FullyEncoded).toUtf8());
+}

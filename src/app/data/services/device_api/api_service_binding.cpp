@@ -1,0 +1,214 @@
+// Device binding and connection registration of ApiService.
+#include "data/services/device_api/api_service.h"
+#include "core/net/normalize_device_identifier.h"
+#include <QNetworkAccessManager>
+
+namespace {
+
+constexpr auto kApiServiceBindingTag = "[ApiService] ";
+
+QString portText(int port) { return QString::number(port > 0 ? port : ApiService::kDefaultDevicePort); }
+
+QString rewriteLocalHostName(const QString& address) {
+    if (!address.contains(QStringLiteral(".local."))) return address;
+    QString out = address;
+    out.remove(QStringLiteral(".local."));
+    out.replace(u'-', u'.');
+    return out;
+}
+
+}  // namespace
+
+void ApiService::setMdnsDevice(const Device& device) {
+    ++m_deviceEndpointGeneration;
+    m_mdnsDevice = device;
+    m_baseUrl = QStringLiteral("http://") + device.address.trimmed() + u':' + portText(device.port);
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("设置mDNS设备: ") + device.name + QStringLiteral(" at ") +
+                              device.address + u':' + portText(device.port);
+}
+
+void ApiService::clearMdnsDevice() {
+    ++m_deviceEndpointGeneration;
+    m_mdnsDevice.reset();
+    m_baseUrl.clear();
+}
+
+void ApiService::setBonsoirDevice(const Device& device) {
+    Device bound = device;
+    const QString rewritten = rewriteLocalHostName(device.address);
+    if (rewritten != device.address) {
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("转换Bonsoir地址: ") + device.address + QStringLiteral(" -> ") +
+                                  rewritten;
+        bound.address = rewritten;
+    }
+    m_bonsoirDevice = bound;
+    // Its own endpoint: it serves only while no current device is bound.
+    m_secondaryBaseUrl = QStringLiteral("http://") + bound.address.trimmed() + QStringLiteral(":5000");
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("设置Bonsoir设备: ") + bound.name + QStringLiteral(" at ") +
+                              bound.address + QStringLiteral(":5000");
+}
+
+void ApiService::clearBonsoirDevice() {
+    m_bonsoirDevice.reset();
+    m_secondaryBaseUrl.clear();
+}
+
+bool ApiService::hasActiveDeviceEndpoint() const {
+    return !baseUrl().trimmed().isEmpty() || m_bonsoirDevice.has_value() || m_mdnsDevice.has_value();
+}
+
+QString ApiService::currentDeviceSn() const {
+    if (!m_mdnsDevice) return {};
+    return m_mdnsDevice->sn.trimmed().toUpper();
+}
+
+std::optional<QString> ApiService::resolveTargetDeviceIp(const QString& deviceIp) const {
+    if (!deviceIp.trimmed().isEmpty()) return deviceIp.trimmed();
+    // The current device first: the secondary slot must not take its commands.
+    if (m_mdnsDevice && !m_mdnsDevice->address.trimmed().isEmpty()) return m_mdnsDevice->address.trimmed();
+    if (m_bonsoirDevice) {
+        const QString address = rewriteLocalHostName(m_bonsoirDevice->address).trimmed();
+        if (!address.isEmpty()) return address;
+    }
+    // No device: nothing to send to (never this computer's own address).
+    return std::nullopt;
+}
+
+std::optional<QString> ApiService::localIpToward(const QString& host) const {
+    const QString address = m_localAddress(host).trimmed();
+    if (address.isEmpty()) return std::nullopt;
+    return address;
+}
+
+std::optional<QString> ApiService::localIp() const {
+    const QString base = baseUrl().trimmed();
+    if (base.isEmpty()) return std::nullopt;
+    const auto address = localIpToward(QUrl(base).host());
+    if (!address) qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("获取本地IP失败: no LAN address toward ") + QUrl(base).host();
+    return address;
+}
+
+void ApiService::resetHttpClient() {
+    m_network->clearConnectionCache();
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("HttpClient已完全重置");
+}
+
+namespace {
+// A 2xx reply read as the registration record; otherwise the failure that stopped it.
+ApiResult<ConnectionResponse> readConnectionResponse(const ApiResult<QJsonValue>& body) {
+    using Result = ApiResult<ConnectionResponse>;
+    if (!body.ok()) return Result::failure(body.error);
+    if (!body->isObject()) return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
+    QString error;
+    const auto response = ConnectionResponse::tryFromJson(body->toObject(), &error);
+    if (!response) return Result::failure(ApiError::make(ApiError::Kind::Format, error));
+    return Result::success(*response);
+}
+
+void logConnectionFailure(const QString& line, const ApiError& error) {
+    qDebug().noquote() << kApiServiceBindingTag + line + error.toString();
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
+}
+}  // namespace
+
+QCoro::Task<ApiResult<ConnectionResponse>> ApiService::connectToMdnsDevice(Device device, CancelToken token) {
+    using Result = ApiResult<ConnectionResponse>;
+    const auto cancelled = [](const QString& reason) {
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + reason;
+        return Result::failure(ApiError::make(ApiError::Kind::Cancelled, reason));
+    };
+    const auto failed = [](const ApiError& error) {
+        logConnectionFailure(QStringLiteral("连接mDNS设备失败: "), error);
+        return Result::success(ConnectionResponse::defaultValue());
+    };
+    if (token.isCancelled()) co_return cancelled(token.reason());
+    const auto local = localIpToward(device.address.trimmed());
+    if (token.isCancelled()) co_return cancelled(token.reason());
+    if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
+    ApiRequest request;
+    request.path = QStringLiteral("http://") + device.address.trimmed() + u':' + portText(device.port) +
+                   QStringLiteral("/service/connection");
+    request.query.set(QStringLiteral("ip"), *local);
+    request.cancelToken = token;
+    const ApiReply reply = co_await send(request);
+    if (reply.error.kind == ApiError::Kind::Cancelled) co_return cancelled(reply.error.message);
+    const auto response = readConnectionResponse(handleResponse(request, reply));
+    if (!response.ok()) co_return failed(response.error);
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接成功，响应: ") +
+                              compactPreview(QString::fromUtf8(reply.body));
+    co_return response;
+}
+
+QCoro::Task<ConnectionResponse> ApiService::connectToBonsoirDevice() {
+    const auto local = localIpToward(m_bonsoirDevice ? m_bonsoirDevice->address : QString());
+    ApiError error;
+    if (!local) {
+        error = ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址"));
+    } else {
+        // Pinning the source address is not offered by QNetworkAccessManager;
+        // the system picks the same address toward a LAN peer.
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接Bonsoir设备，使用本地IP: ") + *local;
+        ApiRequest request;
+        request.path = QStringLiteral("/service/connection");
+        request.query.set(QStringLiteral("ip"), *local);
+        const ApiReply reply = co_await send(request);
+        const auto response = readConnectionResponse(handleResponse(request, reply));
+        if (response.ok()) {
+            qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("Bonsoir设备连接成功，响应: ") +
+                                      compactPreview(QString::fromUtf8(reply.body));
+            co_return *response;
+        }
+        error = response.error;
+    }
+    logConnectionFailure(QStringLiteral("连接Bonsoir设备失败详情: "), error);
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接失败，adapter 将自动清理失效连接");
+    co_return ConnectionResponse::defaultValue();
+}
+
+QCoro::Task<ConnectionResponse> ApiService::disconnectFromMdnsDevice(Device device) {
+    ApiError error;
+    const QString address = device.address.trimmed();
+    const auto local = address.isEmpty() ? std::nullopt : localIpToward(address);
+    if (address.isEmpty()) {
+        error = ApiError::make(ApiError::Kind::Other, QStringLiteral("缺少要断开的设备地址"));
+    } else if (!local) {
+        error = ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址"));
+    } else {
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("断开mDNS设备连接，使用本地IP: ") + *local;
+        ApiRequest request;
+        request.path = QStringLiteral("http://") + address + u':' + portText(device.port) + QStringLiteral("/service/disConnect");
+        request.query.set(QStringLiteral("ip"), *local);
+        const ApiReply reply = co_await send(request);
+        const auto response = readConnectionResponse(handleResponse(request, reply));
+        if (response.ok()) {
+            qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备断开连接成功，响应: ") +
+                                      compactPreview(QString::fromUtf8(reply.body));
+            co_return *response;
+        }
+        error = response.error;
+    }
+    logConnectionFailure(QStringLiteral("断开mDNS设备连接失败详情: "), error);
+    co_return ConnectionResponse::defaultValue();
+}
+
+// ---- capability probes -------------------------------------------------------------
+
+QCoro::Task<ServiceCapabilitiesProbeResult> ApiService::probeServiceCapabilities() {
+    ApiRequest request;
+    request.path = QStringLiteral("/service/capabilities");
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (body.ok()) {
+        if (body->isObject()) co_return ServiceCapabilitiesProbeResult::available(ServiceCapabilities::fromJson(body->toObject()));
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 返回格式异常: ") +
+                                  compactPreview(QString::fromUtf8(reply.body));
+        co_return ServiceCapabilitiesProbeResult::failed();
+    }
+    const ApiError& error = body.error;
+    if (error.isTransport() && ServiceCapabilitiesProbeResult::isUnsupportedStatus(error.status)) {
+        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 不受支持: HTTP %1").arg(error.status);
+        co_return ServiceCapabilitiesProbeResult::unsupported();
+    }
+    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("获取服务能力失败: ") + error.toString();
+    co_return ServiceCapabilitiesProbeResult::failed();
+}

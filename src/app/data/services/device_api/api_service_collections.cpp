@@ -1,0 +1,335 @@
+// Favourites, recent plays and playlists.
+#include "data/services/device_api/api_service.h"
+#include "core/json/json_rules.h"
+#include <QJsonDocument>
+
+namespace {
+constexpr auto kApiServiceCollectionsTag = "[ApiService] ";
+const QString kNoLanAddress = QStringLiteral("无法获取本地局域网IP地址");
+
+// The strict readers of the list records, in one shape: the error text, empty
+// when `out` was filled. Readers that throw JsonTypeError are caught by the caller.
+QString readCollectRecord(CollectListResponse& out, const QJsonObject& reply) {
+    QString error;
+    auto read = CollectListResponse::tryFromJson(reply, &error);
+    if (!read) return error.isEmpty() ? QStringLiteral("收藏列表响应格式错误") : error;
+    out = std::move(*read);
+    return {};
+}
+QString readCollectRecord(CollectAlbumsResponse& out, const QJsonObject& reply) {
+    out = CollectAlbumsResponse::fromJson(reply);
+    return {};
+}
+QString readCollectRecord(PlaylistResponse& out, const QJsonObject& reply) {
+    out = PlaylistResponse::fromJson(reply);
+    return {};
+}
+}  // namespace
+
+QCoro::Task<> ApiService::plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
+                                            QString replyLine, QString failureLine, RecordReader read) {
+    const auto failed = [&](const QString& error) {
+        qDebug().noquote() << kApiServiceCollectionsTag + failureLine + error;
+    };
+    const auto local = localIp();
+    if (!local) {
+        failed(kNoLanAddress);
+        co_return;
+    }
+    ApiRequest request;
+    request.path = path;
+    request.query = buildQuery(*local);
+    if (startLine) qDebug().noquote() << kApiServiceCollectionsTag + startLine(*local);
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok() || !body->isObject()) {
+        failed(body.ok() ? QStringLiteral("响应不是JSON对象") : errorText(body.error));
+        co_return;
+    }
+    if (!replyLine.isEmpty()) qDebug().noquote() << kApiServiceCollectionsTag + replyLine + compactPreview(QString::fromUtf8(reply.body));
+    QString error;
+    try {
+        error = read(body->toObject());
+    } catch (const JsonTypeError& e) {
+        error = QString::fromStdString(e.what());
+        if (error.isEmpty()) error = QStringLiteral("响应格式错误");
+    }
+    if (!error.isEmpty()) failed(error);
+}
+
+QCoro::Task<CollectListResponse> ApiService::getCollectList(QString detailInfo, int page, int type, int pageSize) {
+    CollectListResponse songs = CollectListResponse::defaultValue();
+    co_await plainListRead(
+        QStringLiteral("/music/collect_list"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("ip"), ip);
+            q.set(QStringLiteral("detailInfo"), detailInfo);
+            q.set(QStringLiteral("page"), QString::number(page));
+            if (pageSize > 0) q.set(QStringLiteral("pageSize"), QString::number(pageSize));
+            q.set(QStringLiteral("type"), QString::number(type));
+            return q;
+        },
+        [=](const QString&) {
+            return QStringLiteral("获取收藏列表 - detailInfo: %1, page: %2, pageSize: %3, type: %4").arg(detailInfo).arg(page).arg(pageSize).arg(type);
+        },
+        QStringLiteral("获取收藏列表响应: "), QStringLiteral("获取收藏列表失败: "),
+        [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
+    co_return songs;  // still the default value unless the reply was read
+}
+
+QCoro::Task<CollectAlbumsResponse> ApiService::getCollectAlbums(int page, int type) {
+    CollectAlbumsResponse albums = CollectAlbumsResponse::defaultValue();
+    co_await plainListRead(
+        QStringLiteral("/music/collect_lbums"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("ip"), ip);
+            q.set(QStringLiteral("type"), QString::number(type));
+            q.set(QStringLiteral("page"), QString::number(page));
+            return q;
+        },
+        [=](const QString&) { return QStringLiteral("获取收藏专辑/艺人列表 - type: %1, page: %2").arg(type).arg(page); },
+        QStringLiteral("获取收藏专辑/艺人列表响应: "), QStringLiteral("获取收藏专辑/艺人列表失败: "),
+        [&albums](const QJsonObject& reply) { return readCollectRecord(albums, reply); });
+    co_return albums;  // still the default value unless the reply was read
+}
+
+QCoro::Task<CollectListResponse> ApiService::getAlbumMusicList(QString albumName, int page, int pageSize) {
+    CollectListResponse songs = CollectListResponse::defaultValue();
+    co_await plainListRead(
+        QStringLiteral("/music/artistsagg/album"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("albumname"), albumName);
+            q.set(QStringLiteral("page"), QString::number(page));
+            q.set(QStringLiteral("pageSize"), QString::number(pageSize));
+            q.set(QStringLiteral("pagesize"), QString::number(pageSize));
+            q.set(QStringLiteral("ip"), ip);
+            return q;
+        },
+        {}, {}, QStringLiteral("获取专辑音乐详情列表失败: "),
+        [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
+    co_return songs;  // still the default value unless the reply was read
+}
+
+QCoro::Task<CollectListResponse> ApiService::getArtistMusicList(QString artistName, int page) {
+    CollectListResponse songs = CollectListResponse::defaultValue();
+    co_await plainListRead(
+        QStringLiteral("/music/artistsagg/artist"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("artistname"), artistName);
+            q.set(QStringLiteral("page"), QString::number(page));
+            q.set(QStringLiteral("pageSize"), QStringLiteral("200"));
+            q.set(QStringLiteral("ip"), ip);
+            return q;
+        },
+        {}, {}, QStringLiteral("获取艺人详情音乐列表失败: "),
+        [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
+    co_return songs;  // still the default value unless the reply was read
+}
+
+QCoro::Task<PlaylistResponse> ApiService::getPlaylistList(bool includeCatalogRevision) {
+    PlaylistResponse playlists = PlaylistResponse::defaultValue();
+    co_await plainListRead(
+        QStringLiteral("/music/all/playlists"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("ip"), ip);
+            if (includeCatalogRevision) q.set(QStringLiteral("includeCatalogRevision"), QStringLiteral("1"));
+            return q;
+        },
+        [](const QString& ip) { return QStringLiteral("开始获取歌单列表，使用本地IP: ") + ip; },
+        QStringLiteral("获取歌单列表成功，响应: "), QStringLiteral("获取歌单列表失败: "),
+        [&playlists](const QJsonObject& reply) { return readCollectRecord(playlists, reply); });
+    co_return playlists;  // still the default value unless the reply was read
+}
+
+QCoro::Task<CollectListResponse> ApiService::getPlaylistDetails(QString playListId, QString playListName, int page) {
+    CollectListResponse songs = CollectListResponse::defaultValue();
+    co_await plainListRead(
+        QStringLiteral("/music/all/playlists/details"),
+        [=](const QString& ip) {
+            StrictUrlQuery q;
+            q.set(QStringLiteral("ip"), ip);
+            q.set(QStringLiteral("playListId"), playListId);
+            q.set(QStringLiteral("playListName"), playListName);
+            q.set(QStringLiteral("page"), QString::number(page));
+            return q;
+        },
+        [=](const QString& ip) {
+            return QStringLiteral("开始获取歌单详情 - playListId: %1, playListName: %2, page: %3, ip: %4")
+                .arg(playListId, playListName)
+                .arg(page)
+                .arg(ip);
+        },
+        QStringLiteral("获取歌单详情成功，响应: "), QStringLiteral("获取歌单详情失败: "),
+        [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
+    co_return songs;  // still the default value unless the reply was read
+}
+
+QCoro::Task<ApiResult<CollectListResponse>> ApiService::getRecentlyCollected(QString artist, int page, int pageSize,
+                                                                             CancelToken token, bool throwOnError) {
+    using Result = ApiResult<CollectListResponse>;
+    const auto failed = [&](const ApiError& e) -> Result {
+        if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
+        if (!(throwOnError && e.isTransport()))
+            qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表失败: ") + e.toString();
+        if (throwOnError) return Result::failure(e);
+        return Result::success(CollectListResponse::defaultValue());
+    };
+    if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+    const auto local = localIp();
+    if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+    if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表 - artist: %1, page: %2, pageSize: %3").arg(artist).arg(page).arg(pageSize);
+    ApiRequest request;
+    request.path = QStringLiteral("/music/recently_collected");
+    request.query.set(QStringLiteral("ip"), *local);
+    request.query.set(QStringLiteral("artist"), artist);
+    request.query.set(QStringLiteral("page"), QString::number(page));
+    request.query.set(QStringLiteral("pageSize"), QString::number(pageSize));
+    request.cancelToken = token;
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) co_return failed(body.error);
+    if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
+    QString error;
+    auto songs = CollectListResponse::tryFromJson(body->toObject(), &error);
+    if (!songs) co_return failed(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(std::move(*songs));
+}
+
+QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> ApiService::getRecentlyCollectedArtists(CancelToken token,
+                                                                                                 int pageSize) {
+    using Result = ApiResult<RecentlyCollectedArtistsResponse>;
+    const auto failed = [](const ApiError& e) {
+        if (!e.isTransport()) qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表失败: ") + e.toString();
+        return Result::failure(e);
+    };
+    if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+    const auto local = localIp();
+    if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+    if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表 - page: 0, pageSize: %1").arg(pageSize);
+    ApiRequest request;
+    request.path = QStringLiteral("/music/artist/recently_collected");
+    request.query.set(QStringLiteral("ip"), *local);
+    request.query.set(QStringLiteral("page"), QStringLiteral("0"));
+    request.query.set(QStringLiteral("pageSize"), QString::number(pageSize));
+    request.cancelToken = token;
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) co_return failed(body.error);
+    if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
+    QString error;
+    auto artists = RecentlyCollectedArtistsResponse::tryFromJson(body->toObject(), &error);
+    if (!artists) co_return failed(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(std::move(*artists));
+}
+
+QCoro::Task<ApiResult<RecentPlayedPage>> ApiService::getRecentlyPlayedPage(QString ip, int limit, QString cursor,
+                                                                           CancelToken token) {
+    using Result = ApiResult<RecentPlayedPage>;
+    const auto failed = [](const ApiError& e) {
+        if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
+        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表失败: ") + e.toString();
+        ApiError wrapped = e;
+        wrapped.message = QStringLiteral("获取最近播放列表失败: ") + e.toString();
+        wrapped.kind = e.isTransport() ? e.kind : ApiError::Kind::Other;
+        return Result::failure(wrapped);
+    };
+    if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+    const std::optional<QString> address = !ip.isEmpty() ? std::optional<QString>(ip) : localIp();
+    if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+    if (!address) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表，使用IP: ") + *address;
+    if (limit < 1 || limit > 100)
+        co_return failed(ApiError::make(ApiError::Kind::Other,
+                                        QStringLiteral("Invalid argument (limit): 最近播放分页数量必须在一到一百之间")));
+    ApiRequest request;
+    request.path = QStringLiteral("/music/recently_played");
+    request.query.set(QStringLiteral("ip"), *address);
+    request.query.set(QStringLiteral("limit"), QString::number(limit));
+    if (!cursor.trimmed().isEmpty()) request.query.set(QStringLiteral("cursor"), cursor.trimmed());
+    request.cancelToken = token;
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) co_return failed(body.error);
+    if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("最近播放响应格式错误")));
+    QString error;
+    auto page = RecentPlayedPage::tryFromResponseJson(body->toObject(), &error);
+    if (!page) co_return failed(ApiError::make(ApiError::Kind::Format, error));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表成功，数量=%1，还有更多=%2")
+                                                          .arg(page->records.size())
+                                                          .arg(page->hasMore ? QStringLiteral("true") : QStringLiteral("false"));
+    co_return Result::success(std::move(*page));
+}
+
+QCoro::Task<ApiResult<std::optional<QJsonObject>>> ApiService::sendRecentPlayedMutation(QByteArray body) {
+    using Result = ApiResult<std::optional<QJsonObject>>;
+    const auto target = resolveTargetDeviceIp();
+    if ((!target || target->isEmpty()) && baseUrl().trimmed().isEmpty()) co_return Result::success(std::nullopt);
+    ApiRequest request;
+    request.method = "POST";
+    request.path = baseUrl().trimmed().isEmpty()
+                       ? QStringLiteral("http://") + *target + QStringLiteral(":5000/scan/v2/command")
+                       : QStringLiteral("/scan/v2/command");
+    request.contentType = "application/json; charset=UTF-8";
+    request.body = body;
+    request.suppressApiCompatibilityNotification = true;
+    request.receiveTimeoutMs = 8'000;
+    request.sendTimeoutMs = 5'000;
+    request.acceptStatusBelow = 600;  // error answers are read like any other
+    const ApiReply reply = co_await send(request);
+    if (!reply.ok()) co_return Result::failure(reply.error);
+    co_return Result::success(normalizeMapResponse(reply.json(), QStringLiteral("recent_played/remove")));
+}
+
+namespace {
+// Built outside the coroutines: GCC 12 rejects such braced lists inside them.
+QByteArray recentPlayedHello() {
+    return OrderedJson({{QStringLiteral("operation"), QStringLiteral("HELLO")},
+                        {QStringLiteral("resourceType"), QStringLiteral("recent_played")},
+                        {QStringLiteral("resourceVersion"), 1}}).toJson();
+}
+
+QByteArray recentPlayedDelete(const QString& musicPath, const QString& recordId, qint64 startOffset, qint64 trackId,
+                              const QString& clientId, const QString& clientCommandId) {
+    return OrderedJson({{QStringLiteral("operation"), QStringLiteral("DELETE")},
+                        {QStringLiteral("resourceType"), QStringLiteral("recent_played")},
+                        {QStringLiteral("resourceVersion"), 1},
+                        {QStringLiteral("recordId"), recordId},
+                        {QStringLiteral("musicPath"), musicPath},
+                        {QStringLiteral("trackId"), trackId < 1 ? qint64(0) : trackId},
+                        {QStringLiteral("startOffset"), startOffset < 1 ? qint64(0) : startOffset},
+                        {QStringLiteral("clientId"), clientId},
+                        {QStringLiteral("clientCommandId"), clientCommandId}}).toJson();
+}
+}  // namespace
+
+QCoro::Task<RecentPlayedRemoveCapability> ApiService::probeRecentPlayedRemoveCapability() {
+    const auto answer = co_await sendRecentPlayedMutation(recentPlayedHello());
+    if (!answer.ok()) {
+        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除能力探测失败：") + answer.error.toString();
+        co_return RecentPlayedRemoveCapability{};
+    }
+    if (!*answer) co_return RecentPlayedRemoveCapability{};
+    co_return RecentPlayedRemoveCapability::fromResponseJson(**answer);
+}
+
+QCoro::Task<RecentPlayedRemoveResult> ApiService::removeRecentlyPlayedRecord(QString musicPath, QString recordId,
+                                                                             qint64 startOffset, qint64 trackId) {
+    const QByteArray body =
+        recentPlayedDelete(musicPath, recordId, startOffset, trackId, scanSyncClientId(), newScanCommandId());
+    const auto answer = co_await sendRecentPlayedMutation(body);
+    if (!answer.ok()) {
+        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除失败：") + answer.error.toString();
+        co_return RecentPlayedRemoveResult::failure(QStringLiteral("最近播放移除请求失败"));
+    }
+    if (!*answer) co_return RecentPlayedRemoveResult::failure(QStringLiteral("设备未返回最近播放移除结果"));
+    co_return RecentPlayedRemoveResult::fromResponseJson(**answer);
+}

@@ -1,0 +1,262 @@
+// Cover and singer-photo requests: hand-written multipart forms, lenient
+// reply readers, and the cover files kept in the covers folder.
+#include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/api_service.h"
+#include "core/async/clock.h"
+#include "data/models/library/cover_response.h"
+#include "core/json/json_rules.h"
+#include "core/media/media_image_file.h"
+#include "core/media/media_storage_location.h"
+#include "core/media/safe_media_file_name.h"
+#include "data/models/library/singer_photo_response.h"
+#include <QDir>
+#include <QPointer>
+#include <QSet>
+#include <exception>
+
+namespace {
+
+const QString kApiServiceCoversTag = QStringLiteral("[ApiService] ");
+constexpr int kCoversTimeoutMs = 90'000;
+
+QString coversBodyTail(const QByteArray& body) { return QString::fromUtf8(body).right(50); }
+
+QString coversNoLocalIp() { return QStringLiteral("无法获取本地局域网IP地址"); }
+
+ApiError coversCancelled(const CancelToken& token) {
+    return ApiError::make(ApiError::Kind::Cancelled, token.reason());
+}
+
+// Pairs each returned cover with the request entry of the same title, in
+// request order among equal titles, so the file name can carry that song's
+// cover path: two different songs called "Intro" keep two files.
+void attachCoverPaths(QJsonArray& items, const QList<QPair<QString, QString>>& songs) {
+    QList<bool> used(songs.size(), false);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QJsonObject item = items.at(i).toObject();
+        const QString name = item.value(QStringLiteral("songName")).toString();
+        for (qsizetype s = 0; s < songs.size(); ++s) {
+            if (used[s] || songs[s].first != name) continue;
+            used[s] = true;
+            item.insert(QStringLiteral("path"), songs[s].second);
+            break;
+        }
+        items.replace(i, item);
+    }
+}
+
+}  // namespace
+
+QByteArray ApiService::bracketFormBody(const QString& boundary, const QString& listName, const QString& firstField,
+                                       const QString& secondField, const QList<QPair<QString, QString>>& entries) {
+    const QString delimiter = QStringLiteral("----") + boundary;
+    QString out;
+    auto part = [&](const QString& name, const QString& value) {
+        out += delimiter + QStringLiteral("\r\nContent-Disposition: form-data; name=\"") + name +
+               QStringLiteral("\"\r\n\r\n") + value + QStringLiteral("\r\n");
+    };
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString prefix = listName + u'[' + QString::number(i) + QStringLiteral("][");
+        part(prefix + firstField + u']', entries[i].first);
+        part(prefix + secondField + u']', entries[i].second);
+    }
+    out += delimiter + QStringLiteral("--\r\nEND");
+    return out.toUtf8();
+}
+
+namespace {
+ApiRequest bracketFormRequest(const QString& path, const QString& phone, const QString& boundary, QByteArray body) {
+    ApiRequest request;
+    request.method = "POST";
+    request.path = path;
+    request.query.set(QStringLiteral("ip"), phone);
+    request.body = std::move(body);
+    request.contentType = "multipart/form-data; boundary=--" + boundary.toUtf8();
+    request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("*/*; charset=UTF-8")));
+    request.sendTimeoutMs = kCoversTimeoutMs;
+    request.receiveTimeoutMs = kCoversTimeoutMs;
+    return request;
+}
+}  // namespace
+
+QCoro::Task<QJsonObject> ApiService::getMusicCoversAlternative(QList<QPair<QString, QString>> songs) {
+    const QJsonObject failureValue = CoverResponse::defaultValue().toJson();
+    const QString failureLine = QStringLiteral("获取歌曲封面失败（方括号格式）: ");
+    const std::optional<QString> phone = localIp();
+    if (!phone) {
+        qDebug().noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
+        co_return failureValue;
+    }
+    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("使用方括号格式获取歌曲封面，共 ") +
+                              QString::number(songs.size()) + QStringLiteral(" 首歌曲，使用本地IP: ") + *phone;
+    const QString boundary = QStringLiteral("vessany-boundary-") + QString::number(m_clock->now().toMSecsSinceEpoch());
+    QByteArray body = bracketFormBody(boundary, QStringLiteral("musicList"), QStringLiteral("title"),
+                                      QStringLiteral("path"), songs);
+    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("自定义请求体末尾: ") + coversBodyTail(body);
+    const ApiRequest request = bracketFormRequest(QStringLiteral("/music/cover"), *phone, boundary, std::move(body));
+
+    QPointer<ApiService> self(this);
+    const ApiReply reply = co_await send(request);
+    if (!self) co_return failureValue;
+    const ApiResult<QJsonValue> answer = handleResponse(request, reply);
+    if (!answer.ok()) {
+        qDebug().noquote() << kApiServiceCoversTag + failureLine + withoutUrlQueries(errorText(answer.error));
+        co_return failureValue;
+    }
+    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("获取歌曲封面成功（方括号格式）");
+    QJsonObject result = parseCoverData(*answer);
+    QJsonArray items = result.value(QStringLiteral("data")).toArray();
+    if (result.value(QStringLiteral("code")).toInteger() == 1 && !items.isEmpty()) {
+        attachCoverPaths(items, songs);
+        result.insert(QStringLiteral("data"), items);
+        saveCoverImages(items);
+    }
+    co_return result;
+}
+
+QJsonObject ApiService::parseCoverData(const QJsonValue& body) {
+    try {
+        if (body.isArray()) {
+            const QJsonArray list = body.toArray();
+            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析数组格式封面数据，数量: ") +
+                                      QString::number(list.size());
+            QJsonArray items;
+            for (const QJsonValue& element : list) {
+                if (!element.isObject()) continue;
+                const QJsonObject o = element.toObject();
+                const QString name = o.value(QStringLiteral("songName")).isString()
+                                         ? o.value(QStringLiteral("songName")).toString()
+                                         : o.value(QStringLiteral("title")).toString();
+                items.append(CoverItem{name, o.value(QStringLiteral("coverContent")).toString()}.toJson());
+            }
+            return {{QStringLiteral("code"), 1}, {QStringLiteral("message"), QStringLiteral("封面获取成功")},
+                    {QStringLiteral("data"), items}};
+        }
+        if (body.isObject()) return CoverResponse::fromJson(body.toObject()).toJson();
+        throw std::runtime_error(
+            (QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body)).toStdString());
+    } catch (const std::exception& e) {
+        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析封面数据失败: ") + QString::fromUtf8(e.what());
+        return CoverResponse::defaultValue().toJson();
+    }
+}
+
+QString ApiService::coversDirectory() const {
+    const auto location = MediaStorageLocation::resolve(m_extraCoversBase);
+    return location ? location->base + QStringLiteral("/covers") : QString();
+}
+
+QString ApiService::coverFileName(const QString& songName, const QString& songPath) {
+    return safeMediaFileName(QStringLiteral("cover_"), songName, songPath);
+}
+
+int ApiService::saveCoverImages(const QJsonArray& items) {
+    const auto location = MediaStorageLocation::resolve(m_extraCoversBase);
+    if (!location) {
+        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("保存封面图片过程出错: no storage directory");
+        return 0;
+    }
+    const QString directory = location->base + QStringLiteral("/covers");
+    qDebug().noquote() << kApiServiceCoversTag +
+                              (location->external ? QStringLiteral("尝试使用外部存储目录: ")
+                                                  : QStringLiteral("使用内部存储目录: ")) +
+                              directory;
+    if (!QDir(directory).exists()) {
+        if (!QDir().mkpath(directory)) {
+            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("保存封面图片过程出错: cannot create ") + directory;
+            return 0;
+        }
+        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("创建封面目录: ") + directory;
+    }
+    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("封面保存路径: ") + directory;
+
+    QSet<QString> saved;
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        const QString name = item.value(QStringLiteral("songName")).toString();
+        const QString content = item.value(QStringLiteral("coverContent")).toString();
+        if (name.isEmpty() || content.isEmpty()) continue;
+        const QString file = directory + u'/' + coverFileName(name, item.value(QStringLiteral("path")).toString());
+        QString error;
+        if (!writeBase64ImageFile(file, content, &error)) {
+            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("保存封面图片失败 - ") + name +
+                                      QStringLiteral(": ") + error;
+            continue;
+        }
+        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("保存封面图片成功: ") + file;
+        saved.insert(file);
+    }
+    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("所有封面图片保存完成，共 ") +
+                              QString::number(saved.size()) + QStringLiteral(" 个");
+    return int(saved.size());
+}
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::getSingerPhotos(QList<QPair<QString, QString>> singers,
+                                                                CancelToken token) {
+    using Result = ApiResult<QJsonObject>;
+    const QJsonObject failureValue = SingerPhotoResponse::defaultValue().toJson();
+    const QString failureLine = QStringLiteral("获取歌手头像失败: ");
+    if (token.isCancelled()) co_return Result::failure(coversCancelled(token));
+    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("开始获取歌手头像，共 ") +
+                              QString::number(singers.size()) + QStringLiteral(" 位歌手");
+    const std::optional<QString> phone = localIp();
+    if (token.isCancelled()) co_return Result::failure(coversCancelled(token));
+    if (!phone) {
+        qDebug().noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
+        co_return Result::success(failureValue);
+    }
+    const QString boundary = QStringLiteral("vessany-boundary-") + QString::number(m_clock->now().toMSecsSinceEpoch());
+    QByteArray body = bracketFormBody(boundary, QStringLiteral("singerList"), QStringLiteral("artistName"),
+                                      QStringLiteral("artistPath"), singers);
+    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("歌手头像请求体末尾: ") + coversBodyTail(body);
+    ApiRequest request = bracketFormRequest(QStringLiteral("/music/singer/photo"), *phone, boundary, std::move(body));
+    request.cancelToken = token;
+
+    QPointer<ApiService> self(this);
+    const ApiReply reply = co_await send(request);
+    if (!self || token.isCancelled() || reply.error.kind == ApiError::Kind::Cancelled)
+        co_return Result::failure(coversCancelled(token));
+    const ApiResult<QJsonValue> answer = handleResponse(request, reply);
+    if (!answer.ok()) {
+        qDebug().noquote() << kApiServiceCoversTag + failureLine + withoutUrlQueries(errorText(answer.error));
+        co_return Result::success(failureValue);
+    }
+    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("获取歌手头像成功");
+    co_return Result::success(parseSingerPhotoData(*answer));
+}
+
+QJsonObject ApiService::parseSingerPhotoData(const QJsonValue& body) {
+    try {
+        if (!body.isObject())
+            throw std::runtime_error(
+                (QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body)).toStdString());
+        const QJsonObject object = body.toObject();
+        const QJsonValue data = object.value(QStringLiteral("data"));
+        if (!data.isArray()) return SingerPhotoResponse::fromJson(object).toJson();
+
+        QJsonArray items;
+        for (const QJsonValue& element : data.toArray()) {
+            if (!element.isObject()) continue;
+            const QJsonObject o = element.toObject();
+            items.append(QJsonObject{{QStringLiteral("artistName"), o.value(QStringLiteral("artistName")).toString()},
+                                     {QStringLiteral("coverContent"), o.value(QStringLiteral("coverContent")).toString()}});
+        }
+        const QJsonValue code = object.value(QStringLiteral("code"));
+        qint64 codeValue = -1;
+        if (JsonRules::isSuccessCode(code)) {
+            codeValue = 1;
+        } else if (code.isDouble() && code.toDouble() == double(qint64(code.toDouble()))) {
+            codeValue = qint64(code.toDouble());
+        } else if (!code.isUndefined() && !code.isNull()) {
+            throw std::runtime_error("\"code\" is not an integer");
+        }
+        const QJsonValue message = object.value(QStringLiteral("message"));
+        return {{QStringLiteral("code"), codeValue},
+                {QStringLiteral("message"), message.isString() ? message.toString() : QStringLiteral("歌手头像获取成功")},
+                {QStringLiteral("data"), items}};
+    } catch (const std::exception& e) {
+        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") +
+                                  QString::fromUtf8(e.what());
+        return SingerPhotoResponse::defaultValue().toJson();
+    }
+}

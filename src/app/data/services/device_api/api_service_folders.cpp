@@ -1,0 +1,198 @@
+// Folder browsing, the scan folder song list and the folder continuation preview.
+#include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/api_service.h"
+#include "core/async/clock.h"
+#include "data/models/library/folder_continuation_preview_response.h"
+#include "data/models/library/folder_list_response.h"
+#include "core/json/json_rules.h"
+#include "data/models/library/scan_music_list_response.h"
+#include "core/json/ordered_json.h"
+#include <QPointer>
+
+namespace {
+
+const QString kApiServiceFoldersTag = QStringLiteral("[ApiService] ");
+constexpr qint64 kScanMusicListBudgetMs = 60'000;
+constexpr int kScanMusicListMaxRetries = 2;
+constexpr int kPreviewTimeoutMs = 5'000;
+
+// The empty page that tells an older device from a failure.
+ScanMusicListResponse unsupportedScanMusicList(const QString& message) {
+    ScanMusicListResponse r;
+    r.code = -1;
+    r.message = message;
+    return r;
+}
+
+}  // namespace
+
+QCoro::Task<FolderListResponse> ApiService::getFolderList(FolderListQuery query) {
+    const std::optional<QString> phone = localIp();
+    if (!phone) {
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无法获取本地局域网IP地址");
+        co_return FolderListResponse::defaultValue();
+    }
+    QString line = QStringLiteral("开始获取文件夹列表");
+    if (!query.folder.isEmpty()) line += QStringLiteral(" - 路径: ") + query.folder;
+    if (!query.serverName.isEmpty()) line += QStringLiteral(" - 服务器: ") + query.serverName;
+    if (!query.serverIp.isEmpty()) line += QStringLiteral(" - 服务器IP: ") + query.serverIp;
+    if (!query.serverType.isEmpty()) line += QStringLiteral(" - 服务器类型: ") + query.serverType;
+    qDebug().noquote() << kApiServiceFoldersTag + line + QStringLiteral("，使用本地IP: ") + *phone;
+
+    ApiRequest request;
+    request.path = QStringLiteral("/server/list/folder");
+    request.query.set(QStringLiteral("ip"), *phone);
+    QString folder;
+    if (query.serverName == u"go_back") folder = QStringLiteral("go_back");
+    else if (!query.folder.isEmpty()) folder = query.folder;
+    else if (!query.serverIp.isEmpty()) folder = query.serverIp;
+    else folder = query.serverName;
+    if (!folder.isEmpty()) request.query.set(QStringLiteral("folder"), folder);
+    if (!query.serverType.isEmpty()) request.query.set(QStringLiteral("serverType"), query.serverType);
+
+    const ApiReply reply = co_await send(request);
+    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    if (!body.ok()) {
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + errorText(body.error);
+        co_return FolderListResponse::defaultValue();
+    }
+    qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") +
+                              compactPreview(ApiCallHelpers::logText(*body));
+    if (!body->isObject()) {
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无效的数据格式: ") +
+                                  ApiCallHelpers::typeName(*body);
+        co_return FolderListResponse::defaultValue();
+    }
+    try {
+        co_return FolderListResponse::fromJson(body->toObject());
+    } catch (const std::exception& e) {
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + QString::fromUtf8(e.what());
+        co_return FolderListResponse::defaultValue();
+    }
+}
+
+QCoro::Task<ScanMusicListResponse> ApiService::getScanMusicList(ScanMusicListQuery query) {
+    const qint64 started = m_clock->nowMs();
+    const QString requestId =
+        QStringLiteral("scan_music_%1_%2_%3").arg(nowMicros()).arg(query.page).arg(query.pageSize);
+    const auto fail = [](const QString& error) {
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + error;
+        return ScanMusicListResponse::defaultValue();
+    };
+    const std::optional<QString> phone = localIp();
+    if (!phone) co_return fail(QStringLiteral("无法获取本地局域网IP地址"));
+    const qint64 requestStarted = m_clock->nowMs();
+    qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表请求: folder=") + query.folderName +
+                              QStringLiteral(", page=%1, pageSize=%2, clientIp=").arg(query.page).arg(query.pageSize) +
+                              *phone;
+
+    const bool sorted = !query.sortType.isEmpty();
+    ApiRequest request;
+    request.path = QStringLiteral("/scan/music/list");
+    if (sorted) {
+        OrderedJson folder;
+        folder.set(QStringLiteral("_scanSortProtocol"), QStringLiteral("v1"))
+            .set(QStringLiteral("name"), query.folderName)
+            .set(QStringLiteral("displayMode"), query.hierarchyMode ? QStringLiteral("hierarchy") : QStringLiteral("flat"))
+            .set(QStringLiteral("sortType"), query.sortType);
+        request.query.set(QStringLiteral("scan_folder"), QString::fromUtf8(folder.toJson()));
+    } else {
+        request.query.set(QStringLiteral("scan_folder"), query.folderName);
+    }
+    request.query.set(QStringLiteral("scan_path"), query.folderPath);
+    request.query.set(QStringLiteral("ip"), *phone);
+    request.query.set(QStringLiteral("page"), QString::number(query.page));
+    request.query.set(QStringLiteral("pageSize"), QString::number(query.pageSize));
+    if (query.hierarchyMode || sorted) request.query.set(QStringLiteral("browseMode"), QStringLiteral("hierarchy"));
+    if (sorted) request.query.set(QStringLiteral("sortType"), query.sortType);
+    if (query.hierarchyMode || sorted) request.query.set(QStringLiteral("pageToken"), query.pageToken);
+    request.query.set(QStringLiteral("requestId"), requestId);
+    request.headers = {{"accept", "application/json"},
+                       {"Accept-Encoding", "identity"},
+                       {"X-VSN-Request-Id", requestId.toUtf8()}};
+    request.closeConnection = true;
+    request.sendTimeoutMs = 30'000;
+    request.receiveTimeoutMs = 60'000;
+    request.headerTimeoutMessage = QStringLiteral("获取扫描文件夹音乐列表响应头超时");
+    request.overallTimeoutMessage = QStringLiteral("获取扫描文件夹音乐列表响应体超时");
+    request.incompleteBodyLabel = QStringLiteral("扫描文件夹音乐列表响应体不完整");
+
+    QPointer<ApiService> self(this);
+    ApiReply reply;
+    for (int retry = 0;; ++retry) {
+        request.overallTimeoutMs = remainingRequestTimeout(m_clock->nowMs() - started, kScanMusicListBudgetMs);
+        reply = co_await send(request);
+        if (!self) co_return ScanMusicListResponse::defaultValue();
+        if (reply.ok() || reply.error.status != 503 || retry >= kScanMusicListMaxRetries) break;
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("扫描文件夹列表请求遇到设备忙，重试 %1/2").arg(retry + 1);
+        co_await m_clock->sleep(200LL * (retry + 1));
+        if (!self) co_return ScanMusicListResponse::defaultValue();
+    }
+    if (!reply.ok()) co_return fail(errorText(reply.error));
+    if (reply.body.isEmpty()) co_return fail(QStringLiteral("扫描文件夹音乐列表响应体为空"));
+    const ApiResult<QJsonObject> object = decodeJsonObjectFromText(reply.body, QStringLiteral("扫描文件夹音乐列表"));
+    if (!object.ok()) co_return fail(errorText(object.error));
+
+    if (query.hierarchyMode && object->value(QStringLiteral("browseMode")).toString() != u"hierarchy")
+        co_return unsupportedScanMusicList(QStringLiteral("设备端版本不支持文件夹显示，请更新设备服务和文件管理器"));
+    if (sorted && object->value(QStringLiteral("sortType")).toString() != query.sortType)
+        co_return unsupportedScanMusicList(QStringLiteral("设备端版本不支持扫描库排序，请更新设备服务和文件管理器"));
+
+    ScanMusicListResponse page;
+    try {
+        page = ScanMusicListResponse::fromJson(*object);
+    } catch (const JsonTypeError& e) {
+        co_return fail(QString::fromUtf8(e.what()));
+    }
+    qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
+                                     .arg(reply.status)
+                                     .arg(m_clock->nowMs() - requestStarted)
+                                     .arg(query.page)
+                                     .arg(query.pageSize)
+                                     .arg(page.data.size());
+    co_return page;
+}
+
+FolderContinuationPreviewResponse ApiService::folderContinuationPreviewAnswer(bool stale) {
+    FolderContinuationPreviewResponse answer;
+    answer.code = stale ? 1 : 0;
+    answer.data = FolderContinuationPreviewData::unavailable();
+    if (stale) {
+        answer.data.version = 1;
+        answer.data.status = QStringLiteral("stale");
+    }
+    return answer;
+}
+
+QCoro::Task<FolderContinuationPreviewResponse> ApiService::getFolderContinuationPreview() {
+    const quint64 generation = m_deviceEndpointGeneration;
+    ApiRequest request;
+    request.path = QStringLiteral("/music/folder_continuation_preview");
+    request.suppressApiCompatibilityNotification = true;
+    request.sendTimeoutMs = kPreviewTimeoutMs;
+    request.receiveTimeoutMs = kPreviewTimeoutMs;
+    request.overallTimeoutMs = kPreviewTimeoutMs;
+    request.overallTimeoutMessage = QStringLiteral("folder continuation preview timeout");
+    request.headerTimeoutMessage = request.overallTimeoutMessage;
+    request.overallTimeoutCancelReason = request.overallTimeoutMessage;
+    QPointer<ApiService> self(this);
+    const ApiReply reply = co_await send(request);
+    if (!self || m_deviceEndpointGeneration != generation) co_return folderContinuationPreviewAnswer(true);
+    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    if (!body.ok()) {
+        const ApiError& e = body.error;
+        if (e.isTimeout())
+            qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview timed out");
+        else if (e.isTransport() && (e.status == 404 || e.status == 405 || e.status == 501))
+            qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview unsupported: HTTP %1").arg(e.status);
+        else
+            qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: ") + e.toString();
+        co_return folderContinuationPreviewAnswer(false);
+    }
+    if (!body->isObject()) {
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: 无效的数据格式: ") +
+                                  ApiCallHelpers::typeName(*body);
+        co_return folderContinuationPreviewAnswer(false);
+    }
+    co_return FolderContinuationPreviewResponse::fromJson(body->toObject());
+}

@@ -1,0 +1,208 @@
+// Current queue reads and edits.
+#include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_track_path.h"
+#include "core/async/clock.h"
+#include <QPointer>
+
+namespace {
+constexpr auto kApiServiceQueueTag = "[ApiService] ";
+
+
+// A reply that may arrive as JSON text.
+std::optional<QJsonObject> replyObject(const ApiReply& reply) {
+    const QJsonValue v = reply.json();
+    if (v.isObject()) return v.toObject();
+    return std::nullopt;
+}
+}  // namespace
+
+QCoro::Task<CurrentPlaylistResponse> ApiService::getCurrentPlaylist(QString deviceIp, int page, int pageSize,
+                                                                    QString typePlay) {
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("开始获取当前播放列表 - typePlay: ") + typePlay +
+                              QStringLiteral(", page: ") + QString::number(page);
+    ApiRequest request;
+    request.path = QStringLiteral("/music/current_playlist");
+    request.query.set(QStringLiteral("type_play"), typePlay);
+    request.query.set(QStringLiteral("page"), QString::number(page));
+    if (pageSize > 0) request.query.set(QStringLiteral("pageSize"), QString::number(pageSize));
+    if (!deviceIp.isEmpty()) request.query.set(QStringLiteral("ip"), deviceIp);
+    request.receiveTimeoutMs = 12'000;
+    request.sendTimeoutMs = 10'000;
+    request.overallTimeoutMs = 15'000;
+    request.overallTimeoutMessage = QStringLiteral("获取当前播放列表超时(15s)");
+    request.overallTimeoutCancelReason = QStringLiteral("current playlist request timeout");
+    const QString url = urlForLog(resolveRequestUrl(request.path, request.query));
+    const qint64 started = m_clock->nowMs();
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求 -> uri: ") + url;
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok() || !body->isObject()) {
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表失败: ") +
+                                  (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
+        co_return CurrentPlaylistResponse::defaultValue();
+    }
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_clock->nowMs() - started) + url;
+    const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表成功 -> typePlay: %1, page: %2, pageSize: %3, pageItems: %4, total: %5")
+                                     .arg(typePlay)
+                                     .arg(page)
+                                     .arg(pageSize)
+                                     .arg(queue.data.size())
+                                     .arg(queue.total);
+    co_return queue;
+}
+
+QCoro::Task<bool> ApiService::removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout) {
+    if (item.id <= 0 || item.musicPath.trimmed().isEmpty()) {
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除目标无效: id=") + QString::number(item.id);
+        co_return false;
+    }
+    QPointer<ApiService> self(this);
+    ApiRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/music/current_playlist/remove");
+    request.contentType = "application/json; charset=UTF-8";
+    request.receiveTimeoutMs = 12'000;
+    request.sendTimeoutMs = 5'000;
+    request.body = OrderedJson({{QStringLiteral("id"), item.id},
+                                {QStringLiteral("musicPath"), item.musicPath},
+                                {QStringLiteral("trackId"), item.trackId},
+                                {QStringLiteral("startOffset"), item.startOffset},
+                                {QStringLiteral("endOffset"), item.endOffset},
+                                {QStringLiteral("playOrder"), item.playOrder}}).toJson();
+    const ApiReply reply = co_await send(request);
+    if (!reply.ok()) {
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除失败: id=%1, error=").arg(item.id) + reply.error.toString();
+        co_return false;
+    }
+    const auto o = replyObject(reply);
+    if (!o) co_return false;
+    const bool ok = isSuccessfulCommandResponse(*o);
+    const QJsonValue data = o->value(QStringLiteral("data"));
+    const bool removed = data.isObject() && data.toObject().value(QStringLiteral("removed")) == QJsonValue(true);
+    if (ok && removed) co_return true;
+    const QString reason = data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null");
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason;
+    if (retryOnTimeout && (reason == u"runtime_remove_timeout" || reason == u"confirmation_timeout")) {
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除超时未确认，触发自动快速重试: id=%1, reason=").arg(item.id) + reason;
+        co_await m_clock->sleep(300);
+        if (!self) co_return false;
+        co_return co_await removeCurrentPlaylistItem(item, false);
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> ApiService::clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal) {
+    ApiRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/music/current_playlist/clear");
+    request.contentType = "application/json; charset=UTF-8";
+    request.receiveTimeoutMs = 12'000;
+    request.sendTimeoutMs = 5'000;
+    request.body = OrderedJson({{QStringLiteral("expectedMusicPath"), expectedItem ? expectedItem->musicPath : QString()},
+                                {QStringLiteral("expectedTrackId"), expectedItem ? expectedItem->trackId : 0},
+                                {QStringLiteral("expectedProviderRowId"), expectedItem ? expectedItem->id : 0},
+                                {QStringLiteral("expectedPlaylistTotal"), expectedTotal}}).toJson();
+    const ApiReply reply = co_await send(request);
+    if (!reply.ok()) {
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空失败: ") + reply.error.toString();
+        co_return false;
+    }
+    const auto o = replyObject(reply);
+    if (!o) co_return false;
+    const QJsonValue data = o->value(QStringLiteral("data"));
+    const bool ok = isSuccessfulCommandResponse(*o);
+    const bool cleared = data.isObject() && data.toObject().value(QStringLiteral("cleared")) == QJsonValue(true);
+    if (!(ok && cleared))
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空未确认: reason=") +
+                                  (data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null"));
+    co_return ok && cleared;
+}
+
+QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurrentPlaylist(int index,
+                                                                                            QList<MusicModel> tracks) {
+    using Status = LocalPlaylistReplaceStatus;
+    if (tracks.isEmpty()) {
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 歌曲列表为空");
+        co_return Status::failed;
+    }
+    const int tapped = qBound(0, index, int(tracks.size()) - 1);
+    const QString tappedIdentity = tracks.at(tapped).playbackIdentity();
+
+    QStringList identities;
+    QList<QByteArray> entries;
+    for (const MusicModel& track : tracks) {
+        const QString trimmed = track.path.trimmed();
+        const QString cleaned = ApiTrackPath::isExternal(trimmed) ? trimmed : ApiTrackPath::stripTrackSuffix(trimmed);
+        if (cleaned.isEmpty()) continue;
+        const QString identity = track.playbackIdentity();
+        if (identities.contains(identity)) continue;
+        identities.append(identity);
+
+        OrderedJson entry{{QStringLiteral("musicPath"), cleaned}, {QStringLiteral("name"), track.name}};
+        entry.set(QStringLiteral("title"), track.title.value_or(QString()).isEmpty() ? track.name : *track.title);
+        const auto putText = [&entry](const char* key, const std::optional<QString>& value) {
+            if (value && !value->trimmed().isEmpty()) entry.set(QLatin1String(key), value->trimmed());
+        };
+        const auto putPositive = [&entry](const char* key, std::optional<qint64> value) {
+            if (value && *value > 0) entry.set(QLatin1String(key), *value);
+        };
+        putText("artist", track.artist);
+        putText("album", track.album);
+        putPositive("duration", track.duration);
+        putText("coverArt", track.coverArt);
+        putText("format", track.format);
+        const qint64 trackId = track.trackId.value_or(0) >= 1 ? *track.trackId
+                                                               : ApiTrackPath::extractTrackId(track.path).value_or(0);
+        putPositive("trackId", trackId);
+        putPositive("startOffset", track.startOffset);
+        putPositive("endOffset", track.endOffset);
+        entries.append(entry.toJson());
+    }
+    if (entries.isEmpty()) {
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 无有效本地歌曲");
+        co_return Status::failed;
+    }
+    const int currentIndex = int(identities.indexOf(tappedIdentity));
+    if (currentIndex < 0) {
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 点击歌曲不在有效队列中");
+        co_return Status::failed;
+    }
+
+    ApiRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/music/list/replace/local");
+    request.query.set(QStringLiteral("tracks"), QString::fromUtf8('[' + entries.join(',') + ']'));
+    request.query.set(QStringLiteral("currentIndex"), QString::number(currentIndex));
+    if (const auto local = localIp(); local && !local->trimmed().isEmpty())
+        request.query.set(QStringLiteral("ip"), local->trimmed());
+    request.contentType.clear();
+    request.closeConnection = true;
+    request.suppressApiCompatibilityNotification = true;
+    request.receiveTimeoutMs = 10'000;
+    request.sendTimeoutMs = 10'000;
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist request -> mode=query_no_body, tracks=%1, currentIndex=%2")
+                                     .arg(entries.size())
+                                     .arg(currentIndex);
+    const ApiReply reply = co_await send(request);
+    if (!reply.ok()) {
+        const int status = reply.error.status;
+        if (reply.error.kind == ApiError::Kind::BadResponse && (status == 404 || status == 405 || status == 501)) {
+            qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口: HTTP %1").arg(status);
+            co_return Status::unsupported;
+        }
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 失败: ") + reply.error.toString();
+        co_return Status::failed;
+    }
+    const auto o = replyObject(reply);
+    if (!o) co_return Status::failed;
+    if (isSuccessfulCommandResponse(*o) && isTruthyDataFlag(o->value(QStringLiteral("data")))) co_return Status::success;
+    const QJsonValue message = o->value(QStringLiteral("message"));
+    if (message.isUndefined() || message.isNull()) co_return Status::failed;
+    const QString lower = ApiService::jsonText(message).toLower();
+    if (lower.contains(u"unknown request path") || lower.contains(u"no handler")) {
+        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口");
+        co_return Status::unsupported;
+    }
+    co_return Status::failed;
+}

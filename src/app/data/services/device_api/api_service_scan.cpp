@@ -1,0 +1,214 @@
+// Scan folders: the older list and progress reads and the scan sync
+// (version 2) snapshot and command.
+#include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/api_service.h"
+#include "core/async/clock.h"
+#include "core/json/ordered_json.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "data/models/library/scan_folder_list_response.h"
+#include <QJsonArray>
+#include <QLocale>
+
+namespace {
+
+const QString kApiServiceScanTag = QStringLiteral("[ApiService] ");
+const QString kClientIdKey = QStringLiteral("scan_sync_v2_client_id");
+
+PreferencesPlugin* preferencesOf(PreferencesPlugin* injected) {
+    if (injected) return injected;
+    PluginRegistry* registry = PluginRegistry::current();
+    return registry ? registry->find<PreferencesPlugin>() : nullptr;
+}
+
+QJsonObject localizeFolderItem(const QJsonValue& element) {
+    if (!element.isObject()) return {};
+    QJsonObject item = element.toObject();
+    static const QHash<QString, QString> shown{{QStringLiteral("Scanning"), QStringLiteral("扫描中")},
+                                               {QStringLiteral("Scanned"), QStringLiteral("已扫描")},
+                                               {QStringLiteral("Scan Failed"), QStringLiteral("扫描失败")},
+                                               {QStringLiteral("Failed"), QStringLiteral("扫描失败")}};
+    const QString status = item.value(QStringLiteral("folderScanStatus")).toString();
+    if (shown.contains(status)) item.insert(QStringLiteral("folderScanStatus"), shown.value(status));
+    return item;
+}
+
+QJsonArray localizeList(const QJsonArray& list) {
+    QJsonArray out;
+    for (const QJsonValue& v : list) out.append(localizeFolderItem(v));
+    return out;
+}
+
+// The record, or its failure value with the failure logged under `failureLine`.
+ScanFolderListResponse readScanFolderList(const QJsonValue& body, const QString& failureLine) {
+    QString error;
+    if (std::optional<ScanFolderListResponse> read = ScanFolderListResponse::tryFromJson(body, &error)) return *read;
+    qDebug().noquote() << kApiServiceScanTag + failureLine + error;
+    return ScanFolderListResponse::defaultValue();
+}
+
+QString stripTrailingSlashes(QString path) {
+    path = path.trimmed();
+    while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+    return path;
+}
+
+}  // namespace
+
+bool ApiService::isChineseMode() const {
+    if (PreferencesPlugin* prefs = preferencesOf(m_extraPreferences)) {
+        const QString code = prefs->value(QStringLiteral("language_code")).toString();
+        if (!code.isEmpty()) return code.toLower().startsWith(QStringLiteral("zh"));
+    }
+    return QLocale::system().name().toLower().startsWith(QStringLiteral("zh"));
+}
+
+QJsonValue ApiService::localizeScanFolderListResponse(const QJsonValue& body) {
+    if (body.isArray()) return localizeList(body.toArray());
+    if (!body.isObject()) return body;
+    QJsonObject object = body.toObject();
+    if (object.value(QStringLiteral("data")).isArray())
+        object.insert(QStringLiteral("data"), localizeList(object.value(QStringLiteral("data")).toArray()));
+    return object;
+}
+
+QCoro::Task<ScanFolderListResponse> ApiService::getScanFolderList() {
+    const QString failureLine = QStringLiteral("获取扫描文件夹列表失败: ");
+    const std::optional<QString> phone = localIp();
+    if (!phone) {
+        qDebug().noquote() << kApiServiceScanTag + failureLine + QStringLiteral("无法获取本地局域网IP地址");
+        co_return ScanFolderListResponse::defaultValue();
+    }
+    qDebug().noquote() << kApiServiceScanTag + QStringLiteral("开始获取扫描文件夹列表，使用IP: ") + *phone;
+    ApiRequest request;
+    request.path = QStringLiteral("/scan/list");
+    request.query.set(QStringLiteral("ip"), *phone);
+    const ApiReply reply = co_await send(request);
+    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    if (!body.ok()) {
+        qDebug().noquote() << kApiServiceScanTag + failureLine + errorText(body.error);
+        co_return ScanFolderListResponse::defaultValue();
+    }
+    const QJsonValue shown = isChineseMode() ? localizeScanFolderListResponse(*body) : *body;
+    qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表成功，响应: ") +
+                              compactPreview(ApiCallHelpers::logText(shown));
+    co_return readScanFolderList(shown, failureLine);
+}
+
+namespace {
+
+// Relative to the bound device, else the absolute URL on the target address.
+QString scanSyncPath(const ApiService& api, const QString& path) {
+    if (!api.baseUrl().trimmed().isEmpty()) return path;
+    const std::optional<QString> ip = api.resolveTargetDeviceIp();
+    if (!ip || ip->isEmpty()) return path;
+    return QStringLiteral("http://%1:%2%3").arg(*ip).arg(ApiService::kDefaultDevicePort).arg(path);
+}
+
+}  // namespace
+
+QCoro::Task<ScanFolderListResponse> ApiService::getScanFolderListV2() {
+    const QString failureLine = QStringLiteral("扫描同步快照读取失败: ");
+    ApiRequest request;
+    request.path = scanSyncPath(*this, QStringLiteral("/scan/v2/snapshot"));
+    request.receiveTimeoutMs = 8'000;
+    request.acceptStatusBelow = 600;
+    const ApiReply reply = co_await send(request);
+    if (!reply.ok()) {
+        qDebug().noquote() << kApiServiceScanTag + failureLine + errorText(reply.error);
+        co_return ScanFolderListResponse::defaultValue();
+    }
+    const std::optional<QJsonObject> object = normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/snapshot"));
+    if (!object) co_return ScanFolderListResponse::defaultValue();
+    co_return readScanFolderList(*object, failureLine);
+}
+
+std::optional<QJsonObject> ApiService::pickScanProgress(const QJsonObject& reply, const QString& path) {
+    if (reply.contains(QStringLiteral("scanProgress")) || reply.contains(QStringLiteral("scan_progress")) ||
+        reply.contains(QStringLiteral("progress")))
+        return reply;
+    const QJsonValue data = reply.value(QStringLiteral("data"));
+    if (data.isObject()) return data.toObject();
+    if (data.isArray()) {
+        for (const QJsonValue& v : data.toArray()) {
+            if (!v.isObject()) continue;
+            const QString scanPath = ApiCallHelpers::queryText(v.toObject().value(QStringLiteral("scanPath")));
+            if (scanPath == path || stripTrailingSlashes(scanPath) == stripTrailingSlashes(path)) return v.toObject();
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QJsonObject>> ApiService::getScanProgress(QString path) {
+    const std::optional<QString> ip = resolveTargetDeviceIp();
+    if ((!ip || ip->isEmpty()) && baseUrl().trimmed().isEmpty()) {
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询无法获取设备IP地址");
+        co_return std::nullopt;
+    }
+    ApiRequest request;
+    request.path = scanSyncPath(*this, QStringLiteral("/scan/progress"));
+    request.query.set(QStringLiteral("path"), path);
+    const ApiReply reply = co_await send(request);
+    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    if (!body.ok()) {
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询失败: ") + errorText(body.error);
+        co_return std::nullopt;
+    }
+    const std::optional<QJsonObject> object = normalizeMapResponse(*body, QStringLiteral("scan/progress"));
+    if (!object) co_return std::nullopt;
+    std::optional<QJsonObject> progress = pickScanProgress(*object, path);
+    if (!progress)
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度响应无可用数据: ") +
+                                  compactPreview(ApiCallHelpers::logText(*object));
+    co_return progress;
+}
+
+QString ApiService::newScanCommandId() const {
+    return QStringLiteral("%1-%2").arg(nowMicros()).arg(ApiCallHelpers::secureRandomBelow(4294967296ULL));
+}
+
+QString ApiService::scanSyncClientId() {
+    PreferencesPlugin* prefs = preferencesOf(m_extraPreferences);
+    if (prefs) {
+        const QString stored = prefs->value(kClientIdKey).toString();
+        if (!stored.isEmpty()) return stored;
+    }
+    const QString id = newScanCommandId();
+    if (prefs) prefs->setValue(kClientIdKey, id);
+    return id;
+}
+
+QCoro::Task<ScanFolderListResponse> ApiService::sendScanSyncV2Command(QString operation, QString path,
+                                                                          std::optional<qint64> expectedGeneration,
+                                                                          QString clientCommandId) {
+    if (clientCommandId.isEmpty()) clientCommandId = newScanCommandId();
+    OrderedJson body;
+    body.set(QStringLiteral("operation"), operation)
+        .set(QStringLiteral("path"), path)
+        .set(QStringLiteral("clientId"), scanSyncClientId())
+        .set(QStringLiteral("clientCommandId"), clientCommandId);
+    if (expectedGeneration) body.set(QStringLiteral("expectedGeneration"), *expectedGeneration);
+
+    ApiRequest request;
+    request.method = "POST";
+    request.path = scanSyncPath(*this, QStringLiteral("/scan/v2/command"));
+    request.body = body.toJson();
+    request.contentType = "application/json; charset=UTF-8";
+    request.sendTimeoutMs = 5'000;
+    request.receiveTimeoutMs = 8'000;
+    request.acceptStatusBelow = 600;
+    const ApiReply reply = co_await send(request);
+    if (!reply.ok()) {
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令失败: ") + errorText(reply.error);
+        co_return ScanFolderListResponse::defaultValue();
+    }
+    const std::optional<QJsonObject> object = normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/command"));
+    if (!object) co_return ScanFolderListResponse::defaultValue();
+    qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令响应: operation=") + operation +
+                              QStringLiteral(", clientCommandId=") + clientCommandId +
+                              QStringLiteral(", httpStatus=%1").arg(reply.status) + QStringLiteral(", code=") +
+                              ApiCallHelpers::logText(object->value(QStringLiteral("code"))) +
+                              QStringLiteral(", message=") +
+                              ApiCallHelpers::logText(object->value(QStringLiteral("message")));
+    co_return readScanFolderList(*object, QStringLiteral("扫描同步命令失败: "));
+}

@@ -1,0 +1,159 @@
+// Keyword search pages.
+#include "data/services/device_api/api_service.h"
+#include "core/json/json_rules.h"
+#include <cmath>
+
+namespace {
+
+qint64 toInt(const QJsonValue& v, qint64 fallback) {
+    if (v.isDouble() && std::isfinite(v.toDouble())) return static_cast<qint64>(std::trunc(v.toDouble()));
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().toLongLong(&ok, 10);
+        return ok ? n : fallback;
+    }
+    return fallback;
+}
+
+bool toBoolWithFallback(const QJsonValue& v, bool fallback) {
+    if (v.isBool()) return v.toBool();
+    if (v.isString()) return v.toString().toLower() == u"true";
+    if (v.isDouble()) return v.toDouble() != 0;
+    return fallback;
+}
+
+}  // namespace
+
+int ApiService::normalizeSearchLimit(int limit) {
+    if (limit <= 0) return 100;
+    return qMin(limit, 300);
+}
+
+ApiService::SearchPage ApiService::parseSearchPage(const QJsonValue& body, int limit) {
+    SearchPage page;
+    if (!body.isObject()) return page;
+    const QJsonObject o = body.toObject();
+    // Only the numbers 200 and 1 count on these routes.
+    const QJsonValue code = o.value(QStringLiteral("code"));
+    if (!code.isDouble() || (code.toDouble() != 200.0 && code.toDouble() != 1.0)) return page;
+    const QJsonValue data = o.value(QStringLiteral("data"));
+    if (!data.isArray()) return page;
+    for (const QJsonValue& entry : data.toArray())
+        if (entry.isObject()) page.items.append(entry);
+    const QJsonValue pagination = o.value(QStringLiteral("pagination"));
+    if (pagination.isObject()) {
+        const QJsonObject p = pagination.toObject();
+        page.hasMore = toBoolWithFallback(p.value(QStringLiteral("hasMore")), page.items.size() >= limit);
+        page.nextOffset = toInt(p.value(QStringLiteral("nextOffset")), 0);
+        page.total = toInt(p.value(QStringLiteral("total")), page.items.size());
+    } else {
+        page.total = page.items.size();
+    }
+    return page;
+}
+
+QCoro::Task<ApiResult<ApiService::SearchPage>> ApiService::fetchSearchPage(QString path, StrictUrlQuery query,
+                                                                           CancelToken token, int limit) {
+    using Result = ApiResult<SearchPage>;
+    if (token.isCancelled()) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+    const int normalized = normalizeSearchLimit(limit);
+    query.set(QStringLiteral("limit"), QString::number(normalized));
+    ApiRequest request;
+    request.path = path;
+    request.query = query;
+    request.cancelToken = token;
+    const ApiReply reply = co_await send(request);
+    const auto body = handleResponse(request, reply);
+    if (!body.ok()) co_return Result::failure(body.error);
+    co_return Result::success(parseSearchPage(*body, normalized));
+}
+
+namespace {
+StrictUrlQuery keywordQuery(const QString& keyword, const QString& source, int offset) {
+    StrictUrlQuery q;
+    q.set(QStringLiteral("keyword"), keyword);
+    if (!source.isEmpty()) q.set(QStringLiteral("source"), source);
+    q.set(QStringLiteral("offset"), QString::number(offset));
+    return q;
+}
+}  // namespace
+
+namespace {
+// The page's entries through the item reader; the first unreadable entry fails the page.
+QString searchItemsUnreadable(const QJsonArray& items, const std::function<void(const QJsonObject&)>& read) {
+    try {
+        for (const QJsonValue& item : items) read(item.toObject());
+    } catch (const JsonTypeError& e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+QList<MusicModel> searchSongsOf(const QJsonArray& items, QString* error) {
+    QList<MusicModel> songs;
+    for (const QJsonValue& item : items) {
+        auto song = MusicModel::tryFromJson(item.toObject(), error);
+        if (!song) return {};
+        songs.append(std::move(*song));
+    }
+    return songs;
+}
+}  // namespace
+
+QCoro::Task<ApiResult<QList<ArtistItem>>> ApiService::searchArtistsByKeywordPage(QString keyword, CancelToken token,
+                                                                                 int limit, int offset) {
+    using Result = ApiResult<QList<ArtistItem>>;
+    const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/artists"), keywordQuery(keyword, {}, offset), token, limit);
+    if (!page.ok()) co_return Result::failure(page.error);
+    QList<ArtistItem> artists;
+    const QString error = searchItemsUnreadable(page->items, [&](const QJsonObject& o) { artists.append(ArtistItem::fromJson(o)); });
+    if (!error.isEmpty()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(artists);
+}
+
+QCoro::Task<ApiResult<QList<AlbumItem>>> ApiService::searchAlbumsByKeywordPage(QString keyword, CancelToken token,
+                                                                               int limit, int offset) {
+    using Result = ApiResult<QList<AlbumItem>>;
+    const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/albums"), keywordQuery(keyword, {}, offset), token, limit);
+    if (!page.ok()) co_return Result::failure(page.error);
+    QList<AlbumItem> albums;
+    const QString error = searchItemsUnreadable(page->items, [&](const QJsonObject& o) { albums.append(AlbumItem::fromJson(o)); });
+    if (!error.isEmpty()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(albums);
+}
+
+QCoro::Task<ApiResult<QList<MusicModel>>> ApiService::searchSinglesBySourcePage(QString keyword, CancelToken token,
+                                                                                int limit, int offset) {
+    using Result = ApiResult<QList<MusicModel>>;
+    const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/single"),
+                                               keywordQuery(keyword, QStringLiteral("local"), offset), token, limit);
+    if (!page.ok()) co_return Result::failure(page.error);
+    QString error;
+    QList<MusicModel> songs = searchSongsOf(page->items, &error);
+    if (songs.size() != page->items.size()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(songs);
+}
+
+QCoro::Task<QList<MusicModel>> ApiService::searchSinglesBySource(QString keyword, CancelToken token) {
+    const auto failed = [](const QString& error) {
+        qDebug().noquote() << QStringLiteral("[ApiService] 搜索单曲失败(spotify): ") + error;
+        return QList<MusicModel>();
+    };
+    QJsonArray all;
+    qint64 offset = 0;
+    for (int pageIndex = 0; pageIndex < 100; ++pageIndex) {
+        const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/single"),
+                                                   keywordQuery(keyword, QStringLiteral("spotify"), int(offset)), token, 300);
+        if (!page.ok()) co_return failed(page.error.toString());
+        for (const QJsonValue& item : page->items) all.append(item);
+        // Stop whenever the offset would not move forward.
+        if (!page->hasMore || page->nextOffset <= 0 || page->nextOffset <= offset ||
+            (page->total > 0 && page->nextOffset >= page->total))
+            break;
+        offset = page->nextOffset;
+    }
+    QString error;
+    QList<MusicModel> songs = searchSongsOf(all, &error);
+    if (songs.size() != all.size()) co_return failed(error);
+    co_return songs;
+}

@@ -1,0 +1,100 @@
+#include "data/services/discovery/discovery_candidate_verifier.h"
+#include "core/async/clock.h"
+#include "data/services/discovery/discovery_candidate_verification_policy.h"
+#include "data/services/discovery/discovery_device_registry.h"
+#include "core/net/network_utils.h"
+#include <QPointer>
+
+namespace {
+const QString kVerifierTag = QStringLiteral("[MdnsDeviceProvider] ");
+}
+
+DiscoveryCandidateVerifier::DiscoveryCandidateVerifier(DiscoveryDeviceRegistry& registry, QObject* parent)
+    : DiscoveryCandidateVerifier(registry, Probes(), parent) {}
+
+DiscoveryCandidateVerifier::DiscoveryCandidateVerifier(DiscoveryDeviceRegistry& registry, Probes probes,
+                                                       QObject* parent)
+    : QObject(parent), m_registry(registry), m_probes(std::move(probes)) {
+    if (!m_probes.localAddress) m_probes.localAddress = [](const QString& t) { return NetworkUtils::getLocalIPAddress(t); };
+    if (!m_probes.health) m_probes.health = &NetworkUtils::isDeviceHttpServiceHealthy;
+    if (!m_probes.serial) m_probes.serial = &NetworkUtils::getDeviceHttpSerialNumber;
+    if (!m_probes.clock) m_probes.clock = &Clock::system();
+}
+
+QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int session, bool force) {
+    if (m_registry.sessionGeneration() != session) co_return false;
+    const QString endpoint = DiscoveryKeys::endpointKey(candidate);
+    if (!force && m_registry.verifiedEndpoint(session, candidate) == endpoint) co_return true;
+    const QString key = QString::number(session) + "|" + DiscoveryKeys::identityKey(candidate) + "|" + endpoint;
+    if (m_inFlight.contains(key)) co_return false;
+    m_inFlight.insert(key);
+    QPointer<DiscoveryCandidateVerifier> self(this);
+    const auto stale = [&] { return !self || m_registry.sessionGeneration() != session; };
+    const auto done = [&](bool result) {
+        if (self) m_inFlight.remove(key);
+        return result;
+    };
+
+    const bool fresh = m_registry.wasDiscoveredInSession(session, candidate);
+    const std::optional<QString> local = m_probes.localAddress(candidate.address);
+    const auto route = DiscoveryCandidateVerificationPolicy::routeFor(candidate.address, local);
+    const QString serial = DiscoveryKeys::trimmedSerial(candidate);
+    const auto proof = DiscoveryCandidateVerificationPolicy::proofFor(
+        serial.isEmpty() ? std::nullopt : std::optional<QString>(serial),
+        fresh ? DiscoveryCandidateOrigin::freshMdns : DiscoveryCandidateOrigin::persistedHistory, route);
+    const int port = int(candidate.httpPort());
+    const QString where = " (" + candidate.address + ":" + QString::number(port) + ")";
+
+    bool verified = false, discard = false;
+    ServiceInfo published = candidate;
+    switch (proof) {
+    case DiscoveryIdentityProof::rejected:
+        qDebug().noquote() << kVerifierTag + "拒绝发现候选: " + candidate.name + " (本机=" + local.value_or("none") +
+                                  ", 设备=" + candidate.address + ", freshMdns=" + (fresh ? "true" : "false") + ")";
+        break;
+    case DiscoveryIdentityProof::httpSerialRequired: {
+        const auto read = co_await m_probes.serial(candidate.address, port, kProbeTimeoutMs);
+        if (stale()) co_return done(false);
+        const QString readSerial = read ? read->trimmed() : QString();
+        if (readSerial.isEmpty()) {
+            qDebug().noquote() << kVerifierTag + "候选HTTP未提供身份，不发布: " + candidate.name + where;
+        } else if (!serial.isEmpty()) {
+            verified = DiscoveryCandidateVerificationPolicy::serialMatches(serial, readSerial);
+            if (!verified) {
+                discard = true;
+                qDebug().noquote() << kVerifierTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
+                                          ", 实际SN=" + readSerial + ")";
+            }
+        } else {
+            published.sn = readSerial;
+            verified = m_registry.promoteDiscoveredIdentity(session, candidate, published);
+            if (!verified)
+                qDebug().noquote() << kVerifierTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
+                                          candidate.address + ":" + QString::number(port) + ", SN=" + readSerial + ")";
+        }
+        break;
+    }
+    case DiscoveryIdentityProof::httpHealth:
+        for (int attempt = 0; attempt < 2 && !verified; ++attempt) {
+            if (attempt > 0) {
+                co_await m_probes.clock->sleep(kRetryPauseMs);
+                if (stale()) co_return done(false);
+            }
+            verified = co_await m_probes.health(candidate.address, port, kProbeTimeoutMs);
+            if (stale()) co_return done(false);
+        }
+        break;
+    }
+
+    if (verified && m_registry.isLatestCandidate(published)) {
+        if (m_registry.recordVerified(session, published)) emit verifiedDevicesChanged();
+        qDebug().noquote() << kVerifierTag + "候选设备HTTP验证通过: " + published.toString();
+        co_return done(true);
+    }
+    const bool changed = discard ? m_registry.discardCandidate(session, candidate)
+                                 : m_registry.removeVerified(session, candidate);
+    if (changed) emit verifiedDevicesChanged();
+    qDebug().noquote() << kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
+                              ":" + QString::number(candidate.port) + ")";
+    co_return done(false);
+}

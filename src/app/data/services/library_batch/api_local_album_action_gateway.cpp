@@ -1,0 +1,63 @@
+#include "data/services/library_batch/api_local_album_action_gateway.h"
+#include "data/services/device_api/api_service.h"
+#include "data/models/library/local_album_action_result.h"
+
+ApiLocalAlbumActionGateway::ApiLocalAlbumActionGateway(ApiService& api, Scope scope)
+    : m_api(api),
+      m_scope(scope),
+      m_generation(api.deviceEndpointGeneration()),
+      m_sn(api.currentDeviceSn().trimmed().toUpper()) {}
+
+bool ApiLocalAlbumActionGateway::isCurrentDevice() const {
+    return m_api.deviceEndpointGeneration() == m_generation && m_api.currentDeviceSn().trimmed().toUpper() == m_sn;
+}
+
+ApiError ApiLocalAlbumActionGateway::checkDevice() const {
+    if (isCurrentDevice()) return {};
+    return ApiError::make(ApiError::Kind::StaleEndpoint, QStringLiteral("DEVICE_CHANGED"));
+}
+
+QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::read(QString value) {
+    return exchange(std::nullopt, value);
+}
+
+QCoro::Task<ApiResult<PlaylistResponse>> ApiLocalAlbumActionGateway::playlists() {
+    using Result = ApiResult<PlaylistResponse>;
+    if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    PlaylistResponse response = co_await m_api.getPlaylistList(true);
+    if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    co_return Result::success(std::move(response));
+}
+
+QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::apply(
+    Action action, Receipt current, std::optional<PlaylistItem> playlist) {
+    ApiService::LocalAlbumActionRequest request;
+    request.value = current.groupIdentity;
+    request.action = action;
+    if (action == Action::favorite) {
+        request.expected = current.selected;
+        request.desired = !current.selected.value_or(false);
+    }
+    if (action == Action::remove) request.sourceRevision = current.revision;
+    if (playlist) {
+        request.playlistId = playlist->playListId;
+        request.expectedRevision = playlist->catalogRevision;
+    }
+    return exchange(request, current.groupIdentity);
+}
+
+QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::exchange(
+    std::optional<ApiService::LocalAlbumActionRequest> action, QString value) {
+    using Result = ApiResult<Receipt>;
+    if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    ApiResult<LocalAlbumActionResult> reply;
+    if (action) {
+        action->scope = m_scope;
+        reply = co_await m_api.applyLocalAlbum(*action);
+    } else {
+        reply = co_await m_api.localAlbumRequest(m_scope, value);
+    }
+    if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
+    if (!reply.ok()) co_return Result::failure(reply.error);
+    co_return Result::success(*reply);
+}

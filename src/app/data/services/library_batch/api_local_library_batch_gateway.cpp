@@ -1,0 +1,54 @@
+#include "data/services/library_batch/api_local_library_batch_gateway.h"
+#include "data/services/device_api/api_service.h"
+#include "data/models/library/local_library_all_task_status.h"
+#include "data/models/library/local_library_batch_response.h"
+#include <QDebug>
+#include <QJsonDocument>
+
+namespace {
+ApiError batchGatewayFormatError(const QString& message) { return ApiError::make(ApiError::Kind::Format, message); }
+}  // namespace
+
+ApiLocalLibraryBatchGateway::ApiLocalLibraryBatchGateway(ApiService& api) : m_api(api) {}
+
+QString ApiLocalLibraryBatchGateway::deviceIdentity() const {
+    return QString::number(m_api.deviceEndpointGeneration()) + u'|' + m_api.baseUrl();
+}
+
+QString ApiLocalLibraryBatchGateway::deviceSn() const { return m_api.currentDeviceSn().trimmed().toUpper(); }
+
+QCoro::Task<ApiResult<LocalLibraryBatchResponse>> ApiLocalLibraryBatchGateway::submit(LocalLibraryBatchRequest batch) {
+    co_return co_await m_api.submitLocalLibraryBatch(batch.toJsonText());
+}
+
+QCoro::Task<ApiResult<QList<MusicModel>>> ApiLocalLibraryBatchGateway::loadPage(int page, QString sortType,
+                                                                                QString format) {
+    using Result = ApiResult<QList<MusicModel>>;
+    const auto reply = co_await m_api.getMusicList({}, format, page, kPageSize, sortType);
+    if (!reply.ok() || reply->value("code").toInt() != 1)
+        co_return Result::failure(batchGatewayFormatError(QStringLiteral("library_load_failed")));
+    const QJsonValue data = reply->value("data");
+    const QJsonArray rows = data.isArray() ? data.toArray() : data.toObject().value("list").toArray();
+    QList<MusicModel> songs;
+    for (const QJsonValue& row : rows)
+        if (auto song = MusicModel::tryFromJson(row.toObject())) songs.append(*song);
+    co_return Result::success(songs);
+}
+
+QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::createAllTask(QByteArray requestText) {
+    return taskOperation(QStringLiteral("create"), requestText, {});
+}
+
+QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::getAllTask(QString taskId) {
+    return taskOperation(QStringLiteral("get"), {}, taskId);
+}
+
+QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::retryAllTask(QString taskId) {
+    return taskOperation(QStringLiteral("retry"), {}, taskId);
+}
+
+QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::taskOperation(QString operation,
+                                                                                             QByteArray payload,
+                                                                                             QString taskId) {
+    co_return co_await m_api.localLibraryAllTask(operation, payload, taskId);
+}

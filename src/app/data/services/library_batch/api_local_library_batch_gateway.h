@@ -1,0 +1,25 @@
+#pragma once
+#include "data/services/library_batch/local_library_batch_gateway.h"
+
+class ApiService;
+
+// The library batch gateway over the device API client.
+class APP_EXPORT ApiLocalLibraryBatchGateway : public LocalLibraryBatchGateway {
+public:
+    static constexpr int kPageSize = 200;
+
+    explicit ApiLocalLibraryBatchGateway(ApiService& api);
+
+    QString deviceIdentity() const override;
+    QString deviceSn() const override;
+    QCoro::Task<ApiResult<LocalLibraryBatchResponse>> submit(LocalLibraryBatchRequest request) override;
+    QCoro::Task<ApiResult<QList<MusicModel>>> loadPage(int page, QString sortType, QString format) override;
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> createAllTask(QByteArray requestText) override;
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> getAllTask(QString taskId) override;
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> retryAllTask(QString taskId) override;
+
+private:
+    QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> taskOperation(QString operation, QByteArray payload,
+                                                                     QString taskId);
+    ApiService& m_api;
+};

@@ -1,0 +1,323 @@
+#include "data/services/library_batch/device_local_library_batch_task.h"
+#include "data/services/device_api/api_call_helpers.h"
+#include "core/async/clock.h"
+#include "platform/preferences_plugin.h"
+#include "core/json/ordered_json.h"
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+
+namespace {
+const QStringList kRequestOrder{"action",       "clientCommandId", "deviceSn",         "selection", "sortType",
+                                "format",       "playlistName",    "playlistId",       "expectedRevision",
+                                "excluded"};
+
+QByteArray requestTextOf(const QJsonObject& request) {
+    OrderedJson ordered;
+    for (const QString& key : kRequestOrder)
+        if (request.contains(key)) ordered.set(key, request.value(key));
+    return ordered.toJson();
+}
+
+std::optional<qint64> optionalInteger(const QJsonValue& v) {
+    if (v.isDouble()) return qint64(v.toDouble());
+    return std::nullopt;
+}
+}  // namespace
+
+DeviceLocalLibraryBatchTask::DeviceLocalLibraryBatchTask(Options options, std::optional<QJsonObject> restoredRequest,
+                                                         bool submitted)
+    : LocalLibraryBatchTask(std::move(options)),
+      m_restored(restoredRequest.has_value()),
+      m_request(std::move(restoredRequest)),
+      m_submitted(submitted) {
+    if (!m_options.clock) m_options.clock = &Clock::system();
+    m_identity = m_options.gateway->deviceIdentity();
+    m_serial = deviceSnNow();
+    if (m_request) m_requestText = requestTextOf(*m_request);
+    m_outcomePending = m_restored && !m_submitted;
+}
+
+QString DeviceLocalLibraryBatchTask::deviceSnNow() const { return m_options.gateway->deviceSn().trimmed().toUpper(); }
+
+QString DeviceLocalLibraryBatchTask::taskId() const {
+    return m_request ? m_request->value("clientCommandId").toString() : QString();
+}
+
+bool DeviceLocalLibraryBatchTask::isForCurrentDevice() const {
+    return m_options.gateway->deviceIdentity() == m_identity && deviceSnNow() == m_serial;
+}
+
+void DeviceLocalLibraryBatchTask::check() const {
+    if (!isForCurrentDevice()) throw Failure{QStringLiteral("device_changed")};
+    if (!isActive()) throw Failure{QStringLiteral("cancelled")};
+}
+
+void DeviceLocalLibraryBatchTask::accept(const ApiResult<LocalLibraryAllTaskStatus>& result, bool submission) {
+    if (!result.ok()) throw Failure{result.error.toString()};
+    const LocalLibraryAllTaskStatus& status = *result;
+    check();
+    qInfo().noquote() << "[LibraryBatch] receipt task=" + taskId() + " action=" + nameOf(action()) +
+                             " accepted=" + (status.success ? "true" : "false") + " state=" + status.state +
+                             " reason=" + status.reason + " unknown=" + (status.outcomeUnknown ? "true" : "false");
+    if (!status.success) {
+        if (status.reason == u"DEVICE_CHANGED") throw Failure{QStringLiteral("device_changed")};
+        if (submission && !status.outcomeUnknown) {
+            m_outcomePending = false;
+            m_rejected = true;
+        }
+        throw Failure{status.reason};
+    }
+    if (status.taskId != taskId()) throw Failure{QStringLiteral("Wrong device task ID")};
+    if (action() == LocalLibraryBatchAction::assignPlaylist &&
+        status.playlistId != optionalInteger(m_request->value("playlistId")))
+        throw Failure{QStringLiteral("Wrong device playlist ID")};
+    m_status = status;
+    m_queryFailed = false;
+    m_missing = false;
+    m_options.playlistId = status.playlistId;
+    m_lastReason = status.reason;
+}
+
+void DeviceLocalLibraryBatchTask::buildRequest() {
+    QSet<QString> found;
+    QJsonArray excluded;
+    for (const MusicModel& song : m_options.selection.songs) {
+        const QString key = song.playbackIdentity();
+        if (!m_options.selection.excludedKeys.contains(key)) continue;
+        found.insert(key);
+        excluded.append(LocalLibraryBatchRequest::trackReference(song));
+    }
+    if (found.size() != m_options.selection.excludedKeys.size()) throw Failure{QStringLiteral("selection_changed")};
+    QJsonObject request{{"action", wireValue(action())},
+                        {"clientCommandId", ApiCallHelpers::randomUuidV4()},
+                        {"deviceSn", m_serial},
+                        {"selection", "all"},
+                        {"sortType", m_options.sortType.isEmpty() ? QStringLiteral("NAME_ASC") : m_options.sortType},
+                        {"format", m_options.format},
+                        {"excluded", excluded}};
+    if (!m_options.playlistName.isEmpty()) request.insert("playlistName", m_options.playlistName);
+    if (action() == LocalLibraryBatchAction::assignPlaylist) {
+        request.insert("playlistId", *m_options.playlistId);
+        request.insert("expectedRevision", *m_options.expectedRevision);
+    }
+    m_request = request;
+    m_requestText = requestTextOf(request);
+}
+
+QByteArray DeviceLocalLibraryBatchTask::requestText() const { return m_requestText; }
+
+void DeviceLocalLibraryBatchTask::persist() {
+    if (!m_options.preferences || !m_request) return;
+    const QByteArray entry = "{\"deviceSn\":" + QJsonDocument(QJsonArray{m_serial}).toJson(QJsonDocument::Compact).mid(1).chopped(1) +
+                             ",\"request\":" + m_requestText + ",\"submitted\":" + (m_submitted ? "true" : "false") + "}";
+    m_options.preferences->setValue(storageKey(m_serial), QString::fromUtf8(entry));
+}
+
+void DeviceLocalLibraryBatchTask::forget() {
+    if (!m_options.preferences) return;
+    const QString key = storageKey(m_serial);
+    const QJsonObject stored = QJsonDocument::fromJson(m_options.preferences->value(key).toString().toUtf8()).object();
+    if (!stored.isEmpty() && stored.value("request").toObject().value("clientCommandId").toString() == taskId())
+        m_options.preferences->remove(key);
+}
+
+QCoro::Task<> DeviceLocalLibraryBatchTask::runSteps(Progress progress) {
+    check();
+    if (m_serial.isEmpty()) throw Failure{QStringLiteral("device_changed")};
+    if (action() == LocalLibraryBatchAction::assignPlaylist) {
+        if (m_options.playlistId.value_or(0) < 1) throw Failure{QStringLiteral("INVALID_ARGUMENT")};
+        if (!m_request && m_options.expectedRevision.value_or(0) < 1)
+            throw Failure{QStringLiteral("UNSUPPORTED_VERSION")};
+    }
+    if (!m_request) buildRequest();
+    if (m_requestText.size() > kMaxRequestBytes) throw Failure{QStringLiteral("PAYLOAD_TOO_LARGE")};
+    persist();
+
+    const QString id = taskId();
+    if (m_submitted) {
+        if (canRetryFailedItems()) {
+            qInfo().noquote() << "[LibraryBatch] retry task=" + id + " action=" + nameOf(action());
+            m_outcomePending = true;
+            accept(co_await m_options.gateway->retryAllTask(id));
+            m_outcomePending = false;
+        } else {
+            accept(co_await m_options.gateway->getAllTask(id));
+        }
+    } else {
+        m_outcomePending = true;
+        qInfo().noquote() << "[LibraryBatch] submit task=" + id + " action=" + nameOf(action());
+        accept(co_await m_options.gateway->createAllTask(m_requestText), true);
+        m_submitted = true;
+        m_outcomePending = false;
+        persist();
+    }
+    check();
+    for (;;) {
+        if (progress) progress(m_status ? m_status->succeeded : 0, m_status ? m_status->total : 0);
+        if (m_status && m_status->terminal()) break;
+        co_await m_options.clock->sleep(kPollIntervalMs);
+        check();
+        accept(co_await m_options.gateway->getAllTask(id));
+        check();
+    }
+    if (complete()) forget();
+}
+
+QCoro::Task<> DeviceLocalLibraryBatchTask::run(Progress progress) {
+    if (m_running) co_return;
+    m_running = true;
+    m_lastReason.clear();
+    m_rejected = false;
+    try {
+        co_await runSteps(std::move(progress));
+    } catch (const Failure& failure) {
+        m_lastReason = failure.text;
+        qWarning().noquote() << "[LibraryBatch] execution_failed task=" + taskId() + " reason=" + m_lastReason;
+        if (m_rejected && !m_submitted) forget();
+    }
+    m_running = false;
+}
+
+QCoro::Task<> DeviceLocalLibraryBatchTask::refreshStatus() {
+    if (m_running) co_return;
+    m_running = true;
+    m_missing = false;
+    m_lastReason.clear();
+    try {
+        check();
+        if (taskId().isEmpty()) throw Failure{QStringLiteral("UNSUPPORTED_VERSION")};
+        qInfo().noquote() << "[LibraryBatch] query task=" + taskId() + " action=" + nameOf(action());
+        const auto result = co_await m_options.gateway->getAllTask(taskId());
+        check();
+        if (result.ok() && !result->success &&
+            (result->reason == u"NOT_FOUND" || result->reason == u"TASK_NOT_FOUND"))
+            m_missing = true;
+        accept(result);
+        m_submitted = true;
+        m_outcomePending = false;
+        if (complete()) forget();
+        else persist();
+    } catch (const Failure& failure) {
+        m_queryFailed = true;
+        m_lastReason = failure.text;
+        qWarning().noquote() << "[LibraryBatch] query_failed task=" + taskId() + " reason=" + m_lastReason;
+    }
+    m_running = false;
+}
+
+QCoro::Task<> DeviceLocalLibraryBatchTask::retryFailedItems(Progress progress) {
+    check();
+    if (!canRetryFailedItems()) throw Failure{QStringLiteral("task_not_retryable")};
+    co_await run(std::move(progress));
+}
+
+void DeviceLocalLibraryBatchTask::discardTerminal() {
+    if (canDiscard()) forget();
+}
+
+void DeviceLocalLibraryBatchTask::endTracking() {
+    check();
+    if (!canEndTracking()) throw Failure{QStringLiteral("task_result_not_missing")};
+    qWarning().noquote() << "[LibraryBatch] end_tracking task=" + taskId() + " action=" + nameOf(action());
+    forget();
+}
+
+bool DeviceLocalLibraryBatchTask::complete() const {
+    if (m_outcomePending || m_queryFailed || !m_status || m_status->outcomeUnknown) return false;
+    if (m_status->state != u"succeeded" || m_status->total <= 0) return false;
+    return m_status->succeeded == m_status->total;
+}
+
+bool DeviceLocalLibraryBatchTask::outcomeUnknown() const {
+    if (m_outcomePending) return true;
+    if (!m_submitted || complete()) return false;
+    if (m_queryFailed || !m_status || !m_status->terminal()) return true;
+    return m_status->outcomeUnknown;
+}
+
+bool DeviceLocalLibraryBatchTask::canDiscard() const {
+    if (m_running) return false;
+    if (m_status && m_status->terminal() && !outcomeUnknown()) return true;
+    return m_rejected && !m_submitted;
+}
+
+bool DeviceLocalLibraryBatchTask::canRetryFailedItems() const {
+    return m_submitted && m_status && m_status->terminal() && !complete() && !outcomeUnknown();
+}
+
+bool DeviceLocalLibraryBatchTask::canEndTracking() const { return !m_running && m_missing && isForCurrentDevice(); }
+
+bool DeviceLocalLibraryBatchTask::isInProgress() const {
+    return m_status && !m_status->terminal() && m_lastReason.isEmpty();
+}
+
+QList<MusicModel> DeviceLocalLibraryBatchTask::succeeded() const {
+    if (!complete() || m_restored) return {};
+    const QString filter = m_options.format.trimmed().toLower();
+    QSet<QString> extensions;
+    if (filter == u"dsd") extensions = {"dsf", "dff"};
+    else if (filter == u"midi") extensions = {"mid", "midi"};
+    else if (filter == u"dolby") extensions = {"ac3", "eac3", "ec3"};
+    else if (filter == u"aiff") extensions = {"aif", "aiff"};
+    else if (!filter.isEmpty()) {
+        const QStringList parts = filter.split(u',');
+        extensions = QSet<QString>(parts.begin(), parts.end());
+    }
+    QList<MusicModel> out;
+    for (const MusicModel& song : m_options.selection.songs) {
+        if (!m_options.selection.includes(song)) continue;
+        if (!filter.isEmpty() && !extensions.contains(song.format.value_or(QString()).trimmed().toLower())) continue;
+        out.append(song);
+    }
+    return out;
+}
+
+std::unique_ptr<DeviceLocalLibraryBatchTask> DeviceLocalLibraryBatchTask::restore(Options options) {
+    const QString identity = options.gateway->deviceIdentity();
+    const QString serial = options.gateway->deviceSn().trimmed().toUpper();
+    if (serial.isEmpty() || !options.preferences) return nullptr;
+    const QVariant raw = options.preferences->value(storageKey(serial));
+    if (!raw.isValid()) return nullptr;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(raw.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw Failure{QStringLiteral("Invalid stored library task")};
+    const QJsonObject entry = doc.object();
+    if (!entry.value("request").isObject() || !entry.value("deviceSn").isString())
+        throw Failure{QStringLiteral("Invalid stored library task")};
+    const QJsonObject request = entry.value("request").toObject();
+    if (entry.value("deviceSn").toString() != serial || request.value("deviceSn").toString() != serial) return nullptr;
+
+    QList<MusicModel> excludedSongs;
+    QSet<QString> excludedKeys;
+    for (const QJsonValue& v : request.value("excluded").toArray()) {
+        const QJsonObject ref = v.toObject();
+        MusicModel song;
+        song.path = ref.value("path").toString();
+        song.trackId = qint64(ref.value("trackId").toDouble());
+        song.startOffset = qint64(ref.value("startOffset").toDouble());
+        song.endOffset = qint64(ref.value("endOffset").toDouble());
+        excludedKeys.insert(song.playbackIdentity());
+        excludedSongs.append(song);
+    }
+    LocalLibrarySelectionSnapshot selection;
+    selection.allExcept = true;
+    selection.excludedKeys = excludedKeys;
+    selection.libraryWide = true;
+    selection.songs = options.selection.songs + excludedSongs;
+
+    const auto act = localLibraryBatchActionFromWire(request.value("action").toString());
+    if (!act) throw Failure{QStringLiteral("Unknown library task action")};
+    options.action = *act;
+    options.selection = selection;
+    options.playlistId = optionalInteger(request.value("playlistId"));
+    options.expectedRevision = optionalInteger(request.value("expectedRevision"));
+    options.playlistName = request.value("playlistName").toString();
+    options.sortType = request.value("sortType").toString();
+    options.format = request.value("format").toString();
+    if (options.gateway->deviceIdentity() != identity) return nullptr;
+    return std::make_unique<DeviceLocalLibraryBatchTask>(std::move(options), request,
+                                                         entry.value("submitted").toBool());
+}

@@ -1,0 +1,248 @@
+#include "data/services/lyrics/lyric_service.h"
+#include "core/json/json_reader.h"
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace {
+
+LyricService::Fetcher& fetcher() {
+    static LyricService::Fetcher f;
+    return f;
+}
+
+QString orNull(const QString& text) { return text.isNull() ? QStringLiteral("null") : text; }
+QString orNull(std::optional<int> value) { return value ? QString::number(*value) : QStringLiteral("null"); }
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Strict percent-decoding: a malformed escape or invalid UTF-8 is an error,
+// not something to pass through half-decoded.
+QString percentDecodeStrict(const QString& text) {
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '%') {
+            out += in[i];
+            continue;
+        }
+        if (i + 2 >= in.size() || !isxdigit(uchar(in[i + 1])) || !isxdigit(uchar(in[i + 2])))
+            throw std::invalid_argument("Illegal percent encoding in URI");
+        out += char(in.mid(i + 1, 2).toInt(nullptr, 16));
+        i += 2;
+    }
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString result = decoder(out);
+    if (decoder.hasError()) throw std::invalid_argument("Invalid UTF-8 in percent encoding");
+    return result;
+}
+
+std::optional<QString> tagValue(const QString& line, const QString& tag) {
+    const QRegularExpression pattern(QStringLiteral("\\[") + tag + QStringLiteral(":(.*?)\\]"));
+    const auto match = pattern.match(line);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1).trimmed();
+}
+
+std::optional<LyricLine> parseTimedLine(const QString& line) {
+    static const QRegularExpression pattern(QStringLiteral("\\[(\\d{1,2}):(\\d{2})(?:\\.(\\d{1,3}))?\\](.*)"));
+    const auto match = pattern.match(line);
+    if (!match.hasMatch()) return std::nullopt;
+    const QString fraction = match.captured(3);
+    qint64 fractionMs = 0;
+    if (fraction.size() == 1) fractionMs = fraction.toInt() * 100;
+    else if (fraction.size() == 2) fractionMs = fraction.toInt() * 10;
+    else if (fraction.size() == 3) fractionMs = fraction.toInt();
+    return LyricLine{match.captured(1).toInt() * 60000LL + match.captured(2).toInt() * 1000LL + fractionMs,
+                     match.captured(4).trimmed()};
+}
+
+const QRegularExpression& bareSongIdPattern() {
+    static const QRegularExpression p(QStringLiteral("^(?:kg)?\\d+$"), QRegularExpression::CaseInsensitiveOption);
+    return p;
+}
+
+}  // namespace
+
+void LyricService::setFetcher(Fetcher f) { fetcher() = std::move(f); }
+
+QString LyricService::cleanSongName(const QString& name) {
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    static const QRegularExpression extension(
+        QStringLiteral("\\.(mp3|flac|wav|cue|ape|wv|m4a|aac|ogg|opus|dsf|dff|iso|dts|ac3|lrc|txt)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression trackNumber(QStringLiteral("^\\s*\\d{1,3}\\s*[-._、]+\\s*"));
+    QString cleaned = name.split(separators).last();
+    cleaned.remove(extension);
+    cleaned.remove(trackNumber);
+    return cleaned.trimmed();
+}
+
+QString LyricService::stripTrackSuffix(const QString& text) {
+    static const QRegularExpression suffix(QStringLiteral("(?:#|%23)(?:track(?:=|%3D)?)?\\d+$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return trimmed;
+    const auto match = suffix.match(trimmed);
+    if (match.hasMatch()) trimmed.remove(match.capturedStart(), match.capturedLength());
+    return trimmed;
+}
+
+std::optional<QString> LyricService::extractKugouHifiSongId(const QString& text) {
+    const QString value = stripTrackSuffix(text);
+    if (value.isEmpty()) return std::nullopt;
+    const QString prefix = QString::fromLatin1(kKugouHifiExternalPrefix);
+    if (value.toLower().startsWith(prefix)) {
+        static const QRegularExpression invalid(QStringLiteral("[^0-9A-Za-z_-]"));
+        QString id = value.mid(prefix.size()).trimmed();
+        if (const auto cut = id.indexOf(invalid); cut >= 0) id.truncate(cut);
+        if (id.isEmpty()) return std::nullopt;
+        return id;
+    }
+    if (bareSongIdPattern().match(value).hasMatch()) return value;
+    static const QRegularExpression param(QStringLiteral("(?:songId|song_id|id)=([^&]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (const auto match = param.match(value); match.hasMatch()) {
+        const QString id = percentDecodeStrict(match.captured(1)).trimmed();
+        if (!id.isEmpty()) return id;
+    }
+    const QUrl url(value, QUrl::StrictMode);
+    if (url.isValid()) {
+        const QUrlQuery query(url);
+        for (const char* key : {"songId", "song_id", "id"}) {
+            const QString id = query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded).trimmed();
+            if (!id.isEmpty()) return id;
+        }
+        const QStringList segments = url.path().split(u'/', Qt::SkipEmptyParts);
+        if (!segments.isEmpty()) {
+            const QString last = segments.last().trimmed();
+            if (bareSongIdPattern().match(last).hasMatch()) return last;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<LyricService::FallbackQuery> LyricService::buildKugouHifiFallbackQuery(
+    const QString& musicPath, const QString& remoteSourceId, const QString& songId, const QString& sourcePlatform,
+    std::optional<int> trackId) {
+    const auto fromRemote = extractKugouHifiSongId(remoteSourceId);
+    const auto fromPath = extractKugouHifiSongId(musicPath);
+    std::optional<QString> id = extractKugouHifiSongId(songId);
+    if (!id) id = fromRemote;
+    if (!id) id = fromPath;
+    if (!id) return std::nullopt;
+    const bool kugouRequest = sourcePlatform.trimmed().toLower() == QLatin1String(kKugouHifiPackage);
+    // A bare number in the song id alone says nothing about the source.
+    if (!kugouRequest && !fromRemote && !fromPath) return std::nullopt;
+    const QString externalPath = QString::fromLatin1(kKugouHifiExternalPrefix) + *id;
+    const bool samePath = stripTrackSuffix(musicPath).compare(externalPath, Qt::CaseInsensitive) == 0;
+    if (samePath && (!trackId || *trackId < 1) && kugouRequest) return std::nullopt;
+    return FallbackQuery{externalPath, externalPath, *id};
+}
+
+LyricLoadState LyricService::resolveLoadState(const std::optional<QJsonObject>& reply) {
+    if (!reply) return LyricLoadState::error;
+    const QString content = JsonReader::text(reply->value(QStringLiteral("lyrics")));
+    if (reply->value(QStringLiteral("hasData")) == QJsonValue(true) || !content.isEmpty()) return LyricLoadState::ready;
+    const QString status = JsonReader::text(reply->value(QStringLiteral("status"))).trimmed().toLower();
+    if (status == u"loading" || status == u"pending") return LyricLoadState::loading;
+    if (status == u"not_found" || status == u"notfound") return LyricLoadState::notFound;
+    if (status == u"error") return LyricLoadState::error;
+    const auto code = JsonReader::integer(reply->value(QStringLiteral("code")));
+    if (code == 202) return LyricLoadState::loading;
+    if (code == 404) return LyricLoadState::notFound;
+    return LyricLoadState::error;
+}
+
+QCoro::Task<LyricLoadResult> LyricService::loadLyricForSong(Query song) {
+    try {
+        song.title = cleanSongName(song.title);
+        if (song.musicPath.isEmpty() && song.title.isEmpty() && song.songId.isEmpty() && song.remoteSourceId.isEmpty()) {
+            qDebug().noquote() << "[LyricService] 缺少歌词查询参数";
+            co_return LyricLoadResult::failure();
+        }
+        co_return co_await fetchLyricFromNetwork(std::move(song));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[LyricService] 加载歌词失败: " + errorText(e);
+    }
+    co_return LyricLoadResult::failure();
+}
+
+QCoro::Task<LyricLoadResult> LyricService::fetchLyricFromNetwork(Query query) {
+    try {
+        qDebug().noquote() << "[LyricService] 开始请求歌词: songName=" + query.title + ", artist=" + orNull(query.artist) +
+                                  ", musicPath=" + orNull(query.musicPath) + ", trackId=" + orNull(query.trackId) +
+                                  ", sourcePlatform=" + orNull(query.sourcePlatform) + ", songId=" +
+                                  orNull(query.songId) + ", remoteSourceId=" + orNull(query.remoteSourceId);
+        const Fetcher ask = fetcher();
+        if (!ask) throw std::runtime_error("no device client");
+        std::optional<QJsonObject> reply = co_await ask(query);
+        if (resolveLoadState(reply) == LyricLoadState::notFound) {
+            const auto fallback = buildKugouHifiFallbackQuery(query.musicPath, query.remoteSourceId, query.songId,
+                                                              query.sourcePlatform, query.trackId);
+            if (fallback) {
+                qDebug().noquote() << "[LyricService] 酷狗歌词首查未命中，使用外部路径重试: musicPath=" +
+                                          fallback->musicPath;
+                Query retry = query;
+                retry.musicPath = fallback->musicPath;
+                retry.remoteSourceId = fallback->remoteSourceId;
+                retry.songId = fallback->songId;
+                retry.sourcePlatform = QString::fromLatin1(kKugouHifiPackage);
+                retry.trackId = std::nullopt;
+                reply = co_await ask(retry);
+            }
+        }
+        const QString content = reply ? JsonReader::text(reply->value(QStringLiteral("lyrics"))) : QString();
+        const bool hasData = (reply && reply->value(QStringLiteral("hasData")) == QJsonValue(true)) || !content.isEmpty();
+        const LyricLoadState state = resolveLoadState(reply);
+        if (state == LyricLoadState::ready && hasData && !content.isEmpty()) {
+            LyricModel model = parseLrcContent(content);
+            if (model.lines.isEmpty()) co_return LyricLoadResult::failure();
+            const QJsonValue source = reply->value(QStringLiteral("fetchSource"));
+            std::optional<QString> fetchSource;
+            if (!source.isNull() && !source.isUndefined()) fetchSource = JsonReader::text(source);
+            co_return LyricLoadResult{LyricLoadState::ready, std::move(model), fetchSource};
+        }
+        qDebug().noquote() << "[LyricService] 歌词请求状态: " + lyricLoadStateText(state);
+        co_return LyricLoadResult{state, std::nullopt, std::nullopt};
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[LyricService] 请求歌词失败: " + errorText(e);
+    }
+    co_return LyricLoadResult::failure();
+}
+
+LyricModel LyricService::parseLrcContent(const QString& text) {
+    LyricModel model;
+    for (const QString& raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty()) continue;
+        if (line.startsWith(u"[ti:") || line.startsWith(u"[ar:") || line.startsWith(u"[al:")) continue;
+        if (line.startsWith(u"[au:")) {
+            model.lyricist = tagValue(line, QStringLiteral("au"));
+            continue;
+        }
+        if (line.startsWith(u"[ly:")) {
+            model.lyricist = tagValue(line, QStringLiteral("ly"));
+            continue;
+        }
+        if (line.startsWith(u"[by:")) {
+            const auto value = tagValue(line, QStringLiteral("by"));
+            if (!model.lyricist && value && !value->startsWith(u"VSN_AI_INFO::")) model.lyricist = value;
+            continue;
+        }
+        if (line.startsWith(u"[co:")) {
+            model.composer = tagValue(line, QStringLiteral("co"));
+            continue;
+        }
+        if (!line.startsWith(u'[') || !line.contains(u']')) continue;
+        if (const auto timed = parseTimedLine(line)) model.lines.append(*timed);
+        else qDebug().noquote() << "无法解析的行: " + line;
+    }
+    std::stable_sort(model.lines.begin(), model.lines.end(),
+                     [](const LyricLine& a, const LyricLine& b) { return a.time < b.time; });
+    return model;
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/lyrics/lyric_load_result.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <functional>
+
+// The app side of the player's lyrics search: cleans the query, asks the
+// player, retries once with the external Rodaz OvAv path when the player found
+// nothing for such a track, and parses the LRC answer. Stateless.
+class APP_EXPORT LyricService {
+public:
+    static constexpr auto kKugouHifiPackage = "com.vessany.kugouhifi";
+    static constexpr auto kKugouHifiExternalPrefix = "external_com.vessany.kugouhifi:";
+
+    // One lyrics query; null texts mean "not given".
+    struct Query {
+        QString title;  // the song name
+        QString album;
+        QString artist;
+        std::optional<int> durationSec;
+        QString musicPath;
+        QString remoteSourceId;
+        QString songId;
+        QString sourcePlatform;
+        std::optional<int> trackId;  // above 0 for one track of a CUE sheet or disc image
+    };
+    struct FallbackQuery {
+        QString musicPath;
+        QString remoteSourceId;
+        QString songId;
+        bool operator==(const FallbackQuery&) const = default;
+    };
+    // Sends the query to the player ("/music/getLyrics/v2/json") and gives the
+    // reply as an object, or none; the device API client's lyrics call.
+    using Fetcher = std::function<QCoro::Task<std::optional<QJsonObject>>(Query)>;
+    static void setFetcher(Fetcher fetcher);
+
+    // Never fails: every error becomes the failure result.
+    static QCoro::Task<LyricLoadResult> loadLyricForSong(Query song);
+    static LyricModel createEmptyLyric() { return {}; }
+    static LyricModel parseLrcContent(const QString& text);
+
+    static QString cleanSongName(const QString& name);
+    static LyricLoadState resolveLoadState(const std::optional<QJsonObject>& reply);
+    // Throws std::invalid_argument for an undecodable percent escape in an id.
+    static std::optional<FallbackQuery> buildKugouHifiFallbackQuery(const QString& musicPath,
+                                                                    const QString& remoteSourceId,
+                                                                    const QString& songId,
+                                                                    const QString& sourcePlatform,
+                                                                    std::optional<int> trackId);
+    static std::optional<QString> extractKugouHifiSongId(const QString& text);
+    static QString stripTrackSuffix(const QString& text);
+
+private:
+    static QCoro::Task<LyricLoadResult> fetchLyricFromNetwork(Query query);
+};

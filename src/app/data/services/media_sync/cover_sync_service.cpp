@@ -1,0 +1,128 @@
+#include "data/services/media_sync/cover_sync_service.h"
+#include "data/services/device_api/api_service.h"
+#include "data/database/database_helper.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+void coverSyncLog(const QString& line) { qDebug().noquote() << line; }
+
+// The title a song is asked for by, which the device echoes as the cover's name.
+QString coverRequestTitle(const MusicModel& song) {
+    return song.title && !song.title->isEmpty() ? *song.title : song.name;
+}
+}  // namespace
+
+CoverSyncService::CoverSyncService(Dependencies deps, QObject* parent)
+    : MediaFileSyncService(std::move(deps),
+                           Profile{QStringLiteral("/covers"),
+                                   QStringLiteral("获取封面目录路径失败: "),
+                                   QStringLiteral("创建封面目录: "),
+                                   QStringLiteral("封面同步服务已在运行中"),
+                                   QStringLiteral("封面同步服务: 发现缺失封面，启动同步"),
+                                   QStringLiteral("封面同步服务: 所有封面已存在，无需同步"),
+                                   QStringLiteral("检查同步需求失败: "),
+                                   QStringLiteral("开始处理表 "),
+                                   QStringLiteral(" 的封面同步"),
+                                   QStringLiteral("没有需要同步的封面"),
+                                   QStringLiteral("封面同步: 限制处理 "),
+                                   QStringLiteral(" 条（防止 OOM）"),
+                                   QStringLiteral(" 条数据"),
+                                   QStringLiteral("封面同步完成"),
+                                   QStringLiteral("封面同步过程出错: "),
+                                   QStringLiteral("封面同步服务已停止"),
+                                   kMaxSongs,
+                                   kBatchSize},
+                           parent) {}
+
+CoverSyncService& CoverSyncService::instance() {
+    static CoverSyncService service({&ApiService::instance(), &DatabaseHelper::instance(), nullptr, {}});
+    return service;
+}
+
+bool CoverSyncService::needsSync(const MusicModel& track) const {
+    auto verdict = [&track](const char* reason, bool needed) {
+        coverSyncLog(track.name + QString::fromUtf8(reason));
+        return needed;
+    };
+    const QString local = track.localPath.value_or(QString());
+    if (local.isEmpty()) return verdict(": 没有本地路径，需要同步", true);
+    const QFileInfo file(local);
+    if (!file.exists()) return verdict(": 本地文件不存在，需要重新同步", true);
+    if (file.size() == 0) return verdict(": 本地文件为空，需要重新同步", true);
+    if (folder() && !QDir::cleanPath(local).startsWith(*folder() + u'/'))
+        return verdict(": 本地路径不在当前封面目录，需要重新同步", true);
+    return verdict(": 已有有效的本地封面文件", false);
+}
+
+std::optional<QList<MusicModel>> CoverSyncService::musicsNeedingSync() {
+    const auto rows = m_deps.database->songsWithCoverArt(serial().value_or(QString()));
+    if (!rows) {
+        coverSyncLog(QStringLiteral("获取需要同步的音乐列表失败: query failed"));
+        return std::nullopt;
+    }
+    coverSyncLog(QStringLiteral("数据库中有封面路径的记录总数: ") + QString::number(rows->size()));
+    QList<MusicModel> needed;
+    for (const MusicModel& song : *rows)
+        if (needsSync(song)) needed.append(song);
+    coverSyncLog(QStringLiteral("找到 ") + QString::number(needed.size()) + QStringLiteral(" 条需要同步的数据"));
+    return needed;
+}
+
+std::optional<int> CoverSyncService::collectWork() {
+    auto songs = musicsNeedingSync();
+    m_work = songs.value_or(QList<MusicModel>());
+    if (!songs) return std::nullopt;
+    return int(m_work.size());
+}
+
+QCoro::Task<> CoverSyncService::processBatch(int from, int to) {
+    const QList<MusicModel> batch = m_work.mid(from, to - from);
+    const QString batchSerial = serial().value_or(QString());  // stopSync() clears it; this batch still finishes
+    QList<QPair<QString, QString>> entries;
+    for (const MusicModel& song : batch) entries.append({coverRequestTitle(song), song.coverArt.value_or(QString())});
+    QPointer<CoverSyncService> self(this);
+    const QJsonObject reply = co_await m_deps.api->getMusicCoversAlternative(entries);
+    if (!self || !sameDeviceAsRunStart()) co_return;  // answers of another device are not written
+    if (reply.value(QStringLiteral("code")).toInteger() != 1) {
+        coverSyncLog(QStringLiteral("获取封面失败: ") + reply.value(QStringLiteral("message")).toString());
+        co_return;
+    }
+    updateLocalPaths(batchSerial, batch, reply.value(QStringLiteral("data")).toArray());
+}
+
+// Each returned cover belongs to the songs asked for under its name and cover
+// path, wherever it stands in the reply: a device that skips a song must not
+// shift every later cover onto the wrong row.
+void CoverSyncService::updateLocalPaths(const QString& batchSerial, const QList<MusicModel>& batch,
+                                        const QJsonArray& covers) {
+    if (!folder()) {
+        coverSyncLog(QStringLiteral("封面目录路径未初始化"));
+        return;
+    }
+    QList<DatabaseHelper::LocalCoverUpdate> updates;
+    for (const QJsonValue& value : covers) {
+        const QJsonObject cover = value.toObject();
+        const QString name = cover.value(QStringLiteral("songName")).toString();
+        const QString coverPath = cover.value(QStringLiteral("path")).toString();
+        if (name.isEmpty()) continue;
+        const QString file = *folder() + u'/' + ApiService::coverFileName(name, coverPath);
+        const bool exists = QFileInfo::exists(file);
+        for (const MusicModel& song : batch) {
+            if (coverRequestTitle(song) != name || song.coverArt.value_or(QString()) != coverPath) continue;
+            if (!exists) {
+                coverSyncLog(QStringLiteral("警告: 文件不存在，跳过更新: ") + file);
+                break;
+            }
+            updates.append({song.name, song.path, file});
+            coverSyncLog(QStringLiteral("更新本地路径: ") + song.name + QStringLiteral(" -> ") + file);
+        }
+    }
+    if (!updates.isEmpty() && !m_deps.database->updateLocalCoverPaths(batchSerial, updates)) {
+        coverSyncLog(QStringLiteral("处理批次数据失败: database update failed"));
+        return;
+    }
+    coverSyncLog(QStringLiteral("批次数据本地路径更新完成"));
+    emit batchUpdated();
+}

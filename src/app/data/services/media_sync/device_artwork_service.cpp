@@ -1,0 +1,182 @@
+#include "data/services/media_sync/device_artwork_service.h"
+#include "data/services/device_api/api_service.h"
+#include "core/async/clock.h"
+#include <QCoroSignal>
+#include <QDebug>
+#include <QObject>
+#include <QUrl>
+
+namespace {
+// Blocks outlive their window only until the next prune; this caps the map
+// when a page full of broken covers is scrolled through.
+constexpr int kMaxFailureEntries = 1'000;
+
+class ArtworkFetchSignal : public QObject {
+    Q_OBJECT
+signals:
+    void done();
+};
+
+int portOrDefault(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1);
+}
+}  // namespace
+
+struct DeviceArtworkService::Pending {
+    ArtworkFetchSignal signal;
+    bool finished = false;
+    std::optional<QByteArray> bytes;
+
+    void complete(std::optional<QByteArray> result) {
+        bytes = std::move(result);
+        finished = true;
+        emit signal.done();
+    }
+};
+
+DeviceArtworkService::DeviceArtworkService(Dependencies deps) : m_deps(std::move(deps)) {
+    if (!m_deps.clock) m_deps.clock = &Clock::system();
+}
+
+DeviceArtworkService::~DeviceArtworkService() { *m_alive = false; }
+
+DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api) {
+    return Dependencies{
+        [&api](QString url, Headers headers) -> QCoro::Task<std::optional<QByteArray>> {
+            ApiRequest request;
+            request.path = url;
+            request.headers = headers;
+            request.sendTimeoutMs = kSendTimeoutMs;
+            request.receiveTimeoutMs = kReceiveTimeoutMs;
+            request.suppressApiCompatibilityNotification = true;
+            const ApiReply reply = co_await api.send(std::move(request));
+            if (!reply.ok() || reply.status < 200 || reply.status > 299) co_return std::nullopt;
+            co_return reply.body;
+        },
+        [&api] { return api.deviceEndpointGeneration(); },
+        [&api] { return api.baseUrl(); },
+        nullptr};
+}
+
+DeviceArtworkService& DeviceArtworkService::instance() {
+    static DeviceArtworkService service(forApi(ApiService::instance()));
+    return service;
+}
+
+quint64 DeviceArtworkService::endpointGeneration() const {
+    return m_deps.endpointGeneration ? m_deps.endpointGeneration() : 0;
+}
+
+QString DeviceArtworkService::cacheKey(quint64 endpointGeneration, const QString& url) {
+    return QString::number(endpointGeneration) + u':' + url;
+}
+
+bool DeviceArtworkService::isCached(const QString& url, quint64 endpointGeneration) const {
+    return m_cacheIndex.contains(cacheKey(endpointGeneration, url));
+}
+
+bool DeviceArtworkService::isDeviceCoverUrl(const QString& url) const {
+    const QUrl cover(url);
+    if (!cover.isValid() || cover.path() != u"/music/cover") return false;
+    const QUrl base(m_deps.baseUrl ? m_deps.baseUrl().trimmed() : QString());
+    if (!base.isValid() || base.authority().isEmpty()) return false;
+    return cover.host().compare(base.host(), Qt::CaseInsensitive) == 0 && portOrDefault(cover) == portOrDefault(base);
+}
+
+QCoro::Task<std::optional<QByteArray>> DeviceArtworkService::load(QString url, std::optional<quint64> generation,
+                                                                  std::optional<Headers> headers) {
+    const QString key = cacheKey(generation.value_or(endpointGeneration()), url);
+    if (auto hit = takeCached(key)) co_return hit;
+
+    if (auto blocked = m_failedUntil.constFind(key); blocked != m_failedUntil.cend()) {
+        if (*blocked > m_deps.clock->nowMs()) co_return std::nullopt;
+        m_failedUntil.erase(blocked);
+    }
+
+    std::shared_ptr<Pending> pending = m_inFlight.value(key);
+    const bool owner = !pending;
+    if (owner) {
+        pending = enqueue(url, headers.value_or(Headers{}));
+        m_inFlight.insert(key, pending);
+    }
+    const std::shared_ptr<bool> alive = m_alive;
+    if (!pending->finished) co_await qCoro(&pending->signal, &ArtworkFetchSignal::done);
+    std::optional<QByteArray> result = pending->bytes;  // a copy: every waiter reads the shared value
+    if (!*alive) co_return result;
+
+    if (owner) {
+        if (m_inFlight.value(key) == pending) m_inFlight.remove(key);
+        if (pending->bytes && !pending->bytes->isEmpty()) {
+            cache(key, *pending->bytes);
+        } else {
+            pruneFailures();
+            m_failedUntil.insert(key, m_deps.clock->nowMs() + kFailureBlockMs);
+        }
+    }
+    if (!result || result->isEmpty()) co_return std::nullopt;
+    co_return result;
+}
+
+std::optional<QByteArray> DeviceArtworkService::takeCached(const QString& key) {
+    const auto it = m_cacheIndex.constFind(key);
+    if (it == m_cacheIndex.cend()) return std::nullopt;
+    m_cache.splice(m_cache.end(), m_cache, *it);  // iterator stays valid
+    return (*it)->second;
+}
+
+void DeviceArtworkService::cache(const QString& key, const QByteArray& bytes) {
+    if (bytes.size() > kMaxCacheBytes) return;
+    if (const auto it = m_cacheIndex.constFind(key); it != m_cacheIndex.cend()) {
+        m_cachedBytes -= (*it)->second.size();
+        m_cache.erase(*it);
+        m_cacheIndex.erase(it);
+    }
+    m_cache.emplace_back(key, bytes);
+    m_cacheIndex.insert(key, std::prev(m_cache.end()));
+    m_cachedBytes += bytes.size();
+    while (m_cacheIndex.size() > kMaxCacheEntries || m_cachedBytes > kMaxCacheBytes) {
+        const auto& oldest = m_cache.front();
+        m_cachedBytes -= oldest.second.size();
+        m_cacheIndex.remove(oldest.first);
+        m_cache.pop_front();
+    }
+}
+
+void DeviceArtworkService::pruneFailures() {
+    if (m_failedUntil.size() < kMaxFailureEntries) return;
+    const qint64 now = m_deps.clock->nowMs();
+    for (auto it = m_failedUntil.begin(); it != m_failedUntil.end();)
+        it = it.value() <= now ? m_failedUntil.erase(it) : std::next(it);
+    if (m_failedUntil.size() >= kMaxFailureEntries) m_failedUntil.clear();
+}
+
+std::shared_ptr<DeviceArtworkService::Pending> DeviceArtworkService::enqueue(const QString& url,
+                                                                             const Headers& headers) {
+    auto pending = std::make_shared<Pending>();
+    m_queue.push_back({url, headers, pending});
+    drainQueue();
+    return pending;
+}
+
+void DeviceArtworkService::drainQueue() {
+    while (m_activeFetches < kMaxConcurrentFetches && !m_queue.empty()) {
+        QueuedArtworkRequest request = std::move(m_queue.front());
+        m_queue.pop_front();
+        ++m_activeFetches;
+        runFetch(std::move(request));
+    }
+}
+
+QCoro::Task<> DeviceArtworkService::runFetch(QueuedArtworkRequest request) {
+    const std::shared_ptr<bool> alive = m_alive;
+    std::optional<QByteArray> bytes;
+    if (m_deps.fetch) bytes = co_await m_deps.fetch(request.url, request.headers);
+    if (!*alive) co_return;
+    if (!bytes) qDebug().noquote() << "[DeviceArtworkService] fetch failed";
+    --m_activeFetches;
+    request.completion->complete(std::move(bytes));
+    drainQueue();
+}
+
+#include "device_artwork_service.moc"

@@ -1,0 +1,944 @@
+#include "data/services/realtime/web_socket_service.h"
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
+#include "data/models/device/device_product_info.h"
+#include "data/services/realtime/device_reachability_probe.h"
+#include "core/log/frame_log_preview.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "core/policies/simple_connection_helper.h"
+#include "data/services/realtime/web_socket_connection_error.h"
+#include "data/services/realtime/web_socket_platform_delegate.h"
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QScopeGuard>
+#include <QWebSocket>
+#include <cmath>
+#include <exception>
+
+struct WebSocketService::PendingProductInfo {
+    std::shared_ptr<AsyncLatch> latch = AsyncLatch::create();
+    std::optional<QJsonObject> result;
+
+    void complete(std::optional<QJsonObject> value) {
+        if (latch->isOpen()) return;
+        result = std::move(value);
+        latch->open();
+    }
+};
+
+namespace {
+
+const QString kPingFrame = QStringLiteral(R"({"type":"ping"})");
+
+QString modeText(ReconnectMode mode) {
+    switch (mode) {
+    case ReconnectMode::fast: return QStringLiteral("ReconnectMode.fast");
+    case ReconnectMode::standard: return QStringLiteral("ReconnectMode.standard");
+    case ReconnectMode::delayed: return QStringLiteral("ReconnectMode.delayed");
+    }
+    return {};
+}
+
+bool sameHost(const std::optional<QString>& a, const std::optional<QString>& b) {
+    if (!a || !b) return !a && !b;
+    return a->compare(*b, Qt::CaseInsensitive) == 0;
+}
+
+// True when the frame went out whole.
+bool sendText(QWebSocket* channel, const QString& text) {
+    if (!channel || !channel->isValid()) return false;
+    return channel->sendTextMessage(text) >= text.toUtf8().size();
+}
+
+}  // namespace
+
+WebSocketService::WebSocketService(Clock& clock, PreferencesPlugin* preferences, QObject* parent)
+    : QObject(parent),
+      m_clock(clock),
+      m_preferences(preferences),
+      m_platformDelegate(std::make_unique<DefaultWebSocketPlatformDelegate>()) {
+    m_heartbeatTimer = m_clock.createTimer(this);
+    m_heartbeatTimer->setSingleShot(false);
+    QObject::connect(m_heartbeatTimer.get(), &ClockTimer::timeout, this, [this] {
+        if (m_status == WebSocketConnectionStatus::connected) sendHeartbeat();
+        else m_heartbeatTimer->stop();
+    });
+    m_heartbeatTimeoutTimer = m_clock.createTimer(this);
+    m_heartbeatTimeoutTimer->setSingleShot(true);
+    QObject::connect(m_heartbeatTimeoutTimer.get(), &ClockTimer::timeout, this, [this] {
+        qWarning().noquote() << "WebSocket在30秒内未收到任何消息，判定为心跳超时，断开连接";
+        handleConnectionError();
+    });
+    m_reconnectTimer = m_clock.createTimer(this);
+    m_reconnectTimer->setSingleShot(true);
+    QObject::connect(m_reconnectTimer.get(), &ClockTimer::timeout, this, &WebSocketService::onReconnectTimer);
+
+    m_tcpProbe = [this](QString host, int port, qint64 timeoutMs) {
+        return DeviceReachabilityProbe::isTcpReachable(this, m_clock, std::move(host), port, timeoutMs);
+    };
+    m_httpHealthProbe = [this](QString host, int port, qint64 timeoutMs) {
+        if (!m_network) m_network = new QNetworkAccessManager(this);
+        return DeviceReachabilityProbe::isDeviceHttpServiceHealthy(this, m_clock, *m_network, std::move(host),
+                                                                   port, timeoutMs);
+    };
+}
+
+WebSocketService::~WebSocketService() {
+    // Pending product-info waiters get their answer instead of hanging.
+    if (m_deviceProductInfoPending) m_deviceProductInfoPending->complete(std::nullopt);
+}
+
+WebSocketService& WebSocketService::instance() {
+    static QPointer<WebSocketService> service;
+    if (!service) {
+        PluginRegistry* registry = PluginRegistry::current();
+        service = new WebSocketService(Clock::system(), registry ? registry->find<PreferencesPlugin>() : nullptr,
+                                       QCoreApplication::instance());
+    }
+    return *service;
+}
+
+void WebSocketService::setPlatformDelegate(std::unique_ptr<WebSocketPlatformDelegate> delegate) {
+    m_platformDelegate = delegate ? std::move(delegate) : std::make_unique<DefaultWebSocketPlatformDelegate>();
+}
+
+// ---------------------------------------------------------------- URL
+
+std::optional<QUrl> WebSocketService::resolveServerUri(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
+    const QUrl direct(*text, QUrl::StrictMode);
+    if (direct.isValid() && !direct.host().isEmpty()) return direct;
+    if (!text->contains(u"://")) {
+        const QUrl prefixed(QStringLiteral("ws://") + *text, QUrl::StrictMode);
+        if (prefixed.isValid() && !prefixed.host().isEmpty()) return prefixed;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> WebSocketService::serverHost() const {
+    const auto uri = resolveServerUri(m_serverUrl);
+    if (!uri) return std::nullopt;
+    return uri->host();
+}
+
+bool WebSocketService::isHeartbeatResponse(const QString& text) {
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    return doc.isObject() && doc.object().value(QStringLiteral("type")).toString() == u"pong";
+}
+
+// ---------------------------------------------------------------- connect
+
+QCoro::Task<bool> WebSocketService::connect(QString serverUrl) {
+    QPointer<WebSocketService> self(this);
+    if (m_disposed) co_return false;
+
+    if (m_status == WebSocketConnectionStatus::connected && m_serverUrl == serverUrl) {
+        if (m_channel) {
+            qDebug().noquote() << "[WebSocket] 已连接到相同服务器: " + serverUrl;
+            co_return true;
+        }
+        qWarning().noquote() << "[VevizOzuvivu] 检测到连接状态异常：status=connected 但 channel 为空，改为 failed 并重新连接";
+        updateStatus(WebSocketConnectionStatus::failed);
+    }
+
+    if (m_status == WebSocketConnectionStatus::connected) {
+        qDebug().noquote() << "[WebSocket] 已连接到其他服务器，先断开旧连接";
+        disconnect();
+        co_await m_clock.sleep(100);
+        if (!self) co_return false;
+    }
+
+    const auto inProgress = [this] {
+        return m_status == WebSocketConnectionStatus::connecting || m_status == WebSocketConnectionStatus::reconnecting;
+    };
+    if (inProgress() && m_serverUrl == serverUrl) {
+        if (m_channel) {
+            qDebug().noquote() << "[WebSocket] 正在连接到服务器: " + serverUrl + ", 等待完成...";
+            for (int poll = 0; poll < 100; ++poll) {
+                if (m_status == WebSocketConnectionStatus::connected) {
+                    if (!m_channel) {
+                        qWarning().noquote() << "[VevizOzuvivu] 等待连接结果时检测到 channel 丢失，终止本次等待";
+                        updateStatus(WebSocketConnectionStatus::failed);
+                        co_return false;
+                    }
+                    qDebug().noquote() << "[WebSocket] 连接等待完成: 连接成功";
+                    co_return true;
+                }
+                if (m_status == WebSocketConnectionStatus::failed
+                    || m_status == WebSocketConnectionStatus::disconnected) {
+                    qDebug().noquote() << "[WebSocket] 连接等待完成: 连接失败";
+                    co_return false;
+                }
+                co_await m_clock.sleep(100);
+                if (!self) co_return false;
+            }
+            qWarning().noquote() << "[WebSocket] 连接等待超时";
+            co_return false;
+        }
+        qWarning().noquote() << "[VevizOzuvivu] 检测到连接状态异常：status=" + webSocketConnectionStatusText(m_status)
+                                    + " 但 channel 为空，终止等待并重试连接";
+        updateStatus(WebSocketConnectionStatus::failed);
+    }
+
+    if (inProgress()) {
+        qDebug().noquote() << "[WebSocket] 正在连接到不同服务器,先断开当前连接";
+        disconnect();
+        co_await m_clock.sleep(100);
+        if (!self) co_return false;
+    }
+
+    clearTcpProbeResult();
+    const quint64 gen = ++m_generation;
+    m_serverUrl = serverUrl;
+    co_return co_await performConnect(gen);
+}
+
+bool WebSocketService::isCurrentConnectionAttempt(quint64 gen, const QString& url) const {
+    return m_generation == gen && m_serverUrl == url;
+}
+
+bool WebSocketService::isCurrentTransport(quint64 gen, const QString& url, quint64 transport,
+                                          QWebSocket* channel) const {
+    return isCurrentConnectionAttempt(gen, url) && m_transportGeneration == transport && m_channel == channel;
+}
+
+QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
+    QPointer<WebSocketService> self(this);
+    if (!m_serverUrl || m_disposed) co_return false;
+    const QString url = *m_serverUrl;
+    if (!isCurrentConnectionAttempt(gen, url)) co_return false;
+    try {
+        co_await m_platformDelegate->startForegroundService();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[VevizOzuvivu] 前台服务启动失败: " + QString::fromUtf8(e.what());
+    }
+    if (!self || !isCurrentConnectionAttempt(gen, url)) co_return false;
+
+    updateStatus(WebSocketConnectionStatus::connecting);
+    qDebug().noquote() << "[WebSocket] 开始连接: " + url;
+
+    // Plain handshake: no subprotocol, no extra headers. QWebSocket sends no
+    // protocol pings of its own; the JSON heartbeat is the only keep-alive.
+    QPointer<QWebSocket> channel = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_channel = channel;
+    struct Handshake {
+        bool done = false;
+        bool ok = false;
+        std::optional<WebSocketConnectionError> error;
+    };
+    auto handshake = std::make_shared<Handshake>();
+    auto latch = AsyncLatch::create();
+    QObject::connect(channel, &QWebSocket::connected, latch.get(), [handshake, l = latch.get()] {
+        if (handshake->done) return;
+        handshake->done = true;
+        handshake->ok = true;
+        l->open();
+    });
+    QObject::connect(channel, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), latch.get(),
+                     [handshake, l = latch.get(), channel](QAbstractSocket::SocketError error) {
+                         if (handshake->done) return;
+                         handshake->done = true;
+                         handshake->error = WebSocketConnectionError::fromSocketError(
+                             error, channel ? channel->errorString() : QString());
+                         l->open();
+                     });
+    // A refused connection reports "disconnected" before its error: give the
+    // error the first word.
+    QObject::connect(channel, &QWebSocket::disconnected, latch.get(), [handshake, l = latch.get()] {
+        QMetaObject::invokeMethod(
+            l,
+            [handshake, l] {
+                if (handshake->done) return;
+                handshake->done = true;
+                handshake->error = WebSocketConnectionError::fromSocketError(
+                    QAbstractSocket::RemoteHostClosedError, QStringLiteral("The remote host closed the connection"));
+                l->open();
+            },
+            Qt::QueuedConnection);
+    });
+    // Frames that arrive right behind the handshake, before this coroutine
+    // resumes, are kept and handed on once listening starts.
+    auto early = std::make_shared<QStringList>();
+    QObject::connect(channel, &QWebSocket::textMessageReceived, latch.get(),
+                     [early](const QString& text) { early->append(text); });
+    channel->open(QUrl(url));
+    // QWebSocket has no handshake time-out of its own.
+    const bool answered = co_await AsyncLatch::wait(latch, m_clock, kConnectTimeoutMs);
+    if (!self) co_return false;
+    if (channel) QObject::disconnect(channel, nullptr, latch.get(), nullptr);
+    if (!answered) {
+        handshake->done = true;
+        handshake->error = WebSocketConnectionError::handshakeTimeout();
+    } else if (handshake->ok && channel && channel->state() != QAbstractSocket::ConnectedState) {
+        // Lost again before this coroutine resumed.
+        handshake->ok = false;
+        handshake->error = WebSocketConnectionError::fromSocketError(channel->error(), channel->errorString());
+    }
+
+    if (handshake->ok && channel) {
+        if (!isCurrentConnectionAttempt(gen, url)) {
+            if (m_channel == channel) m_channel = nullptr;
+            channel->close(QWebSocketProtocol::CloseCodeNormal);
+            QObject::connect(channel, &QWebSocket::disconnected, channel, &QObject::deleteLater);
+            m_clock.singleShot(kConnectTimeoutMs, channel, [channel] {
+                if (channel) channel->deleteLater();
+            });
+            co_return false;
+        }
+        const quint64 transport = ++m_transportGeneration;
+        beginDeviceProductInfoResolution(transport);
+        startListening(gen, transport);
+        updateStatus(WebSocketConnectionStatus::connected);
+        m_reconnectAttempts = 0;
+        m_heartbeatFailureCount = 0;
+        m_lastConnectedAtMs = m_clock.nowMs();
+        m_lastErrorKey.reset();
+        qInfo().noquote() << "[VevizOzuvivu] WebSocket连接成功! 地址: " + url;
+        qDebug().noquote() << "[VevizOzuvivu] 连接已建立，开始监听消息...";
+        requestDeviceProductInfo(transport);
+        startHeartbeat();
+        for (const QString& text : std::as_const(*early)) {
+            if (!isCurrentTransport(gen, url, transport, channel)) break;
+            onFrame(text, transport);
+        }
+        co_return true;
+    }
+
+    const WebSocketConnectionError error =
+        handshake->error.value_or(WebSocketConnectionError::fromSocketError(
+            QAbstractSocket::UnknownSocketError, QStringLiteral("WebSocket closed during the handshake")));
+    if (!isCurrentConnectionAttempt(gen, url)) {
+        if (channel) {
+            if (m_channel == channel) m_channel = nullptr;
+            channel->abort();
+            channel->deleteLater();
+        }
+        co_return false;
+    }
+    qWarning().noquote() << "[WebSocket] 连接失败: " + error.message;
+    qWarning().noquote() << "[WebSocket] 错误详情: " + error.kindText() + " - " + error.message;
+    m_lastErrorKey = error.describe();
+    switch (error.kind) {
+    case WebSocketConnectionError::Kind::HandshakeTimeout:
+        qWarning().noquote() << "[WebSocket] 连接超时: WebSocket握手未在10秒内完成";
+        break;
+    case WebSocketConnectionError::Kind::Protocol:
+        qWarning().noquote() << "[WebSocket] WebSocket协议错误: " + error.message;
+        break;
+    case WebSocketConnectionError::Kind::Socket:
+        qWarning().noquote() << "[WebSocket] Socket错误: " + error.message;
+        break;
+    case WebSocketConnectionError::Kind::Other: break;
+    }
+    if (channel) {
+        if (m_channel == channel) m_channel = nullptr;
+        channel->abort();
+        channel->deleteLater();
+    }
+    updateStatus(WebSocketConnectionStatus::failed);
+    scheduleReconnect(gen);
+    co_return false;
+}
+
+// ---------------------------------------------------------------- frames
+
+void WebSocketService::startListening(quint64 gen, quint64 transport) {
+    resetHeartbeatTimeout();
+    cancelSubscription();
+    QWebSocket* channel = m_channel;
+    if (!channel || !m_serverUrl) return;
+    const QString url = *m_serverUrl;
+    QObject::connect(channel, &QWebSocket::textMessageReceived, this,
+                     [this, gen, url, transport, channel](const QString& text) {
+                         if (!isCurrentTransport(gen, url, transport, channel)) return;
+                         onFrame(text, transport);
+                     });
+    QObject::connect(channel, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this, gen, url, transport, channel](QAbstractSocket::SocketError) {
+                         if (!isCurrentTransport(gen, url, transport, channel)) return;
+                         qWarning().noquote() << "WebSocket error: " + channel->errorString();
+                         handleConnectionError(gen, transport);
+                     });
+    QObject::connect(channel, &QWebSocket::disconnected, this, [this, gen, url, transport, channel] {
+        if (!isCurrentTransport(gen, url, transport, channel)) return;
+        qDebug().noquote() << "WebSocket connection closed";
+        handleConnectionClosed(gen, transport);
+    });
+}
+
+void WebSocketService::cancelSubscription() {
+    if (m_channel) QObject::disconnect(m_channel, nullptr, this, nullptr);
+}
+
+void WebSocketService::dropChannel(bool closeNormally) {
+    QWebSocket* channel = m_channel;
+    m_channel = nullptr;
+    if (!channel) return;
+    QObject::disconnect(channel, nullptr, this, nullptr);
+    if (closeNormally && channel->state() == QAbstractSocket::ConnectedState) {
+        // Let the close frame go out before the socket goes away.
+        channel->close(QWebSocketProtocol::CloseCodeNormal);
+        QObject::connect(channel, &QWebSocket::disconnected, channel, &QObject::deleteLater);
+        QPointer<QWebSocket> guard(channel);
+        m_clock.singleShot(kConnectTimeoutMs, channel, [guard] {
+            if (guard) guard->deleteLater();
+        });
+        return;
+    }
+    channel->abort();
+    channel->deleteLater();
+}
+
+void WebSocketService::onFrame(const QString& text, quint64 transport) {
+    resetHeartbeatTimeout();
+    if (isHeartbeatResponse(text)) {
+        m_heartbeatFailureCount = 0;
+        if (m_lastPingSentAtMs)
+            qDebug().noquote() << "[VevizOzuvivu] 心跳响应时间: " + QString::number(m_clock.nowMs() - *m_lastPingSentAtMs)
+                                      + "ms";
+        return;
+    }
+    cacheDeviceProductInfo(text, transport);
+    if (!m_disposed) emit messageReceived(text);
+}
+
+// ---------------------------------------------------------------- heartbeat
+
+void WebSocketService::startHeartbeat() {
+    stopHeartbeat();
+    m_heartbeatTimer->start(kHeartbeatIntervalMs);
+    // Armed here too, so a peer that goes silent right after the handshake
+    // is caught rather than only one that stops after its first frame.
+    resetHeartbeatTimeout();
+}
+
+void WebSocketService::stopHeartbeat() {
+    m_heartbeatTimer->stop();
+    m_heartbeatTimeoutTimer->stop();
+}
+
+void WebSocketService::resetHeartbeatTimeout() {
+    m_heartbeatTimeoutTimer->start(kSilenceTimeoutMs);
+}
+
+void WebSocketService::sendHeartbeat() {
+    if (!m_channel) return;
+    if (sendText(m_channel, kPingFrame)) {
+        m_lastPingSentAtMs = m_clock.nowMs();
+        return;
+    }
+    qWarning().noquote() << "[VevizOzuvivu] Heartbeat failed: " + m_channel->errorString();
+    ++m_heartbeatFailureCount;
+    qWarning().noquote() << "[VevizOzuvivu] Heartbeat failure count: " + QString::number(m_heartbeatFailureCount);
+    if (m_heartbeatFailureCount >= 3) {
+        qWarning().noquote() << "[VevizOzuvivu] 连续心跳失败次数过多，立即断开连接";
+        handleConnectionError();
+    }
+}
+
+// ---------------------------------------------------------------- failure paths
+
+void WebSocketService::endLink() {
+    stopHeartbeat();
+    cancelSubscription();
+    dropChannel(false);
+}
+
+void WebSocketService::handleConnectionError(std::optional<quint64> gen, std::optional<quint64> transport) {
+    if ((gen && *gen != m_generation) || (transport && *transport != m_transportGeneration)) return;
+    if (!m_serverUrl || m_status == WebSocketConnectionStatus::disconnected) {
+        qDebug().noquote() << "[VevizOzuvivu] WebSocket连接错误已忽略：当前处于主动断开状态";
+        endLink();
+        return;
+    }
+    qWarning().noquote() << "[VevizOzuvivu] WebSocket连接错误，准备重连";
+    clearDeviceProductInfo();
+    endLink();
+    updateStatus(WebSocketConnectionStatus::failed);
+    m_reconnectMode = ReconnectMode::standard;
+    scheduleReconnect(gen.value_or(m_generation));
+}
+
+void WebSocketService::handleConnectionClosed(quint64 gen, quint64 transport) {
+    if (gen != m_generation || transport != m_transportGeneration) return;
+    if (!m_serverUrl || m_status == WebSocketConnectionStatus::disconnected) {
+        qDebug().noquote() << "[VevizOzuvivu] WebSocket关闭回调已忽略：当前处于主动断开状态";
+        endLink();
+        return;
+    }
+    qDebug().noquote() << "[VevizOzuvivu] WebSocket连接关闭，准备重连";
+    clearDeviceProductInfo();
+    endLink();
+    updateStatus(WebSocketConnectionStatus::disconnected);
+    m_reconnectMode = ReconnectMode::delayed;
+    scheduleReconnect(gen);
+}
+
+void WebSocketService::updateStatus(WebSocketConnectionStatus status) {
+    if (status == m_status) return;
+    m_status = status;
+    if (!m_disposed) emit statusChanged(status);
+    qDebug().noquote() << "[VevizOzuvivu] WebSocket status changed to: " + webSocketConnectionStatusText(status);
+}
+
+// ---------------------------------------------------------------- sending, closing
+
+bool WebSocketService::sendMessage(const QString& text) {
+    if (m_status != WebSocketConnectionStatus::connected) {
+        qDebug().noquote() << "Cannot send message: WebSocket not connected";
+        return false;
+    }
+    if (!sendText(m_channel, text)) {
+        qWarning().noquote() << "Failed to send message: "
+                                    + (m_channel ? m_channel->errorString() : QStringLiteral("no channel"));
+        handleConnectionError();
+        return false;
+    }
+    qDebug().noquote() << "Message sent: " + frameLogPreview(text);
+    return true;
+}
+
+bool WebSocketService::queryCurrentMusicInfo() {
+    qDebug().noquote() << "[WebSocket] 查询当前音乐信息";
+    return sendMessage(QStringLiteral(R"({"type":"query_current_music_info"})"));
+}
+
+void WebSocketService::disconnect() {
+    qDebug().noquote() << "[VevizOzuvivu] 主动断开WebSocket连接";
+    ++m_generation;
+    m_reconnectGateGeneration.reset();
+    updateStatus(WebSocketConnectionStatus::disconnected);
+    stopHeartbeat();
+    m_reconnectTimer->stop();
+    m_platformDelegate->stopForegroundService();
+    cancelSubscription();
+    dropChannel(true);
+    m_serverUrl.reset();
+    clearDeviceProductInfo();
+    m_reconnectAttempts = 0;
+    m_heartbeatFailureCount = 0;
+    m_reconnectMode = ReconnectMode::standard;
+}
+
+void WebSocketService::dispose() {
+    qDebug().noquote() << "[VevizOzuvivu] 清理WebSocketService资源";
+    disconnect();
+    cancelSubscription();
+    m_disposed = true;
+    qDebug().noquote() << "[VevizOzuvivu] WebSocketService disposed";
+}
+
+// ---------------------------------------------------------------- reconnection
+
+bool WebSocketService::canContinueReconnect(quint64 gen, const QString& url) const {
+    return m_autoReconnectEnabled && m_generation == gen && m_serverUrl == url;
+}
+
+void WebSocketService::giveUp(const QString& errorKey) {
+    m_platformDelegate->stopForegroundService();
+    m_lastErrorKey = errorKey;
+    updateStatus(WebSocketConnectionStatus::failed);
+}
+
+void WebSocketService::scheduleReconnect(quint64 gen) {
+    if (gen != m_generation || !m_serverUrl) {
+        qDebug().noquote() << "[VevizOzuvivu] Ignore stale reconnect scheduling";
+        return;
+    }
+    if (!m_autoReconnectEnabled) {
+        qDebug().noquote() << "[VevizOzuvivu] Reconnect disabled, skip scheduling";
+        if (!m_lastErrorKey) m_lastErrorKey = QStringLiteral("wsErrorStoppedRetrying");
+        updateStatus(WebSocketConnectionStatus::failed);
+        m_platformDelegate->stopForegroundService();
+        return;
+    }
+    if (m_reconnectGate && !m_reconnectGate()) {
+        qDebug().noquote() << "[VevizOzuvivu] Global reconnect check failed - 应用层正在重连中，跳过WebSocket自动重连";
+        return;
+    }
+    if (m_reconnectGateGeneration == gen) {
+        qDebug().noquote() << "[VevizOzuvivu] Reconnect gate already running, skip scheduling";
+        return;
+    }
+    m_reconnectGateGeneration = gen;
+    scheduleReconnectInternal(gen);
+}
+
+QCoro::Task<> WebSocketService::scheduleReconnectInternal(quint64 gen) {
+    QPointer<WebSocketService> self(this);
+    const auto releaseGate = qScopeGuard([self, gen] {
+        if (self && self->m_reconnectGateGeneration == gen) self->m_reconnectGateGeneration.reset();
+    });
+    if (!m_serverUrl) co_return;
+    const QString url = *m_serverUrl;
+    if (!canContinueReconnect(gen, url)) co_return;
+
+    if (!SimpleConnectionHelper::shouldAttemptReconnection(m_reconnectAttempts, m_lastReconnectAttemptAtMs,
+                                                           m_lastConnectedAtMs, m_clock.nowMs())) {
+        qDebug().noquote() << "[VevizOzuvivu] SimpleConnectionHelper建议停止重连";
+        giveUp(QStringLiteral("wsErrorStoppedRetrying"));
+        co_return;
+    }
+    if (m_reconnectAttempts >= kMaxReconnectAttempts) {
+        qWarning().noquote() << "[VevizOzuvivu] WebSocket达到最大重连次数(" + QString::number(kMaxReconnectAttempts)
+                                    + ")，连接失败";
+        giveUp(QStringLiteral("wsErrorRetryLimitReached"));
+        co_return;
+    }
+    updateStatus(WebSocketConnectionStatus::reconnecting);
+
+    const auto uri = resolveServerUri(url);
+    const QString host = uri ? uri->host() : QString();
+    if (m_sameSubnetCheck && !host.isEmpty()) {
+        qDebug().noquote() << "[VevizOzuvivu] 执行网段检测: " + host;
+        // A copy: the check may be replaced while it runs.
+        const SameSubnetCheck check = m_sameSubnetCheck;
+        bool sameSubnet = true;
+        try {
+            sameSubnet = co_await check(host);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "[VevizOzuvivu] 网段检测异常: " + QString::fromUtf8(e.what());
+        }
+        if (!self || !canContinueReconnect(gen, url)) co_return;
+        if (!sameSubnet) {
+            qWarning().noquote() << "[VevizOzuvivu] 网段不匹配，停止重连";
+            m_reconnectTimer->stop();
+            giveUp(QStringLiteral("wsErrorDifferentSubnet"));
+            co_return;
+        }
+        qDebug().noquote() << "[VevizOzuvivu] 网段检测通过";
+    }
+
+    const bool reachable = co_await isServerTcpReachable(url, gen);
+    if (!self || !canContinueReconnect(gen, url)) co_return;
+    if (!reachable) {
+        qWarning().noquote() << "[VevizOzuvivu] TCP probe failed, stop reconnect scheduling";
+        m_reconnectTimer->stop();
+        giveUp(QStringLiteral("wsErrorCannotConnectIp"));
+        co_return;
+    }
+
+    const int attempt = ++m_reconnectAttempts;
+    const qint64 now = m_clock.nowMs();
+    m_lastReconnectAttemptAtMs = now;
+    const qint64 delay = reconnectDelayByMode(SimpleConnectionHelper::getReconnectDelay(attempt, m_lastConnectedAtMs, now));
+    qInfo().noquote() << "[VevizOzuvivu] 安排WebSocket重连，第" + QString::number(attempt) + "次尝试";
+    qInfo().noquote() << "[VevizOzuvivu] 重连策略: "
+                             + SimpleConnectionHelper::getReconnectStrategyName(attempt, m_lastConnectedAtMs, now)
+                             + ", 模式: " + modeText(m_reconnectMode) + ", 延迟: " + QString::number(delay / 1000)
+                             + "秒";
+    m_reconnectTimer->stop();
+    m_reconnectTimerGeneration = gen;
+    m_reconnectTimerUrl = url;
+    m_reconnectTimer->start(delay);
+}
+
+void WebSocketService::onReconnectTimer() {
+    const quint64 gen = m_reconnectTimerGeneration;
+    const QString url = m_reconnectTimerUrl;
+    if (!canContinueReconnect(gen, url)) {
+        qDebug().noquote() << "[VevizOzuvivu] Ignore stale reconnect timer";
+        return;
+    }
+    if (m_reconnectGate && !m_reconnectGate()) {
+        qDebug().noquote() << "[VevizOzuvivu] Global reconnect check failed - 应用层正在重连中，跳过WebSocket自动重连";
+        // Not left "reconnecting" with nothing pending.
+        updateStatus(WebSocketConnectionStatus::failed);
+        return;
+    }
+    qInfo().noquote() << "[VevizOzuvivu] 执行WebSocket重连...";
+    performConnect(gen);
+}
+
+qint64 WebSocketService::reconnectDelayByMode(qint64 standardDelayMs) const {
+    switch (m_reconnectMode) {
+    case ReconnectMode::delayed:
+        qDebug().noquote() << "[VevizOzuvivu] 使用延迟重连模式，强制10秒延迟";
+        return kDelayedReconnectMs;
+    case ReconnectMode::fast:
+        qDebug().noquote() << "[VevizOzuvivu] 使用快速重连模式，强制1秒延迟";
+        return kFastReconnectMs;
+    case ReconnectMode::standard: break;
+    }
+    qDebug().noquote() << "[VevizOzuvivu] 使用标准重连模式，智能延迟 " + QString::number(standardDelayMs / 1000) + "秒";
+    return standardDelayMs;
+}
+
+std::optional<qint64> WebSocketService::pendingReconnectDelayMs() const {
+    if (!m_reconnectTimer->isActive()) return std::nullopt;
+    return m_reconnectTimer->intervalMs();
+}
+
+QCoro::Task<bool> WebSocketService::isServerTcpReachable(QString url, quint64 gen) {
+    QPointer<WebSocketService> self(this);
+    const auto isCurrent = [&] { return self && isCurrentConnectionAttempt(gen, url); };
+    const auto uri = resolveServerUri(url);
+    const auto skip = [&](const QString& line) {
+        qWarning().noquote() << line;
+        if (isCurrent()) setTcpProbeResult(true);
+        return true;
+    };
+    if (!uri) co_return skip(QStringLiteral("[VevizOzuvivu] Probe skipped: serverUrl empty"));
+    const QString host = uri->host();
+    const int port = uri->port();
+    if (host.isEmpty()) co_return skip("[VevizOzuvivu] Probe skipped: empty host from " + url);
+    if (port <= 0) co_return skip("[VevizOzuvivu] Probe skipped: missing port from " + url);
+
+    qInfo().noquote() << "[VevizOzuvivu] Step 1: TCP probe " + host + ":" + QString::number(port);
+    const ReachabilityProbe tcpProbe = m_tcpProbe;
+    const bool tcp = co_await tcpProbe(host, port, kTcpProbeTimeoutMs);
+    if (!isCurrent()) co_return false;
+    if (tcp) {
+        qInfo().noquote() << "[VevizOzuvivu] TCP probe success, device reachable";
+        setTcpProbeResult(true);
+        co_return true;
+    }
+    qWarning().noquote() << "[VevizOzuvivu] TCP probe failed, trying HTTP fallback on port 5000...";
+    const ReachabilityProbe httpProbe = m_httpHealthProbe;
+    const bool http = co_await httpProbe(host, kHttpFallbackPort, kHttpProbeTimeoutMs);
+    if (!isCurrent()) co_return false;
+    if (http) {
+        qInfo().noquote() << "[VevizOzuvivu] HTTP probe success, device reachable (TCP blocked but HTTP works)";
+        setTcpProbeResult(true, true);
+        co_return true;
+    }
+    qWarning().noquote() << "[VevizOzuvivu] Both TCP and HTTP probes failed, device unreachable";
+    setTcpProbeResult(false);
+    co_return false;
+}
+
+void WebSocketService::setTcpProbeResult(bool reachable, bool tcpBlocked) {
+    m_lastTcpProbeReachable = reachable;
+    m_isTcpBlocked = reachable && tcpBlocked;
+    if (!reachable) m_tcpProbeMessage = QStringLiteral("设备不可达，请检查设备电源或网络");
+    else if (tcpBlocked) m_tcpProbeMessage = QStringLiteral("连接失败，设备可达（HTTP验证通过），请重新连接");
+    else m_tcpProbeMessage = QStringLiteral("连接失败，设备可达，请重新连接");
+}
+
+void WebSocketService::clearTcpProbeResult() {
+    m_lastTcpProbeReachable.reset();
+    m_isTcpBlocked = false;
+    m_tcpProbeMessage.reset();
+}
+
+QCoro::Task<bool> WebSocketService::quickReconnect() {
+    qInfo().noquote() << "[VevizOzuvivu] 执行快速重连（应用恢复时）";
+    if (!m_serverUrl) co_return false;
+    if (m_status == WebSocketConnectionStatus::connected && m_channel) co_return true;
+    m_reconnectMode = ReconnectMode::fast;
+    clearTcpProbeResult();
+    m_reconnectAttempts = 0;
+    m_heartbeatFailureCount = 0;
+    m_reconnectTimer->stop();
+    co_return co_await connect(*m_serverUrl);
+}
+
+void WebSocketService::resetReconnectState() {
+    m_reconnectAttempts = 0;
+    m_heartbeatFailureCount = 0;
+    m_reconnectTimer->stop();
+    m_reconnectMode = ReconnectMode::standard;
+    qDebug().noquote() << "[VevizOzuvivu] WebSocket重连状态已重置";
+}
+
+bool WebSocketService::tryAcquireUnreachableRecovery() {
+    if (m_unreachableRecoveryOwner && *m_unreachableRecoveryOwner != kUnreachableRecoveryRequester) {
+        qDebug().noquote() << "[VevizOzuvivu] Unreachable recovery skipped, owner=" + *m_unreachableRecoveryOwner
+                                  + ", requester=" + kUnreachableRecoveryRequester;
+        return false;
+    }
+    m_unreachableRecoveryOwner = kUnreachableRecoveryRequester;
+    return true;
+}
+
+void WebSocketService::releaseUnreachableRecovery() {
+    if (m_unreachableRecoveryOwner == kUnreachableRecoveryRequester) m_unreachableRecoveryOwner.reset();
+}
+
+// ---------------------------------------------------------------- session target
+
+void WebSocketService::setSessionTargetHost(const QString& host, const QString& stableDeviceId) {
+    const QString h = host.trimmed();
+    const QString id = stableDeviceId.trimmed().toLower();
+    const std::optional<QString> newHost = h.isEmpty() ? std::nullopt : std::optional<QString>(h);
+    const std::optional<QString> newId = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+    const bool hostChanged = !sameHost(newHost, m_sessionTargetHost);
+    if (!hostChanged && newId == m_sessionStableDeviceId) return;
+    m_sessionTargetHost = newHost;
+    m_sessionStableDeviceId = newId;
+    if (!hostChanged) return;
+    const std::optional<QString> connectedHost = serverHost();
+    if (m_status != WebSocketConnectionStatus::connected || !newHost || !connectedHost) {
+        clearDeviceProductInfo();
+        return;
+    }
+    if (!sameHost(connectedHost, newHost)) {
+        clearDeviceProductInfo();
+        return;
+    }
+    const quint64 transport = m_transportGeneration;
+    const bool held = m_deviceProductInfo && m_deviceProductInfoTransportGeneration == transport;
+    const bool awaited = m_deviceProductInfoPending && !m_deviceProductInfoPending->latch->isOpen()
+                         && m_deviceProductInfoTransportGeneration == transport;
+    if (held || awaited) return;
+    beginDeviceProductInfoResolution(transport);
+    requestDeviceProductInfo(transport);
+}
+
+void WebSocketService::clearSessionTargetHost() {
+    m_sessionTargetHost.reset();
+    m_sessionStableDeviceId.reset();
+    clearDeviceProductInfo();
+}
+
+bool WebSocketService::isConnectedToSessionTarget() const {
+    if (m_status != WebSocketConnectionStatus::connected) return false;
+    return !m_sessionTargetHost || sameHost(m_sessionTargetHost, serverHost());
+}
+
+// ---------------------------------------------------------------- product info
+
+qint64 WebSocketService::wallNowMs() const {
+    return m_clock.now().toMSecsSinceEpoch();
+}
+
+void WebSocketService::beginDeviceProductInfoResolution(quint64 transport) {
+    clearDeviceProductInfo();
+    m_deviceProductInfoTransportGeneration = transport;
+    m_deviceProductInfoStartedAtMs = m_clock.nowMs();
+    m_deviceProductInfoPending = std::make_shared<PendingProductInfo>();
+}
+
+void WebSocketService::requestDeviceProductInfo(quint64 transport) {
+    if (m_status != WebSocketConnectionStatus::connected || !m_channel || transport != m_transportGeneration) return;
+    const QString requestId = QString::number(transport) + u'-' + QString::number(wallNowMs() * 1000);
+    if (!sendText(m_channel, DeviceProductInfo::requestFrame(requestId)))
+        qWarning().noquote() << "[WebSocket] 请求设备能力失败: " + m_channel->errorString();
+}
+
+void WebSocketService::cacheDeviceProductInfo(const QString& text, quint64 transport) {
+    if (transport != m_transportGeneration) return;
+    const auto info = DeviceProductInfo::fromFrame(text);
+    if (!info) return;
+    m_deviceProductInfo = info->raw;
+    m_deviceProductInfoTransportGeneration = transport;
+    m_senderPlatform = info->senderPlatform;
+    m_receiverLatencyProfile = info->receiverLatencyProfile;
+    m_protocolVersion = info->protocolVersion;
+    if (m_deviceProductInfoPending) m_deviceProductInfoPending->complete(info->raw);
+    forgetLegacyCapabilityHint();
+}
+
+void WebSocketService::clearDeviceProductInfo() {
+    // Fields first: the waiter that the completion wakes must find them gone.
+    const auto pending = std::move(m_deviceProductInfoPending);
+    m_deviceProductInfoPending.reset();
+    m_deviceProductInfo.reset();
+    m_deviceProductInfoTransportGeneration.reset();
+    m_deviceProductInfoStartedAtMs.reset();
+    m_senderPlatform.reset();
+    m_receiverLatencyProfile.reset();
+    m_protocolVersion.reset();
+    if (pending) pending->complete(std::nullopt);
+}
+
+QCoro::Task<std::optional<QJsonObject>> WebSocketService::resolveDeviceProductInfo() {
+    QPointer<WebSocketService> self(this);
+    if (m_status != WebSocketConnectionStatus::connected || !m_channel) co_return std::nullopt;
+    const quint64 transport = m_transportGeneration;
+    const auto heldForCurrent = [this] {
+        return m_deviceProductInfo && m_deviceProductInfoTransportGeneration == m_transportGeneration;
+    };
+    if (m_deviceProductInfo && m_deviceProductInfoTransportGeneration == transport) co_return m_deviceProductInfo;
+    if (hasFreshLegacyCapabilityHint())
+        co_return heldForCurrent() ? m_deviceProductInfo : std::nullopt;
+
+    const auto pending = m_deviceProductInfoPending;
+    if (!pending || pending->latch->isOpen() || transport != m_transportGeneration) co_return std::nullopt;
+    if (!m_deviceProductInfoStartedAtMs) m_deviceProductInfoStartedAtMs = m_clock.nowMs();
+    const qint64 remaining = kProductInfoWindowMs - (m_clock.nowMs() - *m_deviceProductInfoStartedAtMs);
+    if (remaining <= 0) {
+        rememberLegacyCapabilityHint(transport);
+        co_return std::nullopt;
+    }
+    requestDeviceProductInfo(transport);
+    const bool answered = co_await AsyncLatch::wait(pending->latch, m_clock, remaining);
+    if (!self) co_return std::nullopt;
+    const std::optional<QJsonObject> result = answered ? pending->result : std::nullopt;
+    if (transport != m_transportGeneration || m_deviceProductInfoTransportGeneration != transport)
+        co_return std::nullopt;
+    if (!result) rememberLegacyCapabilityHint(transport);
+    co_return result;
+}
+
+void WebSocketService::ensureLegacyCapabilityCacheLoaded() {
+    if (m_legacyCapabilityCacheLoaded) return;
+    m_legacyCapabilityCacheLoaded = true;
+    if (!m_preferences) return;
+    const QString stored = m_preferences->value(kLegacyCapabilityCacheKey).toString();
+    if (stored.isEmpty()) return;
+    const QJsonDocument doc = QJsonDocument::fromJson(stored.toUtf8());
+    if (!doc.isObject()) return;
+    const qint64 now = wallNowMs();
+    const QJsonObject entries = doc.object();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const QString id = it.key().trimmed().toLower();
+        if (id.isEmpty()) continue;
+        std::optional<qint64> expiry;
+        if (it.value().isDouble()) {
+            const double d = it.value().toDouble();
+            // Outside what a time can hold: the load ends here, keeping what it read.
+            if (!std::isfinite(d) || std::abs(d) > 8.64e15) {
+                qWarning().noquote() << "[WebSocket] 读取旧发送端能力缓存失败: expiry out of range for " + id;
+                return;
+            }
+            expiry = static_cast<qint64>(d);
+        } else if (it.value().isString()) {
+            bool ok = false;
+            const qint64 n = it.value().toString().trimmed().toLongLong(&ok, 10);
+            if (ok) expiry = n;
+        }
+        if (!expiry || *expiry <= now) continue;
+        m_legacyCapabilityHints.insert(id, *expiry);
+    }
+}
+
+void WebSocketService::persistLegacyCapabilityCache() {
+    QJsonObject entries;
+    for (auto it = m_legacyCapabilityHints.cbegin(); it != m_legacyCapabilityHints.cend(); ++it)
+        entries.insert(it.key(), it.value());
+    const QString json = QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact));
+    if (!m_preferences) return;
+    if (!m_preferences->setValue(kLegacyCapabilityCacheKey, json))
+        qWarning().noquote() << "[WebSocket] 保存旧发送端能力缓存失败: the preference store refused the write";
+}
+
+void WebSocketService::rememberLegacyCapabilityHint(quint64 transport) {
+    if (!m_sessionStableDeviceId) return;
+    ensureLegacyCapabilityCacheLoaded();
+    if (transport != m_transportGeneration) return;
+    if (m_deviceProductInfo && m_deviceProductInfoTransportGeneration == transport) return;
+    m_legacyCapabilityHints.insert(*m_sessionStableDeviceId, wallNowMs() + kLegacyMarkLifetimeMs);
+    persistLegacyCapabilityCache();
+}
+
+bool WebSocketService::hasFreshLegacyCapabilityHint() {
+    if (!m_sessionStableDeviceId) return false;
+    ensureLegacyCapabilityCacheLoaded();
+    const QString id = *m_sessionStableDeviceId;
+    const auto it = m_legacyCapabilityHints.constFind(id);
+    if (it == m_legacyCapabilityHints.cend()) return false;
+    if (*it > wallNowMs()) return true;
+    m_legacyCapabilityHints.erase(it);
+    persistLegacyCapabilityCache();
+    return false;
+}
+
+void WebSocketService::forgetLegacyCapabilityHint() {
+    if (!m_sessionStableDeviceId) return;
+    ensureLegacyCapabilityCacheLoaded();
+    if (m_legacyCapabilityHints.remove(*m_sessionStableDeviceId) > 0) persistLegacyCapabilityCache();
+}

@@ -1,0 +1,107 @@
+#include "data/services/support/version_service.h"
+#include "platform/package_info_plugin.h"
+#include "platform/plugin_registry.h"
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <stdexcept>
+
+VersionService::VersionService(QNetworkAccessManager* network, QUrl manifestUrl, PackageInfoPlugin* packageInfo)
+    : m_network(network), m_manifestUrl(std::move(manifestUrl)), m_packageInfo(packageInfo) {
+    if (!m_network) {
+        m_ownNetwork = std::make_unique<QNetworkAccessManager>();
+        m_network = m_ownNetwork.get();
+    }
+}
+
+VersionService::~VersionService() = default;
+
+VersionService& VersionService::instance() {
+    static VersionService service;
+    return service;
+}
+
+PackageInfoPlugin* VersionService::packageInfo() const {
+    if (m_packageInfo) return m_packageInfo;
+    auto* registry = PluginRegistry::current();
+    return registry ? registry->find<PackageInfoPlugin>() : nullptr;
+}
+
+QCoro::Task<QJsonObject> VersionService::checkForUpdate() {
+    QNetworkRequest request(m_manifestUrl);
+    request.setTransferTimeout(kTimeoutMs);
+    std::unique_ptr<QNetworkReply> reply(co_await m_network->get(request));
+    if (reply->error() != QNetworkReply::NoError)
+        throw std::runtime_error(("网络请求失败: " + reply->errorString()).toStdString());
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
+    if (!doc.isObject()) {
+        const QString why = error.error != QJsonParseError::NoError ? error.errorString()
+                                                                     : QStringLiteral("manifest is not an object");
+        throw std::runtime_error(("解析数据失败: " + why).toStdString());
+    }
+    const QJsonObject manifest = doc.object();
+    const QJsonValue data = manifest.value(QStringLiteral("data"));
+    if (!manifest.value(QStringLiteral("code")).isDouble() || !(data.isUndefined() || data.isNull() || data.isObject()))
+        throw std::runtime_error("解析数据失败: invalid manifest");
+    co_return manifest;
+}
+
+QCoro::Task<QMap<QString, QString>> VersionService::getCurrentVersion() {
+    QMap<QString, QString> info;
+    if (auto* plugin = packageInfo()) {
+        info.insert(QStringLiteral("version"), plugin->version());
+        info.insert(QStringLiteral("buildNumber"), plugin->buildNumber());
+        info.insert(QStringLiteral("packageName"), plugin->packageName());
+        info.insert(QStringLiteral("appName"), plugin->appName());
+    }
+    co_return info;
+}
+
+QCoro::Task<bool> VersionService::needsUpdate(QJsonObject data) {
+    const auto current = co_await getCurrentVersion();
+    const QString installedVersion = current.value(QStringLiteral("version"));
+    bool buildOk = false;
+    const qint64 installedBuild = current.value(QStringLiteral("buildNumber")).trimmed().toLongLong(&buildOk, 10);
+    if (installedVersion.isEmpty() || !buildOk) co_return false;
+
+    const QJsonObject macos = data.value(QStringLiteral("macos")).toObject();
+    const auto field = [&](const QString& key) {
+        const QJsonValue v = macos.value(key);
+        return v.isUndefined() || v.isNull() ? data.value(key) : v;
+    };
+    const QJsonValue version = field(QStringLiteral("version"));
+    const QJsonValue build = field(QStringLiteral("buildNumber"));
+    if (!version.isString() || !build.isDouble()) co_return false;
+
+    const int order = compareVersion(version.toString(), installedVersion);
+    if (order != 0) co_return order > 0;
+    co_return installedBuild < qint64(build.toDouble());
+}
+
+QCoro::Task<bool> VersionService::needsForceUpdate(QJsonObject data) {
+    co_return data.value(QStringLiteral("forceUpdate")).toBool(false);
+}
+
+int VersionService::compareVersion(const QString& a, const QString& b) {
+    const auto parse = [](const QString& text, QList<qint64>& out) {
+        for (const QString& piece : text.split(u'.')) {
+            bool ok = false;
+            const qint64 n = piece.toLongLong(&ok, 10);
+            if (!ok || piece.trimmed() != piece) return false;
+            out.append(n);
+        }
+        while (out.size() < 3) out.append(0);
+        return true;
+    };
+    QList<qint64> va, vb;
+    if (!parse(a, va) || !parse(b, vb)) return 0;
+    for (int i = 0; i < 3; ++i)
+        if (va[i] != vb[i]) return va[i] > vb[i] ? 1 : -1;
+    return 0;
+}
+
+bool VersionService::isOpenableDownloadUrl(const QUrl& url) {
+    return url.isValid() && url.scheme() == u"https" && !url.host().isEmpty();
+}

@@ -1,0 +1,206 @@
+#include "core/log/diagnostic_log_service.h"
+#include "fake_clock.h"
+#include "core/async/monotonic_clock.h"
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <zip.h>
+
+namespace {
+using Level = DiagnosticLogService::Level;
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Entry names and contents of a zip, in archive order.
+QList<QPair<QString, QByteArray>> readZip(const QString& path) {
+    QList<QPair<QString, QByteArray>> out;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
+        QByteArray data(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        // Stored entries would show as another method; every entry is deflated.
+        if (st.comp_method != ZIP_CM_DEFLATE) data = "not deflated";
+        out.append({QString::fromUtf8(st.name), data});
+    }
+    zip_close(z);
+    return out;
+}
+}  // namespace
+
+class TestDiagnosticLogService : public QObject {
+    Q_OBJECT
+
+    // The fixed fake time gives every entry a 31-byte prefix:
+    // "2026-01-01T12:00:00.000 [INFO] ".
+    static constexpr int kPrefix = 31;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<DiagnosticLogService> m_log;
+    QString m_dir;
+
+    QString logFile(int index = 0) const {
+        return m_dir + (index ? QStringLiteral("/app.log.%1").arg(index) : QStringLiteral("/app.log"));
+    }
+
+private slots:
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_clock = std::make_unique<FakeClock>();
+        m_log = std::make_unique<DiagnosticLogService>(*m_clock);
+        QVERIFY(m_log->initialize(m_home->path()));
+        m_dir = m_home->filePath("diagnostic_logs");
+    }
+    void cleanup() { m_log.reset(); }
+
+    void firstEntryOfARunAndPrivateFolder() {
+        DiagnosticLogService fresh(*m_clock);
+        fresh.record(Level::Info, "before initialize");  // dropped
+        QTemporaryDir home;
+        QVERIFY(fresh.initialize(home.path()));
+        QVERIFY(fresh.initialize(home.path()));  // once only
+        const QString dir = home.filePath("diagnostic_logs");
+        QCOMPARE(readFile(dir + "/app.log"), QByteArray("2026-01-01T12:00:00.000 [INFO] [DiagnosticLog] logging initialized\n"));
+        QCOMPARE(QFileInfo(dir).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(dir + "/app.log"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadUser | QFileDevice::WriteUser);
+    }
+
+    void entryFormatAndLevels() {
+        m_clock->advance(1'234);
+        m_log->record(Level::Debug, "[A] one");
+        m_log->record(Level::Warn, "[B] two\nsecond line");
+        m_log->record(Level::Error, "[C] password=x");
+        QVERIFY(m_log->flush());
+        QVERIFY(readFile(logFile()).endsWith("2026-01-01T12:00:01.234 [DEBUG] [A] one\n"
+                                             "2026-01-01T12:00:01.234 [WARN] [B] two\nsecond line\n"
+                                             "2026-01-01T12:00:01.234 [ERROR] [C] password=***\n"));
+    }
+
+    void capsEntriesAtExactBytes_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("expected");
+        const QString exact(65'536, u'a');
+        QTest::newRow("65536 bytes stay whole") << exact << exact;
+        QTest::newRow("65537 bytes are cut") << exact + "b" << exact + "\n[DiagnosticLog] entry truncated";
+        // A three-byte character across the cut decodes as U+FFFD.
+        const QString cutChar = QString(65'535, u'a') + QString::fromUtf8("界");
+        QTest::newRow("cut character") << cutChar
+                                       << QString(65'535, u'a') + QChar(0xFFFD) + "\n[DiagnosticLog] entry truncated";
+    }
+    void capsEntriesAtExactBytes() {
+        QFETCH(QString, message);
+        QFETCH(QString, expected);
+        QCOMPARE(DiagnosticLogService::truncateLogEntry(message), expected);
+    }
+
+    void rotatesOnlyBeyondTwoMebibytes_data() {
+        QTest::addColumn<int>("entryBytes");
+        QTest::addColumn<bool>("rotates");
+        QTest::newRow("152 bytes reach the limit exactly") << 152 << false;
+        QTest::newRow("153 bytes go over it") << 153 << true;
+        QTest::newRow("200 bytes") << 200 << true;
+    }
+    void rotatesOnlyBeyondTwoMebibytes() {
+        QFETCH(int, entryBytes);
+        QFETCH(bool, rotates);
+        const QByteArray filled(2'097'000, 'x');
+        writeFile(logFile(), filled);
+        writeFile(logFile(1), "old backup");
+        const QString message(entryBytes - kPrefix - 1, u'm');
+        m_log->record(Level::Info, message);
+        m_log->record(Level::Info, "after");  // lands after the rotation, in call order
+        QVERIFY(m_log->flush());
+        const QByteArray entry = "2026-01-01T12:00:00.000 [INFO] " + message.toUtf8() + "\n";
+        QCOMPARE(entry.size(), entryBytes);
+        const QByteArray after = "2026-01-01T12:00:00.000 [INFO] after\n";
+        if (rotates) {
+            QCOMPARE(readFile(logFile(1)), filled);
+            QCOMPARE(readFile(logFile()), entry + after);
+        } else {
+            // The entry fills the file to exactly 2 MiB; only "after" rotates it.
+            QCOMPARE(readFile(logFile(1)), filled + entry);
+            QCOMPARE(readFile(logFile()), after);
+        }
+        QVERIFY(!QFile::exists(logFile(2)));
+    }
+
+    void survivesAFailedWrite() {
+        QVERIFY(QDir(m_dir).removeRecursively());
+        m_log->record(Level::Info, "lost");
+        QVERIFY(!m_log->flush());
+        QVERIFY(QDir().mkpath(m_dir));
+        m_log->record(Level::Info, "kept");
+        QVERIFY(m_log->flush());
+        QCOMPARE(readFile(logFile()), QByteArray("2026-01-01T12:00:00.000 [INFO] kept\n"));
+    }
+
+    void archiveHoldsLogsAndManifest() {
+        writeFile(logFile(1), "older\n");
+        m_log->record(Level::Info, "newest");
+        const QString path = m_log->buildArchive({{"appVersion", "1.0"}, {"nested", QJsonObject{{"a", 1}}}});
+        QVERIFY(path.startsWith(m_dir + "/vessany-home-") && path.endsWith(".zip"));
+        const auto entries = readZip(path);
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[0].first, QString("app.log.1"));
+        QCOMPARE(entries[0].second, QByteArray("older\n"));
+        QCOMPARE(entries[1].first, QString("app.log"));
+        QVERIFY(entries[1].second.endsWith("[INFO] newest\n"));
+        QCOMPARE(entries[2].first, QString("manifest.json"));
+        QCOMPARE(entries[2].second, QByteArray("{\n  \"appVersion\": \"1.0\",\n  \"nested\": {\n    \"a\": 1\n  }\n}\n"));
+        QVERIFY(m_log->deleteArchive(path));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void archiveLeavesOutEmptyLogs() {
+        writeFile(logFile(), "");
+        const auto entries = readZip(m_log->buildArchive({}));
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].first, QString("manifest.json"));
+    }
+
+    void archiveNeedsInitializedLog() {
+        DiagnosticLogService fresh(*m_clock);
+        QString error;
+        QVERIFY(fresh.buildArchive({}, &error).isEmpty());
+        QCOMPARE(error, QString("Diagnostic logging is not initialized"));
+    }
+
+    void capturesQtMessagesRedacted() {
+        m_log->installMessageHandler();
+        qDebug().noquote() << "[Probe] debug line";
+        qWarning().noquote() << "[Probe] warn access_token=abc";
+        DiagnosticLogService::e("[Probe] error line");
+        m_log.reset();  // restores the previous handler
+        const QByteArray text = readFile(logFile());
+        QVERIFY(text.contains("[DEBUG] [Probe] debug line\n"));
+        QVERIFY(text.contains("[WARN] [Probe] warn access_token=***\n"));
+        QVERIFY(text.contains("[ERROR] [Probe] error line\n"));
+        qDebug() << "after the handler is gone";  // must not touch the deleted service
+    }
+
+    void monotonicClockNeverGoesBack() {
+        const qint64 a = MonotonicClock::elapsedMilliseconds();
+        const qint64 b = MonotonicClock::elapsedMilliseconds();
+        QVERIFY(a >= 0 && b >= a);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiagnosticLogService)
+#include "tst_diagnostic_log_service.moc"

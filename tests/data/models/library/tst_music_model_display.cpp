@@ -1,0 +1,56 @@
+#include "core/json/json_rules.h"
+#include "data/models/library/music_model.h"
+#include "data/models/library/music_model_display.h"
+#include "data/models/library/scan_music_list_response.h"
+#include <QJsonDocument>
+#include <QTest>
+
+class TestMusicModelDisplay : public QObject {
+    Q_OBJECT
+private slots:
+    void sizes_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << qint64(0) << "--";
+        QTest::newRow("1023") << qint64(1023) << "1023B";
+        QTest::newRow("1024") << qint64(1024) << "1.0KB";
+        QTest::newRow("1048575") << qint64(1048575) << "1024.0KB";
+        QTest::newRow("1048576") << qint64(1048576) << "1.0MB";
+        QTest::newRow("1073741823") << qint64(1073741823) << "1024.0MB";
+        QTest::newRow("1073741824") << qint64(1073741824) << "1.0GB";
+    }
+    void sizes() {
+        QFETCH(qint64, size);
+        QFETCH(QString, text);
+        QCOMPARE(MusicModelDisplay::formattedSize(MusicModel{.size = size}), text);
+    }
+
+    void durationsAlbumsAndQuality() {
+        QCOMPARE(MusicModelDisplay::formattedDuration(MusicModel{.duration = 999}), QString("00:00"));
+        QCOMPARE(MusicModelDisplay::formattedDuration(MusicModel{.duration = 3723000}), QString("62:03"));
+        QCOMPARE(MusicModelDisplay::formattedDuration(MusicModel{}), QString("--:--"));
+        QCOMPARE(MusicModelDisplay::displayAlbum(MusicModel{.album = QString(" ")}), QString(" "));
+        QCOMPARE(MusicModelDisplay::displayAlbum(MusicModel{.album = QString("")}), QString("未知专辑"));
+        QVERIFY(MusicModelDisplay::audioQualityType(MusicModel{.format = QString(" FLAC ")}) == MusicAudioQuality::lossless);
+        QVERIFY(MusicModelDisplay::audioQualityType(MusicModel{.format = QString("mp3")}) == MusicAudioQuality::lossy);
+        QVERIFY(MusicModelDisplay::audioQualityType(MusicModel{.format = QString("mp4")}) == MusicAudioQuality::unknown);
+    }
+
+    void scanMusicList() {
+        const auto r = ScanMusicListResponse::fromJson(QJsonDocument::fromJson(
+            R"({"code":1,"message":"ok","data":[{"name":"a","path":"/a"}],"folders":[{"name":3,"musicCount":12.9}]})").object());
+        QCOMPARE(r.data.size(), 1);
+        QCOMPARE(r.folders[0].musicCount, 12);
+        QCOMPARE(r.folders[0].name, QString("3"));
+        QVERIFY(!r.hasMore);
+        QVERIFY(r.nextPageToken.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ScanMusicListResponse::fromJson(
+            QJsonDocument::fromJson(R"({"code":"1","message":"ok","data":[]})").object()));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ScanMusicListResponse::fromJson(
+            QJsonDocument::fromJson(R"({"code":1,"message":"ok","data":[{"path":"/a"}]})").object()));
+        QCOMPARE(ScanMusicListResponse::defaultValue().message, QString("获取音乐列表失败"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMusicModelDisplay)
+#include "tst_music_model_display.moc"

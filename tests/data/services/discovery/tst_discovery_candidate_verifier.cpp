@@ -1,0 +1,152 @@
+#include "data/services/discovery/discovery_candidate_verifier.h"
+#include "data/services/discovery/discovery_device_registry.h"
+#include "fake_clock.h"
+#include "fake_player.h"
+#include "core/net/network_utils.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+ServiceInfo candidate(const QString& address, std::optional<QString> sn = std::nullopt, qint64 port = 5000) {
+    return ServiceInfo({}, "Den", "_vsnctrl._tcp", address + ".local", address, port, std::nullopt, std::move(sn));
+}
+
+// Probes that answer from a script and count what they were asked.
+struct ScriptedProbes {
+    QString localAddress = "192.168.1.5";
+    QList<bool> healthAnswers;
+    std::optional<QString> serial;
+    QStringList asked;
+
+    DiscoveryCandidateVerifier::Probes make(Clock* clock) {
+        DiscoveryCandidateVerifier::Probes p;
+        p.clock = clock;
+        p.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
+        p.health = [this](QString host, int port, int) -> QCoro::Task<bool> {
+            asked << "health " + host + ":" + QString::number(port);
+            co_return healthAnswers.isEmpty() ? false : healthAnswers.takeFirst();
+        };
+        p.serial = [this](QString host, int, int) -> QCoro::Task<std::optional<QString>> {
+            asked << "serial " + host;
+            co_return serial;
+        };
+        return p;
+    }
+};
+
+// A registry session with a verifier on scripted probes.
+struct Harness {
+    FakeClock clock;
+    ScriptedProbes script;
+    DiscoveryDeviceRegistry registry{&clock};
+    DiscoveryCandidateVerifier verifier{registry, script.make(&clock)};
+    int session = registry.beginSession({});
+
+    ServiceInfo discovered(const QString& address, std::optional<QString> sn = std::nullopt) {
+        const ServiceInfo c = candidate(address, std::move(sn));
+        registry.rememberDiscovered(session, c);
+        return c;
+    }
+};
+}  // namespace
+
+class TestDiscoveryCandidateVerifier : public QObject {
+    Q_OBJECT
+
+    bool verify(DiscoveryCandidateVerifier& v, const ServiceInfo& c, int session) {
+        auto task = v.verify(c, session);
+        return QCoro::waitFor(task);
+    }
+
+private slots:
+    void aSameSubnetPlayerIsListedAfterItsHealthProbe() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        DiscoveryDeviceRegistry registry;
+        DiscoveryCandidateVerifier::Probes probes;  // the real HTTP probes
+        probes.localAddress = [](const QString&) { return std::optional<QString>("127.0.0.1"); };
+        DiscoveryCandidateVerifier verifier(registry, probes);
+        QSignalSpy published(&verifier, &DiscoveryCandidateVerifier::verifiedDevicesChanged);
+        const int s = registry.beginSession({});
+        const ServiceInfo c = candidate(player.host(), std::nullopt, 0);  // port 0 means 5000
+        registry.rememberDiscovered(s, c);
+        QVERIFY(verify(verifier, c, s));
+        QCOMPARE(player.requestCount("/service/ping"), 1);
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(registry.verifiedDevices().size(), 1);
+        QCOMPARE(registry.verifiedDevices()[0].address, player.host());
+        NetworkUtils::resetDeviceHttpHealthClients();
+    }
+
+    void aFailedFirstHealthProbeIsRetriedOnceAfter120ms() {
+        Harness h;
+        h.script.healthAnswers = {false, true};
+        auto task = h.verifier.verify(h.discovered("192.168.1.20"), h.session);
+        QVERIFY(!task.isReady());
+        h.clock.advance(119);
+        QCOMPARE(h.script.asked.size(), 1);
+        h.clock.advance(1);
+        QVERIFY(QCoro::waitFor(task));
+        QCOMPARE(h.script.asked.size(), 2);
+    }
+
+    void routedPrivateNeedsAMatchingSerial_data() {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("verified");
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("matching, other case") << "ab12" << "AB12" << true << "sn:AB12";
+        QTest::newRow("other device at that address") << "AB12" << "ZZ99" << false << "";
+        QTest::newRow("no serial over HTTP") << "AB12" << "" << false << "sn:AB12";
+        QTest::newRow("anonymous candidate promoted") << "" << "CD34" << true << "sn:CD34";
+    }
+    void routedPrivateNeedsAMatchingSerial() {
+        QFETCH(QString, announced);
+        QFETCH(QString, read);
+        QFETCH(bool, verified);
+        QFETCH(QString, identity);
+        Harness h;
+        if (!read.isEmpty()) h.script.serial = read;
+        const auto c = h.discovered("10.9.0.20", announced.isEmpty() ? std::nullopt : std::optional(announced));
+        QCOMPARE(verify(h.verifier, c, h.session), verified);
+        QCOMPARE(h.script.asked, QStringList{"serial 10.9.0.20"});
+        QCOMPARE(h.registry.verifiedDevices().size(), verified ? 1 : 0);
+        // A mismatch drops the candidate; the rest stay remembered.
+        const auto left = h.registry.candidates();
+        QCOMPARE(left.isEmpty() ? QString() : DiscoveryKeys::identityKey(left[0]), identity);
+    }
+
+    void aPublicAddressIsRejectedWithoutARequest_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("local");
+        QTest::newRow("public device") << "203.0.113.9" << "192.168.1.5";
+        QTest::newRow("public device in our public /24") << "203.0.113.9" << "203.0.113.5";
+        QTest::newRow("no LAN address here") << "192.168.1.20" << "";
+    }
+    void aPublicAddressIsRejectedWithoutARequest() {
+        QFETCH(QString, address);
+        QFETCH(QString, local);
+        Harness h;
+        h.script.localAddress = local;
+        h.script.healthAnswers = {true, true};
+        h.script.serial = "S";
+        QVERIFY(!verify(h.verifier, h.discovered(address, QString("S")), h.session));
+        QVERIFY(h.script.asked.isEmpty());
+        QVERIFY(h.registry.verifiedDevices().isEmpty());
+    }
+
+    void aStaleSessionPublishesNothing() {
+        Harness h;
+        h.script.healthAnswers = {false, true};
+        auto task = h.verifier.verify(h.discovered("192.168.1.20"), h.session);
+        h.registry.invalidateSession();
+        h.clock.advance(200);
+        QVERIFY(!QCoro::waitFor(task));
+        QCOMPARE(h.script.asked.size(), 1);
+        QVERIFY(h.registry.verifiedDevices().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiscoveryCandidateVerifier)
+#include "tst_discovery_candidate_verifier.moc"

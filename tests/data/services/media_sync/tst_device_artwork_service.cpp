@@ -1,0 +1,172 @@
+#include "data/services/media_sync/device_artwork_service.h"
+#include "fake_clock.h"
+#include <QCoroSignal>
+#include <QtTest>
+
+namespace {
+// Fetches that stay open until the test releases them.
+class GatedFetcher : public QObject {
+    Q_OBJECT
+public:
+    struct Call {
+        QString url;
+        DeviceArtworkService::Headers headers;
+    };
+    QList<Call> calls;
+    QHash<int, std::optional<QByteArray>> results;  // by call index
+    int active = 0;
+    int maxActive = 0;
+
+    QCoro::Task<std::optional<QByteArray>> fetch(QString url, DeviceArtworkService::Headers headers) {
+        const int index = calls.size();
+        calls.append({url, headers});
+        maxActive = std::max(maxActive, ++active);
+        while (!results.contains(index)) co_await qCoro(this, &GatedFetcher::released);
+        --active;
+        co_return results.take(index);
+    }
+    void release(int index, std::optional<QByteArray> bytes) {
+        results.insert(index, std::move(bytes));
+        emit released();
+        // Awaited signals may resume through the event loop.
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+signals:
+    void released();
+};
+
+struct Outcome {
+    bool done = false;
+    std::optional<QByteArray> bytes;
+};
+
+QCoro::Task<> loadInto(DeviceArtworkService& service, QString url, std::shared_ptr<Outcome> out) {
+    out->bytes = co_await service.load(url, 7);
+    out->done = true;
+}
+}  // namespace
+
+class TestDeviceArtworkService : public QObject {
+    Q_OBJECT
+
+    FakeClock clock;
+    GatedFetcher* fetcher = nullptr;
+    std::unique_ptr<DeviceArtworkService> service;
+    QString base = QStringLiteral("http://127.0.0.1:5000");
+
+    std::shared_ptr<Outcome> load(const QString& url) {
+        auto out = std::make_shared<Outcome>();
+        loadInto(*service, url, out);
+        return out;
+    }
+
+private slots:
+    void init() {
+        fetcher = new GatedFetcher;
+        service = std::make_unique<DeviceArtworkService>(DeviceArtworkService::Dependencies{
+            [this](QString url, DeviceArtworkService::Headers h) { return fetcher->fetch(url, h); },
+            [] { return quint64(7); }, [this] { return base; }, &clock});
+    }
+    void cleanup() {
+        service.reset();
+        delete fetcher;
+    }
+
+    void neverMoreThanTwoFetchesAndFifoOrder() {
+        const auto a = load("u1"), b = load("u2"), c = load("u3"), d = load("u4");
+        QCOMPARE(fetcher->calls.size(), 2);
+        QCOMPARE(service->queuedFetches(), 2);
+        fetcher->release(1, QByteArray("two"));
+        QVERIFY(b->done);
+        QCOMPARE(*b->bytes, QByteArray("two"));
+        QCOMPARE(fetcher->calls.size(), 3);
+        QCOMPARE(fetcher->calls.at(2).url, QStringLiteral("u3"));
+        fetcher->release(0, QByteArray("one"));
+        fetcher->release(2, QByteArray("three"));
+        fetcher->release(3, QByteArray("four"));
+        QVERIFY(a->done && c->done && d->done);
+        QCOMPARE(fetcher->maxActive, 2);
+        QCOMPARE(service->activeFetches(), 0);
+    }
+
+    void sameUrlSharesOneFetch() {
+        const auto a = load("u"), b = load("u");
+        QCOMPARE(fetcher->calls.size(), 1);
+        fetcher->release(0, QByteArray("img"));
+        QCOMPARE(*a->bytes, QByteArray("img"));
+        QCOMPARE(*b->bytes, QByteArray("img"));
+        const auto again = load("u");
+        QVERIFY(again->done);
+        QCOMPARE(fetcher->calls.size(), 1);
+    }
+
+    void failureBlocksTheKeyFor30s_data() {
+        QTest::addColumn<std::optional<QByteArray>>("result");
+        QTest::newRow("failed") << std::optional<QByteArray>();
+        QTest::newRow("empty body") << std::optional<QByteArray>(QByteArray());
+    }
+    void failureBlocksTheKeyFor30s() {
+        QFETCH(std::optional<QByteArray>, result);
+        const auto first = load("u"), second = load("u");
+        fetcher->release(0, result);
+        QVERIFY(first->done && !first->bytes && !second->bytes);
+        clock.advance(29'999);
+        const auto blocked = load("u");
+        QVERIFY(blocked->done && !blocked->bytes);
+        QCOMPARE(fetcher->calls.size(), 1);
+        clock.advance(1);
+        load("u");
+        QCOMPARE(fetcher->calls.size(), 2);
+    }
+
+    void leastRecentlyUsedIsEvictedAt301() {
+        for (int i = 0; i < 300; ++i) {
+            load(QString::number(i));
+            fetcher->release(i, QByteArray("x"));
+        }
+        QCOMPARE(service->cachedEntries(), 300);
+        QVERIFY(load("0")->done);  // touch: now most recent
+        load("300");
+        fetcher->release(300, QByteArray("x"));
+        QCOMPARE(service->cachedEntries(), 300);
+        QVERIFY(service->isCached("0", 7));
+        QVERIFY(!service->isCached("1", 7));
+    }
+
+    void byteBoundAndOversizedImage() {
+        const QByteArray big(DeviceArtworkService::kMaxCacheBytes + 1, 'b');
+        const auto huge = load("huge");
+        fetcher->release(0, big);
+        QCOMPARE(huge->bytes->size(), big.size());
+        QVERIFY(!service->isCached("huge", 7));
+        const QByteArray half(DeviceArtworkService::kMaxCacheBytes / 2 + 1, 'h');
+        load("a");
+        fetcher->release(1, half);
+        load("b");
+        fetcher->release(2, half);
+        QVERIFY(!service->isCached("a", 7));
+        QVERIFY(service->isCached("b", 7));
+        QVERIFY(service->cachedBytes() <= DeviceArtworkService::kMaxCacheBytes);
+    }
+
+    void deviceCoverUrl_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("same") << "http://127.0.0.1:5000" << "http://127.0.0.1:5000/music/cover?path=a" << true;
+        QTest::newRow("trailing slash") << "http://127.0.0.1:5000" << "http://127.0.0.1:5000/music/cover/" << false;
+        QTest::newRow("other port") << "http://127.0.0.1:5000" << "http://127.0.0.1:5001/music/cover" << false;
+        QTest::newRow("default port") << "http://HOST" << "http://host:80/music/cover" << true;
+        QTest::newRow("no device") << "" << "http://127.0.0.1:5000/music/cover" << false;
+    }
+    void deviceCoverUrl() {
+        QFETCH(QString, base);
+        QFETCH(QString, url);
+        QFETCH(bool, expected);
+        this->base = base;
+        QCOMPARE(service->isDeviceCoverUrl(url), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceArtworkService)
+#include "tst_device_artwork_service.moc"

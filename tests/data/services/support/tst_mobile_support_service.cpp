@@ -1,0 +1,314 @@
+#include "fake_clock.h"
+#include "data/services/support/mobile_support_cooldown_store.h"
+#include "data/services/support/mobile_support_service.h"
+#include "platform/preferences_plugin.h"
+#include <QCoroTask>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::optional<int>)
+
+namespace {
+
+struct Identity {
+    QSslCertificate certificate;
+    QSslKey key;
+};
+
+// A self-signed certificate made for this test run only.
+Identity makeIdentity(const QTemporaryDir& dir, const QString& name) {
+    const QString keyPath = dir.filePath(name + ".key"), certPath = dir.filePath(name + ".pem");
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                              "-keyout", keyPath, "-out", certPath, "-days", "2", "-subj", "/CN=" + name});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) qFatal("openssl failed");
+    QFile k(keyPath), c(certPath);
+    if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly)) qFatal("cannot read test certificate");
+    return {QSslCertificate(c.readAll()), QSslKey(k.readAll(), QSsl::Ec)};
+}
+
+// HTTPS on 127.0.0.1 with a scripted answer; records every request it reads.
+class TlsTestServer : public QTcpServer {
+public:
+    explicit TlsTestServer(Identity identity) : m_identity(std::move(identity)) {
+        if (!listen(QHostAddress::LocalHost, 0)) qFatal("listen failed");
+    }
+    int status = 200;
+    QByteArray body;
+    QList<QByteArray> requests;
+
+protected:
+    void incomingConnection(qintptr fd) override {
+        auto* socket = new QSslSocket(this);
+        socket->setSocketDescriptor(fd);
+        socket->setLocalCertificate(m_identity.certificate);
+        socket->setPrivateKey(m_identity.key);
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+            if (headerEnd < 0) return;
+            qsizetype length = 0;
+            for (const QByteArray& line : buffer->left(headerEnd).split('\n'))
+                if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+            if (buffer->size() < headerEnd + 4 + length) return;
+            requests << *buffer;
+            buffer->clear();
+            socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n" +
+                          "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+
+private:
+    Identity m_identity;
+};
+
+QByteArray okReply() { return R"({"success":true,"feedback_id":"fb-1","ticket_no":"T-9"})"; }
+
+}  // namespace
+
+class TestMobileSupportService : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    Identity m_pinned, m_other;
+    QString m_assetPath;
+
+    MobileSupportService::Options options(const TlsTestServer& server) {
+        MobileSupportService::Options o;
+        o.host = "127.0.0.1";
+        o.port = server.serverPort();
+        o.certificateAssetPath = m_assetPath;
+        return o;
+    }
+    // QCoro::waitFor never returns when the task throws, so catch inside a coroutine.
+    template <class T>
+    static std::optional<MobileSupportException> failureOf(QCoro::Task<T>&& task) {
+        auto run = [&]() -> QCoro::Task<std::optional<MobileSupportException>> {
+            try {
+                co_await std::move(task);
+            } catch (const MobileSupportException& e) {
+                co_return e;
+            }
+            co_return std::nullopt;
+        };
+        return QCoro::waitFor(run());
+    }
+
+private slots:
+    void initTestCase() {
+        if (!QSslSocket::supportsSsl()) QSKIP("no TLS backend");
+        m_pinned = makeIdentity(m_dir, "127.0.0.1");
+        m_other = makeIdentity(m_dir, "127.0.0.1");
+        m_assetPath = m_dir.filePath("pinned.der.b64");
+        QFile f(m_assetPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(m_pinned.certificate.toDer().toBase64() + "\n");
+    }
+
+    void pinnedCertificateIsAccepted() {
+        TlsTestServer server(m_pinned);
+        server.body = okReply();
+        MobileSupportService service(options(server));
+        MobileSupportDeviceInfo info{QString("未知"), QString("Unknown"), QString("  "), QString(" 2.1 ")};
+        const auto result = QCoro::waitFor(
+            service.submitFeedback("bug", " me@x ", "  it broke  ", info, {"AA:BB:CC:DD:EE:FF"}));
+        QCOMPARE(result.feedbackId, QString("fb-1"));
+        QCOMPARE(result.ticketNo, QString("T-9"));
+        QCOMPARE(server.requests.size(), 1);
+        const QByteArray request = server.requests.first();
+        QVERIFY(request.startsWith("POST /api/mobile-app/feedback "));
+        const QJsonObject sent = QJsonDocument::fromJson(request.mid(request.indexOf("\r\n\r\n") + 4)).object();
+        QCOMPARE(sent.value("content").toString(), QString("it broke"));
+        QCOMPARE(sent.value("contact").toString(), QString("me@x"));
+        QCOMPARE(sent.value("category").toString(), QString("bug"));
+        QCOMPARE(sent.value("device_identifier").toString(), QString("AA:BB:CC:DD:EE:FF"));
+        QCOMPARE(sent.value("target_device_firmware_version").toString(), QString("2.1"));
+        QVERIFY(!sent.contains("target_device_model"));
+        QVERIFY(!sent.contains("target_device_android_version"));
+        QVERIFY(!sent.contains("target_device_software_version"));
+    }
+
+    void otherCertificateIsRefused() {
+        TlsTestServer server(m_other);
+        server.body = okReply();
+        MobileSupportService service(options(server));
+        const auto failure = failureOf(service.submitFeedback("bug", "", "x", std::nullopt, {"SN"}));
+        QVERIFY(failure);
+        QVERIFY(!failure->code());
+        QVERIFY(server.requests.isEmpty());
+    }
+
+    void bundledCertificateIsForTheSupportHost() {
+        QFile asset(MobileSupportService::kCertificateAsset);
+        QVERIFY(asset.open(QIODevice::ReadOnly));
+        const auto der = QByteArray::fromBase64Encoding(asset.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        QVERIFY(der);
+        const QSslCertificate certificate(*der, QSsl::Der);
+        QCOMPARE(certificate.subjectInfo(QSslCertificate::CommonName).value(0),
+                 QString::fromLatin1(MobileSupportService::kDefaultHost));
+    }
+
+    void pinAppliesToOneHostAndPort_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("samePin");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("support host, 443") << "Support.Vessany.com" << 443 << true << true;
+        QTest::newRow("other port") << "support.vessany.com" << 8443 << true << false;
+        QTest::newRow("other host") << "evil.example" << 443 << true << false;
+        QTest::newRow("other certificate") << "support.vessany.com" << 443 << false << false;
+    }
+    void pinAppliesToOneHostAndPort() {
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(bool, samePin);
+        QFETCH(bool, accepted);
+        const QByteArray pinned = m_pinned.certificate.toDer();
+        const QByteArray presented = samePin ? pinned : m_other.certificate.toDer();
+        QCOMPARE(MobileSupportService::matchesPinnedOtaCertificate(presented, host, port, pinned), accepted);
+    }
+
+    void uploadDeletesArchiveAfterEveryAttempt_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("errorCode");
+        QTest::newRow("success") << 200 << okReply() << "";
+        QTest::newRow("rate limited by ip") << 429 << QByteArray(R"({"error":"device_not_found"})") << "ip_rate_limited";
+    }
+    void uploadDeletesArchiveAfterEveryAttempt() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, errorCode);
+        TlsTestServer server(m_pinned);
+        server.status = status;
+        server.body = body;
+        auto o = options(server);
+        QJsonObject manifest;
+        QStringList deleted;
+        const QString archive = m_dir.filePath("logs-123.zip");
+        o.buildArchive = [&](QJsonObject m) -> QCoro::Task<QString> {
+            manifest = m;
+            QFile f(archive);
+            if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
+            f.write("PK zip bytes");
+            co_return archive;
+        };
+        o.deleteArchive = [&](const QString& path) {
+            deleted << path;
+            QFile::remove(path);
+        };
+        MobileSupportService service(o);
+        const auto failure = failureOf(service.uploadDiagnosticLogs(std::nullopt, {"SN1"}));
+        QCOMPARE(failure ? failure->code().value_or("") : QString(), errorCode);
+        QCOMPARE(deleted, QStringList{archive});
+        QVERIFY(!QFile::exists(archive));
+        QVERIFY(manifest.value("feedback_id").isNull());
+        QCOMPARE(manifest.value("schema_version").toInt(), 1);
+        QCOMPARE(server.requests.size(), 1);
+        const QByteArray request = server.requests.first();
+        QVERIFY(request.startsWith("POST /api/mobile-app/logs "));
+        QVERIFY(request.contains("multipart/form-data"));
+        QVERIFY(request.contains("filename=\"logs-123.zip\""));
+        QVERIFY(!request.contains("name=\"feedback_id\""));
+    }
+
+    void mapsServerErrors_data() {
+        QTest::addColumn<std::optional<int>>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<std::optional<int>>("retry");
+        const std::optional<int> none;
+        QTest::newRow("429 daily quota") << std::optional(429) << QByteArray(R"({"error":"daily_quota_exceeded"})")
+                                         << "今日提交次数已达上限，请明天再试" << "daily_quota_exceeded" << none;
+        QTest::newRow("429 unknown device") << std::optional(429) << QByteArray(R"({"error":"device_not_found"})")
+                                            << "当前网络提交过于频繁，请稍后再试" << "ip_rate_limited" << none;
+        QTest::newRow("rate limited, no delay") << std::optional(400) << QByteArray(R"({"error":"rate_limited"})")
+                                                << "操作过于频繁，请在 60 秒后重试" << "rate_limited" << none;
+        QTest::newRow("rate limited, 30 s")
+            << std::optional(400) << QByteArray(R"({"error":"rate_limited","retry_after_seconds":30})")
+            << "操作过于频繁，请在 30 秒后重试" << "rate_limited" << std::optional(30);
+        QTest::newRow("unknown device") << std::optional(404) << QByteArray(R"({"error":"device_not_found"})")
+                                        << "当前设备身份无法在平台验证，请重新连接设备后再试"
+                                        << "invalid_device_identity" << none;
+        QTest::newRow("server message") << std::optional(500) << QByteArray(R"({"error":"x","message":"down"})")
+                                        << "down" << "x" << none;
+        QTest::newRow("no reply, no message") << none << QByteArray() << "网络请求失败" << "" << none;
+    }
+    void mapsServerErrors() {
+        QFETCH(std::optional<int>, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QFETCH(QString, code);
+        QFETCH(std::optional<int>, retry);
+        const QJsonDocument doc = QJsonDocument::fromJson(body);
+        const auto e = MobileSupportService::mapFailure(status, doc.isObject() ? std::optional(doc.object()) : std::nullopt, {});
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.code().value_or(""), code);
+        QCOMPARE(e.retryAfterSeconds(), retry);
+    }
+
+    void rejectsInvalidReceipts_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no ticket") << QByteArray(R"({"success":true,"feedback_id":"f"})");
+        QTest::newRow("success as text") << QByteArray(R"({"success":"true","feedback_id":"f","ticket_no":"t"})");
+    }
+    void rejectsInvalidReceipts() {
+        QFETCH(QByteArray, body);
+        try {
+            MobileSupportService::parseResult(QJsonDocument::fromJson(body).object());
+            QFAIL("accepted");
+        } catch (const MobileSupportException& e) {
+            QCOMPARE(e.message(), QString("服务器返回的反馈结果无效"));
+            QVERIFY(!e.code());
+        }
+    }
+
+    void resolvesDeviceIdentity() {
+        MobileSupportService::Options o;
+        o.storedDeviceSn = [] { return QString("11:22:33:44:55:66"); };
+        MobileSupportService service(o);
+        QCOMPARE(QCoro::waitFor(service.loadDeviceIdentity("aabbccddeeff", true)).deviceIdentifier,
+                 QString("AA:BB:CC:DD:EE:FF"));
+        QCOMPARE(QCoro::waitFor(service.loadDeviceIdentity("", false)).deviceIdentifier, QString("11:22:33:44:55:66"));
+        const auto failure = failureOf(service.loadDeviceIdentity("unknown", true));
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), QString("missing_device_identity"));
+    }
+
+    void cooldownsExpireAndAreRemoved() {
+        PreferencesPlugin preferences;
+        FakeClock clock;
+        MobileSupportCooldownStore store(preferences, &clock);
+        const QString key = "mobile_support.cooldown.v1.QUE6QkI6Q0M6REQ6RUU6RkY.feedback";
+        QCOMPARE(MobileSupportCooldownStore::storageKey(" AA:BB:CC:DD:EE:FF ", MobileSupportCooldownType::feedback), key);
+        const QDateTime until = clock.now().addSecs(60);
+        QCoro::waitFor(store.save("AA:BB:CC:DD:EE:FF", MobileSupportCooldownType::feedback, until));
+        QVERIFY(preferences.contains(key));
+        auto state = QCoro::waitFor(store.load("AA:BB:CC:DD:EE:FF"));
+        QCOMPARE(state.feedbackUntil, until.toUTC());
+        QVERIFY(!state.diagnosticLogsUntil);
+        clock.advance(60'000);
+        state = QCoro::waitFor(store.load("AA:BB:CC:DD:EE:FF"));
+        QVERIFY(!state.feedbackUntil);
+        QVERIFY(!preferences.contains(key));
+        QCoro::waitFor(store.save("AA:BB:CC:DD:EE:FF", MobileSupportCooldownType::diagnosticLogs, clock.now().addSecs(9)));
+        QCoro::waitFor(store.save("AA:BB:CC:DD:EE:FF", MobileSupportCooldownType::diagnosticLogs, clock.now().addSecs(-1)));
+        QVERIFY(preferences.keys().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 MobileSupportCooldownStore::storageKey("  ", MobileSupportCooldownType::feedback));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMobileSupportService)
+#include "tst_mobile_support_service.moc"
