@@ -14,6 +14,7 @@ PACKAGES=(
   qcoro-qt6-dev libssl-dev libsqlite3-dev libzip-dev libicu-dev libavahi-client-dev
   fonts-noto-cjk fonts-dejavu-core xvfb xauth imagemagick
   iproute2 python3-zeroconf util-linux avahi-daemon dbus
+  opencc
 )
 
 missing=()
