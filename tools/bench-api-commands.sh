@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Device API benchmark: 1,000 sequential music command round trips to the fake
-# player on loopback, inside a private network namespace; prints median and p99.
+# player on loopback, inside a private network namespace, alternated with the
+# same request replayed over one raw keep-alive HTTP/1.1 connection; prints
+# median and p99 of both and their ratio.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${1:-$root/build/tests/tst_api_command_benchmark}"

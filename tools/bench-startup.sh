@@ -1,26 +1,73 @@
 #!/usr/bin/env bash
-# Start-up benchmark: wall time from process start to the first frame,
-# offscreen, inside a private network namespace; prints the median of N runs.
+# Start-up benchmark: wall time from process start to the first frame of the
+# program and of a bare Material window with one label built from the same Qt
+# (tools/bench_baseline), run alternately inside one private network
+# namespace, offscreen and under Xvfb. Prints both medians of N runs and their
+# ratio: the ratio holds still on a busy machine where the milliseconds don't.
+# Usage: bench-startup.sh [program]   (RUNS=9, MODES="offscreen xvfb")
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-app="${1:-$root/build/bin/VessanyHome}"
+
+first_frame_ms() {  # program log -> milliseconds to its first frame
+  local start end pid
+  : >"$2"  # emptied here: the child's own redirection may come after the first look
+  start=$(date +%s%N)
+  "$1" >>"$2" 2>&1 &
+  pid=$!
+  until grep -q "\] first frame" "$2"; do
+    if ! kill -0 $pid 2>/dev/null || (( ($(date +%s%N) - start) > 60000000000 )); then
+      cat "$2" >&2; echo "no first frame from $1" >&2; kill $pid 2>/dev/null || true; return 1
+    fi
+    sleep 0.005
+  done
+  end=$(date +%s%N)
+  kill -TERM $pid; wait $pid || true
+  echo $(( (end - start) / 1000000 ))
+}
+
+measure() {  # mode program baseline runs
+  local mode="$1" app="$2" bare="$3" runs="$4" home a=() b=()
+  home="$(mktemp -d)"
+  trap 'rm -rf "$home"' RETURN
+  export HOME="$home" XDG_DATA_HOME="$home/d" XDG_CONFIG_HOME="$home/c" XDG_CACHE_HOME="$home/k"
+  first_frame_ms "$app" "$home/log" >/dev/null  # warm the file cache and the first-run files
+  first_frame_ms "$bare" "$home/log" >/dev/null
+  for _ in $(seq 1 "$runs"); do
+    a+=("$(first_frame_ms "$app" "$home/log")")
+    b+=("$(first_frame_ms "$bare" "$home/log")")
+  done
+  med() { printf "%s\n" "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)], v[1], v[NR]}'; }
+  read -r am amin amax <<<"$(med "${a[@]}")"
+  read -r bm bmin bmax <<<"$(med "${b[@]}")"
+  awk -v m="$mode" -v n="$runs" -v am="$am" -v amin="$amin" -v amax="$amax" -v bm="$bm" -v bmin="$bmin" -v bmax="$bmax" \
+    'BEGIN { printf "%s: first frame, median of %d runs: program %d ms (min %d, max %d), bare window %d ms (min %d, max %d), ratio %.2fx\n", m, n, am, amin, amax, bm, bmin, bmax, am / bm }'
+}
+
+case "${1:-}" in
+  --measure) shift; measure "$@"; exit ;;
+esac
+
+app="$(realpath "${1:-$root/build/bin/VessanyHome}")"
 runs="${RUNS:-9}"
+modes="${MODES:-offscreen xvfb}"
+# The baseline gets the program's build type, read from the program's build folder.
+build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$(dirname "$app")/../CMakeCache.txt" 2>/dev/null || true)"
+bare_dir="$root/build/bench-baseline"
+cmake -S "$root/tools/bench_baseline" -B "$bare_dir" -G Ninja -DCMAKE_BUILD_TYPE="${build_type:-RelWithDebInfo}" >/dev/null
+cmake --build "$bare_dir" >/dev/null
+bare="$bare_dir/bare_window"
+echo "program build: ${build_type:-unknown}; $(nproc) cores"
+
 exec unshare -n bash -c '
   set -euo pipefail
   ip link set lo up
-  app="$0"; runs="$1"
-  home="$(mktemp -d)"; trap "rm -rf $home" EXIT
-  times=()
-  for _ in $(seq 1 "$runs"); do
-    log="$home/log"
-    start=$(date +%s%N)
-    HOME="$home" XDG_DATA_HOME="$home/d" XDG_CONFIG_HOME="$home/c" XDG_CACHE_HOME="$home/k" \
-      QT_QPA_PLATFORM=offscreen "$app" >"$log" 2>&1 &
-    pid=$!
-    until grep -q "\[Main\] first frame" "$log"; do sleep 0.005; done
-    end=$(date +%s%N)
-    kill -TERM $pid; wait $pid || true
-    times+=($(( (end - start) / 1000000 )))
+  script="$0"; app="$1"; bare="$2"; runs="$3"; modes="$4"
+  for mode in $modes; do
+    case "$mode" in
+      offscreen) QT_QPA_PLATFORM=offscreen bash "$script" --measure offscreen "$app" "$bare" "$runs" ;;
+      xvfb) xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" \
+              env QT_QPA_PLATFORM=xcb bash "$script" --measure xvfb "$app" "$bare" "$runs" ;;
+      *) echo "unknown mode $mode" >&2; exit 2 ;;
+    esac
   done
-  printf "%s\n" "${times[@]}" | sort -n | awk "{a[NR]=\$1} END {print \"first frame, median of \" NR \" runs: \" a[int((NR+1)/2)] \" ms (min \" a[1] \", max \" a[NR] \")\"}"
-' "$app" "$runs"
+' "$(realpath "$0")" "$app" "$bare" "$runs" "$modes"

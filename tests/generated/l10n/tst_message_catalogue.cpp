@@ -183,6 +183,9 @@ private slots:
         QTest::newRow("hk shows simplified") << "zh_HK" << "deviceNotConnected" << QVariantList() << "未连接";
         QTest::newRow("de shows english") << "de" << "deviceNotConnected" << QVariantList() << "Not connected";
         QTest::newRow("unknown key") << "en" << "noSuchKey" << QVariantList() << "";
+        QTest::newRow("en pcm output row") << "en" << "pcmOutputSpecLabel" << QVariantList() << "PCM Output Specification";
+        QTest::newRow("en modulation section") << "en" << "pcmUpsamplingDsdSpecsTitle" << QVariantList()
+                                               << "Modulation Specifications";
     }
     void exactTexts() {
         QFETCH(QString, locale);

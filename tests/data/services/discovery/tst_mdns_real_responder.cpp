@@ -1,14 +1,18 @@
 #include "data/services/discovery/custom_mdns_scanner.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
+#include "dns_packet_builder.h"
 #include "fake_datagram_transport.h"
 #include "core/net/network_interface_info.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 #ifdef VSN_HAVE_AVAHI
 #include "platform/avahi_service_discovery_plugin.h"
 #include "data/services/discovery/mdns_device_scanner.h"
@@ -155,6 +159,26 @@ class TestMdnsRealResponder : public QObject {
         return ms;
     }
 
+    // Microseconds from one PTR question, sent from a plain socket on the veth
+    // the way the scanner asks (ephemeral port, unicast-response bit), to the
+    // responder's answer, or -1: the floor under any scanner's time.
+    qint64 rawBrowseAnswerMicros() {
+        QUdpSocket socket;
+        if (!socket.bind(QHostAddress(QStringLiteral("10.213.7.1")), 0)) return -1;
+        socket.setMulticastInterface(QNetworkInterface::interfaceFromName(hostIf));
+        const QByteArray question = DnsPacketBuilder(0).question("_vsnctrl._tcp.local", 12, 0x8001).build();
+        QElapsedTimer t;
+        t.start();
+        if (socket.writeDatagram(question, QHostAddress(QStringLiteral("224.0.0.251")), 5353) != question.size()) return -1;
+        while (t.elapsed() < 5'000) {
+            if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(int(5'000 - t.elapsed()))) return -1;
+            const QByteArray p = socket.receiveDatagram().data();
+            const bool isAnswer = p.size() >= 12 && (quint8(p[2]) & 0x80) && ((quint8(p[6]) << 8) | quint8(p[7])) > 0;
+            if (isAnswer) return t.nsecsElapsed() / 1000;
+        }
+        return -1;
+    }
+
 private slots:
     void initTestCase() {
         const QString problem = makeNetwork();
@@ -234,26 +258,42 @@ private slots:
     }
 
     // Opt-in: VSN_MDNS_BENCH=<runs> prints the median time from scan start
-    // to the first device found against the real responder.
+    // to the first device found against the real responder, the median time
+    // the responder takes to answer one plain question, and their ratio.
     void benchmarkTimeToFirstDevice() {
         const int runs = qEnvironmentVariableIntValue("VSN_MDNS_BENCH");
         if (runs <= 0) QSKIP("benchmark: set VSN_MDNS_BENCH=<runs>");
-        QList<qint64> times;
+        QList<qint64> times, rawTimes;
         for (int i = 0; i < runs; ++i) {
             // zeroconf drops a packet identical to one it got within the last
             // second, and our question is always the same bytes: space the runs.
             QTest::qWait(1'200);
+            // A responder that ignores the plain question leaves the run without a baseline.
+            if (const qint64 raw = rawBrowseAnswerMicros(); raw >= 0) rawTimes << raw;
+            QTest::qWait(1'200);
             auto scanner = makeScanner();
-            const qint64 ms = timeToFirstDevice(*scanner);
-            QVERIFY(ms >= 0);
-            times << ms;
+            QElapsedTimer t;
+            t.start();
+            QVERIFY(timeToFirstDevice(*scanner) >= 0);
+            times << t.nsecsElapsed() / 1000;
             auto stop = scanner->stopScanning();
             QCoro::waitFor(stop);
         }
         std::sort(times.begin(), times.end());
+        std::sort(rawTimes.begin(), rawTimes.end());
+        const auto ms = [](qint64 micros) { return QString::number(micros / 1000.0, 'f', 1); };
         const qint64 median = times[times.size() / 2];
         qInfo().noquote() << QString("mdns first-device median %1 ms over %2 runs (min %3, max %4)")
-                                 .arg(median).arg(runs).arg(times.first()).arg(times.last());
+                                 .arg(ms(median)).arg(runs).arg(ms(times.first()), ms(times.last()));
+        if (rawTimes.isEmpty()) {
+            qInfo().noquote() << "mdns raw browse answer: none, no ratio";
+            return;
+        }
+        const qint64 rawMedian = rawTimes[rawTimes.size() / 2];
+        qInfo().noquote() << QString("mdns raw browse answer median %1 ms over %2 runs (min %3, max %4)")
+                                 .arg(ms(rawMedian)).arg(rawTimes.size()).arg(ms(rawTimes.first()), ms(rawTimes.last()));
+        qInfo().noquote() << QString("mdns ratio to the raw browse answer: median %1x")
+                                 .arg(double(median) / double(qMax<qint64>(1, rawMedian)), 0, 'f', 2);
     }
 };
 
