@@ -1,4 +1,7 @@
 #include "api_test_fixture.h"
+#include "data/services/device_api/api_request_run.h"
+#include "data/services/device_api/api_transport.h"
+#include "hostile_peer.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,6 +12,22 @@ class TestApiServiceTransport : public QObject {
         ApiRequest r;
         r.path = path;
         return r;
+    }
+
+    // Spins the event loop (and the fake clock by `stepMs` each round) until the task is done.
+    static bool settle(QCoro::Task<ApiReply>& task, FakeClock* clock = nullptr, qint64 stepMs = 0,
+                       int rounds = 200) {
+        for (int i = 0; i < rounds && !task.isReady(); ++i) {
+            if (clock) clock->advance(stepMs);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QTest::qWait(5);
+        }
+        return task.isReady();
+    }
+
+    static QCoro::Task<ApiReply> runOn(ApiTransport& transport, const QUrl& url, ApiRequest request = {}) {
+        QNetworkRequest networkRequest(url);
+        return transport.run(std::move(request), networkRequest);
     }
 
 private slots:
@@ -164,6 +183,231 @@ private slots:
         const ApiReply reply = ApiTestFixture::await(std::move(task));
         QCOMPARE(reply.error.kind, ApiError::Kind::Cancelled);
         QCOMPARE(reply.error.message, QStringLiteral("user left"));
+    }
+
+
+    void transportErrorKinds_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("requestSent");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("time-out while connecting") << int(QNetworkReply::TimeoutError) << false << int(ApiError::Kind::ConnectTimeout);
+        QTest::newRow("time-out after sending") << int(QNetworkReply::TimeoutError) << true << int(ApiError::Kind::ReceiveTimeout);
+        QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError) << false << int(ApiError::Kind::Connection);
+        QTest::newRow("reset") << int(QNetworkReply::RemoteHostClosedError) << true << int(ApiError::Kind::Connection);
+        QTest::newRow("proxy") << int(QNetworkReply::ProxyConnectionRefusedError) << false << int(ApiError::Kind::Connection);
+        QTest::newRow("tls") << int(QNetworkReply::SslHandshakeFailedError) << false << int(ApiError::Kind::BadCertificate);
+        QTest::newRow("aborted") << int(QNetworkReply::OperationCanceledError) << true << int(ApiError::Kind::Cancelled);
+        QTest::newRow("protocol") << int(QNetworkReply::ProtocolFailure) << true << int(ApiError::Kind::Unknown);
+        QTest::newRow("content") << int(QNetworkReply::UnknownContentError) << true << int(ApiError::Kind::Unknown);
+    }
+    void transportErrorKinds() {
+        QFETCH(int, error);
+        QFETCH(bool, requestSent);
+        QFETCH(int, kind);
+        QCOMPARE(int(ApiRequestRun::errorKindFor(QNetworkReply::NetworkError(error), requestSent)), kind);
+    }
+
+    void atMostFourPerHostLaterOnesWaitInOrder() {
+        FakePlayer busy;
+        FakePlayer other;
+        QVERIFY(busy.start());
+        QVERIFY(other.start());
+        busy.setRoute("GET", "/hang", FakeReply::hang());
+        busy.setRoute("GET", "/first", FakeReply::hang());
+        busy.setRoute("GET", "/second", FakeReply::json(R"({"code":1})"));
+        other.setRoute("GET", "/ok", FakeReply::json(R"({"code":1})"));
+        FakeClock clock;
+        ApiTransport transport(clock);
+        const QUrl base = busy.baseUrl();
+
+        QList<CancelToken> hangTokens;
+        std::vector<QCoro::Task<ApiReply>> hanging;
+        for (int i = 0; i < 4; ++i) {
+            ApiRequest r;
+            hangTokens << r.cancelToken;
+            hanging.push_back(runOn(transport, base.resolved(QUrl("/hang")), r));
+        }
+        auto first = runOn(transport, base.resolved(QUrl("/first")));
+        ApiRequest dropped;
+        auto droppedTask = runOn(transport, base.resolved(QUrl("/second")), dropped);
+        auto second = runOn(transport, base.resolved(QUrl("/second")));
+        QTRY_COMPARE(busy.requestCount("/hang"), 4);
+        QCOMPARE(transport.inFlightCount(base), 4);
+        QCOMPARE(transport.waitingCount(base), 3);
+
+        // Another host is not held up by the full one.
+        auto elsewhere = runOn(transport, other.baseUrl().resolved(QUrl("/ok")));
+        QVERIFY(settle(elsewhere));
+        QVERIFY(QCoro::waitFor(std::move(elsewhere)).ok());
+
+        // A waiting request that is cancelled leaves the queue at once.
+        dropped.cancelToken.cancel(QStringLiteral("left the page"));
+        QVERIFY(settle(droppedTask));
+        QCOMPARE(QCoro::waitFor(std::move(droppedTask)).error.kind, ApiError::Kind::Cancelled);
+        QCOMPARE(transport.waitingCount(base), 2);
+
+        // One slot frees: the oldest waiter goes, the next keeps waiting.
+        hangTokens[0].cancel();
+        QVERIFY(busy.waitForRequest("/first"));
+        QCOMPARE(transport.waitingCount(base), 1);
+        QCOMPARE(busy.requestCount("/second"), 0);
+        hangTokens[1].cancel();
+        QVERIFY(settle(second));
+        QVERIFY(QCoro::waitFor(std::move(second)).ok());
+        QCOMPARE(busy.requestCount("/second"), 1);
+
+        clock.advance(61'000);  // the rest time out
+        for (auto& task : hanging) QVERIFY(settle(task));
+        QVERIFY(settle(first));
+        QCOMPARE(transport.inFlightCount(base), 0);
+    }
+
+    void bodyCapHoldsWhileTheBodyArrives_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("endless chunked body") << int(HostilePeer::Mode::EndlessChunkedBody);
+        QTest::newRow("lying content length") << int(HostilePeer::Mode::LyingContentLength);
+    }
+    void bodyCapHoldsWhileTheBodyArrives() {
+        QFETCH(int, mode);
+        HostilePeer peer{HostilePeer::Mode(mode)};
+        peer.maxBytes = 256LL * 1024 * 1024;
+        QVERIFY(peer.start());
+        FakeClock clock;
+        ApiTransport transport(clock);
+        ApiRequest r;
+        r.maxBodyBytes = 2 * 1024 * 1024;
+        auto task = runOn(transport, peer.httpUrl("/music/all"), r);
+        QVERIFY(settle(task, nullptr, 0, 2000));
+        const ApiReply reply = QCoro::waitFor(std::move(task));
+        QCOMPARE(reply.error.kind, ApiError::Kind::Format);
+        QVERIFY(reply.error.message.startsWith(QStringLiteral("响应体过大")));
+        QVERIFY(reply.body.size() <= r.maxBodyBytes);
+        QVERIFY(peer.waitForAllClosed());
+        // The client stopped reading at the cap: what it took is the cap plus socket buffers.
+        QVERIFY2(peer.bytesSent() < r.maxBodyBytes + 32LL * 1024 * 1024, qPrintable(QString::number(peer.bytesSent())));
+    }
+
+    void dripFailsAtTheDeadline() {
+        HostilePeer peer(HostilePeer::Mode::Drip);
+        QVERIFY(peer.start());
+        FakeClock clock;
+        ApiTransport transport(clock);
+        ApiRequest r;  // send 30 s + receive 60 s: the deadline is 90 s after the request went out
+        auto task = runOn(transport, peer.httpUrl("/music/now_playing/v2"), r);
+        QTRY_VERIFY(peer.bytesSent() > 200);  // headers and the first drops are in
+        const qint64 started = clock.nowMs();
+        QVERIFY(settle(task, &clock, 1'000, 200));
+        const ApiReply reply = QCoro::waitFor(std::move(task));
+        QCOMPARE(reply.error.kind, ApiError::Kind::ReceiveTimeout);
+        QVERIFY2(clock.nowMs() - started <= 90'000, qPrintable(QString::number(clock.nowMs() - started)));
+        QVERIFY(peer.waitForAllClosed());
+    }
+
+    void aStalledPeerStarvesNoOtherHost() {
+        FakeClock clock;
+        ApiTransport transport(clock);  // outlives the peer: the stalled worker ends with its socket
+        HostilePeer peer(HostilePeer::Mode::EndlessHeaders);
+        peer.maxBytes = 64LL * 1024 * 1024;
+        QVERIFY(peer.start());
+        FakePlayer healthy;
+        QVERIFY(healthy.start());
+        healthy.setRoute("GET", "/music/progress", FakeReply::json(R"({"code":1})"));
+        ApiRequest r;
+        r.receiveTimeoutMs = 5'000;
+        auto stalled = runOn(transport, peer.httpUrl("/music/progress"), r);
+        QTRY_VERIFY(peer.bytesSent() > 1024 * 1024);
+
+        auto meanwhile = runOn(transport, healthy.baseUrl().resolved(QUrl("/music/progress")));
+        QVERIFY(settle(meanwhile, nullptr, 0, 500));
+        QVERIFY(QCoro::waitFor(std::move(meanwhile)).ok());
+
+        QVERIFY(settle(stalled, &clock, 1'000, 200));
+        QVERIFY(QCoro::waitFor(std::move(stalled)).error.isTimeout());
+        auto after = runOn(transport, healthy.baseUrl().resolved(QUrl("/music/progress")));
+        QVERIFY(settle(after, nullptr, 0, 500));
+        QVERIFY(QCoro::waitFor(std::move(after)).ok());
+
+        // The stalled pool is not reused: the next request opens a new connection.
+        auto again = runOn(transport, peer.httpUrl("/music/progress"), r);
+        QTRY_COMPARE(peer.connectionCount(), 2);
+        QVERIFY(settle(again, &clock, 1'000, 200));
+    }
+
+    void errorAfterTheHeadersFails() {
+        HostilePeer peer(HostilePeer::Mode::DeflateBomb);
+        QVERIFY(peer.start());
+        FakeClock clock;
+        ApiTransport transport(clock);
+        auto task = runOn(transport, peer.httpUrl("/music/current_playlist"));
+        QVERIFY(settle(task, nullptr, 0, 2000));
+        const ApiReply reply = QCoro::waitFor(std::move(task));
+        QVERIFY2(!reply.ok(), qPrintable(QString::number(reply.body.size())));
+        QCOMPARE(reply.status, 200);
+    }
+
+    void chunkHookTakesTheStream() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        FakeReply stream = FakeReply::json({});
+        stream.contentType = "application/x-ndjson";
+        for (int i = 0; i < 3; ++i) stream.chunks.append({10, QByteArray(1024, char('a' + i)) + '\n'});
+        f.player.setRoute("POST", "/stream", stream);
+
+        ApiRequest r;
+        r.method = "POST";
+        r.path = "/stream";
+        r.maxBodyBytes = 1024;  // bounds a buffered body, not a stream the hook takes
+        QByteArray seen;
+        r.onChunk = [&seen](const QByteArray& chunk) {
+            seen += chunk;
+            return true;
+        };
+        const ApiReply whole = ApiTestFixture::await(f.api->send(r));
+        QVERIFY2(whole.ok(), qPrintable(whole.error.toString()));
+        QCOMPARE(seen.size(), 3 * 1025);
+        QVERIFY(whole.body.isEmpty());
+
+        int calls = 0;
+        r.onChunk = [&calls](const QByteArray&) { return ++calls < 2; };
+        const ApiReply stopped = ApiTestFixture::await(f.api->send(r));
+        QCOMPARE(stopped.error.kind, ApiError::Kind::Cancelled);
+        QCOMPARE(calls, 2);
+    }
+
+    void endlessStreamEndsWhenTheHookSaysSo() {
+        HostilePeer peer(HostilePeer::Mode::EndlessChunkedBody);
+        QVERIFY(peer.start());
+        FakeClock clock;
+        ApiTransport transport(clock);
+        ApiRequest r;
+        r.maxBodyBytes = 1024 * 1024;
+        qint64 taken = 0;
+        r.onChunk = [&taken](const QByteArray& chunk) {
+            taken += chunk.size();
+            return taken < 8 * 1024 * 1024;
+        };
+        auto task = runOn(transport, peer.httpUrl("/music/searchEncyclopediaByAi/stream"), r);
+        QVERIFY(settle(task, nullptr, 0, 2000));
+        QCOMPARE(QCoro::waitFor(std::move(task)).error.kind, ApiError::Kind::Cancelled);
+        QVERIFY(taken >= 8 * 1024 * 1024);
+        QVERIFY(peer.waitForAllClosed());
+    }
+
+    void largeRepliesArriveDecoded() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        QByteArray big = "[";
+        while (big.size() < ApiRequestRun::kBackgroundDecodeBytes) big += R"({"title":"song","id":1},)";
+        big += "{}]";
+        f.player.setRoute("GET", "/big", FakeReply::json(big));
+        f.player.setRoute("GET", "/small", FakeReply::json(R"({"code":1})"));
+        const ApiReply large = ApiTestFixture::await(f.api->send(getRequest("/big")));
+        QVERIFY(large.decodedJson.has_value());
+        QVERIFY(large.json().isArray());
+        QCOMPARE(large.json(), ApiReply::decodeJson(big));
+        const ApiReply small = ApiTestFixture::await(f.api->send(getRequest("/small")));
+        QVERIFY(!small.decodedJson.has_value());
+        QCOMPARE(small.json().toObject().value("code").toInt(), 1);
     }
 
     void failureTexts_data() {

@@ -1,5 +1,6 @@
 #include "core/async/async_latch.h"
 #include "fake_player.h"
+#include "hostile_peer.h"
 #include "web_socket_service_harness.h"
 #include <QTest>
 
@@ -43,8 +44,49 @@ private slots:
         QCOMPARE(h.service.status(), S::reconnecting);
         h.clock.advance(1);
         QTRY_COMPARE(h.service.status(), S::connected);
+        // The count clears only once the new link has lived a heartbeat.
+        QCOMPARE(h.service.reconnectAttempts(), 1);
+        h.clock.advance(WebSocketService::kHeartbeatIntervalMs);
         QCOMPARE(h.service.reconnectAttempts(), 0);
         QCOMPARE(h.service.transportGeneration(), 2u);
+    }
+
+    void aPeerThatDropsEachLinkAtOnceIsNotRetriedForever() {
+        HostilePeer peer(HostilePeer::Mode::WebSocketHandshakeThenDrop);
+        QVERIFY(peer.start());
+        WebSocketServiceHarness h;
+        h.service.setHttpHealthProbe([](QString, int, qint64) -> QCoro::Task<bool> { co_return true; });
+        h.connectTo(peer.webSocketUrl());
+        for (int round = 0; round < 40 && h.service.lastErrorKey() != QStringLiteral("wsErrorRetryLimitReached"); ++round) {
+            QTest::qWait(20);
+            h.clock.advance(1'000);
+        }
+        QCOMPARE(h.service.lastErrorKey(), QStringLiteral("wsErrorRetryLimitReached"));
+        QCOMPARE(h.service.status(), S::failed);
+        // Each retry is one reachability probe and one link.
+        QVERIFY(peer.connectionCount() <= 1 + 2 * h.service.maxReconnectAttempts());
+    }
+
+    void oversizedDataEndsTheLinkWithATypedError_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("1.2 GB frame") << int(HostilePeer::Mode::WebSocketHugeFrame);
+        QTest::newRow("message without end") << int(HostilePeer::Mode::WebSocketEndlessMessage);
+    }
+    void oversizedDataEndsTheLinkWithATypedError() {
+        QFETCH(int, mode);
+        HostilePeer peer{HostilePeer::Mode(mode)};
+        peer.maxBytes = 256LL * 1024 * 1024;
+        QVERIFY(peer.start());
+        WebSocketServiceHarness h;
+        h.connectTo(peer.webSocketUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(h.service.lastLinkError().has_value(), 10'000);
+        QCOMPARE(h.service.lastLinkError()->kind, WebSocketConnectionError::Kind::TooLarge);
+        QCOMPARE(h.service.lastErrorKey(), QStringLiteral("wsErrorDeviceServiceAbnormal"));
+        QVERIFY(h.service.status() != S::connected);
+        QVERIFY(h.messages.isEmpty());
+        // The client stopped at the limit instead of taking the frame in full.
+        QVERIFY2(peer.bytesSent() < WebSocketService::kMaxIncomingMessageBytes + 32LL * 1024 * 1024,
+                 qPrintable(QString::number(peer.bytesSent())));
     }
 
     void givesUpAfterThreeReconnects_data() {

@@ -30,6 +30,21 @@ class TestWebSocketService : public QObject {
     Q_OBJECT
 
 private slots:
+    void aSecondConnectToTheSameUrlLearnsTheOutcomeAtOnce() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        WebSocketServiceHarness h;
+        const QString url = player.webSocketUrl().toString();
+        auto first = WebSocketServiceHarness::start(h.service.connect(url));
+        auto second = WebSocketServiceHarness::start(h.service.connect(url));  // joins the running attempt
+        QTRY_VERIFY(first->has_value());
+        // No clock step is needed: the waiter wakes on the status change itself.
+        QTRY_VERIFY(second->has_value());
+        QCOMPARE(**first, true);
+        QCOMPARE(**second, true);
+        QCOMPARE(player.webSocketClientCount(), 1);
+    }
+
     void firstFrameIsProductInfoThenPingsEveryFiveSeconds() {
         FakePlayer player;
         QVERIFY(player.start());

@@ -37,6 +37,11 @@ QByteArray ApiReply::header(const QByteArray& name) const {
 }
 
 QJsonValue ApiReply::json() const {
+    if (decodedJson) return *decodedJson;
+    return decodeJson(body);
+}
+
+QJsonValue ApiReply::decodeJson(const QByteArray& body) {
     if (body.trimmed().isEmpty()) return QJsonValue::Null;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);

@@ -92,6 +92,10 @@ struct APP_EXPORT ApiRequest {
     qint64 maxBodyBytes = 64LL * 1024 * 1024;
     // Called with the running byte count while the body arrives.
     std::function<void(qint64)> onProgress;
+    // When set, the body of an accepted reply goes here as it arrives instead
+    // of into ApiReply::body (so `maxBodyBytes` does not bound the stream);
+    // returning false ends the request as cancelled.
+    std::function<bool(const QByteArray& chunk)> onChunk;
     // Text that leads the failure of a body that ends before its announced length.
     QString incompleteBodyLabel = QStringLiteral("响应体不完整");
 };
@@ -104,9 +108,13 @@ struct APP_EXPORT ApiReply {
     QUrl url;                   // the URL actually requested
     qint64 announcedLength = -1;
     ApiError error;
+    // The body already decoded (large replies are decoded off the GUI thread).
+    std::optional<QJsonValue> decodedJson;
 
     bool ok() const { return !error.isError(); }
     QByteArray header(const QByteArray& name) const;
     // The body as JSON (object or array), as text when it is not JSON, null when empty.
     QJsonValue json() const;
+    // What json() gives for `body`, without a decoded copy at hand.
+    static QJsonValue decodeJson(const QByteArray& body);
 };

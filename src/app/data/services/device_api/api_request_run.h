@@ -1,5 +1,7 @@
 #pragma once
 #include "data/services/device_api/api_request.h"
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -7,8 +9,6 @@
 class Clock;
 class ClockTimer;
 class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
 
 // Settles once, with the first outcome reported to it: lets a coroutine
 // wait for whichever of several signals comes first.
@@ -31,43 +31,77 @@ private:
     int m_outcome = -1;
 };
 
-// One request in flight: drives the QNetworkReply, its connect / send /
-// receive time-outs (on the injected clock), the overall bound, the cancel
-// token and the body read, and emits done() exactly once with the outcome.
-class ApiRequestRun : public QObject {
+// One request: drives the QNetworkReply, its connect / send / receive
+// time-outs (the receive one per chunk), the overall deadline (all on the
+// injected clock), the cancel token and the body read, and emits done()
+// exactly once with the outcome. The deadline and the token run from
+// construction, so a request still waiting for a connection slot can time
+// out or be cancelled; start() sends it.
+class APP_EXPORT ApiRequestRun : public QObject {
     Q_OBJECT
 public:
-    ApiRequestRun(QNetworkAccessManager& network, Clock& clock, const ApiRequest& request,
-                  const QNetworkRequest& networkRequest, QObject* parent = nullptr);
+    // Bytes Qt may buffer ahead of us; the body cap is enforced as data arrives.
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
+    // Bodies from this size are decoded off the GUI thread.
+    static constexpr qint64 kBackgroundDecodeBytes = 512 * 1024;
+    // How long decoding a reply may take.
+    static constexpr int kTransformTimeoutMs = 10'000;
+
+    ApiRequestRun(Clock& clock, const ApiRequest& request, const QNetworkRequest& networkRequest,
+                  QObject* parent = nullptr);
     ~ApiRequestRun() override;
+
+    void start(QNetworkAccessManager& network);
+    // Ends a request that will never be started or answered (its transport is going).
+    void abandon(const QString& reason);
 
     const ApiReply& reply() const { return m_result; }
     bool isDone() const { return m_done; }
+    bool isStarted() const { return m_started; }
+    // Whether the request reached the peer (any time-out after this is a receive one).
+    bool requestSent() const { return m_phase == Phase::Receiving; }
+
+    // The failure kind of a network error; `requestSent` tells a time-out
+    // while connecting from one while waiting for the reply.
+    static ApiError::Kind errorKindFor(QNetworkReply::NetworkError error, bool requestSent);
 
 signals:
     void done();
+    // Emitted when a request times out, so its transport can drop the connection.
+    void timedOut();
 
 private:
     enum class Phase { Connecting, Sending, Receiving };
 
     void armPhase(Phase phase);
+    void armDeadline();
     void onPhaseTimeout();
     void onOverallTimeout();
+    void onDeadline();
     void onCancelled();
     void onMetaData();
     void onReadyRead();
     void onFinished();
     void readHeaders();
+    bool statusAccepted() const;
+    bool takeChunk(const QByteArray& chunk);
     void finishWithStatus();
+    void decodeThenFinish();
     void finish(const ApiError& error);
 
     Clock& m_clock;
     ApiRequest m_request;
+    QNetworkRequest m_networkRequest;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<ClockTimer> m_phaseTimer;
     std::unique_ptr<ClockTimer> m_overallTimer;
+    std::unique_ptr<ClockTimer> m_deadlineTimer;
+    std::unique_ptr<ClockTimer> m_transformTimer;
     Phase m_phase = Phase::Connecting;
+    qint64 m_bodyBytes = 0;
+    bool m_started = false;
     bool m_headersRead = false;
     bool m_done = false;
+    quint64 m_decodeGeneration = 0;
     ApiReply m_result;
 };

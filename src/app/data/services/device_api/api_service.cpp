@@ -1,5 +1,5 @@
 #include "data/services/device_api/api_service.h"
-#include "data/services/device_api/api_request_run.h"
+#include "data/services/device_api/api_transport.h"
 #include "core/async/clock.h"
 #include "core/net/network_utils.h"
 #include "data/models/device/service_info.h"
@@ -34,6 +34,7 @@ ApiService::ApiService(QNetworkAccessManager* network, Clock* clock, LocalAddres
     : QObject(parent),
       m_network(network ? network : new QNetworkAccessManager(this)),
       m_clock(clock ? clock : &Clock::system()),
+      m_transport(new ApiTransport(*m_clock, this)),
       m_localAddress(localAddress ? std::move(localAddress) : LocalAddressLookup(systemLocalAddressToward)) {
     // Redirects would carry a request to another host than the bound device.
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -160,10 +161,7 @@ QCoro::Task<ApiReply> ApiService::send(ApiRequest request) {
     const std::optional<quint64> token = tagCurrentDeviceRequest(request, url);
 
     QPointer<ApiService> self(this);
-    auto* run = new ApiRequestRun(*m_network, *m_clock, request, networkRequest);
-    if (!run->isDone()) co_await qCoro(run, &ApiRequestRun::done);
-    ApiReply reply = run->reply();
-    run->deleteLater();
+    ApiReply reply = co_await m_transport->run(request, networkRequest);
     if (!self) co_return reply;
 
     if (reply.ok()) {

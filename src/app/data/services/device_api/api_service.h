@@ -37,6 +37,7 @@
 #include <functional>
 #include <optional>
 
+class ApiTransport;
 class Clock;
 class QNetworkAccessManager;
 struct MusicHomeSummary;
@@ -509,6 +510,7 @@ private:
 
     QNetworkAccessManager* m_network = nullptr;
     Clock* m_clock = nullptr;
+    ApiTransport* m_transport = nullptr;  // one connection pool per device host
     LocalAddressLookup m_localAddress;
     QString m_baseUrl;           // the current device's endpoint
     QString m_secondaryBaseUrl;  // the secondary slot's endpoint

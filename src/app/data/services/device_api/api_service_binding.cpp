@@ -1,6 +1,7 @@
 // Device binding and connection registration of ApiService.
 #include "data/services/device_api/api_service.h"
 #include "core/net/normalize_device_identifier.h"
+#include "data/services/device_api/api_transport.h"
 #include <QNetworkAccessManager>
 
 namespace {
@@ -90,6 +91,7 @@ std::optional<QString> ApiService::localIp() const {
 
 void ApiService::resetHttpClient() {
     m_network->clearConnectionCache();
+    m_transport->clearConnectionCaches();
     qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("HttpClient已完全重置");
 }
 

@@ -4,6 +4,10 @@ WebSocketConnectionError WebSocketConnectionError::handshakeTimeout() {
     return {Kind::HandshakeTimeout, std::nullopt, QStringLiteral("WebSocket handshake timed out")};
 }
 
+WebSocketConnectionError WebSocketConnectionError::tooLarge(const QString& message) {
+    return {Kind::TooLarge, std::nullopt, message};
+}
+
 WebSocketConnectionError WebSocketConnectionError::fromSocketError(QAbstractSocket::SocketError error,
                                                                    const QString& message) {
     using SE = QAbstractSocket::SocketError;
@@ -35,6 +39,7 @@ QString WebSocketConnectionError::describe() const {
         return message.contains(u"connection refused", Qt::CaseInsensitive)
                    ? QStringLiteral("wsErrorDeviceServiceNotStarted")
                    : QStringLiteral("wsErrorDeviceServiceAbnormal");
+    case Kind::TooLarge: return QStringLiteral("wsErrorDeviceServiceAbnormal");
     case Kind::Other: return QStringLiteral("wsErrorConnectionFailed");
     case Kind::Socket: break;
     }
@@ -70,6 +75,7 @@ QString WebSocketConnectionError::kindText() const {
     case Kind::HandshakeTimeout: return QStringLiteral("timeout");
     case Kind::Protocol: return QStringLiteral("protocol");
     case Kind::Socket: return QStringLiteral("socket");
+    case Kind::TooLarge: return QStringLiteral("tooLarge");
     case Kind::Other: break;
     }
     return QStringLiteral("other");

@@ -11,6 +11,7 @@ struct APP_EXPORT WebSocketConnectionError {
         HandshakeTimeout,  // the opening handshake did not finish in time
         Protocol,          // the upgrade was refused or malformed
         Socket,            // the TCP connection failed
+        TooLarge,          // the peer sent a frame or message above the limit
         Other,
     };
     Kind kind = Kind::Other;
@@ -22,6 +23,7 @@ struct APP_EXPORT WebSocketConnectionError {
     // errors that have one are given the Linux number.
     static WebSocketConnectionError fromSocketError(QAbstractSocket::SocketError error, const QString& message);
     static WebSocketConnectionError handshakeTimeout();
+    static WebSocketConnectionError tooLarge(const QString& message);
 
     // The message-catalogue key kept in `lastErrorKey` ("wsError...").
     QString describe() const;

@@ -63,8 +63,12 @@ WebSocketService::WebSocketService(Clock& clock, PreferencesPlugin* preferences,
     m_heartbeatTimer = m_clock.createTimer(this);
     m_heartbeatTimer->setSingleShot(false);
     QObject::connect(m_heartbeatTimer.get(), &ClockTimer::timeout, this, [this] {
-        if (m_status == WebSocketConnectionStatus::connected) sendHeartbeat();
-        else m_heartbeatTimer->stop();
+        if (m_status != WebSocketConnectionStatus::connected) {
+            m_heartbeatTimer->stop();
+            return;
+        }
+        m_reconnectAttempts = 0;  // the link has lived a heartbeat: it was a good one
+        sendHeartbeat();
     });
     m_heartbeatTimeoutTimer = m_clock.createTimer(this);
     m_heartbeatTimeoutTimer->setSingleShot(true);
@@ -157,23 +161,31 @@ QCoro::Task<bool> WebSocketService::connect(QString serverUrl) {
     if (inProgress() && m_serverUrl == serverUrl) {
         if (m_channel) {
             qDebug().noquote() << "[WebSocket] 正在连接到服务器: " + serverUrl + ", 等待完成...";
-            for (int poll = 0; poll < 100; ++poll) {
-                if (m_status == WebSocketConnectionStatus::connected) {
-                    if (!m_channel) {
-                        qWarning().noquote() << "[VevizOzuvivu] 等待连接结果时检测到 channel 丢失，终止本次等待";
-                        updateStatus(WebSocketConnectionStatus::failed);
-                        co_return false;
-                    }
-                    qDebug().noquote() << "[WebSocket] 连接等待完成: 连接成功";
-                    co_return true;
-                }
-                if (m_status == WebSocketConnectionStatus::failed
-                    || m_status == WebSocketConnectionStatus::disconnected) {
-                    qDebug().noquote() << "[WebSocket] 连接等待完成: 连接失败";
+            const auto settled = [this] {
+                return m_status == WebSocketConnectionStatus::connected || m_status == WebSocketConnectionStatus::failed
+                       || m_status == WebSocketConnectionStatus::disconnected;
+            };
+            if (!settled()) {
+                auto latch = AsyncLatch::create();
+                QObject::connect(this, &WebSocketService::statusChanged, latch.get(),
+                                 [settled, l = latch.get()](WebSocketConnectionStatus) {
+                                     if (settled()) l->open();
+                                 });
+                co_await AsyncLatch::wait(latch, m_clock, kConnectTimeoutMs);
+                if (!self) co_return false;
+            }
+            if (m_status == WebSocketConnectionStatus::connected) {
+                if (!m_channel) {
+                    qWarning().noquote() << "[VevizOzuvivu] 等待连接结果时检测到 channel 丢失，终止本次等待";
+                    updateStatus(WebSocketConnectionStatus::failed);
                     co_return false;
                 }
-                co_await m_clock.sleep(100);
-                if (!self) co_return false;
+                qDebug().noquote() << "[WebSocket] 连接等待完成: 连接成功";
+                co_return true;
+            }
+            if (m_status == WebSocketConnectionStatus::failed || m_status == WebSocketConnectionStatus::disconnected) {
+                qDebug().noquote() << "[WebSocket] 连接等待完成: 连接失败";
+                co_return false;
             }
             qWarning().noquote() << "[WebSocket] 连接等待超时";
             co_return false;
@@ -223,6 +235,9 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
     // Plain handshake: no subprotocol, no extra headers. QWebSocket sends no
     // protocol pings of its own; the JSON heartbeat is the only keep-alive.
     QPointer<QWebSocket> channel = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    // Qt would otherwise take frames up to 2 GB whole, in memory, on this thread.
+    channel->setMaxAllowedIncomingFrameSize(kMaxIncomingFrameBytes);
+    channel->setMaxAllowedIncomingMessageSize(kMaxIncomingMessageBytes);
     m_channel = channel;
     struct Handshake {
         bool done = false;
@@ -272,6 +287,10 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
     if (!answered) {
         handshake->done = true;
         handshake->error = WebSocketConnectionError::handshakeTimeout();
+    } else if (channel && channel->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+        // An oversized frame right behind the handshake.
+        handshake->ok = false;
+        handshake->error = WebSocketConnectionError::tooLarge(channel->closeReason());
     } else if (handshake->ok && channel && channel->state() != QAbstractSocket::ConnectedState) {
         // Lost again before this coroutine resumed.
         handshake->ok = false;
@@ -292,8 +311,10 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
         beginDeviceProductInfoResolution(transport);
         startListening(gen, transport);
         updateStatus(WebSocketConnectionStatus::connected);
-        m_reconnectAttempts = 0;
+        // The reconnect count is cleared only once the link has lived a
+        // heartbeat: a peer that accepts and drops at once must not loop forever.
         m_heartbeatFailureCount = 0;
+        m_lastLinkError.reset();
         m_lastConnectedAtMs = m_clock.nowMs();
         m_lastErrorKey.reset();
         qInfo().noquote() << "[VevizOzuvivu] WebSocket连接成功! 地址: " + url;
@@ -321,6 +342,7 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
     qWarning().noquote() << "[WebSocket] 连接失败: " + error.message;
     qWarning().noquote() << "[WebSocket] 错误详情: " + error.kindText() + " - " + error.message;
     m_lastErrorKey = error.describe();
+    if (error.kind == WebSocketConnectionError::Kind::TooLarge) m_lastLinkError = error;
     switch (error.kind) {
     case WebSocketConnectionError::Kind::HandshakeTimeout:
         qWarning().noquote() << "[WebSocket] 连接超时: WebSocket握手未在10秒内完成";
@@ -331,6 +353,7 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
     case WebSocketConnectionError::Kind::Socket:
         qWarning().noquote() << "[WebSocket] Socket错误: " + error.message;
         break;
+    case WebSocketConnectionError::Kind::TooLarge:
     case WebSocketConnectionError::Kind::Other: break;
     }
     if (channel) {
@@ -364,6 +387,10 @@ void WebSocketService::startListening(quint64 gen, quint64 transport) {
                      });
     QObject::connect(channel, &QWebSocket::disconnected, this, [this, gen, url, transport, channel] {
         if (!isCurrentTransport(gen, url, transport, channel)) return;
+        if (channel->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+            handleOversizedData(gen, transport);
+            return;
+        }
         qDebug().noquote() << "WebSocket connection closed";
         handleConnectionClosed(gen, transport);
     });
@@ -460,6 +487,16 @@ void WebSocketService::handleConnectionError(std::optional<quint64> gen, std::op
     updateStatus(WebSocketConnectionStatus::failed);
     m_reconnectMode = ReconnectMode::standard;
     scheduleReconnect(gen.value_or(m_generation));
+}
+
+void WebSocketService::handleOversizedData(quint64 gen, quint64 transport) {
+    if (gen != m_generation || transport != m_transportGeneration) return;
+    const WebSocketConnectionError error = WebSocketConnectionError::tooLarge(
+        m_channel ? m_channel->closeReason() : QStringLiteral("frame or message above the limit"));
+    qWarning().noquote() << "[WebSocket] 错误详情: " + error.kindText() + " - " + error.message;
+    m_lastLinkError = error;
+    m_lastErrorKey = error.describe();
+    handleConnectionError(gen, transport);
 }
 
 void WebSocketService::handleConnectionClosed(quint64 gen, quint64 transport) {

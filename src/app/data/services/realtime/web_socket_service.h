@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/realtime/web_socket_connection_error.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include <QHash>
 #include <QJsonObject>
@@ -17,7 +18,6 @@ class PreferencesPlugin;
 class QNetworkAccessManager;
 class QWebSocket;
 class WebSocketPlatformDelegate;
-struct WebSocketConnectionError;
 
 // How the delay of the next reconnect is chosen: `fast` 1 s (return to the
 // foreground), `standard` the timing policy's delay, `delayed` 10 s (the
@@ -42,6 +42,9 @@ public:
 
     static constexpr int kMaxReconnectAttempts = 3;
     static constexpr qint64 kConnectTimeoutMs = 10'000;
+    // Well above the largest frame a device sends; anything bigger ends the link.
+    static constexpr qint64 kMaxIncomingFrameBytes = 16LL * 1024 * 1024;
+    static constexpr qint64 kMaxIncomingMessageBytes = 16LL * 1024 * 1024;
     static constexpr qint64 kHeartbeatIntervalMs = 5'000;
     static constexpr qint64 kSilenceTimeoutMs = 30'000;
     static constexpr qint64 kDelayedReconnectMs = 10'000;
@@ -100,6 +103,8 @@ public:
     quint64 generation() const { return m_generation; }
     quint64 transportGeneration() const { return m_transportGeneration; }
     std::optional<QString> lastErrorKey() const { return m_lastErrorKey; }
+    // The typed failure that ended the last link, when it was one of ours (an oversized frame).
+    std::optional<WebSocketConnectionError> lastLinkError() const { return m_lastLinkError; }
     int reconnectAttempts() const { return m_reconnectAttempts; }
     int maxReconnectAttempts() const { return kMaxReconnectAttempts; }
     ReconnectMode reconnectMode() const { return m_reconnectMode; }
@@ -145,6 +150,7 @@ private:
     void handleConnectionError(std::optional<quint64> gen = std::nullopt,
                                std::optional<quint64> transport = std::nullopt);
     void handleConnectionClosed(quint64 gen, quint64 transport);
+    void handleOversizedData(quint64 gen, quint64 transport);
     void updateStatus(WebSocketConnectionStatus status);
 
     void scheduleReconnect(quint64 gen);
@@ -196,6 +202,7 @@ private:
     bool m_isTcpBlocked = false;
     std::optional<QString> m_tcpProbeMessage;
     std::optional<QString> m_lastErrorKey;
+    std::optional<WebSocketConnectionError> m_lastLinkError;
     bool m_autoReconnectEnabled = true;
     std::optional<QString> m_unreachableRecoveryOwner;
     std::optional<QString> m_sessionTargetHost;

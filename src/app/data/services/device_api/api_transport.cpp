@@ -1,0 +1,115 @@
+#include "data/services/device_api/api_transport.h"
+#include "core/async/clock.h"
+#include "data/services/device_api/api_request_run.h"
+#include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+
+namespace {
+// The coroutine that owns a run resumes inside the run's done() signal.
+struct ApiRunDeleteLater {
+    void operator()(ApiRequestRun* run) const { run->deleteLater(); }
+};
+}  // namespace
+
+ApiTransport::ApiTransport(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
+
+ApiTransport::~ApiTransport() {
+    // Waiters get their answer instead of hanging.
+    const auto hosts = std::move(m_hosts);
+    m_hosts.clear();
+    for (const auto& [key, host] : hosts) {
+        for (const auto& run : host->waiting)
+            if (run) run->abandon(QStringLiteral("transport closed"));
+        for (const auto& run : host->running)
+            if (run) run->abandon(QStringLiteral("transport closed"));
+    }
+}
+
+QString ApiTransport::hostKey(const QUrl& url) {
+    return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + u':' +
+           QString::number(url.port(url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80));
+}
+
+ApiTransport::Host* ApiTransport::findHost(const QString& key) const {
+    const auto it = m_hosts.find(key);
+    return it == m_hosts.end() ? nullptr : it->second.get();
+}
+
+ApiTransport::Host& ApiTransport::hostFor(const QString& key) {
+    if (Host* existing = findHost(key)) return *existing;
+    auto host = std::make_unique<Host>();
+    host->network = new QNetworkAccessManager(this);
+    // Redirects would carry a request to another host than the one asked.
+    host->network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    host->idleTimer = m_clock.createTimer(this);
+    host->idleTimer->setSingleShot(true);
+    QNetworkAccessManager* network = host->network;
+    connect(host->idleTimer.get(), &ClockTimer::timeout, network, [network] { network->clearConnectionCache(); });
+    Host& ref = *host;
+    m_hosts.emplace(key, std::move(host));
+    return ref;
+}
+
+QCoro::Task<ApiReply> ApiTransport::run(ApiRequest request, QNetworkRequest networkRequest) {
+    const QString key = hostKey(networkRequest.url());
+    std::unique_ptr<ApiRequestRun, ApiRunDeleteLater> run(new ApiRequestRun(m_clock, request, networkRequest));
+    if (!run->isDone()) admit(key, run.get());
+    if (!run->isDone()) co_await qCoro(run.get(), &ApiRequestRun::done);
+    // The run holds its own outcome; nothing of this transport is touched here.
+    co_return run->reply();
+}
+
+void ApiTransport::admit(const QString& key, ApiRequestRun* run) {
+    Host& host = hostFor(key);
+    host.idleTimer->stop();
+    connect(run, &ApiRequestRun::done, this, [this, key, run] { release(key, run); });
+    connect(run, &ApiRequestRun::timedOut, this, [this, key] {
+        // The peer did not keep time: once nothing else runs there, its
+        // connections (and the pool's worker) go at once.
+        Host* h = findHost(key);
+        if (h && h->running.isEmpty()) {
+            h->idleTimer->stop();
+            h->network->clearConnectionCache();
+        }
+    });
+    if (host.running.size() < kMaxInFlightPerHost) {
+        host.running.append(run);
+        run->start(*host.network);
+        return;
+    }
+    host.waiting.append(run);
+}
+
+void ApiTransport::release(const QString& key, ApiRequestRun* run) {
+    Host* host = findHost(key);
+    if (!host) return;
+    host->waiting.removeAll(run);
+    if (host->running.removeAll(run) > 0) startWaiting(key);
+}
+
+void ApiTransport::startWaiting(const QString& key) {
+    Host* host = findHost(key);
+    if (!host) return;
+    while (host->running.size() < kMaxInFlightPerHost && !host->waiting.isEmpty()) {
+        const QPointer<ApiRequestRun> next = host->waiting.takeFirst();
+        if (!next || next->isDone()) continue;
+        host->running.append(next);
+        next->start(*host->network);
+    }
+    if (host->running.isEmpty() && host->waiting.isEmpty()) host->idleTimer->start(kIdleTimeoutMs);
+}
+
+void ApiTransport::clearConnectionCaches() {
+    for (const auto& [key, host] : m_hosts) host->network->clearConnectionCache();
+}
+
+int ApiTransport::inFlightCount(const QUrl& url) const {
+    const Host* host = findHost(hostKey(url));
+    return host ? host->running.size() : 0;
+}
+
+int ApiTransport::waitingCount(const QUrl& url) const {
+    const Host* host = findHost(hostKey(url));
+    return host ? host->waiting.size() : 0;
+}
