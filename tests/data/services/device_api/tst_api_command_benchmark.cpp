@@ -18,13 +18,13 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         FakeDeviceRoutes::installCommandRoute(f.player);
-        for (int i = 0; i < 20; ++i) QVERIFY(ApiTestFixture::await(f.api->nextTrack()).success);  // warm-up
+        for (int i = 0; i < 20; ++i) QVERIFY(ApiTestFixture::await(f.playback->nextTrack()).success);  // warm-up
         QList<qint64> micros;
         micros.reserve(rounds);
         QElapsedTimer timer;
         for (int i = 0; i < rounds; ++i) {
             timer.start();
-            const MusicCommandResult r = ApiTestFixture::await(f.api->nextTrack());
+            const MusicCommandResult r = ApiTestFixture::await(f.playback->nextTrack());
             micros.append(timer.nsecsElapsed() / 1000);
             QVERIFY(r.success);
         }
