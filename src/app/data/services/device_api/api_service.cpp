@@ -288,6 +288,21 @@ ApiError ApiService::ensureDeviceEndpointCurrent(const DeviceEndpointSnapshot& s
                           QStringLiteral("stale_device_endpoint(") + snapshot.uri.path() + u')');
 }
 
+QCoro::Task<ApiResult<ApiReply>> ApiService::sendFenced(ApiRequest request) {
+    using Result = ApiResult<ApiReply>;
+    const ApiResult<DeviceEndpointSnapshot> snapshot = captureDeviceEndpoint(request.path);
+    if (!snapshot.ok()) co_return Result::failure(snapshot.error);
+    request.path = snapshot->uri.toString();
+    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
+    QPointer<ApiService> self(this);
+    ApiReply reply = co_await send(std::move(request));
+    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
+    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    co_return Result::success(std::move(reply));
+}
+
+bool ApiService::isRouteMissingStatus(int status) { return status == 404 || status == 405 || status == 501; }
+
 // ---- reply helpers ----------------------------------------------------------------
 
 bool ApiService::isSuccessfulCommandResponse(const QJsonObject& reply) {

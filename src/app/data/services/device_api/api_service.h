@@ -78,6 +78,12 @@ public:
 
     ApiResult<DeviceEndpointSnapshot> captureDeviceEndpoint(const QString& path) const;
     ApiError ensureDeviceEndpointCurrent(const DeviceEndpointSnapshot& snapshot) const;
+    // Sends `request` to the current device's endpoint as captured now. Fails
+    // with the capture's error without a device, and with StaleEndpoint when
+    // the device changed while the request was out; else the reply, ok or not.
+    QCoro::Task<ApiResult<ApiReply>> sendFenced(ApiRequest request);
+    // 404, 405 and 501: the device's firmware lacks the route.
+    static bool isRouteMissingStatus(int status);
 
     // ---- reply helpers (pure) ---------------------------------------------
     static bool isSuccessfulCommandResponse(const QJsonObject& reply);

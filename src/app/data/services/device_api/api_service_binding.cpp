@@ -243,16 +243,13 @@ QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabi
     };
     const auto unsupported = SearchPlayCapabilitiesProbeResult{Status::unsupported, std::nullopt,
                                                                QStringLiteral("当前设备不支持保留队列点播")};
-    const auto snapshot = captureDeviceEndpoint(QStringLiteral("/music/search/capabilities"));
-    if (!snapshot.ok()) co_return failedWith(snapshot.error);
-
     ApiRequest request;
-    request.path = snapshot->uri.toString();
+    request.path = QStringLiteral("/music/search/capabilities");
     request.sendTimeoutMs = 5'000;
     request.receiveTimeoutMs = 8'000;
-    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
-    const ApiReply reply = co_await send(request);
-    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return failedWith(stale);
+    const ApiResult<ApiReply> fenced = co_await sendFenced(request);
+    if (!fenced.ok()) co_return failedWith(fenced.error);
+    const ApiReply& reply = *fenced;
 
     if (!reply.ok()) {
         if (!reply.error.isTransport()) co_return failedWith(reply.error);
@@ -260,7 +257,7 @@ QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabi
                                                       QStringLiteral("probeSearchPlayCapabilities"))
                                      .value_or(QJsonObject());
         const int status = reply.error.status;
-        if (status == 404 || status == 405 || status == 501 ||
+        if (ApiService::isRouteMissingStatus(status) ||
             isUnknownRequestPathMessage(probeFirstNonNull(body, "message", "msg")))
             co_return unsupported;
         qDebug().noquote() << kApiServiceProbeTag + QStringLiteral("查询搜索点播能力失败: ") + reply.error.toString();

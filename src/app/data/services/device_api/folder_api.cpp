@@ -187,7 +187,7 @@ QCoro::Task<FolderContinuationPreviewResponse> FolderApi::getFolderContinuationP
         const ApiError& e = body.error;
         if (e.isTimeout())
             qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview timed out");
-        else if (e.isTransport() && (e.status == 404 || e.status == 405 || e.status == 501))
+        else if (e.isTransport() && ApiService::isRouteMissingStatus(e.status))
             qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview unsupported: HTTP %1").arg(e.status);
         else
             qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: ") + e.toString();

@@ -440,9 +440,6 @@ QCoro::Task<SearchPlayResult> PlaybackApi::playSearchSongKeepingQueue(QJsonObjec
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + e.toString();
         return SearchPlayResult::failure(QStringLiteral("invalid_response"), QStringLiteral("未确认播放结果，请检查设备状态"));
     };
-    const auto snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/music/search/play"));
-    if (!snapshot.ok()) co_return invalid(snapshot.error);
-
     const QByteArray body = OrderedJson({{QStringLiteral("version"), 1},
                                          {QStringLiteral("requestId"), requestId},
                                          {QStringLiteral("source"), source},
@@ -451,14 +448,14 @@ QCoro::Task<SearchPlayResult> PlaybackApi::playSearchSongKeepingQueue(QJsonObjec
 
     ApiRequest request;
     request.method = "POST";
-    request.path = snapshot->uri.toString();
+    request.path = QStringLiteral("/music/search/play");
     request.contentType = "application/json; charset=UTF-8";
     request.body = body;
     request.sendTimeoutMs = 8'000;
     request.receiveTimeoutMs = 15'000;
-    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
-    const ApiReply reply = co_await m_api.send(request);
-    if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return invalid(stale);
+    const ApiResult<ApiReply> fenced = co_await m_api.sendFenced(request);
+    if (!fenced.ok()) co_return invalid(fenced.error);
+    const ApiReply& reply = *fenced;
 
     if (!reply.ok()) {
         if (!reply.error.isTransport()) co_return invalid(reply.error);
@@ -466,7 +463,7 @@ QCoro::Task<SearchPlayResult> PlaybackApi::playSearchSongKeepingQueue(QJsonObjec
                                                            QStringLiteral("playSearchSongKeepingQueue"))
                                           .value_or(QJsonObject());
         const int status = reply.error.status;
-        if (status == 404 || status == 405 || status == 501 ||
+        if (ApiService::isRouteMissingStatus(status) ||
             ApiService::isUnknownRequestPathMessage(firstNonNull(errorBody, "message", "msg")))
             co_return SearchPlayResult::failure(QStringLiteral("unsupported"), kUnsupportedSearchPlay);
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + reply.error.toString();

@@ -192,7 +192,7 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         const int status = reply.error.status;
-        if (reply.error.kind == ApiError::Kind::BadResponse && (status == 404 || status == 405 || status == 501)) {
+        if (reply.error.kind == ApiError::Kind::BadResponse && ApiService::isRouteMissingStatus(status)) {
             qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口: HTTP %1").arg(status);
             co_return Status::unsupported;
         }
