@@ -11,7 +11,7 @@ private slots:
     void init() {
         m_api = std::make_unique<ApiTestFixture>();
         QVERIFY(m_api->start());
-        m_repository = std::make_unique<DeviceVeLinkRepository>(*m_api->api);
+        m_repository = std::make_unique<DeviceVeLinkRepository>(*m_api->storage);
     }
     void cleanup() {
         m_repository.reset();

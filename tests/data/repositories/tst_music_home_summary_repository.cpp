@@ -56,7 +56,7 @@ private slots:
     void init() {
         m_api = std::make_unique<ApiTestFixture>();
         QVERIFY(m_api->start());
-        m_device = std::make_unique<DeviceMusicHomeSummaryApi>(*m_api->api);
+        m_device = std::make_unique<DeviceMusicHomeSummaryApi>(*m_api->library, *m_api->collections);
         m_repository = std::make_unique<MusicHomeSummaryRepository>(*m_device);
     }
     void cleanup() {

@@ -59,7 +59,7 @@ private slots:
         m_store = std::make_unique<PreferencesPlugin>();
         m_preferences = std::make_unique<PreferencesUtils>(*m_store, m_api->clock);
         m_preferences->saveDeviceSn("AA:BB-cc");
-        m_repository = std::make_unique<MusicRepository>(m_api->api.get(), m_db.get(), m_preferences.get());
+        m_repository = std::make_unique<MusicRepository>(m_api->library.get(), m_db.get(), m_preferences.get());
         m_repository->initialize();
         QSqlQuery q(m_db->database());
         for (const char* sql : {
@@ -83,7 +83,7 @@ private slots:
     }
 
     void everyOperationNeedsInitialize() {
-        MusicRepository fresh(m_api->api.get(), m_db.get(), m_preferences.get());
+        MusicRepository fresh(m_api->library.get(), m_db.get(), m_preferences.get());
         const QString expected = MusicRepository::kNotInitialized;
         QCOMPARE(ApiTestFixture::await(fresh.getMusicList({})).error.message, expected);
         QCOMPARE(ApiTestFixture::await(fresh.getLibraryFirstSong("sn")).error.message, expected);

@@ -7,14 +7,15 @@
 #include "data/models/library/recently_collected_artists_response.h"
 #include <QCoroTask>
 
-class ApiService;
+class CollectionsApi;
+class LibraryApi;
 
 // The home summary's requests to the device: the summary route, and the three
 // older lists it is assembled from on firmware without that route. Replies
 // that cannot be read as their record fail with kind Format.
 class APP_EXPORT DeviceMusicHomeSummaryApi {
 public:
-    explicit DeviceMusicHomeSummaryApi(ApiService& api);
+    DeviceMusicHomeSummaryApi(LibraryApi& library, CollectionsApi& collections);
     virtual ~DeviceMusicHomeSummaryApi() = default;
 
     // Kind Unsupported when the firmware lacks the route.
@@ -24,5 +25,6 @@ public:
     virtual QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> loadFavoriteArtists(CancelToken token, int limit);
 
 private:
-    ApiService& m_api;
+    LibraryApi& m_library;
+    CollectionsApi& m_collections;
 };

@@ -1,5 +1,5 @@
 #include "data/repositories/device_ve_link_repository.h"
-#include "data/services/device_api/api_service.h"
+#include "data/services/device_api/storage_api.h"
 #include "core/json/json_rules.h"
 #include <QJsonArray>
 
@@ -9,7 +9,7 @@ ApiError veLinkTypeError(const std::exception& e) {
 }
 }  // namespace
 
-DeviceVeLinkRepository::DeviceVeLinkRepository(ApiService& api) : m_api(api) {}
+DeviceVeLinkRepository::DeviceVeLinkRepository(StorageApi& api) : m_api(api) {}
 
 QCoro::Task<ApiResult<QList<VeLinkStorage>>> DeviceVeLinkRepository::storages() {
     using Result = ApiResult<QList<VeLinkStorage>>;

@@ -5,7 +5,7 @@
 #include "data/models/storage/ve_link_storage.h"
 #include <QCoroTask>
 
-class ApiService;
+class StorageApi;
 
 // The storage-link browser's way to the device: its storages, directory
 // pages and play requests. Endpoint failures pass through unchanged (kind
@@ -13,7 +13,7 @@ class ApiService;
 // a reply whose values have the wrong type fails with kind Format.
 class APP_EXPORT DeviceVeLinkRepository {
 public:
-    explicit DeviceVeLinkRepository(ApiService& api);
+    explicit DeviceVeLinkRepository(StorageApi& api);
 
     // Only the kinds the browser shows ("local", "baidu", "pan115"), in the device's order.
     QCoro::Task<ApiResult<QList<VeLinkStorage>>> storages();
@@ -23,5 +23,5 @@ public:
     QCoro::Task<ApiError> play(QString storageId, QString path);
 
 private:
-    ApiService& m_api;
+    StorageApi& m_api;
 };

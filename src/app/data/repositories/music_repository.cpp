@@ -1,5 +1,6 @@
 #include "data/repositories/music_repository.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/library_api.h"
 #include "data/database/database_helper.h"
 #include "data/services/preferences/preferences_utils.h"
 #include <QCoroFuture>
@@ -48,7 +49,7 @@ public:
     QFuture<FirstSongResult> future = promise.future();
 };
 
-MusicRepository::MusicRepository(ApiService* api, DatabaseHelper* database, PreferencesUtils* preferences)
+MusicRepository::MusicRepository(LibraryApi* api, DatabaseHelper* database, PreferencesUtils* preferences)
     : m_injectedApi(api), m_injectedDatabase(database), m_injectedPreferences(preferences) {}
 
 MusicRepository::~MusicRepository() = default;
@@ -63,7 +64,11 @@ void MusicRepository::initialize() {
         qDebug().noquote() << "MusicRepository already initialized";
         return;
     }
-    m_api = m_injectedApi ? m_injectedApi : &ApiService::instance();
+    if (!m_injectedApi) {
+        static LibraryApi library(ApiService::instance());
+        m_injectedApi = &library;
+    }
+    m_api = m_injectedApi;
     m_database = m_injectedDatabase ? m_injectedDatabase : &DatabaseHelper::instance();
     m_preferences = m_injectedPreferences ? m_injectedPreferences : &PreferencesUtils::instance();
     m_initialized = true;
@@ -103,7 +108,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQue
         co_return chunked;
     }
 
-    QPointer<ApiService> api(m_api);
+    QPointer<ApiService> api(&m_api->transport());
     const std::weak_ptr<int> alive = m_lifetime;
     const ApiResult<QJsonObject> reply =
         co_await m_api->getMusicList(query.cancelToken, query.format, query.page, query.pageSize, query.sortType);
@@ -136,7 +141,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
 
     std::optional<MusicResponse> templateReply;
     QList<MusicModel> songs;
-    QPointer<ApiService> api(m_api);
+    QPointer<ApiService> api(&m_api->transport());
     const std::weak_ptr<int> alive = m_lifetime;
     for (qint64 i = firstChunk; i <= lastChunk; ++i) {
         if (auto c = musicListCancellation(query.cancelToken)) co_return MusicListResult::failure(*c);

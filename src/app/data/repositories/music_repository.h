@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class ApiService;
+class LibraryApi;
 class DatabaseHelper;
 class PreferencesUtils;
 
@@ -25,7 +25,7 @@ public:
     static constexpr auto kNotInitialized = "MusicRepository not initialized. Call initialize() first.";
 
     // Dependencies left null are the process-wide ones, taken by initialize().
-    explicit MusicRepository(ApiService* api = nullptr, DatabaseHelper* database = nullptr,
+    explicit MusicRepository(LibraryApi* library = nullptr, DatabaseHelper* database = nullptr,
                              PreferencesUtils* preferences = nullptr);
     ~MusicRepository();
     MusicRepository(const MusicRepository&) = delete;
@@ -65,10 +65,10 @@ private:
     ApiError ensureInitialized() const;
     QCoro::Task<ApiResult<MusicResponse>> getMusicListInChunks(MusicListQuery query);
 
-    ApiService* m_injectedApi = nullptr;
+    LibraryApi* m_injectedApi = nullptr;
     DatabaseHelper* m_injectedDatabase = nullptr;
     PreferencesUtils* m_injectedPreferences = nullptr;
-    ApiService* m_api = nullptr;
+    LibraryApi* m_api = nullptr;
     DatabaseHelper* m_database = nullptr;
     PreferencesUtils* m_preferences = nullptr;
     bool m_initialized = false;

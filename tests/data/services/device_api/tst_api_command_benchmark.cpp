@@ -65,7 +65,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         FakeDeviceRoutes::installCommandRoute(f.player);
-        for (int i = 0; i < 20; ++i) QVERIFY(ApiTestFixture::await(f.api->nextTrack()).success);  // warm-up
+        for (int i = 0; i < 20; ++i) QVERIFY(ApiTestFixture::await(f.playback->nextTrack()).success);  // warm-up
         const QByteArray request = replayableRequest(f.player.requests(QStringLiteral("/music/command")).last());
         QTcpSocket raw;
         raw.connectToHost(f.player.address(), FakePlayer::kHttpPort);
@@ -78,7 +78,7 @@ private slots:
         QElapsedTimer timer;
         for (int i = 0; i < rounds; ++i) {
             timer.start();
-            const MusicCommandResult r = ApiTestFixture::await(f.api->nextTrack());
+            const MusicCommandResult r = ApiTestFixture::await(f.playback->nextTrack());
             micros.append(timer.nsecsElapsed() / 1000);
             QVERIFY(r.success);
             timer.start();

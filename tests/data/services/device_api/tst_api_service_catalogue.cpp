@@ -14,7 +14,7 @@ private slots:
         FakeReply late = FakeReply::json(R"({"code":200,"data":[{"album":"叶惠美"}]})");
         late.delayMs = 50;
         f.player.setRoute("GET", "/music/albumsagg", late);
-        auto pending = f.api->getAlbumList({}, 0, 50, true, {});
+        auto pending = f.library->getAlbumList({}, 0, 50, true, {});
         QVERIFY(f.player.waitForRequest("/music/albumsagg"));
         f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
         const auto r = ApiTestFixture::await(std::move(pending));
@@ -30,7 +30,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/artistsagg", FakeReply::hang());
-        auto pending = f.api->getArtistList({}, 0, 50, false, QStringLiteral("Z"));
+        auto pending = f.library->getArtistList({}, 0, 50, false, QStringLiteral("Z"));
         QVERIFY(f.player.waitForRequest("/music/artistsagg"));
         QCOMPARE(f.player.requests("/music/artistsagg").first().queryValue("letter"), QStringLiteral("Z"));
         f.clock.advance(15'001);
@@ -54,7 +54,7 @@ private slots:
         QVERIFY(f.start());
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
         f.player.setRoute("GET", "/music/genrecategory", FakeReply::withStatus(status, "{}"));
-        const QJsonObject r = ApiTestFixture::await(f.api->getGenreCategories());
+        const QJsonObject r = ApiTestFixture::await(f.library->getGenreCategories());
         QCOMPARE(r.value("code").toInt(), code);
         QCOMPARE(r.value("message").toString().startsWith(QStringLiteral("获取音乐风格列表失败: ")), messageIsFailure);
         QCOMPARE(r.value("data").toArray().size(), 0);
@@ -65,12 +65,12 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/formatcategory", FakeReply::json(R"({"code":1,"data":[]})"));
-        QCOMPARE(ApiTestFixture::await(f.api->getAudioFormatCategories()).error.message,
+        QCOMPARE(ApiTestFixture::await(f.library->getAudioFormatCategories()).error.message,
                  QStringLiteral("设备返回了无效的音频类型统计"));
         f.player.setRoute("GET", "/music/formatcategory",
                           FakeReply::json(R"({"code":200,"data":[{"name":"FLAC","format":"flac","songCount":"3"},
                                                                  {"name":"DSD","format":"dsf","songCount":0},3]})"));
-        const auto categories = ApiTestFixture::await(f.api->getAudioFormatCategories());
+        const auto categories = ApiTestFixture::await(f.library->getAudioFormatCategories());
         QCOMPARE(*categories, (QList<DeviceAudioFormatCategory>{{QStringLiteral("FLAC"), QStringLiteral("flac")}}));
     }
 
@@ -96,7 +96,7 @@ private slots:
         QVERIFY(f.start());
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
         f.player.setRoute("GET", "/music/home_summary", FakeReply::json(body, status));
-        const auto r = ApiTestFixture::await(f.api->getMusicHomeSummary({}, 50));
+        const auto r = ApiTestFixture::await(f.library->getMusicHomeSummary({}, 50));
         QCOMPARE(int(r.error.kind), kind);
         if (r.ok()) QCOMPARE(r->favoriteAlbums.value(0).album, QStringLiteral("A"));
         if (kind == int(ApiError::Kind::Format)) QCOMPARE(r.error.message, QStringLiteral("首页音乐摘要缺少 data"));
@@ -108,12 +108,12 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setDefaultReply(FakeReply::json(R"({"code":200,"message":"ok","data":[{"name":"a","path":"/m/a.flac"}]})"));
-        const CollectListResponse songs = ApiTestFixture::await(f.api->getCollectList(QStringLiteral("singleSong"), 0, 0));
+        const CollectListResponse songs = ApiTestFixture::await(f.collections->getCollectList(QStringLiteral("singleSong"), 0, 0));
         QCOMPARE(songs.code, 200);
         QCOMPARE(songs.data.size(), 1);
         QCOMPARE(songs.data.first().path, QStringLiteral("/m/a.flac"));
-        ApiTestFixture::await(f.api->getAlbumMusicList(QStringLiteral("A+B"), 1, 50));
-        ApiTestFixture::await(f.api->getArtistMusicList(QStringLiteral("周杰伦"), 3));
+        ApiTestFixture::await(f.collections->getAlbumMusicList(QStringLiteral("A+B"), 1, 50));
+        ApiTestFixture::await(f.collections->getArtistMusicList(QStringLiteral("周杰伦"), 3));
         QVERIFY(!f.player.requests("/music/collect_list").first().rawTarget.contains("pageSize"));
         const RecordedRequest album = f.player.requests("/music/artistsagg/album").first();
         QCOMPARE(album.queryValue("albumname"), QStringLiteral("A+B"));
@@ -125,9 +125,9 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/recently_played", FakeReply::json(R"({"code":1,"data":[]})"));
-        const auto tooMany = ApiTestFixture::await(f.api->getRecentlyPlayedPage({}, 101));
+        const auto tooMany = ApiTestFixture::await(f.collections->getRecentlyPlayedPage({}, 101));
         QVERIFY(tooMany.error.message.startsWith(QStringLiteral("获取最近播放列表失败: ")));
-        QVERIFY(ApiTestFixture::await(f.api->getRecentlyPlayedPage({}, 20, QStringLiteral("  "))).ok());
+        QVERIFY(ApiTestFixture::await(f.collections->getRecentlyPlayedPage({}, 20, QStringLiteral("  "))).ok());
         const RecordedRequest sent = f.player.requests("/music/recently_played").first();
         QVERIFY(!sent.rawTarget.contains("cursor"));
         QCOMPARE(f.player.requestCount("/music/recently_played"), 1);
@@ -157,7 +157,7 @@ private slots:
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
         f.player.setRoute("POST", "/scan/v2/command", status == 0 ? FakeReply::drop() : FakeReply::withStatus(status, reply));
         const RecentPlayedRemoveResult r = ApiTestFixture::await(
-            f.api->removeRecentlyPlayedRecord(QStringLiteral("/m/a.flac"), QStringLiteral("r1"), 0, -1));
+            f.collections->removeRecentlyPlayedRecord(QStringLiteral("/m/a.flac"), QStringLiteral("r1"), 0, -1));
         QCOMPARE(r.removed, removed);
         QCOMPARE(r.message, message);
         QCOMPARE(notices.size(), 0);
@@ -185,12 +185,12 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("POST", "/scan/v2/command", FakeReply::json(reply));
-        QCOMPARE(ApiTestFixture::await(f.api->probeRecentPlayedRemoveCapability()).removeByRecordId, supported);
+        QCOMPARE(ApiTestFixture::await(f.collections->probeRecentPlayedRemoveCapability()).removeByRecordId, supported);
         QCOMPARE(f.player.requests("/scan/v2/command").first().body,
                  QByteArray(R"({"operation":"HELLO","resourceType":"recent_played","resourceVersion":1})"));
 
         f.api->clearMdnsDevice();
-        QVERIFY(!ApiTestFixture::await(f.api->probeRecentPlayedRemoveCapability()).removeByRecordId);
+        QVERIFY(!ApiTestFixture::await(f.collections->probeRecentPlayedRemoveCapability()).removeByRecordId);
         QCOMPARE(f.player.requestCount("/scan/v2/command"), 1);
     }
 
@@ -216,21 +216,21 @@ private slots:
         QFETCH(int, items);
         QFETCH(bool, hasMore);
         QFETCH(qint64, nextOffset);
-        const auto page = ApiService::parseSearchPage(QJsonDocument::fromJson(body).object(), limit);
+        const auto page = SearchApi::parseSearchPage(QJsonDocument::fromJson(body).object(), limit);
         QCOMPARE(page.items.size(), items);
         QCOMPARE(page.hasMore, hasMore);
         QCOMPARE(page.nextOffset, nextOffset);
     }
 
     void searchLimitsAndPaging() {
-        QCOMPARE(ApiService::normalizeSearchLimit(0), 100);
-        QCOMPARE(ApiService::normalizeSearchLimit(1000), 300);
+        QCOMPARE(SearchApi::normalizeSearchLimit(0), 100);
+        QCOMPARE(SearchApi::normalizeSearchLimit(1000), 300);
         ApiTestFixture f;
         QVERIFY(f.start());
         // A device that repeats the same next offset: the fetch stops.
         f.player.setRoute("GET", "/search/music/single",
                           FakeReply::json(R"({"code":200,"data":[{"name":"a"}],"pagination":{"hasMore":true,"nextOffset":5,"total":100}})"));
-        const QList<MusicModel> all = ApiTestFixture::await(f.api->searchSinglesBySource(QStringLiteral("C++ & 周")));
+        const QList<MusicModel> all = ApiTestFixture::await(f.search->searchSinglesBySource(QStringLiteral("C++ & 周")));
         QCOMPARE(all.size(), 2);
         const auto sent = f.player.requests("/search/music/single");
         QCOMPARE(sent.size(), 2);
@@ -240,7 +240,7 @@ private slots:
 
         CancelToken cancelled;
         cancelled.cancel();
-        QCOMPARE(ApiTestFixture::await(f.api->searchArtistsByKeywordPage(QStringLiteral("a"), cancelled, 0, 0)).error.kind,
+        QCOMPARE(ApiTestFixture::await(f.search->searchArtistsByKeywordPage(QStringLiteral("a"), cancelled, 0, 0)).error.kind,
                  ApiError::Kind::Cancelled);
         QCOMPARE(f.player.requestCount("/search/music/artists"), 0);
     }

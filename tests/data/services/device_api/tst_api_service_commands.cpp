@@ -39,7 +39,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kCommand, FakeReply::json(body, status));
-        const MusicCommandResult r = ApiTestFixture::await(f.api->nextTrack());
+        const MusicCommandResult r = ApiTestFixture::await(f.playback->nextTrack());
         QCOMPARE(r.success, success);
         QCOMPARE(r.failure ? int(*r.failure) : -1, failure);
         QCOMPARE(r.message, message);
@@ -49,7 +49,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kCommand, FakeReply::hang());
-        auto pending = f.api->pauseMusic({}, {});
+        auto pending = f.playback->pauseMusic({}, {});
         QVERIFY(f.player.waitForRequest(kCommand));
         f.clock.advance(60'001);
         const MusicCommandResult timedOut = ApiTestFixture::await(std::move(pending));
@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(timedOut.message, QStringLiteral("设备响应超时，请稍后重试"));
 
         f.player.stopHttp();
-        const MusicCommandResult refused = ApiTestFixture::await(f.api->nextTrack());
+        const MusicCommandResult refused = ApiTestFixture::await(f.playback->nextTrack());
         QCOMPARE(refused.failure, MusicCommandFailure::connection);
         QCOMPARE(refused.message, QStringLiteral("无法连接设备，请检查网络后重试"));
     }
@@ -65,7 +65,7 @@ private slots:
     void withoutDeviceNothingIsSent() {
         ApiTestFixture f;
         QVERIFY(f.start(false));
-        const MusicCommandResult r = ApiTestFixture::await(f.api->nextTrack());
+        const MusicCommandResult r = ApiTestFixture::await(f.playback->nextTrack());
         QCOMPARE(r.failure, MusicCommandFailure::notConnected);
         QCOMPARE(r.message, QStringLiteral("请先连接设备"));
         QVERIFY(!f.api->resolveTargetDeviceIp().has_value());
@@ -79,7 +79,7 @@ private slots:
         const QString name = QStringLiteral("Rock & Roll #1 + 50% 周杰伦/晴天?x=1");
         const QString path = QStringLiteral("/mnt/usb/A&B+C #2 100%.flac");
         const MusicCommandResult r =
-            ApiTestFixture::await(f.api->playMusic(path, name, QStringLiteral("single"), 0, {QStringLiteral("local"), {}, {}, {}, {}}));
+            ApiTestFixture::await(f.playback->playMusic(path, name, QStringLiteral("single"), 0, {QStringLiteral("local"), {}, {}, {}, {}}));
         QVERIFY(r.success);
         const RecordedRequest sent = f.player.requests(kCommand).first();
         QCOMPARE(sent.queryValue("song_name"), name);
@@ -98,8 +98,8 @@ private slots:
         f.player.setRoute("GET", kCommand, FakeReply::json(R"({"code":1})"));
         StrictUrlQuery q;
         q.set(QStringLiteral("request_id"), QStringLiteral(" r-7 "));
-        QVERIFY(ApiTestFixture::await(f.api->sendMusicCommand(QStringLiteral("collectSong"), q)));
-        QVERIFY(ApiTestFixture::await(f.api->sendMusicCommand(QStringLiteral("scan_folder"), q)));
+        QVERIFY(ApiTestFixture::await(f.playback->sendMusicCommand(QStringLiteral("collectSong"), q)));
+        QVERIFY(ApiTestFixture::await(f.playback->sendMusicCommand(QStringLiteral("scan_folder"), q)));
         const auto sent = f.player.requests(kCommand);
         QCOMPARE(sent[0].queryValue("requestId"), QStringLiteral("r-7"));
         QCOMPARE(sent[0].queryValue("clientCommandId"), QStringLiteral("r-7"));
@@ -110,8 +110,8 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kCommand, FakeReply::json(R"({"code":1})"));
-        ApiTestFixture::await(f.api->playMusic(QStringLiteral(" /m/album.cue "), QStringLiteral("t"), {}, 3));
-        ApiTestFixture::await(f.api->collectSong(QStringLiteral("t"), QStringLiteral("/m/a.flac"), true, 0, -5));
+        ApiTestFixture::await(f.playback->playMusic(QStringLiteral(" /m/album.cue "), QStringLiteral("t"), {}, 3));
+        ApiTestFixture::await(f.playback->collectSong(QStringLiteral("t"), QStringLiteral("/m/a.flac"), true, 0, -5));
         const auto sent = f.player.requests(kCommand);
         QCOMPARE(sent[0].queryValue("song_path"), QStringLiteral("/m/album.cue#track3"));
         QCOMPARE(sent[0].queryValue("cue_track_id"), QStringLiteral("3"));
@@ -135,7 +135,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kCommand, FakeReply::json(body));
-        QCOMPARE(ApiTestFixture::await(f.api->setPlayMode(QStringLiteral("ctx"), mode, QStringLiteral("qq"),
+        QCOMPARE(ApiTestFixture::await(f.playback->setPlayMode(QStringLiteral("ctx"), mode, QStringLiteral("qq"),
                                                           QStringLiteral("com.vessany.qqmusic"))),
                  success);
         QCOMPARE(f.player.requests(kCommand).first().queryValue("packageName"), QStringLiteral("com.vessany.qqmusic"));
@@ -154,19 +154,19 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/play_mode", FakeReply::json(body));
-        QCOMPARE(ApiTestFixture::await(f.api->getPlayMode()).value_or(-1), mode);
+        QCOMPARE(ApiTestFixture::await(f.playback->getPlayMode()).value_or(-1), mode);
     }
 
     void playContextSendsOrderedBody() {
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("POST", "/music/context/play", FakeReply::json(R"({"code":0,"data":"true"})"));
-        ApiService::PlayContextRequest r;
+        PlaybackApi::PlayContextRequest r;
         r.contextType = QStringLiteral("album");
         r.contextName = QStringLiteral("A & B");
         r.targetPath = QStringLiteral(" /m/x.flac ");
         r.trackId = 2;
-        QVERIFY(ApiTestFixture::await(f.api->playMusicContext(r)));
+        QVERIFY(ApiTestFixture::await(f.playback->playMusicContext(r)));
         QCOMPARE(f.player.requests("/music/context/play").first().body,
                  QByteArray(R"({"type":"play_music_context","ip":"127.0.0.1","context_type":"album","context_name":"A & B","target_path":"/m/x.flac","play_mode":"sequence","track_id":2})"));
     }
@@ -177,7 +177,7 @@ private slots:
         FakeReply late = FakeReply::json(R"({"code":1})");
         late.delayMs = 50;
         f.player.setRoute("POST", "/settings/command", late);
-        auto pending = f.api->setMusicMuted(true);
+        auto pending = f.playback->setMusicMuted(true);
         QVERIFY(f.player.waitForRequest("/settings/command"));
         f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
         QVERIFY(!ApiTestFixture::await(std::move(pending)).has_value());
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("POST", "/music/search/play", FakeReply::json(body, status));
         const SearchPlayResult r = ApiTestFixture::await(
-            f.api->playSearchSongKeepingQueue({{"title", "晴天"}}, QStringLiteral("play_now"), QStringLiteral("q1"),
+            f.playback->playSearchSongKeepingQueue({{"title", "晴天"}}, QStringLiteral("play_now"), QStringLiteral("q1"),
                                               QStringLiteral("local")));
         QCOMPARE(r.errorCode, errorCode);
         QCOMPARE(f.player.requests("/music/search/play").first().body,
@@ -253,7 +253,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("POST", "/music/search/play", FakeReply::hang());
-        auto pending = f.api->playSearchSongKeepingQueue({}, QStringLiteral("play_now"), QStringLiteral("q"), QStringLiteral("local"));
+        auto pending = f.playback->playSearchSongKeepingQueue({}, QStringLiteral("play_now"), QStringLiteral("q"), QStringLiteral("local"));
         QVERIFY(f.player.waitForRequest("/music/search/play"));
         f.clock.advance(15'001);
         QCOMPARE(ApiTestFixture::await(std::move(pending)).errorCode, QStringLiteral("transport_error"));

@@ -1,6 +1,7 @@
 #include "api_test_fixture.h"
 #include "data/models/library/cover_response.h"
 #include "data/models/library/singer_photo_response.h"
+#include "data/services/media_sync/cover_sync_service.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -28,6 +29,15 @@ class TestApiServiceCovers : public QObject {
     Q_OBJECT
     std::unique_ptr<ApiTestFixture> fx;
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<CoverSyncService> coverSync;
+
+    // Fetches covers and saves them the way the cover sync does.
+    QJsonObject fetchAndSave(const QList<QPair<QString, QString>>& entries) {
+        const QJsonObject result = ApiTestFixture::await(fx->covers->getMusicCoversAlternative(entries));
+        const QJsonArray items = result.value("data").toArray();
+        if (result.value("code").toInt() == 1 && !items.isEmpty()) coverSync->saveCoverImages(items);
+        return result;
+    }
 
     QString coversDir() const { return dir->path() + "/covers"; }
     QStringList coverFiles() const { return QDir(coversDir()).entryList(QDir::Files | QDir::Hidden); }
@@ -37,7 +47,8 @@ private slots:
         fx = std::make_unique<ApiTestFixture>();
         QVERIFY(fx->start());
         dir = std::make_unique<QTemporaryDir>();
-        fx->api->setCoversBaseDirectory(dir->path());
+        coverSync = std::make_unique<CoverSyncService>(
+            MediaFileSyncService::Dependencies{fx->api.get(), fx->covers.get(), nullptr, &fx->clock, dir->path()});
     }
 
     void sendsTheBracketFormExactly_data() {
@@ -58,9 +69,9 @@ private slots:
         fx->player.setRoute("POST", route, FakeReply::json(R"({"code":1,"message":"ok","data":[]})"));
         const Entries entries = {{"Song A", "/m/a b.flac"}, {"歌曲 B", ""}};
         if (covers)
-            ApiTestFixture::await(fx->api->getMusicCoversAlternative(entries));
+            ApiTestFixture::await(fx->covers->getMusicCoversAlternative(entries));
         else
-            QVERIFY(ApiTestFixture::await(fx->api->getSingerPhotos(entries)).ok());
+            QVERIFY(ApiTestFixture::await(fx->covers->getSingerPhotos(entries)).ok());
 
         QCOMPARE(fx->player.requestCount(route), 1);
         const RecordedRequest r = fx->player.requests(route).first();
@@ -105,7 +116,7 @@ private slots:
         QFETCH(QStringList, names);
         const QJsonDocument doc = QJsonDocument::fromJson(body.startsWith('"') ? "[" + body + "]" : body);
         const QJsonValue value = body.startsWith('"') ? doc.array().first() : doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-        const QJsonObject result = ApiService::parseCoverData(value);
+        const QJsonObject result = CoversApi::parseCoverData(value);
         QCOMPARE(result.value("code").toInt(), code);
         if (code == -1) QCOMPARE(result.value("message").toString(), QString("获取封面失败"));
         QStringList got;
@@ -132,7 +143,7 @@ private slots:
         QFETCH(int, items);
         const QJsonDocument doc = QJsonDocument::fromJson(body);
         const QJsonObject result =
-            ApiService::parseSingerPhotoData(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
+            CoversApi::parseSingerPhotoData(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
         QCOMPARE(result.value("code").toInt(), code);
         QCOMPARE(result.value("message").toString(), message);
         QCOMPARE(result.value("data").toArray().size(), items);
@@ -143,11 +154,11 @@ private slots:
                            FakeReply::json("{\"code\":1,\"message\":\"ok\",\"data\":[" + coverItem("A/B: 1", "jpeg-a") + "," +
                                            coverItem("Broken", {}) + R"(,{"songName":"Bad","coverContent":"@@@"}]})"));
         const QJsonObject result =
-            ApiTestFixture::await(fx->api->getMusicCoversAlternative({{"A/B: 1", "/c/a.jpg"}, {"Bad", "/c/b.jpg"}}));
+            fetchAndSave({{"A/B: 1", "/c/a.jpg"}, {"Bad", "/c/b.jpg"}});
         QCOMPARE(result.value("code").toInt(), 1);
         QCOMPARE(result.value("data").toArray().size(), 3);
         QCOMPARE(result.value("data").toArray().first().toObject().value("path").toString(), QString("/c/a.jpg"));
-        const QString file = coversDir() + "/" + ApiService::coverFileName("A/B: 1", "/c/a.jpg");
+        const QString file = coversDir() + "/" + CoverSyncService::coverFileName("A/B: 1", "/c/a.jpg");
         QVERIFY(QFileInfo(file).fileName().startsWith("cover_A_B_ 1~"));
         QCOMPARE(readFile(file), QByteArray("jpeg-a"));
         QCOMPARE(coverFiles(), QStringList{QFileInfo(file).fileName()});  // the undecodable one wrote nothing
@@ -164,8 +175,8 @@ private slots:
         QFETCH(FakeReply, reply);
         fx->player.setRoute("POST", "/music/cover", reply);
         fx->player.setRoute("POST", "/music/singer/photo", reply);
-        const QJsonObject covers = ApiTestFixture::await(fx->api->getMusicCoversAlternative({{"S", "/s.jpg"}}));
-        const auto photos = ApiTestFixture::await(fx->api->getSingerPhotos({{"A", "/a.jpg"}}));
+        const QJsonObject covers = fetchAndSave({{"S", "/s.jpg"}});
+        const auto photos = ApiTestFixture::await(fx->covers->getSingerPhotos({{"A", "/a.jpg"}}));
         QVERIFY(photos.ok());
         if (covers.value("code").toInt() != 0) {
             QCOMPARE(covers, CoverResponse::defaultValue().toJson());
@@ -177,22 +188,23 @@ private slots:
     void withoutLocalAddressNothingIsSent() {
         ApiService api(&fx->network, &fx->clock, [](const QString&) { return QString(); });
         api.setMdnsDevice({"Fake", fx->player.host(), FakePlayer::kHttpPort, "sn-1"});
-        QCOMPARE(ApiTestFixture::await(api.getMusicCoversAlternative({{"S", "/s"}})).value("code").toInt(), -1);
-        QCOMPARE(ApiTestFixture::await(api.getSingerPhotos({{"A", "/a"}}))->value("code").toInt(), -1);
+        CoversApi covers(api);
+        QCOMPARE(ApiTestFixture::await(covers.getMusicCoversAlternative({{"S", "/s"}})).value("code").toInt(), -1);
+        QCOMPARE(ApiTestFixture::await(covers.getSingerPhotos({{"A", "/a"}}))->value("code").toInt(), -1);
         QCOMPARE(fx->player.requests().size(), 0);
     }
 
     void cancellingThePhotoRequestReachesTheCaller() {
         CancelToken early;
         early.cancel("gone");
-        const auto before = ApiTestFixture::await(fx->api->getSingerPhotos({{"A", "/a"}}, early));
+        const auto before = ApiTestFixture::await(fx->covers->getSingerPhotos({{"A", "/a"}}, early));
         QCOMPARE(before.error.kind, ApiError::Kind::Cancelled);
         QCOMPARE(fx->player.requests().size(), 0);
 
         fx->player.setRoute("POST", "/music/singer/photo", FakeReply::hang());
         CancelToken token;
         connect(&fx->player, &FakePlayer::requestReceived, this, [token]() mutable { token.cancel("page closed"); });
-        const auto during = ApiTestFixture::await(fx->api->getSingerPhotos({{"A", "/a"}}, token));
+        const auto during = ApiTestFixture::await(fx->covers->getSingerPhotos({{"A", "/a"}}, token));
         QCOMPARE(during.error.kind, ApiError::Kind::Cancelled);
     }
 
@@ -212,17 +224,17 @@ private slots:
     }
     void hostileNamesStayInsideTheCoversFolder() {
         QFETCH(QString, name);
-        const QString fileName = ApiService::coverFileName(name);
+        const QString fileName = CoverSyncService::coverFileName(name);
         QVERIFY(fileName.startsWith("cover_"));
         QVERIFY(fileName.endsWith(".jpg"));
         QVERIFY(!fileName.contains('/') && !fileName.contains('\\') && !fileName.contains(".."));
         QVERIFY(fileName.toUtf8().size() <= 128);
         for (QChar c : fileName) QVERIFY(c.category() != QChar::Other_Control && c.category() != QChar::Other_Format);
-        QCOMPARE(ApiService::coverFileName(name), fileName);  // stable
+        QCOMPARE(CoverSyncService::coverFileName(name), fileName);  // stable
 
         fx->player.setRoute("POST", "/music/cover", FakeReply::json("{\"code\":1,\"message\":\"ok\",\"data\":[" +
                                                                    coverItem(name, "img") + "]}"));
-        ApiTestFixture::await(fx->api->getMusicCoversAlternative({{name, ""}}));
+        fetchAndSave({{name, ""}});
         QCOMPARE(coverFiles(), QStringList{fileName});
         QCOMPARE(readFile(coversDir() + "/" + fileName), QByteArray("img"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"covers"});
@@ -232,19 +244,19 @@ private slots:
         fx->player.setRoute("POST", "/music/cover",
                            FakeReply::json("{\"code\":1,\"message\":\"ok\",\"data\":[" + coverItem("Intro", "first") + "," +
                                            coverItem("Intro", "second") + "]}"));
-        ApiTestFixture::await(fx->api->getMusicCoversAlternative({{"Intro", "/a/cover.jpg"}, {"Intro", "/b/cover.jpg"}}));
-        QCOMPARE(readFile(coversDir() + "/" + ApiService::coverFileName("Intro", "/a/cover.jpg")), QByteArray("first"));
-        QCOMPARE(readFile(coversDir() + "/" + ApiService::coverFileName("Intro", "/b/cover.jpg")), QByteArray("second"));
+        fetchAndSave({{"Intro", "/a/cover.jpg"}, {"Intro", "/b/cover.jpg"}});
+        QCOMPARE(readFile(coversDir() + "/" + CoverSyncService::coverFileName("Intro", "/a/cover.jpg")), QByteArray("first"));
+        QCOMPARE(readFile(coversDir() + "/" + CoverSyncService::coverFileName("Intro", "/b/cover.jpg")), QByteArray("second"));
         // Names that only look alike once cleaned do not share a file either.
-        QVERIFY(ApiService::coverFileName("a/b") != ApiService::coverFileName("a_b"));
+        QVERIFY(CoverSyncService::coverFileName("a/b") != CoverSyncService::coverFileName("a_b"));
     }
 
     void theSameCoverTwiceWritesOneFileLaterWinning() {
         const QJsonArray items = {QJsonObject{{"songName", "S"}, {"coverContent", QString(b64("old"))}},
                                   QJsonObject{{"songName", "S"}, {"coverContent", QString(b64("new"))}}};
-        QCOMPARE(fx->api->saveCoverImages(items), 1);
-        QCOMPARE(readFile(coversDir() + "/" + ApiService::coverFileName("S")), QByteArray("new"));
-        QCOMPARE(ApiService::coverFileName("Plain name"), QString("cover_Plain name.jpg"));
+        QCOMPARE(coverSync->saveCoverImages(items), 1);
+        QCOMPARE(readFile(coversDir() + "/" + CoverSyncService::coverFileName("S")), QByteArray("new"));
+        QCOMPARE(CoverSyncService::coverFileName("Plain name"), QString("cover_Plain name.jpg"));
     }
 };
 

@@ -19,8 +19,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, trackId);
         QFETCH(QString, expected);
-        QCOMPARE(ApiService::withLyricTrackSuffix(path, trackId), expected);
-        QCOMPARE(ApiService::withLyricTrackSuffix(ApiService::withLyricTrackSuffix(path, trackId), trackId), expected);
+        QCOMPARE(LyricsApi::withLyricTrackSuffix(path, trackId), expected);
+        QCOMPARE(LyricsApi::withLyricTrackSuffix(LyricsApi::withLyricTrackSuffix(path, trackId), trackId), expected);
     }
 
     void passwordsLeaveErrorTexts() {
@@ -54,7 +54,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QList<qint64> at;
-        const ApiError error = ApiTestFixture::await(f.api->streamEncyclopediaByAi(
+        const ApiError error = ApiTestFixture::await(f.encyclopedia->streamEncyclopediaByAi(
             QStringLiteral(" Artist "), QStringLiteral("Song"), true, CancelToken(), [&](const QJsonObject& e) {
                 events.append(e);
                 at.append(timer.elapsed());
@@ -79,7 +79,7 @@ private slots:
         reply.chunks = {{0, "{\"event\":\"delta\"}\n"}, {10, "not json\n"}};
         f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), reply);
         int delivered = 0;
-        const ApiError error = ApiTestFixture::await(f.api->streamEncyclopediaByAi(
+        const ApiError error = ApiTestFixture::await(f.encyclopedia->streamEncyclopediaByAi(
             {}, QStringLiteral("Song"), false, CancelToken(), [&](const QJsonObject&) { return ++delivered, true; }));
         QCOMPARE(delivered, 1);
         QCOMPARE(error.message, QStringLiteral("AI百科流式响应格式错误"));
@@ -91,7 +91,7 @@ private slots:
         f.player.setRoute("POST", QStringLiteral("/music/setKaraokeGuideVocalVolume/json"),
                           FakeReply::json(R"({"code":200,"mode":"guide_vocal"})"));
         const auto reply = ApiTestFixture::await(
-            f.api->setKaraokeGuideVocalVolume(0.5, QStringLiteral("42"), QStringLiteral("com.vessany.qqmusic")));
+            f.karaoke->setKaraokeGuideVocalVolume(0.5, QStringLiteral("42"), QStringLiteral("com.vessany.qqmusic")));
         QVERIFY(reply);
         const QByteArray body = f.player.requests(QStringLiteral("/music/setKaraokeGuideVocalVolume/json")).value(0).body;
         // "ip" is the device's own address on these routes.

@@ -16,8 +16,8 @@ QByteArray scanMusicPage(int songs, const QJsonObject& extra = {}) {
     return QJsonDocument(page).toJson(QJsonDocument::Compact);
 }
 
-ApiService::ScanMusicListQuery scanQuery(bool hierarchy, const QString& sortType) {
-    ApiService::ScanMusicListQuery q;
+FolderApi::ScanMusicListQuery scanQuery(bool hierarchy, const QString& sortType) {
+    FolderApi::ScanMusicListQuery q;
     q.folderName = QStringLiteral("My Music");
     q.folderPath = QStringLiteral("/mnt/usb/My Music");
     q.page = 2;
@@ -54,7 +54,7 @@ private slots:
         QFETCH(QStringList, query);
         ApiTestFixture f;
         QVERIFY(f.start());
-        ApiTestFixture::await(f.api->getFolderList({arguments[0], arguments[1], arguments[2], arguments[3]}));
+        ApiTestFixture::await(f.folders->getFolderList({arguments[0], arguments[1], arguments[2], arguments[3]}));
         const QList<RecordedRequest> seen = f.player.requests(kFolderList);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].method, QByteArray("GET"));
@@ -85,7 +85,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kFolderList, FakeReply::json(reply, status));
-        const FolderListResponse read = ApiTestFixture::await(f.api->getFolderList({QStringLiteral("/a")}));
+        const FolderListResponse read = ApiTestFixture::await(f.folders->getFolderList({QStringLiteral("/a")}));
         QCOMPARE(read.isSuccess, success);
         QCOMPARE(read.folders.size() + read.files.size(), entries);
         QCOMPARE(read.message, message);
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QStringList, query);
         ApiTestFixture f;
         QVERIFY(f.start());
-        ApiTestFixture::await(f.api->getScanMusicList(scanQuery(hierarchy, sortType)));
+        ApiTestFixture::await(f.folders->getScanMusicList(scanQuery(hierarchy, sortType)));
         const QList<RecordedRequest> seen = f.player.requests(kScanMusic);
         QCOMPARE(seen.size(), 1);
         QStringList pairs = queryPairs(seen[0]);
@@ -166,7 +166,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kScanMusic, FakeReply::json(reply, status));
-        const ScanMusicListResponse read = ApiTestFixture::await(f.api->getScanMusicList(scanQuery(hierarchy, sortType)));
+        const ScanMusicListResponse read = ApiTestFixture::await(f.folders->getScanMusicList(scanQuery(hierarchy, sortType)));
         QCOMPARE(read.code, code);
         QCOMPARE(read.data.size(), songs);
         QCOMPARE(read.message, message);
@@ -195,7 +195,7 @@ private slots:
         f.player.setRouteHandler("GET", kScanMusic, [&](const RecordedRequest&) {
             return answered++ < busyAnswers ? FakeReply::withStatus(503) : FakeReply::json(scanMusicPage(2));
         });
-        auto task = f.api->getScanMusicList(scanQuery(false, {}));
+        auto task = f.folders->getScanMusicList(scanQuery(false, {}));
         // The pause before retry n is n x 200 ms of fake time.
         for (int retry = 1; retry <= 2; ++retry) {
             QTRY_VERIFY(f.clock.nextDueMs() == f.clock.nowMs() + 200 * retry);
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", kScanMusic, FakeReply::hang());
         LogCapture log;
-        auto task = f.api->getScanMusicList(scanQuery(false, {}));
+        auto task = f.folders->getScanMusicList(scanQuery(false, {}));
         QVERIFY(endsAfterFakeTime(f.player, kScanMusic, f.clock, task, 60'000));
         QCOMPARE(ApiTestFixture::await(std::move(task)), ScanMusicListResponse::defaultValue());
         QVERIFY(log.contains(QStringLiteral("获取扫描文件夹音乐列表失败: ")));
@@ -251,7 +251,7 @@ private slots:
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
         f.player.setRoute("GET", kPreview, FakeReply::json(reply, status));
         LogCapture log;
-        const FolderContinuationPreviewResponse read = ApiTestFixture::await(f.api->getFolderContinuationPreview());
+        const FolderContinuationPreviewResponse read = ApiTestFixture::await(f.folders->getFolderContinuationPreview());
         QCOMPARE(read.code, code);
         QCOMPARE(read.data.status, previewStatus);
         QCOMPARE(read.data.files.size(), files);
@@ -263,12 +263,12 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kPreview, FakeReply::hang());
-        auto task = f.api->getFolderContinuationPreview();
+        auto task = f.folders->getFolderContinuationPreview();
         QVERIFY(f.player.waitForRequest(kPreview));
         f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
         f.clock.advance(5'000);
         const FolderContinuationPreviewResponse read = ApiTestFixture::await(std::move(task));
-        QCOMPARE(read, ApiService::folderContinuationPreviewAnswer(true));
+        QCOMPARE(read, FolderApi::folderContinuationPreviewAnswer(true));
         QCOMPARE(read.code, 1);
         QCOMPARE(read.data.version, 1);
         QCOMPARE(read.data.status, QStringLiteral("stale"));
@@ -279,9 +279,9 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", kPreview, FakeReply::hang());
         LogCapture log;
-        auto task = f.api->getFolderContinuationPreview();
+        auto task = f.folders->getFolderContinuationPreview();
         QVERIFY(endsAfterFakeTime(f.player, kPreview, f.clock, task, 5'000));
-        QCOMPARE(ApiTestFixture::await(std::move(task)), ApiService::folderContinuationPreviewAnswer(false));
+        QCOMPARE(ApiTestFixture::await(std::move(task)), FolderApi::folderContinuationPreviewAnswer(false));
         QVERIFY(log.contains(QStringLiteral("[ApiService] folder continuation preview timed out")));
     }
 };

@@ -14,7 +14,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kSongs, FakeReply::json(FakeDeviceRoutes::musicListPage(3)));
-        const auto page = ApiTestFixture::await(f.api->getMusicList({}, {}, 2, 200));
+        const auto page = ApiTestFixture::await(f.library->getMusicList({}, {}, 2, 200));
         QVERIFY(page.ok());
         QCOMPARE(page->value("data").toArray().size(), 3);
         QCOMPARE(f.api->activeMusicListRequestCount(), 0);
@@ -48,7 +48,7 @@ private slots:
             reply.truncateTo = truncateTo;
         }
         f.player.setRoute("GET", kSongs, reply);
-        const auto page = ApiTestFixture::await(f.api->getMusicList({}, {}, 0, 200));
+        const auto page = ApiTestFixture::await(f.library->getMusicList({}, {}, 0, 200));
         QVERIFY(!page.ok());
         QCOMPARE(page.error.message, error);
         QCOMPARE(f.api->activeMusicListRequestCount(), 0);
@@ -60,16 +60,16 @@ private slots:
         f.player.setRoute("GET", kSongs, FakeReply::hang());
         f.player.setRoute("GET", kCurrent, FakeReply::json(FakeDeviceRoutes::currentPlaylist(2, 2)));
         CancelToken token;
-        auto load = f.api->getMusicList(token, {}, 0, 200);
+        auto load = f.library->getMusicList(token, {}, 0, 200);
         QVERIFY(f.api->isMusicListRequestActive());
-        QVERIFY(!ApiTestFixture::await(f.api->getCurrentPlayingMusic(f.player.host())).has_value());
+        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getCurrentPlayingMusic(f.player.host())).has_value());
         QCOMPARE(f.player.requestCount(kCurrent), 0);
         QVERIFY(f.player.waitForRequest(kSongs));
         token.cancel(QStringLiteral("left the tab"));
         const auto cancelled = ApiTestFixture::await(std::move(load));
         QCOMPARE(cancelled.error.kind, ApiError::Kind::Cancelled);
         QVERIFY(!f.api->isMusicListRequestActive());
-        const auto entry = ApiTestFixture::await(f.api->getCurrentPlayingMusic(f.player.host()));
+        const auto entry = ApiTestFixture::await(f.nowPlaying->getCurrentPlayingMusic(f.player.host()));
         QCOMPARE(entry->playOrder, 0);  // no currentItem: the first entry
         QCOMPARE(f.player.requests(kCurrent).first().queryValue("ip"), f.player.host());
     }
@@ -79,9 +79,9 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", kCurrent, FakeReply::hang());
         f.player.setRoute("GET", kSongs, FakeReply::json(FakeDeviceRoutes::musicListPage(1)));
-        auto current = f.api->getCurrentPlayingMusic({});
-        QVERIFY(!ApiTestFixture::await(f.api->getCurrentPlayingMusic({})).has_value());  // single flight
-        auto load = f.api->getMusicList({}, {}, 0, 200);
+        auto current = f.nowPlaying->getCurrentPlayingMusic({});
+        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getCurrentPlayingMusic({})).has_value());  // single flight
+        auto load = f.library->getMusicList({}, {}, 0, 200);
         QVERIFY(f.player.waitForRequest(kCurrent));
         f.clock.advance(14'000);
         QCOMPARE(f.player.requestCount(kSongs), 0);
@@ -95,9 +95,9 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kCurrent, FakeReply::hang());
-        auto current = f.api->getCurrentPlayingMusic({});
+        auto current = f.nowPlaying->getCurrentPlayingMusic({});
         CancelToken token;
-        auto load = f.api->getMusicList(token, {}, 0, 200);
+        auto load = f.library->getMusicList(token, {}, 0, 200);
         token.cancel();
         const auto r = ApiTestFixture::await(std::move(load));
         QCOMPARE(r.error.kind, ApiError::Kind::Cancelled);

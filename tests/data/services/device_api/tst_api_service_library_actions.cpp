@@ -61,7 +61,7 @@ QString failureOr(const ApiResult<T>& r, const std::function<QString(const T&)>&
 }
 
 // Runs one call and sums up what it answered.
-QCoro::Task<QString> runLibraryCall(ApiService& api, LibraryCall c) {
+QCoro::Task<QString> runLibraryCall(LibraryActionsApi& api, LibraryCall c) {
     const auto action = [](const LocalLibraryActionResult& r) {
         return QStringLiteral("success=%1 reason=%2 id=%3 confirm=%4 affected=%5")
             .arg(flag(r.success), r.reason, r.clientCommandId, flag(r.requiresContainerConfirmation))
@@ -74,7 +74,7 @@ QCoro::Task<QString> runLibraryCall(ApiService& api, LibraryCall c) {
     const std::function<QString(const LocalAlbumActionResult&)> album = [](const LocalAlbumActionResult& r) {
         return QStringLiteral("status=%1 group=%2 unknown=%3").arg(r.status, r.groupIdentity, flag(r.outcomeUnknown));
     };
-    ApiService::LocalAlbumActionRequest request;
+    LibraryActionsApi::LocalAlbumActionRequest request;
     switch (c) {
     case LibraryCall::removeDeleting:
         co_return action(co_await api.removeLocalLibrarySong(librarySong(QStringLiteral("/m/a.cue#track=3"), 3, 1200),
@@ -164,7 +164,7 @@ private slots:
         QFETCH(QByteArray, contentType);
         ApiTestFixture f;
         QVERIFY(f.start());
-        ApiTestFixture::await(runLibraryCall(*f.api, call));
+        ApiTestFixture::await(runLibraryCall(*f.libraryActions, call));
         const QString mismatch = requestMismatch(f.player.requests(pathOf(call)), methodOf(call), query, body, contentType);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
@@ -172,8 +172,8 @@ private slots:
     void playNextCarriesAFreshUuid() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        ApiTestFixture::await(runLibraryCall(*f.api, LibraryCall::playNext));
-        ApiTestFixture::await(runLibraryCall(*f.api, LibraryCall::playNext));
+        ApiTestFixture::await(runLibraryCall(*f.libraryActions, LibraryCall::playNext));
+        ApiTestFixture::await(runLibraryCall(*f.libraryActions, LibraryCall::playNext));
         const QList<RecordedRequest> seen = f.player.requests(pathOf(LibraryCall::playNext));
         QCOMPARE(seen.size(), 2);
         const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
@@ -199,7 +199,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         FakeDeviceRoutes::installCommandRoute(f.player);
-        QVERIFY(ApiTestFixture::await(f.api->editSongInformation(QStringLiteral("/m/a b.flac"), QStringLiteral("T+1"),
+        QVERIFY(ApiTestFixture::await(f.playback->editSongInformation(QStringLiteral("/m/a b.flac"), QStringLiteral("T+1"),
                                                                  QStringLiteral("Ar"), QStringLiteral("Al"),
                                                                  QStringLiteral("Jazz"), trackId)));
         QCOMPARE(musicCommandPairs(f.player.requests(QStringLiteral("/music/command")).value(0)), parameters);
@@ -209,7 +209,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         const LocalLibraryActionResult r =
-            ApiTestFixture::await(f.api->removeLocalLibrarySong(librarySong(QStringLiteral("  ")), QStringLiteral("cmd-9")));
+            ApiTestFixture::await(f.libraryActions->removeLocalLibrarySong(librarySong(QStringLiteral("  ")), QStringLiteral("cmd-9")));
         QCOMPARE(r, LocalLibraryActionResult::failure(QStringLiteral("invalid_target"), QStringLiteral("cmd-9")));
         QVERIFY(f.player.requests().isEmpty());
     }
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(f.start());
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
         f.player.setRoute(methodOf(call), pathOf(call), FakeReply::json(reply, status));
-        QString got = ApiTestFixture::await(runLibraryCall(*f.api, call));
+        QString got = ApiTestFixture::await(runLibraryCall(*f.libraryActions, call));
         if (got.startsWith(QStringLiteral("error badResponse"))) got = got.left(got.indexOf(u':')) + QStringLiteral(": HTTP %1").arg(status);
         QCOMPARE(got, outcome);
         const bool single = call == LibraryCall::removePlain || call == LibraryCall::removeDeleting;
@@ -314,7 +314,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setDefaultReply(FakeReply::hang());
-        auto task = runLibraryCall(*f.api, call);
+        auto task = runLibraryCall(*f.libraryActions, call);
         QVERIFY(endsAfterFakeTime(f.player, pathOf(call), f.clock, task, receiveMs));
         QString got = ApiTestFixture::await(std::move(task));
         if (got.startsWith(QStringLiteral("error "))) got = got.left(got.indexOf(u':'));
@@ -336,11 +336,11 @@ private slots:
             f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
             return FakeReply::json(R"({"code":1,"status":"OK"})");
         });
-        QCOMPARE(ApiTestFixture::await(runLibraryCall(*f.api, call)).section(u':', 0, 0), QStringLiteral("error staleEndpoint"));
+        QCOMPARE(ApiTestFixture::await(runLibraryCall(*f.libraryActions, call)).section(u':', 0, 0), QStringLiteral("error staleEndpoint"));
 
         f.api->clearMdnsDevice();
         f.player.clearLog();
-        QCOMPARE(ApiTestFixture::await(runLibraryCall(*f.api, call)).section(u':', 0, 0),
+        QCOMPARE(ApiTestFixture::await(runLibraryCall(*f.libraryActions, call)).section(u':', 0, 0),
                  QStringLiteral("error endpointUnavailable"));
         QVERIFY(f.player.requests().isEmpty());
     }

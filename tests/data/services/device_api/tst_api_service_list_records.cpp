@@ -22,13 +22,13 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/albumsagg", FakeReply::json(FakeDeviceRoutes::albumPage(3)));
         f.player.setRoute("GET", "/music/artistsagg", FakeReply::json(R"({"code":200,"message":"ok","offset":0})"));
-        const auto albums = ApiTestFixture::await(f.api->getAlbumList({}, 0, 3, true));
+        const auto albums = ApiTestFixture::await(f.library->getAlbumList({}, 0, 3, true));
         QVERIFY(albums.ok());
         QCOMPARE(albums->data.size(), 3);
         QCOMPARE(albums->data[2].trackCount, 11);
         QCOMPARE(albums->hasMore, false);
         // A page without "data" is an empty page, not a failure.
-        const auto artists = ApiTestFixture::await(f.api->getArtistList({}, 0, 3, false));
+        const auto artists = ApiTestFixture::await(f.library->getArtistList({}, 0, 3, false));
         QVERIFY(artists.ok());
         QVERIFY(artists->data.isEmpty());
         QCOMPARE(artists->offset, 0);
@@ -49,8 +49,8 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", path, FakeReply::json(body));
-        const ApiError error = path.contains(u"album") ? ApiTestFixture::await(f.api->getAlbumList({}, 0, 10, false)).error
-                                                       : ApiTestFixture::await(f.api->getArtistList({}, 0, 10, false)).error;
+        const ApiError error = path.contains(u"album") ? ApiTestFixture::await(f.library->getAlbumList({}, 0, 10, false)).error
+                                                       : ApiTestFixture::await(f.library->getArtistList({}, 0, 10, false)).error;
         QCOMPARE(error.kind, ApiError::Kind::Format);
         QCOMPARE(f.api->activeMusicListRequestCount(), 0);
     }
@@ -59,13 +59,13 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/genrecategory/categorymusiclist", FakeReply::json(FakeDeviceRoutes::musicListPage(2)));
-        const CollectListResponse songs = ApiTestFixture::await(f.api->getGenreCategoryMusicList(QStringLiteral("rock")));
+        const CollectListResponse songs = ApiTestFixture::await(f.library->getGenreCategoryMusicList(QStringLiteral("rock")));
         QCOMPARE(songs.data.size(), 2);
         QCOMPARE(f.player.requests("/music/genrecategory/categorymusiclist").first().queryValue("pageSize"), QStringLiteral("20"));
         // A song whose name is not text spoils the list.
         f.player.setRoute("GET", "/music/genrecategory/categorymusiclist",
                           FakeReply::json(R"({"code":200,"message":"ok","data":[{"name":5}]})"));
-        QCOMPARE(ApiTestFixture::await(f.api->getGenreCategoryMusicList(QStringLiteral("rock"))),
+        QCOMPARE(ApiTestFixture::await(f.library->getGenreCategoryMusicList(QStringLiteral("rock"))),
                  CollectListResponse::defaultValue());
     }
 
@@ -76,7 +76,7 @@ private slots:
             "songCount":"12","albumCount":3.7,"artistCount":true,
             "recentSongs":[{"name":"a","path":"/m/a.flac","bitDepth":24},{"name":"b","duration":"long"},7],
             "recentAlbums":[{"name":"A","trackCount":"9"}],"newArtists":"none"}})"));
-        const MusicLibraryOverviewResponse r = ApiTestFixture::await(f.api->getMusicLibraryOverview());
+        const MusicLibraryOverviewResponse r = ApiTestFixture::await(f.library->getMusicLibraryOverview());
         QCOMPARE(r.code, 200);
         QCOMPARE(r.data.songCount, 12);
         QCOMPARE(r.data.albumCount, 3);
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/library_overview", reply);
         auto offline = withoutLanAddress(f);
-        ApiService& api = lanAddress ? *f.api : *offline;
+        LibraryApi api(lanAddress ? *f.api : *offline);
         const MusicLibraryOverviewResponse r = ApiTestFixture::await(api.getMusicLibraryOverview());
         QCOMPARE(r, MusicLibraryOverviewResponse::failure());
         QCOMPARE(r.message, QStringLiteral("获取音乐库概览失败"));
@@ -115,13 +115,13 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/all/playlists", FakeReply::json(R"({"code":200,"catalogRevision":7,
             "playlists":[{"playListId":4,"playListName":"夜","songCount":2.0,"coverUrls":["/c/1.jpg"]}]})"));
-        const PlaylistResponse r = ApiTestFixture::await(f.api->getPlaylistList(true));
+        const PlaylistResponse r = ApiTestFixture::await(f.collections->getPlaylistList(true));
         QCOMPARE(r.catalogRevision, 7);
         QCOMPARE(r.playlists.size(), 1);
         QCOMPARE(r.playlists.first().playListName, QStringLiteral("夜"));
         QCOMPARE(r.playlists.first().coverUrls, QStringList{QStringLiteral("/c/1.jpg")});
         QCOMPARE(f.player.requests("/music/all/playlists").first().queryValue("includeCatalogRevision"), QStringLiteral("1"));
-        ApiTestFixture::await(f.api->getPlaylistList());
+        ApiTestFixture::await(f.collections->getPlaylistList());
         QVERIFY(!f.player.requests("/music/all/playlists").last().rawTarget.contains("includeCatalogRevision"));
     }
 
@@ -145,14 +145,14 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", path, reply);
         if (path == u"/music/all/playlists") {
-            QCOMPARE(ApiTestFixture::await(f.api->getPlaylistList()), PlaylistResponse::defaultValue());
+            QCOMPARE(ApiTestFixture::await(f.collections->getPlaylistList()), PlaylistResponse::defaultValue());
         } else if (path == u"/music/collect_lbums") {
-            QCOMPARE(ApiTestFixture::await(f.api->getCollectAlbums(0, 1)), CollectAlbumsResponse::defaultValue());
+            QCOMPARE(ApiTestFixture::await(f.collections->getCollectAlbums(0, 1)), CollectAlbumsResponse::defaultValue());
         } else if (path == u"/music/all/playlists/details") {
-            QCOMPARE(ApiTestFixture::await(f.api->getPlaylistDetails(QStringLiteral("4"), QStringLiteral("夜"))),
+            QCOMPARE(ApiTestFixture::await(f.collections->getPlaylistDetails(QStringLiteral("4"), QStringLiteral("夜"))),
                      CollectListResponse::defaultValue());
         } else {
-            QCOMPARE(ApiTestFixture::await(f.api->getArtistMusicList(QStringLiteral("A"), 0)), CollectListResponse::defaultValue());
+            QCOMPARE(ApiTestFixture::await(f.collections->getArtistMusicList(QStringLiteral("A"), 0)), CollectListResponse::defaultValue());
         }
         QCOMPARE(f.player.requestCount(path), 1);
     }
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/collect_lbums",
                           FakeReply::json(R"({"code":200,"data":[{"albumName":" 叶惠美 ","songNum":"11"}]})"));
-        const CollectAlbumsResponse r = ApiTestFixture::await(f.api->getCollectAlbums(0, 1));
+        const CollectAlbumsResponse r = ApiTestFixture::await(f.collections->getCollectAlbums(0, 1));
         QCOMPARE(r.code, 200);
         QCOMPARE(r.data.size(), 1);
         QCOMPARE(r.data.first().displayAlbumName(), QStringLiteral("叶惠美"));
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/recently_collected", reply);
         auto offline = withoutLanAddress(f);
-        ApiService& api = lanAddress ? *f.api : *offline;
+        CollectionsApi api(lanAddress ? *f.api : *offline);
         const auto r = ApiTestFixture::await(api.getRecentlyCollected({}, 0, 20, {}, throwOnError));
         QCOMPARE(int(r.error.kind), kind);
         if (r.ok()) QCOMPARE(r->data.size(), lanAddress && reply.status == 200 ? 2 : 0);
@@ -203,11 +203,11 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/artist/recently_collected",
                           FakeReply::json(R"({"code":200,"message":"ok","data":[{"artist":"A","singerPhoto":"","songNum":3}]})"));
-        const auto read = ApiTestFixture::await(f.api->getRecentlyCollectedArtists({}, 10));
+        const auto read = ApiTestFixture::await(f.collections->getRecentlyCollectedArtists({}, 10));
         QVERIFY(read.ok());
         QCOMPARE(read->data.first().songNum, 3);
         f.player.setRoute("GET", "/music/artist/recently_collected", FakeReply::json(R"({"code":200})"));
-        QCOMPARE(ApiTestFixture::await(f.api->getRecentlyCollectedArtists({}, 10)).error.kind, ApiError::Kind::Format);
+        QCOMPARE(ApiTestFixture::await(f.collections->getRecentlyCollectedArtists({}, 10)).error.kind, ApiError::Kind::Format);
     }
 
     void recentlyPlayedPage() {
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/recently_played", FakeReply::json(R"({"code":1,"contractVersion":2,"hasMore":true,
             "nextCursor":" c2 ","data":[{"recordId":9,"lastPlayTime":1700,"name":"a","path":"/m/a.flac"}]})"));
-        const auto page = ApiTestFixture::await(f.api->getRecentlyPlayedPage({}, 20, QStringLiteral("c1")));
+        const auto page = ApiTestFixture::await(f.collections->getRecentlyPlayedPage({}, 20, QStringLiteral("c1")));
         QVERIFY(page.ok());
         QCOMPARE(page->records.size(), 1);
         QCOMPARE(page->records.first().recordId, 9);
@@ -224,7 +224,7 @@ private slots:
         // A page that promises more without a cursor cannot serve.
         f.player.setRoute("GET", "/music/recently_played",
                           FakeReply::json(R"({"code":1,"contractVersion":2,"hasMore":true,"data":[]})"));
-        const auto broken = ApiTestFixture::await(f.api->getRecentlyPlayedPage());
+        const auto broken = ApiTestFixture::await(f.collections->getRecentlyPlayedPage());
         QCOMPARE(broken.error.message, QStringLiteral("获取最近播放列表失败: 最近播放分页游标缺失"));
     }
 
@@ -234,12 +234,12 @@ private slots:
         f.player.setRoute("GET", "/search/music/artists", FakeReply::json(FakeDeviceRoutes::artistPage(2)));
         f.player.setRoute("GET", "/search/music/albums", FakeReply::json(FakeDeviceRoutes::albumPage(1)));
         f.player.setRoute("GET", "/search/music/single", FakeReply::json(FakeDeviceRoutes::musicListPage(3)));
-        const auto artists = ApiTestFixture::await(f.api->searchArtistsByKeywordPage(QStringLiteral("a"), {}, 10, 0));
+        const auto artists = ApiTestFixture::await(f.search->searchArtistsByKeywordPage(QStringLiteral("a"), {}, 10, 0));
         QCOMPARE(artists->size(), 2);
         QVERIFY(artists->first().isArtistFollowed);
-        QCOMPARE(ApiTestFixture::await(f.api->searchAlbumsByKeywordPage(QStringLiteral("a"), {}, 10, 0))->first().name,
+        QCOMPARE(ApiTestFixture::await(f.search->searchAlbumsByKeywordPage(QStringLiteral("a"), {}, 10, 0))->first().name,
                  QStringLiteral("叶惠美 1"));
-        const auto songs = ApiTestFixture::await(f.api->searchSinglesBySourcePage(QStringLiteral("a"), {}, 10, 0));
+        const auto songs = ApiTestFixture::await(f.search->searchSinglesBySourcePage(QStringLiteral("a"), {}, 10, 0));
         QCOMPARE(songs->size(), 3);
         QCOMPARE(songs->at(1).artist, QStringLiteral("周杰伦"));
     }
@@ -249,11 +249,11 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/search/music/albums", FakeReply::json(R"({"code":200,"data":[{"name":"no id"}]})"));
         f.player.setRoute("GET", "/search/music/single", FakeReply::json(R"({"code":200,"data":[{"name":"a"},{"name":1}]})"));
-        QCOMPARE(ApiTestFixture::await(f.api->searchAlbumsByKeywordPage(QStringLiteral("a"), {}, 10, 0)).error.kind,
+        QCOMPARE(ApiTestFixture::await(f.search->searchAlbumsByKeywordPage(QStringLiteral("a"), {}, 10, 0)).error.kind,
                  ApiError::Kind::Format);
-        QCOMPARE(ApiTestFixture::await(f.api->searchSinglesBySourcePage(QStringLiteral("a"), {}, 10, 0)).error.kind,
+        QCOMPARE(ApiTestFixture::await(f.search->searchSinglesBySourcePage(QStringLiteral("a"), {}, 10, 0)).error.kind,
                  ApiError::Kind::Format);
-        QVERIFY(ApiTestFixture::await(f.api->searchSinglesBySource(QStringLiteral("a"))).isEmpty());
+        QVERIFY(ApiTestFixture::await(f.search->searchSinglesBySource(QStringLiteral("a"))).isEmpty());
     }
 };
 

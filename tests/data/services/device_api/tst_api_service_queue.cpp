@@ -22,27 +22,27 @@ private slots:
     void nowPlayingV2() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        QVERIFY(!ApiTestFixture::await(f.api->getNowPlayingV2(QStringLiteral("   "))).has_value());
+        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(QStringLiteral("   "))).has_value());
         QCOMPARE(f.player.requests().size(), 0);
         f.player.setRoute("GET", "/music/now_playing/v2",
                           FakeReply::json(R"({"code":"200","serviceInstanceId":"s1","snapshotRevision":4,"title":"晴天"})"));
-        const auto snapshot = ApiTestFixture::await(f.api->getNowPlayingV2(f.player.host()));
+        const auto snapshot = ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(f.player.host()));
         QVERIFY(snapshot.has_value());
         f.player.setRoute("GET", "/music/now_playing/v2", FakeReply::json(R"({"code":0,"title":"x"})"));
-        QVERIFY(!ApiTestFixture::await(f.api->getNowPlayingV2(f.player.host())).has_value());
+        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(f.player.host())).has_value());
     }
 
     void queuePageQuery() {
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/current_playlist", FakeReply::json(FakeDeviceRoutes::currentPlaylist(3, 40)));
-        const CurrentPlaylistResponse page = ApiTestFixture::await(f.api->getCurrentPlaylist({}, 2, 0));
+        const CurrentPlaylistResponse page = ApiTestFixture::await(f.queue->getCurrentPlaylist({}, 2, 0));
         QCOMPARE(page.data.size(), 3);
         QCOMPARE(page.total, 40);
         const RecordedRequest sent = f.player.requests("/music/current_playlist").first();
         QCOMPARE(sent.rawTarget, QByteArray("/music/current_playlist?type_play=default&page=2"));
         f.player.setRoute("GET", "/music/current_playlist", FakeReply::withStatus(500));
-        QCOMPARE(ApiTestFixture::await(f.api->getCurrentPlaylist({}, 0, 20)), CurrentPlaylistResponse::defaultValue());
+        QCOMPARE(ApiTestFixture::await(f.queue->getCurrentPlaylist({}, 0, 20)), CurrentPlaylistResponse::defaultValue());
     }
 
     void removalRetriesOnceAfterTimeoutReason() {
@@ -53,7 +53,7 @@ private slots:
         CurrentPlaylistItem item;
         item.id = 7;
         item.musicPath = QStringLiteral("/m/a.flac");
-        auto pending = f.api->removeCurrentPlaylistItem(item);
+        auto pending = f.queue->removeCurrentPlaylistItem(item);
         QVERIFY(f.player.waitForRequest("/music/current_playlist/remove"));
         QTRY_COMPARE(f.clock.nextDueMs(), f.clock.nowMs() + 300);  // the pause before the retry
         f.clock.advance(300);
@@ -63,7 +63,7 @@ private slots:
                  QByteArray(R"({"id":7,"musicPath":"/m/a.flac","trackId":0,"startOffset":0,"endOffset":0,"playOrder":0})"));
 
         item.id = 0;
-        QVERIFY(!ApiTestFixture::await(f.api->removeCurrentPlaylistItem(item)));
+        QVERIFY(!ApiTestFixture::await(f.queue->removeCurrentPlaylistItem(item)));
         QCOMPARE(f.player.requestCount("/music/current_playlist/remove"), 2);
     }
 
@@ -71,7 +71,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("POST", "/music/current_playlist/clear", FakeReply::json(R"({"code":"200","data":{"cleared":true}})"));
-        QVERIFY(ApiTestFixture::await(f.api->clearCurrentPlaylist(std::nullopt, 12)));
+        QVERIFY(ApiTestFixture::await(f.queue->clearCurrentPlaylist(std::nullopt, 12)));
         QCOMPARE(f.player.requests("/music/current_playlist/clear").first().body,
                  QByteArray(R"({"expectedMusicPath":"","expectedTrackId":0,"expectedProviderRowId":0,"expectedPlaylistTotal":12})"));
     }
@@ -82,8 +82,8 @@ private slots:
         f.player.setRoute("POST", "/music/list/replace/local", FakeReply::json(R"({"code":1,"data":"true"})"));
         const QList<MusicModel> tracks{track("/m/a & b.flac", "A"), track("/m/a & b.flac", "A again"),
                                        track(" /m/disc.cue#track3 ", "C")};
-        QCOMPARE(ApiTestFixture::await(f.api->replaceLocalCurrentPlaylist(10, tracks)),
-                 ApiService::LocalPlaylistReplaceStatus::success);
+        QCOMPARE(ApiTestFixture::await(f.queue->replaceLocalCurrentPlaylist(10, tracks)),
+                 QueueApi::LocalPlaylistReplaceStatus::success);
         const RecordedRequest sent = f.player.requests("/music/list/replace/local").first();
         QCOMPARE(sent.body, QByteArray());
         QCOMPARE(sent.queryValue("currentIndex"), QStringLiteral("1"));
@@ -100,14 +100,14 @@ private slots:
         QVERIFY(f.start());
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
         f.player.setRoute("POST", "/music/list/replace/local", FakeReply::withStatus(405));
-        QCOMPARE(ApiTestFixture::await(f.api->replaceLocalCurrentPlaylist(0, {track("/m/a.flac", "A")})),
-                 ApiService::LocalPlaylistReplaceStatus::unsupported);
+        QCOMPARE(ApiTestFixture::await(f.queue->replaceLocalCurrentPlaylist(0, {track("/m/a.flac", "A")})),
+                 QueueApi::LocalPlaylistReplaceStatus::unsupported);
         QCOMPARE(notices.size(), 0);
         f.player.setRoute("POST", "/music/list/replace/local", FakeReply::json(R"({"code":0,"message":"No handler"})"));
-        QCOMPARE(ApiTestFixture::await(f.api->replaceLocalCurrentPlaylist(0, {track("/m/a.flac", "A")})),
-                 ApiService::LocalPlaylistReplaceStatus::unsupported);
-        QCOMPARE(ApiTestFixture::await(f.api->replaceLocalCurrentPlaylist(0, {track("  ", "blank")})),
-                 ApiService::LocalPlaylistReplaceStatus::failed);
+        QCOMPARE(ApiTestFixture::await(f.queue->replaceLocalCurrentPlaylist(0, {track("/m/a.flac", "A")})),
+                 QueueApi::LocalPlaylistReplaceStatus::unsupported);
+        QCOMPARE(ApiTestFixture::await(f.queue->replaceLocalCurrentPlaylist(0, {track("  ", "blank")})),
+                 QueueApi::LocalPlaylistReplaceStatus::failed);
         QCOMPARE(f.player.requestCount("/music/list/replace/local"), 2);
     }
 };

@@ -19,17 +19,18 @@ struct ScanFixture : ApiTestFixture {
         if (!start()) return false;
         prefs.setValue(QStringLiteral("scan_sync_v2_client_id"), kClientId);
         prefs.setValue(QStringLiteral("language_code"), QStringLiteral("en"));
-        api->setPreferences(&prefs);
+        scanSettings = ScanSyncSettings::fromPreferences(&prefs);
+        makeFamilies();
         return true;
     }
 
     // The list, snapshot or command reply as a record.
     QCoro::Task<ScanFolderListResponse> call(ScanCall which) {
         switch (which) {
-        case ScanCall::list: return api->getScanFolderList();
-        case ScanCall::snapshot: return api->getScanFolderListV2();
-        case ScanCall::commandAdd: return api->sendScanSyncV2Command(QStringLiteral("ADD"), QStringLiteral("/mnt/usb/A+B"), 7, QStringLiteral("cmd-1"));
-        default: return api->sendScanSyncV2Command(QStringLiteral("DELETE"), QStringLiteral("/mnt/usb"), std::nullopt, QStringLiteral("cmd-2"));
+        case ScanCall::list: return scan->getScanFolderList();
+        case ScanCall::snapshot: return scan->getScanFolderListV2();
+        case ScanCall::commandAdd: return scan->sendScanSyncV2Command(QStringLiteral("ADD"), QStringLiteral("/mnt/usb/A+B"), 7, QStringLiteral("cmd-1"));
+        default: return scan->sendScanSyncV2Command(QStringLiteral("DELETE"), QStringLiteral("/mnt/usb"), std::nullopt, QStringLiteral("cmd-2"));
         }
     }
 };
@@ -86,7 +87,7 @@ private slots:
         QFETCH(QByteArray, contentType);
         ScanFixture f;
         QVERIFY(f.startScan());
-        if (call == ScanCall::progress) ApiTestFixture::await(f.api->getScanProgress(QStringLiteral("/mnt/usb/A+B #1")));
+        if (call == ScanCall::progress) ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb/A+B #1")));
         else ApiTestFixture::await(f.call(call));
         const QString mismatch = requestMismatch(f.player.requests(pathOf(call)), method, query, body, contentType);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -170,7 +171,7 @@ private slots:
         f.player.setRoute("GET", QStringLiteral("/scan/list"),
                           FakeReply::json(QJsonDocument(QJsonArray{QJsonObject{{"folderName", "M"}, {"folderScanStatus", status}}})
                                               .toJson(QJsonDocument::Compact)));
-        const ScanFolderListResponse read = ApiTestFixture::await(f.api->getScanFolderList());
+        const ScanFolderListResponse read = ApiTestFixture::await(f.scan->getScanFolderList());
         QVERIFY(read.success);
         QCOMPARE(read.data.value(0).folderScanStatus, shown);
     }
@@ -181,7 +182,7 @@ private slots:
         QVERIFY(f.startScan());
         f.prefs.setValue(QStringLiteral("language_code"), QStringLiteral("zh"));
         f.player.setRoute("GET", QStringLiteral("/scan/list"), FakeReply::json(R"({"code":1,"data":["x",{"folderName":"M"}]})"));
-        const ScanFolderListResponse read = ApiTestFixture::await(f.api->getScanFolderList());
+        const ScanFolderListResponse read = ApiTestFixture::await(f.scan->getScanFolderList());
         QVERIFY(read.success);
         QCOMPARE(read.data.size(), 2);
         QCOMPARE(read.data[0].folderName, QString());
@@ -208,7 +209,7 @@ private slots:
         ScanFixture f;
         QVERIFY(f.startScan());
         f.player.setRoute("GET", QStringLiteral("/scan/progress"), FakeReply::json(reply, status));
-        const std::optional<QJsonObject> progress = ApiTestFixture::await(f.api->getScanProgress(QStringLiteral("/mnt/usb")));
+        const std::optional<QJsonObject> progress = ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb")));
         QCOMPARE(progress ? QJsonDocument(*progress).toJson(QJsonDocument::Compact) : QByteArray(), picked);
     }
 
@@ -217,7 +218,7 @@ private slots:
         QVERIFY(f.startScan());
         f.api->clearMdnsDevice();
         LogCapture log;
-        QVERIFY(!ApiTestFixture::await(f.api->getScanProgress(QStringLiteral("/mnt/usb"))));
+        QVERIFY(!ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb"))));
         QVERIFY(f.player.requests().isEmpty());
         QVERIFY(log.contains(QStringLiteral("[ApiService] 扫描进度查询无法获取设备IP地址")));
     }
@@ -227,11 +228,11 @@ private slots:
         ScanFixture f;
         QVERIFY(f.startScan());
         f.prefs.remove(QStringLiteral("scan_sync_v2_client_id"));
-        ApiTestFixture::await(f.api->sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));
+        ApiTestFixture::await(f.scan->sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));
         ApiService restarted(&f.network, &f.clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
         restarted.setMdnsDevice({QStringLiteral("Fake"), f.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
-        restarted.setPreferences(&f.prefs);
-        ApiTestFixture::await(restarted.sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));
+        ScanApi restartedScan(restarted, ScanSyncSettings::fromPreferences(&f.prefs));
+        ApiTestFixture::await(restartedScan.sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));
         const QList<RecordedRequest> sent = f.player.requests(QStringLiteral("/scan/v2/command"));
         QCOMPARE(sent.size(), 2);
         const QJsonObject first = QJsonDocument::fromJson(sent[0].body).object();
@@ -249,8 +250,8 @@ private slots:
         ScanFixture f;
         QVERIFY(f.startScan());
         FakeDeviceRoutes::installCommandRoute(f.player);
-        QVERIFY(ApiTestFixture::await(f.api->scanFolder(QStringLiteral("/mnt/usb/A+B"))));
-        QVERIFY(ApiTestFixture::await(f.api->scanDelFolder(QStringLiteral("/mnt/usb"))));
+        QVERIFY(ApiTestFixture::await(f.playback->scanFolder(QStringLiteral("/mnt/usb/A+B"))));
+        QVERIFY(ApiTestFixture::await(f.playback->scanDelFolder(QStringLiteral("/mnt/usb"))));
         const QList<RecordedRequest> sent = f.player.requests(QStringLiteral("/music/command"));
         QCOMPARE(sent.size(), 2);
         QCOMPARE(musicCommandPairs(sent[0]), (QStringList{"action=scan_folder", "ip=127.0.0.1", "path=/mnt/usb/A+B"}));

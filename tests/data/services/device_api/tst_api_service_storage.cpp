@@ -63,7 +63,7 @@ QStringList webDavPaths() { return {QStringLiteral("/dav/a.flac"), QStringLitera
 QString flag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // Runs one call and sums up what it answered.
-QCoro::Task<QString> runStorageCall(ApiService& api, StorageCall c) {
+QCoro::Task<QString> runStorageCall(StorageApi& api, StorageCall c) {
     switch (c) {
     case StorageCall::serverList: {
         const ServerListResponse r = co_await api.getServerList();
@@ -178,7 +178,7 @@ private slots:
         QFETCH(QByteArray, contentType);
         ApiTestFixture f;
         QVERIFY(f.start());
-        ApiTestFixture::await(runStorageCall(*f.api, call));
+        ApiTestFixture::await(runStorageCall(*f.storage, call));
         const QString mismatch = requestMismatch(f.player.requests(pathOf(call)), methodOf(call), query, body, contentType);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
@@ -186,7 +186,7 @@ private slots:
     void veLinkPlayRequest() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        ApiTestFixture::await(runStorageCall(*f.api, StorageCall::veLinkPlay));
+        ApiTestFixture::await(runStorageCall(*f.storage, StorageCall::veLinkPlay));
         const RecordedRequest seen = f.player.requests(pathOf(StorageCall::veLinkPlay)).value(0);
         QCOMPARE(queryPairs(seen), QStringList{"ip=127.0.0.1"});
         const QByteArray id = seen.header("x-vsn-request-id");
@@ -290,7 +290,7 @@ private slots:
         } else {
             f.player.setRoute(methodOf(call), pathOf(call), FakeReply::json(reply, status));
         }
-        QCOMPARE(ApiTestFixture::await(runStorageCall(*f.api, call)), outcome);
+        QCOMPARE(ApiTestFixture::await(runStorageCall(*f.storage, call)), outcome);
     }
 
     void veLinkPlayWithAnotherRequestIdIsInvalid() {
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("POST", pathOf(StorageCall::veLinkPlay),
                           FakeReply::json(R"({"protocolVersion":1,"success":true,"status":"submitted","requestId":"velink_1_2"})"));
-        QCOMPARE(ApiTestFixture::await(runStorageCall(*f.api, StorageCall::veLinkPlay)), QStringLiteral("INVALID_RESPONSE"));
+        QCOMPARE(ApiTestFixture::await(runStorageCall(*f.storage, StorageCall::veLinkPlay)), QStringLiteral("INVALID_RESPONSE"));
     }
 
     void timeOuts_data() {
@@ -321,7 +321,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setDefaultReply(FakeReply::hang());
-        auto task = runStorageCall(*f.api, call);
+        auto task = runStorageCall(*f.storage, call);
         QVERIFY(endsAfterFakeTime(f.player, pathOf(call), f.clock, task, receiveMs));
         QCOMPARE(ApiTestFixture::await(std::move(task)), outcome);
     }
@@ -350,7 +350,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute(methodOf(call), pathOf(call), drop ? FakeReply::drop() : FakeReply::json(reply, status));
         LogCapture log;
-        const QString outcome = ApiTestFixture::await(runStorageCall(*f.api, call));
+        const QString outcome = ApiTestFixture::await(runStorageCall(*f.storage, call));
         QVERIFY(!log.lines().isEmpty());
         for (const QString& line : log.lines()) {
             QVERIFY2(!line.contains(kPassword), qPrintable(line));

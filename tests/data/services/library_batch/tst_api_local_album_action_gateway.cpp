@@ -32,7 +32,7 @@ private slots:
         QFETCH(std::optional<bool>, selected);
         QFETCH(bool, hasExpected);
         QFETCH(bool, desired);
-        Gateway gateway(*fx.api);
+        Gateway gateway(*fx.api, *fx.collections, *fx.libraryActions);
         Gateway::Receipt current;
         current.groupIdentity = "album-1";
         current.selected = selected;
@@ -45,7 +45,7 @@ private slots:
     }
 
     void removeSendsRevisionAndNewIds() {
-        Gateway gateway(*fx.api);
+        Gateway gateway(*fx.api, *fx.collections, *fx.libraryActions);
         Gateway::Receipt current;
         current.groupIdentity = "album-1";
         current.revision = 17;
@@ -59,7 +59,7 @@ private slots:
     }
 
     void reconnectFailsWithDeviceChanged() {
-        Gateway gateway(*fx.api);
+        Gateway gateway(*fx.api, *fx.collections, *fx.libraryActions);
         fx.api->setMdnsDevice({QStringLiteral("Fake"), fx.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
         const int before = fx.player.requestCount(actionPath);
         const auto result = fx.await(gateway.apply(Gateway::Action::append, {}));
@@ -71,7 +71,7 @@ private slots:
     void lostReplyIsPendingForActionsOnly() {
         fx.player.setRoute("GET", "/music/library/artist/collection", FakeReply::withStatus(500));
         fx.player.setRoute("POST", "/music/library/artist/collection/action", FakeReply::withStatus(500));
-        Gateway gateway(*fx.api, Gateway::Scope::artist);
+        Gateway gateway(*fx.api, *fx.collections, *fx.libraryActions, Gateway::Scope::artist);
         const auto read = fx.await(gateway.read("Artist A"));
         QCOMPARE(read->status, QStringLiteral("UNAVAILABLE"));
         QVERIFY(!read->outcomeUnknown);
@@ -85,7 +85,7 @@ private slots:
     void playlistsAskForTheCatalogueRevision() {
         fx.player.setRoute("GET", "/music/all/playlists", FakeReply::json(R"({"code":200,"catalogRevision":3,
             "playlists":[{"playListId":8,"playListName":"晨","songCount":1,"catalogRevision":3}]})"));
-        Gateway gateway(*fx.api);
+        Gateway gateway(*fx.api, *fx.collections, *fx.libraryActions);
         const auto result = fx.await(gateway.playlists());
         QVERIFY(result.ok());
         QCOMPARE(result->catalogRevision, 3);
@@ -102,7 +102,7 @@ private slots:
     void assignNamesThePlaylistAndItsRevision() {
         QFETCH(std::optional<qint64>, revision);
         fx.player.setRoute("POST", actionPath, FakeReply::json(R"({"status":"OK","groupIdentity":"g"})"));
-        Gateway gateway(*fx.api);
+        Gateway gateway(*fx.api, *fx.collections, *fx.libraryActions);
         Gateway::Receipt current;
         current.groupIdentity = "album-1";
         const PlaylistItem playlist{8, QStringLiteral("晨"), 1, revision, std::nullopt};
@@ -121,14 +121,14 @@ private slots:
         fx.player.setRoute("GET", "/music/all/playlists", late);
         const ApiService::Device device{QStringLiteral("Fake"), fx.player.host(), FakePlayer::kHttpPort,
                                         QStringLiteral("sn-1")};
-        Gateway stale(*fx.api);
+        Gateway stale(*fx.api, *fx.collections, *fx.libraryActions);
         fx.api->setMdnsDevice(device);
         const int before = fx.player.requestCount("/music/all/playlists");
         QCOMPARE(fx.await(stale.playlists()).error.message, QStringLiteral("DEVICE_CHANGED"));
         QCOMPARE(fx.player.requestCount("/music/all/playlists"), before);
 
         fx.player.clearLog();
-        Gateway gateway(*fx.api);
+        Gateway gateway(*fx.api, *fx.collections, *fx.libraryActions);
         auto pending = gateway.playlists();
         QVERIFY(fx.player.waitForRequest("/music/all/playlists"));
         fx.api->setMdnsDevice({QStringLiteral("Other"), fx.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-2")});

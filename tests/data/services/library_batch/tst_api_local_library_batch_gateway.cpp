@@ -19,7 +19,7 @@ private slots:
     }
     void initTestCase() {
         QVERIFY(fx.start());
-        gateway = std::make_unique<ApiLocalLibraryBatchGateway>(*fx.api);
+        gateway = std::make_unique<ApiLocalLibraryBatchGateway>(*fx.api, *fx.library, *fx.libraryActions);
     }
 
     void identityFollowsTheDevice() {

@@ -121,10 +121,9 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         fx = std::make_unique<ApiTestFixture>();
         QVERIFY(fx->start());
-        fx->api->setCoversBaseDirectory(mediaBase());
         syncClock = std::make_unique<FakeClock>();
         db = std::make_unique<DatabaseHelper>(dir->path());
-        const MediaFileSyncService::Dependencies deps{fx->api.get(), db.get(), syncClock.get(), mediaBase()};
+        const MediaFileSyncService::Dependencies deps{fx->api.get(), fx->covers.get(), db.get(), syncClock.get(), mediaBase()};
         covers = std::make_unique<CoverSyncService>(deps);
         photos = std::make_unique<SingerPhotoSyncService>(deps);
         manager = std::make_unique<MediaSyncManager>(
@@ -204,7 +203,7 @@ private slots:
         QCOMPARE(batches.size(), 40);
         QCOMPARE(completed.size(), 1);
         const QString file = column("s007", "localPath");
-        QCOMPARE(file, coversDir() + "/" + ApiService::coverFileName("T s007", "/c/7"));
+        QCOMPARE(file, coversDir() + "/" + CoverSyncService::coverFileName("T s007", "/c/7"));
         QCOMPARE(readFile(file), QByteArray("img:T s007"));
         QCOMPARE(column("s200", "localPath"), QString());  // beyond the limit: next time
     }

@@ -1,8 +1,10 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_transport.h"
 #include "core/async/clock.h"
+#include "core/json/ordered_json.h"
 #include "core/net/network_utils.h"
 #include "data/models/device/service_info.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include <QCoroSignal>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -226,6 +228,46 @@ QCoro::Task<ApiResult<QJsonValue>> ApiService::get(const QString& path, const St
     co_return result;
 }
 
+// ---- library-load coordination -------------------------------------------------
+
+void ApiService::endCurrentPlayingRequest() {
+    m_currentPlayingRequestRunning = false;
+    emit currentPlayingRequestFinished();
+}
+
+ApiService::MusicListLoadScope::MusicListLoadScope(ApiService* service) : m_service(service) {
+    ++m_service->m_activeMusicListRequestCount;
+}
+
+ApiService::MusicListLoadScope::~MusicListLoadScope() {
+    if (m_service) --m_service->m_activeMusicListRequestCount;
+}
+
+namespace {
+constexpr qint64 kMusicListWaitMs = 15'000;
+}  // namespace
+
+QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(CancelToken token) {
+    if (!m_currentPlayingRequestRunning) co_return ApiError{};
+    qDebug().noquote() << "[MusicList] 等待已发起的当前播放请求结束";
+    enum Outcome { Finished, Cancelled, TimedOut };
+    auto* race = new ApiWaitRace();
+    auto timer = m_clock->createTimer(race);
+    timer->setSingleShot(true);
+    connect(timer.get(), &ClockTimer::timeout, race, [race] { race->settle(TimedOut); });
+    connect(this, &ApiService::currentPlayingRequestFinished, race, [race] { race->settle(Finished); });
+    connect(token.notifier(), &CancelTokenState::cancelledNow, race, [race] { race->settle(Cancelled); });
+    timer->start(kMusicListWaitMs);
+    if (token.isCancelled()) race->settle(Cancelled);
+    if (!race->isSettled()) co_await qCoro(race, &ApiWaitRace::settled);
+    const int outcome = race->outcome();
+    timer.reset();
+    race->deleteLater();
+    if (outcome == Cancelled) co_return ApiError::make(ApiError::Kind::Cancelled, token.reason());
+    if (outcome == TimedOut) qDebug().noquote() << "[MusicList] 当前播放请求等待超时，继续加载单曲列表";
+    co_return ApiError{};
+}
+
 // ---- endpoint fence -------------------------------------------------------------
 
 ApiResult<ApiService::DeviceEndpointSnapshot> ApiService::captureDeviceEndpoint(const QString& path) const {
@@ -243,6 +285,21 @@ ApiError ApiService::ensureDeviceEndpointCurrent(const DeviceEndpointSnapshot& s
     return ApiError::make(ApiError::Kind::StaleEndpoint,
                           QStringLiteral("stale_device_endpoint(") + snapshot.uri.path() + u')');
 }
+
+QCoro::Task<ApiResult<ApiReply>> ApiService::sendFenced(ApiRequest request) {
+    using Result = ApiResult<ApiReply>;
+    const ApiResult<DeviceEndpointSnapshot> snapshot = captureDeviceEndpoint(request.path);
+    if (!snapshot.ok()) co_return Result::failure(snapshot.error);
+    request.path = snapshot->uri.toString();
+    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
+    QPointer<ApiService> self(this);
+    ApiReply reply = co_await send(std::move(request));
+    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
+    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    co_return Result::success(std::move(reply));
+}
+
+bool ApiService::isRouteMissingStatus(int status) { return status == 404 || status == 405 || status == 501; }
 
 // ---- reply helpers ----------------------------------------------------------------
 
@@ -360,6 +417,10 @@ void ApiService::putStringIfNotEmpty(QJsonObject& object, const QString& key, co
     if (!value.trimmed().isEmpty()) object.insert(key, value.trimmed());
 }
 
+QString ApiService::newScanCommandId() const {
+    return QStringLiteral("%1-%2").arg(nowMicros()).arg(ApiCallHelpers::secureRandomBelow(4294967296ULL));
+}
+
 QString ApiService::jsonText(const QJsonValue& v) {
     if (v.isString()) return v.toString();
     if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
@@ -382,4 +443,53 @@ QString ApiService::urlForLog(const QUrl& url) {
     }
     shown.setQuery(parts.join(u'&'), QUrl::StrictMode);
     return QUrl::fromPercentEncoding(shown.toString(QUrl::FullyEncoded).toUtf8());
+}
+
+// ---- device feature routes ------------------------------------------------------
+
+QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString method, QByteArray httpMethod,
+                                                                         QString path, FeatureParams params,
+                                                                         bool paramsInBody, int receiveTimeoutMs,
+                                                                         CancelToken token, QString deviceIp,
+                                                                         ApiError* failure) {
+    const std::optional<QString> ip = resolveTargetDeviceIp(deviceIp);
+    if (!ip || ip->isEmpty()) {
+        qDebug().noquote() << kApiServiceTag + method + QStringLiteral(" 无法获取设备IP地址");
+        co_return std::nullopt;
+    }
+    bool hasIp = false;
+    for (const auto& item : params) hasIp = hasIp || item.first == u"ip";
+    if (!hasIp) params.prepend({QStringLiteral("ip"), *ip});
+
+    ApiRequest request;
+    request.method = httpMethod;
+    request.path = path;
+    request.cancelToken = token;
+    if (receiveTimeoutMs > 0) request.receiveTimeoutMs = receiveTimeoutMs;
+    if (paramsInBody) {
+        OrderedJson body;
+        for (const auto& [key, value] : params) body.set(key, value);
+        request.body = body.toJson();
+        request.contentType = "application/json";
+    } else {
+        for (const auto& [key, value] : params) request.query.set(key, ApiCallHelpers::queryText(value));
+    }
+    const ApiReply reply = co_await send(request);
+    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    if (!body.ok()) {
+        if (failure) *failure = body.error;
+        qDebug().noquote() << kApiServiceTag + method + QStringLiteral(" 失败: ") + withoutUrlQueries(errorText(body.error));
+        co_return std::nullopt;
+    }
+    co_return normalizeMapResponse(*body, method);
+}
+
+QString ApiService::withoutUrlQueries(const QString& text) {
+    static const QRegularExpression urlQuery(QStringLiteral("(\\b[A-Za-z][A-Za-z0-9+.-]*://[^\\s?#]*)\\?[^\\s#]*"));
+    static const QRegularExpression secretPair(QStringLiteral("\\b(\\w*(?:pwd|pass|password|token|secret)\\w*)=[^&\\s]*"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(urlQuery, QStringLiteral("\\1"));
+    out.replace(secretPair, QStringLiteral("\\1=***"));
+    return out;
 }

@@ -1,5 +1,8 @@
 // Device binding and connection registration of ApiService.
 #include "data/services/device_api/api_service.h"
+#include "core/json/json_reader.h"
+#include "core/json/ordered_json.h"
+#include <QJsonDocument>
 #include "core/net/normalize_device_identifier.h"
 #include "data/services/device_api/api_transport.h"
 #include <QNetworkAccessManager>
@@ -213,4 +216,90 @@ QCoro::Task<ServiceCapabilitiesProbeResult> ApiService::probeServiceCapabilities
     }
     qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("获取服务能力失败: ") + error.toString();
     co_return ServiceCapabilitiesProbeResult::failed();
+}
+
+namespace {
+constexpr auto kApiServiceProbeTag = "[ApiService] ";
+
+QJsonValue probeFirstNonNull(const QJsonObject& o, const char* a, const char* b) {
+    QJsonValue v = o.value(QLatin1String(a));
+    if (v.isUndefined() || v.isNull()) v = o.value(QLatin1String(b));
+    return v;
+}
+
+QString probeFirstNonNullText(const QJsonObject& o, const char* a, const char* b) {
+    const QJsonValue v = probeFirstNonNull(o, a, b);
+    if (v.isUndefined() || v.isNull()) return {};
+    return ApiService::jsonText(v);
+}
+}  // namespace
+
+// ---- capability probes ------------------------------------------------------------
+
+QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabilities() {
+    using Status = SearchPlayCapabilitiesProbeStatus;
+    const auto failedWith = [](const ApiError& e) {
+        qDebug().noquote() << kApiServiceProbeTag + QStringLiteral("查询搜索点播能力失败: ") + e.toString();
+        return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
+                                                 QStringLiteral("查询设备能力异常: ") + e.toString()};
+    };
+    const auto unsupported = SearchPlayCapabilitiesProbeResult{Status::unsupported, std::nullopt,
+                                                               QStringLiteral("当前设备不支持保留队列点播")};
+    ApiRequest request;
+    request.path = QStringLiteral("/music/search/capabilities");
+    request.sendTimeoutMs = 5'000;
+    request.receiveTimeoutMs = 8'000;
+    const ApiResult<ApiReply> fenced = co_await sendFenced(request);
+    if (!fenced.ok()) co_return failedWith(fenced.error);
+    const ApiReply& reply = *fenced;
+
+    if (!reply.ok()) {
+        if (!reply.error.isTransport()) co_return failedWith(reply.error);
+        const QJsonObject body = normalizeMapResponse(ApiReply{reply.status, reply.error.body}.json(),
+                                                      QStringLiteral("probeSearchPlayCapabilities"))
+                                     .value_or(QJsonObject());
+        const int status = reply.error.status;
+        if (ApiService::isRouteMissingStatus(status) ||
+            isUnknownRequestPathMessage(probeFirstNonNull(body, "message", "msg")))
+            co_return unsupported;
+        qDebug().noquote() << kApiServiceProbeTag + QStringLiteral("查询搜索点播能力失败: ") + reply.error.toString();
+        QString message;
+        if (reply.error.isTimeout()) message = QStringLiteral("查询设备能力超时，请检查设备连接并重试");
+        else if (status < 500) message = QStringLiteral("查询设备能力失败，请检查网络和设备状态");
+        else message = QStringLiteral("设备服务异常 (HTTP %1)，查询设备能力失败").arg(status);
+        co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt, message};
+    }
+    const QJsonValue body = reply.json();
+    if (!body.isObject())
+        co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
+                                                    QStringLiteral("设备返回了无效的搜索点播能力响应")};
+    const QJsonObject o = body.toObject();
+    if (!isSuccessfulCommandResponse(o)) {
+        const QJsonValue message = probeFirstNonNull(o, "message", "msg");
+        if (isUnknownRequestPathMessage(message)) co_return unsupported;
+        const QString text = probeFirstNonNullText(o, "message", "msg");
+        co_return SearchPlayCapabilitiesProbeResult{
+            Status::failed, std::nullopt, text.isEmpty() ? QStringLiteral("设备返回了失败的搜索点播能力响应") : text};
+    }
+    const QJsonObject data = o.value(QStringLiteral("data")).toObject();
+    if (!o.value(QStringLiteral("data")).isObject() || data.value(QStringLiteral("accepted")) != QJsonValue(true))
+        co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
+                                                    QStringLiteral("设备未接受搜索点播能力查询")};
+    SearchPlayCapabilities caps;
+    caps.version = static_cast<int>(JsonReader::wholeNumber(data.value(QStringLiteral("version"))).value_or(0));
+    QJsonValue sources = data.value(QStringLiteral("sources"));
+    if (sources.isString()) {
+        const QJsonDocument doc = QJsonDocument::fromJson(sources.toString().toUtf8());
+        sources = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue();
+    }
+    if (!sources.isArray())
+        co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
+                                                    QStringLiteral("设备搜索点播能力来源列表解析失败")};
+    for (const QJsonValue& s : sources.toArray()) {
+        const QString name = ApiService::jsonText(s).trimmed();
+        if (!name.isEmpty() && !s.isNull()) caps.sources.insert(name);
+    }
+    caps.searchPlayMessengerConfirmationV1 =
+        data.value(QStringLiteral("searchPlayMessengerConfirmationV1")) == QJsonValue(true);
+    co_return SearchPlayCapabilitiesProbeResult{Status::available, caps, std::nullopt};
 }

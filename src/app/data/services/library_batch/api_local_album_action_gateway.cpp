@@ -1,9 +1,13 @@
 #include "data/services/library_batch/api_local_album_action_gateway.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/collections_api.h"
 #include "data/models/library/local_album_action_result.h"
 
-ApiLocalAlbumActionGateway::ApiLocalAlbumActionGateway(ApiService& api, Scope scope)
+ApiLocalAlbumActionGateway::ApiLocalAlbumActionGateway(ApiService& api, CollectionsApi& collections,
+                                                       LibraryActionsApi& actions, Scope scope)
     : m_api(api),
+      m_collections(collections),
+      m_actions(actions),
       m_scope(scope),
       m_generation(api.deviceEndpointGeneration()),
       m_sn(api.currentDeviceSn().trimmed().toUpper()) {}
@@ -24,14 +28,14 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
 QCoro::Task<ApiResult<PlaylistResponse>> ApiLocalAlbumActionGateway::playlists() {
     using Result = ApiResult<PlaylistResponse>;
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
-    PlaylistResponse response = co_await m_api.getPlaylistList(true);
+    PlaylistResponse response = co_await m_collections.getPlaylistList(true);
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
     co_return Result::success(std::move(response));
 }
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::apply(
     Action action, Receipt current, std::optional<PlaylistItem> playlist) {
-    ApiService::LocalAlbumActionRequest request;
+    LibraryActionsApi::LocalAlbumActionRequest request;
     request.value = current.groupIdentity;
     request.action = action;
     if (action == Action::favorite) {
@@ -47,15 +51,15 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
 }
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::exchange(
-    std::optional<ApiService::LocalAlbumActionRequest> action, QString value) {
+    std::optional<LibraryActionsApi::LocalAlbumActionRequest> action, QString value) {
     using Result = ApiResult<Receipt>;
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
     ApiResult<LocalAlbumActionResult> reply;
     if (action) {
         action->scope = m_scope;
-        reply = co_await m_api.applyLocalAlbum(*action);
+        reply = co_await m_actions.applyLocalAlbum(*action);
     } else {
-        reply = co_await m_api.localAlbumRequest(m_scope, value);
+        reply = co_await m_actions.localAlbumRequest(m_scope, value);
     }
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
     if (!reply.ok()) co_return Result::failure(reply.error);

@@ -5,7 +5,10 @@
 #include "data/models/library/local_album_action.h"
 #include "data/models/library/local_album_action_result.h"
 #include "data/models/library/local_collection_scope.h"
-#include "data/services/device_api/api_service.h"
+#include "data/services/device_api/library_actions_api.h"
+
+class ApiService;
+class CollectionsApi;
 #include <QCoroTask>
 #include <QJsonObject>
 #include <optional>
@@ -22,7 +25,8 @@ public:
     // The device's view of one collection, as read and as returned by actions.
     using Receipt = LocalAlbumActionResult;
 
-    explicit ApiLocalAlbumActionGateway(ApiService& api, Scope scope = Scope::album);
+    ApiLocalAlbumActionGateway(ApiService& api, CollectionsApi& collections, LibraryActionsApi& actions,
+                               Scope scope = Scope::album);
 
     bool isCurrentDevice() const;
     QCoro::Task<ApiResult<Receipt>> read(QString value);
@@ -34,9 +38,11 @@ public:
 private:
     ApiError checkDevice() const;
     // A read without `action`; otherwise the action on `value`.
-    QCoro::Task<ApiResult<Receipt>> exchange(std::optional<ApiService::LocalAlbumActionRequest> action, QString value);
+    QCoro::Task<ApiResult<Receipt>> exchange(std::optional<LibraryActionsApi::LocalAlbumActionRequest> action, QString value);
 
     ApiService& m_api;
+    CollectionsApi& m_collections;
+    LibraryActionsApi& m_actions;
     Scope m_scope;
     quint64 m_generation;
     QString m_sn;

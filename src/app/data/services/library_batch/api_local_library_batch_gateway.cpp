@@ -1,5 +1,7 @@
 #include "data/services/library_batch/api_local_library_batch_gateway.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/library_actions_api.h"
+#include "data/services/device_api/library_api.h"
 #include "data/models/library/local_library_all_task_status.h"
 #include "data/models/library/local_library_batch_response.h"
 #include <QDebug>
@@ -9,7 +11,9 @@ namespace {
 ApiError batchGatewayFormatError(const QString& message) { return ApiError::make(ApiError::Kind::Format, message); }
 }  // namespace
 
-ApiLocalLibraryBatchGateway::ApiLocalLibraryBatchGateway(ApiService& api) : m_api(api) {}
+ApiLocalLibraryBatchGateway::ApiLocalLibraryBatchGateway(ApiService& api, LibraryApi& library,
+                                                         LibraryActionsApi& actions)
+    : m_api(api), m_library(library), m_actions(actions) {}
 
 QString ApiLocalLibraryBatchGateway::deviceIdentity() const {
     return QString::number(m_api.deviceEndpointGeneration()) + u'|' + m_api.baseUrl();
@@ -18,13 +22,13 @@ QString ApiLocalLibraryBatchGateway::deviceIdentity() const {
 QString ApiLocalLibraryBatchGateway::deviceSn() const { return m_api.currentDeviceSn().trimmed().toUpper(); }
 
 QCoro::Task<ApiResult<LocalLibraryBatchResponse>> ApiLocalLibraryBatchGateway::submit(LocalLibraryBatchRequest batch) {
-    co_return co_await m_api.submitLocalLibraryBatch(batch.toJsonText());
+    co_return co_await m_actions.submitLocalLibraryBatch(batch.toJsonText());
 }
 
 QCoro::Task<ApiResult<QList<MusicModel>>> ApiLocalLibraryBatchGateway::loadPage(int page, QString sortType,
                                                                                 QString format) {
     using Result = ApiResult<QList<MusicModel>>;
-    const auto reply = co_await m_api.getMusicList({}, format, page, kPageSize, sortType);
+    const auto reply = co_await m_library.getMusicList({}, format, page, kPageSize, sortType);
     if (!reply.ok() || reply->value("code").toInt() != 1)
         co_return Result::failure(batchGatewayFormatError(QStringLiteral("library_load_failed")));
     const QJsonValue data = reply->value("data");
@@ -50,5 +54,5 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::r
 QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::taskOperation(QString operation,
                                                                                              QByteArray payload,
                                                                                              QString taskId) {
-    co_return co_await m_api.localLibraryAllTask(operation, payload, taskId);
+    co_return co_await m_actions.localLibraryAllTask(operation, payload, taskId);
 }

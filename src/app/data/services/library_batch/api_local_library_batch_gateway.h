@@ -2,13 +2,15 @@
 #include "data/services/library_batch/local_library_batch_gateway.h"
 
 class ApiService;
+class LibraryActionsApi;
+class LibraryApi;
 
 // The library batch gateway over the device API client.
 class APP_EXPORT ApiLocalLibraryBatchGateway : public LocalLibraryBatchGateway {
 public:
     static constexpr int kPageSize = 200;
 
-    explicit ApiLocalLibraryBatchGateway(ApiService& api);
+    ApiLocalLibraryBatchGateway(ApiService& api, LibraryApi& library, LibraryActionsApi& actions);
 
     QString deviceIdentity() const override;
     QString deviceSn() const override;
@@ -22,4 +24,6 @@ private:
     QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> taskOperation(QString operation, QByteArray payload,
                                                                      QString taskId);
     ApiService& m_api;
+    LibraryApi& m_library;
+    LibraryActionsApi& m_actions;
 };

@@ -1,5 +1,10 @@
 #include "data/services/media_sync/cover_sync_service.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/covers_api.h"
+#include "core/media/media_image_file.h"
+#include "core/media/media_storage_location.h"
+#include "core/media/safe_media_file_name.h"
+#include <QSet>
 #include "data/database/database_helper.h"
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +12,8 @@
 
 namespace {
 void coverSyncLog(const QString& line) { qDebug().noquote() << line; }
+
+const QString kCoverSaveTag = QStringLiteral("[ApiService] ");
 
 // The title a song is asked for by, which the device echoes as the cover's name.
 QString coverRequestTitle(const MusicModel& song) {
@@ -37,7 +44,8 @@ CoverSyncService::CoverSyncService(Dependencies deps, QObject* parent)
                            parent) {}
 
 CoverSyncService& CoverSyncService::instance() {
-    static CoverSyncService service({&ApiService::instance(), &DatabaseHelper::instance(), nullptr, {}});
+    static CoversApi covers(ApiService::instance());
+    static CoverSyncService service({&ApiService::instance(), &covers, &DatabaseHelper::instance(), nullptr, {}});
     return service;
 }
 
@@ -83,8 +91,11 @@ QCoro::Task<> CoverSyncService::processBatch(int from, int to) {
     QList<QPair<QString, QString>> entries;
     for (const MusicModel& song : batch) entries.append({coverRequestTitle(song), song.coverArt.value_or(QString())});
     QPointer<CoverSyncService> self(this);
-    const QJsonObject reply = co_await m_deps.api->getMusicCoversAlternative(entries);
-    if (!self || !sameDeviceAsRunStart()) co_return;  // answers of another device are not written
+    const QJsonObject reply = co_await m_deps.covers->getMusicCoversAlternative(entries);
+    if (!self) co_return;
+    const QJsonArray items = reply.value(QStringLiteral("data")).toArray();
+    if (reply.value(QStringLiteral("code")).toInteger() == 1 && !items.isEmpty()) saveCoverImages(items);
+    if (!sameDeviceAsRunStart()) co_return;  // answers of another device are not written
     if (reply.value(QStringLiteral("code")).toInteger() != 1) {
         coverSyncLog(QStringLiteral("获取封面失败: ") + reply.value(QStringLiteral("message")).toString());
         co_return;
@@ -107,7 +118,7 @@ void CoverSyncService::updateLocalPaths(const QString& batchSerial, const QList<
         const QString name = cover.value(QStringLiteral("songName")).toString();
         const QString coverPath = cover.value(QStringLiteral("path")).toString();
         if (name.isEmpty()) continue;
-        const QString file = *folder() + u'/' + ApiService::coverFileName(name, coverPath);
+        const QString file = *folder() + u'/' + coverFileName(name, coverPath);
         const bool exists = QFileInfo::exists(file);
         for (const MusicModel& song : batch) {
             if (coverRequestTitle(song) != name || song.coverArt.value_or(QString()) != coverPath) continue;
@@ -126,3 +137,49 @@ void CoverSyncService::updateLocalPaths(const QString& batchSerial, const QList<
     coverSyncLog(QStringLiteral("批次数据本地路径更新完成"));
     emit batchUpdated();
 }
+
+QString CoverSyncService::coverFileName(const QString& songName, const QString& songPath) {
+    return safeMediaFileName(QStringLiteral("cover_"), songName, songPath);
+}
+
+int CoverSyncService::saveCoverImages(const QJsonArray& items) {
+    const auto location = MediaStorageLocation::resolve(m_deps.storageBase);
+    if (!location) {
+        qDebug().noquote() << kCoverSaveTag + QStringLiteral("保存封面图片过程出错: no storage directory");
+        return 0;
+    }
+    const QString directory = location->base + QStringLiteral("/covers");
+    qDebug().noquote() << kCoverSaveTag +
+                              (location->external ? QStringLiteral("尝试使用外部存储目录: ")
+                                                  : QStringLiteral("使用内部存储目录: ")) +
+                              directory;
+    if (!QDir(directory).exists()) {
+        if (!QDir().mkpath(directory)) {
+            qDebug().noquote() << kCoverSaveTag + QStringLiteral("保存封面图片过程出错: cannot create ") + directory;
+            return 0;
+        }
+        qDebug().noquote() << kCoverSaveTag + QStringLiteral("创建封面目录: ") + directory;
+    }
+    qDebug().noquote() << kCoverSaveTag + QStringLiteral("封面保存路径: ") + directory;
+
+    QSet<QString> saved;
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        const QString name = item.value(QStringLiteral("songName")).toString();
+        const QString content = item.value(QStringLiteral("coverContent")).toString();
+        if (name.isEmpty() || content.isEmpty()) continue;
+        const QString file = directory + u'/' + coverFileName(name, item.value(QStringLiteral("path")).toString());
+        QString error;
+        if (!writeBase64ImageFile(file, content, &error)) {
+            qDebug().noquote() << kCoverSaveTag + QStringLiteral("保存封面图片失败 - ") + name +
+                                      QStringLiteral(": ") + error;
+            continue;
+        }
+        qDebug().noquote() << kCoverSaveTag + QStringLiteral("保存封面图片成功: ") + file;
+        saved.insert(file);
+    }
+    qDebug().noquote() << kCoverSaveTag + QStringLiteral("所有封面图片保存完成，共 ") +
+                              QString::number(saved.size()) + QStringLiteral(" 个");
+    return int(saved.size());
+}
+

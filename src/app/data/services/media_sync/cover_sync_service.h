@@ -1,6 +1,7 @@
 #pragma once
 #include "data/services/media_sync/media_file_sync_service.h"
 #include "data/models/library/music_model.h"
+#include <QJsonArray>
 #include <QList>
 
 // Keeps local cover files for the songs of a device's music table: fetches
@@ -20,6 +21,13 @@ public:
     // outside the covers folder, in table order; none when unreadable.
     std::optional<QList<MusicModel>> musicsNeedingSync();
     bool needsSync(const MusicModel& track) const;
+
+    // Writes each cover inside the covers folder; returns the distinct files saved.
+    // Items carry "songName", "coverContent" and, when known, the song's cover "path".
+    int saveCoverImages(const QJsonArray& items);
+    // A safe name inside the covers folder (see safeMediaFileName); the cover
+    // path keeps same-named songs apart.
+    static QString coverFileName(const QString& songName, const QString& songPath = {});
 
 signals:
     // After each batch whose local paths were written.

@@ -6,6 +6,7 @@
 #include <optional>
 
 class ApiService;
+class CoversApi;
 class Clock;
 class DatabaseHelper;
 
@@ -19,6 +20,7 @@ class APP_EXPORT MediaFileSyncService : public QObject {
 public:
     struct Dependencies {
         ApiService* api = nullptr;
+        CoversApi* covers = nullptr;  // the cover and singer-photo requests
         DatabaseHelper* database = nullptr;
         Clock* clock = nullptr;      // null: the system clock
         QString storageBase;         // empty: the platform's (external storage, else documents)

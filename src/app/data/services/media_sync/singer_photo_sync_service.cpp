@@ -1,5 +1,6 @@
 #include "data/services/media_sync/singer_photo_sync_service.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/covers_api.h"
 #include "data/database/database_helper.h"
 #include "core/media/media_image_file.h"
 #include "core/media/safe_media_file_name.h"
@@ -40,7 +41,8 @@ SingerPhotoSyncService::SingerPhotoSyncService(Dependencies deps, QObject* paren
                            parent) {}
 
 SingerPhotoSyncService& SingerPhotoSyncService::instance() {
-    static SingerPhotoSyncService service({&ApiService::instance(), &DatabaseHelper::instance(), nullptr, {}});
+    static CoversApi covers(ApiService::instance());
+    static SingerPhotoSyncService service({&ApiService::instance(), &covers, &DatabaseHelper::instance(), nullptr, {}});
     return service;
 }
 
@@ -96,7 +98,7 @@ QCoro::Task<> SingerPhotoSyncService::processBatch(int from, int to) {
     for (const ArtistEntry& entry : batch)
         entries.append({entry.artist, entry.photoPath.isEmpty() ? entry.artist : entry.photoPath});
     QPointer<SingerPhotoSyncService> self(this);
-    const ApiResult<QJsonObject> reply = co_await m_deps.api->getSingerPhotos(entries);
+    const ApiResult<QJsonObject> reply = co_await m_deps.covers->getSingerPhotos(entries);
     if (!self || !sameDeviceAsRunStart() || !reply.ok()) co_return;
     if (reply->value(QStringLiteral("code")).toInteger() != 1) {
         singerSyncLog(QStringLiteral("获取歌手头像失败: ") + reply->value(QStringLiteral("message")).toString());

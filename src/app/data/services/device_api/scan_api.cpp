@@ -1,25 +1,17 @@
 // Scan folders: the older list and progress reads and the scan sync
 // (version 2) snapshot and command.
 #include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/scan_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/clock.h"
 #include "core/json/ordered_json.h"
-#include "platform/plugin_registry.h"
-#include "platform/preferences_plugin.h"
 #include "data/models/library/scan_folder_list_response.h"
 #include <QJsonArray>
-#include <QLocale>
 
 namespace {
 
 const QString kApiServiceScanTag = QStringLiteral("[ApiService] ");
-const QString kClientIdKey = QStringLiteral("scan_sync_v2_client_id");
 
-PreferencesPlugin* preferencesOf(PreferencesPlugin* injected) {
-    if (injected) return injected;
-    PluginRegistry* registry = PluginRegistry::current();
-    return registry ? registry->find<PreferencesPlugin>() : nullptr;
-}
 
 QJsonObject localizeFolderItem(const QJsonValue& element) {
     if (!element.isObject()) return {};
@@ -55,15 +47,12 @@ QString stripTrailingSlashes(QString path) {
 
 }  // namespace
 
-bool ApiService::isChineseMode() const {
-    if (PreferencesPlugin* prefs = preferencesOf(m_extraPreferences)) {
-        const QString code = prefs->value(QStringLiteral("language_code")).toString();
-        if (!code.isEmpty()) return code.toLower().startsWith(QStringLiteral("zh"));
-    }
-    return QLocale::system().name().toLower().startsWith(QStringLiteral("zh"));
-}
+ScanApi::ScanApi(ApiService& api, ScanSyncSettings settings) : m_api(api), m_settings(std::move(settings)) {}
 
-QJsonValue ApiService::localizeScanFolderListResponse(const QJsonValue& body) {
+
+bool ScanApi::isChineseMode() const { return m_settings.chineseMode && m_settings.chineseMode(); }
+
+QJsonValue ScanApi::localizeScanFolderListResponse(const QJsonValue& body) {
     if (body.isArray()) return localizeList(body.toArray());
     if (!body.isObject()) return body;
     QJsonObject object = body.toObject();
@@ -72,9 +61,9 @@ QJsonValue ApiService::localizeScanFolderListResponse(const QJsonValue& body) {
     return object;
 }
 
-QCoro::Task<ScanFolderListResponse> ApiService::getScanFolderList() {
+QCoro::Task<ScanFolderListResponse> ScanApi::getScanFolderList() {
     const QString failureLine = QStringLiteral("获取扫描文件夹列表失败: ");
-    const std::optional<QString> phone = localIp();
+    const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qDebug().noquote() << kApiServiceScanTag + failureLine + QStringLiteral("无法获取本地局域网IP地址");
         co_return ScanFolderListResponse::defaultValue();
@@ -83,15 +72,15 @@ QCoro::Task<ScanFolderListResponse> ApiService::getScanFolderList() {
     ApiRequest request;
     request.path = QStringLiteral("/scan/list");
     request.query.set(QStringLiteral("ip"), *phone);
-    const ApiReply reply = co_await send(request);
-    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + failureLine + errorText(body.error);
+        qDebug().noquote() << kApiServiceScanTag + failureLine + ApiService::errorText(body.error);
         co_return ScanFolderListResponse::defaultValue();
     }
     const QJsonValue shown = isChineseMode() ? localizeScanFolderListResponse(*body) : *body;
     qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表成功，响应: ") +
-                              compactPreview(ApiCallHelpers::logText(shown));
+                              ApiService::compactPreview(ApiCallHelpers::logText(shown));
     co_return readScanFolderList(shown, failureLine);
 }
 
@@ -107,23 +96,23 @@ QString scanSyncPath(const ApiService& api, const QString& path) {
 
 }  // namespace
 
-QCoro::Task<ScanFolderListResponse> ApiService::getScanFolderListV2() {
+QCoro::Task<ScanFolderListResponse> ScanApi::getScanFolderListV2() {
     const QString failureLine = QStringLiteral("扫描同步快照读取失败: ");
     ApiRequest request;
-    request.path = scanSyncPath(*this, QStringLiteral("/scan/v2/snapshot"));
+    request.path = scanSyncPath(m_api, QStringLiteral("/scan/v2/snapshot"));
     request.receiveTimeoutMs = 8'000;
     request.acceptStatusBelow = 600;
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + failureLine + errorText(reply.error);
+        qDebug().noquote() << kApiServiceScanTag + failureLine + ApiService::errorText(reply.error);
         co_return ScanFolderListResponse::defaultValue();
     }
-    const std::optional<QJsonObject> object = normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/snapshot"));
+    const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/snapshot"));
     if (!object) co_return ScanFolderListResponse::defaultValue();
     co_return readScanFolderList(*object, failureLine);
 }
 
-std::optional<QJsonObject> ApiService::pickScanProgress(const QJsonObject& reply, const QString& path) {
+std::optional<QJsonObject> ScanApi::pickScanProgress(const QJsonObject& reply, const QString& path) {
     if (reply.contains(QStringLiteral("scanProgress")) || reply.contains(QStringLiteral("scan_progress")) ||
         reply.contains(QStringLiteral("progress")))
         return reply;
@@ -139,49 +128,40 @@ std::optional<QJsonObject> ApiService::pickScanProgress(const QJsonObject& reply
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getScanProgress(QString path) {
-    const std::optional<QString> ip = resolveTargetDeviceIp();
-    if ((!ip || ip->isEmpty()) && baseUrl().trimmed().isEmpty()) {
+QCoro::Task<std::optional<QJsonObject>> ScanApi::getScanProgress(QString path) {
+    const std::optional<QString> ip = m_api.resolveTargetDeviceIp();
+    if ((!ip || ip->isEmpty()) && m_api.baseUrl().trimmed().isEmpty()) {
         qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询无法获取设备IP地址");
         co_return std::nullopt;
     }
     ApiRequest request;
-    request.path = scanSyncPath(*this, QStringLiteral("/scan/progress"));
+    request.path = scanSyncPath(m_api, QStringLiteral("/scan/progress"));
     request.query.set(QStringLiteral("path"), path);
-    const ApiReply reply = co_await send(request);
-    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询失败: ") + errorText(body.error);
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询失败: ") + ApiService::errorText(body.error);
         co_return std::nullopt;
     }
-    const std::optional<QJsonObject> object = normalizeMapResponse(*body, QStringLiteral("scan/progress"));
+    const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(*body, QStringLiteral("scan/progress"));
     if (!object) co_return std::nullopt;
     std::optional<QJsonObject> progress = pickScanProgress(*object, path);
     if (!progress)
         qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度响应无可用数据: ") +
-                                  compactPreview(ApiCallHelpers::logText(*object));
+                                  ApiService::compactPreview(ApiCallHelpers::logText(*object));
     co_return progress;
 }
 
-QString ApiService::newScanCommandId() const {
-    return QStringLiteral("%1-%2").arg(nowMicros()).arg(ApiCallHelpers::secureRandomBelow(4294967296ULL));
+
+QString ScanApi::scanSyncClientId() {
+    const QString fresh = m_api.newScanCommandId();
+    return m_settings.clientId ? m_settings.clientId(fresh) : fresh;
 }
 
-QString ApiService::scanSyncClientId() {
-    PreferencesPlugin* prefs = preferencesOf(m_extraPreferences);
-    if (prefs) {
-        const QString stored = prefs->value(kClientIdKey).toString();
-        if (!stored.isEmpty()) return stored;
-    }
-    const QString id = newScanCommandId();
-    if (prefs) prefs->setValue(kClientIdKey, id);
-    return id;
-}
-
-QCoro::Task<ScanFolderListResponse> ApiService::sendScanSyncV2Command(QString operation, QString path,
+QCoro::Task<ScanFolderListResponse> ScanApi::sendScanSyncV2Command(QString operation, QString path,
                                                                           std::optional<qint64> expectedGeneration,
                                                                           QString clientCommandId) {
-    if (clientCommandId.isEmpty()) clientCommandId = newScanCommandId();
+    if (clientCommandId.isEmpty()) clientCommandId = m_api.newScanCommandId();
     OrderedJson body;
     body.set(QStringLiteral("operation"), operation)
         .set(QStringLiteral("path"), path)
@@ -191,18 +171,18 @@ QCoro::Task<ScanFolderListResponse> ApiService::sendScanSyncV2Command(QString op
 
     ApiRequest request;
     request.method = "POST";
-    request.path = scanSyncPath(*this, QStringLiteral("/scan/v2/command"));
+    request.path = scanSyncPath(m_api, QStringLiteral("/scan/v2/command"));
     request.body = body.toJson();
     request.contentType = "application/json; charset=UTF-8";
     request.sendTimeoutMs = 5'000;
     request.receiveTimeoutMs = 8'000;
     request.acceptStatusBelow = 600;
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令失败: ") + errorText(reply.error);
+        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令失败: ") + ApiService::errorText(reply.error);
         co_return ScanFolderListResponse::defaultValue();
     }
-    const std::optional<QJsonObject> object = normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/command"));
+    const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/command"));
     if (!object) co_return ScanFolderListResponse::defaultValue();
     qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令响应: operation=") + operation +
                               QStringLiteral(", clientCommandId=") + clientCommandId +

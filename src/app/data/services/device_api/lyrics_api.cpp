@@ -1,5 +1,6 @@
 // Lyric routes and the call pattern the device feature routes share.
 #include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/lyrics_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/json/ordered_json.h"
 #include <QRegularExpression>
@@ -8,10 +9,10 @@ namespace {
 
 const QString kApiServiceLyricsTag = QStringLiteral("[ApiService] ");
 
-ApiService::FeatureParams lyricParams(const ApiService::LyricQuery& q) {
+ApiService::FeatureParams lyricParams(const LyricsApi::LyricQuery& q) {
     ApiService::FeatureParams p;
     if (!q.musicPath.isEmpty())
-        p.append({QStringLiteral("music_path"), ApiService::withLyricTrackSuffix(q.musicPath, q.trackId)});
+        p.append({QStringLiteral("music_path"), LyricsApi::withLyricTrackSuffix(q.musicPath, q.trackId)});
     if (!q.title.isEmpty()) p.append({QStringLiteral("title"), q.title});
     if (!q.artist.isEmpty()) p.append({QStringLiteral("artist"), q.artist});
     if (!q.album.isEmpty()) p.append({QStringLiteral("album"), q.album});
@@ -26,7 +27,7 @@ ApiService::FeatureParams lyricParams(const ApiService::LyricQuery& q) {
     return p;
 }
 
-bool hasMusicPathOrTitle(const ApiService::LyricQuery& q) {
+bool hasMusicPathOrTitle(const LyricsApi::LyricQuery& q) {
     return !q.musicPath.isEmpty() || !q.title.isEmpty() || !q.songId.isEmpty() || !q.remoteSourceId.isEmpty();
 }
 
@@ -40,51 +41,18 @@ ApiService::FeatureParams paramsOf(const QJsonObject& object) {
 void completeManualBody(QJsonObject& body, int trackId) {
     if (trackId <= 0) return;
     const QString path = body.value(QStringLiteral("music_path")).toVariant().toString();
-    if (!path.isEmpty()) body.insert(QStringLiteral("music_path"), ApiService::withLyricTrackSuffix(path, trackId));
+    if (!path.isEmpty()) body.insert(QStringLiteral("music_path"), LyricsApi::withLyricTrackSuffix(path, trackId));
     if (!body.contains(QStringLiteral("track_id"))) body.insert(QStringLiteral("track_id"), trackId);
     if (!body.contains(QStringLiteral("cue_track_id"))) body.insert(QStringLiteral("cue_track_id"), trackId);
 }
 
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString method, QByteArray httpMethod,
-                                                                         QString path, FeatureParams params,
-                                                                         bool paramsInBody, int receiveTimeoutMs,
-                                                                         CancelToken token, QString deviceIp,
-                                                                         ApiError* failure) {
-    const std::optional<QString> ip = resolveTargetDeviceIp(deviceIp);
-    if (!ip || ip->isEmpty()) {
-        qDebug().noquote() << kApiServiceLyricsTag + method + QStringLiteral(" 无法获取设备IP地址");
-        co_return std::nullopt;
-    }
-    bool hasIp = false;
-    for (const auto& item : params) hasIp = hasIp || item.first == u"ip";
-    if (!hasIp) params.prepend({QStringLiteral("ip"), *ip});
+LyricsApi::LyricsApi(ApiService& api) : m_api(api) {}
 
-    ApiRequest request;
-    request.method = httpMethod;
-    request.path = path;
-    request.cancelToken = token;
-    if (receiveTimeoutMs > 0) request.receiveTimeoutMs = receiveTimeoutMs;
-    if (paramsInBody) {
-        OrderedJson body;
-        for (const auto& [key, value] : params) body.set(key, value);
-        request.body = body.toJson();
-        request.contentType = "application/json";
-    } else {
-        for (const auto& [key, value] : params) request.query.set(key, ApiCallHelpers::queryText(value));
-    }
-    const ApiReply reply = co_await send(request);
-    const ApiResult<QJsonValue> body = handleResponse(request, reply);
-    if (!body.ok()) {
-        if (failure) *failure = body.error;
-        qDebug().noquote() << kApiServiceLyricsTag + method + QStringLiteral(" 失败: ") + withoutUrlQueries(errorText(body.error));
-        co_return std::nullopt;
-    }
-    co_return normalizeMapResponse(*body, method);
-}
 
-QString ApiService::withLyricTrackSuffix(const QString& path, int trackId) {
+
+QString LyricsApi::withLyricTrackSuffix(const QString& path, int trackId) {
     if (trackId < 1) return path;
     static const QRegularExpression marker(QStringLiteral("(?:#|%23)(?:track(?:=|%3D)?)?\\d+$"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -93,7 +61,7 @@ QString ApiService::withLyricTrackSuffix(const QString& path, int trackId) {
     return trimmed + QStringLiteral("#track=") + QString::number(trackId);
 }
 
-void ApiService::normalizeFetchOriginSourceFields(QJsonObject& reply) {
+void LyricsApi::normalizeFetchOriginSourceFields(QJsonObject& reply) {
     auto firstText = [&](std::initializer_list<const char*> keys) -> QString {
         for (const char* key : keys) {
             const QJsonValue v = reply.value(QLatin1String(key));
@@ -110,39 +78,39 @@ void ApiService::normalizeFetchOriginSourceFields(QJsonObject& reply) {
     reply.insert(QStringLiteral("originSource"), origin.isEmpty() ? fetchValue : origin);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getLyricsV2(LyricQuery query) {
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::getLyricsV2(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
         qDebug().noquote() << kApiServiceLyricsTag + QStringLiteral("getLyricsV2 缺少必要参数（需要 musicPath、title 或 songId）");
         co_return std::nullopt;
     }
-    auto reply = co_await deviceFeatureRequest(QStringLiteral("getLyricsV2"), QByteArrayLiteral("GET"),
+    auto reply = co_await m_api.deviceFeatureRequest(QStringLiteral("getLyricsV2"), QByteArrayLiteral("GET"),
                                                QStringLiteral("/music/getLyrics/v2/json"), lyricParams(query), false,
                                                35'000);
     if (reply) normalizeFetchOriginSourceFields(*reply);
     co_return reply;
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::searchLyricsByAi(LyricQuery query) {
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::searchLyricsByAi(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
         qDebug().noquote() << kApiServiceLyricsTag + QStringLiteral("searchLyricsByAi 缺少必要参数（需要 musicPath、title 或 songId）");
         co_return std::nullopt;
     }
-    FeatureParams params = lyricParams(query);
+    ApiService::FeatureParams params = lyricParams(query);
     params.append({QStringLiteral("force_web_search"), true});
-    co_return co_await deviceFeatureRequest(QStringLiteral("searchLyricsByAi"), QByteArrayLiteral("POST"),
+    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("searchLyricsByAi"), QByteArrayLiteral("POST"),
                                             QStringLiteral("/music/searchLyricsByAi/json"), params, true, 60'000);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::clearCurrentLyricCache(LyricQuery query) {
-    co_return co_await deviceFeatureRequest(QStringLiteral("clearCurrentLyricCache"), QByteArrayLiteral("POST"),
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::clearCurrentLyricCache(LyricQuery query) {
+    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("clearCurrentLyricCache"), QByteArrayLiteral("POST"),
                                             QStringLiteral("/music/clearCurrentLyricCache/json"), lyricParams(query),
                                             true);
 }
 
 namespace {
 // The song a manual lyric search starts from.
-ApiService::LyricQuery manualLyricQuery(const QString& artist, const QString& musicPath, const QString& title, int trackId) {
-    ApiService::LyricQuery query;
+LyricsApi::LyricQuery manualLyricQuery(const QString& artist, const QString& musicPath, const QString& title, int trackId) {
+    LyricsApi::LyricQuery query;
     query.artist = artist;
     query.musicPath = musicPath;
     query.title = title;
@@ -151,58 +119,58 @@ ApiService::LyricQuery manualLyricQuery(const QString& artist, const QString& mu
 }
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getManualLyricSearchSeed(QString artist, QString musicPath,
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::getManualLyricSearchSeed(QString artist, QString musicPath,
                                                                              QString title, int trackId) {
     const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
-    co_return co_await deviceFeatureRequest(
+    co_return co_await m_api.deviceFeatureRequest(
         QStringLiteral("getManualLyricSearchSeed"), QByteArrayLiteral("GET"), QStringLiteral("/music/getManualLyricSearchSeed/json"),
         lyricParams(seed), false);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::searchManualLyricCandidates(QString artist, QString musicPath,
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::searchManualLyricCandidates(QString artist, QString musicPath,
                                                                                 QString title, int trackId) {
     const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
-    co_return co_await deviceFeatureRequest(
+    co_return co_await m_api.deviceFeatureRequest(
         QStringLiteral("searchManualLyricCandidates"), QByteArrayLiteral("GET"), QStringLiteral("/music/searchManualLyricCandidates/json"),
         lyricParams(seed), false);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::applyManualLyricCandidate(QJsonObject candidate,
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::applyManualLyricCandidate(QJsonObject candidate,
                                                                               QString musicPath, int trackId) {
     if (!musicPath.isEmpty() && !candidate.contains(QStringLiteral("music_path")))
         candidate.insert(QStringLiteral("music_path"), withLyricTrackSuffix(musicPath, trackId));
     completeManualBody(candidate, trackId);
-    co_return co_await deviceFeatureRequest(QStringLiteral("applyManualLyricCandidate"), QByteArrayLiteral("POST"),
+    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("applyManualLyricCandidate"), QByteArrayLiteral("POST"),
                                             QStringLiteral("/music/applyManualLyricCandidate/json"),
                                             paramsOf(candidate), true);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::searchManualLyricsByAi(QJsonObject request, int trackId) {
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::searchManualLyricsByAi(QJsonObject request, int trackId) {
     completeManualBody(request, trackId);
-    co_return co_await deviceFeatureRequest(QStringLiteral("searchManualLyricsByAi"), QByteArrayLiteral("POST"),
+    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("searchManualLyricsByAi"), QByteArrayLiteral("POST"),
                                             QStringLiteral("/music/searchManualLyricsByAi/json"), paramsOf(request),
                                             true, 60'000);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getLyricSettings() {
-    co_return co_await deviceFeatureRequest(QStringLiteral("getLyricSettings"), QByteArrayLiteral("GET"),
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::getLyricSettings() {
+    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("getLyricSettings"), QByteArrayLiteral("GET"),
                                             QStringLiteral("/music/getLyricSettings/json"), {}, false);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::updateLyricSettings(bool localEnabled, bool networkEnabled,
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::updateLyricSettings(bool localEnabled, bool networkEnabled,
                                                                         bool aiEnabled, bool aiDisableAutoScroll) {
-    FeatureParams params;
+    ApiService::FeatureParams params;
     params.append({QStringLiteral("local_enabled"), localEnabled});
     params.append({QStringLiteral("network_enabled"), networkEnabled});
     params.append({QStringLiteral("ai_enabled"), aiEnabled});
     params.append({QStringLiteral("ai_disable_auto_scroll"), aiDisableAutoScroll});
-    co_return co_await deviceFeatureRequest(QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
+    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
                                             QStringLiteral("/music/updateLyricSettings/json"),
                                             params,
                                             true);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::clearAllLyricCache() {
-    co_return co_await deviceFeatureRequest(QStringLiteral("clearAllLyricCache"), QByteArrayLiteral("POST"),
+QCoro::Task<std::optional<QJsonObject>> LyricsApi::clearAllLyricCache() {
+    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("clearAllLyricCache"), QByteArrayLiteral("POST"),
                                             QStringLiteral("/music/clearAllLyricCache/json"), {}, true);
 }

@@ -1,5 +1,7 @@
 // Favourites, recent plays and playlists.
+#include "data/services/device_api/collections_api.h"
 #include "data/services/device_api/api_service.h"
+#include "core/json/ordered_json.h"
 #include "core/json/json_rules.h"
 #include <QJsonDocument>
 
@@ -26,12 +28,21 @@ QString readCollectRecord(PlaylistResponse& out, const QJsonObject& reply) {
 }
 }  // namespace
 
-QCoro::Task<> ApiService::plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
+CollectionsApi::CollectionsApi(ApiService& api, std::function<QString(const QString& fresh)> scanSyncClientId)
+    : m_api(api), m_scanSyncClientId(std::move(scanSyncClientId)) {}
+
+QString CollectionsApi::scanSyncClientId() const {
+    const QString fresh = m_api.newScanCommandId();
+    return m_scanSyncClientId ? m_scanSyncClientId(fresh) : fresh;
+}
+
+
+QCoro::Task<> CollectionsApi::plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
                                             QString replyLine, QString failureLine, RecordReader read) {
     const auto failed = [&](const QString& error) {
         qDebug().noquote() << kApiServiceCollectionsTag + failureLine + error;
     };
-    const auto local = localIp();
+    const auto local = m_api.localIp();
     if (!local) {
         failed(kNoLanAddress);
         co_return;
@@ -40,13 +51,13 @@ QCoro::Task<> ApiService::plainListRead(QString path, QueryForAddress buildQuery
     request.path = path;
     request.query = buildQuery(*local);
     if (startLine) qDebug().noquote() << kApiServiceCollectionsTag + startLine(*local);
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
-        failed(body.ok() ? QStringLiteral("响应不是JSON对象") : errorText(body.error));
+        failed(body.ok() ? QStringLiteral("响应不是JSON对象") : ApiService::errorText(body.error));
         co_return;
     }
-    if (!replyLine.isEmpty()) qDebug().noquote() << kApiServiceCollectionsTag + replyLine + compactPreview(QString::fromUtf8(reply.body));
+    if (!replyLine.isEmpty()) qDebug().noquote() << kApiServiceCollectionsTag + replyLine + ApiService::compactPreview(QString::fromUtf8(reply.body));
     QString error;
     try {
         error = read(body->toObject());
@@ -57,7 +68,7 @@ QCoro::Task<> ApiService::plainListRead(QString path, QueryForAddress buildQuery
     if (!error.isEmpty()) failed(error);
 }
 
-QCoro::Task<CollectListResponse> ApiService::getCollectList(QString detailInfo, int page, int type, int pageSize) {
+QCoro::Task<CollectListResponse> CollectionsApi::getCollectList(QString detailInfo, int page, int type, int pageSize) {
     CollectListResponse songs = CollectListResponse::defaultValue();
     co_await plainListRead(
         QStringLiteral("/music/collect_list"),
@@ -78,7 +89,7 @@ QCoro::Task<CollectListResponse> ApiService::getCollectList(QString detailInfo, 
     co_return songs;  // still the default value unless the reply was read
 }
 
-QCoro::Task<CollectAlbumsResponse> ApiService::getCollectAlbums(int page, int type) {
+QCoro::Task<CollectAlbumsResponse> CollectionsApi::getCollectAlbums(int page, int type) {
     CollectAlbumsResponse albums = CollectAlbumsResponse::defaultValue();
     co_await plainListRead(
         QStringLiteral("/music/collect_lbums"),
@@ -95,7 +106,7 @@ QCoro::Task<CollectAlbumsResponse> ApiService::getCollectAlbums(int page, int ty
     co_return albums;  // still the default value unless the reply was read
 }
 
-QCoro::Task<CollectListResponse> ApiService::getAlbumMusicList(QString albumName, int page, int pageSize) {
+QCoro::Task<CollectListResponse> CollectionsApi::getAlbumMusicList(QString albumName, int page, int pageSize) {
     CollectListResponse songs = CollectListResponse::defaultValue();
     co_await plainListRead(
         QStringLiteral("/music/artistsagg/album"),
@@ -113,7 +124,7 @@ QCoro::Task<CollectListResponse> ApiService::getAlbumMusicList(QString albumName
     co_return songs;  // still the default value unless the reply was read
 }
 
-QCoro::Task<CollectListResponse> ApiService::getArtistMusicList(QString artistName, int page) {
+QCoro::Task<CollectListResponse> CollectionsApi::getArtistMusicList(QString artistName, int page) {
     CollectListResponse songs = CollectListResponse::defaultValue();
     co_await plainListRead(
         QStringLiteral("/music/artistsagg/artist"),
@@ -130,7 +141,7 @@ QCoro::Task<CollectListResponse> ApiService::getArtistMusicList(QString artistNa
     co_return songs;  // still the default value unless the reply was read
 }
 
-QCoro::Task<PlaylistResponse> ApiService::getPlaylistList(bool includeCatalogRevision) {
+QCoro::Task<PlaylistResponse> CollectionsApi::getPlaylistList(bool includeCatalogRevision) {
     PlaylistResponse playlists = PlaylistResponse::defaultValue();
     co_await plainListRead(
         QStringLiteral("/music/all/playlists"),
@@ -146,7 +157,7 @@ QCoro::Task<PlaylistResponse> ApiService::getPlaylistList(bool includeCatalogRev
     co_return playlists;  // still the default value unless the reply was read
 }
 
-QCoro::Task<CollectListResponse> ApiService::getPlaylistDetails(QString playListId, QString playListName, int page) {
+QCoro::Task<CollectListResponse> CollectionsApi::getPlaylistDetails(QString playListId, QString playListName, int page) {
     CollectListResponse songs = CollectListResponse::defaultValue();
     co_await plainListRead(
         QStringLiteral("/music/all/playlists/details"),
@@ -169,7 +180,7 @@ QCoro::Task<CollectListResponse> ApiService::getPlaylistDetails(QString playList
     co_return songs;  // still the default value unless the reply was read
 }
 
-QCoro::Task<ApiResult<CollectListResponse>> ApiService::getRecentlyCollected(QString artist, int page, int pageSize,
+QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getRecentlyCollected(QString artist, int page, int pageSize,
                                                                              CancelToken token, bool throwOnError) {
     using Result = ApiResult<CollectListResponse>;
     const auto failed = [&](const ApiError& e) -> Result {
@@ -180,7 +191,7 @@ QCoro::Task<ApiResult<CollectListResponse>> ApiService::getRecentlyCollected(QSt
         return Result::success(CollectListResponse::defaultValue());
     };
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
-    const auto local = localIp();
+    const auto local = m_api.localIp();
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
     qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表 - artist: %1, page: %2, pageSize: %3").arg(artist).arg(page).arg(pageSize);
@@ -191,18 +202,18 @@ QCoro::Task<ApiResult<CollectListResponse>> ApiService::getRecentlyCollected(QSt
     request.query.set(QStringLiteral("page"), QString::number(page));
     request.query.set(QStringLiteral("pageSize"), QString::number(pageSize));
     request.cancelToken = token;
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
-    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表响应: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
     QString error;
     auto songs = CollectListResponse::tryFromJson(body->toObject(), &error);
     if (!songs) co_return failed(ApiError::make(ApiError::Kind::Format, error));
     co_return Result::success(std::move(*songs));
 }
 
-QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> ApiService::getRecentlyCollectedArtists(CancelToken token,
+QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> CollectionsApi::getRecentlyCollectedArtists(CancelToken token,
                                                                                                  int pageSize) {
     using Result = ApiResult<RecentlyCollectedArtistsResponse>;
     const auto failed = [](const ApiError& e) {
@@ -210,7 +221,7 @@ QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> ApiService::getRecently
         return Result::failure(e);
     };
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
-    const auto local = localIp();
+    const auto local = m_api.localIp();
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
     qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表 - page: 0, pageSize: %1").arg(pageSize);
@@ -220,18 +231,18 @@ QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> ApiService::getRecently
     request.query.set(QStringLiteral("page"), QStringLiteral("0"));
     request.query.set(QStringLiteral("pageSize"), QString::number(pageSize));
     request.cancelToken = token;
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
-    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表响应: ") + compactPreview(QString::fromUtf8(reply.body));
+    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表响应: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
     QString error;
     auto artists = RecentlyCollectedArtistsResponse::tryFromJson(body->toObject(), &error);
     if (!artists) co_return failed(ApiError::make(ApiError::Kind::Format, error));
     co_return Result::success(std::move(*artists));
 }
 
-QCoro::Task<ApiResult<RecentPlayedPage>> ApiService::getRecentlyPlayedPage(QString ip, int limit, QString cursor,
+QCoro::Task<ApiResult<RecentPlayedPage>> CollectionsApi::getRecentlyPlayedPage(QString ip, int limit, QString cursor,
                                                                            CancelToken token) {
     using Result = ApiResult<RecentPlayedPage>;
     const auto failed = [](const ApiError& e) {
@@ -243,7 +254,7 @@ QCoro::Task<ApiResult<RecentPlayedPage>> ApiService::getRecentlyPlayedPage(QStri
         return Result::failure(wrapped);
     };
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
-    const std::optional<QString> address = !ip.isEmpty() ? std::optional<QString>(ip) : localIp();
+    const std::optional<QString> address = !ip.isEmpty() ? std::optional<QString>(ip) : m_api.localIp();
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     if (!address) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
     qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表，使用IP: ") + *address;
@@ -256,8 +267,8 @@ QCoro::Task<ApiResult<RecentPlayedPage>> ApiService::getRecentlyPlayedPage(QStri
     request.query.set(QStringLiteral("limit"), QString::number(limit));
     if (!cursor.trimmed().isEmpty()) request.query.set(QStringLiteral("cursor"), cursor.trimmed());
     request.cancelToken = token;
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("最近播放响应格式错误")));
     QString error;
@@ -269,13 +280,13 @@ QCoro::Task<ApiResult<RecentPlayedPage>> ApiService::getRecentlyPlayedPage(QStri
     co_return Result::success(std::move(*page));
 }
 
-QCoro::Task<ApiResult<std::optional<QJsonObject>>> ApiService::sendRecentPlayedMutation(QByteArray body) {
+QCoro::Task<ApiResult<std::optional<QJsonObject>>> CollectionsApi::sendRecentPlayedMutation(QByteArray body) {
     using Result = ApiResult<std::optional<QJsonObject>>;
-    const auto target = resolveTargetDeviceIp();
-    if ((!target || target->isEmpty()) && baseUrl().trimmed().isEmpty()) co_return Result::success(std::nullopt);
+    const auto target = m_api.resolveTargetDeviceIp();
+    if ((!target || target->isEmpty()) && m_api.baseUrl().trimmed().isEmpty()) co_return Result::success(std::nullopt);
     ApiRequest request;
     request.method = "POST";
-    request.path = baseUrl().trimmed().isEmpty()
+    request.path = m_api.baseUrl().trimmed().isEmpty()
                        ? QStringLiteral("http://") + *target + QStringLiteral(":5000/scan/v2/command")
                        : QStringLiteral("/scan/v2/command");
     request.contentType = "application/json; charset=UTF-8";
@@ -284,9 +295,9 @@ QCoro::Task<ApiResult<std::optional<QJsonObject>>> ApiService::sendRecentPlayedM
     request.receiveTimeoutMs = 8'000;
     request.sendTimeoutMs = 5'000;
     request.acceptStatusBelow = 600;  // error answers are read like any other
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) co_return Result::failure(reply.error);
-    co_return Result::success(normalizeMapResponse(reply.json(), QStringLiteral("recent_played/remove")));
+    co_return Result::success(ApiService::normalizeMapResponse(reply.json(), QStringLiteral("recent_played/remove")));
 }
 
 namespace {
@@ -311,7 +322,7 @@ QByteArray recentPlayedDelete(const QString& musicPath, const QString& recordId,
 }
 }  // namespace
 
-QCoro::Task<RecentPlayedRemoveCapability> ApiService::probeRecentPlayedRemoveCapability() {
+QCoro::Task<RecentPlayedRemoveCapability> CollectionsApi::probeRecentPlayedRemoveCapability() {
     const auto answer = co_await sendRecentPlayedMutation(recentPlayedHello());
     if (!answer.ok()) {
         qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除能力探测失败：") + answer.error.toString();
@@ -321,10 +332,10 @@ QCoro::Task<RecentPlayedRemoveCapability> ApiService::probeRecentPlayedRemoveCap
     co_return RecentPlayedRemoveCapability::fromResponseJson(**answer);
 }
 
-QCoro::Task<RecentPlayedRemoveResult> ApiService::removeRecentlyPlayedRecord(QString musicPath, QString recordId,
+QCoro::Task<RecentPlayedRemoveResult> CollectionsApi::removeRecentlyPlayedRecord(QString musicPath, QString recordId,
                                                                              qint64 startOffset, qint64 trackId) {
     const QByteArray body =
-        recentPlayedDelete(musicPath, recordId, startOffset, trackId, scanSyncClientId(), newScanCommandId());
+        recentPlayedDelete(musicPath, recordId, startOffset, trackId, scanSyncClientId(), m_api.newScanCommandId());
     const auto answer = co_await sendRecentPlayedMutation(body);
     if (!answer.ok()) {
         qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除失败：") + answer.error.toString();

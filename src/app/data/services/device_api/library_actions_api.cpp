@@ -1,6 +1,8 @@
 // Library song actions, library batches and tasks, album and artist collections.
 #include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/library_actions_api.h"
 #include "data/services/device_api/api_service.h"
+#include "core/json/ordered_json.h"
 #include "core/json/json_rules.h"
 #include "data/models/library/local_album_action_result.h"
 #include "data/models/library/local_library_all_task_status.h"
@@ -40,19 +42,22 @@ void fenceLibraryRequest(ApiRequest& request, const ApiService::DeviceEndpointSn
 
 }  // namespace
 
+LibraryActionsApi::LibraryActionsApi(ApiService& api) : m_api(api) {}
 
-QCoro::Task<LocalLibraryActionResult> ApiService::removeLocalLibrarySong(MusicModel song, QString clientCommandId,
+
+
+QCoro::Task<LocalLibraryActionResult> LibraryActionsApi::removeLocalLibrarySong(MusicModel song, QString clientCommandId,
                                                                         bool confirmContainerDeletion,
                                                                         bool deletePhysicalFile) {
     co_return co_await sendLocalLibraryAction(QStringLiteral("/music/library/remove"), song, clientCommandId,
                                               confirmContainerDeletion, deletePhysicalFile);
 }
 
-QCoro::Task<LocalLibraryActionResult> ApiService::playLocalLibrarySongNext(MusicModel song) {
+QCoro::Task<LocalLibraryActionResult> LibraryActionsApi::playLocalLibrarySongNext(MusicModel song) {
     co_return co_await sendLocalLibraryAction(QStringLiteral("/music/library/play-next"), song, {}, false, false);
 }
 
-QCoro::Task<LocalLibraryActionResult> ApiService::sendLocalLibraryAction(QString path, MusicModel song,
+QCoro::Task<LocalLibraryActionResult> LibraryActionsApi::sendLocalLibraryAction(QString path, MusicModel song,
                                                                         QString clientCommandId,
                                                                         bool confirmContainerDeletion,
                                                                         bool deletePhysicalFile) {
@@ -74,11 +79,11 @@ QCoro::Task<LocalLibraryActionResult> ApiService::sendLocalLibraryAction(QString
     request.contentType = "application/json; charset=UTF-8";
     request.sendTimeoutMs = 5'000;
     request.receiveTimeoutMs = 12'000;
-    QPointer<ApiService> self(this);
-    const ApiReply reply = co_await send(request);
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(request);
     const QString unknown = QStringLiteral("operation_outcome_unknown");
     if (!self) co_return LocalLibraryActionResult::failure(unknown, commandId);
-    const ApiResult<QJsonValue> answer = handleResponse(request, reply);
+    const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok()) {
         const ApiError& e = answer.error;
         const bool transport = e.isTransport();
@@ -102,7 +107,7 @@ QCoro::Task<LocalLibraryActionResult> ApiService::sendLocalLibraryAction(QString
     const QJsonObject object = value.toObject();
     const QJsonObject data = object.value(QStringLiteral("data")).toObject();
     LocalLibraryActionResult result;
-    result.success = isSuccessfulCommandResponse(object) && JsonRules::isTrue(data.value(QStringLiteral("success")));
+    result.success = ApiService::isSuccessfulCommandResponse(object) && JsonRules::isTrue(data.value(QStringLiteral("success")));
     const QJsonValue reason = data.value(QStringLiteral("reason"));
     result.reason = reason.isUndefined() || reason.isNull()
                         ? (result.success ? QStringLiteral("ok") : QStringLiteral("operation_failed"))
@@ -115,19 +120,19 @@ QCoro::Task<LocalLibraryActionResult> ApiService::sendLocalLibraryAction(QString
     co_return result;
 }
 
-QCoro::Task<ApiResult<LocalLibraryBatchResponse>> ApiService::submitLocalLibraryBatch(QByteArray requestJson) {
+QCoro::Task<ApiResult<LocalLibraryBatchResponse>> LibraryActionsApi::submitLocalLibraryBatch(QByteArray requestJson) {
     using Result = ApiResult<LocalLibraryBatchResponse>;
-    const ApiResult<DeviceEndpointSnapshot> snapshot = captureDeviceEndpoint(QStringLiteral("/music/library/batch"));
+    const ApiResult<ApiService::DeviceEndpointSnapshot> snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/music/library/batch"));
     if (!snapshot.ok()) co_return Result::failure(snapshot.error);
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
     ApiRequest request;
     request.method = "POST";
     request.body = requestJson;
     fenceLibraryRequest(request, *snapshot, 40'000);
-    QPointer<ApiService> self(this);
-    const ApiReply reply = co_await send(request);
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return Result::failure(libraryCancelledError());
-    const ApiResult<QJsonValue> answer = handleResponse(request, reply);
+    const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     QJsonValue body;
     if (answer.ok()) {
         body = *answer;
@@ -139,8 +144,8 @@ QCoro::Task<ApiResult<LocalLibraryBatchResponse>> ApiService::submitLocalLibrary
                            {QStringLiteral("reason"), reason},
                            {QStringLiteral("outcomeUnknown"), false}};
     }
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
-    const std::optional<QJsonObject> object = normalizeMapResponse(body, QStringLiteral("localLibraryBatch"));
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(body, QStringLiteral("localLibraryBatch"));
     if (!object) co_return Result::failure(libraryFormatError(QStringLiteral("Invalid batch response")));
     try {
         co_return Result::success(LocalLibraryBatchResponse::fromJson(*object));
@@ -149,7 +154,7 @@ QCoro::Task<ApiResult<LocalLibraryBatchResponse>> ApiService::submitLocalLibrary
     }
 }
 
-QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiService::localLibraryAllTask(QString operation,
+QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibraryAllTask(QString operation,
                                                                                   QByteArray payload,
                                                                                   QString taskId) {
     using Result = ApiResult<LocalLibraryAllTaskStatus>;
@@ -168,9 +173,9 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiService::localLibraryAllTas
         co_return Result::failure(
             ApiError::make(ApiError::Kind::Other, QStringLiteral("Invalid argument (operation): ") + operation));
     }
-    const ApiResult<DeviceEndpointSnapshot> snapshot = captureDeviceEndpoint(request.path);
+    const ApiResult<ApiService::DeviceEndpointSnapshot> snapshot = m_api.captureDeviceEndpoint(request.path);
     if (!snapshot.ok()) co_return Result::failure(snapshot.error);
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
     fenceLibraryRequest(request, *snapshot, 15'000);
     if (operation == u"get") request.query.set(QStringLiteral("taskId"), taskId);
     const QString label = !taskId.isEmpty() ? taskId
@@ -178,15 +183,15 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiService::localLibraryAllTas
                                                   QStringLiteral("clientCommandId")));
     qInfo().noquote() << kBatchTag + QStringLiteral("request operation=") + operation + QStringLiteral(" task=") + label;
 
-    QPointer<ApiService> self(this);
-    const ApiReply reply = co_await send(request);
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return Result::failure(libraryCancelledError());
-    const ApiResult<QJsonValue> answer = handleResponse(request, reply);
+    const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok() && !answer.error.isTransport()) co_return Result::failure(answer.error);
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
     try {
         if (answer.ok()) {
-            const std::optional<QJsonObject> object = normalizeMapResponse(*answer, QStringLiteral("localLibraryAllTask"));
+            const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(*answer, QStringLiteral("localLibraryAllTask"));
             if (!object) co_return Result::failure(libraryFormatError(QStringLiteral("Invalid device task response")));
             const LocalLibraryAllTaskStatus status = LocalLibraryAllTaskStatus::fromJson(*object);
             qInfo().noquote() << kBatchTag + QStringLiteral("response operation=") + operation + QStringLiteral(" task=") +
@@ -202,7 +207,7 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiService::localLibraryAllTas
         const QByteArray errorBody = !e.body.isEmpty() ? e.body : reply.body;
         if (!errorBody.trimmed().isEmpty()) {
             const std::optional<QJsonObject> rejection =
-                normalizeMapResponse(QString::fromUtf8(errorBody), QStringLiteral("localLibraryAllTaskError"));
+                ApiService::normalizeMapResponse(QString::fromUtf8(errorBody), QStringLiteral("localLibraryAllTaskError"));
             if (rejection) {
                 const QJsonValue code = rejection->value(QStringLiteral("code"));
                 const QJsonValue reason = rejection->value(QStringLiteral("reason"));
@@ -227,7 +232,7 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiService::localLibraryAllTas
     co_return Result::success(refused);
 }
 
-QCoro::Task<ApiResult<LocalAlbumActionResult>> ApiService::localAlbumRequest(LocalCollectionScope scope, QString value,
+QCoro::Task<ApiResult<LocalAlbumActionResult>> LibraryActionsApi::localAlbumRequest(LocalCollectionScope scope, QString value,
                                                                              std::optional<QByteArray> payload) {
     using Result = ApiResult<LocalAlbumActionResult>;
     ApiRequest request;
@@ -238,19 +243,19 @@ QCoro::Task<ApiResult<LocalAlbumActionResult>> ApiService::localAlbumRequest(Loc
         request.path += QStringLiteral("/action");
         request.body = *payload;
     }
-    const ApiResult<DeviceEndpointSnapshot> snapshot = captureDeviceEndpoint(request.path);
+    const ApiResult<ApiService::DeviceEndpointSnapshot> snapshot = m_api.captureDeviceEndpoint(request.path);
     if (!snapshot.ok()) co_return Result::failure(snapshot.error);
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
     fenceLibraryRequest(request, *snapshot, 40'000);
     if (!payload) request.query.set(QStringLiteral("value"), value);
-    QPointer<ApiService> self(this);
-    const ApiReply reply = co_await send(request);
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return Result::failure(libraryCancelledError());
-    const ApiResult<QJsonValue> answer = handleResponse(request, reply);
+    const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok() && !answer.error.isTransport()) co_return Result::failure(answer.error);
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
     if (answer.ok()) {
-        const std::optional<QJsonObject> object = normalizeMapResponse(*answer, QStringLiteral("localAlbum"));
+        const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(*answer, QStringLiteral("localAlbum"));
         if (!object) co_return Result::failure(libraryFormatError(QStringLiteral("Invalid album receipt")));
         try {
             co_return Result::success(LocalAlbumActionResult::fromJson(*object));
@@ -267,7 +272,7 @@ QCoro::Task<ApiResult<LocalAlbumActionResult>> ApiService::localAlbumRequest(Loc
     co_return Result::success(result);
 }
 
-QCoro::Task<ApiResult<LocalAlbumActionResult>> ApiService::applyLocalAlbum(LocalAlbumActionRequest request) {
+QCoro::Task<ApiResult<LocalAlbumActionResult>> LibraryActionsApi::applyLocalAlbum(LocalAlbumActionRequest request) {
     const bool remove = request.action == LocalAlbumAction::remove;
     OrderedJson payload;
     payload.set(QStringLiteral("value"), request.value)

@@ -1,6 +1,8 @@
 // Now-playing reads and the coordination between current-playing reads and library page loads.
 #include "data/services/device_api/api_request_run.h"
+#include "data/services/device_api/now_playing_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/models/playback/current_playlist_response.h"
 #include "core/async/clock.h"
 #include <QCoroSignal>
 #include <QJsonDocument>
@@ -8,43 +10,25 @@
 namespace {
 constexpr auto kApiServiceNowPlayingTag = "[ApiService] ";
 constexpr qint64 kCurrentPlayingBudgetMs = 15'000;
-constexpr qint64 kMusicListWaitMs = 15'000;
 
 }  // namespace
 
-QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(CancelToken token) {
-    if (!m_currentPlayingRequestRunning) co_return ApiError{};
-    qDebug().noquote() << "[MusicList] 等待已发起的当前播放请求结束";
-    enum Outcome { Finished, Cancelled, TimedOut };
-    auto* race = new ApiWaitRace();
-    auto timer = m_clock->createTimer(race);
-    timer->setSingleShot(true);
-    connect(timer.get(), &ClockTimer::timeout, race, [race] { race->settle(TimedOut); });
-    connect(this, &ApiService::currentPlayingRequestFinished, race, [race] { race->settle(Finished); });
-    connect(token.notifier(), &CancelTokenState::cancelledNow, race, [race] { race->settle(Cancelled); });
-    timer->start(kMusicListWaitMs);
-    if (token.isCancelled()) race->settle(Cancelled);
-    if (!race->isSettled()) co_await qCoro(race, &ApiWaitRace::settled);
-    const int outcome = race->outcome();
-    timer.reset();
-    race->deleteLater();
-    if (outcome == Cancelled) co_return ApiError::make(ApiError::Kind::Cancelled, token.reason());
-    if (outcome == TimedOut) qDebug().noquote() << "[MusicList] 当前播放请求等待超时，继续加载单曲列表";
-    co_return ApiError{};
-}
+NowPlayingApi::NowPlayingApi(ApiService& api) : m_api(api) {}
 
-QCoro::Task<std::optional<CurrentPlaylistItem>> ApiService::getCurrentPlayingMusic(QString deviceIp) {
-    if (m_activeMusicListRequestCount >= 1) {
+
+
+QCoro::Task<std::optional<CurrentPlaylistItem>> NowPlayingApi::getCurrentPlayingMusic(QString deviceIp) {
+    if (m_api.activeMusicListRequestCount() >= 1) {
         qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("单曲列表正在加载，跳过当前播放歌曲请求");
         co_return std::nullopt;
     }
-    if (m_currentPlayingRequestRunning) {
+    if (m_api.isCurrentPlayingRequestRunning()) {
         qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求已在进行，跳过重复请求");
         co_return std::nullopt;
     }
     // Claimed before the first suspension, so two calls in one turn cannot both send.
-    m_currentPlayingRequestRunning = true;
-    QPointer<ApiService> self(this);
+    m_api.beginCurrentPlayingRequest();
+    QPointer<ApiService> self(&m_api);
 
     ApiRequest request;
     request.path = QStringLiteral("/music/current_playlist/current_playing");
@@ -54,21 +38,20 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> ApiService::getCurrentPlayingMus
     request.overallTimeoutMs = kCurrentPlayingBudgetMs;
     request.overallTimeoutMessage = QStringLiteral("获取当前播放歌曲超时(15s)");
     request.overallTimeoutCancelReason = QStringLiteral("current playing request timeout");
-    const QString url = urlForLog(resolveRequestUrl(request.path, request.query));
-    const qint64 started = m_clock->nowMs();
+    const QString url = ApiService::urlForLog(m_api.resolveRequestUrl(request.path, request.query));
+    const qint64 started = m_api.clock().nowMs();
     qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求 -> uri: ") + url;
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return std::nullopt;
-    m_currentPlayingRequestRunning = false;
-    emit currentPlayingRequestFinished();
+    m_api.endCurrentPlayingRequest();
 
-    const auto body = handleResponse(request, reply);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
         qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲失败: ") +
                                   (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
         co_return std::nullopt;
     }
-    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_clock->nowMs() - started) + url;
+    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
     const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
     std::optional<CurrentPlaylistItem> entry = queue.currentItem;
     if (!entry && !queue.data.isEmpty()) entry = queue.data.first();
@@ -90,8 +73,8 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> ApiService::getCurrentPlayingMus
     co_return entry;
 }
 
-QCoro::Task<std::optional<NowPlayingSnapshot>> ApiService::getNowPlayingV2(QString deviceIp) {
-    const qint64 requestStartedAt = m_clock->nowMs();
+QCoro::Task<std::optional<NowPlayingSnapshot>> NowPlayingApi::getNowPlayingV2(QString deviceIp) {
+    const qint64 requestStartedAt = m_api.clock().nowMs();
     const QString ip = deviceIp.trimmed();
     if (ip.isEmpty()) {
         qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: 缺少设备IP");
@@ -99,37 +82,37 @@ QCoro::Task<std::optional<NowPlayingSnapshot>> ApiService::getNowPlayingV2(QStri
     }
     ApiRequest request;
     request.path = QStringLiteral("http://") + ip + QStringLiteral(":5000/music/now_playing/v2");
-    const ApiReply reply = co_await send(request);
-    const qint64 responseAt = m_clock->nowMs();
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const qint64 responseAt = m_api.clock().nowMs();
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: ") + body.error.toString();
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2响应格式异常: ") + compactPreview(QString::fromUtf8(reply.body));
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
-    if (!isSuccessfulCommandResponse(o)) {
+    if (!ApiService::isSuccessfulCommandResponse(o)) {
         qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2返回失败: code=") + ApiService::jsonText(o.value(QStringLiteral("code")));
         co_return std::nullopt;
     }
-    co_return NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, kDefaultDevicePort);
+    co_return NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, ApiService::kDefaultDevicePort);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getMusicProgress(QString deviceIp) {
+QCoro::Task<std::optional<QJsonObject>> NowPlayingApi::getMusicProgress(QString deviceIp) {
     ApiRequest request;
     request.path = QStringLiteral("http://") + deviceIp + QStringLiteral(":5000/music/progress");
     qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求 -> uri: ") + request.path;
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取播放进度失败: ") + body.error.toString();
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度响应格式异常: ") + compactPreview(QString::fromUtf8(reply.body));
+        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();

@@ -1,5 +1,6 @@
 // Folder browsing, the scan folder song list and the folder continuation preview.
 #include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/clock.h"
 #include "data/models/library/folder_continuation_preview_response.h"
@@ -26,8 +27,11 @@ ScanMusicListResponse unsupportedScanMusicList(const QString& message) {
 
 }  // namespace
 
-QCoro::Task<FolderListResponse> ApiService::getFolderList(FolderListQuery query) {
-    const std::optional<QString> phone = localIp();
+FolderApi::FolderApi(ApiService& api) : m_api(api) {}
+
+
+QCoro::Task<FolderListResponse> FolderApi::getFolderList(FolderListQuery query) {
+    const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无法获取本地局域网IP地址");
         co_return FolderListResponse::defaultValue();
@@ -50,14 +54,14 @@ QCoro::Task<FolderListResponse> ApiService::getFolderList(FolderListQuery query)
     if (!folder.isEmpty()) request.query.set(QStringLiteral("folder"), folder);
     if (!query.serverType.isEmpty()) request.query.set(QStringLiteral("serverType"), query.serverType);
 
-    const ApiReply reply = co_await send(request);
-    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + errorText(body.error);
+        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + ApiService::errorText(body.error);
         co_return FolderListResponse::defaultValue();
     }
     qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") +
-                              compactPreview(ApiCallHelpers::logText(*body));
+                              ApiService::compactPreview(ApiCallHelpers::logText(*body));
     if (!body->isObject()) {
         qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无效的数据格式: ") +
                                   ApiCallHelpers::typeName(*body);
@@ -71,17 +75,17 @@ QCoro::Task<FolderListResponse> ApiService::getFolderList(FolderListQuery query)
     }
 }
 
-QCoro::Task<ScanMusicListResponse> ApiService::getScanMusicList(ScanMusicListQuery query) {
-    const qint64 started = m_clock->nowMs();
+QCoro::Task<ScanMusicListResponse> FolderApi::getScanMusicList(ScanMusicListQuery query) {
+    const qint64 started = m_api.clock().nowMs();
     const QString requestId =
-        QStringLiteral("scan_music_%1_%2_%3").arg(nowMicros()).arg(query.page).arg(query.pageSize);
+        QStringLiteral("scan_music_%1_%2_%3").arg(m_api.nowMicros()).arg(query.page).arg(query.pageSize);
     const auto fail = [](const QString& error) {
         qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + error;
         return ScanMusicListResponse::defaultValue();
     };
-    const std::optional<QString> phone = localIp();
+    const std::optional<QString> phone = m_api.localIp();
     if (!phone) co_return fail(QStringLiteral("无法获取本地局域网IP地址"));
-    const qint64 requestStarted = m_clock->nowMs();
+    const qint64 requestStarted = m_api.clock().nowMs();
     qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表请求: folder=") + query.folderName +
                               QStringLiteral(", page=%1, pageSize=%2, clientIp=").arg(query.page).arg(query.pageSize) +
                               *phone;
@@ -117,21 +121,21 @@ QCoro::Task<ScanMusicListResponse> ApiService::getScanMusicList(ScanMusicListQue
     request.overallTimeoutMessage = QStringLiteral("获取扫描文件夹音乐列表响应体超时");
     request.incompleteBodyLabel = QStringLiteral("扫描文件夹音乐列表响应体不完整");
 
-    QPointer<ApiService> self(this);
+    QPointer<ApiService> self(&m_api);
     ApiReply reply;
     for (int retry = 0;; ++retry) {
-        request.overallTimeoutMs = remainingRequestTimeout(m_clock->nowMs() - started, kScanMusicListBudgetMs);
-        reply = co_await send(request);
+        request.overallTimeoutMs = ApiService::remainingRequestTimeout(m_api.clock().nowMs() - started, kScanMusicListBudgetMs);
+        reply = co_await m_api.send(request);
         if (!self) co_return ScanMusicListResponse::defaultValue();
         if (reply.ok() || reply.error.status != 503 || retry >= kScanMusicListMaxRetries) break;
         qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("扫描文件夹列表请求遇到设备忙，重试 %1/2").arg(retry + 1);
-        co_await m_clock->sleep(200LL * (retry + 1));
+        co_await m_api.clock().sleep(200LL * (retry + 1));
         if (!self) co_return ScanMusicListResponse::defaultValue();
     }
-    if (!reply.ok()) co_return fail(errorText(reply.error));
+    if (!reply.ok()) co_return fail(ApiService::errorText(reply.error));
     if (reply.body.isEmpty()) co_return fail(QStringLiteral("扫描文件夹音乐列表响应体为空"));
-    const ApiResult<QJsonObject> object = decodeJsonObjectFromText(reply.body, QStringLiteral("扫描文件夹音乐列表"));
-    if (!object.ok()) co_return fail(errorText(object.error));
+    const ApiResult<QJsonObject> object = ApiService::decodeJsonObjectFromText(reply.body, QStringLiteral("扫描文件夹音乐列表"));
+    if (!object.ok()) co_return fail(ApiService::errorText(object.error));
 
     if (query.hierarchyMode && object->value(QStringLiteral("browseMode")).toString() != u"hierarchy")
         co_return unsupportedScanMusicList(QStringLiteral("设备端版本不支持文件夹显示，请更新设备服务和文件管理器"));
@@ -146,14 +150,14 @@ QCoro::Task<ScanMusicListResponse> ApiService::getScanMusicList(ScanMusicListQue
     }
     qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
                                      .arg(reply.status)
-                                     .arg(m_clock->nowMs() - requestStarted)
+                                     .arg(m_api.clock().nowMs() - requestStarted)
                                      .arg(query.page)
                                      .arg(query.pageSize)
                                      .arg(page.data.size());
     co_return page;
 }
 
-FolderContinuationPreviewResponse ApiService::folderContinuationPreviewAnswer(bool stale) {
+FolderContinuationPreviewResponse FolderApi::folderContinuationPreviewAnswer(bool stale) {
     FolderContinuationPreviewResponse answer;
     answer.code = stale ? 1 : 0;
     answer.data = FolderContinuationPreviewData::unavailable();
@@ -164,8 +168,8 @@ FolderContinuationPreviewResponse ApiService::folderContinuationPreviewAnswer(bo
     return answer;
 }
 
-QCoro::Task<FolderContinuationPreviewResponse> ApiService::getFolderContinuationPreview() {
-    const quint64 generation = m_deviceEndpointGeneration;
+QCoro::Task<FolderContinuationPreviewResponse> FolderApi::getFolderContinuationPreview() {
+    const quint64 generation = m_api.deviceEndpointGeneration();
     ApiRequest request;
     request.path = QStringLiteral("/music/folder_continuation_preview");
     request.suppressApiCompatibilityNotification = true;
@@ -175,15 +179,15 @@ QCoro::Task<FolderContinuationPreviewResponse> ApiService::getFolderContinuation
     request.overallTimeoutMessage = QStringLiteral("folder continuation preview timeout");
     request.headerTimeoutMessage = request.overallTimeoutMessage;
     request.overallTimeoutCancelReason = request.overallTimeoutMessage;
-    QPointer<ApiService> self(this);
-    const ApiReply reply = co_await send(request);
-    if (!self || m_deviceEndpointGeneration != generation) co_return folderContinuationPreviewAnswer(true);
-    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(request);
+    if (!self || m_api.deviceEndpointGeneration() != generation) co_return folderContinuationPreviewAnswer(true);
+    const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         const ApiError& e = body.error;
         if (e.isTimeout())
             qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview timed out");
-        else if (e.isTransport() && (e.status == 404 || e.status == 405 || e.status == 501))
+        else if (e.isTransport() && ApiService::isRouteMissingStatus(e.status))
             qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview unsupported: HTTP %1").arg(e.status);
         else
             qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: ") + e.toString();

@@ -2,7 +2,9 @@
 // which is read line by line as it arrives.
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/api_request_run.h"
+#include "data/services/device_api/encyclopedia_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/lyrics_api.h"
 #include "data/services/device_api/ndjson_line_reader.h"
 #include <QCoroSignal>
 #include <QJsonDocument>
@@ -45,7 +47,10 @@ ApiError::Kind kindOfNetworkError(QNetworkReply::NetworkError error) {
 
 }  // namespace
 
-bool ApiService::isAiEncyclopediaTerminalEvent(const QJsonObject& event) {
+EncyclopediaApi::EncyclopediaApi(ApiService& api) : m_api(api) {}
+
+
+bool EncyclopediaApi::isAiEncyclopediaTerminalEvent(const QJsonObject& event) {
     const QJsonValue done = event.value(QStringLiteral("done"));
     if (done.isBool() && done.toBool()) return true;
     if (done.isDouble() && done.toDouble() != 0) return true;
@@ -58,54 +63,54 @@ bool ApiService::isAiEncyclopediaTerminalEvent(const QJsonObject& event) {
            ApiCallHelpers::queryText(name).trimmed().toLower() == u"done";
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getEncyclopedia(QString artist, QString title) {
-    auto reply = co_await deviceFeatureRequest(QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"),
+QCoro::Task<std::optional<QJsonObject>> EncyclopediaApi::getEncyclopedia(QString artist, QString title) {
+    auto reply = co_await m_api.deviceFeatureRequest(QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"),
                                                QStringLiteral("/music/getEncyclopedia/json"),
                                                encyclopediaParams(artist, title, false), false);
-    if (reply) normalizeFetchOriginSourceFields(*reply);
+    if (reply) LyricsApi::normalizeFetchOriginSourceFields(*reply);
     co_return reply;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::searchEncyclopediaByAi(QString artist, QString title,
+QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::searchEncyclopediaByAi(QString artist, QString title,
                                                                        bool forceWebSearch, CancelToken token,
                                                                        QString deviceIp) {
     using Result = ApiResult<QJsonObject>;
     const ApiError cancelled = ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消"));
-    const std::optional<QString> ip = resolveTargetDeviceIp(deviceIp);
+    const std::optional<QString> ip = m_api.resolveTargetDeviceIp(deviceIp);
     if (token.isCancelled()) co_return Result::failure(cancelled);
     ApiError failure;
-    auto reply = co_await deviceFeatureRequest(QStringLiteral("searchEncyclopediaByAi"), QByteArrayLiteral("POST"),
+    auto reply = co_await m_api.deviceFeatureRequest(QStringLiteral("searchEncyclopediaByAi"), QByteArrayLiteral("POST"),
                                                QStringLiteral("/music/searchEncyclopediaByAi/json"),
                                                encyclopediaParams(artist, title, forceWebSearch), false, 60'000,
                                                token, ip.value_or(QString()), &failure);
     if (failure.kind == ApiError::Kind::Cancelled || token.isCancelled()) co_return Result::failure(cancelled);
     if (!reply) co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("none")));
-    normalizeFetchOriginSourceFields(*reply);
+    LyricsApi::normalizeFetchOriginSourceFields(*reply);
     co_return Result::success(*reply);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::getAiEncyclopediaSettings() {
-    co_return co_await deviceFeatureRequest(QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
+QCoro::Task<std::optional<QJsonObject>> EncyclopediaApi::getAiEncyclopediaSettings() {
+    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
                                             QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false);
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::updateAiEncyclopediaSettings(bool autoParseEnabled) {
-    FeatureParams params;
+QCoro::Task<std::optional<QJsonObject>> EncyclopediaApi::updateAiEncyclopediaSettings(bool autoParseEnabled) {
+    ApiService::FeatureParams params;
     params.append({QStringLiteral("auto_parse_enabled"), autoParseEnabled});
-    co_return co_await deviceFeatureRequest(QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
+    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
                                             QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false);
 }
 
-QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
+QCoro::Task<ApiError> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
                                                          CancelToken token,
                                                          std::function<bool(const QJsonObject&)> onEvent) {
     const ApiError cancelled = ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消"));
     auto emitEvent = [&onEvent](QJsonObject event) {
-        normalizeFetchOriginSourceFields(event);
+        LyricsApi::normalizeFetchOriginSourceFields(event);
         return onEvent ? onEvent(event) : true;
     };
 
-    const std::optional<QString> ip = resolveTargetDeviceIp();
+    const std::optional<QString> ip = m_api.resolveTargetDeviceIp();
     if (token.isCancelled()) co_return cancelled;
     if (!ip || ip->isEmpty()) {
         emitEvent(madeUpDoneEvent(503, QStringLiteral("device_ip_unavailable")));
@@ -117,7 +122,7 @@ QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString
     for (const auto& [key, value] : encyclopediaParams(artist, title, forceWebSearch))
         query.set(key, ApiCallHelpers::queryText(value));
     const QString path = QStringLiteral("/music/searchEncyclopediaByAi/stream");
-    const QUrl url = resolveRequestUrl(path, query);
+    const QUrl url = m_api.resolveRequestUrl(path, query);
     if (!url.isValid() || url.host().isEmpty())
         co_return ApiError::make(ApiError::Kind::Connection, QStringLiteral("no device endpoint for ") + path);
 
@@ -127,8 +132,8 @@ QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString
     request.setRawHeader("Accept", "application/x-ndjson");
     request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(kStreamReceiveTimeoutMs);
-    QPointer<ApiService> self(this);
-    QPointer<QNetworkReply> reply = m_network->post(request, QByteArray());
+    QPointer<ApiService> self(&m_api);
+    QPointer<QNetworkReply> reply = m_api.network().post(request, QByteArray());
     // The reply goes when this call ends, however it ends.
     struct ReplyGuard {
         QPointer<QNetworkReply> reply;
@@ -176,7 +181,7 @@ QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString
                 ApiRequest asSent;
                 asSent.method = "POST";
                 asSent.path = path;
-                notifyMissingApiIfNeeded(asSent, status);
+                m_api.notifyMissingApiIfNeeded(asSent, status);
                 co_return ApiError::make(ApiError::Kind::BadResponse, QStringLiteral("HTTP错误: %1").arg(status),
                                          status);
             }
@@ -204,7 +209,7 @@ QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString
         if (reply->isFinished()) {
             if (!headersSeen || (reply->error() != QNetworkReply::NoError && reply->error() < 200)) {
                 const ApiError e = ApiError::make(kindOfNetworkError(reply->error()), reply->errorString());
-                qDebug().noquote() << kApiServiceEncyclopediaTag + QStringLiteral("请求错误: ") + withoutUrlQueries(e.toString());
+                qDebug().noquote() << kApiServiceEncyclopediaTag + QStringLiteral("请求错误: ") + ApiService::withoutUrlQueries(e.toString());
                 co_return e;
             }
             break;
@@ -240,7 +245,7 @@ QCoro::Task<ApiError> ApiService::streamEncyclopediaByAi(QString artist, QString
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     if (!doc.isObject()) co_return encyclopediaFormatError(QStringLiteral("AI百科响应格式错误"));
     const QJsonObject object = doc.object();
-    if (!isUnknownRequestPathPayload(object)) {
+    if (!ApiService::isUnknownRequestPathPayload(object)) {
         emitEvent(object);
         co_return ApiError{};
     }

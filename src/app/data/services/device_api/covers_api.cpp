@@ -1,17 +1,13 @@
 // Cover and singer-photo requests: hand-written multipart forms, lenient
-// reply readers, and the cover files kept in the covers folder.
+// reply readers. The cover sync saves the files.
 #include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/covers_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/clock.h"
 #include "data/models/library/cover_response.h"
 #include "core/json/json_rules.h"
-#include "core/media/media_image_file.h"
-#include "core/media/media_storage_location.h"
-#include "core/media/safe_media_file_name.h"
 #include "data/models/library/singer_photo_response.h"
-#include <QDir>
 #include <QPointer>
-#include <QSet>
 #include <exception>
 
 namespace {
@@ -47,7 +43,10 @@ void attachCoverPaths(QJsonArray& items, const QList<QPair<QString, QString>>& s
 
 }  // namespace
 
-QByteArray ApiService::bracketFormBody(const QString& boundary, const QString& listName, const QString& firstField,
+CoversApi::CoversApi(ApiService& api) : m_api(api) {}
+
+
+QByteArray CoversApi::bracketFormBody(const QString& boundary, const QString& listName, const QString& firstField,
                                        const QString& secondField, const QList<QPair<QString, QString>>& entries) {
     const QString delimiter = QStringLiteral("----") + boundary;
     QString out;
@@ -79,28 +78,28 @@ ApiRequest bracketFormRequest(const QString& path, const QString& phone, const Q
 }
 }  // namespace
 
-QCoro::Task<QJsonObject> ApiService::getMusicCoversAlternative(QList<QPair<QString, QString>> songs) {
+QCoro::Task<QJsonObject> CoversApi::getMusicCoversAlternative(QList<QPair<QString, QString>> songs) {
     const QJsonObject failureValue = CoverResponse::defaultValue().toJson();
     const QString failureLine = QStringLiteral("获取歌曲封面失败（方括号格式）: ");
-    const std::optional<QString> phone = localIp();
+    const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qDebug().noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
         co_return failureValue;
     }
     qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("使用方括号格式获取歌曲封面，共 ") +
                               QString::number(songs.size()) + QStringLiteral(" 首歌曲，使用本地IP: ") + *phone;
-    const QString boundary = QStringLiteral("vessany-boundary-") + QString::number(m_clock->now().toMSecsSinceEpoch());
+    const QString boundary = QStringLiteral("vessany-boundary-") + QString::number(m_api.clock().now().toMSecsSinceEpoch());
     QByteArray body = bracketFormBody(boundary, QStringLiteral("musicList"), QStringLiteral("title"),
                                       QStringLiteral("path"), songs);
     qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("自定义请求体末尾: ") + coversBodyTail(body);
     const ApiRequest request = bracketFormRequest(QStringLiteral("/music/cover"), *phone, boundary, std::move(body));
 
-    QPointer<ApiService> self(this);
-    const ApiReply reply = co_await send(request);
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return failureValue;
-    const ApiResult<QJsonValue> answer = handleResponse(request, reply);
+    const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok()) {
-        qDebug().noquote() << kApiServiceCoversTag + failureLine + withoutUrlQueries(errorText(answer.error));
+        qDebug().noquote() << kApiServiceCoversTag + failureLine + ApiService::withoutUrlQueries(ApiService::errorText(answer.error));
         co_return failureValue;
     }
     qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("获取歌曲封面成功（方括号格式）");
@@ -109,12 +108,11 @@ QCoro::Task<QJsonObject> ApiService::getMusicCoversAlternative(QList<QPair<QStri
     if (result.value(QStringLiteral("code")).toInteger() == 1 && !items.isEmpty()) {
         attachCoverPaths(items, songs);
         result.insert(QStringLiteral("data"), items);
-        saveCoverImages(items);
     }
     co_return result;
 }
 
-QJsonObject ApiService::parseCoverData(const QJsonValue& body) {
+QJsonObject CoversApi::parseCoverData(const QJsonValue& body) {
     try {
         if (body.isArray()) {
             const QJsonArray list = body.toArray();
@@ -141,57 +139,7 @@ QJsonObject ApiService::parseCoverData(const QJsonValue& body) {
     }
 }
 
-QString ApiService::coversDirectory() const {
-    const auto location = MediaStorageLocation::resolve(m_extraCoversBase);
-    return location ? location->base + QStringLiteral("/covers") : QString();
-}
-
-QString ApiService::coverFileName(const QString& songName, const QString& songPath) {
-    return safeMediaFileName(QStringLiteral("cover_"), songName, songPath);
-}
-
-int ApiService::saveCoverImages(const QJsonArray& items) {
-    const auto location = MediaStorageLocation::resolve(m_extraCoversBase);
-    if (!location) {
-        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("保存封面图片过程出错: no storage directory");
-        return 0;
-    }
-    const QString directory = location->base + QStringLiteral("/covers");
-    qDebug().noquote() << kApiServiceCoversTag +
-                              (location->external ? QStringLiteral("尝试使用外部存储目录: ")
-                                                  : QStringLiteral("使用内部存储目录: ")) +
-                              directory;
-    if (!QDir(directory).exists()) {
-        if (!QDir().mkpath(directory)) {
-            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("保存封面图片过程出错: cannot create ") + directory;
-            return 0;
-        }
-        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("创建封面目录: ") + directory;
-    }
-    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("封面保存路径: ") + directory;
-
-    QSet<QString> saved;
-    for (const QJsonValue& value : items) {
-        const QJsonObject item = value.toObject();
-        const QString name = item.value(QStringLiteral("songName")).toString();
-        const QString content = item.value(QStringLiteral("coverContent")).toString();
-        if (name.isEmpty() || content.isEmpty()) continue;
-        const QString file = directory + u'/' + coverFileName(name, item.value(QStringLiteral("path")).toString());
-        QString error;
-        if (!writeBase64ImageFile(file, content, &error)) {
-            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("保存封面图片失败 - ") + name +
-                                      QStringLiteral(": ") + error;
-            continue;
-        }
-        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("保存封面图片成功: ") + file;
-        saved.insert(file);
-    }
-    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("所有封面图片保存完成，共 ") +
-                              QString::number(saved.size()) + QStringLiteral(" 个");
-    return int(saved.size());
-}
-
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getSingerPhotos(QList<QPair<QString, QString>> singers,
+QCoro::Task<ApiResult<QJsonObject>> CoversApi::getSingerPhotos(QList<QPair<QString, QString>> singers,
                                                                 CancelToken token) {
     using Result = ApiResult<QJsonObject>;
     const QJsonObject failureValue = SingerPhotoResponse::defaultValue().toJson();
@@ -199,33 +147,33 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getSingerPhotos(QList<QPair<QStr
     if (token.isCancelled()) co_return Result::failure(coversCancelled(token));
     qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("开始获取歌手头像，共 ") +
                               QString::number(singers.size()) + QStringLiteral(" 位歌手");
-    const std::optional<QString> phone = localIp();
+    const std::optional<QString> phone = m_api.localIp();
     if (token.isCancelled()) co_return Result::failure(coversCancelled(token));
     if (!phone) {
         qDebug().noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
         co_return Result::success(failureValue);
     }
-    const QString boundary = QStringLiteral("vessany-boundary-") + QString::number(m_clock->now().toMSecsSinceEpoch());
+    const QString boundary = QStringLiteral("vessany-boundary-") + QString::number(m_api.clock().now().toMSecsSinceEpoch());
     QByteArray body = bracketFormBody(boundary, QStringLiteral("singerList"), QStringLiteral("artistName"),
                                       QStringLiteral("artistPath"), singers);
     qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("歌手头像请求体末尾: ") + coversBodyTail(body);
     ApiRequest request = bracketFormRequest(QStringLiteral("/music/singer/photo"), *phone, boundary, std::move(body));
     request.cancelToken = token;
 
-    QPointer<ApiService> self(this);
-    const ApiReply reply = co_await send(request);
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self || token.isCancelled() || reply.error.kind == ApiError::Kind::Cancelled)
         co_return Result::failure(coversCancelled(token));
-    const ApiResult<QJsonValue> answer = handleResponse(request, reply);
+    const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok()) {
-        qDebug().noquote() << kApiServiceCoversTag + failureLine + withoutUrlQueries(errorText(answer.error));
+        qDebug().noquote() << kApiServiceCoversTag + failureLine + ApiService::withoutUrlQueries(ApiService::errorText(answer.error));
         co_return Result::success(failureValue);
     }
     qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("获取歌手头像成功");
     co_return Result::success(parseSingerPhotoData(*answer));
 }
 
-QJsonObject ApiService::parseSingerPhotoData(const QJsonValue& body) {
+QJsonObject CoversApi::parseSingerPhotoData(const QJsonValue& body) {
     try {
         if (!body.isObject())
             throw std::runtime_error(

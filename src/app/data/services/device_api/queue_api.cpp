@@ -1,5 +1,7 @@
 // Current queue reads and edits.
+#include "data/services/device_api/queue_api.h"
 #include "data/services/device_api/api_service.h"
+#include "core/json/ordered_json.h"
 #include "data/services/device_api/api_track_path.h"
 #include "core/async/clock.h"
 #include <QPointer>
@@ -16,7 +18,10 @@ std::optional<QJsonObject> replyObject(const ApiReply& reply) {
 }
 }  // namespace
 
-QCoro::Task<CurrentPlaylistResponse> ApiService::getCurrentPlaylist(QString deviceIp, int page, int pageSize,
+QueueApi::QueueApi(ApiService& api) : m_api(api) {}
+
+
+QCoro::Task<CurrentPlaylistResponse> QueueApi::getCurrentPlaylist(QString deviceIp, int page, int pageSize,
                                                                     QString typePlay) {
     qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("开始获取当前播放列表 - typePlay: ") + typePlay +
                               QStringLiteral(", page: ") + QString::number(page);
@@ -31,17 +36,17 @@ QCoro::Task<CurrentPlaylistResponse> ApiService::getCurrentPlaylist(QString devi
     request.overallTimeoutMs = 15'000;
     request.overallTimeoutMessage = QStringLiteral("获取当前播放列表超时(15s)");
     request.overallTimeoutCancelReason = QStringLiteral("current playlist request timeout");
-    const QString url = urlForLog(resolveRequestUrl(request.path, request.query));
-    const qint64 started = m_clock->nowMs();
+    const QString url = ApiService::urlForLog(m_api.resolveRequestUrl(request.path, request.query));
+    const qint64 started = m_api.clock().nowMs();
     qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求 -> uri: ") + url;
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
         qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表失败: ") +
                                   (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
         co_return CurrentPlaylistResponse::defaultValue();
     }
-    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_clock->nowMs() - started) + url;
+    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
     const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
     qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表成功 -> typePlay: %1, page: %2, pageSize: %3, pageItems: %4, total: %5")
                                      .arg(typePlay)
@@ -52,12 +57,12 @@ QCoro::Task<CurrentPlaylistResponse> ApiService::getCurrentPlaylist(QString devi
     co_return queue;
 }
 
-QCoro::Task<bool> ApiService::removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout) {
+QCoro::Task<bool> QueueApi::removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout) {
     if (item.id <= 0 || item.musicPath.trimmed().isEmpty()) {
         qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除目标无效: id=") + QString::number(item.id);
         co_return false;
     }
-    QPointer<ApiService> self(this);
+    QPointer<ApiService> self(&m_api);
     ApiRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/music/current_playlist/remove");
@@ -70,14 +75,14 @@ QCoro::Task<bool> ApiService::removeCurrentPlaylistItem(CurrentPlaylistItem item
                                 {QStringLiteral("startOffset"), item.startOffset},
                                 {QStringLiteral("endOffset"), item.endOffset},
                                 {QStringLiteral("playOrder"), item.playOrder}}).toJson();
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除失败: id=%1, error=").arg(item.id) + reply.error.toString();
         co_return false;
     }
     const auto o = replyObject(reply);
     if (!o) co_return false;
-    const bool ok = isSuccessfulCommandResponse(*o);
+    const bool ok = ApiService::isSuccessfulCommandResponse(*o);
     const QJsonValue data = o->value(QStringLiteral("data"));
     const bool removed = data.isObject() && data.toObject().value(QStringLiteral("removed")) == QJsonValue(true);
     if (ok && removed) co_return true;
@@ -85,14 +90,14 @@ QCoro::Task<bool> ApiService::removeCurrentPlaylistItem(CurrentPlaylistItem item
     qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason;
     if (retryOnTimeout && (reason == u"runtime_remove_timeout" || reason == u"confirmation_timeout")) {
         qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除超时未确认，触发自动快速重试: id=%1, reason=").arg(item.id) + reason;
-        co_await m_clock->sleep(300);
+        co_await m_api.clock().sleep(300);
         if (!self) co_return false;
         co_return co_await removeCurrentPlaylistItem(item, false);
     }
     co_return false;
 }
 
-QCoro::Task<bool> ApiService::clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal) {
+QCoro::Task<bool> QueueApi::clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal) {
     ApiRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/music/current_playlist/clear");
@@ -103,7 +108,7 @@ QCoro::Task<bool> ApiService::clearCurrentPlaylist(std::optional<CurrentPlaylist
                                 {QStringLiteral("expectedTrackId"), expectedItem ? expectedItem->trackId : 0},
                                 {QStringLiteral("expectedProviderRowId"), expectedItem ? expectedItem->id : 0},
                                 {QStringLiteral("expectedPlaylistTotal"), expectedTotal}}).toJson();
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空失败: ") + reply.error.toString();
         co_return false;
@@ -111,7 +116,7 @@ QCoro::Task<bool> ApiService::clearCurrentPlaylist(std::optional<CurrentPlaylist
     const auto o = replyObject(reply);
     if (!o) co_return false;
     const QJsonValue data = o->value(QStringLiteral("data"));
-    const bool ok = isSuccessfulCommandResponse(*o);
+    const bool ok = ApiService::isSuccessfulCommandResponse(*o);
     const bool cleared = data.isObject() && data.toObject().value(QStringLiteral("cleared")) == QJsonValue(true);
     if (!(ok && cleared))
         qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空未确认: reason=") +
@@ -119,7 +124,7 @@ QCoro::Task<bool> ApiService::clearCurrentPlaylist(std::optional<CurrentPlaylist
     co_return ok && cleared;
 }
 
-QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurrentPlaylist(int index,
+QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentPlaylist(int index,
                                                                                             QList<MusicModel> tracks) {
     using Status = LocalPlaylistReplaceStatus;
     if (tracks.isEmpty()) {
@@ -174,7 +179,7 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
     request.path = QStringLiteral("/music/list/replace/local");
     request.query.set(QStringLiteral("tracks"), QString::fromUtf8('[' + entries.join(',') + ']'));
     request.query.set(QStringLiteral("currentIndex"), QString::number(currentIndex));
-    if (const auto local = localIp(); local && !local->trimmed().isEmpty())
+    if (const auto local = m_api.localIp(); local && !local->trimmed().isEmpty())
         request.query.set(QStringLiteral("ip"), local->trimmed());
     request.contentType.clear();
     request.closeConnection = true;
@@ -184,10 +189,10 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
     qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist request -> mode=query_no_body, tracks=%1, currentIndex=%2")
                                      .arg(entries.size())
                                      .arg(currentIndex);
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         const int status = reply.error.status;
-        if (reply.error.kind == ApiError::Kind::BadResponse && (status == 404 || status == 405 || status == 501)) {
+        if (reply.error.kind == ApiError::Kind::BadResponse && ApiService::isRouteMissingStatus(status)) {
             qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口: HTTP %1").arg(status);
             co_return Status::unsupported;
         }
@@ -196,7 +201,7 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
     }
     const auto o = replyObject(reply);
     if (!o) co_return Status::failed;
-    if (isSuccessfulCommandResponse(*o) && isTruthyDataFlag(o->value(QStringLiteral("data")))) co_return Status::success;
+    if (ApiService::isSuccessfulCommandResponse(*o) && ApiService::isTruthyDataFlag(o->value(QStringLiteral("data")))) co_return Status::success;
     const QJsonValue message = o->value(QStringLiteral("message"));
     if (message.isUndefined() || message.isNull()) co_return Status::failed;
     const QString lower = ApiService::jsonText(message).toLower();

@@ -1,5 +1,6 @@
 // Network servers, file favourites, WebDAV, storage links (VeLink) and the CD drive.
 #include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/storage_api.h"
 #include "data/services/device_api/api_service.h"
 #include "data/models/playback/current_cd_play_response.h"
 #include "data/models/playback/current_cd_tracks_response.h"
@@ -35,18 +36,12 @@ ApiError veLinkCode(const QString& code) { return ApiError::make(ApiError::Kind:
 
 }  // namespace
 
-QString ApiService::withoutUrlQueries(const QString& text) {
-    static const QRegularExpression urlQuery(QStringLiteral("(\\b[A-Za-z][A-Za-z0-9+.-]*://[^\\s?#]*)\\?[^\\s#]*"));
-    static const QRegularExpression secretPair(QStringLiteral("\\b(\\w*(?:pwd|pass|password|token|secret)\\w*)=[^&\\s]*"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(urlQuery, QStringLiteral("\\1"));
-    out.replace(secretPair, QStringLiteral("\\1=***"));
-    return out;
-}
+StorageApi::StorageApi(ApiService& api) : m_api(api) {}
 
-QCoro::Task<ServerListResponse> ApiService::getServerList() {
-    const std::optional<QString> phone = localIp();
+
+
+QCoro::Task<ServerListResponse> StorageApi::getServerList() {
+    const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + kNoLocalIp;
         co_return ServerListResponse::defaultValue();
@@ -55,12 +50,12 @@ QCoro::Task<ServerListResponse> ApiService::getServerList() {
     ApiRequest request;
     request.path = QStringLiteral("/server/list");
     request.query.set(QStringLiteral("ip"), *phone);
-    const ApiResult<QJsonValue> body = co_await fetch(*this, request);
+    const ApiResult<QJsonValue> body = co_await fetch(m_api, request);
     if (!body.ok()) {
         qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + failureText(body.error);
         co_return ServerListResponse::defaultValue();
     }
-    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表成功，响应: ") + compactPreview(ApiCallHelpers::logText(*body));
+    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表成功，响应: ") + ApiService::compactPreview(ApiCallHelpers::logText(*body));
     try {
         co_return ServerListResponse::fromJson(*body);
     } catch (const std::exception& e) {
@@ -97,9 +92,9 @@ QCoro::Task<ServerOperationResponse> serverOperation(ApiService& api, ApiRequest
 
 }  // namespace
 
-QCoro::Task<ServerOperationResponse> ApiService::loginServerFolder(QString serverIp, bool anonymous, QString password,
+QCoro::Task<ServerOperationResponse> StorageApi::loginServerFolder(QString serverIp, bool anonymous, QString password,
                                                                    QString userName) {
-    const std::optional<QString> phone = localIp();
+    const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("登录服务器失败: ") + kNoLocalIp;
         co_return ServerOperationResponse::defaultValue();
@@ -115,11 +110,11 @@ QCoro::Task<ServerOperationResponse> ApiService::loginServerFolder(QString serve
     request.query.set(QStringLiteral("folder_name"), userName);
     request.query.set(QStringLiteral("folder_pwd"), password);
     request.query.set(QStringLiteral("folder_tourist"), anonymous ? QStringLiteral("true") : QStringLiteral("false"));
-    co_return co_await serverOperation(*this, request, password, QStringLiteral("登录服务器成功，响应: "),
+    co_return co_await serverOperation(m_api, request, password, QStringLiteral("登录服务器成功，响应: "),
                                        QStringLiteral("登录服务器失败: "));
 }
 
-QCoro::Task<ServerOperationResponse> ApiService::addServerFolder(QString serverIp, bool anonymous,
+QCoro::Task<ServerOperationResponse> StorageApi::addServerFolder(QString serverIp, bool anonymous,
                                                                  std::optional<QString> password, QString userName) {
     ApiRequest request;
     request.method = "POST";
@@ -128,14 +123,14 @@ QCoro::Task<ServerOperationResponse> ApiService::addServerFolder(QString serverI
     request.query.set(QStringLiteral("folder_name"), userName);
     request.query.set(QStringLiteral("folder_pwd"), password.value_or(QString()));
     request.query.set(QStringLiteral("folder_tourist"), anonymous ? QStringLiteral("true") : QStringLiteral("false"));
-    co_return co_await serverOperation(*this, request, password.value_or(QString()),
+    co_return co_await serverOperation(m_api, request, password.value_or(QString()),
                                        QStringLiteral("添加服务器文件夹成功，响应: "),
                                        QStringLiteral("添加服务器文件夹失败: "));
 }
 
-QCoro::Task<FileFavoritesResponse> ApiService::getFileFavorites() {
+QCoro::Task<FileFavoritesResponse> StorageApi::getFileFavorites() {
     const QString failureLine = QStringLiteral("获取文件收藏列表失败: ");
-    const std::optional<QString> phone = localIp();
+    const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoritesResponse::error();
@@ -143,7 +138,7 @@ QCoro::Task<FileFavoritesResponse> ApiService::getFileFavorites() {
     ApiRequest request;
     request.path = QStringLiteral("/server/favorites");
     request.query.set(QStringLiteral("ip"), *phone);
-    const ApiResult<QJsonValue> body = co_await fetch(*this, request);
+    const ApiResult<QJsonValue> body = co_await fetch(m_api, request);
     try {
         if (!body.ok()) throw std::runtime_error(failureText(body.error).toStdString());
         if (!body->isObject()) throw std::runtime_error("收藏列表响应格式错误");
@@ -154,10 +149,10 @@ QCoro::Task<FileFavoritesResponse> ApiService::getFileFavorites() {
     }
 }
 
-QCoro::Task<FileFavoriteBrowseResponse> ApiService::browseFileFavorite(QString favoriteId, QString nodeRef,
+QCoro::Task<FileFavoriteBrowseResponse> StorageApi::browseFileFavorite(QString favoriteId, QString nodeRef,
                                                                        QString cursor) {
     const QString failureLine = QStringLiteral("浏览文件收藏失败: ");
-    const std::optional<QString> phone = localIp();
+    const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoriteBrowseResponse::error();
@@ -175,7 +170,7 @@ QCoro::Task<FileFavoriteBrowseResponse> ApiService::browseFileFavorite(QString f
     for (const auto& [key, value] : params.items()) request.query.set(key, ApiCallHelpers::queryText(value));
     request.body = params.toJson();
     request.receiveTimeoutMs = 22'000;
-    const ApiResult<QJsonValue> body = co_await fetch(*this, request);
+    const ApiResult<QJsonValue> body = co_await fetch(m_api, request);
     try {
         if (!body.ok()) throw std::runtime_error(failureText(body.error).toStdString());
         if (!body->isObject()) throw std::runtime_error("收藏目录响应格式错误");
@@ -186,9 +181,9 @@ QCoro::Task<FileFavoriteBrowseResponse> ApiService::browseFileFavorite(QString f
     }
 }
 
-QCoro::Task<FileFavoritePlayResponse> ApiService::playFileFavorite(QString favoriteId, QString nodeRef) {
+QCoro::Task<FileFavoritePlayResponse> StorageApi::playFileFavorite(QString favoriteId, QString nodeRef) {
     const QString failureLine = QStringLiteral("播放文件收藏失败: ");
-    const std::optional<QString> phone = localIp();
+    const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoritePlayResponse::error();
@@ -204,7 +199,7 @@ QCoro::Task<FileFavoritePlayResponse> ApiService::playFileFavorite(QString favor
     for (const auto& [key, value] : body.items()) request.query.set(key, ApiCallHelpers::queryText(value));
     request.body = body.toJson();
     request.receiveTimeoutMs = 35'000;
-    const ApiResult<QJsonValue> reply = co_await fetch(*this, request);
+    const ApiResult<QJsonValue> reply = co_await fetch(m_api, request);
     try {
         if (!reply.ok()) throw std::runtime_error(failureText(reply.error).toStdString());
         if (!reply->isObject()) throw std::runtime_error("收藏播放响应格式错误");
@@ -215,7 +210,7 @@ QCoro::Task<FileFavoritePlayResponse> ApiService::playFileFavorite(QString favor
     }
 }
 
-QCoro::Task<bool> ApiService::playWebDavMusic(QString filePath, QStringList filePaths, QString songName) {
+QCoro::Task<bool> StorageApi::playWebDavMusic(QString filePath, QStringList filePaths, QString songName) {
     qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐 - filePath: ") + filePath +
                               QStringLiteral(", filePaths数量: %1, songName: ").arg(filePaths.size()) + songName;
     OrderedJson body;
@@ -227,12 +222,12 @@ QCoro::Task<bool> ApiService::playWebDavMusic(QString filePath, QStringList file
     request.path = QStringLiteral("/server/webdav/play");
     request.body = body.toJson();
     request.contentType = "application/json; charset=utf-8";
-    const ApiResult<QJsonValue> reply = co_await fetch(*this, request);
+    const ApiResult<QJsonValue> reply = co_await fetch(m_api, request);
     if (!reply.ok()) {
         qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐失败: ") + failureText(reply.error);
         co_return false;
     }
-    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐响应: ") + compactPreview(ApiCallHelpers::logText(*reply));
+    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐响应: ") + ApiService::compactPreview(ApiCallHelpers::logText(*reply));
     const QJsonObject object = reply->toObject();
     const QJsonValue code = object.value(QStringLiteral("code"));
     const QJsonValue data = object.value(QStringLiteral("data"));
@@ -260,12 +255,12 @@ QString errorCodeOf(const QJsonObject& o, const QString& fallback) {
 
 }  // namespace
 
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getVeLinkData(QString action, StrictUrlQuery parameters) {
+QCoro::Task<ApiResult<QJsonObject>> StorageApi::getVeLinkData(QString action, StrictUrlQuery parameters) {
     using Result = ApiResult<QJsonObject>;
-    const ApiResult<DeviceEndpointSnapshot> snapshot = captureDeviceEndpoint(QStringLiteral("/server/velink/") + action);
+    const ApiResult<ApiService::DeviceEndpointSnapshot> snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/server/velink/") + action);
     if (!snapshot.ok()) co_return Result::failure(snapshot.error);
-    const std::optional<QString> phone = localIp();
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    const std::optional<QString> phone = m_api.localIp();
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
     if (!phone) co_return Result::failure(veLinkCode(QStringLiteral("DISCONNECTED")));
 
     ApiRequest request;
@@ -274,11 +269,11 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getVeLinkData(QString action, St
     request.query.set(QStringLiteral("ip"), *phone);
     for (const auto& [key, value] : parameters.items()) request.query.set(key, value);
     request.receiveTimeoutMs = 35'000;
-    QPointer<ApiService> self(this);
-    const ApiReply reply = co_await send(request);
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
-    const ApiResult<QJsonValue> body = handleResponse(request, reply);
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok())
         co_return Result::failure(veLinkCode(body.error.status == 404 ? QStringLiteral("VELINK_UPDATE_REQUIRED")
                                                                       : QStringLiteral("BACKEND_UNAVAILABLE")));
@@ -289,14 +284,14 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getVeLinkData(QString action, St
     co_return Result::success(*object);
 }
 
-QCoro::Task<ApiError> ApiService::playVeLinkMusic(QString path, QString storageId) {
-    const ApiResult<DeviceEndpointSnapshot> snapshot = captureDeviceEndpoint(QStringLiteral("/server/velink/play"));
+QCoro::Task<ApiError> StorageApi::playVeLinkMusic(QString path, QString storageId) {
+    const ApiResult<ApiService::DeviceEndpointSnapshot> snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/server/velink/play"));
     if (!snapshot.ok()) co_return snapshot.error;
     const QString requestId = QStringLiteral("velink_%1_%2")
-                                  .arg(nowMicros())
+                                  .arg(m_api.nowMicros())
                                   .arg(ApiCallHelpers::secureRandomBelow(2147483647ULL));
-    const std::optional<QString> phone = localIp();
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return stale;
+    const std::optional<QString> phone = m_api.localIp();
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return stale;
     if (!phone) co_return veLinkCode(QStringLiteral("DISCONNECTED"));
 
     OrderedJson body;
@@ -313,11 +308,11 @@ QCoro::Task<ApiError> ApiService::playVeLinkMusic(QString path, QString storageI
     request.contentType = "application/json; charset=UTF-8";
     request.headers = {{"X-VSN-Request-Id", requestId.toUtf8()}};
     request.receiveTimeoutMs = 70'000;
-    QPointer<ApiService> self(this);
-    const ApiReply reply = co_await send(request);
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消"));
-    if (ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return stale;
-    const ApiResult<QJsonValue> answer = handleResponse(request, reply);
+    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return stale;
+    const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok()) {
         const ApiError& e = answer.error;
         if (e.status == 404 || e.status == 405) co_return veLinkCode(QStringLiteral("VELINK_UPDATE_REQUIRED"));
@@ -334,11 +329,11 @@ QCoro::Task<ApiError> ApiService::playVeLinkMusic(QString path, QString storageI
     co_return ApiError{};
 }
 
-QCoro::Task<CurrentCdTracksResponse> ApiService::getCurrentCdTracks() {
+QCoro::Task<CurrentCdTracksResponse> StorageApi::getCurrentCdTracks() {
     ApiRequest request;
     request.path = QStringLiteral("/music/cd/current-tracks");
     request.receiveTimeoutMs = 8'000;
-    const ApiResult<QJsonValue> body = co_await fetch(*this, request);
+    const ApiResult<QJsonValue> body = co_await fetch(m_api, request);
     QString error;
     if (!body.ok()) error = failureText(body.error);
     else if (!body->isObject()) error = QStringLiteral("当前CD音轨响应格式错误");
@@ -353,7 +348,7 @@ QCoro::Task<CurrentCdTracksResponse> ApiService::getCurrentCdTracks() {
     co_return CurrentCdTracksResponse::error(error);
 }
 
-QCoro::Task<CurrentCdPlayResponse> ApiService::playCurrentCdTrack(QString discId, int trackNumber) {
+QCoro::Task<CurrentCdPlayResponse> StorageApi::playCurrentCdTrack(QString discId, int trackNumber) {
     OrderedJson body;
     body.set(QStringLiteral("discId"), discId).set(QStringLiteral("trackNumber"), trackNumber);
     ApiRequest request;
@@ -363,7 +358,7 @@ QCoro::Task<CurrentCdPlayResponse> ApiService::playCurrentCdTrack(QString discId
     request.contentType = "application/json; charset=UTF-8";
     request.sendTimeoutMs = 5'000;
     request.receiveTimeoutMs = 8'000;
-    const ApiResult<QJsonValue> reply = co_await fetch(*this, request);
+    const ApiResult<QJsonValue> reply = co_await fetch(m_api, request);
     QString error;
     if (!reply.ok()) error = failureText(reply.error);
     else if (!reply->isObject()) error = QStringLiteral("当前CD播放响应格式错误");

@@ -1,4 +1,5 @@
 // Keyword search pages.
+#include "data/services/device_api/search_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/json/json_rules.h"
 #include <cmath>
@@ -24,12 +25,15 @@ bool toBoolWithFallback(const QJsonValue& v, bool fallback) {
 
 }  // namespace
 
-int ApiService::normalizeSearchLimit(int limit) {
+SearchApi::SearchApi(ApiService& api) : m_api(api) {}
+
+
+int SearchApi::normalizeSearchLimit(int limit) {
     if (limit <= 0) return 100;
     return qMin(limit, 300);
 }
 
-ApiService::SearchPage ApiService::parseSearchPage(const QJsonValue& body, int limit) {
+SearchApi::SearchPage SearchApi::parseSearchPage(const QJsonValue& body, int limit) {
     SearchPage page;
     if (!body.isObject()) return page;
     const QJsonObject o = body.toObject();
@@ -52,7 +56,7 @@ ApiService::SearchPage ApiService::parseSearchPage(const QJsonValue& body, int l
     return page;
 }
 
-QCoro::Task<ApiResult<ApiService::SearchPage>> ApiService::fetchSearchPage(QString path, StrictUrlQuery query,
+QCoro::Task<ApiResult<SearchApi::SearchPage>> SearchApi::fetchSearchPage(QString path, StrictUrlQuery query,
                                                                            CancelToken token, int limit) {
     using Result = ApiResult<SearchPage>;
     if (token.isCancelled()) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
@@ -62,8 +66,8 @@ QCoro::Task<ApiResult<ApiService::SearchPage>> ApiService::fetchSearchPage(QStri
     request.path = path;
     request.query = query;
     request.cancelToken = token;
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return Result::failure(body.error);
     co_return Result::success(parseSearchPage(*body, normalized));
 }
@@ -100,7 +104,7 @@ QList<MusicModel> searchSongsOf(const QJsonArray& items, QString* error) {
 }
 }  // namespace
 
-QCoro::Task<ApiResult<QList<ArtistItem>>> ApiService::searchArtistsByKeywordPage(QString keyword, CancelToken token,
+QCoro::Task<ApiResult<QList<ArtistItem>>> SearchApi::searchArtistsByKeywordPage(QString keyword, CancelToken token,
                                                                                  int limit, int offset) {
     using Result = ApiResult<QList<ArtistItem>>;
     const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/artists"), keywordQuery(keyword, {}, offset), token, limit);
@@ -111,7 +115,7 @@ QCoro::Task<ApiResult<QList<ArtistItem>>> ApiService::searchArtistsByKeywordPage
     co_return Result::success(artists);
 }
 
-QCoro::Task<ApiResult<QList<AlbumItem>>> ApiService::searchAlbumsByKeywordPage(QString keyword, CancelToken token,
+QCoro::Task<ApiResult<QList<AlbumItem>>> SearchApi::searchAlbumsByKeywordPage(QString keyword, CancelToken token,
                                                                                int limit, int offset) {
     using Result = ApiResult<QList<AlbumItem>>;
     const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/albums"), keywordQuery(keyword, {}, offset), token, limit);
@@ -122,7 +126,7 @@ QCoro::Task<ApiResult<QList<AlbumItem>>> ApiService::searchAlbumsByKeywordPage(Q
     co_return Result::success(albums);
 }
 
-QCoro::Task<ApiResult<QList<MusicModel>>> ApiService::searchSinglesBySourcePage(QString keyword, CancelToken token,
+QCoro::Task<ApiResult<QList<MusicModel>>> SearchApi::searchSinglesBySourcePage(QString keyword, CancelToken token,
                                                                                 int limit, int offset) {
     using Result = ApiResult<QList<MusicModel>>;
     const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/single"),
@@ -134,7 +138,7 @@ QCoro::Task<ApiResult<QList<MusicModel>>> ApiService::searchSinglesBySourcePage(
     co_return Result::success(songs);
 }
 
-QCoro::Task<QList<MusicModel>> ApiService::searchSinglesBySource(QString keyword, CancelToken token) {
+QCoro::Task<QList<MusicModel>> SearchApi::searchSinglesBySource(QString keyword, CancelToken token) {
     const auto failed = [](const QString& error) {
         qDebug().noquote() << QStringLiteral("[ApiService] 搜索单曲失败(spotify): ") + error;
         return QList<MusicModel>();

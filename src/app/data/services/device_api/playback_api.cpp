@@ -1,5 +1,7 @@
 // Capability probes, the music command endpoint, playback commands and search play.
+#include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/api_service.h"
+#include "core/json/ordered_json.h"
 #include "data/services/device_api/api_track_path.h"
 #include <QJsonDocument>
 #include <cmath>
@@ -54,7 +56,7 @@ void putTrackIdKeys(StrictUrlQuery& q, int trackId) {
     q.set(QStringLiteral("cue_track_id"), id);
 }
 
-void putContext(StrictUrlQuery& q, const ApiService::PlaybackContext& c) {
+void putContext(StrictUrlQuery& q, const PlaybackApi::PlaybackContext& c) {
     ApiService::putStringIfNotEmpty(q, QStringLiteral("metadata_key_source"), c.source);
     ApiService::putStringIfNotEmpty(q, QStringLiteral("targetPackage"), c.targetPackage);
     ApiService::putStringIfNotEmpty(q, QStringLiteral("controlContextId"), c.controlContextId);
@@ -64,95 +66,26 @@ void putContext(StrictUrlQuery& q, const ApiService::PlaybackContext& c) {
 
 }  // namespace
 
-// ---- capability probes ------------------------------------------------------------
+PlaybackApi::PlaybackApi(ApiService& api) : m_api(api) {}
 
-QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabilities() {
-    using Status = SearchPlayCapabilitiesProbeStatus;
-    const auto failedWith = [](const ApiError& e) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("查询搜索点播能力失败: ") + e.toString();
-        return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
-                                                 QStringLiteral("查询设备能力异常: ") + e.toString()};
-    };
-    const auto unsupported = SearchPlayCapabilitiesProbeResult{Status::unsupported, std::nullopt,
-                                                               QStringLiteral("当前设备不支持保留队列点播")};
-    const auto snapshot = captureDeviceEndpoint(QStringLiteral("/music/search/capabilities"));
-    if (!snapshot.ok()) co_return failedWith(snapshot.error);
 
-    ApiRequest request;
-    request.path = snapshot->uri.toString();
-    request.sendTimeoutMs = 5'000;
-    request.receiveTimeoutMs = 8'000;
-    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
-    const ApiReply reply = co_await send(request);
-    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return failedWith(stale);
-
-    if (!reply.ok()) {
-        if (!reply.error.isTransport()) co_return failedWith(reply.error);
-        const QJsonObject body = normalizeMapResponse(ApiReply{reply.status, reply.error.body}.json(),
-                                                      QStringLiteral("probeSearchPlayCapabilities"))
-                                     .value_or(QJsonObject());
-        const int status = reply.error.status;
-        if (status == 404 || status == 405 || status == 501 ||
-            isUnknownRequestPathMessage(firstNonNull(body, "message", "msg")))
-            co_return unsupported;
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("查询搜索点播能力失败: ") + reply.error.toString();
-        QString message;
-        if (reply.error.isTimeout()) message = QStringLiteral("查询设备能力超时，请检查设备连接并重试");
-        else if (status < 500) message = QStringLiteral("查询设备能力失败，请检查网络和设备状态");
-        else message = QStringLiteral("设备服务异常 (HTTP %1)，查询设备能力失败").arg(status);
-        co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt, message};
-    }
-    const QJsonValue body = reply.json();
-    if (!body.isObject())
-        co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
-                                                    QStringLiteral("设备返回了无效的搜索点播能力响应")};
-    const QJsonObject o = body.toObject();
-    if (!isSuccessfulCommandResponse(o)) {
-        const QJsonValue message = firstNonNull(o, "message", "msg");
-        if (isUnknownRequestPathMessage(message)) co_return unsupported;
-        const QString text = firstNonNullText(o, "message", "msg");
-        co_return SearchPlayCapabilitiesProbeResult{
-            Status::failed, std::nullopt, text.isEmpty() ? QStringLiteral("设备返回了失败的搜索点播能力响应") : text};
-    }
-    const QJsonObject data = o.value(QStringLiteral("data")).toObject();
-    if (!o.value(QStringLiteral("data")).isObject() || data.value(QStringLiteral("accepted")) != QJsonValue(true))
-        co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
-                                                    QStringLiteral("设备未接受搜索点播能力查询")};
-    SearchPlayCapabilities caps;
-    caps.version = static_cast<int>(wholeNumber(data.value(QStringLiteral("version"))).value_or(0));
-    QJsonValue sources = data.value(QStringLiteral("sources"));
-    if (sources.isString()) {
-        const QJsonDocument doc = QJsonDocument::fromJson(sources.toString().toUtf8());
-        sources = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue();
-    }
-    if (!sources.isArray())
-        co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
-                                                    QStringLiteral("设备搜索点播能力来源列表解析失败")};
-    for (const QJsonValue& s : sources.toArray()) {
-        const QString name = ApiService::jsonText(s).trimmed();
-        if (!name.isEmpty() && !s.isNull()) caps.sources.insert(name);
-    }
-    caps.searchPlayMessengerConfirmationV1 =
-        data.value(QStringLiteral("searchPlayMessengerConfirmationV1")) == QJsonValue(true);
-    co_return SearchPlayCapabilitiesProbeResult{Status::available, caps, std::nullopt};
-}
 
 // ---- the music command endpoint ---------------------------------------------------------
 
-MusicCommandResult ApiService::musicCommandRejection(const QJsonObject& reply) {
+MusicCommandResult PlaybackApi::musicCommandRejection(const QJsonObject& reply) {
     const QJsonValue message = reply.value(QStringLiteral("message"));
     const QString text = message.isString() || message.isDouble() ? ApiService::jsonText(message).trimmed() : QString();
     return MusicCommandResult::failed(MusicCommandFailure::rejected, text.isEmpty() ? kRejectedText : text);
 }
 
-QCoro::Task<MusicCommandResult> ApiService::sendMusicCommandResult(QString action, StrictUrlQuery parameters,
+QCoro::Task<MusicCommandResult> PlaybackApi::sendMusicCommandResult(QString action, StrictUrlQuery parameters,
                                                                    std::optional<int> expectedActualMode) {
-    const auto target = resolveTargetDeviceIp();
+    const auto target = m_api.resolveTargetDeviceIp();
     if (!target || target->isEmpty()) {
         qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 无法获取设备IP地址");
         co_return MusicCommandResult::failed(MusicCommandFailure::notConnected, QStringLiteral("请先连接设备"));
     }
-    const auto local = localIp();
+    const auto local = m_api.localIp();
 
     StrictUrlQuery query;
     query.set(QStringLiteral("action"), action);
@@ -161,18 +94,18 @@ QCoro::Task<MusicCommandResult> ApiService::sendMusicCommandResult(QString actio
 
     QString requestId = parameters.value(QStringLiteral("requestId")).trimmed();
     if (requestId.isEmpty()) requestId = parameters.value(QStringLiteral("request_id")).trimmed();
-    if (requestId.isEmpty()) requestId = action + u'_' + QString::number(nowMicros());
+    if (requestId.isEmpty()) requestId = action + u'_' + QString::number(m_api.nowMicros());
     if (!parameters.contains(QStringLiteral("requestId"))) query.set(QStringLiteral("requestId"), requestId);
     if (!parameters.contains(QStringLiteral("request_id"))) query.set(QStringLiteral("request_id"), requestId);
     if (carriesClientCommandId(action) && !parameters.contains(QStringLiteral("clientCommandId")))
         query.set(QStringLiteral("clientCommandId"), requestId);
 
     ApiRequest request;
-    request.path = baseUrl().trimmed().isEmpty()
+    request.path = m_api.baseUrl().trimmed().isEmpty()
                        ? QStringLiteral("http://") + *target + QStringLiteral(":5000/music/command")
                        : QStringLiteral("/music/command");
     request.query = query;
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
 
     if (!reply.ok()) {
         if (!reply.error.isTransport()) {
@@ -183,7 +116,7 @@ QCoro::Task<MusicCommandResult> ApiService::sendMusicCommandResult(QString actio
         qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 请求失败: ") + reply.error.kindName();
         if (reply.error.hasReply()) {
             const QJsonObject body =
-                normalizeMapResponse(ApiReply{reply.status, reply.error.body}.json(), action).value_or(QJsonObject());
+                ApiService::normalizeMapResponse(ApiReply{reply.status, reply.error.body}.json(), action).value_or(QJsonObject());
             co_return musicCommandRejection(body);
         }
         if (reply.error.isTimeout())
@@ -192,18 +125,18 @@ QCoro::Task<MusicCommandResult> ApiService::sendMusicCommandResult(QString actio
                                              QStringLiteral("无法连接设备，请检查网络后重试"));
     }
 
-    const auto body = normalizeMapResponse(reply.json(), action);
+    const auto body = ApiService::normalizeMapResponse(reply.json(), action);
     if (!body)
         co_return MusicCommandResult::failed(MusicCommandFailure::invalidResponse,
                                              QStringLiteral("设备返回的操作结果无效，请稍后重试"));
-    const bool codePasses = isSuccessfulCommandResponse(*body);
+    const bool codePasses = ApiService::isSuccessfulCommandResponse(*body);
     if (!expectedActualMode) {
-        if (codePasses || isTruthyDataFlag(body->value(QStringLiteral("data")))) co_return MusicCommandResult::ok();
+        if (codePasses || ApiService::isTruthyDataFlag(body->value(QStringLiteral("data")))) co_return MusicCommandResult::ok();
         co_return musicCommandRejection(*body);
     }
     const QJsonValue applied = body->value(QStringLiteral("applied"));
     const auto actual = wholeNumber(body->value(QStringLiteral("actualMode")));
-    if (codePasses && isTruthyDataFlag(applied) && actual && *actual == *expectedActualMode)
+    if (codePasses && ApiService::isTruthyDataFlag(applied) && actual && *actual == *expectedActualMode)
         co_return MusicCommandResult::ok();
     qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 设备实际状态校验失败: requested=%1, actual=%2, applied=%3, code=%4, reason=%5")
                                               .arg(*expectedActualMode)
@@ -213,55 +146,55 @@ QCoro::Task<MusicCommandResult> ApiService::sendMusicCommandResult(QString actio
     co_return musicCommandRejection(*body);
 }
 
-QCoro::Task<bool> ApiService::sendMusicCommand(QString action, StrictUrlQuery parameters) {
+QCoro::Task<bool> PlaybackApi::sendMusicCommand(QString action, StrictUrlQuery parameters) {
     const MusicCommandResult result = co_await sendMusicCommandResult(std::move(action), std::move(parameters));
     co_return result.success;
 }
 
-QCoro::Task<MusicCommandResult> ApiService::playMusic(QString songPath, QString songName, QString typePlay,
+QCoro::Task<MusicCommandResult> PlaybackApi::playMusic(QString songPath, QString songName, QString typePlay,
                                                       int trackId, PlaybackContext context) {
     StrictUrlQuery q;
-    putStringIfNotEmpty(q, QStringLiteral("song_path"), ApiTrackPath::legacyCompatiblePlaybackPath(songPath, trackId));
-    putStringIfNotEmpty(q, QStringLiteral("song_name"), songName);
-    putStringIfNotEmpty(q, QStringLiteral("type_play"), typePlay);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("song_path"), ApiTrackPath::legacyCompatiblePlaybackPath(songPath, trackId));
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("song_name"), songName);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("type_play"), typePlay);
     putContext(q, context);
     putTrackIdKeys(q, trackId);
     co_return co_await sendMusicCommandResult(QStringLiteral("play"), q);
 }
 
-QCoro::Task<MusicCommandResult> ApiService::pauseMusic(QString songPath, QString songName, int trackId,
+QCoro::Task<MusicCommandResult> PlaybackApi::pauseMusic(QString songPath, QString songName, int trackId,
                                                        PlaybackContext context) {
     StrictUrlQuery q;
-    putStringIfNotEmpty(q, QStringLiteral("song_path"), songPath);
-    putStringIfNotEmpty(q, QStringLiteral("song_name"), songName);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("song_path"), songPath);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("song_name"), songName);
     putContext(q, context);
     putTrackIdKeys(q, trackId);
     co_return co_await sendMusicCommandResult(QStringLiteral("pause"), q);
 }
 
-QCoro::Task<MusicCommandResult> ApiService::nextTrack(PlaybackContext context) {
+QCoro::Task<MusicCommandResult> PlaybackApi::nextTrack(PlaybackContext context) {
     StrictUrlQuery q;
     putContext(q, context);
     co_return co_await sendMusicCommandResult(QStringLiteral("next"), q);
 }
 
-QCoro::Task<MusicCommandResult> ApiService::previousTrack(PlaybackContext context) {
+QCoro::Task<MusicCommandResult> PlaybackApi::previousTrack(PlaybackContext context) {
     StrictUrlQuery q;
     putContext(q, context);
     co_return co_await sendMusicCommandResult(QStringLiteral("previous"), q);
 }
 
-QCoro::Task<bool> ApiService::sendMusicProgress(int percent, qint64 positionMs, QString songName,
+QCoro::Task<bool> PlaybackApi::sendMusicProgress(int percent, qint64 positionMs, QString songName,
                                                 PlaybackContext context) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_progress"), QString::number(qBound(0, percent, 100)));
     if (positionMs >= 0) q.set(QStringLiteral("position_ms"), QString::number(positionMs));
-    putStringIfNotEmpty(q, QStringLiteral("song_name"), songName);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("song_name"), songName);
     putContext(q, context);
     co_return co_await sendMusicCommand(QStringLiteral("music_progress"), q);
 }
 
-QCoro::Task<bool> ApiService::setPlayMode(QString controlContextId, int mode, QString source, QString targetPackage) {
+QCoro::Task<bool> PlaybackApi::setPlayMode(QString controlContextId, int mode, QString source, QString targetPackage) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_collect"), QString::number(mode));
     const QString target = targetPackage.trimmed();
@@ -287,25 +220,25 @@ QCoro::Task<bool> ApiService::setPlayMode(QString controlContextId, int mode, QS
     co_return co_await sendMusicCommand(QStringLiteral("play_mode"), q);
 }
 
-QCoro::Task<MusicCommandResult> ApiService::playMusicAllResult(PlayAllRequest r) {
+QCoro::Task<MusicCommandResult> PlaybackApi::playMusicAllResult(PlayAllRequest r) {
     StrictUrlQuery q;
     q.set(QStringLiteral("music_all_type"), r.listType);
     q.set(QStringLiteral("music_all"), r.listValue);
     q.set(QStringLiteral("music_path"), r.musicPath);
-    putStringIfNotEmpty(q, QStringLiteral("request_id"), r.requestId);
-    putStringIfNotEmpty(q, QStringLiteral("playback_scope"), r.playbackScope);
-    putStringIfNotEmpty(q, QStringLiteral("playback_scope_root"), r.playbackScopeRoot);
-    putStringIfNotEmpty(q, QStringLiteral("auto_advance_policy"), r.autoAdvancePolicy);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("request_id"), r.requestId);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("playback_scope"), r.playbackScope);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("playback_scope_root"), r.playbackScopeRoot);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("auto_advance_policy"), r.autoAdvancePolicy);
     putTrackIdKeys(q, r.trackId);
     co_return co_await sendMusicCommandResult(QStringLiteral("play_music_all"), q);
 }
 
-QCoro::Task<bool> ApiService::playMusicAll(PlayAllRequest request) {
+QCoro::Task<bool> PlaybackApi::playMusicAll(PlayAllRequest request) {
     const MusicCommandResult r = co_await playMusicAllResult(std::move(request));
     co_return r.success;
 }
 
-QCoro::Task<bool> ApiService::collectSong(QString songName, QString songPath, bool collect, int trackId,
+QCoro::Task<bool> PlaybackApi::collectSong(QString songName, QString songPath, bool collect, int trackId,
                                           std::optional<qint64> startOffset) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_name"), songName);
@@ -320,22 +253,22 @@ QCoro::Task<bool> ApiService::collectSong(QString songName, QString songPath, bo
     co_return co_await sendMusicCommand(QStringLiteral("collectSong"), q);
 }
 
-QCoro::Task<bool> ApiService::collectAlbum(QString albumName, bool collect, QString artist) {
+QCoro::Task<bool> PlaybackApi::collectAlbum(QString albumName, bool collect, QString artist) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_album_name"), albumName);
     q.set(QStringLiteral("song_album"), collect ? QStringLiteral("1") : QStringLiteral("0"));
-    putStringIfNotEmpty(q, QStringLiteral("song_artist"), artist);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("song_artist"), artist);
     co_return co_await sendMusicCommand(QStringLiteral("addalbum"), q);
 }
 
-QCoro::Task<bool> ApiService::collectArtist(QString artistName, bool collect) {
+QCoro::Task<bool> PlaybackApi::collectArtist(QString artistName, bool collect) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_artists"), artistName);
     q.set(QStringLiteral("song_collect"), collect ? QStringLiteral("1") : QStringLiteral("0"));
     co_return co_await sendMusicCommand(QStringLiteral("Collecting_artists"), q);
 }
 
-QCoro::Task<bool> ApiService::addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId) {
+QCoro::Task<bool> PlaybackApi::addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId) {
     StrictUrlQuery q;
     q.set(QStringLiteral("playlistId"), QString::number(playlistId));
     q.set(QStringLiteral("path"), songPath);
@@ -344,7 +277,7 @@ QCoro::Task<bool> ApiService::addMusicToCustomPlaylist(int playlistId, QString s
     co_return co_await sendMusicCommand(QStringLiteral("add_playlist"), q);
 }
 
-QCoro::Task<bool> ApiService::removeMusicFromCustomPlaylist(QString songPath, int trackId) {
+QCoro::Task<bool> PlaybackApi::removeMusicFromCustomPlaylist(QString songPath, int trackId) {
     StrictUrlQuery q;
     q.set(QStringLiteral("playlistId"), QStringLiteral("0"));
     q.set(QStringLiteral("path"), songPath);
@@ -353,7 +286,7 @@ QCoro::Task<bool> ApiService::removeMusicFromCustomPlaylist(QString songPath, in
     co_return co_await sendMusicCommand(QStringLiteral("del_playlist"), q);
 }
 
-QCoro::Task<bool> ApiService::updatePlaylist(QString name, QString playlistId, QString operate, QString pastName) {
+QCoro::Task<bool> PlaybackApi::updatePlaylist(QString name, QString playlistId, QString operate, QString pastName) {
     StrictUrlQuery q;
     q.set(QStringLiteral("playlist_name"), name);
     q.set(QStringLiteral("playlistId"), playlistId);
@@ -362,7 +295,7 @@ QCoro::Task<bool> ApiService::updatePlaylist(QString name, QString playlistId, Q
     co_return co_await sendMusicCommand(QStringLiteral("playlist_update"), q);
 }
 
-QCoro::Task<bool> ApiService::editSongInformation(QString songPath, QString title, QString artist, QString album,
+QCoro::Task<bool> PlaybackApi::editSongInformation(QString songPath, QString title, QString artist, QString album,
                                                   QString style, int trackId) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_path"), songPath);
@@ -374,30 +307,30 @@ QCoro::Task<bool> ApiService::editSongInformation(QString songPath, QString titl
     co_return co_await sendMusicCommand(QStringLiteral("edit_song_info"), q);
 }
 
-QCoro::Task<bool> ApiService::scanFolder(QString path) {
+QCoro::Task<bool> PlaybackApi::scanFolder(QString path) {
     StrictUrlQuery q;
     q.set(QStringLiteral("path"), path);
     co_return co_await sendMusicCommand(QStringLiteral("scan_folder"), q);
 }
 
-QCoro::Task<bool> ApiService::scanDelFolder(QString path) {
+QCoro::Task<bool> PlaybackApi::scanDelFolder(QString path) {
     StrictUrlQuery q;
     q.set(QStringLiteral("path"), path);
     co_return co_await sendMusicCommand(QStringLiteral("scan_del_folder"), q);
 }
 
-QCoro::Task<bool> ApiService::launchStreamingApp(QString type, QString packageName, QString deepLinkUrl) {
+QCoro::Task<bool> PlaybackApi::launchStreamingApp(QString type, QString packageName, QString deepLinkUrl) {
     StrictUrlQuery q;
     q.set(QStringLiteral("streaming_media_type"), type.trimmed().isEmpty() ? QStringLiteral("launcher") : type.trimmed());
-    putStringIfNotEmpty(q, QStringLiteral("package_name"), packageName);
-    putStringIfNotEmpty(q, QStringLiteral("deep_link_url"), deepLinkUrl);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("package_name"), packageName);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("deep_link_url"), deepLinkUrl);
     co_return co_await sendMusicCommand(QStringLiteral("streaming_media_app"), q);
 }
 
-QCoro::Task<std::optional<int>> ApiService::getPlayMode(QString deviceIp) {
+QCoro::Task<std::optional<int>> PlaybackApi::getPlayMode(QString deviceIp) {
     const QString ip = deviceIp.trimmed();
     ApiRequest request;
-    if (baseUrl().trimmed().isEmpty() || !ip.isEmpty()) {
+    if (m_api.baseUrl().trimmed().isEmpty() || !ip.isEmpty()) {
         if (ip.isEmpty()) {
             qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: 缺少设备IP");
             co_return std::nullopt;
@@ -406,14 +339,14 @@ QCoro::Task<std::optional<int>> ApiService::getPlayMode(QString deviceIp) {
     } else {
         request.path = QStringLiteral("/music/play_mode");
     }
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: ") + body.error.toString();
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式返回格式异常: ") + compactPreview(ApiService::jsonText(*body));
+        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式返回格式异常: ") + ApiService::compactPreview(ApiService::jsonText(*body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
@@ -433,15 +366,15 @@ QCoro::Task<std::optional<int>> ApiService::getPlayMode(QString deviceIp) {
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> ApiService::playMusicContext(PlayContextRequest r) {
-    const auto target = resolveTargetDeviceIp();
+QCoro::Task<bool> PlaybackApi::playMusicContext(PlayContextRequest r) {
+    const auto target = m_api.resolveTargetDeviceIp();
     if (!target || target->isEmpty()) {
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 无法获取设备IP地址");
         co_return false;
     }
     // Key order matters to older firmware readers: built by hand.
     OrderedJson fields{{QStringLiteral("type"), QStringLiteral("play_music_context")}};
-    if (const auto local = localIp(); local && !local->isEmpty()) fields.set(QStringLiteral("ip"), *local);
+    if (const auto local = m_api.localIp(); local && !local->isEmpty()) fields.set(QStringLiteral("ip"), *local);
     fields.set(QStringLiteral("context_type"), r.contextType);
     fields.set(QStringLiteral("context_name"), r.contextName);
     const auto putIfSet = [&fields](const char* key, const QString& value) {
@@ -457,23 +390,23 @@ QCoro::Task<bool> ApiService::playMusicContext(PlayContextRequest r) {
 
     ApiRequest request;
     request.method = "POST";
-    request.path = baseUrl().trimmed().isEmpty()
+    request.path = m_api.baseUrl().trimmed().isEmpty()
                        ? QStringLiteral("http://") + *target + QStringLiteral(":5000/music/context/play")
                        : QStringLiteral("/music/context/play");
     request.contentType = "application/json; charset=utf-8";
     request.body = fields.toJson();
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 失败: ") + reply.error.toString();
         co_return false;
     }
-    const auto body = normalizeMapResponse(reply.json(), QStringLiteral("play_music_context"));
+    const auto body = ApiService::normalizeMapResponse(reply.json(), QStringLiteral("play_music_context"));
     if (!body) co_return false;
-    co_return isSuccessfulCommandResponse(*body) || isTruthyDataFlag(body->value(QStringLiteral("data")));
+    co_return ApiService::isSuccessfulCommandResponse(*body) || ApiService::isTruthyDataFlag(body->value(QStringLiteral("data")));
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::setMusicMuted(bool muted, QString output) {
-    const auto snapshot = captureDeviceEndpoint(QStringLiteral("/settings/command"));
+QCoro::Task<std::optional<QJsonObject>> PlaybackApi::setMusicMuted(bool muted, QString output) {
+    const auto snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/settings/command"));
     if (!snapshot.ok()) {
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + snapshot.error.toString();
         co_return std::nullopt;
@@ -487,8 +420,8 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::setMusicMuted(bool muted, QS
     request.path = snapshot->uri.toString();
     request.body = fields.toJson();
     request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
-    const ApiReply reply = co_await send(request);
-    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) {
+    const ApiReply reply = co_await m_api.send(request);
+    if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) {
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + stale.toString();
         co_return std::nullopt;
     }
@@ -496,20 +429,17 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::setMusicMuted(bool muted, QS
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + reply.error.toString();
         co_return std::nullopt;
     }
-    co_return normalizeMapResponse(reply.json(), QStringLiteral("changeMusicMute"));
+    co_return ApiService::normalizeMapResponse(reply.json(), QStringLiteral("changeMusicMute"));
 }
 
 // ---- search play with the queue kept ------------------------------------------------------
 
-QCoro::Task<SearchPlayResult> ApiService::playSearchSongKeepingQueue(QJsonObject item, QString operation,
+QCoro::Task<SearchPlayResult> PlaybackApi::playSearchSongKeepingQueue(QJsonObject item, QString operation,
                                                                      QString requestId, QString source) {
     const auto invalid = [](const ApiError& e) {
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + e.toString();
         return SearchPlayResult::failure(QStringLiteral("invalid_response"), QStringLiteral("未确认播放结果，请检查设备状态"));
     };
-    const auto snapshot = captureDeviceEndpoint(QStringLiteral("/music/search/play"));
-    if (!snapshot.ok()) co_return invalid(snapshot.error);
-
     const QByteArray body = OrderedJson({{QStringLiteral("version"), 1},
                                          {QStringLiteral("requestId"), requestId},
                                          {QStringLiteral("source"), source},
@@ -518,23 +448,23 @@ QCoro::Task<SearchPlayResult> ApiService::playSearchSongKeepingQueue(QJsonObject
 
     ApiRequest request;
     request.method = "POST";
-    request.path = snapshot->uri.toString();
+    request.path = QStringLiteral("/music/search/play");
     request.contentType = "application/json; charset=UTF-8";
     request.body = body;
     request.sendTimeoutMs = 8'000;
     request.receiveTimeoutMs = 15'000;
-    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
-    const ApiReply reply = co_await send(request);
-    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return invalid(stale);
+    const ApiResult<ApiReply> fenced = co_await m_api.sendFenced(request);
+    if (!fenced.ok()) co_return invalid(fenced.error);
+    const ApiReply& reply = *fenced;
 
     if (!reply.ok()) {
         if (!reply.error.isTransport()) co_return invalid(reply.error);
-        const QJsonObject errorBody = normalizeMapResponse(ApiReply{reply.status, reply.error.body}.json(),
+        const QJsonObject errorBody = ApiService::normalizeMapResponse(ApiReply{reply.status, reply.error.body}.json(),
                                                            QStringLiteral("playSearchSongKeepingQueue"))
                                           .value_or(QJsonObject());
         const int status = reply.error.status;
-        if (status == 404 || status == 405 || status == 501 ||
-            isUnknownRequestPathMessage(firstNonNull(errorBody, "message", "msg")))
+        if (ApiService::isRouteMissingStatus(status) ||
+            ApiService::isUnknownRequestPathMessage(firstNonNull(errorBody, "message", "msg")))
             co_return SearchPlayResult::failure(QStringLiteral("unsupported"), kUnsupportedSearchPlay);
         qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + reply.error.toString();
         co_return SearchPlayResult::failure(QStringLiteral("transport_error"), QStringLiteral("未确认播放结果，请检查设备状态"));
@@ -544,8 +474,8 @@ QCoro::Task<SearchPlayResult> ApiService::playSearchSongKeepingQueue(QJsonObject
         co_return invalid(ApiError::make(ApiError::Kind::Format, QStringLiteral("搜索点播响应不是JSON")));
     const QJsonObject o = json.toObject();
     const QJsonValue data = o.value(QStringLiteral("data"));
-    const bool envelope = json.isObject() && isSuccessfulCommandResponse(o);
-    if (json.isObject() && !envelope && isUnknownRequestPathMessage(firstNonNull(o, "message", "msg")))
+    const bool envelope = json.isObject() && ApiService::isSuccessfulCommandResponse(o);
+    if (json.isObject() && !envelope && ApiService::isUnknownRequestPathMessage(firstNonNull(o, "message", "msg")))
         co_return SearchPlayResult::failure(QStringLiteral("unsupported"), kUnsupportedSearchPlay);
     co_return SearchPlayResult::fromPayload(data.isObject() ? data.toObject() : QJsonObject(), envelope, requestId);
 }

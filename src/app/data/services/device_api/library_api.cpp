@@ -1,4 +1,5 @@
 // Library page loads (songs, albums, artists).
+#include "data/services/device_api/library_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/clock.h"
 #include "core/json/json_rules.h"
@@ -50,31 +51,22 @@ DecodedList decodeMusicListJson(const QByteArray& bytes) {
 
 }  // namespace
 
+LibraryApi::LibraryApi(ApiService& api) : m_api(api) {}
+
+
 // Counts a page load in for as long as it runs, however it ends.
-class ApiService::MusicListLoadScope {
-public:
-    explicit MusicListLoadScope(ApiService* service) : m_service(service) { ++m_service->m_activeMusicListRequestCount; }
-    ~MusicListLoadScope() {
-        if (m_service) --m_service->m_activeMusicListRequestCount;
-    }
-    MusicListLoadScope(const MusicListLoadScope&) = delete;
-    MusicListLoadScope& operator=(const MusicListLoadScope&) = delete;
 
-private:
-    QPointer<ApiService> m_service;
-};
-
-QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, QString format, int page, int pageSize,
+QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, QString format, int page, int pageSize,
                                                              QString sortType) {
     using Result = ApiResult<QJsonObject>;
-    const qint64 started = m_clock->nowMs();
-    const QString requestId = QStringLiteral("music_%1_%2_%3").arg(nowMicros()).arg(page).arg(pageSize);
-    MusicListLoadScope scope(this);
-    QPointer<ApiService> self(this);
+    const qint64 started = m_api.clock().nowMs();
+    const QString requestId = QStringLiteral("music_%1_%2_%3").arg(m_api.nowMicros()).arg(page).arg(pageSize);
+    ApiService::MusicListLoadScope scope(&m_api);
+    QPointer<ApiService> self(&m_api);
     auto progress = std::make_shared<qint64>(0);
     QString targetIp = QStringLiteral("-");
     QString url = QStringLiteral("-");
-    const auto elapsed = [&] { return m_clock->nowMs() - started; };
+    const auto elapsed = [&] { return m_api.clock().nowMs() - started; };
 
     const auto cancelled = [&](const QString& reason) {
         qDebug().noquote() << QStringLiteral("[MusicList] cancelled requestId=%1 elapsedMs=%2 reason=%3")
@@ -86,7 +78,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, 
     const auto failed = [&](const ApiError& error) {
         if (error.kind == ApiError::Kind::Cancelled) return cancelled(error.message);
         const QString context = QStringLiteral(" baseUrl=%1 targetIp=%2 url=%3 page=%4 pageSize=%5 progressReceived=%6")
-                                    .arg(baseUrl(), targetIp, url)
+                                    .arg(m_api.baseUrl(), targetIp, url)
                                     .arg(page)
                                     .arg(pageSize)
                                     .arg(*progress);
@@ -116,12 +108,12 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, 
     };
 
     if (token.isCancelled()) co_return cancelled(token.reason());
-    const ApiError waited = co_await waitForCurrentPlayingRequestBeforeMusicList(token);
+    const ApiError waited = co_await m_api.waitForCurrentPlayingRequestBeforeMusicList(token);
     if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
     if (waited.isError()) co_return cancelled(waited.message);
     if (token.isCancelled()) co_return cancelled(token.reason());
 
-    const auto local = localIp();
+    const auto local = m_api.localIp();
     if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
     targetIp = *local;
 
@@ -140,12 +132,12 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, 
     request.sendTimeoutMs = 30'000;
     request.cancelToken = token;
     // One budget for headers and body together.
-    request.overallTimeoutMs = remainingRequestTimeout(elapsed(), kMusicListBudgetMs);
+    request.overallTimeoutMs = ApiService::remainingRequestTimeout(elapsed(), kMusicListBudgetMs);
     request.headerTimeoutMessage = QStringLiteral("获取音乐列表响应头超时");
     request.overallTimeoutMessage = QStringLiteral("获取音乐列表响应体超时");
     request.incompleteBodyLabel = QStringLiteral("音乐列表响应体不完整");
     request.onProgress = [progress](qint64 received) { *progress = received; };
-    url = urlForLog(resolveRequestUrl(request.path, request.query));
+    url = ApiService::urlForLog(m_api.resolveRequestUrl(request.path, request.query));
     qDebug().noquote() << QStringLiteral("[MusicList] request start requestId=%1 page=%2 pageSize=%3 sortType=%4 format=%5 targetIp=%6 url=%7")
                               .arg(requestId)
                               .arg(page)
@@ -153,7 +145,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, 
                               .arg(sortType.isEmpty() ? QStringLiteral("default") : sortType,
                                    format.isEmpty() ? QStringLiteral("all") : format, targetIp, url);
 
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
     if (reply.status > 0)
         qDebug().noquote() << QStringLiteral("[MusicList] response headers requestId=%1 status=%2 contentLength=%3 elapsedMs=%4")
@@ -161,7 +153,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, 
                                   .arg(reply.status)
                                   .arg(reply.announcedLength)
                                   .arg(elapsed());
-    const auto checked = handleResponse(request, reply);
+    const auto checked = m_api.handleResponse(request, reply);
     if (!checked.ok()) co_return failed(checked.error);
     if (reply.body.isEmpty()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("音乐列表响应体为空")));
 
@@ -188,7 +180,7 @@ QCoro::Task<ApiResult<QJsonObject>> ApiService::getMusicList(CancelToken token, 
     co_return Result::success(o);
 }
 
-QCoro::Task<ApiResult<AlbumListResponse>> ApiService::getAlbumList(CancelToken token, int page, int pageSize,
+QCoro::Task<ApiResult<AlbumListResponse>> LibraryApi::getAlbumList(CancelToken token, int page, int pageSize,
                                                                    bool pagingVersion, QString letter) {
     std::optional<AlbumListResponse> albums;
     const ApiError error = co_await getAggregatePage(QStringLiteral("album"), std::move(token), page, pageSize,
@@ -200,7 +192,7 @@ QCoro::Task<ApiResult<AlbumListResponse>> ApiService::getAlbumList(CancelToken t
     co_return ApiResult<AlbumListResponse>::success(std::move(*albums));
 }
 
-QCoro::Task<ApiResult<ArtistListResponse>> ApiService::getArtistList(CancelToken token, int page, int pageSize,
+QCoro::Task<ApiResult<ArtistListResponse>> LibraryApi::getArtistList(CancelToken token, int page, int pageSize,
                                                                      bool pagingVersion, QString letter) {
     std::optional<ArtistListResponse> artists;
     const ApiError error = co_await getAggregatePage(QStringLiteral("artist"), std::move(token), page, pageSize,
@@ -213,17 +205,17 @@ QCoro::Task<ApiResult<ArtistListResponse>> ApiService::getArtistList(CancelToken
     co_return ApiResult<ArtistListResponse>::success(std::move(*artists));
 }
 
-QCoro::Task<ApiError> ApiService::getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
+QCoro::Task<ApiError> LibraryApi::getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
                                                    bool pagingVersion, QString letter, PageReader read) {
     const bool albums = kind == u"album";
     const QString tag = albums ? QStringLiteral("[AlbumPage] ") : QStringLiteral("[ArtistPage] ");
-    const auto snapshot = captureDeviceEndpoint(albums ? QStringLiteral("/music/albumsagg") : QStringLiteral("/music/artistsagg"));
+    const auto snapshot = m_api.captureDeviceEndpoint(albums ? QStringLiteral("/music/albumsagg") : QStringLiteral("/music/artistsagg"));
     if (!snapshot.ok()) co_return snapshot.error;
 
-    const qint64 started = m_clock->nowMs();
-    const QString requestId = kind + QStringLiteral("_%1_%2_%3").arg(nowMicros()).arg(page).arg(pageSize);
-    MusicListLoadScope scope(this);
-    QPointer<ApiService> self(this);
+    const qint64 started = m_api.clock().nowMs();
+    const QString requestId = kind + QStringLiteral("_%1_%2_%3").arg(m_api.nowMicros()).arg(page).arg(pageSize);
+    ApiService::MusicListLoadScope scope(&m_api);
+    QPointer<ApiService> self(&m_api);
     QString targetIp = QStringLiteral("-");
     QString url = QStringLiteral("-");
     const auto fail = [&](const ApiError& error) {
@@ -231,24 +223,24 @@ QCoro::Task<ApiError> ApiService::getAggregatePage(QString kind, CancelToken tok
                                  ? QStringLiteral("dio exception requestId=%1 page=%2 elapsedMs=%3 type=%4 status=%5")
                                        .arg(requestId)
                                        .arg(page)
-                                       .arg(m_clock->nowMs() - started)
+                                       .arg(m_api.clock().nowMs() - started)
                                        .arg(error.kindName())
                                        .arg(error.status)
                                  : QStringLiteral("exception requestId=%1 page=%2 elapsedMs=%3")
                                        .arg(requestId)
                                        .arg(page)
-                                       .arg(m_clock->nowMs() - started);
-        qDebug().noquote() << tag + head + QStringLiteral(" baseUrl=") + baseUrl() + QStringLiteral(" targetIp=") +
+                                       .arg(m_api.clock().nowMs() - started);
+        qDebug().noquote() << tag + head + QStringLiteral(" baseUrl=") + m_api.baseUrl() + QStringLiteral(" targetIp=") +
                                   targetIp + QStringLiteral(" url=") + url + QStringLiteral(" error=") + error.toString();
         return error;
     };
     const auto cancelled = [&] { return fail(ApiError::make(ApiError::Kind::Cancelled, token.reason())); };
 
     if (token.isCancelled()) co_return cancelled();
-    const ApiError waited = co_await waitForCurrentPlayingRequestBeforeMusicList(token);
+    const ApiError waited = co_await m_api.waitForCurrentPlayingRequestBeforeMusicList(token);
     if (!self) co_return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone"));
     if (waited.isError() || token.isCancelled()) co_return cancelled();
-    const auto local = localIp();
+    const auto local = m_api.localIp();
     if (!local) co_return fail(ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址")));
     targetIp = *local;
 
@@ -268,18 +260,18 @@ QCoro::Task<ApiError> ApiService::getAggregatePage(QString kind, CancelToken tok
     request.overallTimeoutMessage = albums ? QStringLiteral("获取专辑列表超时(15s)") : QStringLiteral("获取艺人列表超时(15s)");
     request.overallTimeoutCancelReason = albums ? QStringLiteral("album page request timeout")
                                                 : QStringLiteral("artist page request timeout");
-    url = urlForLog(request.query.applyTo(snapshot->uri));
+    url = ApiService::urlForLog(request.query.applyTo(snapshot->uri));
     qDebug().noquote() << tag + QStringLiteral("request start requestId=%1 page=%2 pageSize=%3 letter=%4 targetIp=%5 url=%6")
                                     .arg(requestId)
                                     .arg(page)
                                     .arg(pageSize)
                                     .arg(letter.isEmpty() ? QStringLiteral("-") : letter, targetIp, url);
-    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
+    if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
 
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone"));
-    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
-    const auto body = handleResponse(request, reply);
+    if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return fail(body.error);
     if (!body->isObject()) co_return fail(ApiError::make(ApiError::Kind::Format, QStringLiteral("列表响应不是JSON对象")));
     int count = 0;
@@ -296,34 +288,34 @@ QCoro::Task<ApiError> ApiService::getAggregatePage(QString kind, CancelToken tok
                               QStringLiteral(" count=%1 contentLength=%2 elapsedMs=%3")
                                   .arg(count)
                                   .arg(contentLength.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(contentLength))
-                                  .arg(m_clock->nowMs() - started);
+                                  .arg(m_api.clock().nowMs() - started);
     co_return ApiError();
 }
 
 // ---- library categories and summaries ------------------------------------------------
 
-QCoro::Task<QJsonObject> ApiService::getGenreCategories() {
+QCoro::Task<QJsonObject> LibraryApi::getGenreCategories() {
     const auto failure = [](const QString& error) {
         return QJsonObject{{"code", 0}, {"message", QStringLiteral("获取音乐风格列表失败: ") + error}, {"data", QJsonArray()}};
     };
-    const auto local = localIp();
+    const auto local = m_api.localIp();
     if (!local) co_return failure(QStringLiteral("无法获取本地局域网IP地址"));
     qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐风格列表，使用IP: ") + *local;
     ApiRequest request;
     request.path = QStringLiteral("/music/genrecategory");
     request.query.set(QStringLiteral("ip"), *local);
     request.acceptStatusBelow = 500;
-    const ApiReply reply = co_await send(request);
+    const ApiReply reply = co_await m_api.send(request);
     if (reply.ok() && reply.status == 404)  // firmware without genres: an empty list, no notice
         co_return QJsonObject{{"code", 200}, {"message", ""}, {"data", QJsonArray()}};
-    const auto body = handleResponse(request, reply);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return failure(body.error.toString());
     if (!body->isObject()) co_return failure(QStringLiteral("响应不是JSON对象"));
     co_return body->toObject();
 }
 
-QCoro::Task<CollectListResponse> ApiService::getGenreCategoryMusicList(QString jsonKey, int page, int pageSize) {
-    const auto local = localIp();
+QCoro::Task<CollectListResponse> LibraryApi::getGenreCategoryMusicList(QString jsonKey, int page, int pageSize) {
+    const auto local = m_api.localIp();
     if (!local) {
         qDebug().noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: 无法获取本地局域网IP地址");
         co_return CollectListResponse::defaultValue();
@@ -334,9 +326,9 @@ QCoro::Task<CollectListResponse> ApiService::getGenreCategoryMusicList(QString j
     request.query.set(QStringLiteral("page"), QString::number(page));
     request.query.set(QStringLiteral("pageSize"), QString::number(pageSize));
     request.query.set(QStringLiteral("ip"), *local);
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
-    const auto decoded = body.ok() ? decodeJsonObjectFromText(reply.body, QStringLiteral("风格分类音乐列表")) : ApiResult<QJsonObject>::failure(body.error);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
+    const auto decoded = body.ok() ? ApiService::decodeJsonObjectFromText(reply.body, QStringLiteral("风格分类音乐列表")) : ApiResult<QJsonObject>::failure(body.error);
     QString error = decoded.ok() ? QString() : decoded.error.toString();
     std::optional<CollectListResponse> songs;
     if (decoded.ok()) songs = CollectListResponse::tryFromJson(*decoded, &error);
@@ -347,18 +339,18 @@ QCoro::Task<CollectListResponse> ApiService::getGenreCategoryMusicList(QString j
     co_return *songs;
 }
 
-QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> ApiService::getAudioFormatCategories() {
+QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> LibraryApi::getAudioFormatCategories() {
     using Result = ApiResult<QList<DeviceAudioFormatCategory>>;
-    const auto snapshot = captureDeviceEndpoint(QStringLiteral("/music/formatcategory"));
+    const auto snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/music/formatcategory"));
     if (!snapshot.ok()) co_return Result::failure(snapshot.error);
     ApiRequest request;
     request.path = snapshot->uri.toString();
     request.receiveTimeoutMs = 20'000;
     request.overallTimeoutMs = 22'000;
     request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
-    const ApiReply reply = co_await send(request);
-    if (const ApiError stale = ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return Result::failure(body.error);
     const QJsonObject o = body->toObject();
     // Older route: only the number 200 counts.
@@ -371,8 +363,8 @@ QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> ApiService::getAudioFor
     co_return Result::success(categories);
 }
 
-QCoro::Task<MusicLibraryOverviewResponse> ApiService::getMusicLibraryOverview() {
-    const auto local = localIp();
+QCoro::Task<MusicLibraryOverviewResponse> LibraryApi::getMusicLibraryOverview() {
+    const auto local = m_api.localIp();
     if (!local) {
         qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: 无法获取本地局域网IP地址");
         co_return MusicLibraryOverviewResponse::failure();
@@ -382,8 +374,8 @@ QCoro::Task<MusicLibraryOverviewResponse> ApiService::getMusicLibraryOverview() 
     request.query.set(QStringLiteral("ip"), *local);
     request.query.set(QStringLiteral("limit"), QStringLiteral("20"));
     request.receiveTimeoutMs = 15'000;
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
         qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: ") +
                                   (body.ok() ? QStringLiteral("音乐库概览响应格式错误") : body.error.toString());
@@ -392,14 +384,14 @@ QCoro::Task<MusicLibraryOverviewResponse> ApiService::getMusicLibraryOverview() 
     co_return MusicLibraryOverviewResponse::fromJson(body->toObject());
 }
 
-bool ApiService::isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply) {
+bool LibraryApi::isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply) {
     if (ApiService::jsonText(reply.value(QStringLiteral("errorCode"))).toUpper() == u"HOME_SUMMARY_UNSUPPORTED") return true;
     const QJsonValue code = reply.value(QStringLiteral("code"));
     if ((code.isDouble() && code.toDouble() == 501.0) || code == QJsonValue(QStringLiteral("501"))) return true;
-    return isUnknownRequestPathPayload(reply);
+    return ApiService::isUnknownRequestPathPayload(reply);
 }
 
-QCoro::Task<ApiResult<MusicHomeSummary>> ApiService::getMusicHomeSummary(CancelToken token, int limit) {
+QCoro::Task<ApiResult<MusicHomeSummary>> LibraryApi::getMusicHomeSummary(CancelToken token, int limit) {
     using Result = ApiResult<MusicHomeSummary>;
     const auto unsupported = [](int status) {
         return Result::failure(ApiError::make(ApiError::Kind::Unsupported, QStringLiteral("home_summary_unsupported"), status));
@@ -409,13 +401,13 @@ QCoro::Task<ApiResult<MusicHomeSummary>> ApiService::getMusicHomeSummary(CancelT
     request.path = QStringLiteral("/music/home_summary");
     request.query.set(QStringLiteral("limit"), QString::number(qBound(1, limit, 20)));
     request.headers = {{"X-VSN-Request-Id",
-                        QStringLiteral("home-%1-%2").arg(nowMicros()).arg(m_deviceEndpointGeneration).toUtf8()}};
+                        QStringLiteral("home-%1-%2").arg(m_api.nowMicros()).arg(m_api.deviceEndpointGeneration()).toUtf8()}};
     request.suppressApiCompatibilityNotification = true;
     request.receiveTimeoutMs = 12'000;
     request.sendTimeoutMs = 5'000;
     request.cancelToken = token;
-    const ApiReply reply = co_await send(request);
-    const auto body = handleResponse(request, reply);
+    const ApiReply reply = co_await m_api.send(request);
+    const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         const ApiError& e = body.error;
         if (!e.isTransport() || e.kind == ApiError::Kind::Cancelled) co_return Result::failure(e);

@@ -1,0 +1,36 @@
+#pragma once
+#include "data/services/device_api/api_result.h"
+#include "app_export.h"
+#include <QCoroTask>
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <functional>
+#include <optional>
+
+class ApiService;
+
+// Covers and singer photos.
+class APP_EXPORT CoversApi {
+public:
+    explicit CoversApi(ApiService& api);
+
+    static QByteArray bracketFormBody(const QString& boundary, const QString& listName, const QString& firstField,
+                                      const QString& secondField, const QList<QPair<QString, QString>>& entries);
+    // Covers and singer photos. Entries are (title, path) and (artistName, artistPath).
+    // Replies: {"code", "message", "data": [{"songName"|"artistName", "coverContent"}]};
+    // saved covers also carry the "path" of the entry they were matched to by title.
+    // The photo call fails only when cancelled; other failures are the failure value.
+    QCoro::Task<QJsonObject> getMusicCoversAlternative(QList<QPair<QString, QString>> songs);
+    static QJsonObject parseCoverData(const QJsonValue& body);
+    // Writes each cover inside the covers folder; returns the distinct files saved.
+    // Items carry "songName", "coverContent" and, when known, the song's cover "path".
+    int saveCoverImages(const QJsonArray& items);
+    QCoro::Task<ApiResult<QJsonObject>> getSingerPhotos(QList<QPair<QString, QString>> singers, CancelToken token = {});
+    static QJsonObject parseSingerPhotoData(const QJsonValue& body);
+
+private:
+    ApiService& m_api;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include "data/services/device_api/api_result.h"
+#include "app_export.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <functional>
+#include <optional>
+
+class ApiService;
+
+// Karaoke state, mode and guide vocal.
+class APP_EXPORT KaraokeApi {
+public:
+    explicit KaraokeApi(ApiService& api);
+
+    // Karaoke.
+    QCoro::Task<std::optional<QJsonObject>> getKaraokeState(QString songId, QString sourcePackage);
+    QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString mode, QString songId, QString sourcePackage);
+    QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(double volume, QString songId,
+                                                                       QString sourcePackage);
+
+private:
+    ApiService& m_api;
+};

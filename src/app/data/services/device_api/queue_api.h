@@ -1,0 +1,29 @@
+#pragma once
+#include "data/services/device_api/api_result.h"
+#include "data/models/library/music_model.h"
+#include "data/models/playback/current_playlist_item.h"
+#include "data/models/playback/current_playlist_response.h"
+#include "app_export.h"
+#include <QCoroTask>
+#include <QList>
+#include <functional>
+#include <optional>
+
+class ApiService;
+
+// The current play queue.
+class APP_EXPORT QueueApi {
+public:
+    explicit QueueApi(ApiService& api);
+
+    // ---- current queue ------------------------------------------------------------
+    enum class LocalPlaylistReplaceStatus { success, unsupported, failed };
+    QCoro::Task<CurrentPlaylistResponse> getCurrentPlaylist(QString deviceIp, int page, int pageSize,
+                                                            QString typePlay = QStringLiteral("default"));
+    QCoro::Task<bool> removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout = true);
+    QCoro::Task<bool> clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal);
+    QCoro::Task<LocalPlaylistReplaceStatus> replaceLocalCurrentPlaylist(int index, QList<MusicModel> tracks);
+
+private:
+    ApiService& m_api;
+};

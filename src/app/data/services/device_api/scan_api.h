@@ -1,0 +1,36 @@
+#pragma once
+#include "data/services/device_api/api_result.h"
+#include "data/models/library/scan_folder_list_response.h"
+#include "data/services/preferences/scan_sync_settings.h"
+#include "app_export.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <functional>
+#include <optional>
+
+class ApiService;
+
+// Scan folders, scan progress and the scan sync snapshot and command.
+class APP_EXPORT ScanApi {
+public:
+    ScanApi(ApiService& api, ScanSyncSettings settings);
+
+    bool isChineseMode() const;
+    static QJsonValue localizeScanFolderListResponse(const QJsonValue& body);
+    // Scan folders. Failures answer ScanFolderListResponse::defaultValue();
+    // the progress read answers the folder's raw progress object, or none.
+    QCoro::Task<struct ScanFolderListResponse> getScanFolderList();
+    QCoro::Task<struct ScanFolderListResponse> getScanFolderListV2();
+    static std::optional<QJsonObject> pickScanProgress(const QJsonObject& reply, const QString& path);
+    QCoro::Task<std::optional<QJsonObject>> getScanProgress(QString path);
+    QString scanSyncClientId();
+    // "ADD", "RESCAN" or "DELETE"; the device's snapshot after the command.
+    QCoro::Task<struct ScanFolderListResponse> sendScanSyncV2Command(QString operation, QString path,
+                                                                     std::optional<qint64> expectedGeneration = {},
+                                                                     QString clientCommandId = {});
+
+private:
+    ApiService& m_api;
+    ScanSyncSettings m_settings;
+};
