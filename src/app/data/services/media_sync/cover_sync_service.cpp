@@ -36,11 +36,6 @@ CoverSyncService::CoverSyncService(Dependencies deps, QObject* parent)
                                    kBatchSize},
                            parent) {}
 
-CoverSyncService& CoverSyncService::instance() {
-    static CoverSyncService service({&ApiService::instance(), &DatabaseHelper::instance(), nullptr, {}});
-    return service;
-}
-
 bool CoverSyncService::needsSync(const MusicModel& track) const {
     auto verdict = [&track](const char* reason, bool needed) {
         coverSyncLog(track.name + QString::fromUtf8(reason));

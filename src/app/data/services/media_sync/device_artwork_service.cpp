@@ -59,11 +59,6 @@ DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api)
         nullptr};
 }
 
-DeviceArtworkService& DeviceArtworkService::instance() {
-    static DeviceArtworkService service(forApi(ApiService::instance()));
-    return service;
-}
-
 quint64 DeviceArtworkService::endpointGeneration() const {
     return m_deps.endpointGeneration ? m_deps.endpointGeneration() : 0;
 }

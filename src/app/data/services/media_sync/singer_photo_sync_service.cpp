@@ -39,11 +39,6 @@ SingerPhotoSyncService::SingerPhotoSyncService(Dependencies deps, QObject* paren
                                    kBatchSize},
                            parent) {}
 
-SingerPhotoSyncService& SingerPhotoSyncService::instance() {
-    static SingerPhotoSyncService service({&ApiService::instance(), &DatabaseHelper::instance(), nullptr, {}});
-    return service;
-}
-
 QString SingerPhotoSyncService::photoFile(const QString& artist) const {
     return folder().value_or(QString()) + u'/' + safeMediaFileName(QStringLiteral("singer_"), artist);
 }
