@@ -1,8 +1,10 @@
 #include "app_main.h"
 #include "my_app.h"
+#include "core/log/diagnostic_log_service.h"
 #include "data/services/device_api/api_service.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "providers/locale_provider.h"
+#include "platform/event_loop_exit_guard.h"
 #include "platform/plugin_registry.h"
 #include "platform/quit_signal_watcher.h"
 #include <QDateTime>
@@ -28,6 +30,8 @@ int main(PluginRegistry& registry) {
         MyApp app(registry);
 
         QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
+        // Losing the display makes Qt call exit() under the running threads.
+        EventLoopExitGuard exitGuard([&app] { app.diagnosticLog().flush(); });
 
         // The language: the desktop's until the stored choice is read after the first frame.
         LocaleProvider& localeProvider = app.localeProvider();
@@ -55,15 +59,16 @@ int main(PluginRegistry& registry) {
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                          [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, qApp,
-                         [&sinceStart](QObject* object, const QUrl&) {
+                         [&sinceStart, &exitGuard](QObject* object, const QUrl&) {
                              auto* window = qobject_cast<QQuickWindow*>(object);
                              if (!window) return;
                              // frameSwapped comes from the render thread and is queued: a single-shot
                              // connection is cut when the first one is emitted, so one line is written.
                              QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                                              [&sinceStart] {
+                                              [&sinceStart, &exitGuard] {
                                                   qInfo().noquote() << "[Main] first frame after"
                                                                     << sinceStart.elapsed() << "ms";
+                                                  exitGuard.registerAgain();
                                               },
                                               Qt::SingleShotConnection);
                          });
