@@ -5,5 +5,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# Only the program and what it links; the test executables are built by tools/test.sh.
+cmake --build "$build" --parallel "$(nproc)" --target VessanyHome
 exec "$build/bin/VessanyHome" "$@"

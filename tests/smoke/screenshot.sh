@@ -25,6 +25,10 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   import -window root "$1"
   kill -TERM $pid
   wait $pid
+  count=$(grep -c "\[Main\] first frame" "$2" || true)
+  if [ "$count" != 1 ]; then
+    cat "$2"; echo "the first-frame line was written $count times, not once"; exit 1
+  fi
 ' "$app" "$out" "$log"
 test -s "$out"
 echo "screenshot saved to $out"

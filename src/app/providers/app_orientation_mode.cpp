@@ -1,4 +1,5 @@
 #include "providers/app_orientation_mode.h"
+#include "my_app.h"
 #include "platform/preferences_plugin.h"
 #include <QGuiApplication>
 #include <QScreen>
@@ -54,3 +55,5 @@ void AppOrientationMode::setAutoRotate(bool value) {
     if (!m_store.setValue(kAutoRotateKey, value))
         qDebug().noquote() << "Could not apply orientation preference: the preference was not written";
 }
+
+AppOrientationMode* AppOrientationMode::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::orientationMode); }

@@ -6,6 +6,8 @@
 #include <qqmlregistration.h>
 
 class PreferencesPlugin;
+class QJSEngine;
+class QQmlEngine;
 
 // Free rotation on tablet-sized screens ("auto_rotate_tablet"). A desktop
 // window has no orientation to lock, so applying it changes nothing there;
@@ -13,7 +15,7 @@ class PreferencesPlugin;
 class APP_EXPORT AppOrientationMode : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("owned by the app root")
+    QML_SINGLETON
     Q_PROPERTY(bool isAutoRotate READ isAutoRotate NOTIFY isAutoRotateChanged)
 
 public:
@@ -22,6 +24,7 @@ public:
     // `isTablet` answers for the current screen (the first window's by default).
     explicit AppOrientationMode(PreferencesPlugin& store, std::function<bool()> isTablet = {},
                                 QObject* parent = nullptr);
+    static AppOrientationMode* create(QQmlEngine*, QJSEngine*);
 
     bool isAutoRotate() const { return m_autoRotate; }
     // A screen is tablet-sized when its shortest side is 600 logical pixels or more.

@@ -1,4 +1,5 @@
 #include "providers/locale_provider.h"
+#include "my_app.h"
 #include "generated/l10n/message_catalogue.h"
 #include "platform/preferences_plugin.h"
 #include <QDebug>
@@ -6,10 +7,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QVariantMap>
-
-namespace {
-QPointer<LocaleProvider> g_instance;
-}
 
 LocaleProvider::LocaleProvider(PreferencesPlugin* preferences, const Locale& desktopLocale, QObject* parent)
     : QObject(parent), m_preferences(preferences), m_locale(resolveSupportedLocale(desktopLocale)) {}
@@ -121,12 +118,4 @@ QVariantList LocaleProvider::languageOptionsForQml() const {
     return list;
 }
 
-LocaleProvider* LocaleProvider::create(QQmlEngine*, QJSEngine*) {
-    Q_ASSERT_X(g_instance, "LocaleProvider::create", "the app creates the provider before QML loads");
-    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
-    return g_instance;
-}
-
-void LocaleProvider::setInstance(LocaleProvider* provider) {
-    g_instance = provider;
-}
+LocaleProvider* LocaleProvider::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::localeProvider); }

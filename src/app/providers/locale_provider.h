@@ -65,7 +65,6 @@ public:
 
     // QML reaches the app's one instance.
     static LocaleProvider* create(QQmlEngine*, QJSEngine*);
-    static void setInstance(LocaleProvider* provider);
 
 signals:
     void localeChanged();

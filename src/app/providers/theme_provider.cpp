@@ -1,4 +1,5 @@
 #include "providers/theme_provider.h"
+#include "my_app.h"
 #include "platform/preferences_plugin.h"
 
 namespace {
@@ -67,3 +68,5 @@ QString ThemeProvider::themeName(AppTheme theme) {
     }
     return QStringLiteral("Dark");
 }
+
+ThemeProvider* ThemeProvider::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::themeProvider); }

@@ -5,13 +5,15 @@
 #include <qqmlregistration.h>
 
 class PreferencesPlugin;
+class QJSEngine;
+class QQmlEngine;
 
 // Which of the three colour themes is active, kept under "app_theme", and
 // the colours screens read from it.
 class APP_EXPORT ThemeProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("owned by the app root")
+    QML_SINGLETON
     Q_PROPERTY(AppTheme theme READ theme NOTIFY themeChanged)
     Q_PROPERTY(bool isLight READ isLight NOTIFY themeChanged)
     Q_PROPERTY(QColor pageBackgroundColor READ pageBackgroundColor NOTIFY themeChanged)
@@ -29,6 +31,7 @@ public:
     Q_ENUM(AppTheme)
 
     explicit ThemeProvider(PreferencesPlugin& store, QObject* parent = nullptr);
+    static ThemeProvider* create(QQmlEngine*, QJSEngine*);
 
     AppTheme theme() const { return m_theme; }
     bool isLight() const { return m_theme == AppTheme::White; }

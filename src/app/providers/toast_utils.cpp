@@ -1,18 +1,11 @@
 #include "providers/toast_utils.h"
 #include "core/async/clock.h"
+#include "my_app.h"
 #include <QQmlEngine>
 
 ToastUtils::ToastUtils(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
-ToastUtils& ToastUtils::instance() {
-    static auto* toasts = new ToastUtils(Clock::system());
-    return *toasts;
-}
-
-ToastUtils* ToastUtils::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
-}
+ToastUtils* ToastUtils::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::toasts); }
 
 QStringList ToastUtils::messages() const {
     QStringList out;

@@ -20,7 +20,6 @@ public:
     static constexpr qint64 kDefaultDurationMs = 2'000;
 
     explicit ToastUtils(Clock& clock, QObject* parent = nullptr);
-    static ToastUtils& instance();
     static ToastUtils* create(QQmlEngine*, QJSEngine*);
 
     // The messages on screen now, oldest first.

@@ -1,13 +1,13 @@
 #include "providers/update_download_provider.h"
-#include "data/services/support/app_update_service.h"
-#include "platform/plugin_registry.h"
+#include "my_app.h"
 #include "platform/preferences_plugin.h"
-#include "data/services/support/version_service.h"
 #include <QCoroSignal>
 
-UpdateDownloadProvider::UpdateDownloadProvider(QObject* parent) : QObject(parent) {
-    AppUpdateService::instance();
-    VersionService::instance();
+UpdateDownloadProvider::UpdateDownloadProvider(PreferencesPlugin& preferences, QObject* parent)
+    : QObject(parent), m_preferences(preferences) {}
+
+UpdateDownloadProvider* UpdateDownloadProvider::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::updateDownload);
 }
 
 QString UpdateDownloadProvider::stateText(UpdateDownloadState state) {
@@ -24,10 +24,6 @@ QCoro::Task<> UpdateDownloadProvider::initialize() {
         co_return;
     }
     m_started = true;
-    auto* registry = PluginRegistry::current();
-    m_preferences = registry ? registry->find<PreferencesPlugin>() : nullptr;
-    if (!m_preferences)
-        qWarning().noquote() << "[AppUpdate] 初始化后台下载 Provider 失败: preference store unavailable";
     m_ready = true;
     m_initialized = true;
     emit ready();

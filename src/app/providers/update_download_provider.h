@@ -5,6 +5,8 @@
 #include <qqmlregistration.h>
 
 class PreferencesPlugin;
+class QJSEngine;
+class QQmlEngine;
 
 // Observable state of an update download. The desktop app opens the download
 // page in the browser instead of downloading, so the state stays idle; the
@@ -12,7 +14,7 @@ class PreferencesPlugin;
 class APP_EXPORT UpdateDownloadProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("owned by the app root")
+    QML_SINGLETON
     Q_PROPERTY(UpdateDownloadState downloadState READ downloadState NOTIFY changed)
     Q_PROPERTY(bool initialized READ initialized NOTIFY changed)
     Q_PROPERTY(int receivedBytes READ receivedBytes NOTIFY changed)
@@ -24,7 +26,8 @@ public:
     Q_ENUM(UpdateDownloadState)
     static QString stateText(UpdateDownloadState state);
 
-    explicit UpdateDownloadProvider(QObject* parent = nullptr);
+    explicit UpdateDownloadProvider(PreferencesPlugin& preferences, QObject* parent = nullptr);
+    static UpdateDownloadProvider* create(QQmlEngine*, QJSEngine*);
 
     UpdateDownloadState downloadState() const { return m_state; }
     bool initialized() const { return m_initialized; }
@@ -49,5 +52,5 @@ private:
     bool m_initialized = false;
     bool m_started = false;
     bool m_ready = false;
-    PreferencesPlugin* m_preferences = nullptr;
+    PreferencesPlugin& m_preferences;
 };

@@ -1,4 +1,5 @@
 #include "providers/volume_slider_settings_provider.h"
+#include "my_app.h"
 #include "platform/preferences_plugin.h"
 
 namespace {
@@ -23,3 +24,5 @@ void VolumeSliderSettingsProvider::loadSettings() {
     else qDebug().noquote() << "[VolumeSliderSettings] Failed to load settings: invalid stored value";
     emit enableGradualVolumeSlidingChanged();
 }
+
+VolumeSliderSettingsProvider* VolumeSliderSettingsProvider::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::volumeSliderSettings); }

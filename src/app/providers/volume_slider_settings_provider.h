@@ -4,17 +4,20 @@
 #include <qqmlregistration.h>
 
 class PreferencesPlugin;
+class QJSEngine;
+class QQmlEngine;
 
 // Whether the volume sliders move the device volume gradually.
 class APP_EXPORT VolumeSliderSettingsProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("owned by the app root")
+    QML_SINGLETON
     Q_PROPERTY(bool enableGradualVolumeSliding READ enableGradualVolumeSliding WRITE setEnableGradualVolumeSliding
                    NOTIFY enableGradualVolumeSlidingChanged)
 
 public:
     explicit VolumeSliderSettingsProvider(PreferencesPlugin& store, QObject* parent = nullptr);
+    static VolumeSliderSettingsProvider* create(QQmlEngine*, QJSEngine*);
 
     bool enableGradualVolumeSliding() const { return m_gradual; }
     // Memory changes first; a failed write is logged and memory kept.

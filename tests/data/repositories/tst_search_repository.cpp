@@ -27,7 +27,7 @@ private slots:
         m_store = std::make_unique<PreferencesPlugin>();
         m_preferences = std::make_unique<PreferencesUtils>(*m_store, m_clock);
         m_genres = std::make_unique<GenreClassificationService>(m_dir->filePath("no-genres.json"));
-        m_repository = std::make_unique<SearchRepository>(m_db.get(), m_preferences.get(), m_genres.get());
+        m_repository = std::make_unique<SearchRepository>(*m_db, *m_preferences, *m_genres);
         QSqlQuery q(m_db->database());
         for (const char* sql : {
                  "CREATE TABLE music_data_D1_X_2 (id INTEGER PRIMARY KEY, name TEXT NOT NULL, path TEXT NOT NULL, "
@@ -89,11 +89,6 @@ private slots:
         QCOMPARE(favourites.getFavoriteAlbums("D1-X:2").value(0).value("album").toString(), QStringLiteral("Blue"));
         QVERIFY(favourites.getFavoriteArtists("D1; DROP TABLE devices").isEmpty());
         QVERIFY(m_db->tableExists("devices"));
-    }
-
-    void processWideInstances() {
-        QCOMPARE(&SearchRepository::instance(), &SearchRepository::instance());
-        QCOMPARE(&SearchHistoryRepository::instance(), &SearchHistoryRepository::instance());
     }
 };
 

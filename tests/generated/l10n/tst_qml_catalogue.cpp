@@ -1,4 +1,6 @@
+#include "my_app.h"
 #include "providers/locale_provider.h"
+#include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "generated/l10n/qml_catalogue.h"
 #include <QQmlComponent>
@@ -9,13 +11,20 @@
 // The language switch reaches QML bindings without reloading anything.
 class TestQmlCatalogue : public QObject {
     Q_OBJECT
+    // A root over an in-memory preference store the test reads back.
+    static PreferencesPlugin& registerPreferences(PluginRegistry& registry) {
+        auto store = std::make_unique<PreferencesPlugin>();
+        PreferencesPlugin& ref = *store;
+        registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::move(store));
+        return ref;
+    }
+
 private slots:
     void bindingsFollowTheLanguage() {
-        PreferencesPlugin preferences;
-        LocaleProvider provider(&preferences, {"en", "US"});
-        LocaleProvider::setInstance(&provider);
-        QmlCatalogue catalogue(provider);
-        QmlCatalogue::setInstance(&catalogue);
+        PluginRegistry registry;
+        PreferencesPlugin& preferences = registerPreferences(registry);
+        MyApp app(registry, {"en", "US"});
+        LocaleProvider& provider = app.localeProvider();
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -45,10 +54,10 @@ private slots:
     }
 
     void startPageShowsCatalogueText() {
-        LocaleProvider provider(nullptr, {"zh", "CN"});
-        LocaleProvider::setInstance(&provider);
-        QmlCatalogue catalogue(provider);
-        QmlCatalogue::setInstance(&catalogue);
+        PluginRegistry registry;
+        PreferencesPlugin& preferences = registerPreferences(registry);
+        MyApp app(registry, {"zh", "CN"});
+        LocaleProvider& provider = app.localeProvider();
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -58,9 +67,9 @@ private slots:
         auto* state = page->findChild<QObject*>(QStringLiteral("connectionState"));
         QVERIFY(state);
         QCOMPARE(state->property("text").toString(), QString("未连接"));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("保存语言设置失败"));
         provider.setLanguageTag("en");
         QCOMPARE(state->property("text").toString(), QString("Not connected"));
+        QCOMPARE(preferences.value("language_code").toString(), QString("en"));
     }
 };
 

@@ -153,12 +153,6 @@ DiagnosticLogService::~DiagnosticLogService() {
     }
 }
 
-DiagnosticLogService& DiagnosticLogService::instance() {
-    // Never destroyed: the message handler may run during static teardown.
-    static auto* service = new DiagnosticLogService(Clock::system());
-    return *service;
-}
-
 bool DiagnosticLogService::initialize(const QString& supportDirectory, QString* error) {
     if (isInitialized()) return true;
     QString base = supportDirectory;

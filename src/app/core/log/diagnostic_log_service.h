@@ -18,13 +18,11 @@ public:
     static constexpr qint64 kMaxEntryBytes = 65'536;
     static constexpr qint64 kMaxFileBytes = 2'097'152;
 
-    // Tests build their own with a fake clock; the app uses instance().
+    // Tests build their own with a fake clock; the app root owns the app's.
     explicit DiagnosticLogService(Clock& clock);
     ~DiagnosticLogService();
     DiagnosticLogService(const DiagnosticLogService&) = delete;
     DiagnosticLogService& operator=(const DiagnosticLogService&) = delete;
-
-    static DiagnosticLogService& instance();
 
     // Creates "diagnostic_logs" (0700) under `supportDirectory`, or under the
     // platform's application-support folder when empty, and writes the first

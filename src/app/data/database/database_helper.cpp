@@ -280,15 +280,6 @@ DatabaseHelper::DatabaseHelper(QString databasesPath)
 
 DatabaseHelper::~DatabaseHelper() { closeConnection(); }
 
-DatabaseHelper& DatabaseHelper::instance() {
-    static DatabaseHelper helper([] {
-        if (auto* registry = PluginRegistry::current())
-            if (auto* plugin = registry->find<SqlitePlugin>()) return plugin->databasesPath();
-        return SqlitePlugin().databasesPath();
-    }());
-    return helper;
-}
-
 QString DatabaseHelper::filePath() const {
     return QDir(m_databasesPath).filePath(QLatin1String(kFileName));
 }

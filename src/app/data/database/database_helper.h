@@ -26,7 +26,6 @@ public:
     DatabaseHelper& operator=(const DatabaseHelper&) = delete;
 
     // The process-wide helper over the SQLite plug-in's databases folder.
-    static DatabaseHelper& instance();
 
     QString filePath() const;
     // The open database; opened (and created or upgraded) on first use. A file

@@ -1,6 +1,5 @@
 #include "data/repositories/device_repository.h"
 #include "data/services/device_api/api_service.h"
-#include "data/services/media_sync/cover_sync_service.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include <QPointer>
 
@@ -13,13 +12,6 @@ DeviceRepository::DeviceRepository(ApiService* api, ScannerFactory scanners, std
     : QObject(parent), m_injectedApi(api), m_scanners(std::move(scanners)), m_stopCoverSync(std::move(stopCoverSync)) {}
 
 DeviceRepository::~DeviceRepository() = default;
-
-DeviceRepository& DeviceRepository::instance() {
-    // The process-wide repository stops the process-wide cover synchronisation.
-    static DeviceRepository* repository =
-        new DeviceRepository(nullptr, {}, [] { CoverSyncService::instance().stopSync(); });
-    return *repository;
-}
 
 void DeviceRepository::setCoverSyncStopper(std::function<void()> stopCoverSync) {
     m_stopCoverSync = std::move(stopCoverSync);
@@ -39,7 +31,7 @@ void DeviceRepository::initialize() {
         qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("设备丢失: ") + device.name;
     });
     connect(m_scanner.get(), &DualMdnsScanner::devicesChanged, this, &DeviceRepository::devicesChanged);
-    m_api = m_injectedApi ? m_injectedApi : &ApiService::instance();
+    m_api = m_injectedApi;
     m_initialized = true;
     qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("双协议设备仓库初始化完成");
 }

@@ -25,14 +25,13 @@ public:
 
     using ScannerFactory = std::function<std::unique_ptr<DualMdnsScanner>()>;
 
-    // `api` null: the process-wide client, taken by initialize(). `scanners`
-    // empty: a scanner over the machine's own network. `stopCoverSync` stops
-    // the cover synchronisation when the device is disconnected.
-    explicit DeviceRepository(ApiService* api = nullptr, ScannerFactory scanners = {},
+    // `api` is taken by initialize(). `scanners` empty: a scanner over the
+    // machine's own network. `stopCoverSync` stops the cover synchronisation
+    // when the device is disconnected.
+    explicit DeviceRepository(ApiService* api, ScannerFactory scanners = {},
                               std::function<void()> stopCoverSync = {}, QObject* parent = nullptr);
     ~DeviceRepository() override;
 
-    static DeviceRepository& instance();
     void setCoverSyncStopper(std::function<void()> stopCoverSync);
 
     void initialize();

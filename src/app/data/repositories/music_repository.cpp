@@ -54,23 +54,14 @@ MusicRepository::MusicRepository(LibraryApi* api, DatabaseHelper* database, Pref
 
 MusicRepository::~MusicRepository() = default;
 
-MusicRepository& MusicRepository::instance() {
-    static MusicRepository repository;
-    return repository;
-}
-
 void MusicRepository::initialize() {
     if (m_initialized) {
         qDebug().noquote() << "MusicRepository already initialized";
         return;
     }
-    if (!m_injectedApi) {
-        static LibraryApi library(ApiService::instance());
-        m_injectedApi = &library;
-    }
     m_api = m_injectedApi;
-    m_database = m_injectedDatabase ? m_injectedDatabase : &DatabaseHelper::instance();
-    m_preferences = m_injectedPreferences ? m_injectedPreferences : &PreferencesUtils::instance();
+    m_database = m_injectedDatabase;
+    m_preferences = m_injectedPreferences;
     m_initialized = true;
     qDebug().noquote() << "MusicRepository initialized";
 }

@@ -24,14 +24,12 @@ public:
     static constexpr int kDeviceTransferLimit = 200;
     static constexpr auto kNotInitialized = "MusicRepository not initialized. Call initialize() first.";
 
-    // Dependencies left null are the process-wide ones, taken by initialize().
-    explicit MusicRepository(LibraryApi* library = nullptr, DatabaseHelper* database = nullptr,
-                             PreferencesUtils* preferences = nullptr);
+    // The dependencies are taken by initialize(); until then every call fails.
+    explicit MusicRepository(LibraryApi* library, DatabaseHelper* database, PreferencesUtils* preferences);
     ~MusicRepository();
     MusicRepository(const MusicRepository&) = delete;
     MusicRepository& operator=(const MusicRepository&) = delete;
 
-    static MusicRepository& instance();
 
     void initialize();
     bool isInitialized() const { return m_initialized; }

@@ -19,11 +19,6 @@ bool run(QSqlQuery& q, const QString& sql, const QVariantList& values, const QSt
 SearchHistoryRepository::SearchHistoryRepository(DatabaseHelper& database, Clock& clock)
     : m_database(database), m_clock(clock) {}
 
-SearchHistoryRepository& SearchHistoryRepository::instance() {
-    static SearchHistoryRepository repository(DatabaseHelper::instance(), Clock::system());
-    return repository;
-}
-
 void SearchHistoryRepository::initialize() {
     QSqlDatabase db = m_database.database();
     QSqlQuery q(db);

@@ -14,7 +14,6 @@ public:
     static constexpr int kMaxEntries = 20;
 
     explicit SearchHistoryRepository(DatabaseHelper& database, Clock& clock);
-    static SearchHistoryRepository& instance();
 
     void initialize();
     // Trimmed; a blank keyword is ignored; a repeat moves to the top.

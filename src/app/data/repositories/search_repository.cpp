@@ -5,17 +5,9 @@
 #include <QCoroSignal>
 #include <QPointer>
 
-SearchRepository::SearchRepository(DatabaseHelper* database, PreferencesUtils* preferences,
-                                   GenreClassificationService* genres, QObject* parent)
-    : QObject(parent),
-      m_database(database ? *database : DatabaseHelper::instance()),
-      m_preferences(preferences ? *preferences : PreferencesUtils::instance()),
-      m_genres(genres ? *genres : GenreClassificationService::instance()) {}
-
-SearchRepository& SearchRepository::instance() {
-    static SearchRepository* repository = new SearchRepository();
-    return *repository;
-}
+SearchRepository::SearchRepository(DatabaseHelper& database, PreferencesUtils& preferences,
+                                   GenreClassificationService& genres, QObject* parent)
+    : QObject(parent), m_database(database), m_preferences(preferences), m_genres(genres) {}
 
 QCoro::Task<> SearchRepository::ensureInitialized() {
     if (m_initialized) co_return;

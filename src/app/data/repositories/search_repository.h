@@ -16,10 +16,8 @@ class PreferencesUtils;
 class APP_EXPORT SearchRepository : public QObject {
     Q_OBJECT
 public:
-    // Null dependencies are the process-wide ones.
-    explicit SearchRepository(DatabaseHelper* database = nullptr, PreferencesUtils* preferences = nullptr,
-                              GenreClassificationService* genres = nullptr, QObject* parent = nullptr);
-    static SearchRepository& instance();
+    explicit SearchRepository(DatabaseHelper& database, PreferencesUtils& preferences,
+                              GenreClassificationService& genres, QObject* parent = nullptr);
 
     bool isInitialized() const { return m_initialized; }
 

@@ -1,11 +1,8 @@
 #include "generated/l10n/qml_catalogue.h"
+#include "my_app.h"
 #include "providers/locale_provider.h"
 #include <QJSEngine>
 #include <QPointer>
-
-namespace {
-QPointer<QmlCatalogue> g_instance;
-}
 
 QmlCatalogue::QmlCatalogue(LocaleProvider& provider, QObject* parent)
     : QQmlPropertyMap(this, parent), m_provider(provider) {
@@ -29,12 +26,4 @@ QString QmlCatalogue::message(const QString& key, const QVariantList& arguments,
     return m_catalogue.message(key, arguments);
 }
 
-QmlCatalogue* QmlCatalogue::create(QQmlEngine*, QJSEngine*) {
-    Q_ASSERT_X(g_instance, "QmlCatalogue::create", "the app creates the catalogue before QML loads");
-    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
-    return g_instance;
-}
-
-void QmlCatalogue::setInstance(QmlCatalogue* catalogue) {
-    g_instance = catalogue;
-}
+QmlCatalogue* QmlCatalogue::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::catalogue); }

@@ -29,7 +29,6 @@ public:
                                 const QString& localeName = {}) const;
 
     static QmlCatalogue* create(QQmlEngine*, QJSEngine*);
-    static void setInstance(QmlCatalogue* catalogue);
 
 private:
     void reload();

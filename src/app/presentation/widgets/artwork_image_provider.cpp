@@ -1,5 +1,4 @@
 #include "presentation/widgets/artwork_image_provider.h"
-#include "data/services/device_api/api_service.h"
 #include "data/services/media_sync/artwork_url_utils.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include <QBuffer>
@@ -129,14 +128,6 @@ ArtworkImageProvider::Loader ArtworkImageProvider::loaderFor(DeviceArtworkServic
         if (artwork.isDeviceCoverUrl(url))
             co_return co_await artwork.load(url, artwork.endpointGeneration(), ArtworkUrlUtils::imageHeadersFor(url));
         co_return co_await fetchNetworkArtwork(guardedNetwork, url);
-    };
-}
-
-ArtworkImageProvider::Loader ArtworkImageProvider::defaultLoader() {
-    // Resolved on the first image, not at start-up.
-    return [](QString url) -> QCoro::Task<std::optional<QByteArray>> {
-        static const Loader loader = loaderFor(DeviceArtworkService::instance(), ApiService::instance().network());
-        co_return co_await loader(std::move(url));
     };
 }
 

@@ -26,8 +26,6 @@ public:
 
     // Device covers through `artwork`, other http(s) URLs through `network`.
     static Loader loaderFor(DeviceArtworkService& artwork, QNetworkAccessManager& network);
-    // The same over the process-wide artwork service and device client.
-    static Loader defaultLoader();
 
     // The image source QML uses for an artwork URL, and back.
     static QString imageSource(const QString& url);

@@ -10,14 +10,14 @@ class TestLyricService : public QObject {
     Q_OBJECT
     QList<LyricService::Query> m_sent;
     QList<std::optional<QJsonObject>> m_replies;  // one per request, in order
+    LyricService m_service{[this](LyricService::Query q) -> QCoro::Task<std::optional<QJsonObject>> {
+        m_sent << q;
+        co_return m_replies.isEmpty() ? std::nullopt : m_replies.takeFirst();
+    }};
 
     void script(QList<std::optional<QJsonObject>> replies) {
         m_sent.clear();
         m_replies = std::move(replies);
-        LyricService::setFetcher([this](LyricService::Query q) -> QCoro::Task<std::optional<QJsonObject>> {
-            m_sent << q;
-            co_return m_replies.isEmpty() ? std::nullopt : m_replies.takeFirst();
-        });
     }
     static LyricService::Query kugouTrack() {
         LyricService::Query q;
@@ -66,7 +66,7 @@ private slots:
         script({});
         LyricService::Query q;
         q.title = ".mp3";
-        const auto result = QCoro::waitFor(LyricService::loadLyricForSong(q));
+        const auto result = QCoro::waitFor(m_service.loadLyricForSong(q));
         QCOMPARE(result.state, LyricLoadState::error);
         QVERIFY(m_sent.isEmpty());
     }
@@ -74,7 +74,7 @@ private slots:
     void kugouMissRetriesWithExternalPath() {
         script({QJsonObject{{"status", "NoT_FoUnD"}},
                 QJsonObject{{"lyrics", "[00:01.00]hello"}, {"fetchSource", "ai"}}});
-        const auto result = QCoro::waitFor(LyricService::loadLyricForSong(kugouTrack()));
+        const auto result = QCoro::waitFor(m_service.loadLyricForSong(kugouTrack()));
         QCOMPARE(m_sent.size(), 2);
         const auto& retry = m_sent[1];
         QCOMPARE(retry.musicPath, QString("external_com.vessany.kugouhifi:kg12345"));
@@ -121,7 +121,7 @@ private slots:
         script({QJsonObject{{"status", "not_found"}}});
         auto q = kugouTrack();
         q.songId = "id=%zz";
-        const auto result = QCoro::waitFor(LyricService::loadLyricForSong(q));
+        const auto result = QCoro::waitFor(m_service.loadLyricForSong(q));
         QCOMPARE(result.state, LyricLoadState::error);
         QCOMPARE(m_sent.size(), 1);
     }
@@ -142,7 +142,7 @@ private slots:
         script({reply});
         LyricService::Query q;
         q.title = "Song";
-        const auto result = QCoro::waitFor(LyricService::loadLyricForSong(q));
+        const auto result = QCoro::waitFor(m_service.loadLyricForSong(q));
         QCOMPARE(result.state, state);
         QCOMPARE(result.lyric.has_value(), hasLyric);
         if (hasLyric) QCOMPARE(result.lyric->lines.first().text, QString("a"));

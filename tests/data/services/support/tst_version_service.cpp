@@ -1,4 +1,5 @@
 #include "platform/package_info_plugin.h"
+#include "platform/preferences_plugin.h"
 #include "providers/update_download_provider.h"
 #include "data/services/support/version_service.h"
 #include <QCoroTask>
@@ -91,12 +92,12 @@ private slots:
         QFETCH(bool, needed);
         FixedPackageInfo info;
         info.build_ = installedBuild;
-        VersionService service(&m_network, url("/qudong/device_update_app.json"), &info);
+        VersionService service(m_network, url("/qudong/device_update_app.json"), &info);
         QCOMPARE(QCoro::waitFor(service.needsUpdate(data)), needed);
     }
 
     void fetchesManifest() {
-        VersionService service(&m_network, url("/qudong/device_update_app.json"));
+        VersionService service(m_network, url("/qudong/device_update_app.json"));
         const auto manifest = QCoro::waitFor(service.checkForUpdate());
         QCOMPARE(manifest.value("data").toObject().value("version").toString(), QString("1.4.0"));
     }
@@ -110,7 +111,7 @@ private slots:
     void reportsFetchFailures() {
         QFETCH(QString, path);
         QFETCH(QString, prefix);
-        VersionService service(&m_network, url(path));
+        VersionService service(m_network, url(path));
         const QString error = errorOf(service.checkForUpdate());
         QVERIFY2(error.startsWith(prefix), qPrintable(error));
     }
@@ -122,7 +123,8 @@ private slots:
     }
 
     void downloadProviderInitialisesOnce() {
-        UpdateDownloadProvider provider;
+        PreferencesPlugin preferences;
+        UpdateDownloadProvider provider(preferences);
         QSignalSpy changed(&provider, &UpdateDownloadProvider::changed);
         QVERIFY(!QCoro::waitFor(provider.discardTrackedDownloadIfOutdated()));
         QVERIFY(provider.initialized());

@@ -48,11 +48,6 @@ ApiService::Device ApiService::deviceFrom(const ServiceInfo& info) {
     return {info.name, info.address, static_cast<int>(info.port), info.sn.value_or(QString())};
 }
 
-ApiService& ApiService::instance() {
-    static ApiService* service = new ApiService();
-    return *service;
-}
-
 QString ApiService::baseUrl() const {
     // The secondary slot serves only while no current device is bound, so it
     // cannot redirect the current device's requests.

@@ -54,9 +54,6 @@ public:
                         LocalAddressLookup localAddress = {}, QObject* parent = nullptr);
     ~ApiService() override;
 
-    // The process-wide instance.
-    static ApiService& instance();
-
     // ---- transport -------------------------------------------------------
     // Sends one request. Never throws; failures come back in ApiReply::error.
     QCoro::Task<ApiReply> send(ApiRequest request);

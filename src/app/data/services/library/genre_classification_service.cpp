@@ -31,11 +31,6 @@ std::optional<GenreClassificationService::Table> readTable(const QString& path) 
 
 GenreClassificationService::GenreClassificationService(QString assetPath) : m_assetPath(std::move(assetPath)) {}
 
-GenreClassificationService& GenreClassificationService::instance() {
-    static GenreClassificationService service;
-    return service;
-}
-
 QCoro::Task<> GenreClassificationService::initialize() {
     if (m_table) co_return;
     m_table = readTable(m_assetPath).value_or(Table{});

@@ -15,7 +15,6 @@ public:
     static constexpr auto kDefaultAssetPath = ":/Vessany/assets/data/genreData.json";
 
     explicit GenreClassificationService(QString assetPath = QString::fromLatin1(kDefaultAssetPath));
-    static GenreClassificationService& instance();
 
     // Reads the asset on the first call only; a missing or bad asset leaves an
     // empty table, and a later call does not read it again.

@@ -10,11 +10,6 @@
 
 namespace {
 
-LyricService::Fetcher& fetcher() {
-    static LyricService::Fetcher f;
-    return f;
-}
-
 QString orNull(const QString& text) { return text.isNull() ? QStringLiteral("null") : text; }
 QString orNull(std::optional<int> value) { return value ? QString::number(*value) : QStringLiteral("null"); }
 
@@ -67,8 +62,6 @@ const QRegularExpression& bareSongIdPattern() {
 }
 
 }  // namespace
-
-void LyricService::setFetcher(Fetcher f) { fetcher() = std::move(f); }
 
 QString LyricService::cleanSongName(const QString& name) {
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
@@ -178,7 +171,7 @@ QCoro::Task<LyricLoadResult> LyricService::fetchLyricFromNetwork(Query query) {
                                   ", musicPath=" + orNull(query.musicPath) + ", trackId=" + orNull(query.trackId) +
                                   ", sourcePlatform=" + orNull(query.sourcePlatform) + ", songId=" +
                                   orNull(query.songId) + ", remoteSourceId=" + orNull(query.remoteSourceId);
-        const Fetcher ask = fetcher();
+        const Fetcher ask = m_fetcher;  // a copy: called again after the first co_await
         if (!ask) throw std::runtime_error("no device client");
         std::optional<QJsonObject> reply = co_await ask(query);
         if (resolveLoadState(reply) == LyricLoadState::notFound) {

@@ -7,7 +7,7 @@
 
 // The app side of the player's lyrics search: cleans the query, asks the
 // player, retries once with the external Rodaz OvAv path when the player found
-// nothing for such a track, and parses the LRC answer. Stateless.
+// nothing for such a track, and parses the LRC answer. Holds only its fetcher.
 class APP_EXPORT LyricService {
 public:
     static constexpr auto kKugouHifiPackage = "com.vessany.kugouhifi";
@@ -34,10 +34,12 @@ public:
     // Sends the query to the player ("/music/getLyrics/v2/json") and gives the
     // reply as an object, or none; the device API client's lyrics call.
     using Fetcher = std::function<QCoro::Task<std::optional<QJsonObject>>(Query)>;
-    static void setFetcher(Fetcher fetcher);
+
+    explicit LyricService(Fetcher fetcher) : m_fetcher(std::move(fetcher)) {}
+    bool hasFetcher() const { return bool(m_fetcher); }
 
     // Never fails: every error becomes the failure result.
-    static QCoro::Task<LyricLoadResult> loadLyricForSong(Query song);
+    QCoro::Task<LyricLoadResult> loadLyricForSong(Query song);
     static LyricModel createEmptyLyric() { return {}; }
     static LyricModel parseLrcContent(const QString& text);
 
@@ -53,5 +55,7 @@ public:
     static QString stripTrackSuffix(const QString& text);
 
 private:
-    static QCoro::Task<LyricLoadResult> fetchLyricFromNetwork(Query query);
+    QCoro::Task<LyricLoadResult> fetchLyricFromNetwork(Query query);
+
+    Fetcher m_fetcher;
 };

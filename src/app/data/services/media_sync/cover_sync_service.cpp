@@ -43,12 +43,6 @@ CoverSyncService::CoverSyncService(Dependencies deps, QObject* parent)
                                    kBatchSize},
                            parent) {}
 
-CoverSyncService& CoverSyncService::instance() {
-    static CoversApi covers(ApiService::instance());
-    static CoverSyncService service({&ApiService::instance(), &covers, &DatabaseHelper::instance(), nullptr, {}});
-    return service;
-}
-
 bool CoverSyncService::needsSync(const MusicModel& track) const {
     auto verdict = [&track](const char* reason, bool needed) {
         coverSyncLog(track.name + QString::fromUtf8(reason));

@@ -15,7 +15,6 @@ public:
     static constexpr int kBatchSize = 5;
 
     explicit CoverSyncService(Dependencies deps, QObject* parent = nullptr);
-    static CoverSyncService& instance();
 
     // Songs of the current serial whose local cover is missing, empty or
     // outside the covers folder, in table order; none when unreadable.

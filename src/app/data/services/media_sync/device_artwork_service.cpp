@@ -1,4 +1,5 @@
 #include "data/services/media_sync/device_artwork_service.h"
+#include "core/async/detached_task.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/clock.h"
 #include <QCoroSignal>
@@ -57,11 +58,6 @@ DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api)
         [&api] { return api.deviceEndpointGeneration(); },
         [&api] { return api.baseUrl(); },
         nullptr};
-}
-
-DeviceArtworkService& DeviceArtworkService::instance() {
-    static DeviceArtworkService service(forApi(ApiService::instance()));
-    return service;
 }
 
 quint64 DeviceArtworkService::endpointGeneration() const {
@@ -164,7 +160,7 @@ void DeviceArtworkService::drainQueue() {
         QueuedArtworkRequest request = std::move(m_queue.front());
         m_queue.pop_front();
         ++m_activeFetches;
-        runFetch(std::move(request));
+        Async::startDetached(runFetch(std::move(request)), "device artwork fetch");
     }
 }
 

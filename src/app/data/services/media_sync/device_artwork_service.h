@@ -45,8 +45,6 @@ public:
 
     // Fetching through the given device API client.
     static Dependencies forApi(ApiService& api);
-    // The process-wide instance, fetching through the device API client.
-    static DeviceArtworkService& instance();
 
     quint64 endpointGeneration() const;
     QCoro::Task<std::optional<QByteArray>> load(QString url, std::optional<quint64> endpointGeneration = {},

@@ -1,6 +1,7 @@
 #include "data/services/media_sync/media_file_sync_service.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/clock.h"
+#include "core/async/detached_task.h"
 #include "data/database/database_helper.h"
 #include "core/media/media_storage_location.h"
 #include <QDir>
@@ -60,7 +61,8 @@ QCoro::Task<> MediaFileSyncService::startSync(QString serial) {
     mediaSyncLog(m_profile.foundWork);
     m_syncing = true;
     m_runEndpointGeneration = m_deps.api ? m_deps.api->deviceEndpointGeneration() : 0;
-    run(++m_runGeneration);  // runs on; it checks its generation after every wait
+    // Runs on; it checks its generation after every wait.
+    Async::startDetached(run(++m_runGeneration), "media file sync run");
 }
 
 void MediaFileSyncService::stopSync() {

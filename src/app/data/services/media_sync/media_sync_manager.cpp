@@ -28,12 +28,6 @@ MediaSyncManager::MediaSyncManager(Dependencies deps) : m_deps(deps) {
     if (!m_deps.clock) m_deps.clock = &Clock::system();
 }
 
-MediaSyncManager& MediaSyncManager::instance() {
-    static MediaSyncManager manager({&CoverSyncService::instance(), &SingerPhotoSyncService::instance(),
-                                     &DatabaseHelper::instance(), nullptr});
-    return manager;
-}
-
 void MediaSyncManager::rememberStart(const QString& serial, qint64 now) {
     if (!m_lastStartMs.contains(serial) && m_lastStartMs.size() >= kMaxRememberedSerials) {
         for (auto it = m_lastStartMs.begin(); it != m_lastStartMs.end();)

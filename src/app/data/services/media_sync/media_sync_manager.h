@@ -26,7 +26,6 @@ public:
     };
 
     explicit MediaSyncManager(Dependencies deps);
-    static MediaSyncManager& instance();
 
     // `serial` is taken exactly as given: serials differing in case are separate devices here.
     QCoro::Task<> startSmartSync(QString serial);

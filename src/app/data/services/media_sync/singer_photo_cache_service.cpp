@@ -6,11 +6,6 @@
 SingerPhotoCacheService::SingerPhotoCacheService(Fetcher fetcher, Clock* clock)
     : m_fetcher(std::move(fetcher)), m_clock(clock) {}
 
-SingerPhotoCacheService& SingerPhotoCacheService::instance() {
-    static SingerPhotoCacheService service;
-    return service;
-}
-
 Clock& SingerPhotoCacheService::clock() const { return m_clock ? *m_clock : Clock::system(); }
 
 std::optional<QByteArray> SingerPhotoCacheService::get(const QString& artistName) const {

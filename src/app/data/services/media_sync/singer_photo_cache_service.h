@@ -41,10 +41,9 @@ public:
     // Photos are kept for the session but bounded; the oldest stored leaves first.
     static constexpr int kMaxPhotos = 300;
 
-    explicit SingerPhotoCacheService(Fetcher fetcher = {}, Clock* clock = nullptr);
-    static SingerPhotoCacheService& instance();
+    explicit SingerPhotoCacheService(Fetcher fetcher, Clock* clock = nullptr);
 
-    void setFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
+    bool hasFetcher() const { return bool(m_fetcher); }
 
     std::optional<QByteArray> get(const QString& artistName) const;
     // True when at least one photo was newly decoded and stored.

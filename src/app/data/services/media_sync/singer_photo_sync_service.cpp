@@ -40,12 +40,6 @@ SingerPhotoSyncService::SingerPhotoSyncService(Dependencies deps, QObject* paren
                                    kBatchSize},
                            parent) {}
 
-SingerPhotoSyncService& SingerPhotoSyncService::instance() {
-    static CoversApi covers(ApiService::instance());
-    static SingerPhotoSyncService service({&ApiService::instance(), &covers, &DatabaseHelper::instance(), nullptr, {}});
-    return service;
-}
-
 QString SingerPhotoSyncService::photoFile(const QString& artist) const {
     return folder().value_or(QString()) + u'/' + safeMediaFileName(QStringLiteral("singer_"), artist);
 }

@@ -18,7 +18,6 @@ public:
     };
 
     explicit SingerPhotoSyncService(Dependencies deps, QObject* parent = nullptr);
-    static SingerPhotoSyncService& instance();
 
     // Artists of the current serial whose photo file is missing or empty, in
     // first-seen order; none when unreadable. Empty while the folder is unknown.

@@ -48,21 +48,6 @@ QString portText(const QJsonObject& record) {
 
 PreferencesUtils::PreferencesUtils(PreferencesPlugin& store, Clock& clock) : m_store(store), m_clock(clock) {}
 
-PreferencesUtils& PreferencesUtils::instance() {
-    static PreferencesUtils* utils = [] {
-        auto* registry = PluginRegistry::current();
-        PreferencesPlugin* prefs = registry ? registry->find<PreferencesPlugin>() : nullptr;
-        if (!prefs) {
-            // No registered store (a tool or a test without one): keep the
-            // values in memory for this run.
-            static PreferencesPlugin memoryOnly;
-            prefs = &memoryOnly;
-        }
-        return new PreferencesUtils(*prefs, Clock::system());
-    }();
-    return *utils;
-}
-
 void PreferencesUtils::init() {
     if (m_initialized) return;
     m_initialized = true;

@@ -22,8 +22,6 @@ public:
     static constexpr int kMaxRecentDevices = 50;
 
     explicit PreferencesUtils(PreferencesPlugin& store, Clock& clock);
-    // The process-wide instance over the registered preference plug-in.
-    static PreferencesUtils& instance();
 
     void init();
 

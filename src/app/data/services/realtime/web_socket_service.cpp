@@ -95,16 +95,6 @@ WebSocketService::~WebSocketService() {
     if (m_deviceProductInfoPending) m_deviceProductInfoPending->complete(std::nullopt);
 }
 
-WebSocketService& WebSocketService::instance() {
-    static QPointer<WebSocketService> service;
-    if (!service) {
-        PluginRegistry* registry = PluginRegistry::current();
-        service = new WebSocketService(Clock::system(), registry ? registry->find<PreferencesPlugin>() : nullptr,
-                                       QCoreApplication::instance());
-    }
-    return *service;
-}
-
 void WebSocketService::setPlatformDelegate(std::unique_ptr<WebSocketPlatformDelegate> delegate) {
     m_platformDelegate = delegate ? std::move(delegate) : std::make_unique<DefaultWebSocketPlatformDelegate>();
 }

@@ -62,10 +62,6 @@ public:
     explicit WebSocketService(Clock& clock, PreferencesPlugin* preferences = nullptr, QObject* parent = nullptr);
     ~WebSocketService() override;
 
-    // The process-wide client, on the system clock and the registered
-    // preference store.
-    static WebSocketService& instance();
-
     // Dependencies (tests and the app root set these once, before use).
     void setPlatformDelegate(std::unique_ptr<WebSocketPlatformDelegate> delegate);
     void setTcpProbe(ReachabilityProbe probe) { m_tcpProbe = std::move(probe); }

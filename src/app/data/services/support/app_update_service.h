@@ -2,11 +2,5 @@
 #include "app_export.h"
 
 // The in-app updater. The desktop app does not download or install updates
-// itself, so it has no operations; it exists for the download state to own.
-class APP_EXPORT AppUpdateService {
-public:
-    static AppUpdateService& instance() {
-        static AppUpdateService service;
-        return service;
-    }
-};
+// itself, so it has no operations; the app root owns the one instance.
+class APP_EXPORT AppUpdateService {};

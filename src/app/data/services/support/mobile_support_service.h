@@ -48,6 +48,7 @@ public:
 
     explicit MobileSupportService(Options options);
     ~MobileSupportService();
+    const Options& options() const { return m_options; }
 
     QCoro::Task<MobileDeviceIdentity> loadDeviceIdentity(const QString& currentSerial, bool hasCurrentDevice);
     QCoro::Task<MobileSupportResult> submitFeedback(QString category, QString contact, QString content,

@@ -1,37 +1,22 @@
 #include "data/services/support/version_service.h"
 #include "platform/package_info_plugin.h"
-#include "platform/plugin_registry.h"
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <stdexcept>
 
-VersionService::VersionService(QNetworkAccessManager* network, QUrl manifestUrl, PackageInfoPlugin* packageInfo)
-    : m_network(network), m_manifestUrl(std::move(manifestUrl)), m_packageInfo(packageInfo) {
-    if (!m_network) {
-        m_ownNetwork = std::make_unique<QNetworkAccessManager>();
-        m_network = m_ownNetwork.get();
-    }
-}
+VersionService::VersionService(QNetworkAccessManager& network, QUrl manifestUrl, PackageInfoPlugin* packageInfo)
+    : m_network(network), m_manifestUrl(std::move(manifestUrl)), m_packageInfo(packageInfo) {}
 
 VersionService::~VersionService() = default;
 
-VersionService& VersionService::instance() {
-    static VersionService service;
-    return service;
-}
-
-PackageInfoPlugin* VersionService::packageInfo() const {
-    if (m_packageInfo) return m_packageInfo;
-    auto* registry = PluginRegistry::current();
-    return registry ? registry->find<PackageInfoPlugin>() : nullptr;
-}
+PackageInfoPlugin* VersionService::packageInfo() const { return m_packageInfo; }
 
 QCoro::Task<QJsonObject> VersionService::checkForUpdate() {
     QNetworkRequest request(m_manifestUrl);
     request.setTransferTimeout(kTimeoutMs);
-    std::unique_ptr<QNetworkReply> reply(co_await m_network->get(request));
+    std::unique_ptr<QNetworkReply> reply(co_await m_network.get(request));
     if (reply->error() != QNetworkReply::NoError)
         throw std::runtime_error(("网络请求失败: " + reply->errorString()).toStdString());
     QJsonParseError error;

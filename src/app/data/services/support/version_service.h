@@ -15,12 +15,13 @@ public:
     static constexpr auto kDefaultManifestUrl = "https://www.vessany.com/qudong/device_update_app.json";
     static constexpr int kTimeoutMs = 10'000;
 
-    // Null network / package info: a manager of its own / the registered plug-in.
-    explicit VersionService(QNetworkAccessManager* network = nullptr,
+    // Null package info: the installed version is unknown, so no update is offered.
+    explicit VersionService(QNetworkAccessManager& network,
                             QUrl manifestUrl = QUrl(QString::fromLatin1(kDefaultManifestUrl)),
                             PackageInfoPlugin* packageInfo = nullptr);
     ~VersionService();
-    static VersionService& instance();
+
+    QNetworkAccessManager& network() const { return m_network; }
 
     // The manifest object ("code", "data"). Throws std::runtime_error with
     // "网络请求失败: ..." or "解析数据失败: ...".
@@ -39,8 +40,7 @@ public:
 private:
     PackageInfoPlugin* packageInfo() const;
 
-    QNetworkAccessManager* m_network;
-    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
+    QNetworkAccessManager& m_network;
     QUrl m_manifestUrl;
     PackageInfoPlugin* m_packageInfo;
 };

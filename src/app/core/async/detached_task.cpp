@@ -1,0 +1,23 @@
+#include "core/async/detached_task.h"
+#include <QByteArray>
+#include <QDebug>
+#include <exception>
+
+namespace {
+QCoro::Task<> awaitDetachedTask(QCoro::Task<> task, QByteArray what) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[Async]" << QString::fromUtf8(what) << "failed:" << QString::fromUtf8(e.what());
+    } catch (...) {
+        qWarning().noquote() << "[Async]" << QString::fromUtf8(what) << "failed with an unknown error";
+    }
+}
+}  // namespace
+
+namespace Async {
+void startDetached(QCoro::Task<> task, const char* what) {
+    // The frame outlives the dropped handle and frees itself when it ends.
+    [[maybe_unused]] auto running = awaitDetachedTask(std::move(task), QByteArray(what));
+}
+}  // namespace Async

@@ -1,0 +1,195 @@
+#include "my_app.h"
+#include "core/async/clock.h"
+#include "core/log/diagnostic_log_service.h"
+#include "data/database/database_helper.h"
+#include "data/repositories/device_music_home_summary_api.h"
+#include "data/repositories/device_repository.h"
+#include "data/repositories/device_ve_link_repository.h"
+#include "data/repositories/favorite_repository.h"
+#include "data/repositories/music_home_summary_repository.h"
+#include "data/repositories/music_repository.h"
+#include "data/repositories/search_history_repository.h"
+#include "data/repositories/search_repository.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/device_api/covers_api.h"
+#include "data/services/device_api/device_api_clients.h"
+#include "data/services/device_api/library_api.h"
+#include "data/services/device_api/lyrics_api.h"
+#include "data/services/device_api/storage_api.h"
+#include "data/services/preferences/scan_sync_settings.h"
+#include "data/services/library/genre_classification_service.h"
+#include "data/services/lyrics/lyric_service.h"
+#include "data/services/media_sync/cover_sync_service.h"
+#include "data/services/media_sync/device_artwork_service.h"
+#include "data/services/media_sync/media_sync_manager.h"
+#include "data/services/media_sync/singer_photo_cache_service.h"
+#include "data/services/media_sync/singer_photo_sync_service.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/realtime/web_socket_service.h"
+#include "data/services/support/app_update_service.h"
+#include "data/services/support/mobile_support_cooldown_store.h"
+#include "data/services/support/mobile_support_service.h"
+#include "data/services/support/version_service.h"
+#include "generated/l10n/qml_catalogue.h"
+#include "platform/package_info_plugin.h"
+#include "platform/path_provider_plugin.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "platform/sqlite_plugin.h"
+#include "providers/app_orientation_mode.h"
+#include "providers/privacy_consent_service.h"
+#include "providers/theme_provider.h"
+#include "providers/toast_utils.h"
+#include "providers/update_download_provider.h"
+#include "providers/volume_slider_settings_provider.h"
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <stdexcept>
+
+namespace {
+MyApp* g_currentRoot = nullptr;
+
+// The registered plug-in, or a stand-in kept by the root when the registry
+// has none (a tool or a test that registers only some).
+template <class T>
+T* registeredOrOwn(PluginRegistry& registry, std::unique_ptr<T>& own) {
+    if (T* found = registry.find<T>()) return found;
+    own = std::make_unique<T>();
+    return own.get();
+}
+
+// The device's lyrics call for the lyric service's query.
+LyricService::Fetcher deviceLyricFetcher(LyricsApi& api) {
+    return [&api](LyricService::Query query) -> QCoro::Task<std::optional<QJsonObject>> {
+        LyricsApi::LyricQuery request;
+        request.album = query.album;
+        request.artist = query.artist;
+        request.durationSec = query.durationSec.value_or(0);
+        request.musicPath = query.musicPath;
+        request.remoteSourceId = query.remoteSourceId;
+        request.songId = query.songId;
+        request.sourcePlatform = query.sourcePlatform;
+        request.title = query.title;
+        request.trackId = query.trackId.value_or(0);
+        co_return co_await api.getLyricsV2(std::move(request));
+    };
+}
+
+// The device's singer photo call, read back into the cache's reply.
+SingerPhotoCacheService::Fetcher deviceSingerPhotoFetcher(CoversApi& api) {
+    return [&api](QJsonArray entries) -> QCoro::Task<SingerPhotoCacheService::PhotoReply> {
+        QList<QPair<QString, QString>> singers;
+        for (const QJsonValue& entry : std::as_const(entries)) {
+            const QJsonObject o = entry.toObject();
+            singers.append({o.value(QStringLiteral("artistName")).toString(),
+                            o.value(QStringLiteral("artistPath")).toString()});
+        }
+        const ApiResult<QJsonObject> result = co_await api.getSingerPhotos(std::move(singers));
+        if (!result.ok()) throw std::runtime_error(result.error.message.toStdString());
+        SingerPhotoCacheService::PhotoReply reply;
+        reply.code = result.value->value(QStringLiteral("code")).toInt(-1);
+        reply.message = result.value->value(QStringLiteral("message")).toString();
+        for (const QJsonValue& item : result.value->value(QStringLiteral("data")).toArray()) {
+            const QJsonObject o = item.toObject();
+            const QString content = o.value(QStringLiteral("coverContent")).toString();
+            reply.items.append({o.value(QStringLiteral("artistName")).toString(),
+                                content.isEmpty() ? std::nullopt : std::optional<QString>(content)});
+        }
+        co_return reply;
+    };
+}
+}  // namespace
+
+MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLocale) : m_clock(Clock::system()) {
+    Q_ASSERT_X(!g_currentRoot, "MyApp", "one root per process at a time");
+
+    m_preferenceStore = registeredOrOwn(registry, m_ownPreferenceStore);
+    m_sqlite = registeredOrOwn(registry, m_ownSqlite);
+    m_paths = registeredOrOwn(registry, m_ownPaths);
+    m_packageInfo = registeredOrOwn(registry, m_ownPackageInfo);
+
+    // The log comes first so that every later line, Qt's own warnings and an
+    // uncaught error all reach it.
+    m_diagnosticLog = std::make_unique<DiagnosticLogService>(m_clock);
+    QString logError;
+    if (!m_diagnosticLog->initialize(m_paths->applicationSupportDirectory(), &logError))
+        qWarning().noquote() << "[DiagnosticLog] initialization failed:" << logError;
+    m_diagnosticLog->installMessageHandler();
+    m_diagnosticLog->installTerminateHandler();
+
+    m_database = std::make_unique<DatabaseHelper>(m_sqlite->databasesPath());
+    m_preferences = std::make_unique<PreferencesUtils>(*m_preferenceStore, m_clock);
+
+    m_deviceNetwork = std::make_unique<QNetworkAccessManager>();
+    m_webNetwork = std::make_unique<QNetworkAccessManager>();
+
+    m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock);
+    m_apiClients = std::make_unique<DeviceApiClients>(*m_api, ScanSyncSettings::fromPreferences(m_preferenceStore));
+    m_webSocket = std::make_unique<WebSocketService>(m_clock, m_preferenceStore);
+
+    m_genres = std::make_unique<GenreClassificationService>();
+    m_deviceRepository = std::make_unique<DeviceRepository>(m_api.get());
+    m_musicRepository = std::make_unique<MusicRepository>(m_apiClients->library.get(), m_database.get(), m_preferences.get());
+    m_searchHistoryRepository = std::make_unique<SearchHistoryRepository>(*m_database, m_clock);
+    m_searchRepository = std::make_unique<SearchRepository>(*m_database, *m_preferences, *m_genres);
+    m_favoriteRepository = std::make_unique<FavoriteRepository>(*m_database);
+    m_deviceVeLinkRepository = std::make_unique<DeviceVeLinkRepository>(*m_apiClients->storage);
+    m_musicHomeSummaryApi = std::make_unique<DeviceMusicHomeSummaryApi>(*m_apiClients->library, *m_apiClients->collections);
+    m_musicHomeSummaryRepository = std::make_unique<MusicHomeSummaryRepository>(*m_musicHomeSummaryApi);
+
+    m_deviceArtwork = std::make_unique<DeviceArtworkService>(DeviceArtworkService::forApi(*m_api));
+    m_singerPhotoCache = std::make_unique<SingerPhotoCacheService>(deviceSingerPhotoFetcher(*m_apiClients->covers), &m_clock);
+
+    m_coverSync = std::make_unique<CoverSyncService>(
+        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}});
+    m_singerPhotoSync = std::make_unique<SingerPhotoSyncService>(
+        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}});
+    m_mediaSync = std::make_unique<MediaSyncManager>(
+        MediaSyncManager::Dependencies{m_coverSync.get(), m_singerPhotoSync.get(), m_database.get(), &m_clock});
+    // Disconnecting the device stops the cover synchronisation.
+    m_deviceRepository->setCoverSyncStopper([covers = m_coverSync.get()] { covers->stopSync(); });
+
+    m_lyrics = std::make_unique<LyricService>(deviceLyricFetcher(*m_apiClients->lyrics));
+    m_supportCooldowns = std::make_unique<MobileSupportCooldownStore>(*m_preferenceStore, &m_clock);
+    MobileSupportService::Options support;
+    support.network = m_webNetwork.get();
+    support.packageInfo = m_packageInfo;
+    support.clock = &m_clock;
+    support.storedDeviceSn = [preferences = m_preferences.get()] { return preferences->getDeviceSn().value_or(QString()); };
+    support.buildArchive = [log = m_diagnosticLog.get()](QJsonObject manifest) -> QCoro::Task<QString> {
+        QString error;
+        const QString path = log->buildArchive(manifest, &error);
+        if (path.isEmpty()) throw std::runtime_error(error.toStdString());
+        co_return path;
+    };
+    support.deleteArchive = [log = m_diagnosticLog.get()](const QString& path) { log->deleteArchive(path); };
+    m_support = std::make_unique<MobileSupportService>(std::move(support));
+    m_versionService = std::make_unique<VersionService>(
+        *m_webNetwork, QUrl(QString::fromLatin1(VersionService::kDefaultManifestUrl)), m_packageInfo);
+    m_appUpdate = std::make_unique<AppUpdateService>();
+
+    m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
+    m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
+    m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore);
+    m_toasts = std::make_unique<ToastUtils>(m_clock);
+    m_volumeSliderSettings = std::make_unique<VolumeSliderSettingsProvider>(*m_preferenceStore);
+    m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
+    m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
+    m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
+
+    g_currentRoot = this;
+}
+
+MyApp::~MyApp() {
+    g_currentRoot = nullptr;
+    // Work that could still call across members stops before any of them goes.
+    m_mediaSync->stopAllSync();
+    m_deviceRepository->setCoverSyncStopper({});
+    if (m_deviceRepository->isInitialized()) m_deviceRepository->dispose();
+    qInfo().noquote() << "[MyApp] services ended";
+    // The members now go in reverse build order; the log last, after its
+    // final flush.
+    m_diagnosticLog->flush();
+}
+
+MyApp* MyApp::current() { return g_currentRoot; }

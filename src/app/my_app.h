@@ -1,0 +1,186 @@
+#pragma once
+#include "app_export.h"
+#include "providers/locale_provider.h"
+#include <QJSEngine>
+#include <QtGlobal>
+#include <memory>
+
+class ApiService;
+class AppOrientationMode;
+class AppUpdateService;
+class Clock;
+class CoverSyncService;
+class DatabaseHelper;
+class DeviceArtworkService;
+struct DeviceApiClients;
+class DeviceMusicHomeSummaryApi;
+class DeviceRepository;
+class DeviceVeLinkRepository;
+class DiagnosticLogService;
+class FavoriteRepository;
+class GenreClassificationService;
+class LyricService;
+class MediaSyncManager;
+class MobileSupportCooldownStore;
+class MobileSupportService;
+class MusicHomeSummaryRepository;
+class MusicRepository;
+class PackageInfoPlugin;
+class PathProviderPlugin;
+class PluginRegistry;
+class PreferencesPlugin;
+class PreferencesUtils;
+class PrivacyConsentService;
+class QNetworkAccessManager;
+class QmlCatalogue;
+class SearchHistoryRepository;
+class SearchRepository;
+class SingerPhotoCacheService;
+class SingerPhotoSyncService;
+class SqlitePlugin;
+class ThemeProvider;
+class ToastUtils;
+class UpdateDownloadProvider;
+class VersionService;
+class VolumeSliderSettingsProvider;
+class WebSocketService;
+
+// The root: builds every service, repository, cache and provider once, hands
+// each its real collaborators, owns them and ends them in reverse order.
+//
+// Build order (the members below are declared in this order, so they are
+// destroyed last-built-first):
+//   1. platform stores: the registered preference, SQLite, path and package
+//      plug-ins (a stand-in of our own where one is not registered)
+//   2. the diagnostic log: opened first so every later line reaches it,
+//      flushed and closed last
+//   3. the database, then typed preferences over the preference store
+//   4. the network access managers: one for the device, one for the web
+//   5. the device client (ApiService), then the WebSocket client
+//   6. the genre table and the repositories
+//   7. caches: device artwork, artist photos
+//   8. media sync: covers, artist photos, their manager
+//   9. lyrics, support upload, update check
+//  10. providers that QML binds to
+//
+// QML reaches C++ one way: each singleton's create() returns the member of
+// current(), the one root alive in the process.
+class APP_EXPORT MyApp {
+public:
+    // `registry` outlives the root. `desktopLocale` is the language shown
+    // until the stored choice is read.
+    explicit MyApp(PluginRegistry& registry,
+                   const LocaleProvider::Locale& desktopLocale = LocaleProvider::desktopLocale());
+    ~MyApp();
+    MyApp(const MyApp&) = delete;
+    MyApp& operator=(const MyApp&) = delete;
+
+    // The root alive now, or null before it is built and after it ends.
+    static MyApp* current();
+
+    // For a QML singleton's create(): the root's member, owned by C++.
+    template <class T>
+    static T* forQml(T& (MyApp::*member)() const) {
+        MyApp* root = current();
+        if (!root) {
+            qWarning("[MyApp] QML asked for a singleton before the app root exists");
+            return nullptr;
+        }
+        T* object = &(root->*member)();
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
+    }
+
+    Clock& clock() const { return m_clock; }
+    PreferencesPlugin& preferenceStore() const { return *m_preferenceStore; }
+    PackageInfoPlugin& packageInfo() const { return *m_packageInfo; }
+    DiagnosticLogService& diagnosticLog() const { return *m_diagnosticLog; }
+    DatabaseHelper& database() const { return *m_database; }
+    PreferencesUtils& preferences() const { return *m_preferences; }
+    QNetworkAccessManager& webNetwork() const { return *m_webNetwork; }
+    ApiService& api() const { return *m_api; }
+    DeviceApiClients& apiClients() const { return *m_apiClients; }
+    WebSocketService& webSocket() const { return *m_webSocket; }
+    GenreClassificationService& genres() const { return *m_genres; }
+    DeviceRepository& deviceRepository() const { return *m_deviceRepository; }
+    MusicRepository& musicRepository() const { return *m_musicRepository; }
+    SearchHistoryRepository& searchHistoryRepository() const { return *m_searchHistoryRepository; }
+    SearchRepository& searchRepository() const { return *m_searchRepository; }
+    FavoriteRepository& favoriteRepository() const { return *m_favoriteRepository; }
+    DeviceVeLinkRepository& deviceVeLinkRepository() const { return *m_deviceVeLinkRepository; }
+    MusicHomeSummaryRepository& musicHomeSummaryRepository() const { return *m_musicHomeSummaryRepository; }
+    DeviceArtworkService& deviceArtwork() const { return *m_deviceArtwork; }
+    SingerPhotoCacheService& singerPhotoCache() const { return *m_singerPhotoCache; }
+    CoverSyncService& coverSync() const { return *m_coverSync; }
+    SingerPhotoSyncService& singerPhotoSync() const { return *m_singerPhotoSync; }
+    MediaSyncManager& mediaSync() const { return *m_mediaSync; }
+    LyricService& lyrics() const { return *m_lyrics; }
+    MobileSupportCooldownStore& supportCooldowns() const { return *m_supportCooldowns; }
+    MobileSupportService& support() const { return *m_support; }
+    VersionService& versionService() const { return *m_versionService; }
+    AppUpdateService& appUpdate() const { return *m_appUpdate; }
+    LocaleProvider& localeProvider() const { return *m_localeProvider; }
+    QmlCatalogue& catalogue() const { return *m_catalogue; }
+    ThemeProvider& themeProvider() const { return *m_themeProvider; }
+    ToastUtils& toasts() const { return *m_toasts; }
+    VolumeSliderSettingsProvider& volumeSliderSettings() const { return *m_volumeSliderSettings; }
+    AppOrientationMode& orientationMode() const { return *m_orientationMode; }
+    PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
+    UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
+
+private:
+    Clock& m_clock;
+    // 1. platform stores
+    std::unique_ptr<PreferencesPlugin> m_ownPreferenceStore;
+    std::unique_ptr<SqlitePlugin> m_ownSqlite;
+    std::unique_ptr<PathProviderPlugin> m_ownPaths;
+    std::unique_ptr<PackageInfoPlugin> m_ownPackageInfo;
+    PreferencesPlugin* m_preferenceStore = nullptr;
+    SqlitePlugin* m_sqlite = nullptr;
+    PathProviderPlugin* m_paths = nullptr;
+    PackageInfoPlugin* m_packageInfo = nullptr;
+    // 2. log
+    std::unique_ptr<DiagnosticLogService> m_diagnosticLog;
+    // 3. storage
+    std::unique_ptr<DatabaseHelper> m_database;
+    std::unique_ptr<PreferencesUtils> m_preferences;
+    // 4. networks
+    std::unique_ptr<QNetworkAccessManager> m_deviceNetwork;
+    std::unique_ptr<QNetworkAccessManager> m_webNetwork;
+    // 5. device links
+    std::unique_ptr<ApiService> m_api;
+    std::unique_ptr<DeviceApiClients> m_apiClients;
+    std::unique_ptr<WebSocketService> m_webSocket;
+    // 6. repositories
+    std::unique_ptr<GenreClassificationService> m_genres;
+    std::unique_ptr<DeviceRepository> m_deviceRepository;
+    std::unique_ptr<MusicRepository> m_musicRepository;
+    std::unique_ptr<SearchHistoryRepository> m_searchHistoryRepository;
+    std::unique_ptr<SearchRepository> m_searchRepository;
+    std::unique_ptr<FavoriteRepository> m_favoriteRepository;
+    std::unique_ptr<DeviceVeLinkRepository> m_deviceVeLinkRepository;
+    std::unique_ptr<DeviceMusicHomeSummaryApi> m_musicHomeSummaryApi;
+    std::unique_ptr<MusicHomeSummaryRepository> m_musicHomeSummaryRepository;
+    // 7. caches
+    std::unique_ptr<DeviceArtworkService> m_deviceArtwork;
+    std::unique_ptr<SingerPhotoCacheService> m_singerPhotoCache;
+    // 8. media sync
+    std::unique_ptr<CoverSyncService> m_coverSync;
+    std::unique_ptr<SingerPhotoSyncService> m_singerPhotoSync;
+    std::unique_ptr<MediaSyncManager> m_mediaSync;
+    // 9. lyrics, support, updates
+    std::unique_ptr<LyricService> m_lyrics;
+    std::unique_ptr<MobileSupportCooldownStore> m_supportCooldowns;
+    std::unique_ptr<MobileSupportService> m_support;
+    std::unique_ptr<VersionService> m_versionService;
+    std::unique_ptr<AppUpdateService> m_appUpdate;
+    // 10. providers
+    std::unique_ptr<LocaleProvider> m_localeProvider;
+    std::unique_ptr<QmlCatalogue> m_catalogue;
+    std::unique_ptr<ThemeProvider> m_themeProvider;
+    std::unique_ptr<ToastUtils> m_toasts;
+    std::unique_ptr<VolumeSliderSettingsProvider> m_volumeSliderSettings;
+    std::unique_ptr<AppOrientationMode> m_orientationMode;
+    std::unique_ptr<PrivacyConsentService> m_privacyConsent;
+    std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
+};

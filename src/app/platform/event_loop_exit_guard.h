@@ -1,0 +1,20 @@
+#pragma once
+#include "app_export.h"
+#include <functional>
+
+// Qt and Xlib call exit(1) from whatever thread notices that the display went
+// away, while the event loop and the render thread still run. Exit-time
+// destructors would then tear down Qt's globals under those threads. While a
+// guard is armed, such an exit ends the process at once (after `beforeExit`,
+// e.g. a log flush) with the code Qt gives, 1; a normal end disarms it first.
+class APP_EXPORT EventLoopExitGuard {
+public:
+    explicit EventLoopExitGuard(std::function<void()> beforeExit);
+    ~EventLoopExitGuard();
+    EventLoopExitGuard(const EventLoopExitGuard&) = delete;
+    EventLoopExitGuard& operator=(const EventLoopExitGuard&) = delete;
+
+    // Exit handlers run last-registered-first: registering again once the
+    // window is up puts the guard ahead of globals created since.
+    void registerAgain();
+};

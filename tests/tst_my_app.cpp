@@ -1,0 +1,114 @@
+#include "my_app.h"
+#include "core/log/diagnostic_log_service.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/lyrics/lyric_service.h"
+#include "data/services/media_sync/singer_photo_cache_service.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/support/mobile_support_service.h"
+#include "data/services/support/version_service.h"
+#include "fake_player.h"
+#include "generated/l10n/qml_catalogue.h"
+#include "generated_plugin_registrant.h"
+#include "platform/plugin_registry.h"
+#include "providers/app_orientation_mode.h"
+#include "providers/theme_provider.h"
+#include "providers/toast_utils.h"
+#include "providers/update_download_provider.h"
+#include "providers/volume_slider_settings_provider.h"
+#include <QCoroTask>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+
+// The real root, built over the real plug-in table: every service it wires
+// must reach its real collaborator, and QML must see the root's members.
+class TestMyApp : public QObject {
+    Q_OBJECT
+    PluginRegistry m_registry;
+    std::unique_ptr<MyApp> m_app;
+
+private slots:
+    void initTestCase() {
+        registerGeneratedPlugins(&m_registry);
+        m_app = std::make_unique<MyApp>(m_registry);
+        QCOMPARE(MyApp::current(), m_app.get());
+    }
+
+    void lyricsAskTheDevice() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        const QByteArray body = R"({"hasData":true,"lyrics":"[00:01.00]Hello","status":"ready"})";
+        player.setRoute("GET", "/music/getLyrics/v2/json", FakeReply::json(body));
+        m_app->api().setMdnsDevice({QStringLiteral("Fake"), player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
+
+        LyricService::Query query;
+        query.title = QStringLiteral("Song");
+        query.musicPath = QStringLiteral("/m/Song.flac");
+        const LyricLoadResult result = QCoro::waitFor(m_app->lyrics().loadLyricForSong(query));
+        m_app->api().clearBonsoirDevice();
+        QCOMPARE(result.state, LyricLoadState::ready);
+        QVERIFY(result.lyric);
+        QCOMPARE(result.lyric->lines.value(0).text, QStringLiteral("Hello"));
+    }
+
+    void artistPhotosHaveTheDeviceCall() { QVERIFY(m_app->singerPhotoCache().hasFetcher()); }
+
+    void supportFallsBackToTheStoredSerial() {
+        QVERIFY(m_app->preferences().saveDeviceSn(QStringLiteral("AA:BB:CC:DD:EE:01")));
+        const MobileDeviceIdentity identity = QCoro::waitFor(m_app->support().loadDeviceIdentity({}, false));
+        QCOMPARE(identity.deviceIdentifier, QStringLiteral("AA:BB:CC:DD:EE:01"));
+    }
+
+    void supportArchivesTheDiagnosticLog() {
+        const MobileSupportService::Options& options = m_app->support().options();
+        QVERIFY(options.buildArchive && options.deleteArchive);
+        qInfo().noquote() << "[TestMyApp] a line for the archive";
+        const QString path = QCoro::waitFor(options.buildArchive(QJsonObject{{"appVersion", "1.0"}}));
+        QVERIFY(QFile::exists(path));
+        options.deleteArchive(path);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void updateCheckAndSupportUseTheWebClient() {
+        QCOMPARE(&m_app->versionService().network(), &m_app->webNetwork());
+        QCOMPARE(m_app->support().options().network, &m_app->webNetwork());
+        QCOMPARE(m_app->support().options().packageInfo, &m_app->packageInfo());
+    }
+
+    void qmlSingletonsAreTheRootsMembers_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QObject*>("member");
+        QTest::newRow("LocaleProvider") << "LocaleProvider" << static_cast<QObject*>(&m_app->localeProvider());
+        QTest::newRow("S") << "S" << static_cast<QObject*>(&m_app->catalogue());
+        QTest::newRow("ThemeProvider") << "ThemeProvider" << static_cast<QObject*>(&m_app->themeProvider());
+        QTest::newRow("ToastUtils") << "ToastUtils" << static_cast<QObject*>(&m_app->toasts());
+        QTest::newRow("VolumeSliderSettingsProvider")
+            << "VolumeSliderSettingsProvider" << static_cast<QObject*>(&m_app->volumeSliderSettings());
+        QTest::newRow("AppOrientationMode") << "AppOrientationMode" << static_cast<QObject*>(&m_app->orientationMode());
+        QTest::newRow("UpdateDownloadProvider")
+            << "UpdateDownloadProvider" << static_cast<QObject*>(&m_app->updateDownload());
+    }
+    void qmlSingletonsAreTheRootsMembers() {
+        QFETCH(QString, name);
+        QFETCH(QObject*, member);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(("import QtQml\nimport Vessany\nQtObject { property QtObject target: " + name +
+                           " }\n").toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        QCOMPARE(item->property("target").value<QObject*>(), member);
+        // The engine ends with this row; the next rows need the same members alive.
+    }
+
+    void cleanupTestCase() {
+        m_app.reset();
+        QCOMPARE(MyApp::current(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestMyApp)
+#include "tst_my_app.moc"
