@@ -1,6 +1,6 @@
 // Capability probes, the music command endpoint, playback commands and search play.
 #include "data/services/device_api/api_service.h"
-#include "data/services/device_api/api_track_path.h"
+#include "core/policies/local_track_path_utils.h"
 #include <QJsonDocument>
 #include <cmath>
 
@@ -221,7 +221,7 @@ QCoro::Task<bool> ApiService::sendMusicCommand(QString action, StrictUrlQuery pa
 QCoro::Task<MusicCommandResult> ApiService::playMusic(QString songPath, QString songName, QString typePlay,
                                                       int trackId, PlaybackContext context) {
     StrictUrlQuery q;
-    putStringIfNotEmpty(q, QStringLiteral("song_path"), ApiTrackPath::legacyCompatiblePlaybackPath(songPath, trackId));
+    putStringIfNotEmpty(q, QStringLiteral("song_path"), LocalTrackPathUtils::buildLegacyCompatiblePlaybackPath(songPath, trackId));
     putStringIfNotEmpty(q, QStringLiteral("song_name"), songName);
     putStringIfNotEmpty(q, QStringLiteral("type_play"), typePlay);
     putContext(q, context);

@@ -1,6 +1,6 @@
 // Current queue reads and edits.
 #include "data/services/device_api/api_service.h"
-#include "data/services/device_api/api_track_path.h"
+#include "core/policies/local_track_path_utils.h"
 #include "core/async/clock.h"
 #include <QPointer>
 
@@ -133,7 +133,7 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
     QList<QByteArray> entries;
     for (const MusicModel& track : tracks) {
         const QString trimmed = track.path.trimmed();
-        const QString cleaned = ApiTrackPath::isExternal(trimmed) ? trimmed : ApiTrackPath::stripTrackSuffix(trimmed);
+        const QString cleaned = LocalTrackPathUtils::stripTrackSuffix(trimmed);
         if (cleaned.isEmpty()) continue;
         const QString identity = track.playbackIdentity();
         if (identities.contains(identity)) continue;
@@ -153,7 +153,7 @@ QCoro::Task<ApiService::LocalPlaylistReplaceStatus> ApiService::replaceLocalCurr
         putText("coverArt", track.coverArt);
         putText("format", track.format);
         const qint64 trackId = track.trackId.value_or(0) >= 1 ? *track.trackId
-                                                               : ApiTrackPath::extractTrackId(track.path).value_or(0);
+                                                               : LocalTrackPathUtils::extractTrackId(track.path).value_or(0);
         putPositive("trackId", trackId);
         putPositive("startOffset", track.startOffset);
         putPositive("endOffset", track.endOffset);
