@@ -95,6 +95,10 @@ private slots:
         QCOMPARE(AudioRouteIconResolver::outputAsset("i2s", {}), Text("assets/images/svg/audio_io_output_hdmi.svg"));
         QCOMPARE(AudioRouteIconResolver::outputAsset("out2", ports), Text());
         QCOMPARE(AudioRouteIconResolver::outputAsset("", ports), Text());
+        for (const char* kind : {"speaker", "headphone_amp", "rca", "xlr", "xlr_rca", "usb_dac", "hdmi", "optical"}) {
+            const QString asset = *AudioRouteIconResolver::outputAsset(kind, {});
+            QVERIFY2(QFile::exists(QStringLiteral(VSN_TEST_SOURCE_DIR "/../src/app/") + asset), qPrintable(asset));
+        }
     }
 
     void buildsDeviceKeysAndMasksSerials() {
