@@ -1,11 +1,10 @@
 #include "data/models/library/folder_continuation_preview_track_identity.h"
-#include "data/models/library/local_track_path_rules.h"
+#include "core/policies/local_track_path_utils.h"
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
 namespace {
-using namespace LocalTrackPathRules;
 
 // Percent-decoding that refuses malformed escapes and invalid UTF-8 ("+" stays "+").
 std::optional<QString> strictPercentDecode(const QString& text) {
@@ -25,25 +24,10 @@ QString toPhysicalPath(const QString& text) {
     return local.isEmpty() ? url.path() : local;
 }
 
-// The comparable form: a trailing "||n" or "#track=n"-style suffix gives the
-// track id; the given id wins; the path is lower-cased.
+// The comparable form: the shared local-path rules; the given id wins.
 FolderContinuationPreviewTrackIdentity comparable(const QString& path, std::optional<qint64> trackId) {
-    static const QRegularExpression pipes(QStringLiteral("\\|\\|(\\d+)$"));
-    static const QRegularExpression suffix(QStringLiteral("(?:#|%23)(?:track(?:=|%3d)?)?(\\d+)$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const std::optional<qint64> given = trackId && *trackId >= 1 ? trackId : std::nullopt;
-    if (path.isEmpty() || isExternalPath(path)) return {path.toLower(), given};
-    QString rest = path;
-    std::optional<qint64> found;
-    for (const QRegularExpression* re : {&pipes, &suffix}) {
-        const auto m = re->match(rest);
-        if (m.hasMatch() && m.captured(1).toLongLong() >= 1) {
-            found = m.captured(1).toLongLong();
-            rest = rest.left(m.capturedStart()).trimmed();
-            break;
-        }
-    }
-    return {rest.toLower(), given ? given : found};
+    const auto parsed = LocalTrackPathUtils::parseComparablePlaybackPath(path, trackId);
+    return {parsed.comparablePath, parsed.trackId};
 }
 
 }  // namespace
@@ -52,8 +36,8 @@ FolderContinuationPreviewTrackIdentity FolderContinuationPreviewTrackIdentity::f
     const std::optional<QString>& rawPath, std::optional<qint64> trackId) {
     const QString trimmed = rawPath.value_or(QString()).trimmed();
     const QString decoded = trimmed.isEmpty() ? trimmed : strictPercentDecode(trimmed).value_or(trimmed);
-    const auto resolved = resolveTrackId(decoded, trackId);
-    return comparable(toPhysicalPath(stripTrackSuffix(decoded)), resolved);
+    const auto resolved = LocalTrackPathUtils::resolveTrackId(decoded, trackId);
+    return comparable(toPhysicalPath(LocalTrackPathUtils::stripTrackSuffix(decoded)), resolved);
 }
 
 bool FolderContinuationPreviewTrackIdentity::matches(const std::optional<QString>& rawPath,
@@ -62,7 +46,7 @@ bool FolderContinuationPreviewTrackIdentity::matches(const std::optional<QString
 }
 
 bool FolderContinuationPreviewTrackIdentity::isConcrete() const {
-    return !path.isEmpty() && !isSyntheticPlaybackPath(path)
+    return !path.isEmpty() && !LocalTrackPathUtils::isSyntheticPlaybackPath(path)
            && (path.startsWith(u'/') || path.startsWith(QLatin1String("smb://")) || path.startsWith(QLatin1String("nfs://"))
                || path.startsWith(QLatin1String("cifs://")));
 }

@@ -1,5 +1,5 @@
 #include "data/models/library/local_library_batch_request.h"
-#include "data/models/library/local_track_path_rules.h"
+#include "core/policies/local_track_path_utils.h"
 #include "core/json/ordered_json.h"
 #include <QJsonArray>
 
@@ -17,8 +17,8 @@ OrderedJson batchRequestHead(const LocalLibraryBatchRequest& r) {
 
 OrderedJson batchTrack(const MusicModel& song) {
     OrderedJson track;
-    track.set(QStringLiteral("path"), LocalTrackPathRules::stripTrackSuffix(song.path))
-        .set(QStringLiteral("trackId"), LocalTrackPathRules::resolveTrackId(song.path, song.trackId).value_or(0))
+    track.set(QStringLiteral("path"), LocalTrackPathUtils::stripTrackSuffix(song.path))
+        .set(QStringLiteral("trackId"), LocalTrackPathUtils::resolveTrackId(song.path, song.trackId).value_or(0))
         .set(QStringLiteral("startOffset"), song.startOffset.value_or(0))
         .set(QStringLiteral("endOffset"), song.endOffset.value_or(0));
     return track;

@@ -1,14 +1,9 @@
 #include "data/models/library/music_model.h"
 #include "core/json/json_reader.h"
+#include "core/policies/local_track_path_utils.h"
 #include <QRegularExpression>
 
 namespace {
-
-const QRegularExpression& trackSuffixPattern() {
-    static const QRegularExpression re(QStringLiteral("(?:#|%23)(?:track=?)?(\\d+)$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
 
 // Booleans come as "1"/"0"; anything else as its trimmed text; blank or "null" is none.
 std::optional<QString> parseString(const QJsonValue& v) {
@@ -41,7 +36,7 @@ QJsonValue opt(const std::optional<bool>& v) { return v ? QJsonValue(*v) : QJson
 std::optional<qint64> MusicModel::trackNumberFromPath(const QString& path) {
     const QString p = path.trimmed();
     if (p.isEmpty()) return std::nullopt;
-    const auto m = trackSuffixPattern().match(p);
+    const auto m = LocalTrackPathUtils::trackSuffixPattern().match(p);
     if (!m.hasMatch()) return std::nullopt;
     bool ok = false;
     const qint64 n = m.captured(1).toLongLong(&ok);
@@ -50,7 +45,7 @@ std::optional<qint64> MusicModel::trackNumberFromPath(const QString& path) {
 
 QString MusicModel::stripTrackSuffix(const QString& path) {
     QString p = path;
-    const auto m = trackSuffixPattern().match(p);
+    const auto m = LocalTrackPathUtils::trackSuffixPattern().match(p);
     if (m.hasMatch()) p.remove(m.capturedStart(), m.capturedLength());
     return p;
 }

@@ -2,7 +2,7 @@
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/json/ordered_json.h"
-#include "data/services/device_api/api_track_path.h"
+#include "core/policies/local_track_path_utils.h"
 #include <QJsonDocument>
 #include <cmath>
 
@@ -154,7 +154,7 @@ QCoro::Task<bool> PlaybackApi::sendMusicCommand(QString action, StrictUrlQuery p
 QCoro::Task<MusicCommandResult> PlaybackApi::playMusic(QString songPath, QString songName, QString typePlay,
                                                       int trackId, PlaybackContext context) {
     StrictUrlQuery q;
-    ApiService::putStringIfNotEmpty(q, QStringLiteral("song_path"), ApiTrackPath::legacyCompatiblePlaybackPath(songPath, trackId));
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("song_path"), LocalTrackPathUtils::buildLegacyCompatiblePlaybackPath(songPath, trackId));
     ApiService::putStringIfNotEmpty(q, QStringLiteral("song_name"), songName);
     ApiService::putStringIfNotEmpty(q, QStringLiteral("type_play"), typePlay);
     putContext(q, context);

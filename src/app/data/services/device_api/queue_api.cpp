@@ -2,7 +2,7 @@
 #include "data/services/device_api/queue_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/json/ordered_json.h"
-#include "data/services/device_api/api_track_path.h"
+#include "core/policies/local_track_path_utils.h"
 #include "core/async/clock.h"
 #include <QPointer>
 
@@ -138,7 +138,7 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
     QList<QByteArray> entries;
     for (const MusicModel& track : tracks) {
         const QString trimmed = track.path.trimmed();
-        const QString cleaned = ApiTrackPath::isExternal(trimmed) ? trimmed : ApiTrackPath::stripTrackSuffix(trimmed);
+        const QString cleaned = LocalTrackPathUtils::stripTrackSuffix(trimmed);
         if (cleaned.isEmpty()) continue;
         const QString identity = track.playbackIdentity();
         if (identities.contains(identity)) continue;
@@ -158,7 +158,7 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
         putText("coverArt", track.coverArt);
         putText("format", track.format);
         const qint64 trackId = track.trackId.value_or(0) >= 1 ? *track.trackId
-                                                               : ApiTrackPath::extractTrackId(track.path).value_or(0);
+                                                               : LocalTrackPathUtils::extractTrackId(track.path).value_or(0);
         putPositive("trackId", trackId);
         putPositive("startOffset", track.startOffset);
         putPositive("endOffset", track.endOffset);

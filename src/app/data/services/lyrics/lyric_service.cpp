@@ -1,5 +1,6 @@
 #include "data/services/lyrics/lyric_service.h"
 #include "core/json/json_reader.h"
+#include "core/policies/local_track_path_utils.h"
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
@@ -76,8 +77,7 @@ QString LyricService::cleanSongName(const QString& name) {
 }
 
 QString LyricService::stripTrackSuffix(const QString& text) {
-    static const QRegularExpression suffix(QStringLiteral("(?:#|%23)(?:track(?:=|%3D)?)?\\d+$"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression& suffix = LocalTrackPathUtils::comparableTrackSuffixPattern();
     QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return trimmed;
     const auto match = suffix.match(trimmed);

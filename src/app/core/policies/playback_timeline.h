@@ -1,0 +1,36 @@
+#pragma once
+#include "app_export.h"
+#include <QString>
+#include <functional>
+
+// The smoothed position of the track playing now. Device samples are blended
+// into the running prediction (same track and context) so the progress bar
+// does not jump; all times are monotonic milliseconds.
+class APP_EXPORT PlaybackTimeline {
+public:
+    static constexpr qint64 kMaxExtrapolationMs = 600'000;
+
+    // Without a clock, the process-wide monotonic clock.
+    explicit PlaybackTimeline(std::function<qint64()> clock = {});
+
+    qint64 positionMs() const { return positionAt(m_clock()); }
+    qint64 positionAt(qint64 clockMs) const;
+    void applyHttpSample(qint64 observedAtMs, qint64 durationMs, bool playing, qint64 positionMs,
+                         const QString& timelineId, double speed);
+    void setPlaying(bool playing);
+    void seekTo(qint64 positionMs);
+    void clear();
+
+    bool hasSample() const { return m_hasSample; }
+
+private:
+    double unroundedAt(qint64 clockMs) const;
+
+    std::function<qint64()> m_clock;
+    bool m_hasSample = false;
+    double m_anchorPositionMs = 0;
+    qint64 m_anchorTimeMs = 0;
+    qint64 m_durationMs = 0;
+    double m_rate = 0;
+    QString m_timelineId;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Where a recently played entry came from.
+enum class RecentMusicOrigin { local, unsupported, appleMusic, netease, kugou };

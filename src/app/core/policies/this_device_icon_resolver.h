@@ -1,0 +1,17 @@
+#pragma once
+#include "app_export.h"
+#include <QString>
+#include <optional>
+
+// The illustration of the connected player in the audio input/output sheet,
+// chosen by the family its serial number's first four characters name.
+class APP_EXPORT ThisDeviceIconResolver {
+public:
+    static const QString kPlayerAsset;      // first player family
+    static const QString kPlayerBAsset;     // second player family
+    static const QString kAllInOneAsset;    // all-in-one family
+
+    // None: the sheet shows its generic device icon. The model picture table
+    // the model fallback needs is not in the app yet, so only serials decide.
+    static std::optional<QString> resolve(const QString& model, const QString& serialNumber);
+};
