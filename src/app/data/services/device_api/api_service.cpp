@@ -1,4 +1,5 @@
 #include "data/services/device_api/api_service.h"
+#include "core/log/secret_keys.h"
 #include "data/services/device_api/api_request_run.h"
 #include "core/async/clock.h"
 #include "core/net/network_utils.h"
@@ -380,7 +381,7 @@ QString ApiService::urlForLog(const QUrl& url) {
     for (const QString& pair : query.split(u'&')) {
         const int eq = pair.indexOf(u'=');
         const QString key = QUrl::fromPercentEncoding((eq < 0 ? pair : pair.left(eq)).toUtf8());
-        parts << (eq >= 0 && isSecretKey(key) ? pair.left(eq) + QStringLiteral("=***") : pair);
+        parts << (eq >= 0 && SecretKeys::isSecretKey(key) ? pair.left(eq) + QStringLiteral("=***") : pair);
     }
     shown.setQuery(parts.join(u'&'), QUrl::StrictMode);
     return QUrl::fromPercentEncoding(shown.toString(QUrl::FullyEncoded).toUtf8());
