@@ -22,9 +22,18 @@ private slots:
     }
 
     void validPairsAndPlainNamesStayAsTheyAre() {
-        const QString emoji = QStringLiteral("Song \U0001F600");
+        const QString emoji = QStringLiteral("song \U0001F600");
         QCOMPARE(safeMediaFileName(QStringLiteral("cover_"), emoji), QStringLiteral("cover_") + emoji + ".jpg");
-        QCOMPARE(safeMediaFileName(QStringLiteral("singer_"), QStringLiteral("Cy")), QString("singer_Cy.jpg"));
+        QCOMPARE(safeMediaFileName(QStringLiteral("singer_"), QStringLiteral("cy")), QString("singer_cy.jpg"));
+    }
+
+    // On a case-blind file system these must still be three files.
+    void namesDifferingInCaseOnlyGetDistinctFiles() {
+        QSet<QString> folded;
+        for (const QString& name : {QStringLiteral("Song"), QStringLiteral("song"), QStringLiteral("SONG")})
+            folded.insert(safeMediaFileName(QStringLiteral("cover_"), name).toCaseFolded());
+        QCOMPARE(folded.size(), 3);
+        QCOMPARE(safeMediaFileName(QStringLiteral("cover_"), QStringLiteral("song")), QString("cover_song.jpg"));
     }
 };
 

@@ -52,8 +52,12 @@ QString safeMediaFileName(const QString& prefix, const QString& name, const QStr
     readable = cutToUtf8Bytes(readable, kSafeMediaNameMaxBytes);
     if (readable.isEmpty()) readable = QStringLiteral("_");
 
+    // Case-blind file systems (macOS, Windows, some mounts) take "Song" and
+    // "song" for one file: a name that case folding would change carries the
+    // tag of its exact spelling, so only its all-folded twin goes untagged.
+    const bool foldsDifferently = readable.toCaseFolded() != readable;
     QString tag;
-    if (readable != name || !discriminator.isEmpty()) {
+    if (readable != name || foldsDifferently || !discriminator.isEmpty()) {
         QCryptographicHash hash(QCryptographicHash::Sha1);
         // UTF-8 would turn every lone surrogate into the same byte; hash the
         // UTF-16 units of such a name so different ones keep different tags.

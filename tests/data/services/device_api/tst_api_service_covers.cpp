@@ -244,7 +244,7 @@ private slots:
                                   QJsonObject{{"songName", "S"}, {"coverContent", QString(b64("new"))}}};
         QCOMPARE(fx->api->saveCoverImages(items), 1);
         QCOMPARE(readFile(coversDir() + "/" + ApiService::coverFileName("S")), QByteArray("new"));
-        QCOMPARE(ApiService::coverFileName("Plain name"), QString("cover_Plain name.jpg"));
+        QCOMPARE(ApiService::coverFileName("plain name"), QString("cover_plain name.jpg"));
     }
 };
 
