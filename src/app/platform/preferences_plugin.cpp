@@ -79,7 +79,8 @@ bool PreferencesPlugin::setValue(const QString& key, const QVariant& value) {
     case QMetaType::QStringList: json = QJsonArray::fromStringList(value.toStringList()); break;
     default: return false;
     }
-    if (m_values.value(key) == json) return true;
+    // After a failed save the same value is saved again, not taken as done.
+    if (m_values.value(key) == json && !m_unsaved) return true;
     m_values.insert(key, json);
     const bool ok = persist();
     emit valueChanged(key);
@@ -104,14 +105,29 @@ bool PreferencesPlugin::clear() {
 
 bool PreferencesPlugin::persist() {
     if (m_filePath.isEmpty()) return true;
+    m_unsaved = !writeFile();
+    return !m_unsaved;
+}
+
+// Every step is checked: a full disk must leave the old file in place (the
+// values stay in memory and the caller hears false), never a cut-off one.
+bool PreferencesPlugin::writeFile() {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a failed write is seen here, before commit() could rename
+    // a partial file over the good one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qWarning().noquote() << "[Preferences] cannot write the preference file";
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
+    const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Compact);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        file.commit();  // drops the temporary file; the old one stays
+        qWarning().noquote() << "[Preferences] preference file not saved:" << file.errorString();
+        return false;
+    }
     if (!file.commit()) {
         qWarning().noquote() << "[Preferences] preference file not saved";
         return false;

@@ -25,7 +25,8 @@ public:
     QStringList keys() const { return m_values.keys(); }
 
     // Accepts bool, integers, double, QString and QStringList; false for
-    // anything else or when the file could not be written.
+    // anything else or when the file could not be written (the value is
+    // then kept in memory and the file keeps its last good contents).
     bool setValue(const QString& key, const QVariant& value);
     bool remove(const QString& key);
     bool clear();
@@ -39,7 +40,10 @@ signals:
 
 private:
     bool persist();
+    bool writeFile();
 
     QString m_filePath;
     QJsonObject m_values;
+    // The file is behind memory since a save failed.
+    bool m_unsaved = false;
 };

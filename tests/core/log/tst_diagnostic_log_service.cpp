@@ -1,5 +1,6 @@
 #include "core/log/diagnostic_log_service.h"
 #include "fake_clock.h"
+#include "tiny_tmpfs.h"
 #include "core/async/monotonic_clock.h"
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,30 @@ private slots:
         m_log->record(Level::Info, "kept");
         QVERIFY(m_log->flush());
         QCOMPARE(readFile(logFile()), QByteArray("2026-01-01T12:00:00.000 [INFO] kept\n"));
+    }
+
+    // On a full disk a flush says so, and the file holds whole entries only:
+    // the one that did not fit is cut back, not glued to the next.
+    void fullDiskLosesWholeEntriesAndSaysSo() {
+        TinyTmpfs fs(64 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        DiagnosticLogService log(*m_clock);
+        QVERIFY(log.initialize(fs.path()));
+        const QString file = fs.path() + "/diagnostic_logs/app.log";
+        QVERIFY(fs.fill());
+        const QByteArray body(1000, 'x');
+        for (int i = 0; i < 20; ++i) log.record(Level::Info, QString::number(i % 10) + body);
+        QVERIFY(!log.flush());
+        fs.release();
+        log.record(Level::Info, "kept");
+        QVERIFY(log.flush());
+
+        const QList<QByteArray> lines = readFile(file).split('\n');
+        QCOMPARE(lines.last(), QByteArray());
+        QCOMPARE(lines.at(lines.size() - 2), QByteArray("2026-01-01T12:00:00.000 [INFO] kept"));
+        QVERIFY(lines.size() < 20);  // some entries were really lost
+        for (int i = 1; i < lines.size() - 2; ++i)
+            QCOMPARE(lines[i].size(), kPrefix + 1 + body.size());
     }
 
     void archiveHoldsLogsAndManifest() {

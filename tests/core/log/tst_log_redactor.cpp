@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QTest>
 
 class TestLogRedactor : public QObject {
@@ -50,6 +51,85 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         QCOMPARE(LogRedactor::redactSensitiveLogText(input), expected);
+    }
+
+    // Lines as the app and its peers really write them; each must lose its
+    // secret and keep everything else.
+    void masksRealisticLines_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder query key") << "[ApiService] GET /server/login/folder?folder_user=bob&folder_pwd=s3cr&x=1"
+                                          << "[ApiService] GET /server/login/folder?folder_user=bob&folder_pwd=***&x=1";
+        QTest::newRow("pwd") << "[Smb] mount pwd=hunter2 ok" << "[Smb] mount pwd=*** ok";
+        QTest::newRow("pass colon") << "[Ftp] user: bob pass: hunter2" << "[Ftp] user: bob pass=***";
+        QTest::newRow("psk") << "[BleSetup] psk=abcd1234;ssid=Home" << "[BleSetup] psk=***;ssid=Home";
+        QTest::newRow("wifiPwd json") << R"([BleSetup] send {"ssid":"Home","wifiPwd":"p a ss"})"
+                                      << R"([BleSetup] send {"ssid":"Home","wifiPwd":"***"})";
+        QTest::newRow("wifi qr") << "[Scanner] WIFI:T:WPA;S:Home;P:my\\;pass;H:false;;"
+                                 << "[Scanner] WIFI:T:WPA;S:Home;P:***;H:false;;";
+        QTest::newRow("chinese password") << "[BleSetup] 密码: abc123" << "[BleSetup] 密码=***";
+        QTest::newRow("chinese fullwidth colon") << "[BleSetup] 用户密码：abc123，完成" << "[BleSetup] 用户密码=***";
+        QTest::newRow("python dict") << "[Qq] {'password': 'hunter2', 'user': 'kim'}"
+                                     << "[Qq] {'password':'***', 'user': 'kim'}";
+        QTest::newRow("userPassword") << "userPassword=hunter2&u=1" << "userPassword=***&u=1";
+        QTest::newRow("folderPwd quoted") << R"("folderPwd" : "x y")" << R"("folderPwd":"***")";
+        QTest::newRow("quoted value with blank") << R"(password="a b" next)" << "password=*** next";
+        QTest::newRow("escaped json in text") << "body \"{\\\"password\\\":\\\"x y\\\",\\\"n\\\":1}\""
+                                              << "body \"{\\\"password=***,\\\"n\\\":1}\"";
+        QTest::newRow("authorization token") << "Authorization: Token abc123, x" << "Authorization: Token ***, x";
+        QTest::newRow("authorization digest") << "Authorization: Digest username=\"u\", response=\"9f\"\nnext"
+                                              << "Authorization: Digest ***\nnext";
+        QTest::newRow("bare authorization") << "authorization: abc123" << "Authorization: ***";
+        QTest::newRow("sessionid") << "Set sessionid=abc; JSESSIONID=def" << "Set sessionid=***; JSESSIONID=***";
+        QTest::newRow("bare jwt") << "[Apple] got eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2lnbmF0dXJl ok"
+                                  << "[Apple] got *** ok";
+        QTest::newRow("jwt without signature") << "eyJhbGciOiJub25lIn0.eyJzdWIiOiIxIn0." << "***";
+        QTest::newRow("serialNumber colon") << "serialNumber: X123 ok" << "serialNumber=*** ok";
+        QTest::newRow("S/N") << "[Device] S/N: X123 ok" << "[Device] S/N=*** ok";
+        QTest::newRow("chinese serial") << "[Device] 序列号：X123 ok" << "[Device] 序列号=*** ok";
+        QTest::newRow("mac without separators") << "[Mdns] player aabbcc010203 found" << "[Mdns] player ************ found";
+        QTest::newRow("uuid tail is not a mac") << "id 550e8400-e29b-41d4-a716-446655440000"
+                                                << "id 550e8400-e29b-41d4-a716-446655440000";
+        QTest::newRow("table of other serial") << "从表 music_data_SN_2023_01 获取到" << "从表 music_data_*** 获取到";
+        QTest::newRow("url password with at") << "GET ftp://bob:p@ss@host/x" << "GET ftp://***@host/x";
+        QTest::newRow("url password with slash") << "GET smb://bob:pa/ss@host/x" << "GET smb://***@host/x";
+        QTest::newRow("url empty user") << "GET http://:pw@host/x" << "GET http://***@host/x";
+        QTest::newRow("url without credentials") << "GET http://host:5000/x?a=b" << "GET http://host:5000/x?a=b";
+        QTest::newRow("remote input content") << R"([RemoteInput] send {"content":"hunter2"})"
+                                              << R"([RemoteInput] send {"content":"***"})";
+        QTest::newRow("keyboard_input frame") << R"([WebSocket] send {"type":"keyboard_input","data":{"content":"pw 1"}})"
+                                              << R"([WebSocket] send {"type":"keyboard_input","data":{"content":"***"}})";
+        QTest::newRow("secret_key") << "secret_key=abc" << "secret_key=***";
+        QTest::newRow("tokenCount kept") << "tokenCount=3 keyword=jazz author=Ann" << "tokenCount=3 keyword=jazz author=Ann";
+    }
+    void masksRealisticLines() {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(LogRedactor::redactSensitiveLogText(input), expected);
+    }
+
+    // Long runs of key characters once took seconds; each must now be cheap.
+    void staysLinearOnLongRuns_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("a_") << "a_";
+        QTest::newRow("key chars then secret") << "a-secret";
+        QTest::newRow("unclosed quotes") << "password=\"a ";
+        QTest::newRow("jwt-like") << "eyJ.";
+        QTest::newRow("wifi") << "WIFI:P:";
+        QTest::newRow("url") << "://a:";
+    }
+    void staysLinearOnLongRuns() {
+        QFETCH(QString, unit);
+        const QString small = unit.repeated(4096 / unit.size());
+        const QString large = unit.repeated(65536 / unit.size());
+        QElapsedTimer timer;
+        timer.start();
+        LogRedactor::redactSensitiveLogText(small);
+        const qint64 smallNs = qMax<qint64>(timer.nsecsElapsed(), 200'000);
+        timer.restart();
+        LogRedactor::redactSensitiveLogText(large);
+        // 16 times the text: linear work stays far below 16 squared.
+        QVERIFY2(timer.nsecsElapsed() < smallNs * 64, qPrintable(QString::number(timer.nsecsElapsed() / 1000) + " us"));
     }
 
     void masksJsonMembersAtAnyDepth() {

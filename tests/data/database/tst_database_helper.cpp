@@ -1,8 +1,10 @@
 #include "data/database/database_helper.h"
+#include "tiny_tmpfs.h"
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -199,29 +201,117 @@ private slots:
 
     void failedUpgradeLeavesTheOldFileWhole() {
         // A view where the upgrade must recreate music_metadata: the upgrade
-        // cannot complete, and the file it set aside must still be version 1.
+        // cannot complete; the file stays version 1, in place, served read-only.
         writeFixture(file(), {QString(kVersion1Table).arg("music_data_AA"),
                               insertSong("music_data_AA", "/m/a.flac", "A", "X"),
                               "CREATE VIEW music_metadata AS SELECT 1 AS sn",
                               "PRAGMA user_version = 1"});
         QTest::ignoreMessage(QtDebugMsg, "已删除旧表 music_data_AA");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("upgrade from version 1 failed"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside as"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("upgrade from version 1 failed, file left as it is and opened read-only"));
+        QTest::failOnWarning(QRegularExpression("set aside"));
         DatabaseHelper helper(m_dir->path());
-        QVERIFY(helper.database().isOpen());
-        QCOMPARE(scalar(helper.database(), "PRAGMA user_version").toInt(), 6);
-        const QStringList aside = setAsideFiles();
-        QCOMPARE(aside.size(), 1);
+        QSqlDatabase db = helper.database();
+        QVERIFY(db.isOpen());
+        QVERIFY(helper.isReadOnly());
+        QVERIFY(setAsideFiles().isEmpty());
+        QCOMPARE(scalar(db, "PRAGMA user_version").toInt(), 1);
+        QCOMPARE(scalar(db, "SELECT path FROM music_data_AA").toString(), QString("/m/a.flac"));
+        QCOMPARE(columns(db, "music_data_AA").size(), 28);
+        QSqlQuery write(db);
+        QVERIFY(!write.exec("DELETE FROM music_data_AA"));  // read-only for the rest of the run
+    }
+
+    // Another process holding the lock is waited for, then the database is
+    // unavailable; the good file is never set aside, and opens once free.
+    void lockedDatabaseIsWaitedForNotSetAside() {
+        writeFixture(file(), {QString(kVersion1Table).arg("music_data_L1"), "PRAGMA user_version = 5",
+                              insertSong("music_data_L1", "/m/1.flac", "A", "X", 1)});
+        { DatabaseHelper upgrade(m_dir->path()); QVERIFY(upgrade.database().isOpen()); }
         {
-            QSqlDatabase old = QSqlDatabase::addDatabase("QSQLITE", "old");
-            old.setDatabaseName(m_dir->filePath(aside[0]));
-            QVERIFY(old.open());
-            QCOMPARE(scalar(old, "PRAGMA user_version").toInt(), 1);
-            QCOMPARE(scalar(old, "SELECT path FROM music_data_AA").toString(), QString("/m/a.flac"));
-            QCOMPARE(columns(old, "music_data_AA").size(), 28);
-            old.close();
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(file());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            DatabaseHelper helper(m_dir->path(), 50);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("integrity check failed, file left as it is: .*locked"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database unavailable"));
+            QTest::failOnWarning(QRegularExpression("set aside"));
+            QVERIFY(!helper.database().isOpen());
+            QVERIFY(setAsideFiles().isEmpty());
+            QVERIFY(lock.exec("COMMIT"));
+            other.close();
+            QVERIFY(helper.database().isOpen());
+            QCOMPARE(helper.getFavoriteMusicList("L1").size(), 1);
         }
-        QSqlDatabase::removeDatabase("old");
+        QSqlDatabase::removeDatabase("other");
+    }
+
+    // A full disk during the upgrade: rolled back, served read-only, no
+    // set-aside files and no retry on later calls.
+    void fullDiskDuringUpgradeKeepsTheFile() {
+        TinyTmpfs fs(256 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        const QString path = fs.path() + "/" + DatabaseHelper::kFileName;
+        writeFixture(path, {QString(kVersion1Table).arg("music_data_F1"), "PRAGMA user_version = 5",
+                            insertSong("music_data_F1", "/m/1.flac", "A", "X", 1)});
+        QVERIFY(fs.fill());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("为表 music_data_F1 添加分轨字段失败"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("upgrade from version 5 failed, file left as it is and opened read-only"));
+        QTest::failOnWarning(QRegularExpression("set aside|unavailable"));
+        DatabaseHelper helper(fs.path());
+        QVERIFY(helper.database().isOpen());
+        QVERIFY(helper.isReadOnly());
+        for (int i = 0; i < 3; ++i) QCOMPARE(helper.getFavoriteMusicList("F1").size(), 1);
+        QCOMPARE(scalar(helper.database(), "PRAGMA user_version").toInt(), 5);
+        QCOMPARE(QDir(fs.path()).entryList({"*.unreadable-*"}, QDir::Files), QStringList());
+    }
+
+    // A read-only folder with an older schema: what can be read is served,
+    // the upgrade is tried once, and a file that cannot be renamed is not
+    // reported as set aside.
+    void readOnlyFolderServesTheOldSchema() {
+        TinyTmpfs fs(256 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        writeFixture(fs.path() + "/" + DatabaseHelper::kFileName,
+                     {QString(kVersion1Table).arg("music_data_R1"), "PRAGMA user_version = 5",
+                      insertSong("music_data_R1", "/m/1.flac", "A", "X", 1)});
+        QVERIFY(fs.remountReadOnly());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("为表 music_data_R1 添加分轨字段失败"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("upgrade from version 5 failed, file left as it is and opened read-only"));
+        QTest::failOnWarning(QRegularExpression("set aside|unavailable"));
+        DatabaseHelper helper(fs.path());
+        for (int i = 0; i < 3; ++i) QCOMPARE(helper.getFavoriteMusicList("R1").size(), 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("update failed"));
+        QVERIFY(!helper.updateMusicFavoriteStatus("R1", "/m/1.flac", false));
+    }
+
+    void unrenamableForeignFileStaysAndIsNotReportedSetAside() {
+        TinyTmpfs fs(256 * 1024);
+        SKIP_UNLESS_TMPFS(fs);
+        const QString path = fs.path() + "/" + DatabaseHelper::kFileName;
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("not sqlite at all").repeated(300));
+        }
+        QVERIFY(fs.remountReadOnly());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a readable database"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not set the file aside"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database unavailable"));
+        QTest::failOnWarning(QRegularExpression("set aside as"));
+        DatabaseHelper helper(fs.path());
+        QVERIFY(!helper.database().isOpen());
+        QCOMPARE(QFileInfo(path).size(), qint64(17 * 300));
+    }
+
+    void serialFindsItsTableInAnyCase() {
+        writeFixture(file(), {QString(kVersion1Table).arg("music_data_AA_BB_CC_DD_EE_FF"), "PRAGMA user_version = 5",
+                              insertSong("music_data_AA_BB_CC_DD_EE_FF", "/m/1.flac", "A", "X", 1)});
+        DatabaseHelper helper(m_dir->path());
+        QCOMPARE(helper.getFavoriteMusicList("aa:bb:cc:dd:ee:ff").size(), 1);
+        QVERIFY(helper.updateMusicFavoriteStatus("aa-bb-cc-dd-ee-ff", "/m/1.flac", false));
+        QVERIFY(helper.getFavoriteMusicList("AA:BB:CC:DD:EE:FF").isEmpty());
     }
 
     void unreadableRowFailsTheList() {
@@ -242,6 +332,7 @@ private slots:
         QTest::newRow("hostile") << "x; DROP TABLE devices; --" << "music_data_x; DROP TABLE devices; __" << false;
         QTest::newRow("quote") << "a\"b" << "music_data_a\"b" << false;
         QTest::newRow("non-ascii") << "序列" << "music_data_序列" << false;
+        QTest::newRow("trailing line feed") << "AA\n" << "music_data_AA\n" << false;
     }
     void tableNames() {
         QFETCH(QString, serial);
@@ -306,6 +397,9 @@ private slots:
         QCOMPARE(hits[0].releaseYear, 0);      // NULL number as 0
         QVERIFY(!hits[0].id);
         QCOMPARE(hits[0].trackId, 0);
+        // "_" and "%" are characters to find, not wildcards.
+        QVERIFY(helper.searchMusic("D1", "_").isEmpty());
+        QCOMPARE(helper.searchMusic("D1", "%").size(), 1);
         // The keyword is a bound value: a quote inside it is just a character.
         QVERIFY(helper.searchMusic("D1", "' OR 1=1 --").isEmpty());
 

@@ -53,9 +53,10 @@ DiagnosticLogService::Level levelOf(QtMsgType type) {
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& raw) {
     // The console copy is masked as well: stderr ends up in other logs.
-    const QString message = LogRedactor::redactSensitiveLogText(raw);
+    // Capped and redacted once, here, for both copies.
+    const QString message = DiagnosticLogService::prepareMessage(raw);
     if (auto* target = g_handlerTarget) {
-        target->record(levelOf(type), message);
+        target->recordPrepared(levelOf(type), message);
         if (type == QtFatalMsg) target->flush();  // the previous handler aborts
     }
     if (g_previousHandler) g_previousHandler(type, context, message);
@@ -126,6 +127,8 @@ struct DiagnosticLogService::Writer {
     }
 
     // A failed write loses only its own entry; the next one is tried anew.
+    // Unbuffered, so a short write is seen here; the part of the entry that
+    // did land is cut off again, so no half entry runs into the next one.
     static bool append(const QString& dir, const QByteArray& entry) {
         const QString current = logPath(dir, 0);
         const QFileInfo info(current);
@@ -133,9 +136,12 @@ struct DiagnosticLogService::Writer {
         if (size + entry.size() > kMaxFileBytes) rotate(dir);
         QFile file(current);
         const bool created = !file.exists();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
         if (created) file.setPermissions(kOwnerOnly);
-        return file.write(entry) == entry.size();
+        const qint64 start = file.size();
+        if (file.write(entry) == entry.size()) return true;
+        file.resize(start);
+        return false;
     }
 
     static void rotate(const QString& dir) {
@@ -202,8 +208,12 @@ void DiagnosticLogService::installTerminateHandler() {
 }
 
 void DiagnosticLogService::record(Level level, const QString& message) {
+    recordPrepared(level, prepareMessage(message));
+}
+
+void DiagnosticLogService::recordPrepared(Level level, const QString& prepared) {
     // Redact and cap on the caller's turn; only the disk work is deferred.
-    QByteArray entry = formatEntry(level, message).toUtf8();
+    QByteArray entry = entryText(level, prepared).toUtf8();
     {
         std::lock_guard lock(m_writer->mutex);
         if (m_writer->directory.isEmpty()) return;
@@ -223,9 +233,21 @@ bool DiagnosticLogService::flush() {
 }
 
 QString DiagnosticLogService::formatEntry(Level level, const QString& message) const {
+    return entryText(level, prepareMessage(message));
+}
+
+QString DiagnosticLogService::entryText(Level level, const QString& prepared) const {
     return m_clock.now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + QStringLiteral(" [") +
-           levelName(level) + QStringLiteral("] ") +
-           truncateLogEntry(LogRedactor::redactSensitiveLogText(message)) + u'\n';
+           levelName(level) + QStringLiteral("] ") + prepared + u'\n';
+}
+
+QString DiagnosticLogService::prepareMessage(const QString& message) {
+    // Cap before redacting: the redactor then never sees more than one
+    // entry's worth. Every character is at least one UTF-8 byte, so the
+    // first kMaxEntryBytes characters hold everything the cap could keep.
+    if (message.size() <= kMaxEntryBytes) return truncateLogEntry(LogRedactor::redactSensitiveLogText(message));
+    const QByteArray bytes = LogRedactor::redactSensitiveLogText(message.left(kMaxEntryBytes)).toUtf8();
+    return QString::fromUtf8(bytes.left(kMaxEntryBytes)) + QStringLiteral("\n[DiagnosticLog] entry truncated");
 }
 
 QString DiagnosticLogService::truncateLogEntry(const QString& message) {

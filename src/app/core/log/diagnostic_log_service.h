@@ -40,8 +40,10 @@ public:
 
     // Queues one entry; entries before initialize() are dropped.
     void record(Level level, const QString& message);
+    // The same for a message that already went through prepareMessage().
+    void recordPrepared(Level level, const QString& prepared);
     // Waits until every entry recorded so far is in the file; false when a
-    // write failed since the last flush.
+    // write failed since the last flush (that entry is lost whole).
     bool flush();
 
     // Writes "vessany-home-<ms since epoch>.zip" into the log folder with the
@@ -53,6 +55,8 @@ public:
     // and capped.
     QString formatEntry(Level level, const QString& message) const;
     static QString truncateLogEntry(const QString& message);
+    // The message as it is written: capped, then redacted once.
+    static QString prepareMessage(const QString& message);
     static QString levelName(Level level);
 
     // The log functions every component may call.
@@ -62,6 +66,7 @@ public:
     static void e(const QString& message);
 
 private:
+    QString entryText(Level level, const QString& prepared) const;
     struct Writer;
     Clock& m_clock;
     std::unique_ptr<Writer> m_writer;

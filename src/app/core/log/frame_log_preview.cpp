@@ -1,8 +1,10 @@
 #include "core/log/frame_log_preview.h"
+#include "core/log/secret_keys.h"
 #include <QRegularExpression>
 
 namespace {
-bool isSecretKey(const QString& key) {
+bool isFramePreviewSecretKey(const QString& key) {
+    if (SecretKeys::isSecretKey(key) || SecretKeys::isSerialKey(key)) return true;
     const QString k = key.toLower();
     if (k.contains(u"keyword")) return false;
     static const char* const kParts[] = {"token", "password", "passwd", "pwd", "secret", "auth", "key", "serial"};
@@ -21,7 +23,7 @@ QString frameLogPreview(const QString& frame, int maxChars) {
     auto it = pair.globalMatch(frame);
     while (it.hasNext()) {
         const auto m = it.next();
-        if (!isSecretKey(m.captured(1))) continue;
+        if (!isFramePreviewSecretKey(m.captured(1))) continue;
         masked += QStringView(frame).mid(last, m.capturedStart(2) - last);
         masked += QStringLiteral("\"***\"");
         last = m.capturedEnd(2);

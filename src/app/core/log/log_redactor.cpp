@@ -1,4 +1,5 @@
 #include "core/log/log_redactor.h"
+#include "core/log/secret_keys.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,47 +13,217 @@ constexpr auto kCaseless = RX::CaseInsensitiveOption;
 const QString kMasked = QStringLiteral("***");
 const QString kRedactedContent = QStringLiteral("<sensitive content redacted>");
 
-// Keys whose values are secrets, beyond the tokens, keys and passwords
-// below: quoted JSON members, generic secrets, PINs, cookies.
-const QString kExtraKeys = QStringLiteral(
-    "(?:[a-z_-]*secret|passphrase|passwd|pin(?:[_-]?code)?|[a-z_-]*token|api[_-]?key|apikey|private[_-]?key|"
-    "password|pkey|p_key|cookie|sn|device[_-]?sn|serial[_-]?(?:no|number|num)?)");
+// Every pass below is linear in the length of the line: the scanner reads
+// each character a bounded number of times, and each regular expression
+// starts only where its first character cannot extend a previous attempt
+// (a look-behind or a literal), with no open-ended run before a literal.
 
-// "key": "value" or "key": value, with the key in quotes.
-const RX& quotedMember() {
-    static const RX rx(QStringLiteral("\"(") + kExtraKeys + QStringLiteral("|(?:proxy-)?authorization") +
-                           QStringLiteral(")\"\\s*:\\s*(?:\"(?:[^\"\\\\]|\\\\.)*\"|[^\\s,}\\]]+)"),
-                       kCaseless);
-    return rx;
+bool isRedactorWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'-'; }
+bool isRedactorSeparator(QChar c) { return c == u':' || c == u'=' || c == u'\uFF1A' || c == u'\uFF1D'; }
+
+// Lines about typed remote input carry what the user typed (passwords
+// among it) under ordinary keys; there those keys are secrets too.
+bool isRemoteInputKey(QStringView key) {
+    const QString k = key.toString().toLower();
+    return k == u"text" || k == u"currenttext" || k == u"value" || k == u"input" || k == u"content";
 }
 
-// key=value / key: value for the added keys, bounded by non-letters so
-// "ping" or "spin" are not taken for "pin".
-const RX& plainMember() {
-    static const RX rx(QStringLiteral("(?<![a-z0-9])(") + kExtraKeys +
-                           QStringLiteral(")(?![a-z0-9])\\s*[:=]\\s*(?!\\*\\*\\*)([^\\s,;&}\"]+)"),
-                       kCaseless);
-    return rx;
-}
+class LogLineScanner {
+public:
+    LogLineScanner(const QString& text, bool remoteInput) : m_text(text), m_remoteInput(remoteInput) {}
 
-struct Pass {
-    RX rx;
-    // Empty: the replacement is built by replaceKeyed().
-    QString replacement;
-};
-
-// Text up to the first ":", "=" or white space, then "=***".
-QString keyedMask(const QString& matched) {
-    qsizetype cut = matched.size();
-    for (qsizetype i = 0; i < matched.size(); ++i) {
-        const QChar c = matched.at(i);
-        if (c == u':' || c == u'=' || c.isSpace()) {
-            cut = i;
-            break;
+    QString run() {
+        const qsizetype n = m_text.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = m_text.at(i);
+            const bool wordStart = isRedactorWordChar(c) && (i == 0 || !isRedactorWordChar(m_text.at(i - 1)));
+            qsizetype next = -1;
+            if (wordStart) next = atWord(i);
+            else if (c == u'"' || c == u'\'') next = atQuotedKey(i);
+            i = qMax(next, i + 1);
         }
+        if (m_copied == 0) return m_text;
+        m_out += QStringView(m_text).mid(m_copied);
+        return m_out;
     }
-    return matched.left(cut) + QStringLiteral("=***");
-}
+
+private:
+    enum class KeyKind { None, Secret, Serial };
+
+    KeyKind kindOf(QStringView key) const {
+        if (SecretKeys::isSecretKey(key)) return KeyKind::Secret;
+        if (SecretKeys::isSerialKey(key)) return KeyKind::Serial;
+        if (m_remoteInput && isRemoteInputKey(key)) return KeyKind::Secret;
+        return KeyKind::None;
+    }
+
+    // Copies the text up to `from`, then the mask; resumes after `resume`.
+    qsizetype replaceSpan(qsizetype from, qsizetype resume, const QString& mask) {
+        m_out += QStringView(m_text).mid(m_copied, from - m_copied);
+        m_out += mask;
+        m_copied = resume;
+        return resume;
+    }
+
+    qsizetype skipBlanks(qsizetype i) const {
+        while (i < m_text.size() && m_text.at(i).isSpace()) ++i;
+        return i;
+    }
+
+    // End of a bare value: up to white space or one of `stops`.
+    qsizetype bareValueEnd(qsizetype i, QStringView stops) const {
+        while (i < m_text.size() && !m_text.at(i).isSpace() && !stops.contains(m_text.at(i))) ++i;
+        return i;
+    }
+
+    // End (after the closing quote) of a quoted value opening at `i`, or -1.
+    // `escaped`: the quotes themselves are written as \" (JSON inside text).
+    qsizetype quotedValueEnd(qsizetype i, QChar quote, bool escaped) {
+        const int slot = escaped ? 2 : (quote == u'"' ? 0 : 1);
+        if (m_unclosedFrom[slot] >= 0 && i >= m_unclosedFrom[slot]) return -1;
+        const qsizetype n = m_text.size();
+        for (qsizetype p = i + (escaped ? 2 : 1); p < n; ++p) {
+            const QChar c = m_text.at(p);
+            if (c == u'\\') {
+                if (escaped && p + 1 < n && m_text.at(p + 1) == quote) return p + 2;
+                ++p;
+                continue;
+            }
+            if (!escaped && c == quote) return p + 1;
+        }
+        // Nothing closes after here: later values need not look again.
+        m_unclosedFrom[slot] = i;
+        return -1;
+    }
+
+    qsizetype lineEnd(qsizetype i) const {
+        while (i < m_text.size() && m_text.at(i) != u'\n' && m_text.at(i) != u'\r') ++i;
+        return i;
+    }
+
+    // A word: a bare JWT, "S/N", or a key followed by its value.
+    qsizetype atWord(qsizetype start) {
+        const qsizetype n = m_text.size();
+        qsizetype end = start;
+        while (end < n && isRedactorWordChar(m_text.at(end))) ++end;
+        if (end - start == 1 && end + 1 < n && m_text.at(end) == u'/'
+            && m_text.at(start).toLower() == u's' && m_text.at(end + 1).toLower() == u'n'
+            && (end + 2 == n || !isRedactorWordChar(m_text.at(end + 2))))
+            end += 2;
+        const QStringView word = QStringView(m_text).mid(start, end - start);
+        if (word.startsWith(u"eyJ") && end < n && m_text.at(end) == u'.') return atJwt(start, end);
+        const KeyKind kind = kindOf(word);
+        if (kind == KeyKind::None) return end;
+
+        // Closing quotes of a key written inside escaped JSON (\"password\":).
+        qsizetype p = end;
+        for (int k = 0; k < 3 && p < n && (m_text.at(p) == u'"' || m_text.at(p) == u'\'' || m_text.at(p) == u'\\'); ++k) ++p;
+        p = skipBlanks(p);
+        const bool separated = p < n && isRedactorSeparator(m_text.at(p));
+        if (!separated && !(kind == KeyKind::Serial && SecretKeys::serialKeyTakesBareValue(word) && p > end))
+            return end;
+        const QChar separator = separated ? m_text.at(p) : QChar();
+        if (separated) p = skipBlanks(p + 1);
+        if (p >= n) return end;
+
+        const QString key = word.toString();
+        const QString lower = key.toLower();
+        qsizetype valueEnd = -1;
+        QString replacement;
+        if (separator == u':' && (lower == u"authorization" || lower == u"proxy-authorization")) {
+            replacement = (lower == u"authorization" ? QStringLiteral("Authorization") : key) + QStringLiteral(": ");
+            valueEnd = authorizationValue(p, &replacement);
+        } else if (separator == u':' && (lower == u"cookie" || lower == u"set-cookie")) {
+            valueEnd = lineEnd(p);
+            replacement = key + QStringLiteral(": ***");
+        } else {
+            valueEnd = valueAt(p, kind);
+            replacement = key + QStringLiteral("=***");
+        }
+        if (valueEnd <= p) return end;
+        return replaceSpan(start, valueEnd, replacement);
+    }
+
+    // After "Authorization:": a scheme and its credentials ("Bearer x",
+    // "Token x", "Digest ..." to the end of the line) or a bare credential.
+    qsizetype authorizationValue(qsizetype p, QString* replacement) const {
+        const qsizetype n = m_text.size();
+        qsizetype schemeEnd = p;
+        while (schemeEnd < n && m_text.at(schemeEnd).isLetter() && m_text.at(schemeEnd).unicode() < 128) ++schemeEnd;
+        const qsizetype credentials = skipBlanks(schemeEnd);
+        if (schemeEnd > p && credentials > schemeEnd && credentials < n && m_text.at(credentials) != u'\n') {
+            QString scheme = m_text.mid(p, schemeEnd - p);
+            if (scheme.compare(u"bearer", Qt::CaseInsensitive) == 0) scheme = QStringLiteral("Bearer");
+            else if (scheme.compare(u"basic", Qt::CaseInsensitive) == 0) scheme = QStringLiteral("Basic");
+            *replacement += scheme + QStringLiteral(" ***");
+            // Digest and other parameter lists run to the end of the header.
+            if (scheme == u"Bearer" || scheme == u"Basic" || scheme.compare(u"token", Qt::CaseInsensitive) == 0)
+                return bareValueEnd(credentials, u",");
+            return lineEnd(credentials);
+        }
+        *replacement += kMasked;
+        return bareValueEnd(p, u",");
+    }
+
+    // The value at `p`: quoted (all of it, blanks included) or bare.
+    qsizetype valueAt(qsizetype p, KeyKind kind) {
+        const QChar c = m_text.at(p);
+        if (c == u'"' || c == u'\'') {
+            const qsizetype q = quotedValueEnd(p, c, false);
+            if (q > 0) return q;
+        } else if (c == u'\\' && p + 1 < m_text.size() && m_text.at(p + 1) == u'"') {
+            const qsizetype q = quotedValueEnd(p, u'"', true);
+            if (q > 0) return q;
+        }
+        return bareValueEnd(p, kind == KeyKind::Serial ? QStringView(u",;") : QStringView(u",;&}"));
+    }
+
+    // "key": value or 'key': value, the key in quotes.
+    qsizetype atQuotedKey(qsizetype open) {
+        const QChar quote = m_text.at(open);
+        const qsizetype n = m_text.size();
+        qsizetype close = open + 1;
+        while (close < n && close - open <= 64 && m_text.at(close) != quote
+               && (isRedactorWordChar(m_text.at(close)) || m_text.at(close) == u'/' || m_text.at(close) == u' '))
+            ++close;
+        if (close >= n || m_text.at(close) != quote || close == open + 1) return -1;
+        const QStringView key = QStringView(m_text).mid(open + 1, close - open - 1);
+        if (kindOf(key) == KeyKind::None) return -1;
+        qsizetype p = skipBlanks(close + 1);
+        if (p >= n || !isRedactorSeparator(m_text.at(p))) return -1;
+        p = skipBlanks(p + 1);
+        if (p >= n) return -1;
+        qsizetype valueEnd = -1;
+        const QChar v = m_text.at(p);
+        if (v == u'"' || v == u'\'') valueEnd = quotedValueEnd(p, v, false);
+        if (valueEnd < 0) valueEnd = bareValueEnd(p, u",}]");
+        if (valueEnd <= p) return -1;
+        return replaceSpan(open, valueEnd, QString(quote) + key.toString() + quote + u':' + quote + kMasked + quote);
+    }
+
+    // header.payload(.signature): a bare JSON web token.
+    qsizetype atJwt(qsizetype start, qsizetype firstDot) {
+        const qsizetype n = m_text.size();
+        auto segmentEnd = [&](qsizetype i) {
+            while (i < n && (m_text.at(i).isLetterOrNumber() && m_text.at(i).unicode() < 128
+                             || m_text.at(i) == u'_' || m_text.at(i) == u'-'))
+                ++i;
+            return i;
+        };
+        const qsizetype second = segmentEnd(firstDot + 1);
+        if (second == firstDot + 1) return firstDot;
+        qsizetype end = second;
+        if (end < n && m_text.at(end) == u'.') end = segmentEnd(end + 1);
+        return replaceSpan(start, end, kMasked);
+    }
+
+    const QString& m_text;
+    const bool m_remoteInput;
+    QString m_out;
+    qsizetype m_copied = 0;
+    qsizetype m_unclosedFrom[3] = {-1, -1, -1};
+};
 
 QString replaceEach(const QString& text, const RX& rx, const std::function<QString(const QRegularExpressionMatch&)>& fn) {
     QString out;
@@ -69,6 +240,37 @@ QString replaceEach(const QString& text, const RX& rx, const std::function<QStri
     return out;
 }
 
+// "WIFI:T:WPA;S:name;P:passphrase;;": the passphrase field of Wi-Fi QR text.
+QString maskWifiQrPassphrase(const QString& text) {
+    static const RX field(QStringLiteral("(?<![A-Za-z0-9])WIFI:"), kCaseless);
+    if (!text.contains(field)) return text;
+    QString out;
+    qsizetype copied = 0;
+    auto it = field.globalMatch(text);
+    qsizetype resume = 0;
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.capturedStart() < resume) continue;
+        qsizetype i = m.capturedEnd();
+        const qsizetype n = text.size();
+        // Fields end at an unescaped ";"; the record ends at ";;" or a blank.
+        while (i < n && !text.at(i).isSpace() && text.at(i) != u';') {
+            const qsizetype fieldStart = i;
+            while (i < n && text.at(i) != u';' && !text.at(i).isSpace()) i += text.at(i) == u'\\' ? 2 : 1;
+            i = qMin(i, n);
+            if (i - fieldStart > 2 && text.at(fieldStart).toUpper() == u'P' && text.at(fieldStart + 1) == u':') {
+                out += QStringView(text).mid(copied, fieldStart + 2 - copied);
+                out += kMasked;
+                copied = i;
+            }
+            if (i < n && text.at(i) == u';') ++i;
+        }
+        resume = i;
+    }
+    if (copied == 0) return text;
+    out += QStringView(text).mid(copied);
+    return out;
+}
 std::optional<QJsonValue> redactValue(const QJsonValue& value) {
     if (value.isObject()) {
         const QJsonObject obj = value.toObject();
@@ -116,53 +318,34 @@ QString jsonText(const QJsonValue& v) {
 }  // namespace
 
 QString LogRedactor::redactSensitiveLogText(const QString& text) {
-    static const RX keyValue(
-        QStringLiteral("((?:access[_-]?token|refresh[_-]?token|developer[_-]?token|music[_-]?user[_-]?token|"
-                       "private[_-]?key|password|pkey))\\s*[:=]\\s*([^\\s,;&}]+)"),
-        kCaseless);
-    static const RX bearer(QStringLiteral("Authorization\\s*:\\s*Bearer\\s+[^\\s,]+"), kCaseless);
-    static const RX basic(QStringLiteral("Authorization\\s*:\\s*Basic\\s+[^\\s,]+"), kCaseless);
     static const RX envelope(
         QStringLiteral("\\{\\s*\"data\"\\s*:\\s*\"[^\"]+\"\\s*,\\s*\"keyId\"\\s*:\\s*\"[^\"]+\"\\s*\\}"));
-    static const RX serial(
-        QStringLiteral("(?:设备\\s*SN\\s*码|device[_ -]?sn|serial(?:_number)?)\\s*[:=]?\\s*[^\\s,;]+"), kCaseless);
-    static const RX cookieHeader(QStringLiteral("(?<![a-z-])((?:set-)?cookie)\\s*:\\s*[^\\r\\n]+"), kCaseless);
-    static const RX urlCredentials(QStringLiteral("(://)[^/\\s:@]+:[^/\\s@]+@"));
+    // user:password@ after "://"; the password may hold "@", "/" or ":", and
+    // the user may be empty, so everything up to the last "@" of the URL goes.
+    static const RX urlCredentials(QStringLiteral("(?<=://)[^\\s\"'<>@]*:[^\\s\"'<>]*@"));
+    static const RX remoteInput(QStringLiteral("remote[_ -]?input|keyboard[_ -]?input"), kCaseless);
+    // The serial inside a per-device table name; a MAC-form one keeps its shape below.
+    static const RX tableSerial(QStringLiteral("(?<![A-Za-z0-9_])(music_data_)([A-Za-z0-9_]+)"), kCaseless);
+    static const RX macUnderscored(QStringLiteral("^[0-9a-f]{2}(?:_[0-9a-f]{2}){5}$"), kCaseless);
     // A serial in its normal (MAC) form, or with "_" as a table name holds it.
     static const RX macForm(
         QStringLiteral("(?<![0-9a-f:-])[0-9a-f]{2}([:_-])[0-9a-f]{2}(?:\\1[0-9a-f]{2}){4}(?![0-9a-f:-])"),
         kCaseless);
+    static const RX macBare(QStringLiteral("(?<![0-9A-Za-z-])[0-9A-Fa-f]{12}(?![0-9A-Za-z])"));
 
     QString out = text;
-    // Quoted JSON members first, so the JSON keeps its shape.
-    out = replaceEach(out, quotedMember(), [](const auto& m) {
-        return QStringLiteral("\"") + m.captured(1) + QStringLiteral("\":\"***\"");
-    });
-    out = replaceEach(out, keyValue, [](const auto& m) { return m.captured(1) + QStringLiteral("=***"); });
-    out.replace(bearer, QStringLiteral("Authorization: Bearer ***"));
-    out.replace(basic, QStringLiteral("Authorization: Basic ***"));
     out.replace(envelope, QStringLiteral("{\"data\":\"***\",\"keyId\":\"***\"}"));
-    out = replaceEach(out, serial, [](const auto& m) { return keyedMask(m.captured(0)); });
-    out = replaceEach(out, cookieHeader, [](const auto& m) { return m.captured(1) + QStringLiteral(": ***"); });
-    out = replaceEach(out, plainMember(), [](const auto& m) { return m.captured(1) + QStringLiteral("=***"); });
-    out.replace(urlCredentials, QStringLiteral("\\1***@"));
-    // What the user types for the player (passwords among it) never reaches
-    // the log, whatever form a remote-input line carries it in.
-    static const RX remoteInput(QStringLiteral("remote[_ -]?input"), kCaseless);
-    static const RX typedQuoted(QStringLiteral("\"((?:current)?text|value|input)\"\\s*:\\s*\"(?:[^\"\\\\]|\\\\.)*\""),
-                                kCaseless);
-    static const RX typedPlain(QStringLiteral("(?<![a-z])((?:current)?text|value|input)\\s*[:=]\\s*(?!\\*\\*\\*|\")[^\\s,;&}]+"),
-                               kCaseless);
-    if (out.contains(remoteInput)) {
-        out = replaceEach(out, typedQuoted, [](const auto& m) {
-            return QStringLiteral("\"") + m.captured(1) + QStringLiteral("\":\"***\"");
-        });
-        out = replaceEach(out, typedPlain, [](const auto& m) { return m.captured(1) + QStringLiteral("=***"); });
-    }
-    out = replaceEach(out, macForm, [](const auto& m) {
-        const QString sep = m.captured(1);
-        return QStringList(6, QStringLiteral("**")).join(sep);
+    out = maskWifiQrPassphrase(out);
+    out = LogLineScanner(out, out.contains(remoteInput)).run();
+    out.replace(urlCredentials, QStringLiteral("***@"));
+    out = replaceEach(out, tableSerial, [](const auto& m) {
+        const QString serial = m.captured(2);
+        return m.captured(1) + (macUnderscored.match(serial).hasMatch() ? serial : kMasked);
     });
+    out = replaceEach(out, macForm, [](const auto& m) {
+        return QStringList(6, QStringLiteral("**")).join(m.captured(1));
+    });
+    out = replaceEach(out, macBare, [](const auto&) { return QStringLiteral("************"); });
     return out;
 }
 
@@ -175,12 +358,8 @@ QString LogRedactor::redactSensitiveJson(const QJsonValue& value) {
 }
 
 bool LogRedactor::isSensitiveKey(const QString& key) {
-    static const QStringList keys{
-        QStringLiteral("token"),          QStringLiteral("access_token"),   QStringLiteral("accesstoken"),
-        QStringLiteral("pkey"),           QStringLiteral("p_key"),          QStringLiteral("privatekey"),
-        QStringLiteral("private_key"),    QStringLiteral("developertoken"), QStringLiteral("developer_token"),
-        QStringLiteral("musicusertoken"), QStringLiteral("music_user_token")};
-    return keys.contains(key.trimmed().toLower());
+    // The JSON bodies use the same set as every other masking in the app.
+    return SecretKeys::isSecretKey(key.trimmed());
 }
 
 bool LogRedactor::containsSensitiveKey(const QString& text) {

@@ -35,8 +35,16 @@ QString cutToUtf8Bytes(const QString& text, int maxBytes) {
 
 QString safeMediaFileName(const QString& prefix, const QString& name, const QString& discriminator) {
     QString readable = name;
-    for (QChar& c : readable)
-        if (isUnsafeMediaNameChar(c)) c = u'_';
+    for (qsizetype i = 0; i < readable.size(); ++i) {
+        const QChar c = readable.at(i);
+        // A surrogate without its partner (device JSON can carry one) would
+        // become U+FFFD on disk, so different names would share one file.
+        if (c.isHighSurrogate() && i + 1 < readable.size() && readable.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || isUnsafeMediaNameChar(c)) readable[i] = u'_';
+    }
     static const QRegularExpression dotRun(QStringLiteral("\\.{2,}"));
     readable.replace(dotRun, QStringLiteral("_"));
     static const QRegularExpression edges(QStringLiteral("^[\\s.]+|[\\s.]+$"));
@@ -44,10 +52,19 @@ QString safeMediaFileName(const QString& prefix, const QString& name, const QStr
     readable = cutToUtf8Bytes(readable, kSafeMediaNameMaxBytes);
     if (readable.isEmpty()) readable = QStringLiteral("_");
 
+    // Case-blind file systems (macOS, Windows, some mounts) take "Song" and
+    // "song" for one file: a name that case folding would change carries the
+    // tag of its exact spelling, so only its all-folded twin goes untagged.
+    const bool foldsDifferently = readable.toCaseFolded() != readable;
     QString tag;
-    if (readable != name || !discriminator.isEmpty()) {
+    if (readable != name || foldsDifferently || !discriminator.isEmpty()) {
         QCryptographicHash hash(QCryptographicHash::Sha1);
-        hash.addData(name.toUtf8());
+        // UTF-8 would turn every lone surrogate into the same byte; hash the
+        // UTF-16 units of such a name so different ones keep different tags.
+        if (name.isValidUtf16())
+            hash.addData(name.toUtf8());
+        else
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(name.utf16()), name.size() * 2));
         hash.addData(QByteArrayView("\0", 1));
         hash.addData(discriminator.toUtf8());
         tag = u'~' + QString::fromLatin1(hash.result().toHex().left(12));

@@ -74,12 +74,42 @@ QString nowText() {
 
 QString errorText(const QSqlQuery& q) { return q.lastError().text(); }
 
+// SQLite's primary result code behind a Qt error (0 when there is none).
+int sqliteCodeOf(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
+}
+
+// The code of the last failed statement of this thread's schema work, so an
+// upgrade step deep in the helpers can tell "busy" from "broken".
+thread_local int t_schemaFailureCode = 0;
+// The first failure that came from the machine rather than the schema
+// (full disk, read-only file, I/O, busy): it fails the whole upgrade, where
+// a schema error only skips its table.
+thread_local int t_schemaEnvironmentCode = 0;
+
 bool exec(QSqlDatabase& db, const QString& sql, QString* error = nullptr) {
     QSqlQuery q(db);
     if (q.exec(sql)) return true;
+    t_schemaFailureCode = sqliteCodeOf(q.lastError());
+    constexpr int kSqliteError = 1, kSqliteConstraint = 19, kSqliteMismatch = 20;
+    if (t_schemaEnvironmentCode == 0 && t_schemaFailureCode != kSqliteError
+        && t_schemaFailureCode != kSqliteConstraint && t_schemaFailureCode != kSqliteMismatch)
+        t_schemaEnvironmentCode = t_schemaFailureCode;
     if (error) *error = errorText(q);
     return false;
 }
+
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+
+// Only these say the file itself is not a database of ours; anything else
+// (busy, locked, full, read-only, I/O) is a passing state of the machine.
+bool isNotOurDatabase(int code) { return code == kSqliteCorrupt || code == kSqliteNotADatabase; }
+bool isBusy(int code) { return code == kSqliteBusy || code == kSqliteLocked; }
 
 // One table's part of an upgrade step: a savepoint keeps a half-done table
 // change (say, a rebuild that failed after the copy) out of the file.
@@ -223,6 +253,10 @@ bool upgrade(QSqlDatabase& db, int oldVersion, QString* fatal) {
         [&](const QString& q, QString* e) { return ensureMusicTrackColumns(db, q, e); },
         [](const QString& t) { return QStringLiteral("已为表 ") + t + QStringLiteral(" 添加分轨字段"); },
         [](const QString& t, const QString& e) { return QStringLiteral("为表 ") + t + QStringLiteral(" 添加分轨字段失败: ") + e; });
+    if (t_schemaEnvironmentCode != 0) {
+        *fatal = QStringLiteral("the disk or another process refused a step (SQLite code %1)").arg(t_schemaEnvironmentCode);
+        return false;
+    }
     return true;
 }
 
@@ -274,9 +308,10 @@ void logMissingWriterTable(const QString& table) {
 
 }  // namespace
 
-DatabaseHelper::DatabaseHelper(QString databasesPath)
+DatabaseHelper::DatabaseHelper(QString databasesPath, int busyTimeoutMs)
     : m_databasesPath(std::move(databasesPath)),
-      m_connectionName(QStringLiteral("vsn_device_control_%1").arg(quintptr(this), 0, 16)) {}
+      m_connectionName(QStringLiteral("vsn_device_control_%1").arg(quintptr(this), 0, 16)),
+      m_busyTimeoutMs(busyTimeoutMs) {}
 
 DatabaseHelper::~DatabaseHelper() { closeConnection(); }
 
@@ -285,9 +320,25 @@ QString DatabaseHelper::filePath() const {
 }
 
 std::optional<QString> DatabaseHelper::quoteTableName(const QString& table) {
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_]{1,128}$"));
-    if (!allowed.match(table).hasMatch()) return std::nullopt;
+    // Checked by hand: a regular expression's "$" also matches before a
+    // final line feed, which would let a serial carry one into log lines.
+    if (table.isEmpty() || table.size() > 128) return std::nullopt;
+    for (const QChar c : table) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+        if (!allowed) return std::nullopt;
+    }
     return u'"' + table + u'"';
+}
+
+QString DatabaseHelper::escapeLikePattern(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_') out.append(u'\\');
+        out.append(c);
+    }
+    return out;
 }
 
 QString DatabaseHelper::musicTableName(const QString& serial) {
@@ -308,37 +359,56 @@ void DatabaseHelper::closeConnection() {
 
 QSqlDatabase DatabaseHelper::database() {
     if (m_open) return QSqlDatabase::database(m_connectionName, false);
-    // A file set aside is replaced by a fresh one; that one must then open.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const OpenOutcome outcome = openAndMigrate();
-        if (outcome == OpenOutcome::Ready) {
-            m_open = true;
-            return QSqlDatabase::database(m_connectionName, false);
-        }
+    OpenOutcome outcome = openAndMigrate();
+    if (outcome == OpenOutcome::SetAside) {
         closeConnection();
-        if (outcome == OpenOutcome::Failed) break;
-        setAside();
+        // At most once per run: a fresh file that again looks foreign means
+        // something else is wrong, and setting aside more would only pile up files.
+        if (!m_setAsideDone && setAside()) {
+            m_setAsideDone = true;
+            outcome = openAndMigrate();
+        }
+        if (outcome == OpenOutcome::SetAside) outcome = OpenOutcome::Failed;
     }
+    if (outcome == OpenOutcome::Ready || outcome == OpenOutcome::ReadOnly) {
+        m_open = true;
+        m_readOnly = outcome == OpenOutcome::ReadOnly;
+        return QSqlDatabase::database(m_connectionName, false);
+    }
+    closeConnection();
     qWarning().noquote() << "[DatabaseHelper] database unavailable:" << filePath();
     return {};
 }
+
+bool DatabaseHelper::isReadOnly() const { return m_open && m_readOnly; }
 
 DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     QDir().mkpath(m_databasesPath);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(filePath());
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!db.open()) {
         qWarning().noquote() << "[DatabaseHelper] cannot open" << filePath() << ":" << db.lastError().text();
         return OpenOutcome::Failed;
     }
+    // A failed look at the file sets it aside only when SQLite says it is
+    // not a database; busy, locked, full or unreadable disks leave it alone.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()
-        || q.value(0).toString() != u"ok") {
-        qWarning().noquote() << "[DatabaseHelper] not a readable database, setting it aside:"
-                             << (q.lastError().isValid() ? q.lastError().text() : q.value(0).toString());
+    auto lookFailed = [&](const char* what) {
+        const int code = sqliteCodeOf(q.lastError());
+        if (isNotOurDatabase(code)) {
+            qWarning().noquote() << "[DatabaseHelper] not a readable database, setting it aside:" << q.lastError().text();
+            return OpenOutcome::SetAside;
+        }
+        qWarning().noquote() << "[DatabaseHelper]" << what << "failed, file left as it is:" << q.lastError().text();
+        return OpenOutcome::Failed;
+    };
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) return lookFailed("integrity check");
+    if (q.value(0).toString() != u"ok") {
+        qWarning().noquote() << "[DatabaseHelper] not a readable database, setting it aside:" << q.value(0).toString();
         return OpenOutcome::SetAside;
     }
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return OpenOutcome::SetAside;
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return lookFailed("schema version read");
     const int version = q.value(0).toInt();
     if (version > kSchemaVersion) {
         // Written by a newer app: its schema is not ours to change.
@@ -348,7 +418,7 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     }
     if (version == 0) {
         if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"))
-            || !q.next()) return OpenOutcome::SetAside;
+            || !q.next()) return lookFailed("table count");
         if (q.value(0).toInt() > 0) {
             qWarning().noquote() << "[DatabaseHelper] file holds tables but no schema version (foreign), setting it aside";
             return OpenOutcome::SetAside;
@@ -357,39 +427,60 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     if (version == kSchemaVersion) return OpenOutcome::Ready;
     q.finish();
 
-    // The whole create or upgrade is one transaction: a crash or a fatal
-    // failure leaves the file exactly as it was.
+    // The whole create or upgrade is one transaction: a crash or a failure
+    // leaves the file exactly as it was.
     QString error;
+    t_schemaFailureCode = 0;
+    t_schemaEnvironmentCode = 0;
     if (!db.transaction()) return OpenOutcome::Failed;
     bool ok = version == 0 ? (createDeviceTable(db, &error) && createMusicMetadataTable(db, &error))
                            : upgrade(db, version, &error);
     ok = ok && exec(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), &error);
-    ok = ok && db.commit();
-    if (!ok) {
-        if (error.isEmpty()) error = db.lastError().text();
-        db.rollback();
-        qWarning().noquote() << "[DatabaseHelper] schema" << (version == 0 ? "creation" : "upgrade from version")
-                             << version << "failed, setting the file aside:" << error;
-        return OpenOutcome::SetAside;
+    if (ok && !db.commit()) {
+        ok = false;
+        t_schemaFailureCode = sqliteCodeOf(db.lastError());
+        error = db.lastError().text();
     }
-    return OpenOutcome::Ready;
+    if (ok) return OpenOutcome::Ready;
+    if (error.isEmpty()) error = db.lastError().text();
+    db.rollback();
+    const int code = t_schemaEnvironmentCode ? t_schemaEnvironmentCode : t_schemaFailureCode;
+    if (version == 0 || isBusy(code)) {
+        // Nothing to serve yet, or another process holds the file: try again
+        // on the next use.
+        qWarning().noquote() << "[DatabaseHelper] schema" << (version == 0 ? "creation" : "upgrade from version")
+                             << version << "failed, file left as it is:" << error;
+        return OpenOutcome::Failed;
+    }
+    // Serve what the old schema holds, read-only, for the rest of the run;
+    // the next start tries the upgrade again.
+    qWarning().noquote() << "[DatabaseHelper] schema upgrade from version" << version
+                         << "failed, file left as it is and opened read-only:" << error;
+    exec(db, QStringLiteral("PRAGMA query_only = 1"));
+    return OpenOutcome::ReadOnly;
 }
 
-void DatabaseHelper::setAside() {
+bool DatabaseHelper::setAside() {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
     QString target = filePath() + QStringLiteral(".unreadable-") + stamp;
     for (int n = 1; QFile::exists(target); ++n)
         target = filePath() + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(filePath(), target)) {
+        qWarning().noquote() << "[DatabaseHelper] could not set the file aside; left as it is:" << filePath();
+        return false;
+    }
     // The journal goes with its file: left behind it would be replayed into the new one.
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
         if (QFile::exists(filePath() + suffix)) QFile::rename(filePath() + suffix, target + suffix);
     qWarning().noquote() << "[DatabaseHelper] set aside as" << QDir::toNativeSeparators(target);
+    return true;
 }
 
 bool DatabaseHelper::tableExists(const QString& table) {
     QSqlDatabase db = database();
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    // SQLite names are case-blind: serial "aa:bb" finds the table "music_data_AA_BB".
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     q.addBindValue(table);
     return q.exec() && q.next();
 }
@@ -505,9 +596,11 @@ QList<MusicModel> DatabaseHelper::searchMusic(const QString& serial, const QStri
     }
     const QString trimmed = keyword.trimmed();
     if (trimmed.isEmpty()) return {};
-    const QString pattern = u'%' + trimmed + u'%';
-    return trackRows(QStringLiteral("SELECT * FROM %1 WHERE name LIKE ? OR title LIKE ? OR artist LIKE ? "
-                                    "OR album LIKE ? OR genre LIKE ? OR path LIKE ? ORDER BY updated_at DESC")
+    // "_" and "%" in the keyword are the characters themselves, not wildcards.
+    const QString pattern = u'%' + escapeLikePattern(trimmed) + u'%';
+    return trackRows(QStringLiteral("SELECT * FROM %1 WHERE name LIKE ? ESCAPE '\\' OR title LIKE ? ESCAPE '\\' "
+                                    "OR artist LIKE ? ESCAPE '\\' OR album LIKE ? ESCAPE '\\' "
+                                    "OR genre LIKE ? ESCAPE '\\' OR path LIKE ? ESCAPE '\\' ORDER BY updated_at DESC")
                          .arg(*quoted),
                      QVariantList(6, pattern), true);
 }

@@ -19,8 +19,12 @@ public:
     static constexpr int kSchemaVersion = 6;
     static constexpr const char* kFileName = "vsn_device_control.db";
 
+    // How long a statement waits for another connection's lock before the
+    // database counts as unavailable (it is then tried again on next use).
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // The folder holding the database file; tests pass a temporary one.
-    explicit DatabaseHelper(QString databasesPath);
+    explicit DatabaseHelper(QString databasesPath, int busyTimeoutMs = kBusyTimeoutMs);
     ~DatabaseHelper();
     DatabaseHelper(const DatabaseHelper&) = delete;
     DatabaseHelper& operator=(const DatabaseHelper&) = delete;
@@ -28,14 +32,22 @@ public:
     // The process-wide helper over the SQLite plug-in's databases folder.
 
     QString filePath() const;
-    // The open database; opened (and created or upgraded) on first use. A file
-    // that cannot be read as this app's database is renamed aside and a fresh
-    // one is created. Invalid (not open) only when no file can be opened at all.
+    // The open database; opened (and created or upgraded) on first use. Only
+    // a file that is not a database of ours (not SQLite, a foreign schema, a
+    // failed integrity check) is renamed aside, at most once a run, and a
+    // fresh one is created. A busy or locked file is waited for, then counts
+    // as unavailable (invalid) and is tried again on the next call. A failed
+    // upgrade is rolled back and the old schema is served read-only for the
+    // rest of the run.
     QSqlDatabase database();
+    // True while the file is served read-only after a failed upgrade.
+    bool isReadOnly() const;
 
     // The one rule for table names in SQL: letters, digits and "_" only (1 to
     // 128 characters), returned quoted as an identifier; anything else is none.
     static std::optional<QString> quoteTableName(const QString& table);
+    // `text` for a LIKE pattern with ESCAPE '\': "\", "%" and "_" match themselves.
+    static QString escapeLikePattern(const QString& text);
     // "music_data_" + serial with every "-" and ":" turned into "_".
     static QString musicTableName(const QString& serial);
 
@@ -92,9 +104,9 @@ public:
     bool updateSingerPhotoPaths(const QString& serial, const QList<QPair<QString, QString>>& artistPhotos);
 
 private:
-    enum class OpenOutcome { Ready, SetAside, Failed };
+    enum class OpenOutcome { Ready, ReadOnly, SetAside, Failed };
     OpenOutcome openAndMigrate();
-    void setAside();
+    bool setAside();
     void closeConnection();
     // The quoted per-device table when it exists, else none (nothing logged).
     std::optional<QString> existingMusicTable(const QString& serial, QString* tableName);
@@ -103,5 +115,8 @@ private:
 
     QString m_databasesPath;
     QString m_connectionName;
+    int m_busyTimeoutMs;
     bool m_open = false;
+    bool m_readOnly = false;
+    bool m_setAsideDone = false;
 };

@@ -256,7 +256,7 @@ private slots:
                                   QJsonObject{{"songName", "S"}, {"coverContent", QString(b64("new"))}}};
         QCOMPARE(coverSync->saveCoverImages(items), 1);
         QCOMPARE(readFile(coversDir() + "/" + CoverSyncService::coverFileName("S")), QByteArray("new"));
-        QCOMPARE(CoverSyncService::coverFileName("Plain name"), QString("cover_Plain name.jpg"));
+        QCOMPARE(CoverSyncService::coverFileName("plain name"), QString("cover_plain name.jpg"));
     }
 };
 

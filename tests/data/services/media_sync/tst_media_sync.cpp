@@ -156,9 +156,9 @@ private slots:
         QVERIFY(!logged("MediaSyncManager"));
         QVERIFY(!covers->isSyncing());
 
-        // Letter case makes another device here (whose table does not exist).
-        ApiTestFixture::await(manager->startSmartSync("ab-12:34"));
-        QVERIFY(logged("MediaSyncManager: 数据表不存在，跳过封面同步检查: music_data_ab_12_34"));
+        // Another device (whose table does not exist) is not held back by this one's start.
+        ApiTestFixture::await(manager->startSmartSync("cd-56:78"));
+        QVERIFY(logged("MediaSyncManager: 数据表不存在，跳过封面同步检查: music_data_cd_56_78"));
         QVERIFY(logged("MediaSyncManager: 所有媒体文件已同步，无需启动同步服务"));
 
         syncClock->advance(MediaSyncManager::kMinStartIntervalMs);

@@ -1,5 +1,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_transport.h"
+#include "core/log/secret_keys.h"
+#include "data/services/device_api/api_request_run.h"
 #include "core/async/clock.h"
 #include "core/json/ordered_json.h"
 #include "core/net/network_utils.h"
@@ -21,12 +23,6 @@ QString systemLocalAddressToward(const QString& host) {
 }
 
 QString devicePort(int port) { return QString::number(port > 0 ? port : ApiService::kDefaultDevicePort); }
-
-bool isSecretKey(const QString& key) {
-    static const QRegularExpression secret(QStringLiteral("pass|pwd|token|secret|auth|key|cookie|session"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return secret.match(key).hasMatch();
-}
 
 }  // namespace
 
@@ -434,7 +430,7 @@ QString ApiService::urlForLog(const QUrl& url) {
     for (const QString& pair : query.split(u'&')) {
         const int eq = pair.indexOf(u'=');
         const QString key = QUrl::fromPercentEncoding((eq < 0 ? pair : pair.left(eq)).toUtf8());
-        parts << (eq >= 0 && isSecretKey(key) ? pair.left(eq) + QStringLiteral("=***") : pair);
+        parts << (eq >= 0 && SecretKeys::isSecretKey(key) ? pair.left(eq) + QStringLiteral("=***") : pair);
     }
     shown.setQuery(parts.join(u'&'), QUrl::StrictMode);
     return QUrl::fromPercentEncoding(shown.toString(QUrl::FullyEncoded).toUtf8());

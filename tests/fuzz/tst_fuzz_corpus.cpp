@@ -1,0 +1,41 @@
+// The short corpus run of the fuzz targets: each target's entry point over
+// its committed corpus, in the ordinary build. tools/fuzz.sh runs the
+// real fuzzers for longer.
+#include "fuzz_dns_message_parser.cpp"
+#include "fuzz_json_reader.cpp"
+#include "fuzz_log_redactor.cpp"
+#include "fuzz_ndjson_line_reader.cpp"
+#include <QDir>
+#include <QTest>
+
+using FuzzEntry = int (*)(const std::uint8_t*, std::size_t);
+Q_DECLARE_METATYPE(FuzzEntry)
+
+class TestFuzzCorpus : public QObject {
+    Q_OBJECT
+private slots:
+    void corpusRunsClean_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<FuzzEntry>("entry");
+        QTest::newRow("dns_message_parser") << "dns_message_parser" << FuzzEntry(fuzzDnsMessageParser);
+        QTest::newRow("json_reader") << "json_reader" << FuzzEntry(fuzzJsonReader);
+        QTest::newRow("ndjson_line_reader") << "ndjson_line_reader" << FuzzEntry(fuzzNdjsonLineReader);
+        QTest::newRow("log_redactor") << "log_redactor" << FuzzEntry(fuzzLogRedactor);
+    }
+    void corpusRunsClean() {
+        QFETCH(QString, target);
+        QFETCH(FuzzEntry, entry);
+        const QDir dir(QStringLiteral(VSN_TEST_SOURCE_DIR "/fuzz/corpus/") + target);
+        const QStringList files = dir.entryList(QDir::Files);
+        QVERIFY2(!files.isEmpty(), qPrintable(dir.path()));
+        for (const QString& name : files) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QCOMPARE(entry(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())), 0);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFuzzCorpus)
+#include "tst_fuzz_corpus.moc"

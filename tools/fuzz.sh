@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (tests/fuzz/fuzz_*.cpp) with clang's libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs each one.
+# Opt-in and slow; every test run already replays the committed corpus
+# (tst_fuzz_corpus).
+#
+#   tools/fuzz.sh [target ...]      targets: dns_message_parser json_reader
+#                                            ndjson_line_reader log_redactor
+#   FUZZ_SECONDS=60                 time per target
+#   FUZZ_BUILD_DIR=build-fuzz       binaries and the growing corpora
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${FUZZ_SECONDS:-60}
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(dns_message_parser json_reader ndjson_line_reader log_redactor)
+
+if ! command -v clang++ >/dev/null || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+  apt-get install -y clang libclang-rt-14-dev
+fi
+
+# The App sources each target needs, built with the same instrumentation.
+sources_for() {
+  case "$1" in
+    dns_message_parser) echo src/app/data/services/discovery/dns_message_parser.cpp ;;
+    json_reader) echo src/app/core/json/json_reader.cpp ;;
+    ndjson_line_reader) echo src/app/data/services/device_api/ndjson_line_reader.cpp ;;
+    log_redactor) echo src/app/core/log/log_redactor.cpp src/app/core/log/secret_keys.cpp ;;
+    *) echo "unknown target: $1" >&2; exit 2 ;;
+  esac
+}
+
+mkdir -p "$out"
+read -r -a qt_flags <<<"$(pkg-config --cflags --libs Qt6Core Qt6Network)"
+for target in "${targets[@]}"; do
+  binary="$out/fuzz_$target"
+  read -r -a app_sources <<<"$(sources_for "$target")"
+  echo "== building $binary"
+  (cd "$root" && clang++ -std=c++20 -g -O1 -fPIC -DVSN_LIBFUZZER -DAPP_LIBRARY \
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -Isrc/app -Itests/fuzz "tests/fuzz/fuzz_$target.cpp" "${app_sources[@]}" "${qt_flags[@]}" -o "$binary")
+  corpus="$out/corpus/$target"
+  mkdir -p "$corpus"
+  echo "== running $target for ${seconds}s"
+  "$binary" -max_total_time="$seconds" -timeout=5 -max_len=70000 "$corpus" "$root/tests/fuzz/corpus/$target"
+done
