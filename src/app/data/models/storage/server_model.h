@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include <QJsonObject>
 #include <QString>
@@ -12,7 +13,7 @@ struct APP_EXPORT ServerModel {
 
     // Throws JsonTypeError when "isLogin" is not a whole number or
     // "serverType" is not text.
-    static ServerModel fromJson(const QJsonObject& json);
+    static std::optional<ServerModel> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
     QString toString() const;
     bool operator==(const ServerModel&) const = default;

@@ -490,9 +490,9 @@ private:
     void notifyMissingApiIfNeeded(const ApiRequest& request, int status);
     void emitApiCompatibilityEvent(const QString& method, const QString& path, int status);
     bool hostMatchesCurrentDevice(const QUrl& url) const;
-    // `read` turns the reply into the caller's record (it may throw
-    // JsonTypeError) and gives the number of rows for the log.
-    using PageReader = std::function<int(const QJsonObject& reply)>;
+    // `read` turns the reply into the caller's record and gives the number of
+    // rows for the log, or none with the reader's error.
+    using PageReader = std::function<std::optional<int>(const QJsonObject& reply, QString* error)>;
     QCoro::Task<ApiError> getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
                                            bool pagingVersion, QString letter, PageReader read);
     using QueryForAddress = std::function<StrictUrlQuery(const QString& localIp)>;

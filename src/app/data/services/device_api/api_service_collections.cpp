@@ -1,6 +1,6 @@
 // Favourites, recent plays and playlists.
 #include "data/services/device_api/api_service.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonDocument>
 
 namespace {
@@ -8,7 +8,7 @@ constexpr auto kApiServiceCollectionsTag = "[ApiService] ";
 const QString kNoLanAddress = QStringLiteral("无法获取本地局域网IP地址");
 
 // The strict readers of the list records, in one shape: the error text, empty
-// when `out` was filled. Readers that throw JsonTypeError are caught by the caller.
+// when `out` was filled.
 QString readCollectRecord(CollectListResponse& out, const QJsonObject& reply) {
     QString error;
     auto read = CollectListResponse::tryFromJson(reply, &error);
@@ -16,13 +16,19 @@ QString readCollectRecord(CollectListResponse& out, const QJsonObject& reply) {
     out = std::move(*read);
     return {};
 }
-QString readCollectRecord(CollectAlbumsResponse& out, const QJsonObject& reply) {
-    out = CollectAlbumsResponse::fromJson(reply);
+template <typename Record>
+QString readStrictCollectRecord(Record& out, const QJsonObject& reply) {
+    QString error;
+    auto read = Record::tryFromJson(reply, &error);
+    if (!read) return error.isEmpty() ? QStringLiteral("响应格式错误") : error;
+    out = std::move(*read);
     return {};
 }
+QString readCollectRecord(CollectAlbumsResponse& out, const QJsonObject& reply) {
+    return readStrictCollectRecord(out, reply);
+}
 QString readCollectRecord(PlaylistResponse& out, const QJsonObject& reply) {
-    out = PlaylistResponse::fromJson(reply);
-    return {};
+    return readStrictCollectRecord(out, reply);
 }
 }  // namespace
 
@@ -47,13 +53,7 @@ QCoro::Task<> ApiService::plainListRead(QString path, QueryForAddress buildQuery
         co_return;
     }
     if (!replyLine.isEmpty()) qDebug().noquote() << kApiServiceCollectionsTag + replyLine + compactPreview(QString::fromUtf8(reply.body));
-    QString error;
-    try {
-        error = read(body->toObject());
-    } catch (const JsonTypeError& e) {
-        error = QString::fromStdString(e.what());
-        if (error.isEmpty()) error = QStringLiteral("响应格式错误");
-    }
+    const QString error = read(body->toObject());
     if (!error.isEmpty()) failed(error);
 }
 
