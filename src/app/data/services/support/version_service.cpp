@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <stdexcept>
 
 VersionService::VersionService(QNetworkAccessManager* network, QUrl manifestUrl, PackageInfoPlugin* packageInfo)
     : m_network(network), m_manifestUrl(std::move(manifestUrl)), m_packageInfo(packageInfo) {
@@ -28,24 +27,25 @@ PackageInfoPlugin* VersionService::packageInfo() const {
     return registry ? registry->find<PackageInfoPlugin>() : nullptr;
 }
 
-QCoro::Task<QJsonObject> VersionService::checkForUpdate() {
+QCoro::Task<Expected<QJsonObject, QString>> VersionService::checkForUpdate() {
+    using Result = Expected<QJsonObject, QString>;
     QNetworkRequest request(m_manifestUrl);
     request.setTransferTimeout(kTimeoutMs);
     std::unique_ptr<QNetworkReply> reply(co_await m_network->get(request));
     if (reply->error() != QNetworkReply::NoError)
-        throw std::runtime_error(("网络请求失败: " + reply->errorString()).toStdString());
+        co_return Result::failure(QStringLiteral("网络请求失败: ") + reply->errorString());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
     if (!doc.isObject()) {
         const QString why = error.error != QJsonParseError::NoError ? error.errorString()
                                                                      : QStringLiteral("manifest is not an object");
-        throw std::runtime_error(("解析数据失败: " + why).toStdString());
+        co_return Result::failure(QStringLiteral("解析数据失败: ") + why);
     }
     const QJsonObject manifest = doc.object();
     const QJsonValue data = manifest.value(QStringLiteral("data"));
     if (!manifest.value(QStringLiteral("code")).isDouble() || !(data.isUndefined() || data.isNull() || data.isObject()))
-        throw std::runtime_error("解析数据失败: invalid manifest");
-    co_return manifest;
+        co_return Result::failure(QStringLiteral("解析数据失败: invalid manifest"));
+    co_return Result::success(manifest);
 }
 
 QCoro::Task<QMap<QString, QString>> VersionService::getCurrentVersion() {
