@@ -52,14 +52,7 @@ std::optional<double> number(const QJsonObject& o, const QStringList& keys) {
 }
 
 std::optional<QString> optionalText(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 17);
-    }
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isString() || v.isDouble() || v.isBool()) return textForm(v);
     return std::nullopt;
 }
 

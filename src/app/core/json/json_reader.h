@@ -20,7 +20,8 @@ APP_EXPORT std::optional<qint64> integer(const QJsonObject& o, const QStringList
 // Any finite number, from a JSON number or text.
 APP_EXPORT std::optional<double> number(const QJsonValue& v);
 APP_EXPORT std::optional<double> number(const QJsonObject& o, const QStringList& keys);
-// Text; numbers are written without a trailing ".0" ("12", "1.5"), booleans as "true"/"false".
+// Text of a text, number or boolean, as textForm writes it; none for lists,
+// objects, null and undefined.
 APP_EXPORT std::optional<QString> optionalText(const QJsonValue& v);
 APP_EXPORT QString text(const QJsonValue& v, const QString& fallback = {});
 APP_EXPORT QString text(const QJsonObject& o, const QStringList& keys, const QString& fallback = {});

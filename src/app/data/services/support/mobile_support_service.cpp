@@ -1,5 +1,6 @@
 #include "data/services/support/mobile_support_service.h"
 #include "core/async/clock.h"
+#include "core/json/json_reader.h"
 #include "core/net/normalize_device_identifier.h"
 #include "platform/package_info_plugin.h"
 #include "platform/plugin_registry.h"
@@ -17,6 +18,7 @@
 #include <QSslError>
 #include <QSysInfo>
 #include <QTimeZone>
+#include <limits>
 
 namespace {
 
@@ -139,8 +141,10 @@ MobileSupportError MobileSupportService::mapFailure(std::optional<int> httpStatu
     std::optional<int> retry;
     if (body) {
         if (const QJsonValue v = body->value(QStringLiteral("error")); v.isString()) code = v.toString();
+        // A delay past int range is no delay the app can use.
         if (const QJsonValue v = body->value(QStringLiteral("retry_after_seconds")); v.isDouble())
-            retry = int(v.toDouble());
+            if (const auto seconds = JsonReader::wholeNumber(v); seconds && qAbs(*seconds) <= std::numeric_limits<int>::max())
+                retry = int(*seconds);
     }
     if (code == u"rate_limited")
         return {QStringLiteral("操作过于频繁，请在 %1 秒后重试").arg(retry.value_or(60)), code, retry};

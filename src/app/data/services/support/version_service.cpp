@@ -1,4 +1,5 @@
 #include "data/services/support/version_service.h"
+#include "core/json/json_reader.h"
 #include "platform/package_info_plugin.h"
 #include "platform/plugin_registry.h"
 #include <QCoroNetworkReply>
@@ -73,11 +74,12 @@ QCoro::Task<bool> VersionService::needsUpdate(QJsonObject data) {
     };
     const QJsonValue version = field(QStringLiteral("version"));
     const QJsonValue build = field(QStringLiteral("buildNumber"));
-    if (!version.isString() || !build.isDouble()) co_return false;
+    const std::optional<qint64> offeredBuild = build.isDouble() ? JsonReader::wholeNumber(build) : std::nullopt;
+    if (!version.isString() || !offeredBuild) co_return false;
 
     const int order = compareVersion(version.toString(), installedVersion);
     if (order != 0) co_return order > 0;
-    co_return installedBuild < qint64(build.toDouble());
+    co_return installedBuild < *offeredBuild;
 }
 
 QCoro::Task<bool> VersionService::needsForceUpdate(QJsonObject data) {
