@@ -31,6 +31,13 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(written).isObject());
     }
 
+    void writesLists() {
+        QCOMPARE(OrderedJson::listToJson({}), QByteArray("[]"));
+        const QByteArray two = OrderedJson::listToJson({OrderedJson{{"z", 1}, {"a", 2}}, OrderedJson{{"b", "x"}}});
+        QCOMPARE(two, QByteArray(R"([{"z":1,"a":2},{"b":"x"}])"));
+        QVERIFY(QJsonDocument::fromJson(two).isArray());
+    }
+
     void readsBackWhatWasSet() {
         OrderedJson json;
         json.set("a", 1).set("b", "x");

@@ -50,3 +50,12 @@ QByteArray OrderedJson::toJson() const {
     }
     return out + '}';
 }
+
+QByteArray OrderedJson::listToJson(const QList<OrderedJson>& objects) {
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        if (i > 0) out += ',';
+        out += objects.at(i).toJson();
+    }
+    return out + ']';
+}

@@ -24,6 +24,8 @@ public:
     const QList<Member>& items() const { return m_items; }
     bool isEmpty() const { return m_items.isEmpty(); }
     QByteArray toJson() const;
+    // A list of ordered objects, compact: "[{...},{...}]".
+    static QByteArray listToJson(const QList<OrderedJson>& objects);
 
 private:
     QList<Member> m_items;
