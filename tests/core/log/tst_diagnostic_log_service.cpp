@@ -1,6 +1,6 @@
 #include "core/log/diagnostic_log_service.h"
 #include "fake_clock.h"
-#include "core/async/monotonic_clock.h"
+#include "core/async/clock.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -196,8 +196,8 @@ private slots:
     }
 
     void monotonicClockNeverGoesBack() {
-        const qint64 a = MonotonicClock::elapsedMilliseconds();
-        const qint64 b = MonotonicClock::elapsedMilliseconds();
+        const qint64 a = Clock::system().nowMs();
+        const qint64 b = Clock::system().nowMs();
         QVERIFY(a >= 0 && b >= a);
     }
 };
