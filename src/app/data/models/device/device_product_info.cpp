@@ -1,5 +1,6 @@
 #include "data/models/device/device_product_info.h"
 #include "core/json/json_reader.h"
+#include "core/json/ordered_json.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -12,10 +13,10 @@ std::optional<qint64> integerForm(const QJsonValue& v) { return JsonReader::whol
 }  // namespace
 
 QString DeviceProductInfo::requestFrame(const QString& requestId) {
-    // Built by hand: QJsonDocument would sort the keys.
-    const QByteArray id = QJsonDocument(QJsonArray{requestId}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    return QStringLiteral(R"({"type":"get_device_product_info","schema_version":1,"request_id":)")
-           + QString::fromUtf8(id) + u'}';
+    const OrderedJson frame{{QStringLiteral("type"), QStringLiteral("get_device_product_info")},
+                            {QStringLiteral("schema_version"), 1},
+                            {QStringLiteral("request_id"), requestId}};
+    return QString::fromUtf8(frame.toJson());
 }
 
 std::optional<DeviceProductInfo> DeviceProductInfo::fromFrame(const QString& frame) {

@@ -14,12 +14,14 @@ const QStringList kRequestOrder{"action",       "clientCommandId", "deviceSn",  
                                 "format",       "playlistName",    "playlistId",       "expectedRevision",
                                 "excluded"};
 
-QByteArray requestTextOf(const QJsonObject& request) {
+OrderedJson orderedRequestOf(const QJsonObject& request) {
     OrderedJson ordered;
     for (const QString& key : kRequestOrder)
         if (request.contains(key)) ordered.set(key, request.value(key));
-    return ordered.toJson();
+    return ordered;
 }
+
+QByteArray requestTextOf(const QJsonObject& request) { return orderedRequestOf(request).toJson(); }
 
 // A stored JSON number as an integer; none for other kinds or past 64 bits.
 std::optional<qint64> storedTaskInteger(const QJsonValue& v) {
@@ -116,9 +118,10 @@ QByteArray DeviceLocalLibraryBatchTask::requestText() const { return m_requestTe
 
 void DeviceLocalLibraryBatchTask::persist() {
     if (!m_options.preferences || !m_request) return;
-    const QByteArray entry = "{\"deviceSn\":" + QJsonDocument(QJsonArray{m_serial}).toJson(QJsonDocument::Compact).mid(1).chopped(1) +
-                             ",\"request\":" + m_requestText + ",\"submitted\":" + (m_submitted ? "true" : "false") + "}";
-    m_options.preferences->setValue(storageKey(m_serial), QString::fromUtf8(entry));
+    OrderedJson entry{{QStringLiteral("deviceSn"), m_serial}};
+    entry.set(QStringLiteral("request"), orderedRequestOf(*m_request));
+    entry.set(QStringLiteral("submitted"), m_submitted);
+    m_options.preferences->setValue(storageKey(m_serial), QString::fromUtf8(entry.toJson()));
 }
 
 void DeviceLocalLibraryBatchTask::forget() {
