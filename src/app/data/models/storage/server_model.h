@@ -11,7 +11,7 @@ struct APP_EXPORT ServerModel {
     qint64 isLogin = 0;
     QString serverType = QStringLiteral("NFS");
 
-    // Throws JsonTypeError when "isLogin" is not a whole number or
+    // None when "isLogin" is not a whole number (within 64 bits) or
     // "serverType" is not text.
     static std::optional<ServerModel> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
