@@ -56,7 +56,9 @@ private slots:
 
     void supportFallsBackToTheStoredSerial() {
         QVERIFY(m_app->preferences().saveDeviceSn(QStringLiteral("AA:BB:CC:DD:EE:01")));
-        const MobileDeviceIdentity identity = QCoro::waitFor(m_app->support().loadDeviceIdentity({}, false));
+        const auto loaded = QCoro::waitFor(m_app->support().loadDeviceIdentity({}, false));
+        QVERIFY(loaded.ok());
+        const MobileDeviceIdentity& identity = *loaded;
         QCOMPARE(identity.deviceIdentifier, QStringLiteral("AA:BB:CC:DD:EE:01"));
     }
 
@@ -64,7 +66,7 @@ private slots:
         const MobileSupportService::Options& options = m_app->support().options();
         QVERIFY(options.buildArchive && options.deleteArchive);
         qInfo().noquote() << "[TestMyApp] a line for the archive";
-        const QString path = QCoro::waitFor(options.buildArchive(QJsonObject{{"appVersion", "1.0"}}));
+        const QString path = QCoro::waitFor(options.buildArchive(QJsonObject{{"appVersion", "1.0"}})).value_or(QString());
         QVERIFY(QFile::exists(path));
         options.deleteArchive(path);
         QVERIFY(!QFile::exists(path));

@@ -44,7 +44,6 @@
 #include "providers/volume_slider_settings_provider.h"
 #include <QFile>
 #include <QNetworkAccessManager>
-#include <stdexcept>
 
 namespace {
 MyApp* g_currentRoot = nullptr;
@@ -77,7 +76,7 @@ LyricService::Fetcher deviceLyricFetcher(LyricsApi& api) {
 
 // The device's singer photo call, read back into the cache's reply.
 SingerPhotoCacheService::Fetcher deviceSingerPhotoFetcher(CoversApi& api) {
-    return [&api](QJsonArray entries) -> QCoro::Task<SingerPhotoCacheService::PhotoReply> {
+    return [&api](QJsonArray entries) -> QCoro::Task<std::optional<SingerPhotoCacheService::PhotoReply>> {
         QList<QPair<QString, QString>> singers;
         for (const QJsonValue& entry : std::as_const(entries)) {
             const QJsonObject o = entry.toObject();
@@ -85,7 +84,10 @@ SingerPhotoCacheService::Fetcher deviceSingerPhotoFetcher(CoversApi& api) {
                             o.value(QStringLiteral("artistPath")).toString()});
         }
         const ApiResult<QJsonObject> result = co_await api.getSingerPhotos(std::move(singers));
-        if (!result.ok()) throw std::runtime_error(result.error.message.toStdString());
+        if (!result.ok()) {
+            qWarning().noquote() << "[MyApp] singer photos failed: " + result.error.message;
+            co_return std::nullopt;
+        }
         SingerPhotoCacheService::PhotoReply reply;
         reply.code = result.value->value(QStringLiteral("code")).toInt(-1);
         reply.message = result.value->value(QStringLiteral("message")).toString();
@@ -156,10 +158,13 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     support.packageInfo = m_packageInfo;
     support.clock = &m_clock;
     support.storedDeviceSn = [preferences = m_preferences.get()] { return preferences->getDeviceSn().value_or(QString()); };
-    support.buildArchive = [log = m_diagnosticLog.get()](QJsonObject manifest) -> QCoro::Task<QString> {
+    support.buildArchive = [log = m_diagnosticLog.get()](QJsonObject manifest) -> QCoro::Task<std::optional<QString>> {
         QString error;
         const QString path = log->buildArchive(manifest, &error);
-        if (path.isEmpty()) throw std::runtime_error(error.toStdString());
+        if (path.isEmpty()) {
+            qWarning().noquote() << "[MyApp] log archive failed: " + error;
+            co_return std::nullopt;
+        }
         co_return path;
     };
     support.deleteArchive = [log = m_diagnosticLog.get()](const QString& path) { log->deleteArchive(path); };

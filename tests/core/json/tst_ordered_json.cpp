@@ -31,6 +31,22 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(written).isObject());
     }
 
+    void writesLists() {
+        QCOMPARE(OrderedJson::listToJson({}), QByteArray("[]"));
+        const QByteArray two = OrderedJson::listToJson({OrderedJson{{"z", 1}, {"a", 2}}, OrderedJson{{"b", "x"}}});
+        QCOMPARE(two, QByteArray(R"([{"z":1,"a":2},{"b":"x"}])"));
+        QVERIFY(QJsonDocument::fromJson(two).isArray());
+    }
+
+    void nestedOrderedObjectsKeepTheirOrder() {
+        OrderedJson outer{{"z", 1}};
+        outer.set("inner", OrderedJson{{"type", "x"}, {"operate", "y"}}).set("a", true);
+        QCOMPARE(outer.toJson(), QByteArray(R"({"z":1,"inner":{"type":"x","operate":"y"},"a":true})"));
+        QCOMPARE(outer.value("inner").toObject().value("operate"), QJsonValue("y"));
+        outer.set("inner", 5);  // a plain value replaces the nested text
+        QCOMPARE(outer.toJson(), QByteArray(R"({"z":1,"inner":5,"a":true})"));
+    }
+
     void readsBackWhatWasSet() {
         OrderedJson json;
         json.set("a", 1).set("b", "x");

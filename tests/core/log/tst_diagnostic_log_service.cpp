@@ -1,7 +1,7 @@
 #include "core/log/diagnostic_log_service.h"
 #include "fake_clock.h"
 #include "tiny_tmpfs.h"
-#include "core/async/monotonic_clock.h"
+#include "core/async/clock.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -221,8 +221,8 @@ private slots:
     }
 
     void monotonicClockNeverGoesBack() {
-        const qint64 a = MonotonicClock::elapsedMilliseconds();
-        const qint64 b = MonotonicClock::elapsedMilliseconds();
+        const qint64 a = Clock::system().nowMs();
+        const qint64 b = Clock::system().nowMs();
         QVERIFY(a >= 0 && b >= a);
     }
 };

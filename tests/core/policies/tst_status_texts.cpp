@@ -4,7 +4,7 @@
 #include "core/policies/genre_category_definition.h"
 #include "core/policies/paged_list_utils.h"
 #include "core/policies/status_text_localization.h"
-#include "data/services/support/mobile_support_exception.h"
+#include "data/services/support/mobile_support_error.h"
 #include <QTest>
 #include <numeric>
 
@@ -59,11 +59,11 @@ private slots:
         QCOMPARE(webSocketStatusText(zh, WebSocketConnectionStatus::failed), zh.connectionFailed());
         QCOMPARE(musicAudioQualityText(zh, MusicAudioQuality::lossless), zh.uiLossless());
         QCOMPARE(musicAudioQualityText(zh, MusicAudioQuality::unknown), "--");
-        QCOMPARE(mobileSupportErrorText(zh, MobileSupportException("x", QString("rate_limited"))), zh.feedbackRetryAfter(60));
-        QCOMPARE(mobileSupportErrorText(zh, MobileSupportException("x", QString("rate_limited"), 5)), zh.feedbackRetryAfter(5));
-        QCOMPARE(mobileSupportErrorText(zh, MobileSupportException("x", QString("device_not_found"))), zh.feedbackDeviceInvalid());
-        QCOMPARE(mobileSupportErrorText(zh, MobileSupportException("x", QString("ip_rate_limited"))), zh.feedbackNetworkRateLimit());
-        QCOMPARE(mobileSupportErrorText(zh, MobileSupportException("x")), zh.feedbackRequestFailed());
+        QCOMPARE(mobileSupportErrorText(zh, MobileSupportError("x", QString("rate_limited"))), zh.feedbackRetryAfter(60));
+        QCOMPARE(mobileSupportErrorText(zh, MobileSupportError("x", QString("rate_limited"), 5)), zh.feedbackRetryAfter(5));
+        QCOMPARE(mobileSupportErrorText(zh, MobileSupportError("x", QString("device_not_found"))), zh.feedbackDeviceInvalid());
+        QCOMPARE(mobileSupportErrorText(zh, MobileSupportError("x", QString("ip_rate_limited"))), zh.feedbackNetworkRateLimit());
+        QCOMPARE(mobileSupportErrorText(zh, MobileSupportError("x")), zh.feedbackRequestFailed());
     }
 
     void mergesPages_data() {

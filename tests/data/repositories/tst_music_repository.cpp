@@ -1,4 +1,5 @@
 #include "api_test_fixture.h"
+#include "repository_fixture.h"
 #include "data/database/database_helper.h"
 #include "data/repositories/music_repository.h"
 #include "platform/preferences_plugin.h"
@@ -35,10 +36,10 @@ QList<int> requestedPages(const FakePlayer& player) {
 class TestMusicRepository : public QObject {
     Q_OBJECT
     std::unique_ptr<ApiTestFixture> m_api;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<DatabaseHelper> m_db;
-    std::unique_ptr<PreferencesPlugin> m_store;
-    std::unique_ptr<PreferencesUtils> m_preferences;
+    std::unique_ptr<RepositoryFixture> m_fixture;
+    DatabaseHelper* m_db = nullptr;
+    PreferencesPlugin* m_store = nullptr;
+    PreferencesUtils* m_preferences = nullptr;
     std::unique_ptr<MusicRepository> m_repository;
 
     MusicRepository& repository() { return *m_repository; }
@@ -54,36 +55,37 @@ private slots:
     void init() {
         m_api = std::make_unique<ApiTestFixture>();
         QVERIFY(m_api->start());
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_db = std::make_unique<DatabaseHelper>(m_dir->path());
-        m_store = std::make_unique<PreferencesPlugin>();
-        m_preferences = std::make_unique<PreferencesUtils>(*m_store, m_api->clock);
+        m_fixture = std::make_unique<RepositoryFixture>(m_api->clock);
+        m_db = &m_fixture->db;
+        m_store = &m_fixture->store;
+        m_preferences = &m_fixture->preferences;
         m_preferences->saveDeviceSn("AA:BB-cc");
-        m_repository = std::make_unique<MusicRepository>(m_api->library.get(), m_db.get(), m_preferences.get());
+        m_repository = std::make_unique<MusicRepository>(m_api->library.get(), m_db, m_preferences);
         m_repository->initialize();
-        QSqlQuery q(m_db->database());
-        for (const char* sql : {
-                 "CREATE TABLE music_data_AA_BB_cc (name TEXT NOT NULL, path TEXT NOT NULL, trackId INTEGER DEFAULT 0, "
-                 "localPath TEXT, singerPhoto TEXT DEFAULT '')",
-                 "INSERT INTO music_data_AA_BB_cc VALUES ('a', '/m/a.flac', 0, '/covers/a.jpg', 'p.jpg')",
-                 "INSERT INTO music_data_AA_BB_cc VALUES ('live', '/m/live.cue', 0, '/covers/live.jpg', '')",
-                 "INSERT INTO music_data_AA_BB_cc VALUES ('e', '/m/e.flac', 0, '', 'e.jpg')",
-                 "INSERT INTO music_data_AA_BB_cc VALUES ('n', '/m/n.flac', 0, NULL, 'n.jpg')",
-                 "INSERT INTO music_data_AA_BB_cc VALUES ('t', '/m/t.cue', 2, '/covers/t2.jpg', '')",
-                 "INSERT INTO music_data_AA_BB_cc VALUES ('bad', '/m/bad.flac', 0, X'2a', '')",
-                 "INSERT INTO music_data_AA_BB_cc VALUES ('badPhoto', '/m/bp.flac', 0, '/covers/bp.jpg', X'2a')"})
-            QVERIFY2(q.exec(QLatin1String(sql)), sql);
+        const QString serial = QStringLiteral("AA:BB-cc");
+        const QVariant null;
+        const QByteArray notText("*");  // a value of the wrong type
+        QVERIFY(m_fixture->createMusicTable(serial));
+        using Row = QVariantMap;
+        for (const Row& row : {
+                 Row{{"name", "a"}, {"path", "/m/a.flac"}, {"trackId", 0}, {"localPath", "/covers/a.jpg"}, {"singerPhoto", "p.jpg"}},
+                 Row{{"name", "live"}, {"path", "/m/live.cue"}, {"trackId", 0}, {"localPath", "/covers/live.jpg"}, {"singerPhoto", ""}},
+                 Row{{"name", "e"}, {"path", "/m/e.flac"}, {"trackId", 0}, {"localPath", ""}, {"singerPhoto", "e.jpg"}},
+                 Row{{"name", "n"}, {"path", "/m/n.flac"}, {"trackId", 0}, {"localPath", null}, {"singerPhoto", "n.jpg"}},
+                 Row{{"name", "t"}, {"path", "/m/t.cue"}, {"trackId", 2}, {"localPath", "/covers/t2.jpg"}, {"singerPhoto", ""}},
+                 Row{{"name", "bad"}, {"path", "/m/bad.flac"}, {"trackId", 0}, {"localPath", notText}, {"singerPhoto", ""}},
+                 Row{{"name", "badPhoto"}, {"path", "/m/bp.flac"}, {"trackId", 0}, {"localPath", "/covers/bp.jpg"},
+                     {"singerPhoto", notText}}})
+            QVERIFY(m_fixture->addSong(serial, row));
     }
     void cleanup() {
         m_repository.reset();
-        m_preferences.reset();
-        m_store.reset();
-        m_db.reset();
+        m_fixture.reset();
         m_api.reset();
     }
 
     void everyOperationNeedsInitialize() {
-        MusicRepository fresh(m_api->library.get(), m_db.get(), m_preferences.get());
+        MusicRepository fresh(m_api->library.get(), m_db, m_preferences);
         const QString expected = MusicRepository::kNotInitialized;
         QCOMPARE(ApiTestFixture::await(fresh.getMusicList({})).error.message, expected);
         QCOMPARE(ApiTestFixture::await(fresh.getLibraryFirstSong("sn")).error.message, expected);

@@ -1,5 +1,6 @@
 #include "data/database/database_helper.h"
 #include "fake_clock.h"
+#include "repository_fixture.h"
 #include "data/repositories/search_history_repository.h"
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -7,9 +8,9 @@
 
 class TestSearchHistoryRepository : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<DatabaseHelper> m_db;
     std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<RepositoryFixture> m_fixture;
+    DatabaseHelper* m_db = nullptr;
     std::unique_ptr<SearchHistoryRepository> m_repo;
 
     QStringList keywords() {
@@ -20,16 +21,16 @@ class TestSearchHistoryRepository : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_db = std::make_unique<DatabaseHelper>(m_dir->path());
         m_clock = std::make_unique<FakeClock>();
+        m_fixture = std::make_unique<RepositoryFixture>(*m_clock);
+        m_db = &m_fixture->db;
         m_repo = std::make_unique<SearchHistoryRepository>(*m_db, *m_clock);
         m_repo->initialize();
         m_repo->initialize();  // idempotent
     }
     void cleanup() {
         m_repo.reset();
-        m_db.reset();
+        m_fixture.reset();
     }
 
     void repeatsMoveToTopAndAreTrimmed() {

@@ -1,5 +1,6 @@
 #include "data/database/database_helper.h"
 #include "fake_clock.h"
+#include "repository_fixture.h"
 #include "data/repositories/favorite_repository.h"
 #include "data/services/library/genre_classification_service.h"
 #include "platform/preferences_plugin.h"
@@ -12,39 +13,31 @@
 
 class TestSearchRepository : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<DatabaseHelper> m_db;
     FakeClock m_clock;
-    std::unique_ptr<PreferencesPlugin> m_store;
-    std::unique_ptr<PreferencesUtils> m_preferences;
+    std::unique_ptr<RepositoryFixture> m_fixture;
+    DatabaseHelper* m_db = nullptr;
+    PreferencesUtils* m_preferences = nullptr;
     std::unique_ptr<GenreClassificationService> m_genres;
     std::unique_ptr<SearchRepository> m_repository;
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_db = std::make_unique<DatabaseHelper>(m_dir->path());
-        m_store = std::make_unique<PreferencesPlugin>();
-        m_preferences = std::make_unique<PreferencesUtils>(*m_store, m_clock);
-        m_genres = std::make_unique<GenreClassificationService>(m_dir->filePath("no-genres.json"));
+        m_fixture = std::make_unique<RepositoryFixture>(m_clock);
+        m_db = &m_fixture->db;
+        m_preferences = &m_fixture->preferences;
+        m_genres = std::make_unique<GenreClassificationService>(m_fixture->dir.filePath("no-genres.json"));
         m_repository = std::make_unique<SearchRepository>(*m_db, *m_preferences, *m_genres);
-        QSqlQuery q(m_db->database());
-        for (const char* sql : {
-                 "CREATE TABLE music_data_D1_X_2 (id INTEGER PRIMARY KEY, name TEXT NOT NULL, path TEXT NOT NULL, "
-                 "album TEXT, artist TEXT, coverArt TEXT, is_favorite INTEGER DEFAULT 0, "
-                 "is_artist_followed INTEGER DEFAULT 0, addalbum INTEGER DEFAULT 0, updated_at TEXT)",
-                 "INSERT INTO music_data_D1_X_2 (name, path, album, artist, is_favorite, is_artist_followed, addalbum) "
-                 "VALUES ('a', '/m/a.flac', 'Blue', 'Miles', 1, 1, 1)",
-                 "INSERT INTO music_data_D1_X_2 (name, path, album, artist) VALUES ('b', '/m/b.flac', 'blue', 'Ann')",
-                 "INSERT INTO music_data_D1_X_2 (name, path, album, artist) VALUES ('c', '/m/c.flac', 'Red', 'Ann')"})
-            QVERIFY2(q.exec(QLatin1String(sql)), sql);
+        const QString serial = QStringLiteral("D1-X:2");
+        QVERIFY(m_fixture->createMusicTable(serial));
+        QVERIFY(m_fixture->addSong(serial, {{"name", "a"}, {"path", "/m/a.flac"}, {"album", "Blue"}, {"artist", "Miles"},
+                                            {"is_favorite", 1}, {"is_artist_followed", 1}, {"addalbum", 1}}));
+        QVERIFY(m_fixture->addSong(serial, {{"name", "b"}, {"path", "/m/b.flac"}, {"album", "blue"}, {"artist", "Ann"}}));
+        QVERIFY(m_fixture->addSong(serial, {{"name", "c"}, {"path", "/m/c.flac"}, {"album", "Red"}, {"artist", "Ann"}}));
     }
     void cleanup() {
         m_repository.reset();
         m_genres.reset();
-        m_preferences.reset();
-        m_store.reset();
-        m_db.reset();
+        m_fixture.reset();
     }
 
     void albumSongsOfTheRememberedDevice() {

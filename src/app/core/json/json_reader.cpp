@@ -52,14 +52,7 @@ std::optional<double> number(const QJsonObject& o, const QStringList& keys) {
 }
 
 std::optional<QString> optionalText(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 17);
-    }
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isString() || v.isDouble() || v.isBool()) return textForm(v);
     return std::nullopt;
 }
 
@@ -221,6 +214,29 @@ std::optional<bool> wordFlag(const QJsonValue& v, const QStringList& yes, const 
     return std::nullopt;
 }
 
+bool isTrue(const QJsonValue& v) { return v.isBool() && v.toBool(); }
+
+qint64 integerOrZero(const QJsonValue& v) { return integer(v).value_or(0); }
+
+std::optional<QString> trimmedText(const QJsonValue& v) {
+    const QString t = text(v).trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+bool flagTrueOrOne(const QJsonValue& v) {
+    return wordFlag(v, {QStringLiteral("true"), QStringLiteral("1")}, {}, true).value_or(false);
+}
+
+bool looseFlag(const QJsonValue& v) {
+    return wordFlag(v, {QStringLiteral("true")}, {}, false).value_or(false);
+}
+
+bool isSuccessCode(const QJsonValue& v) {
+    if (v.isDouble()) return v.toDouble() == 1 || v.toDouble() == 200;
+    return v.isString() && (v.toString() == u"1" || v.toString() == u"200");
+}
+
 // --- Strict ---
 
 void Strict::fail(const QString& message) {
@@ -318,8 +334,27 @@ std::optional<QJsonObject> Strict::optionalObject(const QString& key) {
     return std::nullopt;
 }
 
-QList<QJsonObject> Strict::objectList(const QString& key) {
+std::optional<QString> Strict::firstText(const QStringList& keys) {
+    for (const QString& key : keys)
+        if (auto t = optionalText(key)) return t;
+    return std::nullopt;
+}
+
+QList<QJsonObject> Strict::objectsOfList(const QString& key) {
     const QJsonValue v = present(key, false, "list");
+    QList<QJsonObject> out;
+    if (v.isUndefined() || v.isNull()) return out;
+    if (!v.isArray()) {
+        fail(QStringLiteral("\"%1\" is not a list").arg(key));
+        return out;
+    }
+    for (const auto& e : v.toArray())
+        if (e.isObject()) out.append(e.toObject());
+    return out;
+}
+
+QList<QJsonObject> Strict::objectList(const QString& key, bool required) {
+    const QJsonValue v = present(key, required, "list");
     QList<QJsonObject> out;
     if (v.isUndefined() || v.isNull()) return out;
     if (!v.isArray()) {

@@ -20,7 +20,8 @@ APP_EXPORT std::optional<qint64> integer(const QJsonObject& o, const QStringList
 // Any finite number, from a JSON number or text.
 APP_EXPORT std::optional<double> number(const QJsonValue& v);
 APP_EXPORT std::optional<double> number(const QJsonObject& o, const QStringList& keys);
-// Text; numbers are written without a trailing ".0" ("12", "1.5"), booleans as "true"/"false".
+// Text of a text, number or boolean, as textForm writes it; none for lists,
+// objects, null and undefined.
 APP_EXPORT std::optional<QString> optionalText(const QJsonValue& v);
 APP_EXPORT QString text(const QJsonValue& v, const QString& fallback = {});
 APP_EXPORT QString text(const QJsonObject& o, const QStringList& keys, const QString& fallback = {});
@@ -71,6 +72,23 @@ APP_EXPORT std::optional<QString> cleanText(const QJsonObject& o, const QStringL
 APP_EXPORT std::optional<bool> wordFlag(const QJsonValue& v, const QStringList& yes,
                                         const QStringList& no, bool trim);
 
+// --- Fixed readings some records ask for by name ---
+
+// Exactly the JSON boolean true.
+APP_EXPORT bool isTrue(const QJsonValue& v);
+// A number (truncated) or decimal text, else 0.
+APP_EXPORT qint64 integerOrZero(const QJsonValue& v);
+// The value's text trimmed; none when empty (or absent).
+APP_EXPORT std::optional<QString> trimmedText(const QJsonValue& v);
+// Bool as is; a number is true when not 0; text trimmed and lower-cased is
+// true for "true" or "1"; anything else false.
+APP_EXPORT bool flagTrueOrOne(const QJsonValue& v);
+// Bool as is; a number is true when not 0; absent or null is false; otherwise
+// only the lower-cased text "true" (untrimmed: "1" is false).
+APP_EXPORT bool looseFlag(const QJsonValue& v);
+// The device's success codes: the number or text 1 or 200.
+APP_EXPORT bool isSuccessCode(const QJsonValue& v);
+
 // Strict reading for replies whose records must be whole: the first broken
 // rule is remembered as the format error and the caller drops the record.
 // Never throws; reads after a failure just return defaults.
@@ -87,10 +105,32 @@ public:
     std::optional<bool> optionalFlag(const QString& key);
     QStringList requiredTextList(const QString& key);
     std::optional<QStringList> optionalTextList(const QString& key);
+    // The first of `keys` present and not null must be text: that text, none when all are absent.
+    std::optional<QString> firstText(const QStringList& keys);
     // An object, none when absent or null; another kind fails.
     std::optional<QJsonObject> optionalObject(const QString& key);
-    // An array of objects, empty when absent or null; another kind fails.
-    QList<QJsonObject> objectList(const QString& key);
+    // An array of objects, empty when absent or null (a failure when `required`);
+    // another kind, or an element that is not an object, fails.
+    QList<QJsonObject> objectList(const QString& key, bool required = false);
+    // The object elements of an array (others skipped), empty when absent or
+    // null; a value that is not an array fails.
+    QList<QJsonObject> objectsOfList(const QString& key);
+    // The rows of an array of objects through Row::tryFromJson; the first row
+    // that does not read fails the whole list.
+    template <typename Row>
+    QList<Row> rows(const QString& key, bool required = false) {
+        QList<Row> out;
+        for (const QJsonObject& o : objectList(key, required)) {
+            QString rowError;
+            auto row = Row::tryFromJson(o, &rowError);
+            if (!row) {
+                fail(rowError);
+                return {};
+            }
+            out.append(std::move(*row));
+        }
+        return out;
+    }
 
     bool ok() const { return m_error.isEmpty(); }
     const QString& error() const { return m_error; }

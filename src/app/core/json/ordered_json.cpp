@@ -18,6 +18,7 @@ OrderedJson::OrderedJson(std::initializer_list<Member> members) {
 }
 
 OrderedJson& OrderedJson::set(const QString& key, const QJsonValue& value) {
+    m_nestedText.remove(key);
     for (auto& item : m_items) {
         if (item.first == key) {
             item.second = value;
@@ -26,6 +27,18 @@ OrderedJson& OrderedJson::set(const QString& key, const QJsonValue& value) {
     }
     m_items.append({key, value});
     return *this;
+}
+
+OrderedJson& OrderedJson::set(const QString& key, const OrderedJson& nested) {
+    set(key, QJsonValue(nested.toObject()));
+    m_nestedText.insert(key, nested.toJson());
+    return *this;
+}
+
+QJsonObject OrderedJson::toObject() const {
+    QJsonObject object;
+    for (const auto& [key, value] : m_items) object.insert(key, value);
+    return object;
 }
 
 bool OrderedJson::contains(const QString& key) const {
@@ -46,7 +59,17 @@ QByteArray OrderedJson::toJson() const {
     for (const auto& [key, value] : m_items) {
         if (!first) out += ',';
         first = false;
-        out += scalarJson(key) + ':' + scalarJson(value);
+        const auto nested = m_nestedText.constFind(key);
+        out += scalarJson(key) + ':' + (nested != m_nestedText.cend() ? *nested : scalarJson(value));
     }
     return out + '}';
+}
+
+QByteArray OrderedJson::listToJson(const QList<OrderedJson>& objects) {
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        if (i > 0) out += ',';
+        out += objects.at(i).toJson();
+    }
+    return out + ']';
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
@@ -19,12 +21,20 @@ public:
     OrderedJson(std::initializer_list<Member> members);
 
     OrderedJson& set(const QString& key, const QJsonValue& value);
+    // A nested object that keeps its own order when written; value() and
+    // items() see it as a plain object.
+    OrderedJson& set(const QString& key, const OrderedJson& nested);
     bool contains(const QString& key) const;
     QJsonValue value(const QString& key) const;
     const QList<Member>& items() const { return m_items; }
     bool isEmpty() const { return m_items.isEmpty(); }
     QByteArray toJson() const;
+    // A list of ordered objects, compact: "[{...},{...}]".
+    static QByteArray listToJson(const QList<OrderedJson>& objects);
 
 private:
+    QJsonObject toObject() const;
+
     QList<Member> m_items;
+    QHash<QString, QByteArray> m_nestedText;  // written in place of the member's value
 };

@@ -1,4 +1,5 @@
 #include "core/net/network_utils.h"
+#include "core/json/json_reader.h"
 #include <QCoroNetworkReply>
 #include <QCoroAbstractSocket>
 #include <QElapsedTimer>
@@ -337,11 +338,7 @@ QCoro::Task<std::optional<QString>> NetworkUtils::readDeviceSerialNumberEndpoint
     }
     for (const char* key : {"sn", "device_sn", "deviceSn", "serialNumber"}) {
         const QJsonValue v = o.value(QLatin1String(key));
-        QString text;
-        if (v.isString()) text = v.toString();
-        else if (v.isDouble()) text = QString::number(v.toDouble(), 'g', 17);
-        else if (v.isBool()) text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        text = text.trimmed();
+        const QString text = JsonReader::text(v).trimmed();
         if (!text.isEmpty()) co_return text;
     }
     co_return std::nullopt;

@@ -1,6 +1,6 @@
 #include "core/policies/status_text_localization.h"
 #include "app_localizations.h"
-#include "data/services/support/mobile_support_exception.h"
+#include "data/services/support/mobile_support_error.h"
 
 namespace StatusTextLocalization {
 
@@ -28,7 +28,7 @@ QString musicAudioQualityText(const S& s, MusicAudioQuality quality) {
     return QStringLiteral("--");
 }
 
-QString mobileSupportErrorText(const S& s, const MobileSupportException& error) {
+QString mobileSupportErrorText(const S& s, const MobileSupportError& error) {
     const QString code = error.code().value_or(QString());
     if (code == u"missing_device_identity") return s.feedbackDeviceRequired();
     if (code == u"invalid_device_identity" || code == u"device_not_found") return s.feedbackDeviceInvalid();

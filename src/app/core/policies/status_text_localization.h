@@ -6,7 +6,7 @@
 #include <optional>
 
 class S;
-class MobileSupportException;
+class MobileSupportError;
 
 // Catalogue texts of the shell's small enumerations and errors.
 namespace StatusTextLocalization {
@@ -15,5 +15,5 @@ APP_EXPORT QString webSocketStatusText(const S& s, WebSocketConnectionStatus sta
                                        std::optional<int> maxReconnectAttempts = std::nullopt);
 // "--" for an unknown quality.
 APP_EXPORT QString musicAudioQualityText(const S& s, MusicAudioQuality quality);
-APP_EXPORT QString mobileSupportErrorText(const S& s, const MobileSupportException& error);
+APP_EXPORT QString mobileSupportErrorText(const S& s, const MobileSupportError& error);
 }  // namespace StatusTextLocalization

@@ -178,22 +178,27 @@ void forEachMusicTable(QSqlDatabase& db, bool deviceTablesOnly,
     }
 }
 
+QString musicColumnDefinitions(int count) {
+    QStringList definitions;
+    for (int i = 0; i < count; ++i)
+        definitions.append(QLatin1String(kMusicColumns[i].name) + u' ' + QLatin1String(kMusicColumns[i].definition));
+    return definitions.join(QStringLiteral(", "));
+}
+
 bool rebuildMusicTable(QSqlDatabase& db, const QString& table, const QString& quoted, QString* error) {
     const auto quotedNew = DatabaseHelper::quoteTableName(table + QStringLiteral("_new"));
     if (!quotedNew) {
         *error = QStringLiteral("table name rejected");
         return false;
     }
-    QStringList definitions;
     QStringList copied;
     const QStringList existing = columnNames(db, quoted);
     for (int i = 0; i < kRebuiltColumnCount; ++i) {
         const QString name = QLatin1String(kMusicColumns[i].name);
-        definitions.append(name + u' ' + QLatin1String(kMusicColumns[i].definition));
         if (name != u"singerPhoto" && existing.contains(name)) copied.append(u'"' + name + u'"');
     }
     const QString columns = copied.join(QStringLiteral(", "));
-    return exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(*quotedNew, definitions.join(QStringLiteral(", "))), error)
+    return exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(*quotedNew, musicColumnDefinitions(kRebuiltColumnCount)), error)
         && exec(db, QStringLiteral("INSERT INTO %1 (%2, singerPhoto) SELECT %2, '' FROM %3")
                         .arg(*quotedNew, columns, quoted), error)
         && exec(db, QStringLiteral("DROP TABLE %1").arg(quoted), error)
@@ -346,6 +351,8 @@ QString DatabaseHelper::musicTableName(const QString& serial) {
     normalized.replace(u'-', u'_').replace(u':', u'_');
     return QStringLiteral("music_data_") + normalized;
 }
+
+QString DatabaseHelper::musicTableColumns() { return musicColumnDefinitions(int(std::size(kMusicColumns))); }
 
 void DatabaseHelper::closeConnection() {
     if (!QSqlDatabase::contains(m_connectionName)) return;

@@ -50,6 +50,9 @@ public:
     static QString escapeLikePattern(const QString& text);
     // "music_data_" + serial with every "-" and ":" turned into "_".
     static QString musicTableName(const QString& serial);
+    // The column definitions of a per-device music table at the current
+    // schema version, as "CREATE TABLE t (...)" takes them.
+    static QString musicTableColumns();
 
     bool tableExists(const QString& table);
     QStringList getAllMusicDataTables();

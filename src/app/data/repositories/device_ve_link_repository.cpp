@@ -1,12 +1,10 @@
 #include "data/repositories/device_ve_link_repository.h"
 #include "data/services/device_api/storage_api.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonArray>
 
 namespace {
-ApiError veLinkTypeError(const std::exception& e) {
-    return ApiError::make(ApiError::Kind::Format, QString::fromUtf8(e.what()));
-}
+ApiError veLinkFormatError(const QString& error) { return ApiError::make(ApiError::Kind::Format, error); }
 }  // namespace
 
 DeviceVeLinkRepository::DeviceVeLinkRepository(StorageApi& api) : m_api(api) {}
@@ -19,14 +17,12 @@ QCoro::Task<ApiResult<QList<VeLinkStorage>>> DeviceVeLinkRepository::storages() 
     if (!list.isArray())
         co_return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("\"storages\" is not a list")));
     QList<VeLinkStorage> shown;
-    try {
-        for (const QJsonValue& entry : list.toArray()) {
-            if (!entry.isObject()) throw JsonTypeError("a storage is not an object");
-            const VeLinkStorage storage = VeLinkStorage::fromJson(entry.toObject());
-            if (storage.isShownKind()) shown.append(storage);
-        }
-    } catch (const JsonTypeError& e) {
-        co_return Result::failure(veLinkTypeError(e));
+    for (const QJsonValue& entry : list.toArray()) {
+        if (!entry.isObject()) co_return Result::failure(veLinkFormatError(QStringLiteral("a storage is not an object")));
+        QString error;
+        const std::optional<VeLinkStorage> storage = VeLinkStorage::tryFromJson(entry.toObject(), &error);
+        if (!storage) co_return Result::failure(veLinkFormatError(error));
+        if (storage->isShownKind()) shown.append(*storage);
     }
     co_return Result::success(shown);
 }
@@ -41,11 +37,10 @@ QCoro::Task<ApiResult<VeLinkDirectory>> DeviceVeLinkRepository::browse(QString s
     parameters.set(QStringLiteral("refresh"), refresh ? QStringLiteral("true") : QStringLiteral("false"));
     const ApiResult<QJsonObject> reply = co_await m_api.getVeLinkData(QStringLiteral("browse"), parameters);
     if (!reply.ok()) co_return Result::failure(reply.error);
-    try {
-        co_return Result::success(VeLinkDirectory::fromJson(*reply));
-    } catch (const JsonTypeError& e) {
-        co_return Result::failure(veLinkTypeError(e));
-    }
+    QString error;
+    std::optional<VeLinkDirectory> directory = VeLinkDirectory::tryFromJson(*reply, &error);
+    if (!directory) co_return Result::failure(veLinkFormatError(error));
+    co_return Result::success(std::move(*directory));
 }
 
 QCoro::Task<ApiError> DeviceVeLinkRepository::play(QString storageId, QString path) {

@@ -2,7 +2,7 @@
 #include "data/models/library/artist_list_response.h"
 #include "data/models/library/collect_albums_response.h"
 #include "data/models/library/cover_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/playlist_response.h"
 #include "data/models/library/singer_photo_response.h"
 #include <QJsonDocument>
@@ -17,14 +17,14 @@ class TestLibraryListRecords : public QObject {
     Q_OBJECT
 private slots:
     void albumPages() {
-        const auto page = AlbumListResponse::fromJson(json(QString(R"({"code":1,"message":"ok","data":[%1],"total":30})").arg(kAlbum)));
+        const auto page = AlbumListResponse::tryFromJson(json(QString(R"({"code":1,"message":"ok","data":[%1],"total":30})").arg(kAlbum))).value();
         QCOMPARE(page.data.size(), 1);
         QCOMPARE(page.data[0].trackCount, 12);
         QVERIFY(!page.data[0].coverArt);
         QCOMPARE(page.total, 30);
         QVERIFY(!page.hasMore);
-        QCOMPARE(AlbumListResponse::fromJson(page.toJson()), page);
-        QVERIFY(AlbumListResponse::fromJson(json(R"({"code":1,"message":"ok"})")).data.isEmpty());
+        QCOMPARE(AlbumListResponse::tryFromJson(page.toJson()).value(), page);
+        QVERIFY(AlbumListResponse::tryFromJson(json(R"({"code":1,"message":"ok"})")).value().data.isEmpty());
     }
 
     void strictReadersRefuse_data() {
@@ -45,17 +45,17 @@ private slots:
         QFETCH(QString, reply);
         const QJsonObject o = json(reply);
         switch (kind) {
-        case 0: QVERIFY_THROWS_EXCEPTION(JsonTypeError, AlbumListResponse::fromJson(o)); break;
-        case 1: QVERIFY_THROWS_EXCEPTION(JsonTypeError, ArtistListResponse::fromJson(o)); break;
-        case 2: QVERIFY_THROWS_EXCEPTION(JsonTypeError, CoverResponse::fromJson(o)); break;
-        case 3: QVERIFY_THROWS_EXCEPTION(JsonTypeError, SingerPhotoResponse::fromJson(o)); break;
-        case 4: QVERIFY_THROWS_EXCEPTION(JsonTypeError, PlaylistResponse::fromJson(o)); break;
-        case 5: QVERIFY_THROWS_EXCEPTION(JsonTypeError, CollectAlbumsResponse::fromJson(o)); break;
+        case 0: QVERIFY(!AlbumListResponse::tryFromJson(o)); break;
+        case 1: QVERIFY(!ArtistListResponse::tryFromJson(o)); break;
+        case 2: QVERIFY(!CoverResponse::tryFromJson(o)); break;
+        case 3: QVERIFY(!SingerPhotoResponse::tryFromJson(o)); break;
+        case 4: QVERIFY(!PlaylistResponse::tryFromJson(o)); break;
+        case 5: QVERIFY(!CollectAlbumsResponse::tryFromJson(o)); break;
         }
     }
 
     void playlistsWithoutCode() {
-        const auto r = PlaylistResponse::fromJson(json(R"({"playlists":[{"playListId":4,"playListName":"Road","songCount":2,"coverUrls":["a"]}]})"));
+        const auto r = PlaylistResponse::tryFromJson(json(R"({"playlists":[{"playListId":4,"playListName":"Road","songCount":2,"coverUrls":["a"]}]})")).value();
         QVERIFY(!r.code);
         QCOMPARE(r.playlists[0].coverUrls, QStringList{"a"});
         QCOMPARE(PlaylistResponse::defaultValue().message, QString("获取歌单列表失败"));
@@ -76,7 +76,7 @@ private slots:
         QFETCH(QString, display);
         QFETCH(QString, lookup);
         QFETCH(QString, cover);
-        const auto item = CollectAlbumsItem::fromJson(json(row));
+        const auto item = CollectAlbumsItem::tryFromJson(json(row)).value();
         QCOMPARE(item.displayAlbumName(), display);
         QCOMPARE(item.albumLookupName().value_or("<none>"), lookup);
         QCOMPARE(item.effectiveCoverArt().value_or("<none>"), cover);
@@ -94,7 +94,7 @@ private slots:
     void songNumRule() {
         QFETCH(QString, row);
         QFETCH(qint64, songNum);
-        QCOMPARE(CollectAlbumsItem::fromJson(json(row)).songNum.value_or(-1), songNum);
+        QCOMPARE(CollectAlbumsItem::tryFromJson(json(row)).value().songNum.value_or(-1), songNum);
     }
 
     void lenientRows() {

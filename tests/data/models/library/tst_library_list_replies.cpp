@@ -4,7 +4,7 @@
 #include "data/models/library/collect_list_response.h"
 #include "data/models/library/cover_response.h"
 #include "json_fixture.h"
-#include "data/models/library/library_value_readers.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/music_response.h"
 #include "data/models/library/recently_collected_artists_response.h"
 #include <QTest>
@@ -77,37 +77,37 @@ private slots:
     }
 
     void readsRows() {
-        QCOMPARE(CollectAlbumsItem::fromJson(jsonObject(J({"songNum":"7"}))).songNum, 7);
-        QCOMPARE(CollectAlbumsItem::fromJson(jsonObject(J({"songNum":7.5}))).songNum, std::nullopt);
-        QCOMPARE(CollectAlbumsItem::fromJson(jsonObject(J({"songNum":true}))).songNum, std::nullopt);
+        QCOMPARE(CollectAlbumsItem::tryFromJson(jsonObject(J({"songNum":"7"}))).value().songNum, 7);
+        QCOMPARE(CollectAlbumsItem::tryFromJson(jsonObject(J({"songNum":7.5}))).value().songNum, std::nullopt);
+        QCOMPARE(CollectAlbumsItem::tryFromJson(jsonObject(J({"songNum":true}))).value().songNum, std::nullopt);
         const auto album = AlbumItem::fromLenientJson(jsonObject(J({"id":3,"name":"KoB","path":"/m","trackCount":5,
                                                              "lastModified":9,"addalbum":1,"firstLetter":"K"})));
-        QCOMPARE(AlbumItem::fromJson(album.toJson()), album);
+        QCOMPARE(AlbumItem::tryFromJson(album.toJson()).value(), album);
         QVERIFY(!album.coverArt);
         const auto artist = ArtistItem::fromLenientJson(jsonObject(J({"id":1,"name":"A","isArtistFollowed":1})));
         QVERIFY(artist.isArtistFollowed);
-        QCOMPARE(ArtistItem::fromJson(artist.toJson()), artist);
-        const auto covers = CoverResponse::fromJson(jsonObject(J({"code":1,"message":"","data":[{"songName":"s",
-                                                                   "coverContent":"QUJD"}]})));
+        QCOMPARE(ArtistItem::tryFromJson(artist.toJson()).value(), artist);
+        const auto covers = CoverResponse::tryFromJson(jsonObject(J({"code":1,"message":"","data":[{"songName":"s",
+                                                                   "coverContent":"QUJD"}]}))).value();
         QCOMPARE(covers.data.size(), 1);
-        QCOMPARE(CoverResponse::fromJson(covers.toJson()), covers);
+        QCOMPARE(CoverResponse::tryFromJson(covers.toJson()).value(), covers);
     }
 
     void valueReaders() {
-        using namespace LibraryValueReaders;
-        QVERIFY(asBool(QJsonValue("TRUE")));
-        QVERIFY(!asBool(QJsonValue("1")));
-        QVERIFY(asBool(QJsonValue(2)));
-        QVERIFY(!asBool(QJsonValue()));
-        QVERIFY(readBool(QJsonValue(" 1 ")));
-        QCOMPARE(readInt(QJsonValue(QJsonValue::Undefined), -1), -1);
-        QCOMPARE(readInt(QJsonValue("12"), -1), 12);
-        QCOMPARE(readInt(QJsonValue("x"), -1), -1);
-        QCOMPARE(readInt(QJsonValue(true), -1), -1);
-        QCOMPARE(asInt(QJsonValue(3.9)), 3);
-        QCOMPARE(asInt(QJsonValue(true)), 0);
-        QCOMPARE(readString(QJsonValue(12)), QStringLiteral("12"));
-        QCOMPARE(readString(QJsonValue()), QString());
+        using namespace JsonReader;
+        QVERIFY(looseFlag(QJsonValue("TRUE")));
+        QVERIFY(!looseFlag(QJsonValue("1")));
+        QVERIFY(looseFlag(QJsonValue(2)));
+        QVERIFY(!looseFlag(QJsonValue()));
+        QVERIFY(flagTrueOrOne(QJsonValue(" 1 ")));
+        QCOMPARE(wholeNumber(QJsonValue(QJsonValue::Undefined)).value_or(-1), -1);
+        QCOMPARE(wholeNumber(QJsonValue("12")).value_or(-1), 12);
+        QCOMPARE(wholeNumber(QJsonValue("x")).value_or(-1), -1);
+        QCOMPARE(wholeNumber(QJsonValue(true)).value_or(-1), -1);
+        QCOMPARE(wholeNumber(QJsonValue(3.9)).value_or(0), 3);
+        QCOMPARE(wholeNumber(QJsonValue(true)).value_or(0), 0);
+        QCOMPARE(textForm(QJsonValue(12)).value_or(QString()), QStringLiteral("12"));
+        QCOMPARE(textForm(QJsonValue()).value_or(QString()), QString());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/local_album_action.h"
 #include "data/models/library/local_album_action_result.h"
 #include "data/models/library/local_library_all_task_status.h"
@@ -59,29 +59,29 @@ private slots:
     }
 
     void taskStatus() {
-        const auto s = LocalLibraryAllTaskStatus::fromJson(json(R"({"code":1,"taskId":7,"state":"partial","total":10.8,"playlistId":3})"));
+        const auto s = LocalLibraryAllTaskStatus::tryFromJson(json(R"({"code":1,"taskId":7,"state":"partial","total":10.8,"playlistId":3})")).value();
         QVERIFY(s.success && s.terminal());
         QCOMPARE(s.taskId, QString("7"));
         QCOMPARE(s.total, 10);
         QCOMPARE(s.playlistId, 3);
-        QVERIFY(!LocalLibraryAllTaskStatus::fromJson(json(R"({"state":"running"})")).terminal());
-        QVERIFY(!LocalLibraryAllTaskStatus::fromJson(json(R"({})")).terminal());
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, LocalLibraryAllTaskStatus::fromJson(json(R"({"failed":"2"})")));
+        QVERIFY(!LocalLibraryAllTaskStatus::tryFromJson(json(R"({"state":"running"})")).value().terminal());
+        QVERIFY(!LocalLibraryAllTaskStatus::tryFromJson(json(R"({})")).value().terminal());
+        QVERIFY(!LocalLibraryAllTaskStatus::tryFromJson(json(R"({"failed":"2"})")));
     }
 
     void batchReplies() {
-        const auto r = LocalLibraryBatchResponse::fromJson(json(R"({"code":200,"revisionAfter":9,
-            "outcomes":[{"index":0,"success":true},{"index":1,"success":false,"reason":"missing","outcomeUnknown":true}]})"));
+        const auto r = LocalLibraryBatchResponse::tryFromJson(json(R"({"code":200,"revisionAfter":9,
+            "outcomes":[{"index":0,"success":true},{"index":1,"success":false,"reason":"missing","outcomeUnknown":true}]})")).value();
         QVERIFY(r.success);
         QCOMPARE(r.revisionAfter, 9);
         QCOMPARE(r.outcomes.size(), 2);
         QCOMPARE(r.outcomes[1], (LocalLibraryBatchOutcome{1, false, "missing", true}));
-        QVERIFY(!LocalLibraryBatchResponse::fromJson(json(R"({"code":"200"})")).success);
-        QVERIFY(LocalLibraryBatchResponse::fromJson(json(R"({"code":1,"outcomes":{}})")).outcomes.isEmpty());
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, LocalLibraryBatchResponse::fromJson(json(R"({"outcomes":[{"index":0,"success":"true"}]})")));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, LocalLibraryBatchResponse::fromJson(json(R"({"outcomes":[{"index":0.5,"success":true}]})")));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, LocalLibraryBatchResponse::fromJson(json(R"({"outcomes":[3]})")));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, LocalLibraryBatchResponse::fromJson(json(R"({"playlistId":"4"})")));
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"code":"200"})")).value().success);
+        QVERIFY(LocalLibraryBatchResponse::tryFromJson(json(R"({"code":1,"outcomes":{}})")).value().outcomes.isEmpty());
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"outcomes":[{"index":0,"success":"true"}]})")));
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"outcomes":[{"index":0.5,"success":true}]})")));
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"outcomes":[3]})")));
+        QVERIFY(!LocalLibraryBatchResponse::tryFromJson(json(R"({"playlistId":"4"})")));
     }
     void selectionIncludes_data() {
         QTest::addColumn<bool>("allExcept");

@@ -1,6 +1,6 @@
 // Every record reader fed truncated and type-swapped device replies: none may
 // crash or throw; the strict ones answer with none, the lenient ones with defaults.
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/album_item.h"
 #include "data/models/app/app_version_response.h"
 #include "data/models/library/artist_item.h"
@@ -126,14 +126,11 @@ private slots:
             << Reader([](const QJsonObject& o) {
                    (void)AlbumItem::fromLenientJson(o);
                    (void)ArtistItem::fromLenientJson(o);
-                   // The strict row readers report a bad shape as JsonTypeError, their explicit failure.
-                   try {
-                       (void)CollectAlbumsItem::fromJson(o);
-                       (void)AlbumItem::fromJson(o);
-                       (void)ArtistItem::fromJson(o);
-                       (void)CoverResponse::fromJson(o);
-                   } catch (const JsonTypeError&) {
-                   }
+                   // The strict row readers answer none for a bad shape, their explicit failure.
+                   (void)CollectAlbumsItem::tryFromJson(o);
+                   (void)AlbumItem::tryFromJson(o);
+                   (void)ArtistItem::tryFromJson(o);
+                   (void)CoverResponse::tryFromJson(o);
                });
         QTest::newRow("StreamingAppsResponse") << QByteArray(J({"stream_app":[{"app_name":"a","install":"true"}]}))
             << Reader([](const QJsonObject& o) { (void)StreamingAppsResponse::tryFromJson(o); });
@@ -175,15 +172,9 @@ private slots:
             "playlistId":4,"revisionAfter":5,"outcomes":[{"index":0,"success":true,"reason":"r"}]}))
             << Reader([](const QJsonObject& o) {
                    (void)LocalAlbumActionResult::fromJson(o).isSuccess();
-                   // Strict about counts and outcomes: JsonTypeError is their explicit failure.
-                   try {
-                       (void)LocalLibraryAllTaskStatus::fromJson(o);
-                   } catch (const JsonTypeError&) {
-                   }
-                   try {
-                       (void)LocalLibraryBatchResponse::fromJson(o);
-                   } catch (const JsonTypeError&) {
-                   }
+                   // Strict about counts and outcomes: none is their explicit failure.
+                   (void)LocalLibraryAllTaskStatus::tryFromJson(o);
+                   (void)LocalLibraryBatchResponse::tryFromJson(o);
                });
     }
 

@@ -1,4 +1,4 @@
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/music_model.h"
 #include "data/models/library/music_model_display.h"
 #include "data/models/library/scan_music_list_response.h"
@@ -37,16 +37,16 @@ private slots:
     }
 
     void scanMusicList() {
-        const auto r = ScanMusicListResponse::fromJson(QJsonDocument::fromJson(
-            R"({"code":1,"message":"ok","data":[{"name":"a","path":"/a"}],"folders":[{"name":3,"musicCount":12.9}]})").object());
+        const auto r = ScanMusicListResponse::tryFromJson(QJsonDocument::fromJson(
+            R"({"code":1,"message":"ok","data":[{"name":"a","path":"/a"}],"folders":[{"name":3,"musicCount":12.9}]})").object()).value();
         QCOMPARE(r.data.size(), 1);
         QCOMPARE(r.folders[0].musicCount, 12);
         QCOMPARE(r.folders[0].name, QString("3"));
         QVERIFY(!r.hasMore);
         QVERIFY(r.nextPageToken.isEmpty());
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ScanMusicListResponse::fromJson(
+        QVERIFY(!ScanMusicListResponse::tryFromJson(
             QJsonDocument::fromJson(R"({"code":"1","message":"ok","data":[]})").object()));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ScanMusicListResponse::fromJson(
+        QVERIFY(!ScanMusicListResponse::tryFromJson(
             QJsonDocument::fromJson(R"({"code":1,"message":"ok","data":[{"path":"/a"}]})").object()));
         QCOMPARE(ScanMusicListResponse::defaultValue().message, QString("获取音乐列表失败"));
     }

@@ -94,12 +94,12 @@ private slots:
     void stylesFromAssets() {
         const auto styles = VuDisplayStyle::fromAssets({"assets/images/vu_style_10_x.png", "assets/images/vu_style_2_b.png",
                                                         "assets/images/vu_style_9_y.png", "assets/images/vu_style_2_a.png",
-                                                        "assets/images/vu_style_3_Bad.png", "assets/images/other.png"});
+                                                        "assets/images/vu_style_3_Bad.png", "assets/images/other.png"}).value();
         QStringList ids;
         for (const auto& s : styles) ids.append(s.id);
         QCOMPARE(ids, QStringList({"a", "b", "y", "x"}));
         QCOMPARE(styles[3].order, 10);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, VuDisplayStyle::fromAssets(
+        QVERIFY(!VuDisplayStyle::fromAssets(
             {"assets/images/vu_style_1_a.png", "assets/images/vu_style_2_a.png"}));
     }
 };

@@ -10,7 +10,9 @@ class TestVuStyleAssets : public QObject {
     Q_OBJECT
 private slots:
     void bundleListsEveryStyleInOrder() {
-        const auto styles = VuDisplayStyle::load();
+        const auto loaded = VuDisplayStyle::load();
+        QVERIFY(loaded.has_value());
+        const QList<VuDisplayStyle>& styles = *loaded;
         QStringList ids;
         for (const auto& s : styles) {
             QVERIFY2(VuDisplayStylesResult::isStyleId(s.id), qPrintable(s.id));
@@ -22,7 +24,9 @@ private slots:
     // Each preview is a drawn picture at the widest size a tile decodes, not a
     // blank or a failed render.
     void previewsAreDrawnPictures() {
-        const auto styles = VuDisplayStyle::load();
+        const auto loaded = VuDisplayStyle::load();
+        QVERIFY(loaded.has_value());
+        const QList<VuDisplayStyle>& styles = *loaded;
         QVERIFY(!styles.isEmpty());
         for (const auto& s : styles) {
             const QImage image(QStringLiteral(":/") + s.assetPath);

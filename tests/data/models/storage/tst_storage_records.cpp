@@ -2,7 +2,7 @@
 #include "data/models/library/file_favorite_play_response.h"
 #include "data/models/library/file_favorites_response.h"
 #include "data/models/library/folder_list_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/storage/server_list_response.h"
 #include "data/models/storage/server_operation_response.h"
 #include <QJsonDocument>
@@ -84,20 +84,20 @@ private slots:
         QFETCH(bool, success);
         QFETCH(QString, message);
         QFETCH(int, count);
-        const auto r = ServerListResponse::fromJson(value(reply));
+        const auto r = ServerListResponse::tryFromJson(value(reply)).value();
         QCOMPARE(r.success, success);
         QCOMPARE(r.message, message);
         QCOMPARE(r.data.size(), count);
     }
 
     void serverEntries() {
-        const auto s = ServerListResponse::fromJson(value(R"([{"serverName":"  ","servername":" nas ","isLogin":1}])")).data[0];
+        const auto s = ServerListResponse::tryFromJson(value(R"([{"serverName":"  ","servername":" nas ","isLogin":1}])")).value().data[0];
         QCOMPARE(s.servername, QString("nas"));
         QCOMPARE(s.serverType, QString("NFS"));
         QCOMPARE(s.toString(), QString("ServerModel(servername: nas, serveradd: , isLogin: 1, serverType: NFS)"));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ServerModel::fromJson(json(R"({"isLogin":"1"})")));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ServerModel::fromJson(json(R"({"isLogin":1.5})")));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ServerListResponse::fromJson(value(R"({"data":[1]})")));
+        QVERIFY(!ServerModel::tryFromJson(json(R"({"isLogin":"1"})")));
+        QVERIFY(!ServerModel::tryFromJson(json(R"({"isLogin":1.5})")));
+        QVERIFY(!ServerListResponse::tryFromJson(value(R"({"data":[1]})")));
     }
 
     void serverOperation() {
@@ -108,21 +108,21 @@ private slots:
     }
 
     void fileFavorites() {
-        const auto r = FileFavoritesResponse::fromJson(json(R"({"isSuccess":"1","items":[3,{"id":"7","sourceLabel":"  "}]})"));
+        const auto r = FileFavoritesResponse::tryFromJson(json(R"({"isSuccess":"1","items":[3,{"id":"7","sourceLabel":"  "}]})")).value();
         QVERIFY(!r.isSuccess);
         QCOMPARE(r.items.size(), 1);
         QCOMPARE(r.items[0].id, 7);
         QCOMPARE(r.items[0].sourceType, QString("LOCAL"));
         QVERIFY(!r.items[0].sourceLabel);
-        QVERIFY(FileFavoritesResponse::fromJson(json(R"({"isSuccess":null,"success":1})")).isSuccess);
-        QVERIFY(FileFavoritesResponse::fromJson(json(R"({"success":"TRUE"})")).isSuccess);
-        QVERIFY(!FileFavoritesResponse::fromJson(json(R"({"success":" true"})")).isSuccess);
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, FileFavoritesResponse::fromJson(json(R"({"items":"x"})")));
+        QVERIFY(FileFavoritesResponse::tryFromJson(json(R"({"isSuccess":null,"success":1})")).value().isSuccess);
+        QVERIFY(FileFavoritesResponse::tryFromJson(json(R"({"success":"TRUE"})")).value().isSuccess);
+        QVERIFY(!FileFavoritesResponse::tryFromJson(json(R"({"success":" true"})")).value().isSuccess);
+        QVERIFY(!FileFavoritesResponse::tryFromJson(json(R"({"items":"x"})")));
     }
 
     void browseAndPlay() {
-        const auto page = FileFavoriteBrowseResponse::fromJson(json(R"({"success":true,"nextCursor":"  ",
-            "folders":[{"name":"A","nodeRef":"n1"}],"files":null,"hasMore":2})"));
+        const auto page = FileFavoriteBrowseResponse::tryFromJson(json(R"({"success":true,"nextCursor":"  ",
+            "folders":[{"name":"A","nodeRef":"n1"}],"files":null,"hasMore":2})")).value();
         QVERIFY(page.isSuccess && page.hasMore);
         QVERIFY(!page.nextCursor);
         QCOMPARE(page.folders[0].nodeRef, QString("n1"));

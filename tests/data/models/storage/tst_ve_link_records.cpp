@@ -1,4 +1,4 @@
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/music_home_summary_unsupported_exception.h"
 #include "data/models/library/scan_task_phase.h"
 #include "data/models/storage/ve_link_browse_exception.h"
@@ -19,29 +19,29 @@ private slots:
         QList<VeLinkStorage> shown;
         for (const auto& v : QJsonDocument::fromJson(R"([{"id":1,"name":"Here","kind":"local","available":"true"},
                 {"id":"w","name":"Dav","kind":"webdav"},{"id":"p","name":"115","kind":"pan115","available":true}])").array()) {
-            const auto s = VeLinkStorage::fromJson(v.toObject());
+            const auto s = VeLinkStorage::tryFromJson(v.toObject()).value();
             if (s.isShownKind()) shown.append(s);
         }
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].id, QString("1"));
         QVERIFY(!shown[0].available);
         QVERIFY(shown[1].available);
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, VeLinkStorage::fromJson(json(R"({"name":1,"kind":"local"})")));
+        QVERIFY(!VeLinkStorage::tryFromJson(json(R"({"name":1,"kind":"local"})")));
     }
 
     void directoryPages() {
-        const auto d = VeLinkDirectory::fromJson(json(R"({"storageId":7,"path":"/","page":2,"hasMore":true,"items":[
+        const auto d = VeLinkDirectory::tryFromJson(json(R"({"storageId":7,"path":"/","page":2,"hasMore":true,"items":[
             {"name":"a","path":"/a","isDirectory":true,"playable":true},{"name":"b.flac","path":"/b.flac","playable":true,"size":12},
-            {"name":"c","path":"/c"}]})"));
+            {"name":"c","path":"/c"}]})")).value();
         QCOMPARE(d.storageId, QString("7"));
         QCOMPARE(d.page, 2);
         QVERIFY(!d.items[0].playable);
         QVERIFY(d.items[1].playable);
         QVERIFY(!d.items[2].playable);
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, VeLinkDirectory::fromJson(json(R"({"path":"/","page":2.5,"items":[]})")));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, VeLinkDirectory::fromJson(json(R"({"path":"/","page":"2","items":[]})")));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, VeLinkDirectory::fromJson(json(R"({"path":"/","page":1,"items":{}})")));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, VeLinkDirectory::fromJson(
+        QVERIFY(!VeLinkDirectory::tryFromJson(json(R"({"path":"/","page":2.5,"items":[]})")));
+        QVERIFY(!VeLinkDirectory::tryFromJson(json(R"({"path":"/","page":"2","items":[]})")));
+        QVERIFY(!VeLinkDirectory::tryFromJson(json(R"({"path":"/","page":1,"items":{}})")));
+        QVERIFY(!VeLinkDirectory::tryFromJson(
             json(R"({"path":"/","page":1,"items":[{"name":"a","path":"/a","size":"big"}]})")));
     }
 

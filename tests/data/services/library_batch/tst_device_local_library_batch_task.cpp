@@ -175,10 +175,10 @@ private slots:
         QCOMPARE(task.isMissing(), missing);
         QCOMPARE(task.canEndTracking(), missing);
         if (missing) {
-            task.endTracking();
+            QVERIFY(!task.endTracking());
             QVERIFY(!prefs->contains(key));
         } else {
-            QVERIFY_THROWS_EXCEPTION(LocalLibraryBatchTask::Failure, task.endTracking());
+            QVERIFY(task.endTracking());
             QVERIFY(prefs->contains(key));
         }
     }

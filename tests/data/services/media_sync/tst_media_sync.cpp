@@ -1,4 +1,5 @@
 #include "api_test_fixture.h"
+#include "music_table_fixture.h"
 #include "data/services/media_sync/cover_sync_service.h"
 #include "data/database/database_helper.h"
 #include "data/services/media_sync/media_sync_manager.h"
@@ -22,12 +23,6 @@ void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
 const QString kSerial = QStringLiteral("AB-12:34");
 const QString kTable = QStringLiteral("music_data_AB_12_34");
 
-// The per-device table as schema version 6 lays it out (the columns the sync uses).
-const char* kCreateTable =
-    "CREATE TABLE %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL, name TEXT NOT NULL, title TEXT, "
-    "artist TEXT, coverArt TEXT, localPath TEXT, singerPhoto TEXT DEFAULT '', duration INTEGER NOT NULL DEFAULT 0, "
-    "size INTEGER NOT NULL DEFAULT 0, last_modified INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL DEFAULT '', "
-    "updated_at TEXT NOT NULL DEFAULT '')";
 
 QByteArray b64(const QByteArray& bytes) { return bytes.toBase64(); }
 
@@ -65,19 +60,17 @@ class TestMediaSync : public QObject {
     QString mediaBase() const { return dir->path() + "/media"; }
     QString coversDir() const { return mediaBase() + "/covers"; }
 
-    void exec(const QString& sql, const QVariantList& values = {}) {
-        QSqlQuery q(db->database());
-        QVERIFY(q.prepare(sql));
-        for (const auto& v : values) q.addBindValue(v);
-        QVERIFY2(q.exec(), qPrintable(sql));
-    }
-    void createTable() { exec(QString::fromLatin1(kCreateTable).arg(kTable)); }
+    void createTable() { QVERIFY(MusicTableFixture::create(db->database(), kTable)); }
     void addSong(const QString& name, const QString& coverArt, const QString& artist = {}, const QString& localPath = {},
                  const QString& singerPhoto = {}) {
-        exec(QStringLiteral("INSERT INTO %1 (path, name, title, artist, coverArt, localPath, singerPhoto) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kTable),
-             {"/m/" + name + ".flac", name, "T " + name, artist.isEmpty() ? QVariant() : artist,
-              coverArt.isEmpty() ? QVariant() : coverArt, localPath.isEmpty() ? QVariant() : localPath, singerPhoto});
+        QVERIFY(MusicTableFixture::insert(db->database(), kTable,
+                                          {{"path", "/m/" + name + ".flac"},
+                                           {"name", name},
+                                           {"title", "T " + name},
+                                           {"artist", artist.isEmpty() ? QVariant() : artist},
+                                           {"coverArt", coverArt.isEmpty() ? QVariant() : coverArt},
+                                           {"localPath", localPath.isEmpty() ? QVariant() : localPath},
+                                           {"singerPhoto", singerPhoto}}));
     }
     QString column(const QString& name, const QString& col) {
         QSqlQuery q(db->database());

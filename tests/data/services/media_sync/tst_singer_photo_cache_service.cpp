@@ -15,11 +15,11 @@ class TestSingerPhotoCacheService : public QObject {
 
     Service makeService() {
         return Service(
-            [this](QJsonArray entries) -> QCoro::Task<Service::PhotoReply> {
+            [this](QJsonArray entries) -> QCoro::Task<std::optional<Service::PhotoReply>> {
                 QStringList names;
                 for (const auto& e : entries) names << e.toObject().value("artistName").toString();
                 m_requests << names;
-                if (m_throw) throw std::runtime_error("connection refused");
+                if (m_throw) co_return std::nullopt;  // the request itself failed
                 co_return m_reply;
             },
             &m_clock);
@@ -78,7 +78,7 @@ private slots:
         QList<QStringList> requests;
         bool release = false;
         Service service(
-            [&](QJsonArray entries) -> QCoro::Task<Service::PhotoReply> {
+            [&](QJsonArray entries) -> QCoro::Task<std::optional<Service::PhotoReply>> {
                 QStringList names;
                 for (const auto& e : entries) names << e.toObject().value("artistName").toString();
                 requests << names;

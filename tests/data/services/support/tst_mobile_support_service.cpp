@@ -90,18 +90,11 @@ class TestMobileSupportService : public QObject {
         o.certificateAssetPath = m_assetPath;
         return o;
     }
-    // QCoro::waitFor never returns when the task throws, so catch inside a coroutine.
     template <class T>
-    static std::optional<MobileSupportException> failureOf(QCoro::Task<T>&& task) {
-        auto run = [&]() -> QCoro::Task<std::optional<MobileSupportException>> {
-            try {
-                co_await std::move(task);
-            } catch (const MobileSupportException& e) {
-                co_return e;
-            }
-            co_return std::nullopt;
-        };
-        return QCoro::waitFor(run());
+    static std::optional<MobileSupportError> failureOf(QCoro::Task<MobileSupportService::Outcome<T>>&& task) {
+        const auto outcome = QCoro::waitFor(std::move(task));
+        if (outcome.ok()) return std::nullopt;
+        return outcome.error();
     }
 
 private slots:
@@ -120,8 +113,10 @@ private slots:
         server.body = okReply();
         MobileSupportService service(options(server));
         MobileSupportDeviceInfo info{QString("未知"), QString("Unknown"), QString("  "), QString(" 2.1 ")};
-        const auto result = QCoro::waitFor(
+        const auto outcome = QCoro::waitFor(
             service.submitFeedback("bug", " me@x ", "  it broke  ", info, {"AA:BB:CC:DD:EE:FF"}));
+        QVERIFY(outcome.ok());
+        const MobileSupportResult& result = *outcome;
         QCOMPARE(result.feedbackId, QString("fb-1"));
         QCOMPARE(result.ticketNo, QString("T-9"));
         QCOMPARE(server.requests.size(), 1);
@@ -196,10 +191,10 @@ private slots:
         QJsonObject manifest;
         QStringList deleted;
         const QString archive = m_dir.filePath("logs-123.zip");
-        o.buildArchive = [&](QJsonObject m) -> QCoro::Task<QString> {
+        o.buildArchive = [&](QJsonObject m) -> QCoro::Task<std::optional<QString>> {
             manifest = m;
             QFile f(archive);
-            if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
+            if (!f.open(QIODevice::WriteOnly)) co_return std::nullopt;
             f.write("PK zip bytes");
             co_return archive;
         };
@@ -265,22 +260,20 @@ private slots:
     }
     void rejectsInvalidReceipts() {
         QFETCH(QByteArray, body);
-        try {
-            MobileSupportService::parseResult(QJsonDocument::fromJson(body).object());
-            QFAIL("accepted");
-        } catch (const MobileSupportException& e) {
-            QCOMPARE(e.message(), QString("服务器返回的反馈结果无效"));
-            QVERIFY(!e.code());
-        }
+        const auto parsed = MobileSupportService::parseResult(QJsonDocument::fromJson(body).object());
+        if (parsed.ok()) QFAIL("accepted");
+        const MobileSupportError& e = parsed.error();
+        QCOMPARE(e.message(), QString("服务器返回的反馈结果无效"));
+        QVERIFY(!e.code());
     }
 
     void resolvesDeviceIdentity() {
         MobileSupportService::Options o;
         o.storedDeviceSn = [] { return QString("11:22:33:44:55:66"); };
         MobileSupportService service(o);
-        QCOMPARE(QCoro::waitFor(service.loadDeviceIdentity("aabbccddeeff", true)).deviceIdentifier,
+        QCOMPARE((*QCoro::waitFor(service.loadDeviceIdentity("aabbccddeeff", true))).deviceIdentifier,
                  QString("AA:BB:CC:DD:EE:FF"));
-        QCOMPARE(QCoro::waitFor(service.loadDeviceIdentity("", false)).deviceIdentifier, QString("11:22:33:44:55:66"));
+        QCOMPARE((*QCoro::waitFor(service.loadDeviceIdentity("", false))).deviceIdentifier, QString("11:22:33:44:55:66"));
         const auto failure = failureOf(service.loadDeviceIdentity("unknown", true));
         QVERIFY(failure);
         QCOMPARE(failure->code(), QString("missing_device_identity"));
@@ -291,22 +284,21 @@ private slots:
         FakeClock clock;
         MobileSupportCooldownStore store(preferences, &clock);
         const QString key = "mobile_support.cooldown.v1.QUE6QkI6Q0M6REQ6RUU6RkY.feedback";
-        QCOMPARE(MobileSupportCooldownStore::storageKey(" AA:BB:CC:DD:EE:FF ", MobileSupportCooldownType::feedback), key);
+        QCOMPARE(MobileSupportCooldownStore::storageKey(" AA:BB:CC:DD:EE:FF ", MobileSupportCooldownType::feedback).value_or(QString()), key);
         const QDateTime until = clock.now().addSecs(60);
         QCoro::waitFor(store.save("AA:BB:CC:DD:EE:FF", MobileSupportCooldownType::feedback, until));
         QVERIFY(preferences.contains(key));
-        auto state = QCoro::waitFor(store.load("AA:BB:CC:DD:EE:FF"));
+        auto state = QCoro::waitFor(store.load("AA:BB:CC:DD:EE:FF")).value();
         QCOMPARE(state.feedbackUntil, until.toUTC());
         QVERIFY(!state.diagnosticLogsUntil);
         clock.advance(60'000);
-        state = QCoro::waitFor(store.load("AA:BB:CC:DD:EE:FF"));
+        state = QCoro::waitFor(store.load("AA:BB:CC:DD:EE:FF")).value();
         QVERIFY(!state.feedbackUntil);
         QVERIFY(!preferences.contains(key));
         QCoro::waitFor(store.save("AA:BB:CC:DD:EE:FF", MobileSupportCooldownType::diagnosticLogs, clock.now().addSecs(9)));
         QCoro::waitFor(store.save("AA:BB:CC:DD:EE:FF", MobileSupportCooldownType::diagnosticLogs, clock.now().addSecs(-1)));
         QVERIFY(preferences.keys().isEmpty());
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 MobileSupportCooldownStore::storageKey("  ", MobileSupportCooldownType::feedback));
+        QVERIFY(!MobileSupportCooldownStore::storageKey("  ", MobileSupportCooldownType::feedback));
     }
 };
 

@@ -31,15 +31,8 @@ class TestVersionService : public QObject {
 
     template <class T>
     static QString errorOf(QCoro::Task<T>&& task) {
-        auto run = [&]() -> QCoro::Task<QString> {
-            try {
-                co_await std::move(task);
-            } catch (const std::runtime_error& e) {
-                co_return QString::fromUtf8(e.what());
-            }
-            co_return QString();
-        };
-        return QCoro::waitFor(run());
+        const auto result = QCoro::waitFor(std::move(task));
+        return result.ok() ? QString() : result.error();
     }
 
 private slots:
@@ -98,7 +91,7 @@ private slots:
 
     void fetchesManifest() {
         VersionService service(m_network, url("/qudong/device_update_app.json"));
-        const auto manifest = QCoro::waitFor(service.checkForUpdate());
+        const auto manifest = *QCoro::waitFor(service.checkForUpdate());
         QCOMPARE(manifest.value("data").toObject().value("version").toString(), QString("1.4.0"));
     }
 

@@ -1,37 +1,22 @@
 #include "data/models/device/device_product_info.h"
+#include "core/json/json_reader.h"
+#include "core/json/ordered_json.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <cmath>
 
 namespace {
-QString productTextForm(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
+QString productTextForm(const QJsonValue& v) { return JsonReader::text(v); }
 
-std::optional<qint64> integerForm(const QJsonValue& v) {
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (!std::isfinite(d)) return std::nullopt;
-        return static_cast<qint64>(d);
-    }
-    if (v.isString()) {
-        bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok, 10);
-        if (ok) return n;
-    }
-    return std::nullopt;
-}
+std::optional<qint64> integerForm(const QJsonValue& v) { return JsonReader::wholeNumber(v); }
 }  // namespace
 
 QString DeviceProductInfo::requestFrame(const QString& requestId) {
-    // Built by hand: QJsonDocument would sort the keys.
-    const QByteArray id = QJsonDocument(QJsonArray{requestId}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    return QStringLiteral(R"({"type":"get_device_product_info","schema_version":1,"request_id":)")
-           + QString::fromUtf8(id) + u'}';
+    const OrderedJson frame{{QStringLiteral("type"), QStringLiteral("get_device_product_info")},
+                            {QStringLiteral("schema_version"), 1},
+                            {QStringLiteral("request_id"), requestId}};
+    return QString::fromUtf8(frame.toJson());
 }
 
 std::optional<DeviceProductInfo> DeviceProductInfo::fromFrame(const QString& frame) {

@@ -1,26 +1,31 @@
 #include "data/models/library/album_item.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 
 namespace {
 QJsonValue orNull(const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
 }
 
-AlbumItem AlbumItem::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
-    return {requireNumber(json, QStringLiteral("id")), requireText(json, QStringLiteral("name")),
-            requireText(json, QStringLiteral("path")), requireNumber(json, QStringLiteral("trackCount")),
-            requireNumber(json, QStringLiteral("lastModified")), optionalText(json, QStringLiteral("coverArt")),
-            optionalText(json, QStringLiteral("artist")), requireNumber(json, QStringLiteral("addalbum")),
-            optionalText(json, QStringLiteral("firstLetter"))};
+std::optional<AlbumItem> AlbumItem::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    AlbumItem a;
+    a.id = s.requiredNumber(QStringLiteral("id"));
+    a.name = s.requiredText(QStringLiteral("name"));
+    a.path = s.requiredText(QStringLiteral("path"));
+    a.trackCount = s.requiredNumber(QStringLiteral("trackCount"));
+    a.lastModified = s.requiredNumber(QStringLiteral("lastModified"));
+    a.coverArt = s.optionalText(QStringLiteral("coverArt"));
+    a.artist = s.optionalText(QStringLiteral("artist"));
+    a.addalbum = s.requiredNumber(QStringLiteral("addalbum"));
+    a.firstLetter = s.optionalText(QStringLiteral("firstLetter"));
+    return s.result(std::move(a), error);
 }
 
 AlbumItem AlbumItem::fromLenientJson(const QJsonObject& json) {
-    using namespace JsonRules;
+    using namespace JsonReader;
     auto number = [&](const char* key) { return integerOrZero(json.value(QLatin1String(key))); };
-    auto text = [&](const char* key) { return JsonReader::text(json.value(QLatin1String(key))); };
+    auto textOf = [&](const char* key) { return JsonReader::text(json.value(QLatin1String(key))); };
     auto optional = [&](const char* key) { return trimmedText(json.value(QLatin1String(key))); };
-    return {number("id"), text("name"), text("path"), number("trackCount"), number("lastModified"),
+    return {number("id"), textOf("name"), textOf("path"), number("trackCount"), number("lastModified"),
             optional("coverArt"), optional("artist"), number("addalbum"), optional("firstLetter")};
 }
 

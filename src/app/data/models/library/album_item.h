@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-// One album row of the device's album list. fromJson is strict
-// (JsonTypeError on a missing or mistyped required key).
+// One album row of the device's album list. tryFromJson is strict
+// (none on a missing or mistyped required key).
 struct APP_EXPORT AlbumItem {
     qint64 id = 0;
     QString name;
@@ -17,7 +17,7 @@ struct APP_EXPORT AlbumItem {
     qint64 addalbum = 0;  // 1 marks a favourite album
     std::optional<QString> firstLetter;
 
-    static AlbumItem fromJson(const QJsonObject& json);
+    static std::optional<AlbumItem> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     // The overview's tolerant reading: never fails, optional texts trimmed.
     static AlbumItem fromLenientJson(const QJsonObject& json);
     QJsonObject toJson() const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "data/models/library/album_item.h"
 #include "app_export.h"
 #include <QList>
@@ -14,7 +15,7 @@ struct APP_EXPORT AlbumListResponse {
     std::optional<qint64> pageSize;
     std::optional<bool> hasMore;
 
-    static AlbumListResponse fromJson(const QJsonObject& json);
+    static std::optional<AlbumListResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
     bool operator==(const AlbumListResponse&) const = default;
 };

@@ -1,17 +1,21 @@
 #include "data/models/library/artist_item.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 
-ArtistItem ArtistItem::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
-    return {requireNumber(json, QStringLiteral("id")), requireText(json, QStringLiteral("name")),
-            requireNumber(json, QStringLiteral("songCount")), requireNumber(json, QStringLiteral("albumCount")),
-            optionalText(json, QStringLiteral("singerPhoto")), requireBool(json, QStringLiteral("isArtistFollowed")),
-            optionalText(json, QStringLiteral("firstLetter"))};
+std::optional<ArtistItem> ArtistItem::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    ArtistItem a;
+    a.id = s.requiredNumber(QStringLiteral("id"));
+    a.name = s.requiredText(QStringLiteral("name"));
+    a.songCount = s.requiredNumber(QStringLiteral("songCount"));
+    a.albumCount = s.requiredNumber(QStringLiteral("albumCount"));
+    a.singerPhoto = s.optionalText(QStringLiteral("singerPhoto"));
+    a.isArtistFollowed = s.requiredFlag(QStringLiteral("isArtistFollowed"));
+    a.firstLetter = s.optionalText(QStringLiteral("firstLetter"));
+    return s.result(std::move(a), error);
 }
 
 ArtistItem ArtistItem::fromLenientJson(const QJsonObject& json) {
-    using namespace JsonRules;
+    using namespace JsonReader;
     auto number = [&](const char* key) { return integerOrZero(json.value(QLatin1String(key))); };
     auto optional = [&](const char* key) { return trimmedText(json.value(QLatin1String(key))); };
     return {number("id"), JsonReader::text(json.value(QStringLiteral("name"))), number("songCount"), number("albumCount"),

@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-// One artist row of the device's artist list. fromJson is strict
-// (JsonTypeError on a missing or mistyped required key).
+// One artist row of the device's artist list. tryFromJson is strict
+// (none on a missing or mistyped required key).
 struct APP_EXPORT ArtistItem {
     qint64 id = 0;
     QString name;
@@ -15,7 +15,7 @@ struct APP_EXPORT ArtistItem {
     bool isArtistFollowed = false;
     std::optional<QString> firstLetter;
 
-    static ArtistItem fromJson(const QJsonObject& json);
+    static std::optional<ArtistItem> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     // The overview's tolerant reading: never fails, optional texts trimmed.
     static ArtistItem fromLenientJson(const QJsonObject& json);
     QJsonObject toJson() const;

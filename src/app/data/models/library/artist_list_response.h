@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include "data/models/library/artist_item.h"
 #include <QList>
@@ -14,7 +15,7 @@ struct APP_EXPORT ArtistListResponse {
     std::optional<qint64> pageSize;
     std::optional<bool> hasMore;
 
-    static ArtistListResponse fromJson(const QJsonObject& json);
+    static std::optional<ArtistListResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
     bool operator==(const ArtistListResponse&) const = default;
 };

@@ -1,5 +1,5 @@
 #include "data/models/library/collect_albums_item.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <cmath>
 
 namespace {
@@ -20,11 +20,15 @@ std::optional<QString> trimmedNonEmpty(const std::optional<QString>& v) {
 }
 }  // namespace
 
-CollectAlbumsItem CollectAlbumsItem::fromJson(const QJsonObject& json) {
-    using JsonRules::optionalText;
-    return {optionalText(json, QStringLiteral("albumName")), optionalText(json, QStringLiteral("singerName")),
-            optionalText(json, QStringLiteral("singerPhoto")), optionalText(json, QStringLiteral("coverArt")),
-            songNumFromJson(json.value(QStringLiteral("songNum")))};
+std::optional<CollectAlbumsItem> CollectAlbumsItem::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    CollectAlbumsItem c;
+    c.albumName = s.optionalText(QStringLiteral("albumName"));
+    c.singerName = s.optionalText(QStringLiteral("singerName"));
+    c.singerPhoto = s.optionalText(QStringLiteral("singerPhoto"));
+    c.coverArt = s.optionalText(QStringLiteral("coverArt"));
+    c.songNum = songNumFromJson(json.value(QStringLiteral("songNum")));
+    return s.result(std::move(c), error);
 }
 
 QJsonObject CollectAlbumsItem::toJson() const {

@@ -12,7 +12,7 @@ struct APP_EXPORT CollectAlbumsItem {
     std::optional<QString> coverArt;
     std::optional<qint64> songNum;  // whole number or numeric text, else absent
 
-    static CollectAlbumsItem fromJson(const QJsonObject& json);
+    static std::optional<CollectAlbumsItem> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
 
     std::optional<QString> normalizedAlbumName() const;

@@ -1,14 +1,14 @@
 #include "data/models/library/collect_albums_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonArray>
 
-CollectAlbumsResponse CollectAlbumsResponse::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
+std::optional<CollectAlbumsResponse> CollectAlbumsResponse::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
     CollectAlbumsResponse r;
-    r.code = requireNumber(json, QStringLiteral("code"));
-    for (const QJsonObject& o : objectList(json, QStringLiteral("data"))) r.data.append(CollectAlbumsItem::fromJson(o));
-    r.message = optionalText(json, QStringLiteral("message"));
-    return r;
+    r.code = s.requiredNumber(QStringLiteral("code"));
+    r.data = s.rows<CollectAlbumsItem>(QStringLiteral("data"));
+    r.message = s.optionalText(QStringLiteral("message"));
+    return s.result(std::move(r), error);
 }
 
 CollectAlbumsResponse CollectAlbumsResponse::defaultValue() { return {-1, {}, QStringLiteral("获取数据失败")}; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include "data/models/library/collect_albums_item.h"
 #include <QList>
@@ -9,7 +10,7 @@ struct APP_EXPORT CollectAlbumsResponse {
     QList<CollectAlbumsItem> data;
     std::optional<QString> message;
 
-    static CollectAlbumsResponse fromJson(const QJsonObject& json);
+    static std::optional<CollectAlbumsResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     static CollectAlbumsResponse defaultValue();
     QJsonObject toJson() const;
     bool operator==(const CollectAlbumsResponse&) const = default;

@@ -1,8 +1,12 @@
 #include "data/models/library/cover_item.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 
-CoverItem CoverItem::fromJson(const QJsonObject& json) {
-    return {JsonRules::requireText(json, QStringLiteral("songName")), JsonRules::requireText(json, QStringLiteral("coverContent"))};
+std::optional<CoverItem> CoverItem::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    CoverItem c;
+    c.songName = s.requiredText(QStringLiteral("songName"));
+    c.coverContent = s.requiredText(QStringLiteral("coverContent"));
+    return s.result(std::move(c), error);
 }
 
 QJsonObject CoverItem::toJson() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include <QJsonObject>
 #include <QString>
@@ -8,7 +9,7 @@ struct APP_EXPORT CoverItem {
     QString songName;
     QString coverContent;  // Base64 image
 
-    static CoverItem fromJson(const QJsonObject& json);
+    static std::optional<CoverItem> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
     bool operator==(const CoverItem&) const = default;
 };

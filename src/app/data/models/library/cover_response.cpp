@@ -1,12 +1,14 @@
 #include "data/models/library/cover_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonArray>
 
-CoverResponse CoverResponse::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
-    CoverResponse r{requireNumber(json, QStringLiteral("code")), requireText(json, QStringLiteral("message")), {}};
-    for (const QJsonObject& o : objectList(json, QStringLiteral("data"), true)) r.data.append(CoverItem::fromJson(o));
-    return r;
+std::optional<CoverResponse> CoverResponse::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    CoverResponse r;
+    r.code = s.requiredNumber(QStringLiteral("code"));
+    r.message = s.requiredText(QStringLiteral("message"));
+    r.data = s.rows<CoverItem>(QStringLiteral("data"), true);
+    return s.result(std::move(r), error);
 }
 
 CoverResponse CoverResponse::defaultValue() { return {-1, QStringLiteral("获取封面失败"), {}}; }

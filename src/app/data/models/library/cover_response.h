@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include "data/models/library/cover_item.h"
 #include <QList>
@@ -9,7 +10,7 @@ struct APP_EXPORT CoverResponse {
     QString message;
     QList<CoverItem> data;
 
-    static CoverResponse fromJson(const QJsonObject& json);
+    static std::optional<CoverResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     static CoverResponse defaultValue();
     QJsonObject toJson() const;
     bool operator==(const CoverResponse&) const = default;

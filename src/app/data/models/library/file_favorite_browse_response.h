@@ -5,7 +5,7 @@
 #include <optional>
 
 // One page of a favourite folder. "folders" and "files", when present, must
-// be lists (JsonTypeError otherwise).
+// be lists (none otherwise).
 struct APP_EXPORT FileFavoriteBrowseResponse {
     QList<FileFavoriteNode> folders;
     QList<FileFavoriteNode> files;
@@ -15,7 +15,7 @@ struct APP_EXPORT FileFavoriteBrowseResponse {
     std::optional<QString> nextCursor;
     QString message;
 
-    static FileFavoriteBrowseResponse fromJson(const QJsonObject& json);
+    static std::optional<FileFavoriteBrowseResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     static FileFavoriteBrowseResponse error() { return {}; }
     bool operator==(const FileFavoriteBrowseResponse&) const = default;
 };

@@ -1,10 +1,11 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include "data/models/library/file_favorite.h"
 #include <QList>
 
 // The list of file favourites. "items", when present, must be a list
-// (JsonTypeError otherwise); entries that are not objects are skipped.
+// (none otherwise); entries that are not objects are skipped.
 struct APP_EXPORT FileFavoritesResponse {
     QList<FileFavorite> items;
     bool isSuccess = false;
@@ -12,7 +13,7 @@ struct APP_EXPORT FileFavoritesResponse {
     bool playSupported = false;
     QString message;
 
-    static FileFavoritesResponse fromJson(const QJsonObject& json);
+    static std::optional<FileFavoritesResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     static FileFavoritesResponse error() { return {}; }
     bool operator==(const FileFavoritesResponse&) const = default;
 };

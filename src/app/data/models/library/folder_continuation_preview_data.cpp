@@ -1,12 +1,12 @@
 #include "data/models/library/folder_continuation_preview_data.h"
 #include "data/models/library/folder_continuation_preview_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonArray>
 
 FolderContinuationPreviewData FolderContinuationPreviewData::fromJson(const QJsonObject& json) {
     const auto readText = &FolderContinuationPreviewResponse::readText;
     auto text = [&](const char* key) { return readText(json.value(QLatin1String(key))).value_or(QString()); };
-    auto number = [&](const char* key) { return JsonRules::integerOrZero(json.value(QLatin1String(key))); };
+    auto number = [&](const char* key) { return JsonReader::integerOrZero(json.value(QLatin1String(key))); };
     FolderContinuationPreviewData d;
     d.version = number("version");
     d.status = text("status");

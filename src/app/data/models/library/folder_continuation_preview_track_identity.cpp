@@ -1,21 +1,11 @@
 #include "data/models/library/folder_continuation_preview_track_identity.h"
 #include "core/policies/local_track_path_utils.h"
+#include "core/net/strict_percent_decoding.h"
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
 namespace {
-
-// Percent-decoding that refuses malformed escapes and invalid UTF-8 ("+" stays "+").
-std::optional<QString> strictPercentDecode(const QString& text) {
-    static const QRegularExpression badEscape(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
-    if (badEscape.match(text).hasMatch()) return std::nullopt;
-    const QByteArray bytes = QByteArray::fromPercentEncoding(text.toUtf8());
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(bytes);
-    if (utf8.hasError()) return std::nullopt;
-    return decoded;
-}
 
 QString toPhysicalPath(const QString& text) {
     const QUrl url(text);
@@ -35,7 +25,7 @@ FolderContinuationPreviewTrackIdentity comparable(const QString& path, std::opti
 FolderContinuationPreviewTrackIdentity FolderContinuationPreviewTrackIdentity::fromRaw(
     const std::optional<QString>& rawPath, std::optional<qint64> trackId) {
     const QString trimmed = rawPath.value_or(QString()).trimmed();
-    const QString decoded = trimmed.isEmpty() ? trimmed : strictPercentDecode(trimmed).value_or(trimmed);
+    const QString decoded = trimmed.isEmpty() ? trimmed : StrictPercentDecoding::decode(trimmed).value_or(trimmed);
     const auto resolved = LocalTrackPathUtils::resolveTrackId(decoded, trackId);
     return comparable(toPhysicalPath(LocalTrackPathUtils::stripTrackSuffix(decoded)), resolved);
 }

@@ -1,17 +1,17 @@
 #include "data/models/library/folder_item.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 
-FolderItem FolderItem::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
+std::optional<FolderItem> FolderItem::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
     FolderItem f;
-    f.name = firstText(json, {QStringLiteral("foldersname"), QStringLiteral("name")}).value_or(QStringLiteral("未知文件夹"));
-    f.path = optionalText(json, QStringLiteral("path")).value_or(QString());
-    f.scanPath = firstText(json, {QStringLiteral("scanPath"), QStringLiteral("scan_path"), QStringLiteral("mountPath"),
-                                  QStringLiteral("mountedPath")}).value_or(QString());
-    f.availableString = optionalText(json, QStringLiteral("availableString"));
-    f.totalString = optionalText(json, QStringLiteral("totalString"));
-    f.isScan = optionalBool(json, QStringLiteral("isScan"));
-    return f;
+    f.name = s.firstText({QStringLiteral("foldersname"), QStringLiteral("name")}).value_or(QStringLiteral("未知文件夹"));
+    f.path = s.optionalText(QStringLiteral("path")).value_or(QString());
+    f.scanPath = s.firstText({QStringLiteral("scanPath"), QStringLiteral("scan_path"), QStringLiteral("mountPath"),
+                              QStringLiteral("mountedPath")}).value_or(QString());
+    f.availableString = s.optionalText(QStringLiteral("availableString"));
+    f.totalString = s.optionalText(QStringLiteral("totalString"));
+    f.isScan = s.optionalFlag(QStringLiteral("isScan"));
+    return s.result(std::move(f), error);
 }
 
 QString FolderItem::toString() const {

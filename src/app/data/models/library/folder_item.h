@@ -5,7 +5,7 @@
 #include <optional>
 
 // A sub-folder of a storage listing (device storage, USB disk, network share).
-// Strict about types: texts must be text and "isScan" a boolean (JsonTypeError).
+// Strict about types: texts must be text and "isScan" a boolean (none otherwise).
 struct APP_EXPORT FolderItem {
     QString name;
     QString path;
@@ -14,7 +14,7 @@ struct APP_EXPORT FolderItem {
     std::optional<QString> totalString;
     std::optional<bool> isScan;
 
-    static FolderItem fromJson(const QJsonObject& json);
+    static std::optional<FolderItem> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QString toString() const;
     bool operator==(const FolderItem&) const = default;
 };

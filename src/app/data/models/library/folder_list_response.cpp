@@ -1,6 +1,5 @@
 #include "data/models/library/folder_list_response.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 
 namespace {
 // "isSuccess" decides which key is looked at whenever it is present at all.
@@ -19,20 +18,20 @@ std::optional<bool> readExplicitSuccess(const QJsonObject& json) {
 }  // namespace
 
 FolderListResponse FolderListResponse::fromJson(const QJsonObject& json) {
-    try {
-        FolderListResponse r;
-        for (const QJsonObject& o : JsonRules::objectList(json, QStringLiteral("folders"))) r.folders.append(FolderItem::fromJson(o));
-        for (const QJsonObject& o : JsonRules::objectList(json, QStringLiteral("files"))) r.files.append(FileItem::fromJson(o));
-        const auto success = readExplicitSuccess(json);
-        r.isSuccess = success.value_or(true);
-        r.hasExplicitSuccess = success.has_value();
-        r.message = JsonRules::optionalText(json, QStringLiteral("message")).value_or(QStringLiteral("获取成功"));
-        r.errorCode = JsonReader::text(json.value(QStringLiteral("errorCode")));
-        return r;
-    } catch (const JsonTypeError& e) {
-        qWarning().noquote() << QStringLiteral("解析文件夹列表响应失败: ") + QString::fromStdString(e.what());
+    JsonReader::Strict s(json);
+    FolderListResponse r;
+    r.folders = s.rows<FolderItem>(QStringLiteral("folders"));
+    r.files = s.rows<FileItem>(QStringLiteral("files"));
+    const auto success = readExplicitSuccess(json);
+    r.isSuccess = success.value_or(true);
+    r.hasExplicitSuccess = success.has_value();
+    r.message = s.optionalText(QStringLiteral("message")).value_or(QStringLiteral("获取成功"));
+    r.errorCode = JsonReader::text(json.value(QStringLiteral("errorCode")));
+    if (!s.ok()) {
+        qWarning().noquote() << QStringLiteral("解析文件夹列表响应失败: ") + s.error();
         return defaultValue();
     }
+    return r;
 }
 
 FolderListResponse FolderListResponse::defaultValue() {

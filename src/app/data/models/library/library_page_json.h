@@ -1,5 +1,5 @@
 #pragma once
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonArray>
 
 // The envelope shared by the album and artist pages: one reader and writer
@@ -7,18 +7,18 @@
 namespace LibraryPageJson {
 
 template <class Page, class Row>
-Page read(const QJsonObject& json) {
-    using namespace JsonRules;
+std::optional<Page> read(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
     Page p;
-    p.code = requireNumber(json, QStringLiteral("code"));
-    p.message = requireText(json, QStringLiteral("message"));
-    for (const QJsonObject& o : objectList(json, QStringLiteral("data"))) p.data.append(Row::fromJson(o));
-    p.total = optionalNumber(json, QStringLiteral("total"));
-    p.offset = optionalNumber(json, QStringLiteral("offset"));
-    p.letter = optionalText(json, QStringLiteral("letter"));
-    p.pageSize = optionalNumber(json, QStringLiteral("pageSize"));
-    p.hasMore = optionalBool(json, QStringLiteral("hasMore"));
-    return p;
+    p.code = s.requiredNumber(QStringLiteral("code"));
+    p.message = s.requiredText(QStringLiteral("message"));
+    p.data = s.rows<Row>(QStringLiteral("data"));
+    p.total = s.optionalNumber(QStringLiteral("total"));
+    p.offset = s.optionalNumber(QStringLiteral("offset"));
+    p.letter = s.optionalText(QStringLiteral("letter"));
+    p.pageSize = s.optionalNumber(QStringLiteral("pageSize"));
+    p.hasMore = s.optionalFlag(QStringLiteral("hasMore"));
+    return s.result(std::move(p), error);
 }
 
 template <class Page>

@@ -1,9 +1,11 @@
 #include "data/models/library/local_album_action_result.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 
 namespace {
-qint64 truncated(const QJsonValue& v) { return v.isDouble() ? qint64(v.toDouble()) : 0; }
+// A JSON number truncated; 0 for anything else, a number past 64 bits included.
+qint64 truncatedAlbumActionNumber(const QJsonValue& v) {
+    return v.isDouble() ? JsonReader::wholeNumber(v).value_or(0) : 0;
+}
 }
 
 LocalAlbumActionResult LocalAlbumActionResult::fromJson(const QJsonObject& json) {
@@ -19,12 +21,12 @@ LocalAlbumActionResult LocalAlbumActionResult::fromJson(const QJsonObject& json)
     }
     r.groupIdentity = JsonReader::text(json.value(QStringLiteral("groupIdentity")));
     if (const QJsonValue s = json.value(QStringLiteral("selected")); s.isBool()) r.selected = s.toBool();
-    r.revision = truncated(json.value(QStringLiteral("revision")));
-    r.count = truncated(json.value(QStringLiteral("count")));
-    r.completed = truncated(json.value(QStringLiteral("completed")));
-    r.total = truncated(json.value(QStringLiteral("total")));
-    r.catalogChanged = JsonRules::isTrue(json.value(QStringLiteral("catalogChanged")));
-    r.outcomeUnknown = JsonRules::isTrue(json.value(QStringLiteral("outcomeUnknown"))) || r.status == u"PENDING";
+    r.revision = truncatedAlbumActionNumber(json.value(QStringLiteral("revision")));
+    r.count = truncatedAlbumActionNumber(json.value(QStringLiteral("count")));
+    r.completed = truncatedAlbumActionNumber(json.value(QStringLiteral("completed")));
+    r.total = truncatedAlbumActionNumber(json.value(QStringLiteral("total")));
+    r.catalogChanged = JsonReader::isTrue(json.value(QStringLiteral("catalogChanged")));
+    r.outcomeUnknown = JsonReader::isTrue(json.value(QStringLiteral("outcomeUnknown"))) || r.status == u"PENDING";
     return r;
 }
 

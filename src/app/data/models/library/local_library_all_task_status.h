@@ -5,7 +5,7 @@
 #include <optional>
 
 // Status of a whole-library task on the device. A present count or playlist
-// id that is not a number throws JsonTypeError.
+// id that is not a number reads as none.
 struct APP_EXPORT LocalLibraryAllTaskStatus {
     bool success = false;
     QString taskId;
@@ -18,7 +18,7 @@ struct APP_EXPORT LocalLibraryAllTaskStatus {
     bool outcomeUnknown = false;
     std::optional<qint64> playlistId;
 
-    static LocalLibraryAllTaskStatus fromJson(const QJsonObject& json);
+    static std::optional<LocalLibraryAllTaskStatus> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     bool terminal() const { return state == u"succeeded" || state == u"failed" || state == u"partial"; }
     bool operator==(const LocalLibraryAllTaskStatus&) const = default;
 };

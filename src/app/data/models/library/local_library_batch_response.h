@@ -5,8 +5,8 @@
 #include <QList>
 #include <optional>
 
-// The device's reply to a batch request. Throws JsonTypeError on a
-// non-numeric playlist id or revision, or a malformed outcome.
+// The device's reply to a batch request. None on a non-numeric or
+// out-of-range playlist id, revision or outcome index, or a malformed outcome.
 struct APP_EXPORT LocalLibraryBatchResponse {
     bool success = false;
     QString reason;
@@ -15,6 +15,6 @@ struct APP_EXPORT LocalLibraryBatchResponse {
     QList<LocalLibraryBatchOutcome> outcomes;
     std::optional<qint64> revisionAfter;
 
-    static LocalLibraryBatchResponse fromJson(const QJsonObject& json);
+    static std::optional<LocalLibraryBatchResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     bool operator==(const LocalLibraryBatchResponse&) const = default;
 };

@@ -1,6 +1,5 @@
 #include "data/models/library/music_library_overview_payload.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 #include <QDebug>
 
 namespace {
@@ -37,7 +36,7 @@ QJsonObject MusicLibraryOverviewPayload::songRowForTrackReader(const QJsonObject
 }
 
 MusicLibraryOverviewPayload MusicLibraryOverviewPayload::fromJson(const QJsonObject& json) {
-    using JsonRules::integerOrZero;
+    using JsonReader::integerOrZero;
     MusicLibraryOverviewPayload p;
     p.songCount = integerOrZero(json.value(QStringLiteral("songCount")));
     p.albumCount = integerOrZero(json.value(QStringLiteral("albumCount")));

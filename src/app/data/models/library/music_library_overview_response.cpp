@@ -1,10 +1,9 @@
 #include "data/models/library/music_library_overview_response.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 
 MusicLibraryOverviewResponse MusicLibraryOverviewResponse::fromJson(const QJsonObject& json) {
     MusicLibraryOverviewResponse r;
-    r.code = JsonRules::integerOrZero(json.value(QStringLiteral("code")));
+    r.code = JsonReader::integerOrZero(json.value(QStringLiteral("code")));
     r.message = JsonReader::text(json.value(QStringLiteral("message")));
     const QJsonValue data = json.value(QStringLiteral("data"));
     if (data.isObject()) r.data = MusicLibraryOverviewPayload::fromJson(data.toObject());

@@ -1,22 +1,16 @@
 #include "data/models/library/playlist_item.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonArray>
 
-PlaylistItem PlaylistItem::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
-    PlaylistItem p{requireNumber(json, QStringLiteral("playListId")), requireText(json, QStringLiteral("playListName")),
-                   requireNumber(json, QStringLiteral("songCount")), optionalNumber(json, QStringLiteral("catalogRevision")), {}};
-    const QJsonValue covers = json.value(QStringLiteral("coverUrls"));
-    if (!covers.isUndefined() && !covers.isNull()) {
-        if (!covers.isArray()) throw JsonTypeError("\"coverUrls\" is not a list");
-        QStringList urls;
-        for (const QJsonValue& v : covers.toArray()) {
-            if (!v.isString()) throw JsonTypeError("\"coverUrls\" holds a value that is not text");
-            urls.append(v.toString());
-        }
-        p.coverUrls = urls;
-    }
-    return p;
+std::optional<PlaylistItem> PlaylistItem::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    PlaylistItem p;
+    p.playListId = s.requiredNumber(QStringLiteral("playListId"));
+    p.playListName = s.requiredText(QStringLiteral("playListName"));
+    p.songCount = s.requiredNumber(QStringLiteral("songCount"));
+    p.catalogRevision = s.optionalNumber(QStringLiteral("catalogRevision"));
+    p.coverUrls = s.optionalTextList(QStringLiteral("coverUrls"));
+    return s.result(std::move(p), error);
 }
 
 QJsonObject PlaylistItem::toJson() const {

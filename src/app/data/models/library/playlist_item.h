@@ -12,7 +12,7 @@ struct APP_EXPORT PlaylistItem {
     std::optional<qint64> catalogRevision;
     std::optional<QStringList> coverUrls;
 
-    static PlaylistItem fromJson(const QJsonObject& json);
+    static std::optional<PlaylistItem> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
     bool operator==(const PlaylistItem&) const = default;
 };

@@ -1,13 +1,15 @@
 #include "data/models/library/playlist_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonArray>
 
-PlaylistResponse PlaylistResponse::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
-    PlaylistResponse r{optionalNumber(json, QStringLiteral("code")), optionalText(json, QStringLiteral("message")),
-                       optionalNumber(json, QStringLiteral("catalogRevision")), {}};
-    for (const QJsonObject& o : objectList(json, QStringLiteral("playlists"), true)) r.playlists.append(PlaylistItem::fromJson(o));
-    return r;
+std::optional<PlaylistResponse> PlaylistResponse::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    PlaylistResponse r;
+    r.code = s.optionalNumber(QStringLiteral("code"));
+    r.message = s.optionalText(QStringLiteral("message"));
+    r.catalogRevision = s.optionalNumber(QStringLiteral("catalogRevision"));
+    r.playlists = s.rows<PlaylistItem>(QStringLiteral("playlists"), true);
+    return s.result(std::move(r), error);
 }
 
 PlaylistResponse PlaylistResponse::defaultValue() { return {-1, QStringLiteral("获取歌单列表失败"), std::nullopt, {}}; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include "data/models/library/playlist_item.h"
 #include <QList>
@@ -10,7 +11,7 @@ struct APP_EXPORT PlaylistResponse {
     std::optional<qint64> catalogRevision;
     QList<PlaylistItem> playlists;
 
-    static PlaylistResponse fromJson(const QJsonObject& json);
+    static std::optional<PlaylistResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     static PlaylistResponse defaultValue();
     QJsonObject toJson() const;
     bool operator==(const PlaylistResponse&) const = default;

@@ -1,11 +1,10 @@
 #include "data/models/library/recent_played_remove_capability.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 #include "data/models/library/recent_played_remove_result.h"
 
 RecentPlayedRemoveCapability RecentPlayedRemoveCapability::fromResponseJson(const QJsonObject& json) {
     const QJsonObject capabilities = json.value(QLatin1String("capabilities")).toObject();
     return {RecentPlayedRemoveResult::answersContract(json) &&
             JsonReader::wholeNumber(json.value(QLatin1String("identityCheckVersion"))) == 1 &&
-            JsonRules::isTrue(capabilities.value(QLatin1String("removeByRecordId")))};
+            JsonReader::isTrue(capabilities.value(QLatin1String("removeByRecordId")))};
 }

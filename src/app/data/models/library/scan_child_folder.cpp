@@ -1,10 +1,13 @@
 #include "data/models/library/scan_child_folder.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 
-ScanChildFolder ScanChildFolder::fromJson(const QJsonObject& json) {
-    return {JsonReader::text(json.value(QStringLiteral("name"))), JsonReader::text(json.value(QStringLiteral("path"))),
-            JsonRules::optionalNumber(json, QStringLiteral("musicCount")).value_or(0)};
+std::optional<ScanChildFolder> ScanChildFolder::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    ScanChildFolder f;
+    f.name = JsonReader::text(json.value(QStringLiteral("name")));
+    f.path = JsonReader::text(json.value(QStringLiteral("path")));
+    f.musicCount = s.optionalNumber(QStringLiteral("musicCount")).value_or(0);
+    return s.result(std::move(f), error);
 }
 
 QJsonObject ScanChildFolder::toJson() const {

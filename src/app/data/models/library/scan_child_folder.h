@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include <QJsonObject>
 #include <QString>
@@ -9,8 +10,8 @@ struct APP_EXPORT ScanChildFolder {
     QString path;
     qint64 musicCount = 0;
 
-    // Throws JsonTypeError when "musicCount" is present and not a number.
-    static ScanChildFolder fromJson(const QJsonObject& json);
+    // None when "musicCount" is present and not a number.
+    static std::optional<ScanChildFolder> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
     bool operator==(const ScanChildFolder&) const = default;
 };

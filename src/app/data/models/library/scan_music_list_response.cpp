@@ -1,22 +1,27 @@
 #include "data/models/library/scan_music_list_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonArray>
 
-ScanMusicListResponse ScanMusicListResponse::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
+std::optional<ScanMusicListResponse> ScanMusicListResponse::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
     ScanMusicListResponse r;
-    r.code = requireNumber(json, QStringLiteral("code"));
-    r.message = requireText(json, QStringLiteral("message"));
-    for (const QJsonObject& row : objectList(json, QStringLiteral("data"), true)) {
-        QString error;
-        const auto song = MusicModel::tryFromJson(row, &error);
-        if (!song) throw JsonTypeError(("song row: " + error).toStdString());
+    r.code = s.requiredNumber(QStringLiteral("code"));
+    r.message = s.requiredText(QStringLiteral("message"));
+    const QList<QJsonObject> rows = s.objectList(QStringLiteral("data"), true);
+    r.data.reserve(rows.size());
+    for (const QJsonObject& row : rows) {
+        QString rowError;
+        const auto song = MusicModel::tryFromJson(row, &rowError);
+        if (!song) {
+            s.fail(QStringLiteral("song row: ") + rowError);
+            break;
+        }
         r.data.append(*song);
     }
-    for (const QJsonObject& o : objectList(json, QStringLiteral("folders"))) r.folders.append(ScanChildFolder::fromJson(o));
-    r.nextPageToken = optionalText(json, QStringLiteral("nextPageToken")).value_or(QString());
-    r.hasMore = optionalBool(json, QStringLiteral("hasMore")).value_or(false);
-    return r;
+    r.folders = s.rows<ScanChildFolder>(QStringLiteral("folders"));
+    r.nextPageToken = s.optionalText(QStringLiteral("nextPageToken")).value_or(QString());
+    r.hasMore = s.optionalFlag(QStringLiteral("hasMore")).value_or(false);
+    return s.result(std::move(r), error);
 }
 
 ScanMusicListResponse ScanMusicListResponse::defaultValue() {

@@ -1,9 +1,12 @@
 #include "data/models/library/singer_photo_item.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 
-SingerPhotoItem SingerPhotoItem::fromJson(const QJsonObject& json) {
-    return {JsonRules::requireText(json, QStringLiteral("artistName")),
-            JsonRules::optionalText(json, QStringLiteral("coverContent"))};
+std::optional<SingerPhotoItem> SingerPhotoItem::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    SingerPhotoItem p;
+    p.artistName = s.requiredText(QStringLiteral("artistName"));
+    p.coverContent = s.optionalText(QStringLiteral("coverContent"));
+    return s.result(std::move(p), error);
 }
 
 QJsonObject SingerPhotoItem::toJson() const {

@@ -9,7 +9,7 @@ struct APP_EXPORT SingerPhotoItem {
     QString artistName;
     std::optional<QString> coverContent;  // Base64 photo, absent when the device has none
 
-    static SingerPhotoItem fromJson(const QJsonObject& json);
+    static std::optional<SingerPhotoItem> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
     bool operator==(const SingerPhotoItem&) const = default;
 };

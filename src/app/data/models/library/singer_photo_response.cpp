@@ -1,12 +1,14 @@
 #include "data/models/library/singer_photo_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonArray>
 
-SingerPhotoResponse SingerPhotoResponse::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
-    SingerPhotoResponse r{requireNumber(json, QStringLiteral("code")), requireText(json, QStringLiteral("message")), {}};
-    for (const QJsonObject& o : objectList(json, QStringLiteral("data"), true)) r.data.append(SingerPhotoItem::fromJson(o));
-    return r;
+std::optional<SingerPhotoResponse> SingerPhotoResponse::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
+    SingerPhotoResponse r;
+    r.code = s.requiredNumber(QStringLiteral("code"));
+    r.message = s.requiredText(QStringLiteral("message"));
+    r.data = s.rows<SingerPhotoItem>(QStringLiteral("data"), true);
+    return s.result(std::move(r), error);
 }
 
 SingerPhotoResponse SingerPhotoResponse::defaultValue() { return {-1, QStringLiteral("获取歌手头像失败"), {}}; }

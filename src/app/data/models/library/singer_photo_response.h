@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include "data/models/library/singer_photo_item.h"
 #include <QList>
@@ -9,7 +10,7 @@ struct APP_EXPORT SingerPhotoResponse {
     QString message;
     QList<SingerPhotoItem> data;
 
-    static SingerPhotoResponse fromJson(const QJsonObject& json);
+    static std::optional<SingerPhotoResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     static SingerPhotoResponse defaultValue();
     QJsonObject toJson() const;
     bool operator==(const SingerPhotoResponse&) const = default;

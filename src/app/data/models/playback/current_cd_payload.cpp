@@ -1,8 +1,8 @@
 #include "data/models/playback/current_cd_payload.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 
 CurrentCdPayload CurrentCdPayload::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
+    using namespace JsonReader;
     CurrentCdPayload p;
     p.state = currentCdStateFromWireValue(json.value(QStringLiteral("state")));
     p.discId = trimmedText(json.value(QStringLiteral("discId")));

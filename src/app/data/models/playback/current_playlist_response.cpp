@@ -100,8 +100,13 @@ CurrentPlaylistResponse CurrentPlaylistResponse::defaultValue() {
 CurrentPlaylistResponse CurrentPlaylistResponse::deduplicate() const {
     if (data.isEmpty()) return *this;
     QList<CurrentPlaylistItem> kept;
+    kept.reserve(data.size());
     QHash<QString, QSet<qint64>> tracksByFile;
-    QSet<QString> wholeFiles;
+    // Where each file's whole-file entry sits in `kept`; a later track of the
+    // same file drops it. Dropped slots are skipped at the end instead of
+    // being erased on the spot, which made long queues quadratic.
+    QHash<QString, qsizetype> wholeFileAt;
+    QSet<qsizetype> dropped;
     for (const auto& entry : data) {
         const QString key = fileKey(entry.musicPath);
         if (key.isEmpty()) {
@@ -109,18 +114,24 @@ CurrentPlaylistResponse CurrentPlaylistResponse::deduplicate() const {
             continue;
         }
         if (entry.trackId < 1) {
-            if (tracksByFile.contains(key) || wholeFiles.contains(key)) continue;
+            if (tracksByFile.contains(key) || wholeFileAt.contains(key)) continue;
+            wholeFileAt.insert(key, kept.size());
             kept.append(entry);
-            wholeFiles.insert(key);
             continue;
         }
-        if (!tracksByFile.contains(key) && wholeFiles.remove(key)) {
-            kept.removeIf([&](const CurrentPlaylistItem& e) { return e.trackId <= 0 && fileKey(e.musicPath) == key; });
-        }
+        if (!tracksByFile.contains(key))
+            if (const auto at = wholeFileAt.constFind(key); at != wholeFileAt.cend()) dropped.insert(*at);
         QSet<qint64>& ids = tracksByFile[key];
         if (ids.contains(entry.trackId)) continue;
         ids.insert(entry.trackId);
         kept.append(entry);
+    }
+    if (!dropped.isEmpty()) {
+        QList<CurrentPlaylistItem> compact;
+        compact.reserve(kept.size() - dropped.size());
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            if (!dropped.contains(i)) compact.append(std::move(kept[i]));
+        kept = std::move(compact);
     }
     CurrentPlaylistResponse r = *this;
     r.data = kept;

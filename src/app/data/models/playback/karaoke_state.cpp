@@ -1,6 +1,5 @@
 #include "data/models/playback/karaoke_state.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 #include <algorithm>
 
 namespace {
@@ -24,7 +23,7 @@ KaraokeState KaraokeState::fromJson(const QJsonObject& json) {
     const QString availability = JsonReader::text(json.value(QStringLiteral("availability"))).toLower();
     if (availability == u"available") s.availability = KaraokeAvailability::available;
     else if (availability == u"unsupported") s.availability = KaraokeAvailability::unsupported;
-    else s.availability = JsonRules::flagTrueOrOne(json.value(QStringLiteral("available")))
+    else s.availability = JsonReader::flagTrueOrOne(json.value(QStringLiteral("available")))
                               ? KaraokeAvailability::available : KaraokeAvailability::unknown;
 
     s.supportedModes.clear();
@@ -39,8 +38,8 @@ KaraokeState KaraokeState::fromJson(const QJsonObject& json) {
                           .value_or(KaraokeMode::original);
     s.effectiveMode = KaraokeModeWire::tryParse(first(json, {QStringLiteral("effectiveMode"), QStringLiteral("effective_mode")}))
                           .value_or(KaraokeMode::original);
-    s.switching = JsonRules::flagTrueOrOne(json.value(QStringLiteral("switching")));
-    s.guideVocalVolumeAdjustable = JsonRules::flagTrueOrOne(
+    s.switching = JsonReader::flagTrueOrOne(json.value(QStringLiteral("switching")));
+    s.guideVocalVolumeAdjustable = JsonReader::flagTrueOrOne(
         first(json, {QStringLiteral("guideVocalVolumeAdjustable"), QStringLiteral("guide_vocal_volume_adjustable")}));
 
     double low = std::clamp(real(json, {QStringLiteral("guideVocalVolumeMin"), QStringLiteral("guide_vocal_volume_min")}, 0.1),

@@ -1,10 +1,9 @@
 #include "data/models/playback/player_display_result.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 
 namespace PlayerDisplayResults {
 PlayerDisplayResult fromResponse(const QJsonObject& reply, const QString& target) {
-    if (JsonRules::isSuccessCode(reply.value(QStringLiteral("code")))) return PlayerDisplayResult::submitted;
+    if (JsonReader::isSuccessCode(reply.value(QStringLiteral("code")))) return PlayerDisplayResult::submitted;
     const QString errorCode = JsonReader::text(reply.value(QStringLiteral("errorCode")));
     const QString message = JsonReader::text(reply.value(QStringLiteral("message"))).trimmed();
     if (errorCode == u"UNSUPPORTED_DISPLAY_TARGET" || errorCode == u"UNSUPPORTED_PLAYER_DISPLAY_PROTOCOL"

@@ -1,13 +1,9 @@
 #include "data/models/playback/search_play_result.h"
+#include "core/json/json_reader.h"
 #include <QJsonValue>
 
 namespace {
-QString textOf(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
+QString textOf(const QJsonValue& v) { return JsonReader::text(v); }
 bool present(const QJsonObject& o, const QString& key) {
     const QJsonValue v = o.value(key);
     return !v.isUndefined() && !v.isNull();

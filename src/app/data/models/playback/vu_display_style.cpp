@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-QList<VuDisplayStyle> VuDisplayStyle::fromAssets(const QStringList& paths) {
+std::optional<QList<VuDisplayStyle>> VuDisplayStyle::fromAssets(const QStringList& paths, QString* error) {
     static const QRegularExpression pattern(QStringLiteral("^assets/images/vu_style_([0-9]+)_([a-z][a-z0-9_]{0,63})\\.png$"));
     QList<VuDisplayStyle> styles;
     QSet<QString> seen;
@@ -16,7 +16,10 @@ QList<VuDisplayStyle> VuDisplayStyle::fromAssets(const QStringList& paths) {
         const qint64 order = m.captured(1).toLongLong(&ok);
         if (!ok) continue;
         const QString id = m.captured(2);
-        if (seen.contains(id)) throw std::invalid_argument(("Duplicate VU style asset: " + id).toStdString());
+        if (seen.contains(id)) {
+            if (error) *error = QStringLiteral("Duplicate VU style asset: ") + id;
+            return std::nullopt;
+        }
         seen.insert(id);
         styles.append({id, order, path});
     }
@@ -26,9 +29,9 @@ QList<VuDisplayStyle> VuDisplayStyle::fromAssets(const QStringList& paths) {
     return styles;
 }
 
-QList<VuDisplayStyle> VuDisplayStyle::load() {
+std::optional<QList<VuDisplayStyle>> VuDisplayStyle::load(QString* error) {
     QStringList paths;
     QDirIterator it(QStringLiteral(":/assets/images"), QDir::Files);
     while (it.hasNext()) paths.append(it.next().mid(2));  // ":/assets/..." → "assets/..."
-    return fromAssets(paths);
+    return fromAssets(paths, error);
 }

@@ -1,6 +1,5 @@
 #include "data/models/storage/server_model.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 #include <cmath>
 
 namespace {
@@ -13,19 +12,21 @@ QString firstNonEmptyString(const QJsonObject& json, const QStringList& keys) {
 }
 }  // namespace
 
-ServerModel ServerModel::fromJson(const QJsonObject& json) {
+std::optional<ServerModel> ServerModel::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict strict(json);
     ServerModel s;
     s.servername = firstNonEmptyString(json, {QStringLiteral("serverName"), QStringLiteral("servername")});
     s.serveradd = firstNonEmptyString(json, {QStringLiteral("serverAddress"), QStringLiteral("serveradd")});
     const QJsonValue login = json.value(QStringLiteral("isLogin"));
     if (!login.isUndefined() && !login.isNull()) {
-        // JSON cannot tell 1 from 1.0 here; a fraction or text is refused.
-        if (!login.isDouble() || login.toDouble() != std::trunc(login.toDouble()))
-            throw JsonTypeError("\"isLogin\" is not an integer");
-        s.isLogin = qint64(login.toDouble());
+        // JSON cannot tell 1 from 1.0 here; a fraction, text or a number past 64 bits is refused.
+        if (JsonReader::isWholeNumber(login))
+            s.isLogin = qint64(login.toDouble());
+        else
+            strict.fail(QStringLiteral("\"isLogin\" is not an integer"));
     }
-    s.serverType = JsonRules::optionalText(json, QStringLiteral("serverType")).value_or(QStringLiteral("NFS"));
-    return s;
+    s.serverType = strict.optionalText(QStringLiteral("serverType")).value_or(QStringLiteral("NFS"));
+    return strict.result(std::move(s), error);
 }
 
 QJsonObject ServerModel::toJson() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include <QJsonObject>
 #include <QString>
@@ -10,9 +11,9 @@ struct APP_EXPORT ServerModel {
     qint64 isLogin = 0;
     QString serverType = QStringLiteral("NFS");
 
-    // Throws JsonTypeError when "isLogin" is not a whole number or
+    // None when "isLogin" is not a whole number (within 64 bits) or
     // "serverType" is not text.
-    static ServerModel fromJson(const QJsonObject& json);
+    static std::optional<ServerModel> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
     QString toString() const;
     bool operator==(const ServerModel&) const = default;

@@ -1,22 +1,22 @@
 #include "data/models/storage/server_operation_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <cmath>
 
 ServerOperationResponse ServerOperationResponse::fromJson(const QJsonObject& json) {
-    try {
-        ServerOperationResponse r;
-        const auto code = JsonRules::optionalNumber(json, QStringLiteral("code"));
-        if (code && double(*code) != json.value(QStringLiteral("code")).toDouble())
-            throw JsonTypeError("\"code\" is not an integer");
-        r.code = code.value_or(0);
-        r.message = JsonRules::optionalText(json, QStringLiteral("message")).value_or(QString());
-        r.data = JsonRules::optionalBool(json, QStringLiteral("data")).value_or(false);
-        r.isSuccess = r.code == 1;
-        return r;
-    } catch (const JsonTypeError& e) {
-        qWarning().noquote() << QStringLiteral("解析服务器操作响应失败: ") + QString::fromStdString(e.what());
+    JsonReader::Strict s(json);
+    ServerOperationResponse r;
+    const auto code = s.optionalNumber(QStringLiteral("code"));
+    if (code && double(*code) != json.value(QStringLiteral("code")).toDouble())
+        s.fail(QStringLiteral("\"code\" is not an integer"));
+    r.code = code.value_or(0);
+    r.message = s.optionalText(QStringLiteral("message")).value_or(QString());
+    r.data = s.optionalFlag(QStringLiteral("data")).value_or(false);
+    r.isSuccess = r.code == 1;
+    if (!s.ok()) {
+        qWarning().noquote() << QStringLiteral("解析服务器操作响应失败: ") + s.error();
         return defaultValue();
     }
+    return r;
 }
 
 ServerOperationResponse ServerOperationResponse::defaultValue() {

@@ -1,17 +1,14 @@
 #include "data/models/storage/ve_link_directory.h"
 #include "core/json/json_reader.h"
-#include "core/json/json_rules.h"
 #include <cmath>
 
-VeLinkDirectory VeLinkDirectory::fromJson(const QJsonObject& json) {
-    using namespace JsonRules;
+std::optional<VeLinkDirectory> VeLinkDirectory::tryFromJson(const QJsonObject& json, QString* error) {
+    JsonReader::Strict s(json);
     VeLinkDirectory d;
     d.storageId = JsonReader::text(json.value(QStringLiteral("storageId")));
-    d.path = requireText(json, QStringLiteral("path"));
-    const QJsonValue page = json.value(QStringLiteral("page"));
-    if (!page.isDouble() || page.toDouble() != std::trunc(page.toDouble())) throw JsonTypeError("\"page\" is not an integer");
-    d.page = qint64(page.toDouble());
-    for (const QJsonObject& o : objectList(json, QStringLiteral("items"), true)) d.items.append(VeLinkFile::fromJson(o));
-    d.hasMore = isTrue(json.value(QStringLiteral("hasMore")));
-    return d;
+    d.path = s.requiredText(QStringLiteral("path"));
+    d.page = s.requiredWholeNumber(QStringLiteral("page"));
+    d.items = s.rows<VeLinkFile>(QStringLiteral("items"), true);
+    d.hasMore = JsonReader::isTrue(json.value(QStringLiteral("hasMore")));
+    return s.result(std::move(d), error);
 }

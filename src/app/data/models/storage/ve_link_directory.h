@@ -1,9 +1,10 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include "data/models/storage/ve_link_file.h"
 #include <QList>
 
-// One page of a storage-link directory (strict reader, JsonTypeError).
+// One page of a storage-link directory (strict reader: none when malformed).
 struct APP_EXPORT VeLinkDirectory {
     QString storageId;
     QString path;
@@ -11,6 +12,6 @@ struct APP_EXPORT VeLinkDirectory {
     QList<VeLinkFile> items;
     bool hasMore = false;
 
-    static VeLinkDirectory fromJson(const QJsonObject& json);
+    static std::optional<VeLinkDirectory> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     bool operator==(const VeLinkDirectory&) const = default;
 };

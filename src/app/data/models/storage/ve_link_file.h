@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include <QJsonObject>
 #include <QString>
@@ -10,7 +11,7 @@ struct APP_EXPORT VeLinkFile {
     bool isDirectory = false;
     bool playable = false;  // never for a directory
 
-    // Throws JsonTypeError when "name" or "path" is not text or "size" is not a number.
-    static VeLinkFile fromJson(const QJsonObject& json);
+    // None when "name" or "path" is not text or "size" is not a number.
+    static std::optional<VeLinkFile> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     bool operator==(const VeLinkFile&) const = default;
 };

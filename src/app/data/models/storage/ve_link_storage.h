@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include <QJsonObject>
 #include <QString>
@@ -10,8 +11,8 @@ struct APP_EXPORT VeLinkStorage {
     QString kind;  // "local", "baidu", "pan115" are shown
     bool available = false;
 
-    // Throws JsonTypeError when "name" or "kind" is not text.
-    static VeLinkStorage fromJson(const QJsonObject& json);
+    // None when "name" or "kind" is not text.
+    static std::optional<VeLinkStorage> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     bool isShownKind() const;
     bool operator==(const VeLinkStorage&) const = default;
 };

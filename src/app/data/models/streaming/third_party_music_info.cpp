@@ -1,4 +1,5 @@
 #include "data/models/streaming/third_party_music_info.h"
+#include "core/net/strict_percent_decoding.h"
 #include "core/json/json_reader.h"
 #include <QHash>
 #include <QRegularExpression>
@@ -93,24 +94,7 @@ Text descriptionValue(const Text& description, const QStringList& names) {
 // Standard "%" decoding as UTF-8 ("+" stays); none for malformed escapes,
 // characters outside ASCII or escapes that are not valid UTF-8.
 std::optional<QString> percentDecode(const QString& s) {
-    QByteArray bytes;
-    bytes.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s.at(i).unicode();
-        if (c > 0x7F) return std::nullopt;
-        if (c != u'%') {
-            bytes.append(char(c));
-            continue;
-        }
-        if (i + 2 >= s.size() || !isxdigit(s.at(i + 1).toLatin1()) || !isxdigit(s.at(i + 2).toLatin1()))
-            return std::nullopt;
-        bytes.append(char(s.mid(i + 1, 2).toInt(nullptr, 16)));
-        i += 2;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString out = decoder.decode(bytes);
-    if (decoder.hasError()) return std::nullopt;
-    return out;
+    return StrictPercentDecoding::decode(s, nullptr, StrictPercentDecoding::NonAscii::Refuse);
 }
 
 bool isPlainIdCandidate(const QString& raw) {

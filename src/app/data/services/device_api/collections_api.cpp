@@ -2,7 +2,7 @@
 #include "data/services/device_api/collections_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/json/ordered_json.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <QJsonDocument>
 
 namespace {
@@ -10,7 +10,7 @@ constexpr auto kApiServiceCollectionsTag = "[ApiService] ";
 const QString kNoLanAddress = QStringLiteral("无法获取本地局域网IP地址");
 
 // The strict readers of the list records, in one shape: the error text, empty
-// when `out` was filled. Readers that throw JsonTypeError are caught by the caller.
+// when `out` was filled.
 QString readCollectRecord(CollectListResponse& out, const QJsonObject& reply) {
     QString error;
     auto read = CollectListResponse::tryFromJson(reply, &error);
@@ -18,13 +18,19 @@ QString readCollectRecord(CollectListResponse& out, const QJsonObject& reply) {
     out = std::move(*read);
     return {};
 }
-QString readCollectRecord(CollectAlbumsResponse& out, const QJsonObject& reply) {
-    out = CollectAlbumsResponse::fromJson(reply);
+template <typename Record>
+QString readStrictCollectRecord(Record& out, const QJsonObject& reply) {
+    QString error;
+    auto read = Record::tryFromJson(reply, &error);
+    if (!read) return error.isEmpty() ? QStringLiteral("响应格式错误") : error;
+    out = std::move(*read);
     return {};
 }
+QString readCollectRecord(CollectAlbumsResponse& out, const QJsonObject& reply) {
+    return readStrictCollectRecord(out, reply);
+}
 QString readCollectRecord(PlaylistResponse& out, const QJsonObject& reply) {
-    out = PlaylistResponse::fromJson(reply);
-    return {};
+    return readStrictCollectRecord(out, reply);
 }
 }  // namespace
 
@@ -58,13 +64,7 @@ QCoro::Task<> CollectionsApi::plainListRead(QString path, QueryForAddress buildQ
         co_return;
     }
     if (!replyLine.isEmpty()) qDebug().noquote() << kApiServiceCollectionsTag + replyLine + ApiService::compactPreview(QString::fromUtf8(reply.body));
-    QString error;
-    try {
-        error = read(body->toObject());
-    } catch (const JsonTypeError& e) {
-        error = QString::fromStdString(e.what());
-        if (error.isEmpty()) error = QStringLiteral("响应格式错误");
-    }
+    const QString error = read(body->toObject());
     if (!error.isEmpty()) failed(error);
 }
 

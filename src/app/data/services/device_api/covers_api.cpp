@@ -5,7 +5,7 @@
 #include "data/services/device_api/api_service.h"
 #include "core/async/clock.h"
 #include "data/models/library/cover_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/singer_photo_response.h"
 #include <QPointer>
 #include <exception>
@@ -130,7 +130,12 @@ QJsonObject CoversApi::parseCoverData(const QJsonValue& body) {
             return {{QStringLiteral("code"), 1}, {QStringLiteral("message"), QStringLiteral("封面获取成功")},
                     {QStringLiteral("data"), items}};
         }
-        if (body.isObject()) return CoverResponse::fromJson(body.toObject()).toJson();
+        if (body.isObject()) {
+            QString unreadable;
+            if (const auto covers = CoverResponse::tryFromJson(body.toObject(), &unreadable)) return covers->toJson();
+            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析封面数据失败: ") + unreadable;
+            return CoverResponse::defaultValue().toJson();
+        }
         throw std::runtime_error(
             (QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body)).toStdString());
     } catch (const std::exception& e) {
@@ -180,7 +185,12 @@ QJsonObject CoversApi::parseSingerPhotoData(const QJsonValue& body) {
                 (QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body)).toStdString());
         const QJsonObject object = body.toObject();
         const QJsonValue data = object.value(QStringLiteral("data"));
-        if (!data.isArray()) return SingerPhotoResponse::fromJson(object).toJson();
+        if (!data.isArray()) {
+            QString unreadable;
+            if (const auto photos = SingerPhotoResponse::tryFromJson(object, &unreadable)) return photos->toJson();
+            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") + unreadable;
+            return SingerPhotoResponse::defaultValue().toJson();
+        }
 
         QJsonArray items;
         for (const QJsonValue& element : data.toArray()) {
@@ -191,7 +201,7 @@ QJsonObject CoversApi::parseSingerPhotoData(const QJsonValue& body) {
         }
         const QJsonValue code = object.value(QStringLiteral("code"));
         qint64 codeValue = -1;
-        if (JsonRules::isSuccessCode(code)) {
+        if (JsonReader::isSuccessCode(code)) {
             codeValue = 1;
         } else if (code.isDouble() && code.toDouble() == double(qint64(code.toDouble()))) {
             codeValue = qint64(code.toDouble());

@@ -5,7 +5,7 @@
 #include "core/async/clock.h"
 #include "data/models/library/folder_continuation_preview_response.h"
 #include "data/models/library/folder_list_response.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/scan_music_list_response.h"
 #include "core/json/ordered_json.h"
 #include <QPointer>
@@ -142,12 +142,10 @@ QCoro::Task<ScanMusicListResponse> FolderApi::getScanMusicList(ScanMusicListQuer
     if (sorted && object->value(QStringLiteral("sortType")).toString() != query.sortType)
         co_return unsupportedScanMusicList(QStringLiteral("设备端版本不支持扫描库排序，请更新设备服务和文件管理器"));
 
-    ScanMusicListResponse page;
-    try {
-        page = ScanMusicListResponse::fromJson(*object);
-    } catch (const JsonTypeError& e) {
-        co_return fail(QString::fromUtf8(e.what()));
-    }
+    QString unreadable;
+    std::optional<ScanMusicListResponse> read = ScanMusicListResponse::tryFromJson(*object, &unreadable);
+    if (!read) co_return fail(unreadable);
+    ScanMusicListResponse page = std::move(*read);
     qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
                                      .arg(reply.status)
                                      .arg(m_api.clock().nowMs() - requestStarted)

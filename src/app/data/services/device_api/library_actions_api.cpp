@@ -3,7 +3,7 @@
 #include "data/services/device_api/library_actions_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/json/ordered_json.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/local_album_action_result.h"
 #include "data/models/library/local_library_all_task_status.h"
 #include "data/models/library/local_library_batch_response.h"
@@ -107,14 +107,14 @@ QCoro::Task<LocalLibraryActionResult> LibraryActionsApi::sendLocalLibraryAction(
     const QJsonObject object = value.toObject();
     const QJsonObject data = object.value(QStringLiteral("data")).toObject();
     LocalLibraryActionResult result;
-    result.success = ApiService::isSuccessfulCommandResponse(object) && JsonRules::isTrue(data.value(QStringLiteral("success")));
+    result.success = ApiService::isSuccessfulCommandResponse(object) && JsonReader::isTrue(data.value(QStringLiteral("success")));
     const QJsonValue reason = data.value(QStringLiteral("reason"));
     result.reason = reason.isUndefined() || reason.isNull()
                         ? (result.success ? QStringLiteral("ok") : QStringLiteral("operation_failed"))
                         : ApiCallHelpers::queryText(reason);
     const QJsonValue echoed = data.value(QStringLiteral("clientCommandId"));
     result.clientCommandId = echoed.isUndefined() || echoed.isNull() ? commandId : ApiCallHelpers::queryText(echoed);
-    result.requiresContainerConfirmation = JsonRules::isTrue(data.value(QStringLiteral("requiresContainerConfirmation")));
+    result.requiresContainerConfirmation = JsonReader::isTrue(data.value(QStringLiteral("requiresContainerConfirmation")));
     const QJsonValue affected = data.value(QStringLiteral("affectedTracks"));
     result.affectedTracks = affected.isDouble() ? qint64(affected.toDouble()) : 0;
     co_return result;
@@ -147,11 +147,10 @@ QCoro::Task<ApiResult<LocalLibraryBatchResponse>> LibraryActionsApi::submitLocal
     if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
     const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(body, QStringLiteral("localLibraryBatch"));
     if (!object) co_return Result::failure(libraryFormatError(QStringLiteral("Invalid batch response")));
-    try {
-        co_return Result::success(LocalLibraryBatchResponse::fromJson(*object));
-    } catch (const JsonTypeError& e) {
-        co_return Result::failure(libraryFormatError(QStringLiteral("Invalid batch response: ") + QString::fromUtf8(e.what())));
-    }
+    QString unreadable;
+    std::optional<LocalLibraryBatchResponse> batch = LocalLibraryBatchResponse::tryFromJson(*object, &unreadable);
+    if (!batch) co_return Result::failure(libraryFormatError(QStringLiteral("Invalid batch response: ") + unreadable));
+    co_return Result::success(std::move(*batch));
 }
 
 QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibraryAllTask(QString operation,
@@ -189,11 +188,17 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibrar
     const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok() && !answer.error.isTransport()) co_return Result::failure(answer.error);
     if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
-    try {
+    const auto unreadableTask = [](const QString& error) {
+        return Result::failure(libraryFormatError(QStringLiteral("Invalid device task response: ") + error));
+    };
+    {
         if (answer.ok()) {
             const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(*answer, QStringLiteral("localLibraryAllTask"));
             if (!object) co_return Result::failure(libraryFormatError(QStringLiteral("Invalid device task response")));
-            const LocalLibraryAllTaskStatus status = LocalLibraryAllTaskStatus::fromJson(*object);
+            QString unreadable;
+            const std::optional<LocalLibraryAllTaskStatus> read = LocalLibraryAllTaskStatus::tryFromJson(*object, &unreadable);
+            if (!read) co_return unreadableTask(unreadable);
+            const LocalLibraryAllTaskStatus& status = *read;
             qInfo().noquote() << kBatchTag + QStringLiteral("response operation=") + operation + QStringLiteral(" task=") +
                                      label + QStringLiteral(" http=%1").arg(reply.status) + QStringLiteral(" reason=") +
                                      status.reason + QStringLiteral(" state=") + status.state;
@@ -212,7 +217,11 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibrar
                 const QJsonValue code = rejection->value(QStringLiteral("code"));
                 const QJsonValue reason = rejection->value(QStringLiteral("reason"));
                 if (!(code.isDouble() && code.toDouble() == 1) && reason.isString() && !reason.toString().isEmpty()) {
-                    const LocalLibraryAllTaskStatus status = LocalLibraryAllTaskStatus::fromJson(*rejection);
+                    QString unreadable;
+                    const std::optional<LocalLibraryAllTaskStatus> read =
+                        LocalLibraryAllTaskStatus::tryFromJson(*rejection, &unreadable);
+                    if (!read) co_return unreadableTask(unreadable);
+                    const LocalLibraryAllTaskStatus& status = *read;
                     qWarning().noquote() << kBatchTag + QStringLiteral("rejected operation=") + operation +
                                                 QStringLiteral(" task=") + label + QStringLiteral(" http=") + http +
                                                 QStringLiteral(" reason=") + status.reason + QStringLiteral(" unknown=") +
@@ -221,9 +230,6 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibrar
                 }
             }
         }
-    } catch (const JsonTypeError& e) {
-        co_return Result::failure(
-            libraryFormatError(QStringLiteral("Invalid device task response: ") + QString::fromUtf8(e.what())));
     }
     const QString reason = libraryReasonForStatus(answer.error.status, true);
     if (reason.isEmpty()) co_return Result::failure(answer.error);
@@ -257,12 +263,7 @@ QCoro::Task<ApiResult<LocalAlbumActionResult>> LibraryActionsApi::localAlbumRequ
     if (answer.ok()) {
         const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(*answer, QStringLiteral("localAlbum"));
         if (!object) co_return Result::failure(libraryFormatError(QStringLiteral("Invalid album receipt")));
-        try {
-            co_return Result::success(LocalAlbumActionResult::fromJson(*object));
-        } catch (const JsonTypeError& e) {
-            co_return Result::failure(
-                libraryFormatError(QStringLiteral("Invalid album receipt: ") + QString::fromUtf8(e.what())));
-        }
+        co_return Result::success(LocalAlbumActionResult::fromJson(*object));
     }
     // 413 is a bad argument here, not a payload size.
     const QString known = libraryReasonForStatus(answer.error.status, false);

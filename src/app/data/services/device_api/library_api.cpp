@@ -2,7 +2,7 @@
 #include "data/services/device_api/library_api.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/clock.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include "data/models/library/music_home_summary.h"
 #include <QCoroFuture>
 #include <QJsonDocument>
@@ -184,9 +184,9 @@ QCoro::Task<ApiResult<AlbumListResponse>> LibraryApi::getAlbumList(CancelToken t
                                                                    bool pagingVersion, QString letter) {
     std::optional<AlbumListResponse> albums;
     const ApiError error = co_await getAggregatePage(QStringLiteral("album"), std::move(token), page, pageSize,
-                                                     pagingVersion, std::move(letter), [&albums](const QJsonObject& o) {
-                                                         albums = AlbumListResponse::fromJson(o);
-                                                         return int(albums->data.size());
+                                                     pagingVersion, std::move(letter), [&albums](const QJsonObject& o, QString* error) {
+                                                         albums = AlbumListResponse::tryFromJson(o, error);
+                                                         return albums ? std::optional<int>(albums->data.size()) : std::nullopt;
                                                      });
     if (error.isError()) co_return ApiResult<AlbumListResponse>::failure(error);
     co_return ApiResult<AlbumListResponse>::success(std::move(*albums));
@@ -196,10 +196,11 @@ QCoro::Task<ApiResult<ArtistListResponse>> LibraryApi::getArtistList(CancelToken
                                                                      bool pagingVersion, QString letter) {
     std::optional<ArtistListResponse> artists;
     const ApiError error = co_await getAggregatePage(QStringLiteral("artist"), std::move(token), page, pageSize,
-                                                     pagingVersion, std::move(letter), [&artists](const QJsonObject& o) {
+                                                     pagingVersion, std::move(letter), [&artists](const QJsonObject& o, QString* error) {
                                                          const QJsonValue data = o.value(QStringLiteral("data"));
-                                                         artists = ArtistListResponse::fromJson(o);
-                                                         return data.isArray() ? int(data.toArray().size()) : 0;
+                                                         artists = ArtistListResponse::tryFromJson(o, error);
+                                                         if (!artists) return std::optional<int>();
+                                                         return std::optional<int>(data.isArray() ? int(data.toArray().size()) : 0);
                                                      });
     if (error.isError()) co_return ApiResult<ArtistListResponse>::failure(error);
     co_return ApiResult<ArtistListResponse>::success(std::move(*artists));
@@ -274,14 +275,10 @@ QCoro::Task<ApiError> LibraryApi::getAggregatePage(QString kind, CancelToken tok
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return fail(body.error);
     if (!body->isObject()) co_return fail(ApiError::make(ApiError::Kind::Format, QStringLiteral("列表响应不是JSON对象")));
-    int count = 0;
-    std::optional<QString> unreadable;
-    try {
-        count = read(body->toObject());
-    } catch (const JsonTypeError& e) {
-        unreadable = QString::fromStdString(e.what());
-    }
-    if (unreadable) co_return fail(ApiError::make(ApiError::Kind::Format, *unreadable));
+    QString unreadable;
+    const std::optional<int> rows = read(body->toObject(), &unreadable);
+    if (!rows) co_return fail(ApiError::make(ApiError::Kind::Format, unreadable));
+    const int count = *rows;
     const QByteArray contentLength = reply.header("content-length");
     qDebug().noquote() << tag + QStringLiteral("response parsed requestId=%1 page=%2").arg(requestId).arg(page) +
                               (albums ? QStringLiteral(" pageSize=%1").arg(pageSize) : QString()) +

@@ -47,7 +47,8 @@ public:
 private:
     // `read` turns the reply into the caller's record (it may throw
     // JsonTypeError) and gives the number of rows for the log.
-    using PageReader = std::function<int(const QJsonObject& reply)>;
+    // Reads the reply into the caller's record: the rows read, or none with the reader's error.
+    using PageReader = std::function<std::optional<int>(const QJsonObject& reply, QString* error)>;
     QCoro::Task<ApiError> getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
                                            bool pagingVersion, QString letter, PageReader read);
     ApiService& m_api;

@@ -1,7 +1,7 @@
 // Keyword search pages.
 #include "data/services/device_api/search_api.h"
 #include "data/services/device_api/api_service.h"
-#include "core/json/json_rules.h"
+#include "core/json/json_reader.h"
 #include <cmath>
 
 namespace {
@@ -83,12 +83,14 @@ StrictUrlQuery keywordQuery(const QString& keyword, const QString& source, int o
 }  // namespace
 
 namespace {
-// The page's entries through the item reader; the first unreadable entry fails the page.
-QString searchItemsUnreadable(const QJsonArray& items, const std::function<void(const QJsonObject&)>& read) {
-    try {
-        for (const QJsonValue& item : items) read(item.toObject());
-    } catch (const JsonTypeError& e) {
-        return QString::fromStdString(e.what());
+// The page's entries through the row reader; the first unreadable entry fails the page.
+template <typename Row>
+QString searchItemsUnreadable(const QJsonArray& items, QList<Row>& out) {
+    for (const QJsonValue& item : items) {
+        QString error;
+        auto row = Row::tryFromJson(item.toObject(), &error);
+        if (!row) return error;
+        out.append(std::move(*row));
     }
     return {};
 }
@@ -110,7 +112,7 @@ QCoro::Task<ApiResult<QList<ArtistItem>>> SearchApi::searchArtistsByKeywordPage(
     const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/artists"), keywordQuery(keyword, {}, offset), token, limit);
     if (!page.ok()) co_return Result::failure(page.error);
     QList<ArtistItem> artists;
-    const QString error = searchItemsUnreadable(page->items, [&](const QJsonObject& o) { artists.append(ArtistItem::fromJson(o)); });
+    const QString error = searchItemsUnreadable(page->items, artists);
     if (!error.isEmpty()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, error));
     co_return Result::success(artists);
 }
@@ -121,7 +123,7 @@ QCoro::Task<ApiResult<QList<AlbumItem>>> SearchApi::searchAlbumsByKeywordPage(QS
     const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/albums"), keywordQuery(keyword, {}, offset), token, limit);
     if (!page.ok()) co_return Result::failure(page.error);
     QList<AlbumItem> albums;
-    const QString error = searchItemsUnreadable(page->items, [&](const QJsonObject& o) { albums.append(AlbumItem::fromJson(o)); });
+    const QString error = searchItemsUnreadable(page->items, albums);
     if (!error.isEmpty()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, error));
     co_return Result::success(albums);
 }

@@ -56,12 +56,13 @@ QCoro::Task<ServerListResponse> StorageApi::getServerList() {
         co_return ServerListResponse::defaultValue();
     }
     qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表成功，响应: ") + ApiService::compactPreview(ApiCallHelpers::logText(*body));
-    try {
-        co_return ServerListResponse::fromJson(*body);
-    } catch (const std::exception& e) {
-        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + whatOf(e);
+    QString unreadable;
+    std::optional<ServerListResponse> servers = ServerListResponse::tryFromJson(*body, &unreadable);
+    if (!servers) {
+        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + unreadable;
         co_return ServerListResponse::defaultValue();
     }
+    co_return std::move(*servers);
 }
 
 namespace {
@@ -142,7 +143,13 @@ QCoro::Task<FileFavoritesResponse> StorageApi::getFileFavorites() {
     try {
         if (!body.ok()) throw std::runtime_error(failureText(body.error).toStdString());
         if (!body->isObject()) throw std::runtime_error("收藏列表响应格式错误");
-        co_return FileFavoritesResponse::fromJson(body->toObject());
+        QString unreadable;
+        std::optional<FileFavoritesResponse> favorites = FileFavoritesResponse::tryFromJson(body->toObject(), &unreadable);
+        if (!favorites) {
+            qDebug().noquote() << kApiServiceStorageTag + failureLine + unreadable;
+            co_return FileFavoritesResponse::error();
+        }
+        co_return std::move(*favorites);
     } catch (const std::exception& e) {
         qDebug().noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
         co_return FileFavoritesResponse::error();
@@ -174,7 +181,13 @@ QCoro::Task<FileFavoriteBrowseResponse> StorageApi::browseFileFavorite(QString f
     try {
         if (!body.ok()) throw std::runtime_error(failureText(body.error).toStdString());
         if (!body->isObject()) throw std::runtime_error("收藏目录响应格式错误");
-        co_return FileFavoriteBrowseResponse::fromJson(body->toObject());
+        QString unreadable;
+        std::optional<FileFavoriteBrowseResponse> page = FileFavoriteBrowseResponse::tryFromJson(body->toObject(), &unreadable);
+        if (!page) {
+            qDebug().noquote() << kApiServiceStorageTag + failureLine + unreadable;
+            co_return FileFavoriteBrowseResponse::error();
+        }
+        co_return std::move(*page);
     } catch (const std::exception& e) {
         qDebug().noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
         co_return FileFavoriteBrowseResponse::error();

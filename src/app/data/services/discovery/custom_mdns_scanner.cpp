@@ -26,7 +26,7 @@ QByteArray buildMdnsPtrQuery(const QString& serviceName) {
 }
 
 CustomMdnsScanner::CustomMdnsScanner(QString serviceName, DiscoveryEnvironment env, QObject* parent)
-    : QObject(parent),
+    : MdnsScanner(parent),
       m_serviceName(std::move(serviceName)),
       m_clock(env.clock ? *env.clock : Clock::system()),
       m_transportFactory(env.transportFactory ? env.transportFactory : [] { return DatagramTransport::createUdp(); }),

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/discovery/discovery_environment.h"
+#include "data/services/discovery/mdns_scanner.h"
 #include "data/models/device/service_info.h"
 #include <QCoroTask>
 #include <QHash>
@@ -16,7 +17,7 @@ APP_EXPORT QByteArray buildMdnsPtrQuery(const QString& serviceName);
 // The app's own mDNS browser: a PTR question every 5 s to 224.0.0.251:5353,
 // sent out of every multicast-capable interface, replies read with our own
 // parser into a device list whose entries time out.
-class APP_EXPORT CustomMdnsScanner : public QObject {
+class APP_EXPORT CustomMdnsScanner : public MdnsScanner {
     Q_OBJECT
 public:
     static constexpr qint64 kQueryIntervalMs = 5'000;
@@ -29,17 +30,12 @@ public:
     ~CustomMdnsScanner() override;
 
     // Empty on success, else the start's error. Does nothing while a scan runs or starts.
-    QCoro::Task<QString> startScanning();
-    QCoro::Task<> stopScanning();
-    bool isScanning() const { return m_isScanning; }
-    QList<ServiceInfo> discoveredDevices() const { return m_devices; }
+    QCoro::Task<QString> startScanning() override;
+    QCoro::Task<> stopScanning() override;
+    bool isScanning() const override { return m_isScanning; }
+    QList<ServiceInfo> discoveredDevices() const override { return m_devices; }
     // Reads one reply; public so the parser path can be driven directly.
     void handleDatagram(const QByteArray& datagram, const QString& sourceAddress);
-
-signals:
-    void deviceFound(const ServiceInfo& device);
-    void deviceLost(const ServiceInfo& device);
-    void devicesChanged(const QList<ServiceInfo>& devices);
 
 private:
     void stopNow();

@@ -105,12 +105,11 @@ DualMdnsScanner::DualMdnsScanner(DiscoveryEnvironment env, QObject* parent)
     m_primary = std::make_unique<MdnsDeviceScanner>(m_serviceType, env);
     const QString fullName = m_serviceType.endsWith(u".local") ? m_serviceType : m_serviceType + ".local";
     m_multicastScanner = std::make_unique<CustomMdnsScanner>(fullName, env);
-    connect(m_primary.get(), &MdnsDeviceScanner::deviceFound, this, &DualMdnsScanner::scheduleMerge);
-    connect(m_primary.get(), &MdnsDeviceScanner::deviceLost, this, &DualMdnsScanner::scheduleMerge);
-    connect(m_primary.get(), &MdnsDeviceScanner::devicesChanged, this, &DualMdnsScanner::scheduleMerge);
-    connect(m_multicastScanner.get(), &CustomMdnsScanner::deviceFound, this, &DualMdnsScanner::scheduleMerge);
-    connect(m_multicastScanner.get(), &CustomMdnsScanner::deviceLost, this, &DualMdnsScanner::scheduleMerge);
-    connect(m_multicastScanner.get(), &CustomMdnsScanner::devicesChanged, this, &DualMdnsScanner::scheduleMerge);
+    for (MdnsScanner* child : std::initializer_list<MdnsScanner*>{m_primary.get(), m_multicastScanner.get()}) {
+        connect(child, &MdnsScanner::deviceFound, this, &DualMdnsScanner::scheduleMerge);
+        connect(child, &MdnsScanner::deviceLost, this, &DualMdnsScanner::scheduleMerge);
+        connect(child, &MdnsScanner::devicesChanged, this, &DualMdnsScanner::scheduleMerge);
+    }
 }
 
 DualMdnsScanner::~DualMdnsScanner() {

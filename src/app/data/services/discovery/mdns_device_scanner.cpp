@@ -12,7 +12,7 @@ const QString kMdnsScannerTag = QStringLiteral("[MdnsDeviceScanner] ");
 
 MdnsDeviceScanner::MdnsDeviceScanner(QString serviceType, DiscoveryEnvironment env, qint64 scanIntervalMs,
                                      QObject* parent)
-    : QObject(parent),
+    : MdnsScanner(parent),
       m_serviceType(std::move(serviceType)),
       m_clock(env.clock ? *env.clock : Clock::system()),
       m_interfaces(env.interfaces),

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/discovery/discovery_environment.h"
+#include "data/services/discovery/mdns_scanner.h"
 #include "data/models/device/service_info.h"
 #include <QCoroTask>
 #include <QHash>
@@ -15,7 +16,7 @@ struct ResolvedService;
 // Browses one DNS-SD service type through the platform's DNS-SD browser and
 // keeps the resolved instances (host, port, addresses, TXT) with an online
 // flag that times out.
-class APP_EXPORT MdnsDeviceScanner : public QObject {
+class APP_EXPORT MdnsDeviceScanner : public MdnsScanner {
     Q_OBJECT
 public:
     static constexpr qint64 kDefaultScanIntervalMs = 5'000;
@@ -28,17 +29,12 @@ public:
     ~MdnsDeviceScanner() override;
 
     // Empty on success, else the start's error.
-    QCoro::Task<QString> startScanning();
-    QCoro::Task<> stopScanning();
+    QCoro::Task<QString> startScanning() override;
+    QCoro::Task<> stopScanning() override;
     QCoro::Task<> dispose() { return stopScanning(); }
-    bool isScanning() const { return m_isScanning; }
+    bool isScanning() const override { return m_isScanning; }
     int passCount() const { return m_passCount; }
-    QList<ServiceInfo> discoveredDevices() const { return m_devices; }
-
-signals:
-    void deviceFound(const ServiceInfo& device);
-    void deviceLost(const ServiceInfo& device);
-    void devicesChanged(const QList<ServiceInfo>& devices);
+    QList<ServiceInfo> discoveredDevices() const override { return m_devices; }
 
 private:
     void stopNow();

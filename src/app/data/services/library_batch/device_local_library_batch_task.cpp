@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_call_helpers.h"
 #include "core/async/clock.h"
 #include "platform/preferences_plugin.h"
+#include "core/json/json_reader.h"
 #include "core/json/ordered_json.h"
 #include <QDebug>
 #include <QJsonArray>
@@ -13,15 +14,18 @@ const QStringList kRequestOrder{"action",       "clientCommandId", "deviceSn",  
                                 "format",       "playlistName",    "playlistId",       "expectedRevision",
                                 "excluded"};
 
-QByteArray requestTextOf(const QJsonObject& request) {
+OrderedJson orderedRequestOf(const QJsonObject& request) {
     OrderedJson ordered;
     for (const QString& key : kRequestOrder)
         if (request.contains(key)) ordered.set(key, request.value(key));
-    return ordered.toJson();
+    return ordered;
 }
 
-std::optional<qint64> optionalInteger(const QJsonValue& v) {
-    if (v.isDouble()) return qint64(v.toDouble());
+QByteArray requestTextOf(const QJsonObject& request) { return orderedRequestOf(request).toJson(); }
+
+// A stored JSON number as an integer; none for other kinds or past 64 bits.
+std::optional<qint64> storedTaskInteger(const QJsonValue& v) {
+    if (v.isDouble()) return JsonReader::wholeNumber(v);
     return std::nullopt;
 }
 }  // namespace
@@ -49,38 +53,41 @@ bool DeviceLocalLibraryBatchTask::isForCurrentDevice() const {
     return m_options.gateway->deviceIdentity() == m_identity && deviceSnNow() == m_serial;
 }
 
-void DeviceLocalLibraryBatchTask::check() const {
-    if (!isForCurrentDevice()) throw Failure{QStringLiteral("device_changed")};
-    if (!isActive()) throw Failure{QStringLiteral("cancelled")};
+std::optional<LocalLibraryBatchTask::Failure> DeviceLocalLibraryBatchTask::check() const {
+    if (!isForCurrentDevice()) return Failure{QStringLiteral("device_changed")};
+    if (!isActive()) return Failure{QStringLiteral("cancelled")};
+    return std::nullopt;
 }
 
-void DeviceLocalLibraryBatchTask::accept(const ApiResult<LocalLibraryAllTaskStatus>& result, bool submission) {
-    if (!result.ok()) throw Failure{result.error.toString()};
+std::optional<LocalLibraryBatchTask::Failure> DeviceLocalLibraryBatchTask::accept(
+    const ApiResult<LocalLibraryAllTaskStatus>& result, bool submission) {
+    if (!result.ok()) return Failure{result.error.toString()};
     const LocalLibraryAllTaskStatus& status = *result;
-    check();
+    if (auto failure = check()) return failure;
     qInfo().noquote() << "[LibraryBatch] receipt task=" + taskId() + " action=" + nameOf(action()) +
                              " accepted=" + (status.success ? "true" : "false") + " state=" + status.state +
                              " reason=" + status.reason + " unknown=" + (status.outcomeUnknown ? "true" : "false");
     if (!status.success) {
-        if (status.reason == u"DEVICE_CHANGED") throw Failure{QStringLiteral("device_changed")};
+        if (status.reason == u"DEVICE_CHANGED") return Failure{QStringLiteral("device_changed")};
         if (submission && !status.outcomeUnknown) {
             m_outcomePending = false;
             m_rejected = true;
         }
-        throw Failure{status.reason};
+        return Failure{status.reason};
     }
-    if (status.taskId != taskId()) throw Failure{QStringLiteral("Wrong device task ID")};
+    if (status.taskId != taskId()) return Failure{QStringLiteral("Wrong device task ID")};
     if (action() == LocalLibraryBatchAction::assignPlaylist &&
-        status.playlistId != optionalInteger(m_request->value("playlistId")))
-        throw Failure{QStringLiteral("Wrong device playlist ID")};
+        status.playlistId != storedTaskInteger(m_request->value("playlistId")))
+        return Failure{QStringLiteral("Wrong device playlist ID")};
     m_status = status;
     m_queryFailed = false;
     m_missing = false;
     m_options.playlistId = status.playlistId;
     m_lastReason = status.reason;
+    return std::nullopt;
 }
 
-void DeviceLocalLibraryBatchTask::buildRequest() {
+std::optional<LocalLibraryBatchTask::Failure> DeviceLocalLibraryBatchTask::buildRequest() {
     QSet<QString> found;
     QJsonArray excluded;
     for (const MusicModel& song : m_options.selection.songs) {
@@ -89,7 +96,7 @@ void DeviceLocalLibraryBatchTask::buildRequest() {
         found.insert(key);
         excluded.append(LocalLibraryBatchRequest::trackReference(song));
     }
-    if (found.size() != m_options.selection.excludedKeys.size()) throw Failure{QStringLiteral("selection_changed")};
+    if (found.size() != m_options.selection.excludedKeys.size()) return Failure{QStringLiteral("selection_changed")};
     QJsonObject request{{"action", wireValue(action())},
                         {"clientCommandId", ApiCallHelpers::randomUuidV4()},
                         {"deviceSn", m_serial},
@@ -104,15 +111,17 @@ void DeviceLocalLibraryBatchTask::buildRequest() {
     }
     m_request = request;
     m_requestText = requestTextOf(request);
+    return std::nullopt;
 }
 
 QByteArray DeviceLocalLibraryBatchTask::requestText() const { return m_requestText; }
 
 void DeviceLocalLibraryBatchTask::persist() {
     if (!m_options.preferences || !m_request) return;
-    const QByteArray entry = "{\"deviceSn\":" + QJsonDocument(QJsonArray{m_serial}).toJson(QJsonDocument::Compact).mid(1).chopped(1) +
-                             ",\"request\":" + m_requestText + ",\"submitted\":" + (m_submitted ? "true" : "false") + "}";
-    m_options.preferences->setValue(storageKey(m_serial), QString::fromUtf8(entry));
+    OrderedJson entry{{QStringLiteral("deviceSn"), m_serial}};
+    entry.set(QStringLiteral("request"), orderedRequestOf(*m_request));
+    entry.set(QStringLiteral("submitted"), m_submitted);
+    m_options.preferences->setValue(storageKey(m_serial), QString::fromUtf8(entry.toJson()));
 }
 
 void DeviceLocalLibraryBatchTask::forget() {
@@ -123,16 +132,17 @@ void DeviceLocalLibraryBatchTask::forget() {
         m_options.preferences->remove(key);
 }
 
-QCoro::Task<> DeviceLocalLibraryBatchTask::runSteps(Progress progress) {
-    check();
-    if (m_serial.isEmpty()) throw Failure{QStringLiteral("device_changed")};
+QCoro::Task<std::optional<LocalLibraryBatchTask::Failure>> DeviceLocalLibraryBatchTask::runSteps(Progress progress) {
+    if (auto failure = check()) co_return failure;
+    if (m_serial.isEmpty()) co_return Failure{QStringLiteral("device_changed")};
     if (action() == LocalLibraryBatchAction::assignPlaylist) {
-        if (m_options.playlistId.value_or(0) < 1) throw Failure{QStringLiteral("INVALID_ARGUMENT")};
+        if (m_options.playlistId.value_or(0) < 1) co_return Failure{QStringLiteral("INVALID_ARGUMENT")};
         if (!m_request && m_options.expectedRevision.value_or(0) < 1)
-            throw Failure{QStringLiteral("UNSUPPORTED_VERSION")};
+            co_return Failure{QStringLiteral("UNSUPPORTED_VERSION")};
     }
-    if (!m_request) buildRequest();
-    if (m_requestText.size() > kMaxRequestBytes) throw Failure{QStringLiteral("PAYLOAD_TOO_LARGE")};
+    if (!m_request)
+        if (auto failure = buildRequest()) co_return failure;
+    if (m_requestText.size() > kMaxRequestBytes) co_return Failure{QStringLiteral("PAYLOAD_TOO_LARGE")};
     persist();
 
     const QString id = taskId();
@@ -140,29 +150,30 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::runSteps(Progress progress) {
         if (canRetryFailedItems()) {
             qInfo().noquote() << "[LibraryBatch] retry task=" + id + " action=" + nameOf(action());
             m_outcomePending = true;
-            accept(co_await m_options.gateway->retryAllTask(id));
+            if (auto failure = accept(co_await m_options.gateway->retryAllTask(id))) co_return failure;
             m_outcomePending = false;
         } else {
-            accept(co_await m_options.gateway->getAllTask(id));
+            if (auto failure = accept(co_await m_options.gateway->getAllTask(id))) co_return failure;
         }
     } else {
         m_outcomePending = true;
         qInfo().noquote() << "[LibraryBatch] submit task=" + id + " action=" + nameOf(action());
-        accept(co_await m_options.gateway->createAllTask(m_requestText), true);
+        if (auto failure = accept(co_await m_options.gateway->createAllTask(m_requestText), true)) co_return failure;
         m_submitted = true;
         m_outcomePending = false;
         persist();
     }
-    check();
+    if (auto failure = check()) co_return failure;
     for (;;) {
         if (progress) progress(m_status ? m_status->succeeded : 0, m_status ? m_status->total : 0);
         if (m_status && m_status->terminal()) break;
         co_await m_options.clock->sleep(kPollIntervalMs);
-        check();
-        accept(co_await m_options.gateway->getAllTask(id));
-        check();
+        if (auto failure = check()) co_return failure;
+        if (auto failure = accept(co_await m_options.gateway->getAllTask(id))) co_return failure;
+        if (auto failure = check()) co_return failure;
     }
     if (complete()) forget();
+    co_return std::nullopt;
 }
 
 QCoro::Task<> DeviceLocalLibraryBatchTask::run(Progress progress) {
@@ -170,14 +181,29 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::run(Progress progress) {
     m_running = true;
     m_lastReason.clear();
     m_rejected = false;
-    try {
-        co_await runSteps(std::move(progress));
-    } catch (const Failure& failure) {
-        m_lastReason = failure.text;
+    if (const auto failure = co_await runSteps(std::move(progress))) {
+        m_lastReason = failure->text;
         qWarning().noquote() << "[LibraryBatch] execution_failed task=" + taskId() + " reason=" + m_lastReason;
         if (m_rejected && !m_submitted) forget();
     }
     m_running = false;
+}
+
+QCoro::Task<std::optional<LocalLibraryBatchTask::Failure>> DeviceLocalLibraryBatchTask::queryStatus() {
+    if (auto failure = check()) co_return failure;
+    if (taskId().isEmpty()) co_return Failure{QStringLiteral("UNSUPPORTED_VERSION")};
+    qInfo().noquote() << "[LibraryBatch] query task=" + taskId() + " action=" + nameOf(action());
+    const auto result = co_await m_options.gateway->getAllTask(taskId());
+    if (auto failure = check()) co_return failure;
+    if (result.ok() && !result->success &&
+        (result->reason == u"NOT_FOUND" || result->reason == u"TASK_NOT_FOUND"))
+        m_missing = true;
+    if (auto failure = accept(result)) co_return failure;
+    m_submitted = true;
+    m_outcomePending = false;
+    if (complete()) forget();
+    else persist();
+    co_return std::nullopt;
 }
 
 QCoro::Task<> DeviceLocalLibraryBatchTask::refreshStatus() {
@@ -185,43 +211,31 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::refreshStatus() {
     m_running = true;
     m_missing = false;
     m_lastReason.clear();
-    try {
-        check();
-        if (taskId().isEmpty()) throw Failure{QStringLiteral("UNSUPPORTED_VERSION")};
-        qInfo().noquote() << "[LibraryBatch] query task=" + taskId() + " action=" + nameOf(action());
-        const auto result = co_await m_options.gateway->getAllTask(taskId());
-        check();
-        if (result.ok() && !result->success &&
-            (result->reason == u"NOT_FOUND" || result->reason == u"TASK_NOT_FOUND"))
-            m_missing = true;
-        accept(result);
-        m_submitted = true;
-        m_outcomePending = false;
-        if (complete()) forget();
-        else persist();
-    } catch (const Failure& failure) {
+    if (const auto failure = co_await queryStatus()) {
         m_queryFailed = true;
-        m_lastReason = failure.text;
+        m_lastReason = failure->text;
         qWarning().noquote() << "[LibraryBatch] query_failed task=" + taskId() + " reason=" + m_lastReason;
     }
     m_running = false;
 }
 
-QCoro::Task<> DeviceLocalLibraryBatchTask::retryFailedItems(Progress progress) {
-    check();
-    if (!canRetryFailedItems()) throw Failure{QStringLiteral("task_not_retryable")};
+QCoro::Task<std::optional<LocalLibraryBatchTask::Failure>> DeviceLocalLibraryBatchTask::retryFailedItems(Progress progress) {
+    if (auto failure = check()) co_return failure;
+    if (!canRetryFailedItems()) co_return Failure{QStringLiteral("task_not_retryable")};
     co_await run(std::move(progress));
+    co_return std::nullopt;
 }
 
 void DeviceLocalLibraryBatchTask::discardTerminal() {
     if (canDiscard()) forget();
 }
 
-void DeviceLocalLibraryBatchTask::endTracking() {
-    check();
-    if (!canEndTracking()) throw Failure{QStringLiteral("task_result_not_missing")};
+std::optional<LocalLibraryBatchTask::Failure> DeviceLocalLibraryBatchTask::endTracking() {
+    if (auto failure = check()) return failure;
+    if (!canEndTracking()) return Failure{QStringLiteral("task_result_not_missing")};
     qWarning().noquote() << "[LibraryBatch] end_tracking task=" + taskId() + " action=" + nameOf(action());
     forget();
+    return std::nullopt;
 }
 
 bool DeviceLocalLibraryBatchTask::complete() const {
@@ -274,19 +288,23 @@ QList<MusicModel> DeviceLocalLibraryBatchTask::succeeded() const {
     return out;
 }
 
-std::unique_ptr<DeviceLocalLibraryBatchTask> DeviceLocalLibraryBatchTask::restore(Options options) {
+std::unique_ptr<DeviceLocalLibraryBatchTask> DeviceLocalLibraryBatchTask::restore(Options options, QString* error) {
+    const auto unreadable = [error](const QString& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
     const QString identity = options.gateway->deviceIdentity();
     const QString serial = options.gateway->deviceSn().trimmed().toUpper();
     if (serial.isEmpty() || !options.preferences) return nullptr;
     const QVariant raw = options.preferences->value(storageKey(serial));
     if (!raw.isValid()) return nullptr;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(raw.toString().toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw Failure{QStringLiteral("Invalid stored library task")};
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(raw.toString().toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return unreadable(QStringLiteral("Invalid stored library task"));
     const QJsonObject entry = doc.object();
     if (!entry.value("request").isObject() || !entry.value("deviceSn").isString())
-        throw Failure{QStringLiteral("Invalid stored library task")};
+        return unreadable(QStringLiteral("Invalid stored library task"));
     const QJsonObject request = entry.value("request").toObject();
     if (entry.value("deviceSn").toString() != serial || request.value("deviceSn").toString() != serial) return nullptr;
 
@@ -296,9 +314,9 @@ std::unique_ptr<DeviceLocalLibraryBatchTask> DeviceLocalLibraryBatchTask::restor
         const QJsonObject ref = v.toObject();
         MusicModel song;
         song.path = ref.value("path").toString();
-        song.trackId = qint64(ref.value("trackId").toDouble());
-        song.startOffset = qint64(ref.value("startOffset").toDouble());
-        song.endOffset = qint64(ref.value("endOffset").toDouble());
+        song.trackId = storedTaskInteger(ref.value("trackId")).value_or(0);
+        song.startOffset = storedTaskInteger(ref.value("startOffset")).value_or(0);
+        song.endOffset = storedTaskInteger(ref.value("endOffset")).value_or(0);
         excludedKeys.insert(song.playbackIdentity());
         excludedSongs.append(song);
     }
@@ -309,11 +327,11 @@ std::unique_ptr<DeviceLocalLibraryBatchTask> DeviceLocalLibraryBatchTask::restor
     selection.songs = options.selection.songs + excludedSongs;
 
     const auto act = localLibraryBatchActionFromWire(request.value("action").toString());
-    if (!act) throw Failure{QStringLiteral("Unknown library task action")};
+    if (!act) return unreadable(QStringLiteral("Unknown library task action"));
     options.action = *act;
     options.selection = selection;
-    options.playlistId = optionalInteger(request.value("playlistId"));
-    options.expectedRevision = optionalInteger(request.value("expectedRevision"));
+    options.playlistId = storedTaskInteger(request.value("playlistId"));
+    options.expectedRevision = storedTaskInteger(request.value("expectedRevision"));
     options.playlistName = request.value("playlistName").toString();
     options.sortType = request.value("sortType").toString();
     options.format = request.value("format").toString();

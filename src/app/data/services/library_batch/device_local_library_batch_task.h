@@ -13,17 +13,17 @@ public:
     explicit DeviceLocalLibraryBatchTask(Options options, std::optional<QJsonObject> restoredRequest = {},
                                          bool submitted = false);
 
-    // The stored task of the current device, or none. Throws Failure when
+    // The stored task of the current device, or none; `error` tells when
     // the stored entry cannot be read.
-    static std::unique_ptr<DeviceLocalLibraryBatchTask> restore(Options options);
+    static std::unique_ptr<DeviceLocalLibraryBatchTask> restore(Options options, QString* error = nullptr);
 
     QCoro::Task<> run(Progress progress) override;
     QCoro::Task<> refreshStatus();
-    // Throws Failure when the task cannot be retried or the device changed.
-    QCoro::Task<> retryFailedItems(Progress progress);
+    // A failure when the task cannot be retried or the device changed.
+    QCoro::Task<std::optional<Failure>> retryFailedItems(Progress progress);
     void discardTerminal();
-    // Throws Failure unless the device no longer knows the task.
-    void endTracking();
+    // A failure unless the device no longer knows the task.
+    std::optional<Failure> endTracking();
 
     QString taskId() const;
     bool complete() const override;
@@ -40,13 +40,14 @@ public:
 
 private:
     QString deviceSnNow() const;
-    void check() const;
-    void accept(const ApiResult<LocalLibraryAllTaskStatus>& result, bool submission = false);
+    std::optional<Failure> check() const;
+    std::optional<Failure> accept(const ApiResult<LocalLibraryAllTaskStatus>& result, bool submission = false);
     QByteArray requestText() const;
-    void buildRequest();
+    std::optional<Failure> buildRequest();
     void persist();
     void forget();
-    QCoro::Task<> runSteps(Progress progress);
+    QCoro::Task<std::optional<Failure>> runSteps(Progress progress);
+    QCoro::Task<std::optional<Failure>> queryStatus();
 
     QString m_identity;
     QString m_serial;

@@ -29,7 +29,7 @@ public:
         Clock* clock = nullptr;
     };
 
-    // Raised inside a task and caught at its edge; `text` holds the code.
+    // Why a step stopped the task; `text` holds the code.
     struct Failure {
         QString text;
     };

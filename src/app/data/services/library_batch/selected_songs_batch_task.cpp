@@ -7,9 +7,10 @@ SelectedSongsBatchTask::SelectedSongsBatchTask(Options options) : LocalLibraryBa
     m_operationId = ApiCallHelpers::randomUuidV4();
 }
 
-void SelectedSongsBatchTask::checkDevice() const {
-    if (m_options.gateway->deviceIdentity() != m_identity) throw Failure{QStringLiteral("device_changed")};
-    if (!isActive()) throw Failure{QStringLiteral("cancelled")};
+std::optional<LocalLibraryBatchTask::Failure> SelectedSongsBatchTask::checkDevice() const {
+    if (m_options.gateway->deviceIdentity() != m_identity) return Failure{QStringLiteral("device_changed")};
+    if (!isActive()) return Failure{QStringLiteral("cancelled")};
+    return std::nullopt;
 }
 
 qint64 SelectedSongsBatchTask::total() const {
@@ -38,7 +39,7 @@ void SelectedSongsBatchTask::report(const Progress& progress) const {
     if (progress) progress(m_succeededKeys.size(), total());
 }
 
-QCoro::Task<> SelectedSongsBatchTask::resolveSelection() {
+QCoro::Task<std::optional<LocalLibraryBatchTask::Failure>> SelectedSongsBatchTask::resolveSelection() {
     const LocalLibrarySelectionSnapshot& selection = m_options.selection;
     QList<QString> order;
     QHash<QString, MusicModel> map;
@@ -57,18 +58,18 @@ QCoro::Task<> SelectedSongsBatchTask::resolveSelection() {
         order.clear();
         map.clear();
         for (int page = 0;; ++page) {
-            checkDevice();
+            if (auto failure = checkDevice()) co_return failure;
             const auto result =
                 co_await m_options.gateway->loadPage(page, m_options.sortType, m_options.format);
-            checkDevice();
-            if (!result.ok()) throw Failure{result.error.toString()};
+            if (auto failure = checkDevice()) co_return failure;
+            if (!result.ok()) co_return Failure{result.error.toString()};
             const qsizetype before = map.size();
             for (const MusicModel& song : *result) add(song);
             if (result->size() < kPageSize) break;
-            if (map.size() == before) throw Failure{QStringLiteral("library_page_repeated")};
+            if (map.size() == before) co_return Failure{QStringLiteral("library_page_repeated")};
             if (hasAll()) break;
         }
-        if (!hasAll()) throw Failure{QStringLiteral("selection_changed")};
+        if (!hasAll()) co_return Failure{QStringLiteral("selection_changed")};
     }
     m_order.clear();
     m_resolved.clear();
@@ -77,8 +78,9 @@ QCoro::Task<> SelectedSongsBatchTask::resolveSelection() {
         m_order.append(key);
         m_resolved.insert(key, map.value(key));
     }
-    if (m_order.isEmpty()) throw Failure{QStringLiteral("empty_selection")};
+    if (m_order.isEmpty()) co_return Failure{QStringLiteral("empty_selection")};
     m_isResolved = true;
+    co_return std::nullopt;
 }
 
 LocalLibraryBatchRequest SelectedSongsBatchTask::makeBatchRequest(const QList<MusicModel>& batch) const {
@@ -110,13 +112,14 @@ QList<MusicModel> SelectedSongsBatchTask::fillBatch(const QSet<QString>& handled
     return probe.tracks;
 }
 
-QCoro::Task<> SelectedSongsBatchTask::runSteps(const Progress& progress) {
-    checkDevice();
+QCoro::Task<std::optional<LocalLibraryBatchTask::Failure>> SelectedSongsBatchTask::runSteps(const Progress& progress) {
+    if (auto failure = checkDevice()) co_return failure;
     if (action() == LocalLibraryBatchAction::assignPlaylist) {
-        if (m_options.playlistId.value_or(0) < 1) throw Failure{QStringLiteral("INVALID_ARGUMENT")};
-        if (m_options.expectedRevision.value_or(0) < 1) throw Failure{QStringLiteral("UNSUPPORTED_VERSION")};
+        if (m_options.playlistId.value_or(0) < 1) co_return Failure{QStringLiteral("INVALID_ARGUMENT")};
+        if (m_options.expectedRevision.value_or(0) < 1) co_return Failure{QStringLiteral("UNSUPPORTED_VERSION")};
     }
-    if (!m_isResolved) co_await resolveSelection();
+    if (!m_isResolved)
+        if (auto failure = co_await resolveSelection()) co_return failure;
     report(progress);
 
     if (action() == LocalLibraryBatchAction::createPlaylist && !m_options.playlistId) {
@@ -127,39 +130,39 @@ QCoro::Task<> SelectedSongsBatchTask::runSteps(const Progress& progress) {
             if (!m_options.playlistName.isEmpty()) create.playlistName = m_options.playlistName;
             m_pending = create;
         }
-        checkDevice();
+        if (auto failure = checkDevice()) co_return failure;
         const auto result = co_await m_options.gateway->submit(*m_pending);
-        checkDevice();
-        if (!result.ok()) throw Failure{result.error.toString()};
+        if (auto failure = checkDevice()) co_return failure;
+        if (!result.ok()) co_return Failure{result.error.toString()};
         if (result->success && !result->outcomeUnknown && result->playlistId.value_or(0) > 0) {
             m_options.playlistId = result->playlistId;
             m_pending.reset();
         } else {
             m_lastReason = result->reason;
             if (!result->success && !result->outcomeUnknown) m_pending.reset();
-            co_return;
+            co_return std::nullopt;
         }
     }
 
     QSet<QString> handled;
     for (;;) {
-        checkDevice();
+        if (auto failure = checkDevice()) co_return failure;
         const QList<MusicModel> batch = fillBatch(handled);
-        if (!m_pending && batch.isEmpty()) co_return;
+        if (!m_pending && batch.isEmpty()) co_return std::nullopt;
         if (!m_pending) m_pending = makeBatchRequest(batch);
         const LocalLibraryBatchRequest request = *m_pending;
         const auto result = co_await m_options.gateway->submit(request);
-        checkDevice();
-        if (!result.ok()) throw Failure{result.error.toString()};
+        if (auto failure = checkDevice()) co_return failure;
+        if (!result.ok()) co_return Failure{result.error.toString()};
         const LocalLibraryBatchResponse& receipt = *result;
         if (!receipt.success) {
             m_lastReason = receipt.reason;
             if (!receipt.outcomeUnknown) m_pending.reset();
-            co_return;
+            co_return std::nullopt;
         }
         if (action() == LocalLibraryBatchAction::assignPlaylist) {
             if (receipt.revisionAfter.value_or(0) < request.expectedRevision.value_or(0))
-                throw Failure{QStringLiteral("Missing playlist revision receipt")};
+                co_return Failure{QStringLiteral("Missing playlist revision receipt")};
             if (!receipt.outcomeUnknown) m_options.expectedRevision = receipt.revisionAfter;
         }
         QSet<qint64> indexes;
@@ -168,7 +171,7 @@ QCoro::Task<> SelectedSongsBatchTask::runSteps(const Progress& progress) {
             indexes.insert(outcome.index);
         }
         if (receipt.outcomes.size() != request.tracks.size() || indexes.size() != request.tracks.size())
-            throw Failure{QStringLiteral("Incomplete batch outcomes")};
+            co_return Failure{QStringLiteral("Incomplete batch outcomes")};
         bool unknown = receipt.outcomeUnknown;
         for (const auto& outcome : receipt.outcomes) {
             const QString key = request.tracks.at(outcome.index).playbackIdentity();
@@ -181,7 +184,7 @@ QCoro::Task<> SelectedSongsBatchTask::runSteps(const Progress& progress) {
             handled.insert(key);
         }
         report(progress);
-        if (unknown) co_return;
+        if (unknown) co_return std::nullopt;
         m_pending.reset();
     }
 }
@@ -190,10 +193,8 @@ QCoro::Task<> SelectedSongsBatchTask::run(Progress progress) {
     if (m_running) co_return;
     m_running = true;
     m_lastReason.clear();
-    try {
-        co_await runSteps(progress);
-    } catch (const Failure& failure) {
-        m_lastReason = failure.text;
+    if (const auto failure = co_await runSteps(progress)) {
+        m_lastReason = failure->text;
         qWarning().noquote() << "[LibraryBatch] selected_failed action=" + nameOf(action()) + " reason=" + m_lastReason;
     }
     m_running = false;

@@ -22,9 +22,9 @@ public:
     std::optional<qint64> playlistId() const { return m_options.playlistId; }
 
 private:
-    void checkDevice() const;
-    QCoro::Task<> resolveSelection();
-    QCoro::Task<> runSteps(const Progress& progress);
+    std::optional<Failure> checkDevice() const;
+    QCoro::Task<std::optional<Failure>> resolveSelection();
+    QCoro::Task<std::optional<Failure>> runSteps(const Progress& progress);
     LocalLibraryBatchRequest makeBatchRequest(const QList<MusicModel>& batch) const;
     QList<MusicModel> fillBatch(const QSet<QString>& handled) const;
     void report(const Progress& progress) const;

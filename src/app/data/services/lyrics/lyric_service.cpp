@@ -1,40 +1,22 @@
 #include "data/services/lyrics/lyric_service.h"
 #include "core/json/json_reader.h"
 #include "core/policies/local_track_path_utils.h"
+#include "core/net/strict_percent_decoding.h"
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 
 namespace {
 
 QString orNull(const QString& text) { return text.isNull() ? QStringLiteral("null") : text; }
 QString orNull(std::optional<int> value) { return value ? QString::number(*value) : QStringLiteral("null"); }
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-// Strict percent-decoding: a malformed escape or invalid UTF-8 is an error,
-// not something to pass through half-decoded.
-QString percentDecodeStrict(const QString& text) {
-    const QByteArray in = text.toUtf8();
-    QByteArray out;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] != '%') {
-            out += in[i];
-            continue;
-        }
-        if (i + 2 >= in.size() || !isxdigit(uchar(in[i + 1])) || !isxdigit(uchar(in[i + 2])))
-            throw std::invalid_argument("Illegal percent encoding in URI");
-        out += char(in.mid(i + 1, 2).toInt(nullptr, 16));
-        i += 2;
-    }
-    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString result = decoder(out);
-    if (decoder.hasError()) throw std::invalid_argument("Invalid UTF-8 in percent encoding");
-    return result;
+QString lyricDecodingError(StrictPercentDecoding::Failure failure) {
+    return failure == StrictPercentDecoding::Failure::InvalidUtf8 ? QStringLiteral("Invalid UTF-8 in percent encoding")
+                                                                  : QStringLiteral("Illegal percent encoding in URI");
 }
 
 std::optional<QString> tagValue(const QString& line, const QString& tag) {
@@ -85,7 +67,7 @@ QString LyricService::stripTrackSuffix(const QString& text) {
     return trimmed;
 }
 
-std::optional<QString> LyricService::extractKugouHifiSongId(const QString& text) {
+std::optional<QString> LyricService::extractKugouHifiSongId(const QString& text, QString* error) {
     const QString value = stripTrackSuffix(text);
     if (value.isEmpty()) return std::nullopt;
     const QString prefix = QString::fromLatin1(kKugouHifiExternalPrefix);
@@ -100,7 +82,13 @@ std::optional<QString> LyricService::extractKugouHifiSongId(const QString& text)
     static const QRegularExpression param(QStringLiteral("(?:songId|song_id|id)=([^&]+)"),
                                           QRegularExpression::CaseInsensitiveOption);
     if (const auto match = param.match(value); match.hasMatch()) {
-        const QString id = percentDecodeStrict(match.captured(1)).trimmed();
+        StrictPercentDecoding::Failure failure{};
+        const auto decoded = StrictPercentDecoding::decode(match.captured(1), &failure);
+        if (!decoded) {
+            if (error) *error = lyricDecodingError(failure);
+            return std::nullopt;
+        }
+        const QString id = decoded->trimmed();
         if (!id.isEmpty()) return id;
     }
     const QUrl url(value, QUrl::StrictMode);
@@ -121,10 +109,15 @@ std::optional<QString> LyricService::extractKugouHifiSongId(const QString& text)
 
 std::optional<LyricService::FallbackQuery> LyricService::buildKugouHifiFallbackQuery(
     const QString& musicPath, const QString& remoteSourceId, const QString& songId, const QString& sourcePlatform,
-    std::optional<int> trackId) {
-    const auto fromRemote = extractKugouHifiSongId(remoteSourceId);
-    const auto fromPath = extractKugouHifiSongId(musicPath);
-    std::optional<QString> id = extractKugouHifiSongId(songId);
+    std::optional<int> trackId, QString* error) {
+    QString undecodable;
+    const auto fromRemote = extractKugouHifiSongId(remoteSourceId, &undecodable);
+    const auto fromPath = extractKugouHifiSongId(musicPath, &undecodable);
+    std::optional<QString> id = extractKugouHifiSongId(songId, &undecodable);
+    if (!undecodable.isEmpty()) {
+        if (error) *error = undecodable;
+        return std::nullopt;
+    }
     if (!id) id = fromRemote;
     if (!id) id = fromPath;
     if (!id) return std::nullopt;
@@ -152,60 +145,56 @@ LyricLoadState LyricService::resolveLoadState(const std::optional<QJsonObject>& 
 }
 
 QCoro::Task<LyricLoadResult> LyricService::loadLyricForSong(Query song) {
-    try {
-        song.title = cleanSongName(song.title);
-        if (song.musicPath.isEmpty() && song.title.isEmpty() && song.songId.isEmpty() && song.remoteSourceId.isEmpty()) {
-            qDebug().noquote() << "[LyricService] 缺少歌词查询参数";
-            co_return LyricLoadResult::failure();
-        }
-        co_return co_await fetchLyricFromNetwork(std::move(song));
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "[LyricService] 加载歌词失败: " + errorText(e);
+    song.title = cleanSongName(song.title);
+    if (song.musicPath.isEmpty() && song.title.isEmpty() && song.songId.isEmpty() && song.remoteSourceId.isEmpty()) {
+        qDebug().noquote() << "[LyricService] 缺少歌词查询参数";
+        co_return LyricLoadResult::failure();
     }
-    co_return LyricLoadResult::failure();
+    co_return co_await fetchLyricFromNetwork(std::move(song));
 }
 
 QCoro::Task<LyricLoadResult> LyricService::fetchLyricFromNetwork(Query query) {
-    try {
-        qDebug().noquote() << "[LyricService] 开始请求歌词: songName=" + query.title + ", artist=" + orNull(query.artist) +
-                                  ", musicPath=" + orNull(query.musicPath) + ", trackId=" + orNull(query.trackId) +
-                                  ", sourcePlatform=" + orNull(query.sourcePlatform) + ", songId=" +
-                                  orNull(query.songId) + ", remoteSourceId=" + orNull(query.remoteSourceId);
-        const Fetcher ask = m_fetcher;  // a copy: called again after the first co_await
-        if (!ask) throw std::runtime_error("no device client");
-        std::optional<QJsonObject> reply = co_await ask(query);
-        if (resolveLoadState(reply) == LyricLoadState::notFound) {
-            const auto fallback = buildKugouHifiFallbackQuery(query.musicPath, query.remoteSourceId, query.songId,
-                                                              query.sourcePlatform, query.trackId);
-            if (fallback) {
-                qDebug().noquote() << "[LyricService] 酷狗歌词首查未命中，使用外部路径重试: musicPath=" +
-                                          fallback->musicPath;
-                Query retry = query;
-                retry.musicPath = fallback->musicPath;
-                retry.remoteSourceId = fallback->remoteSourceId;
-                retry.songId = fallback->songId;
-                retry.sourcePlatform = QString::fromLatin1(kKugouHifiPackage);
-                retry.trackId = std::nullopt;
-                reply = co_await ask(retry);
-            }
+    const auto failed = [](const QString& why) {
+        qWarning().noquote() << "[LyricService] 请求歌词失败: " + why;
+        return LyricLoadResult::failure();
+    };
+    qDebug().noquote() << "[LyricService] 开始请求歌词: songName=" + query.title + ", artist=" + orNull(query.artist) +
+                              ", musicPath=" + orNull(query.musicPath) + ", trackId=" + orNull(query.trackId) +
+                              ", sourcePlatform=" + orNull(query.sourcePlatform) + ", songId=" +
+                              orNull(query.songId) + ", remoteSourceId=" + orNull(query.remoteSourceId);
+    const Fetcher ask = m_fetcher;  // a copy: called again after the first co_await
+    if (!ask) co_return failed(QStringLiteral("no device client"));
+    std::optional<QJsonObject> reply = co_await ask(query);
+    if (resolveLoadState(reply) == LyricLoadState::notFound) {
+        QString undecodable;
+        const auto fallback = buildKugouHifiFallbackQuery(query.musicPath, query.remoteSourceId, query.songId,
+                                                          query.sourcePlatform, query.trackId, &undecodable);
+        if (!undecodable.isEmpty()) co_return failed(undecodable);
+        if (fallback) {
+            qDebug().noquote() << "[LyricService] 酷狗歌词首查未命中，使用外部路径重试: musicPath=" +
+                                      fallback->musicPath;
+            Query retry = query;
+            retry.musicPath = fallback->musicPath;
+            retry.remoteSourceId = fallback->remoteSourceId;
+            retry.songId = fallback->songId;
+            retry.sourcePlatform = QString::fromLatin1(kKugouHifiPackage);
+            retry.trackId = std::nullopt;
+            reply = co_await ask(retry);
         }
-        const QString content = reply ? JsonReader::text(reply->value(QStringLiteral("lyrics"))) : QString();
-        const bool hasData = (reply && reply->value(QStringLiteral("hasData")) == QJsonValue(true)) || !content.isEmpty();
-        const LyricLoadState state = resolveLoadState(reply);
-        if (state == LyricLoadState::ready && hasData && !content.isEmpty()) {
-            LyricModel model = parseLrcContent(content);
-            if (model.lines.isEmpty()) co_return LyricLoadResult::failure();
-            const QJsonValue source = reply->value(QStringLiteral("fetchSource"));
-            std::optional<QString> fetchSource;
-            if (!source.isNull() && !source.isUndefined()) fetchSource = JsonReader::text(source);
-            co_return LyricLoadResult{LyricLoadState::ready, std::move(model), fetchSource};
-        }
-        qDebug().noquote() << "[LyricService] 歌词请求状态: " + lyricLoadStateText(state);
-        co_return LyricLoadResult{state, std::nullopt, std::nullopt};
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "[LyricService] 请求歌词失败: " + errorText(e);
     }
-    co_return LyricLoadResult::failure();
+    const QString content = reply ? JsonReader::text(reply->value(QStringLiteral("lyrics"))) : QString();
+    const bool hasData = (reply && reply->value(QStringLiteral("hasData")) == QJsonValue(true)) || !content.isEmpty();
+    const LyricLoadState state = resolveLoadState(reply);
+    if (state == LyricLoadState::ready && hasData && !content.isEmpty()) {
+        LyricModel model = parseLrcContent(content);
+        if (model.lines.isEmpty()) co_return LyricLoadResult::failure();
+        const QJsonValue source = reply->value(QStringLiteral("fetchSource"));
+        std::optional<QString> fetchSource;
+        if (!source.isNull() && !source.isUndefined()) fetchSource = JsonReader::text(source);
+        co_return LyricLoadResult{LyricLoadState::ready, std::move(model), fetchSource};
+    }
+    qDebug().noquote() << "[LyricService] 歌词请求状态: " + lyricLoadStateText(state);
+    co_return LyricLoadResult{state, std::nullopt, std::nullopt};
 }
 
 LyricModel LyricService::parseLrcContent(const QString& text) {

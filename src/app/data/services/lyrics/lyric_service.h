@@ -45,13 +45,14 @@ public:
 
     static QString cleanSongName(const QString& name);
     static LyricLoadState resolveLoadState(const std::optional<QJsonObject>& reply);
-    // Throws std::invalid_argument for an undecodable percent escape in an id.
+    // None, with the reason in `error`, for an undecodable percent escape in an id.
     static std::optional<FallbackQuery> buildKugouHifiFallbackQuery(const QString& musicPath,
                                                                     const QString& remoteSourceId,
                                                                     const QString& songId,
                                                                     const QString& sourcePlatform,
-                                                                    std::optional<int> trackId);
-    static std::optional<QString> extractKugouHifiSongId(const QString& text);
+                                                                    std::optional<int> trackId,
+                                                                    QString* error = nullptr);
+    static std::optional<QString> extractKugouHifiSongId(const QString& text, QString* error = nullptr);
     static QString stripTrackSuffix(const QString& text);
 
 private:

@@ -47,10 +47,19 @@ QCoro::Task<bool> SingerPhotoCacheService::preload(QList<Artist> artists) {
     const auto failAll = [&](const QStringList& names) {
         for (const QString& name : names) m_failures.insert(name, now);
     };
+    const auto requestFailed = [&](const QString& why) {
+        failAll(requested);
+        qDebug().noquote() << "SingerPhotoCacheService: preload singer photos failed: " + why;
+    };
     bool decodedAny = false;
-    try {
-        if (!m_fetcher) throw std::runtime_error("no device client");
-        const PhotoReply reply = co_await m_fetcher(entries);
+    std::optional<PhotoReply> answer;
+    if (m_fetcher) answer = co_await m_fetcher(entries);
+    if (!m_fetcher) {
+        requestFailed(QStringLiteral("no device client"));
+    } else if (!answer) {
+        requestFailed(QStringLiteral("request failed"));
+    } else {
+        const PhotoReply& reply = *answer;
         if (reply.code == 1 && !reply.items.isEmpty()) {
             QSet<QString> decoded;
             for (const PhotoItem& item : reply.items) {
@@ -76,10 +85,6 @@ QCoro::Task<bool> SingerPhotoCacheService::preload(QList<Artist> artists) {
         } else {
             failAll(requested);
         }
-    } catch (const std::exception& error) {
-        failAll(requested);
-        qDebug().noquote() << "SingerPhotoCacheService: preload singer photos failed: " + QString::fromUtf8(error.what());
-        decodedAny = false;
     }
     for (const QString& name : std::as_const(requested)) m_inFlight.remove(name);
     co_return decodedAny;

@@ -34,8 +34,9 @@ public:
         QList<PhotoItem> items;
     };
     // Sends the entries ({"artistName", "artistPath"}) to the device in one
-    // request; the device API client's singer photo call. May throw.
-    using Fetcher = std::function<QCoro::Task<PhotoReply>(QJsonArray entries)>;
+    // request; the device API client's singer photo call. None when the
+    // request itself failed.
+    using Fetcher = std::function<QCoro::Task<std::optional<PhotoReply>>(QJsonArray entries)>;
 
     static constexpr qint64 kFailureWindowMs = 30'000;
     // Photos are kept for the session but bounded; the oldest stored leaves first.

@@ -1,5 +1,6 @@
 #include "data/services/preferences/preferences_utils.h"
 #include "core/async/clock.h"
+#include "core/json/ordered_json.h"
 #include "core/net/normalize_device_identifier.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
@@ -30,15 +31,24 @@ std::optional<QString> readSn(const QJsonObject& record) {
 
 QString address(const QJsonObject& record) { return record.value(QStringLiteral("address")).toString(); }
 
-QString scalarJson(const QJsonValue& v) {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+// A saved device's members in the stored order; members beyond the known ones follow.
+OrderedJson orderedSavedDevice(const QJsonObject& record) {
+    static const QStringList order{QStringLiteral("name"),  QStringLiteral("address"),
+                                   QStringLiteral("port"),  QStringLiteral("lastConnectedTime"),
+                                   QStringLiteral("model"), QStringLiteral("sn")};
+    OrderedJson ordered;
+    for (const auto& key : order)
+        if (record.contains(key)) ordered.set(key, record.value(key));
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (!order.contains(it.key())) ordered.set(it.key(), it.value());
+    return ordered;
 }
 
 QString devicesJson(const QList<QJsonObject>& devices) {
-    QStringList parts;
-    for (const auto& d : devices) parts.append(PreferencesUtils::savedDeviceJson(d));
-    return u'[' + parts.join(u',') + u']';
+    QList<OrderedJson> ordered;
+    ordered.reserve(devices.size());
+    for (const auto& d : devices) ordered.append(orderedSavedDevice(d));
+    return QString::fromUtf8(OrderedJson::listToJson(ordered));
 }
 
 QString portText(const QJsonObject& record) {
@@ -77,18 +87,7 @@ QStringList PreferencesUtils::readList(const QString& key) {
 }
 
 QString PreferencesUtils::savedDeviceJson(const QJsonObject& record) {
-    static const QStringList order{QStringLiteral("name"),  QStringLiteral("address"),
-                                   QStringLiteral("port"),  QStringLiteral("lastConnectedTime"),
-                                   QStringLiteral("model"), QStringLiteral("sn")};
-    QStringList members;
-    auto add = [&](const QString& key) {
-        members.append(scalarJson(key) + u':' + scalarJson(record.value(key)));
-    };
-    for (const auto& key : order)
-        if (record.contains(key)) add(key);
-    for (auto it = record.begin(); it != record.end(); ++it)
-        if (!order.contains(it.key())) add(it.key());
-    return u'{' + members.join(u',') + u'}';
+    return QString::fromUtf8(orderedSavedDevice(record).toJson());
 }
 
 std::optional<QJsonObject> PreferencesUtils::getLastConnectedDevice() {

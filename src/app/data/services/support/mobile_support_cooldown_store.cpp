@@ -19,21 +19,22 @@ QString MobileSupportCooldownStore::typeText(MobileSupportCooldownType type) {
                                                        : QStringLiteral("MobileSupportCooldownType.diagnosticLogs");
 }
 
-QString MobileSupportCooldownStore::storageKey(const QString& identifier, MobileSupportCooldownType type) {
+std::optional<QString> MobileSupportCooldownStore::storageKey(const QString& identifier, MobileSupportCooldownType type) {
     const QString trimmed = identifier.trimmed();
-    if (trimmed.isEmpty()) throw std::invalid_argument("Invalid argument (deviceIdentifier): must not be empty");
+    if (trimmed.isEmpty()) return std::nullopt;
     const QByteArray encoded =
         trimmed.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return QString::fromLatin1(kKeyPrefix) + u'.' + QString::fromLatin1(encoded) + u'.' + typeKey(type);
 }
 
-QCoro::Task<> MobileSupportCooldownStore::save(const QString& identifier, MobileSupportCooldownType type,
-                                               const QDateTime& until) {
-    const QString key = storageKey(identifier, type);
+QCoro::Task<bool> MobileSupportCooldownStore::save(const QString& identifier, MobileSupportCooldownType type,
+                                                   const QDateTime& until) {
+    const std::optional<QString> key = storageKey(identifier, type);
+    if (!key) co_return false;
     const QDateTime utc = until.toUTC();
-    if (utc > nowUtc()) m_preferences.setValue(key, qint64(utc.toMSecsSinceEpoch()));
-    else m_preferences.remove(key);
-    co_return;
+    if (utc > nowUtc()) m_preferences.setValue(*key, qint64(utc.toMSecsSinceEpoch()));
+    else m_preferences.remove(*key);
+    co_return true;
 }
 
 std::optional<QDateTime> MobileSupportCooldownStore::readActiveUntil(const QString& key) {
@@ -47,9 +48,12 @@ std::optional<QDateTime> MobileSupportCooldownStore::readActiveUntil(const QStri
     return std::nullopt;
 }
 
-QCoro::Task<MobileSupportCooldownState> MobileSupportCooldownStore::load(const QString& identifier) {
+QCoro::Task<std::optional<MobileSupportCooldownState>> MobileSupportCooldownStore::load(const QString& identifier) {
+    const auto feedbackKey = storageKey(identifier, MobileSupportCooldownType::feedback);
+    const auto logsKey = storageKey(identifier, MobileSupportCooldownType::diagnosticLogs);
+    if (!feedbackKey || !logsKey) co_return std::nullopt;
     MobileSupportCooldownState state;
-    state.feedbackUntil = readActiveUntil(storageKey(identifier, MobileSupportCooldownType::feedback));
-    state.diagnosticLogsUntil = readActiveUntil(storageKey(identifier, MobileSupportCooldownType::diagnosticLogs));
+    state.feedbackUntil = readActiveUntil(*feedbackKey);
+    state.diagnosticLogsUntil = readActiveUntil(*logsKey);
     co_return state;
 }

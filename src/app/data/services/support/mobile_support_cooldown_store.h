@@ -23,13 +23,15 @@ public:
 
     explicit MobileSupportCooldownStore(PreferencesPlugin& preferences, Clock* clock = nullptr);
 
-    // Both throw std::invalid_argument for a blank identifier.
-    QCoro::Task<> save(const QString& identifier, MobileSupportCooldownType type, const QDateTime& until);
-    QCoro::Task<MobileSupportCooldownState> load(const QString& identifier);
+    // A blank identifier names no player: save stores nothing and answers
+    // false, load answers none.
+    QCoro::Task<bool> save(const QString& identifier, MobileSupportCooldownType type, const QDateTime& until);
+    QCoro::Task<std::optional<MobileSupportCooldownState>> load(const QString& identifier);
 
     static QString typeKey(MobileSupportCooldownType type);
     static QString typeText(MobileSupportCooldownType type);
-    static QString storageKey(const QString& identifier, MobileSupportCooldownType type);
+    // None for a blank identifier.
+    static std::optional<QString> storageKey(const QString& identifier, MobileSupportCooldownType type);
 
 private:
     std::optional<QDateTime> readActiveUntil(const QString& key);

@@ -1,5 +1,6 @@
 #include "data/services/support/mobile_support_service.h"
 #include "core/async/clock.h"
+#include "core/json/json_reader.h"
 #include "core/net/normalize_device_identifier.h"
 #include "platform/package_info_plugin.h"
 #include "platform/plugin_registry.h"
@@ -17,7 +18,7 @@
 #include <QSslError>
 #include <QSysInfo>
 #include <QTimeZone>
-#include <stdexcept>
+#include <limits>
 
 namespace {
 
@@ -49,20 +50,21 @@ QUrl MobileSupportService::baseUrl() const {
     return url;
 }
 
-QCoro::Task<MobileDeviceIdentity> MobileSupportService::loadDeviceIdentity(const QString& currentSerial,
-                                                                           bool hasCurrentDevice) {
+QCoro::Task<MobileSupportService::Outcome<MobileDeviceIdentity>> MobileSupportService::loadDeviceIdentity(
+    const QString& currentSerial, bool hasCurrentDevice) {
+    using Result = Outcome<MobileDeviceIdentity>;
     if (const auto id = normalizeDeviceIdentifier(currentSerial)) {
         qInfo().noquote() << "[MobileSupport] device identity resolved source=current_device";
-        co_return MobileDeviceIdentity{*id};
+        co_return Result::success(MobileDeviceIdentity{*id});
     }
     if (!hasCurrentDevice && m_options.storedDeviceSn) {
         if (const auto id = normalizeDeviceIdentifier(m_options.storedDeviceSn())) {
             qInfo().noquote() << "[MobileSupport] device identity resolved source=stored_cache";
-            co_return MobileDeviceIdentity{*id};
+            co_return Result::success(MobileDeviceIdentity{*id});
         }
     }
-    throw MobileSupportException(QStringLiteral("请先连接支持问题反馈的维珊尼设备"),
-                                 QStringLiteral("missing_device_identity"));
+    co_return Result::failure(MobileSupportError(QStringLiteral("请先连接支持问题反馈的维珊尼设备"),
+                                                 QStringLiteral("missing_device_identity")));
 }
 
 bool MobileSupportService::matchesPinnedCertificate(const QByteArray& certificateDer, const QString& host, int port,
@@ -78,15 +80,16 @@ bool MobileSupportService::matchesPinnedOtaCertificate(const QByteArray& certifi
                                     kDefaultPort);
 }
 
-void MobileSupportService::ensureTlsTrust() {
-    if (m_pinnedDer) return;
+std::optional<MobileSupportError> MobileSupportService::ensureTlsTrust() {
+    if (m_pinnedDer) return std::nullopt;
     QFile asset(m_options.certificateAssetPath);
     if (!asset.open(QIODevice::ReadOnly))
-        throw std::runtime_error("support certificate asset unreadable: " + m_options.certificateAssetPath.toStdString());
+        return MobileSupportError(QStringLiteral("support certificate asset unreadable: ") + m_options.certificateAssetPath);
     const auto der = QByteArray::fromBase64Encoding(asset.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!der || (*der).isEmpty()) throw std::runtime_error("support certificate asset is not valid Base64");
+    if (!der || (*der).isEmpty()) return MobileSupportError(QStringLiteral("support certificate asset is not valid Base64"));
     m_pinnedDer = *der;
     qInfo().noquote() << "[MobileSupport] OTA trust configured mode=certificate-pinning";
+    return std::nullopt;
 }
 
 void MobileSupportService::applyPinning(QNetworkReply* reply) {
@@ -116,7 +119,7 @@ QList<QPair<QString, QString>> MobileSupportService::collectMetadata(
     return metadata;
 }
 
-MobileSupportResult MobileSupportService::parseResult(const QJsonObject& reply) {
+MobileSupportService::Outcome<MobileSupportResult> MobileSupportService::parseResult(const QJsonObject& reply) {
     const QJsonValue id = reply.value(QStringLiteral("feedback_id"));
     const QJsonValue ticket = reply.value(QStringLiteral("ticket_no"));
     const auto text = [](const QJsonValue& v) {
@@ -127,19 +130,21 @@ MobileSupportResult MobileSupportService::parseResult(const QJsonObject& reply) 
     MobileSupportResult result{text(id), text(ticket)};
     if (reply.value(QStringLiteral("success")) != QJsonValue(true) || result.feedbackId.isEmpty() ||
         result.ticketNo.isEmpty())
-        throw MobileSupportException(QStringLiteral("服务器返回的反馈结果无效"));
-    return result;
+        return Outcome<MobileSupportResult>::failure(MobileSupportError(QStringLiteral("服务器返回的反馈结果无效")));
+    return Outcome<MobileSupportResult>::success(result);
 }
 
-MobileSupportException MobileSupportService::mapFailure(std::optional<int> httpStatus,
+MobileSupportError MobileSupportService::mapFailure(std::optional<int> httpStatus,
                                                         const std::optional<QJsonObject>& body,
                                                         const QString& clientMessage) {
     std::optional<QString> code;
     std::optional<int> retry;
     if (body) {
         if (const QJsonValue v = body->value(QStringLiteral("error")); v.isString()) code = v.toString();
+        // A delay past int range is no delay the app can use.
         if (const QJsonValue v = body->value(QStringLiteral("retry_after_seconds")); v.isDouble())
-            retry = int(v.toDouble());
+            if (const auto seconds = JsonReader::wholeNumber(v); seconds && qAbs(*seconds) <= std::numeric_limits<int>::max())
+                retry = int(*seconds);
     }
     if (code == u"rate_limited")
         return {QStringLiteral("操作过于频繁，请在 %1 秒后重试").arg(retry.value_or(60)), code, retry};
@@ -157,7 +162,8 @@ MobileSupportException MobileSupportService::mapFailure(std::optional<int> httpS
     return {message, code, retry};
 }
 
-QCoro::Task<MobileSupportResult> MobileSupportService::finish(const QString& operation, QNetworkReply* rawReply) {
+QCoro::Task<MobileSupportService::Outcome<MobileSupportResult>> MobileSupportService::finish(const QString& operation,
+                                                                                          QNetworkReply* rawReply) {
     std::unique_ptr<QNetworkReply> reply(rawReply);
     co_await qCoro(reply.get()).waitForFinished();
     const QByteArray body = reply->readAll();
@@ -171,17 +177,17 @@ QCoro::Task<MobileSupportResult> MobileSupportService::finish(const QString& ope
                                     " uri=" + url.scheme() + "://" + url.host() + url.path() +
                                     " message=" + reply->errorString() + " cause=" + QString::number(reply->error());
         const QJsonDocument doc = QJsonDocument::fromJson(body);
-        throw mapFailure(status, doc.isObject() ? std::optional(doc.object()) : std::nullopt, reply->errorString());
+        co_return Outcome<MobileSupportResult>::failure(
+            mapFailure(status, doc.isObject() ? std::optional(doc.object()) : std::nullopt, reply->errorString()));
     }
     co_return parseResult(QJsonDocument::fromJson(body).object());
 }
 
-QCoro::Task<MobileSupportResult> MobileSupportService::submitFeedback(QString category, QString contact,
-                                                                      QString content,
-                                                                      std::optional<MobileSupportDeviceInfo> deviceInfo,
-                                                                      MobileDeviceIdentity identity) {
+QCoro::Task<MobileSupportService::Outcome<MobileSupportResult>> MobileSupportService::submitFeedback(
+    QString category, QString contact, QString content, std::optional<MobileSupportDeviceInfo> deviceInfo,
+    MobileDeviceIdentity identity) {
     const auto metadata = collectMetadata(deviceInfo);
-    ensureTlsTrust();
+    if (auto untrusted = ensureTlsTrust()) co_return Outcome<MobileSupportResult>::failure(std::move(*untrusted));
     QJsonObject payload{{"device_identifier", identity.deviceIdentifier},
                         {"category", category},
                         {"content", content.trimmed()},
@@ -197,11 +203,12 @@ QCoro::Task<MobileSupportResult> MobileSupportService::submitFeedback(QString ca
     co_return co_await finish(QStringLiteral("feedback"), reply);
 }
 
-QCoro::Task<MobileSupportResult> MobileSupportService::uploadDiagnosticLogs(
+QCoro::Task<MobileSupportService::Outcome<MobileSupportResult>> MobileSupportService::uploadDiagnosticLogs(
     std::optional<MobileSupportDeviceInfo> deviceInfo, MobileDeviceIdentity identity,
     std::optional<QString> feedbackId) {
+    using Result = Outcome<MobileSupportResult>;
     const auto metadata = collectMetadata(deviceInfo);
-    ensureTlsTrust();
+    if (auto untrusted = ensureTlsTrust()) co_return Result::failure(std::move(*untrusted));
     const QDateTime now = (m_options.clock ? *m_options.clock : Clock::system()).now();
     QJsonObject manifest{
         {"schema_version", 1},
@@ -212,40 +219,39 @@ QCoro::Task<MobileSupportResult> MobileSupportService::uploadDiagnosticLogs(
         {"feedback_id", feedbackId ? QJsonValue(*feedbackId) : QJsonValue(QJsonValue::Null)},
     };
     for (const auto& [key, value] : metadata) manifest.insert(key, value);
-    if (!m_options.buildArchive) throw std::runtime_error("diagnostic log archive unavailable");
-    const QString archivePath = co_await m_options.buildArchive(manifest);
+    if (!m_options.buildArchive) co_return Result::failure(MobileSupportError(QStringLiteral("diagnostic log archive unavailable")));
+    const std::optional<QString> archivePath = co_await m_options.buildArchive(manifest);
+    if (!archivePath) co_return Result::failure(MobileSupportError(QStringLiteral("diagnostic log archive unavailable")));
 
-    std::exception_ptr failure;
-    MobileSupportResult result;
-    try {
-        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        form->append(textPart(QStringLiteral("device_identifier"), identity.deviceIdentifier));
-        if (feedbackId && !feedbackId->isEmpty()) form->append(textPart(QStringLiteral("feedback_id"), *feedbackId));
-        for (const auto& [key, value] : metadata) form->append(textPart(key, value));
-        auto* file = new QFile(archivePath, form);
-        if (!file->open(QIODevice::ReadOnly)) {
-            delete form;
-            throw std::runtime_error("diagnostic log archive unreadable");
-        }
-        QHttpPart filePart;
-        filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QStringLiteral("form-data; name=\"file\"; filename=\"%1\"")
-                               .arg(QFileInfo(archivePath).fileName()));
-        filePart.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/zip"));
-        filePart.setBodyDevice(file);
-        form->append(filePart);
-        QUrl url = baseUrl();
-        url.setPath(url.path() + QStringLiteral("/logs"));
-        QNetworkRequest request(url);
-        request.setTransferTimeout(kTransferTimeoutMs);
-        QNetworkReply* reply = m_options.network->post(request, form);
-        form->setParent(reply);
-        applyPinning(reply);
-        result = co_await finish(QStringLiteral("logs"), reply);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (m_options.deleteArchive) m_options.deleteArchive(archivePath);
-    if (failure) std::rethrow_exception(failure);
+    Result result = co_await sendArchive(*archivePath, metadata, identity, feedbackId);
+    if (m_options.deleteArchive) m_options.deleteArchive(*archivePath);
     co_return result;
+}
+
+QCoro::Task<MobileSupportService::Outcome<MobileSupportResult>> MobileSupportService::sendArchive(
+    const QString& archivePath, const QList<QPair<QString, QString>>& metadata, const MobileDeviceIdentity& identity,
+    const std::optional<QString>& feedbackId) {
+    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    form->append(textPart(QStringLiteral("device_identifier"), identity.deviceIdentifier));
+    if (feedbackId && !feedbackId->isEmpty()) form->append(textPart(QStringLiteral("feedback_id"), *feedbackId));
+    for (const auto& [key, value] : metadata) form->append(textPart(key, value));
+    auto* file = new QFile(archivePath, form);
+    if (!file->open(QIODevice::ReadOnly)) {
+        delete form;
+        co_return Outcome<MobileSupportResult>::failure(MobileSupportError(QStringLiteral("diagnostic log archive unreadable")));
+    }
+    QHttpPart filePart;
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(QFileInfo(archivePath).fileName()));
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/zip"));
+    filePart.setBodyDevice(file);
+    form->append(filePart);
+    QUrl url = baseUrl();
+    url.setPath(url.path() + QStringLiteral("/logs"));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTransferTimeoutMs);
+    QNetworkReply* reply = m_options.network->post(request, form);
+    form->setParent(reply);
+    applyPinning(reply);
+    co_return co_await finish(QStringLiteral("logs"), reply);
 }

@@ -2,7 +2,8 @@
 #include "app_export.h"
 #include "data/services/support/mobile_device_identity.h"
 #include "data/services/support/mobile_support_device_info.h"
-#include "data/services/support/mobile_support_exception.h"
+#include "core/result/expected.h"
+#include "data/services/support/mobile_support_error.h"
 #include "data/services/support/mobile_support_result.h"
 #include <QByteArray>
 #include <QCoroTask>
@@ -25,6 +26,9 @@ class QSslCertificate;
 // host on its one port.
 class APP_EXPORT MobileSupportService {
 public:
+    template <class T>
+    using Outcome = Expected<T, MobileSupportError>;
+
     static constexpr auto kDefaultHost = "support.vessany.com";
     static constexpr int kDefaultPort = 443;
     static constexpr auto kBasePath = "/api/mobile-app";
@@ -41,8 +45,9 @@ public:
         Clock* clock = nullptr;
         // The serial number remembered from the last connection (preference store).
         std::function<QString()> storedDeviceSn;
-        // The diagnostic log's zip with the given manifest: its file path. May throw.
-        std::function<QCoro::Task<QString>(QJsonObject manifest)> buildArchive;
+        // The diagnostic log's zip with the given manifest: its file path, none
+        // when it could not be written.
+        std::function<QCoro::Task<std::optional<QString>>(QJsonObject manifest)> buildArchive;
         std::function<void(const QString& path)> deleteArchive;
     };
 
@@ -50,14 +55,14 @@ public:
     ~MobileSupportService();
     const Options& options() const { return m_options; }
 
-    QCoro::Task<MobileDeviceIdentity> loadDeviceIdentity(const QString& currentSerial, bool hasCurrentDevice);
-    QCoro::Task<MobileSupportResult> submitFeedback(QString category, QString contact, QString content,
-                                                    std::optional<MobileSupportDeviceInfo> deviceInfo,
-                                                    MobileDeviceIdentity identity);
+    QCoro::Task<Outcome<MobileDeviceIdentity>> loadDeviceIdentity(const QString& currentSerial, bool hasCurrentDevice);
+    QCoro::Task<Outcome<MobileSupportResult>> submitFeedback(QString category, QString contact, QString content,
+                                                             std::optional<MobileSupportDeviceInfo> deviceInfo,
+                                                             MobileDeviceIdentity identity);
     // The archive is deleted after the attempt, whatever its outcome.
-    QCoro::Task<MobileSupportResult> uploadDiagnosticLogs(std::optional<MobileSupportDeviceInfo> deviceInfo,
-                                                          MobileDeviceIdentity identity,
-                                                          std::optional<QString> feedbackId = std::nullopt);
+    QCoro::Task<Outcome<MobileSupportResult>> uploadDiagnosticLogs(std::optional<MobileSupportDeviceInfo> deviceInfo,
+                                                                   MobileDeviceIdentity identity,
+                                                                   std::optional<QString> feedbackId = std::nullopt);
 
     // The pin check for the production host and port.
     static bool matchesPinnedOtaCertificate(const QByteArray& certificateDer, const QString& host, int port,
@@ -66,17 +71,21 @@ public:
                                          const QByteArray& pinnedDer, const QString& pinnedHost, int pinnedPort);
 
     // Failure mapping of an HTTP client error: status none when no reply came.
-    static MobileSupportException mapFailure(std::optional<int> httpStatus, const std::optional<QJsonObject>& body,
+    static MobileSupportError mapFailure(std::optional<int> httpStatus, const std::optional<QJsonObject>& body,
                                              const QString& clientMessage);
-    static MobileSupportResult parseResult(const QJsonObject& reply);
+    static Outcome<MobileSupportResult> parseResult(const QJsonObject& reply);
 
     QList<QPair<QString, QString>> collectMetadata(const std::optional<MobileSupportDeviceInfo>& deviceInfo) const;
     QUrl baseUrl() const;
 
 private:
-    void ensureTlsTrust();
+    std::optional<MobileSupportError> ensureTlsTrust();
     void applyPinning(QNetworkReply* reply);
-    QCoro::Task<MobileSupportResult> finish(const QString& operation, QNetworkReply* reply);
+    QCoro::Task<Outcome<MobileSupportResult>> finish(const QString& operation, QNetworkReply* reply);
+    QCoro::Task<Outcome<MobileSupportResult>> sendArchive(const QString& archivePath,
+                                                          const QList<QPair<QString, QString>>& metadata,
+                                                          const MobileDeviceIdentity& identity,
+                                                          const std::optional<QString>& feedbackId);
 
     Options m_options;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;

@@ -1,10 +1,10 @@
 #include "data/services/support/version_service.h"
+#include "core/json/json_reader.h"
 #include "platform/package_info_plugin.h"
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <stdexcept>
 
 VersionService::VersionService(QNetworkAccessManager& network, QUrl manifestUrl, PackageInfoPlugin* packageInfo)
     : m_network(network), m_manifestUrl(std::move(manifestUrl)), m_packageInfo(packageInfo) {}
@@ -13,24 +13,25 @@ VersionService::~VersionService() = default;
 
 PackageInfoPlugin* VersionService::packageInfo() const { return m_packageInfo; }
 
-QCoro::Task<QJsonObject> VersionService::checkForUpdate() {
+QCoro::Task<Expected<QJsonObject, QString>> VersionService::checkForUpdate() {
+    using Result = Expected<QJsonObject, QString>;
     QNetworkRequest request(m_manifestUrl);
     request.setTransferTimeout(kTimeoutMs);
     std::unique_ptr<QNetworkReply> reply(co_await m_network.get(request));
     if (reply->error() != QNetworkReply::NoError)
-        throw std::runtime_error(("网络请求失败: " + reply->errorString()).toStdString());
+        co_return Result::failure(QStringLiteral("网络请求失败: ") + reply->errorString());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
     if (!doc.isObject()) {
         const QString why = error.error != QJsonParseError::NoError ? error.errorString()
                                                                      : QStringLiteral("manifest is not an object");
-        throw std::runtime_error(("解析数据失败: " + why).toStdString());
+        co_return Result::failure(QStringLiteral("解析数据失败: ") + why);
     }
     const QJsonObject manifest = doc.object();
     const QJsonValue data = manifest.value(QStringLiteral("data"));
     if (!manifest.value(QStringLiteral("code")).isDouble() || !(data.isUndefined() || data.isNull() || data.isObject()))
-        throw std::runtime_error("解析数据失败: invalid manifest");
-    co_return manifest;
+        co_return Result::failure(QStringLiteral("解析数据失败: invalid manifest"));
+    co_return Result::success(manifest);
 }
 
 QCoro::Task<QMap<QString, QString>> VersionService::getCurrentVersion() {
@@ -58,11 +59,12 @@ QCoro::Task<bool> VersionService::needsUpdate(QJsonObject data) {
     };
     const QJsonValue version = field(QStringLiteral("version"));
     const QJsonValue build = field(QStringLiteral("buildNumber"));
-    if (!version.isString() || !build.isDouble()) co_return false;
+    const std::optional<qint64> offeredBuild = build.isDouble() ? JsonReader::wholeNumber(build) : std::nullopt;
+    if (!version.isString() || !offeredBuild) co_return false;
 
     const int order = compareVersion(version.toString(), installedVersion);
     if (order != 0) co_return order > 0;
-    co_return installedBuild < qint64(build.toDouble());
+    co_return installedBuild < *offeredBuild;
 }
 
 QCoro::Task<bool> VersionService::needsForceUpdate(QJsonObject data) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/result/expected.h"
 #include "app_export.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -23,9 +24,9 @@ public:
 
     QNetworkAccessManager& network() const { return m_network; }
 
-    // The manifest object ("code", "data"). Throws std::runtime_error with
+    // The manifest object ("code", "data"), or the error text
     // "网络请求失败: ..." or "解析数据失败: ...".
-    QCoro::Task<QJsonObject> checkForUpdate();
+    QCoro::Task<Expected<QJsonObject, QString>> checkForUpdate();
     // For the manifest's "data" entry. Never throws; any doubt gives false.
     QCoro::Task<bool> needsUpdate(QJsonObject data);
     QCoro::Task<bool> needsForceUpdate(QJsonObject data);

@@ -1,0 +1,3 @@
+#include "data/services/discovery/mdns_scanner.h"
+
+MdnsScanner::~MdnsScanner() = default;
