@@ -14,6 +14,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include "core/log/log_categories.h"
 
 namespace App {
 
@@ -66,16 +67,16 @@ int main(PluginRegistry& registry) {
                              // connection is cut when the first one is emitted, so one line is written.
                              QObject::connect(window, &QQuickWindow::frameSwapped, window,
                                               [&sinceStart, &exitGuard] {
-                                                  qInfo().noquote() << "[Main] first frame after"
+                                                  qCInfo(lcApp).noquote() << "[Main] first frame after"
                                                                     << sinceStart.elapsed() << "ms";
                                                   exitGuard.registerAgain();
                                               },
                                               Qt::SingleShotConnection);
                          });
-        qInfo().noquote() << "[Main] starting at" << startTime.toString(Qt::ISODateWithMs);
+        qCInfo(lcApp).noquote() << "[Main] starting at" << startTime.toString(Qt::ISODateWithMs);
         engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
         code = QGuiApplication::exec();
-        qInfo().noquote() << "[Main] exiting with" << code;
+        qCInfo(lcApp).noquote() << "[Main] exiting with" << code;
     }
     PluginRegistry::setCurrent(nullptr);
     return code;

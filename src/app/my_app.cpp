@@ -44,6 +44,7 @@
 #include "providers/volume_slider_settings_provider.h"
 #include <QFile>
 #include <QNetworkAccessManager>
+#include "core/log/log_categories.h"
 
 namespace {
 MyApp* g_currentRoot = nullptr;
@@ -85,7 +86,7 @@ SingerPhotoCacheService::Fetcher deviceSingerPhotoFetcher(CoversApi& api) {
         }
         const ApiResult<QJsonObject> result = co_await api.getSingerPhotos(std::move(singers));
         if (!result.ok()) {
-            qWarning().noquote() << "[MyApp] singer photos failed: " + result.error.message;
+            qCWarning(lcApp).noquote() << "[MyApp] singer photos failed: " + result.error.message;
             co_return std::nullopt;
         }
         SingerPhotoCacheService::PhotoReply reply;
@@ -115,7 +116,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_diagnosticLog = std::make_unique<DiagnosticLogService>(m_clock);
     QString logError;
     if (!m_diagnosticLog->initialize(m_paths->applicationSupportDirectory(), &logError))
-        qWarning().noquote() << "[DiagnosticLog] initialization failed:" << logError;
+        qCWarning(lcApp).noquote() << "[DiagnosticLog] initialization failed:" << logError;
     m_diagnosticLog->installMessageHandler();
     m_diagnosticLog->installTerminateHandler();
 
@@ -162,7 +163,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         QString error;
         const QString path = log->buildArchive(manifest, &error);
         if (path.isEmpty()) {
-            qWarning().noquote() << "[MyApp] log archive failed: " + error;
+            qCWarning(lcApp).noquote() << "[MyApp] log archive failed: " + error;
             co_return std::nullopt;
         }
         co_return path;
@@ -191,7 +192,7 @@ MyApp::~MyApp() {
     m_mediaSync->stopAllSync();
     m_deviceRepository->setCoverSyncStopper({});
     if (m_deviceRepository->isInitialized()) m_deviceRepository->dispose();
-    qInfo().noquote() << "[MyApp] services ended";
+    qCInfo(lcApp).noquote() << "[MyApp] services ended";
     // The members now go in reverse build order; the log last, after its
     // final flush.
     m_diagnosticLog->flush();

@@ -9,6 +9,7 @@
 #include <avahi-common/malloc.h>
 #include <avahi-common/timeval.h>
 #include <sys/time.h>
+#include "core/log/log_categories.h"
 
 // --- AvahiPoll on Qt's event loop ------------------------------------------
 
@@ -142,7 +143,7 @@ struct AvahiServiceDiscoveryPlugin::Private {
         auto* d = static_cast<Private*>(userdata);
         if (state != AVAHI_CLIENT_FAILURE || !d->client || c != d->client) return;
         const QString reason = QString::fromUtf8(avahi_strerror(avahi_client_errno(c)));
-        qWarning().noquote() << "[ServiceDiscovery] avahi client failed: " + reason;
+        qCWarning(lcPlatform).noquote() << "[ServiceDiscovery] avahi client failed: " + reason;
         const QStringList types = d->browses.keys();
         d->dropAll();
         for (const QString& type : types) emit d->q->browseFailed(type, reason, true);
@@ -260,7 +261,7 @@ AvahiServiceDiscoveryPlugin::~AvahiServiceDiscoveryPlugin() { d->dropAll(); }
 bool AvahiServiceDiscoveryPlugin::startBrowse(const QString& serviceType) {
     QString error;
     if (!d->ensureClient(&error)) {
-        qInfo().noquote() << "[ServiceDiscovery] avahi-daemon not reachable: " + error;
+        qCInfo(lcPlatform).noquote() << "[ServiceDiscovery] avahi-daemon not reachable: " + error;
         emit browseFailed(serviceType, error, true);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 #include <unistd.h>
+#include "core/log/log_categories.h"
 
 namespace {
 std::atomic<bool> g_exitGuardArmed{false};
@@ -11,7 +12,7 @@ std::function<void()>* g_exitGuardBeforeExit = nullptr;
 
 void endWithoutExitDestructors() {
     if (!g_exitGuardArmed.exchange(false)) return;
-    qWarning().noquote() << "[Main] exit requested while the event loop runs (display lost?): ending now";
+    qCWarning(lcPlatform).noquote() << "[Main] exit requested while the event loop runs (display lost?): ending now";
     if (g_exitGuardBeforeExit && *g_exitGuardBeforeExit) (*g_exitGuardBeforeExit)();
     _exit(1);
 }

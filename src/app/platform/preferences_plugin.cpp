@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
+#include "core/log/log_categories.h"
 
 PreferencesPlugin::PreferencesPlugin(QString filePath, QObject* parent)
     : PlatformPlugin(parent), m_filePath(std::move(filePath)) {
@@ -29,7 +30,7 @@ void PreferencesPlugin::reload() {
     QFile file(m_filePath);
     if (!file.exists()) return;
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "[Preferences] cannot read the preference file";
+        qCWarning(lcPreferences).noquote() << "[Preferences] cannot read the preference file";
         return;
     }
     QJsonParseError error{};
@@ -40,7 +41,7 @@ void PreferencesPlugin::reload() {
         const QString aside = m_filePath + QStringLiteral(".corrupt");
         QFile::remove(aside);
         QFile::rename(m_filePath, aside);
-        qWarning().noquote() << "[Preferences] preference file unreadable, set aside:" << error.errorString();
+        qCWarning(lcPreferences).noquote() << "[Preferences] preference file unreadable, set aside:" << error.errorString();
         return;
     }
     m_values = doc.object();
@@ -117,7 +118,7 @@ bool PreferencesPlugin::writeFile() {
     // Unbuffered: a failed write is seen here, before commit() could rename
     // a partial file over the good one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qWarning().noquote() << "[Preferences] cannot write the preference file";
+        qCWarning(lcPreferences).noquote() << "[Preferences] cannot write the preference file";
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -125,11 +126,11 @@ bool PreferencesPlugin::writeFile() {
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         file.commit();  // drops the temporary file; the old one stays
-        qWarning().noquote() << "[Preferences] preference file not saved:" << file.errorString();
+        qCWarning(lcPreferences).noquote() << "[Preferences] preference file not saved:" << file.errorString();
         return false;
     }
     if (!file.commit()) {
-        qWarning().noquote() << "[Preferences] preference file not saved";
+        qCWarning(lcPreferences).noquote() << "[Preferences] preference file not saved";
         return false;
     }
     return true;

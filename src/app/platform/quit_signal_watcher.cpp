@@ -7,6 +7,7 @@
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include "core/log/log_categories.h"
 
 namespace {
 int g_pipe[2] = {-1, -1};
@@ -23,7 +24,7 @@ QuitSignalWatcher::QuitSignalWatcher(QObject* parent) : QObject(parent) {
     connect(m_notifier, &QSocketNotifier::activated, this, [] {
         char byte = 0;
         [[maybe_unused]] const auto n = ::read(g_pipe[1], &byte, 1);
-        qInfo().noquote() << "[Main] quit requested by signal";
+        qCInfo(lcPlatform).noquote() << "[Main] quit requested by signal";
         QCoreApplication::quit();
     });
     struct sigaction action {};

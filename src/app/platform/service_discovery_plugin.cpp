@@ -3,6 +3,7 @@
 #include <QDebug>
 #ifdef VSN_HAVE_AVAHI
 #include "platform/avahi_service_discovery_plugin.h"
+#include "core/log/log_categories.h"
 #endif
 
 void ServiceDiscoveryPlugin::registerWith(PluginRegistrar* registrar) {
@@ -14,7 +15,7 @@ void ServiceDiscoveryPlugin::registerWith(PluginRegistrar* registrar) {
 }
 
 bool ServiceDiscoveryPlugin::startBrowse(const QString& serviceType) {
-    qInfo().noquote() << "[ServiceDiscovery] no DNS-SD browser on this machine";
+    qCInfo(lcPlatform).noquote() << "[ServiceDiscovery] no DNS-SD browser on this machine";
     emit browseFailed(serviceType, QStringLiteral("unavailable"), true);
     return false;
 }

@@ -2,6 +2,7 @@
 #include "platform/plugin_registry.h"
 #include <QDebug>
 #include <QDesktopServices>
+#include "core/log/log_categories.h"
 
 void UrlLauncherPlugin::registerWith(PluginRegistrar* registrar) {
     registrar->addPlugin(std::make_unique<UrlLauncherPlugin>());
@@ -18,7 +19,7 @@ bool UrlLauncherPlugin::isAllowed(const QUrl& url, const QStringList& allowedSch
 
 bool UrlLauncherPlugin::launch(const QUrl& url, const QStringList& allowedSchemes) {
     if (!isAllowed(url, allowedSchemes)) {
-        qWarning().noquote() << "[UrlLauncher] refused a link with scheme" << url.scheme();
+        qCWarning(lcPlatform).noquote() << "[UrlLauncher] refused a link with scheme" << url.scheme();
         return false;
     }
     return openExternally(url);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include "core/log/log_categories.h"
 
 namespace {
 const QString kAutoRotateKey = QStringLiteral("auto_rotate_tablet");
@@ -32,7 +33,7 @@ void AppOrientationMode::initialize() {
         const QVariant stored = m_store.value(kAutoRotateKey);
         const bool value = stored.typeId() == QMetaType::Bool && stored.toBool();
         if (stored.isValid() && stored.typeId() != QMetaType::Bool)
-            qDebug().noquote() << "Could not load orientation preference: invalid stored value";
+            qCDebug(lcUi).noquote() << "Could not load orientation preference: invalid stored value";
         if (value != m_autoRotate) {
             m_autoRotate = value;
             emit isAutoRotateChanged();
@@ -53,7 +54,7 @@ void AppOrientationMode::setAutoRotate(bool value) {
         emit isAutoRotateChanged();
     }
     if (!m_store.setValue(kAutoRotateKey, value))
-        qDebug().noquote() << "Could not apply orientation preference: the preference was not written";
+        qCDebug(lcUi).noquote() << "Could not apply orientation preference: the preference was not written";
 }
 
 AppOrientationMode* AppOrientationMode::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::orientationMode); }

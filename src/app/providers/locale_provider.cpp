@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QVariantMap>
+#include "core/log/log_categories.h"
 
 LocaleProvider::LocaleProvider(PreferencesPlugin* preferences, const Locale& desktopLocale, QObject* parent)
     : QObject(parent), m_preferences(preferences), m_locale(resolveSupportedLocale(desktopLocale)) {}
@@ -89,19 +90,19 @@ void LocaleProvider::setLocale(const Locale& locale) {
     emit localeChanged();
     const QString tag = languageTag(resolved);
     if (!m_preferences) {
-        qDebug().noquote() << "[LocaleProvider] 保存语言设置失败: " + QStringLiteral("preference store unavailable");
+        qCDebug(lcUi).noquote() << "[LocaleProvider] 保存语言设置失败: " + QStringLiteral("preference store unavailable");
         return;
     }
     if (!m_preferences->setValue(QLatin1String(kPreferenceKey), tag)) {
-        qDebug().noquote() << "[LocaleProvider] 保存语言设置失败: " + QStringLiteral("could not write the preference store");
+        qCDebug(lcUi).noquote() << "[LocaleProvider] 保存语言设置失败: " + QStringLiteral("could not write the preference store");
         return;
     }
-    qDebug().noquote() << "[LocaleProvider] 语言已切换: " + tag;
+    qCDebug(lcUi).noquote() << "[LocaleProvider] 语言已切换: " + tag;
 }
 
 void LocaleProvider::loadLocale() {
     if (!m_preferences) {
-        qDebug().noquote() << "[LocaleProvider] 加载语言设置失败: " + QStringLiteral("preference store unavailable");
+        qCDebug(lcUi).noquote() << "[LocaleProvider] 加载语言设置失败: " + QStringLiteral("preference store unavailable");
         return;
     }
     const QVariant stored = m_preferences->value(QLatin1String(kPreferenceKey));

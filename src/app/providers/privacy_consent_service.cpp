@@ -1,6 +1,7 @@
 #include "providers/privacy_consent_service.h"
 #include "platform/preferences_plugin.h"
 #include <QCoreApplication>
+#include "core/log/log_categories.h"
 
 namespace {
 const QString kAcceptedVersionKey = QStringLiteral("privacy_policy_accepted_version");
@@ -25,6 +26,6 @@ bool PrivacyConsentService::shouldShowForInitialDeviceSetup(bool initialDeviceSe
 }
 
 void PrivacyConsentService::decline() {
-    qInfo().noquote() << "[PrivacyConsent] policy declined, closing the app";
+    qCInfo(lcUi).noquote() << "[PrivacyConsent] policy declined, closing the app";
     m_quit();
 }

@@ -1,6 +1,7 @@
 #include "providers/theme_provider.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
+#include "core/log/log_categories.h"
 
 namespace {
 const QString kThemeKey = QStringLiteral("app_theme");
@@ -36,7 +37,7 @@ void ThemeProvider::loadTheme() {
     const QVariant stored = m_store.value(kThemeKey);
     if (stored.isValid()) {
         if (stored.typeId() != QMetaType::LongLong || stored.toLongLong() < 0) {
-            qDebug().noquote() << "[Theme] Failed to load theme: invalid stored value";
+            qCDebug(lcUi).noquote() << "[Theme] Failed to load theme: invalid stored value";
             return;
         }
         const qint64 position = stored.toLongLong();
@@ -50,8 +51,8 @@ void ThemeProvider::setTheme(AppTheme theme) {
     m_theme = theme;
     emit themeChanged();
     if (!m_store.setValue(kThemeKey, static_cast<qint64>(theme)))
-        qDebug().noquote() << "[Theme] Failed to save theme: the preference was not written";
-    qDebug().noquote() << "[Theme] Theme changed to:" << themeName(theme);
+        qCDebug(lcUi).noquote() << "[Theme] Failed to save theme: the preference was not written";
+    qCDebug(lcUi).noquote() << "[Theme] Theme changed to:" << themeName(theme);
 }
 
 void ThemeProvider::setThemeByName(const QString& name) {

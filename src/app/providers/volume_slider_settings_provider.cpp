@@ -1,6 +1,7 @@
 #include "providers/volume_slider_settings_provider.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
+#include "core/log/log_categories.h"
 
 namespace {
 const QString kGradualKey = QStringLiteral("enable_gradual_volume_slider_control");
@@ -14,14 +15,14 @@ void VolumeSliderSettingsProvider::setEnableGradualVolumeSliding(bool value) {
     m_gradual = value;
     emit enableGradualVolumeSlidingChanged();
     if (!m_store.setValue(kGradualKey, value))
-        qDebug().noquote() << "[VolumeSliderSettings] Failed to save settings: the preference was not written";
+        qCDebug(lcUi).noquote() << "[VolumeSliderSettings] Failed to save settings: the preference was not written";
 }
 
 void VolumeSliderSettingsProvider::loadSettings() {
     const QVariant stored = m_store.value(kGradualKey);
     if (!stored.isValid()) m_gradual = true;
     else if (stored.typeId() == QMetaType::Bool) m_gradual = stored.toBool();
-    else qDebug().noquote() << "[VolumeSliderSettings] Failed to load settings: invalid stored value";
+    else qCDebug(lcUi).noquote() << "[VolumeSliderSettings] Failed to load settings: invalid stored value";
     emit enableGradualVolumeSlidingChanged();
 }
 

@@ -2,15 +2,16 @@
 #include <QByteArray>
 #include <QDebug>
 #include <exception>
+#include "core/log/log_categories.h"
 
 namespace {
 QCoro::Task<> awaitDetachedTask(QCoro::Task<> task, QByteArray what) {
     try {
         co_await std::move(task);
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[Async]" << QString::fromUtf8(what) << "failed:" << QString::fromUtf8(e.what());
+        qCWarning(lcCore).noquote() << "[Async]" << QString::fromUtf8(what) << "failed:" << QString::fromUtf8(e.what());
     } catch (...) {
-        qWarning().noquote() << "[Async]" << QString::fromUtf8(what) << "failed with an unknown error";
+        qCWarning(lcCore).noquote() << "[Async]" << QString::fromUtf8(what) << "failed with an unknown error";
     }
 }
 }  // namespace

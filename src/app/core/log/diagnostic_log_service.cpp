@@ -16,6 +16,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include "core/log/log_categories.h"
 
 namespace {
 const QString kFolderName = QStringLiteral("diagnostic_logs");
@@ -324,7 +325,7 @@ bool DiagnosticLogService::deleteArchive(const QString& filePath) {
     return !QFile::exists(filePath) || QFile::remove(filePath);
 }
 
-void DiagnosticLogService::d(const QString& message) { qDebug().noquote() << message; }
-void DiagnosticLogService::i(const QString& message) { qInfo().noquote() << message; }
-void DiagnosticLogService::w(const QString& message) { qWarning().noquote() << message; }
-void DiagnosticLogService::e(const QString& message) { qCritical().noquote() << message; }
+void DiagnosticLogService::d(const QString& message) { qCDebug(lcLog).noquote() << message; }
+void DiagnosticLogService::i(const QString& message) { qCInfo(lcLog).noquote() << message; }
+void DiagnosticLogService::w(const QString& message) { qCWarning(lcLog).noquote() << message; }
+void DiagnosticLogService::e(const QString& message) { qCCritical(lcLog).noquote() << message; }

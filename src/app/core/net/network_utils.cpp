@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <chrono>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ std::optional<QString> NetworkUtils::localIPAddressFrom(const QList<NetworkInter
             const QString address = a.toString();
             if (!isPrivateIPv4(address)) continue;
             if (!targetIp.isEmpty() && isSameSubnet(address, targetIp)) {
-                qDebug().noquote() << "NetworkUtils: 命中同网段IP: " + address + " (接口: " + nif.name +
+                qCDebug(lcCore).noquote() << "NetworkUtils: 命中同网段IP: " + address + " (接口: " + nif.name +
                                           ", Target: " + targetIp + ")";
                 return address;
             }
@@ -130,14 +131,14 @@ std::optional<QString> NetworkUtils::localIPAddressFrom(const QList<NetworkInter
         }
     }
     if (preferred) {
-        qDebug().noquote() << "NetworkUtils: 使用Wi-Fi/以太网IP: " + *preferred;
+        qCDebug(lcCore).noquote() << "NetworkUtils: 使用Wi-Fi/以太网IP: " + *preferred;
         return preferred;
     }
     if (ordinary) {
-        qDebug().noquote() << "NetworkUtils: 使用普通局域网IP: " + *ordinary;
+        qCDebug(lcCore).noquote() << "NetworkUtils: 使用普通局域网IP: " + *ordinary;
         return ordinary;
     }
-    qDebug().noquote() << "NetworkUtils: 未找到合适的局域网IP";
+    qCDebug(lcCore).noquote() << "NetworkUtils: 未找到合适的局域网IP";
     return std::nullopt;
 }
 
@@ -171,17 +172,17 @@ bool NetworkUtils::acceptsAddressOverride(const QString& override, const QString
 }
 
 bool NetworkUtils::sameSubnetCheckAllows(const std::optional<QString>& localAddress, const QString& deviceAddress) {
-    qDebug().noquote() << "[VevizOzuvivu] 开始网段检测: 设备地址=" + deviceAddress;
+    qCDebug(lcCore).noquote() << "[VevizOzuvivu] 开始网段检测: 设备地址=" + deviceAddress;
     if (!localAddress || localAddress->isEmpty()) {
-        qDebug().noquote() << "[VevizOzuvivu] 无法获取本机IP，跳过网段检测（允许继续连接）";
+        qCDebug(lcCore).noquote() << "[VevizOzuvivu] 无法获取本机IP，跳过网段检测（允许继续连接）";
         return true;
     }
-    qDebug().noquote() << "[VevizOzuvivu] 本机IP: " + *localAddress;
+    qCDebug(lcCore).noquote() << "[VevizOzuvivu] 本机IP: " + *localAddress;
     if (isSameSubnet24(*localAddress, deviceAddress)) {
-        qDebug().noquote() << "[VevizOzuvivu] ✓ 网段匹配: 本机=" + *localAddress + ", 设备=" + deviceAddress;
+        qCDebug(lcCore).noquote() << "[VevizOzuvivu] ✓ 网段匹配: 本机=" + *localAddress + ", 设备=" + deviceAddress;
         return true;
     }
-    qDebug().noquote() << "[VevizOzuvivu] ❌ 网段不匹配: 本机=" + *localAddress + ", 设备=" + deviceAddress;
+    qCDebug(lcCore).noquote() << "[VevizOzuvivu] ❌ 网段不匹配: 本机=" + *localAddress + ", 设备=" + deviceAddress;
     return false;
 }
 
@@ -192,24 +193,24 @@ QNetworkRequest NetworkUtils::deviceHttpRequest(const QString& host, int port, c
 bool NetworkUtils::judgeDeviceHealthReply(QNetworkReply& reply, const QString& path, const QString& elapsed) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply.error() != QNetworkReply::NoError && status == 0) {
-        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: " + reply.errorString() + " (" +
+        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " failed: " + reply.errorString() + " (" +
                                     elapsed + ")";
         return false;
     }
     if (status < 200 || status > 299) {
-        qWarning().noquote() << "NetworkUtils: device health " + path + " HTTP " + QString::number(status) + " (" +
+        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " HTTP " + QString::number(status) + " (" +
                                     elapsed + ")";
         return false;
     }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(reply.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: " + parseError.errorString() +
+        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " failed: " + parseError.errorString() +
                                     " (" + elapsed + ")";
         return false;
     }
     if (!doc.isObject()) {
-        qWarning().noquote() << "NetworkUtils: device health " + path + " invalid payload (" + elapsed + ")";
+        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " invalid payload (" + elapsed + ")";
         return false;
     }
     const QJsonObject o = doc.object();
@@ -225,9 +226,9 @@ bool NetworkUtils::judgeDeviceHealthReply(QNetworkReply& reply, const QString& p
                          (healthy ? QStringLiteral("success") : QStringLiteral("business failure")) + " (" + elapsed +
                          ")";
     if (healthy)
-        qInfo().noquote() << line;
+        qCInfo(lcCore).noquote() << line;
     else
-        qWarning().noquote() << line;
+        qCWarning(lcCore).noquote() << line;
     return healthy;
 }
 
@@ -245,13 +246,13 @@ QCoro::Task<bool> NetworkUtils::isTcpReachable(QString host, int port, int timeo
     socket.connectToHost(host, quint16(port));
     const bool connected = co_await qCoro(socket).waitForConnected(timeoutMs);
     if (connected) {
-        qInfo().noquote() << "NetworkUtils: TCP reachable " + host + ":" + QString::number(port) + " " +
+        qCInfo(lcCore).noquote() << "NetworkUtils: TCP reachable " + host + ":" + QString::number(port) + " " +
                                  QString::number(elapsed.elapsed()) + "ms";
         socket.abort();
         co_return true;
     }
     const QString error = socket.state() == QAbstractSocket::ConnectedState ? QString() : socket.errorString();
-    qWarning().noquote() << "NetworkUtils: TCP unreachable " + host + ":" + QString::number(port) + " " +
+    qCWarning(lcCore).noquote() << "NetworkUtils: TCP unreachable " + host + ":" + QString::number(port) + " " +
                                 (error.isEmpty() || socket.error() == QAbstractSocket::UnknownSocketError
                                      ? QStringLiteral("timeout")
                                      : error);
@@ -299,7 +300,7 @@ QCoro::Task<bool> NetworkUtils::probeDeviceHealthEndpoint(QString host, int port
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
     if (!finished) {
         reply->abort();
-        qWarning().noquote() << "NetworkUtils: device health " + path + " failed: 设备健康检查超时 (" + ms() + ")";
+        qCWarning(lcCore).noquote() << "NetworkUtils: device health " + path + " failed: 设备健康检查超时 (" + ms() + ")";
         co_return false;
     }
     co_return judgeDeviceHealthReply(*reply, path, ms());

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include "core/log/log_categories.h"
 
 // Runs commands one at a time and only ever the newest of those that arrive
 // meanwhile (a quickly dragged volume slider sends one command at a time and
@@ -143,7 +144,7 @@ private:
                     if (s.onError) s.onError(error);
                 } catch (...) {
                     handlerFailed = true;
-                    qWarning().noquote() << "[LatestWinsAsyncScheduler] the error handler failed";
+                    qCWarning(lcCore).noquote() << "[LatestWinsAsyncScheduler] the error handler failed";
                 }
             }
             context->complete();

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -171,9 +172,9 @@ void forEachMusicTable(QSqlDatabase& db, bool deviceTablesOnly,
             ? inSavepoint(db, [&](QString* e) { return work(*quoted, e); }, &error)
             : (error = QStringLiteral("table name rejected"), false);
         if (ok) {
-            if (successLine) qDebug().noquote() << successLine(table);
+            if (successLine) qCDebug(lcDatabase).noquote() << successLine(table);
         } else {
-            qWarning().noquote() << failureLine(table, error);
+            qCWarning(lcDatabase).noquote() << failureLine(table, error);
         }
     }
 }
@@ -243,7 +244,7 @@ bool upgrade(QSqlDatabase& db, int oldVersion, QString* fatal) {
             QString error = QStringLiteral("table name rejected");
             const auto quoted = DatabaseHelper::quoteTableName(table);
             if (!quoted || !inSavepoint(db, [&](QString* e) { return rebuildMusicTable(db, table, *quoted, e); }, &error))
-                qWarning().noquote() << QStringLiteral("更新表 ") + table + QStringLiteral(" 的 coverArt 字段失败: ") + error;
+                qCWarning(lcDatabase).noquote() << QStringLiteral("更新表 ") + table + QStringLiteral(" 的 coverArt 字段失败: ") + error;
         }
     }
     if (oldVersion < 5) {
@@ -307,8 +308,8 @@ QJsonObject trackJson(const QSqlRecord& row, bool searchStyle) {
 const QString kCheckSerial = QStringLiteral("请检查设备SN是否正确，音乐数据是否已同步");
 
 void logMissingWriterTable(const QString& table) {
-    qWarning().noquote() << QStringLiteral("错误: 表 ") + table + QStringLiteral(" 不存在");
-    qWarning().noquote() << kCheckSerial;
+    qCWarning(lcDatabase).noquote() << QStringLiteral("错误: 表 ") + table + QStringLiteral(" 不存在");
+    qCWarning(lcDatabase).noquote() << kCheckSerial;
 }
 
 }  // namespace
@@ -383,7 +384,7 @@ QSqlDatabase DatabaseHelper::database() {
         return QSqlDatabase::database(m_connectionName, false);
     }
     closeConnection();
-    qWarning().noquote() << "[DatabaseHelper] database unavailable:" << filePath();
+    qCWarning(lcDatabase).noquote() << "[DatabaseHelper] database unavailable:" << filePath();
     return {};
 }
 
@@ -395,7 +396,7 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     db.setDatabaseName(filePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!db.open()) {
-        qWarning().noquote() << "[DatabaseHelper] cannot open" << filePath() << ":" << db.lastError().text();
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] cannot open" << filePath() << ":" << db.lastError().text();
         return OpenOutcome::Failed;
     }
     // A failed look at the file sets it aside only when SQLite says it is
@@ -404,22 +405,22 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     auto lookFailed = [&](const char* what) {
         const int code = sqliteCodeOf(q.lastError());
         if (isNotOurDatabase(code)) {
-            qWarning().noquote() << "[DatabaseHelper] not a readable database, setting it aside:" << q.lastError().text();
+            qCWarning(lcDatabase).noquote() << "[DatabaseHelper] not a readable database, setting it aside:" << q.lastError().text();
             return OpenOutcome::SetAside;
         }
-        qWarning().noquote() << "[DatabaseHelper]" << what << "failed, file left as it is:" << q.lastError().text();
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper]" << what << "failed, file left as it is:" << q.lastError().text();
         return OpenOutcome::Failed;
     };
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) return lookFailed("integrity check");
     if (q.value(0).toString() != u"ok") {
-        qWarning().noquote() << "[DatabaseHelper] not a readable database, setting it aside:" << q.value(0).toString();
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] not a readable database, setting it aside:" << q.value(0).toString();
         return OpenOutcome::SetAside;
     }
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return lookFailed("schema version read");
     const int version = q.value(0).toInt();
     if (version > kSchemaVersion) {
         // Written by a newer app: its schema is not ours to change.
-        qWarning().noquote() << "[DatabaseHelper] schema version" << version << "is newer than"
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] schema version" << version << "is newer than"
                              << kSchemaVersion << "; left unchanged";
         return OpenOutcome::Ready;
     }
@@ -427,7 +428,7 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
         if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"))
             || !q.next()) return lookFailed("table count");
         if (q.value(0).toInt() > 0) {
-            qWarning().noquote() << "[DatabaseHelper] file holds tables but no schema version (foreign), setting it aside";
+            qCWarning(lcDatabase).noquote() << "[DatabaseHelper] file holds tables but no schema version (foreign), setting it aside";
             return OpenOutcome::SetAside;
         }
     }
@@ -455,13 +456,13 @@ DatabaseHelper::OpenOutcome DatabaseHelper::openAndMigrate() {
     if (version == 0 || isBusy(code)) {
         // Nothing to serve yet, or another process holds the file: try again
         // on the next use.
-        qWarning().noquote() << "[DatabaseHelper] schema" << (version == 0 ? "creation" : "upgrade from version")
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] schema" << (version == 0 ? "creation" : "upgrade from version")
                              << version << "failed, file left as it is:" << error;
         return OpenOutcome::Failed;
     }
     // Serve what the old schema holds, read-only, for the rest of the run;
     // the next start tries the upgrade again.
-    qWarning().noquote() << "[DatabaseHelper] schema upgrade from version" << version
+    qCWarning(lcDatabase).noquote() << "[DatabaseHelper] schema upgrade from version" << version
                          << "failed, file left as it is and opened read-only:" << error;
     exec(db, QStringLiteral("PRAGMA query_only = 1"));
     return OpenOutcome::ReadOnly;
@@ -473,13 +474,13 @@ bool DatabaseHelper::setAside() {
     for (int n = 1; QFile::exists(target); ++n)
         target = filePath() + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
     if (!QFile::rename(filePath(), target)) {
-        qWarning().noquote() << "[DatabaseHelper] could not set the file aside; left as it is:" << filePath();
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] could not set the file aside; left as it is:" << filePath();
         return false;
     }
     // The journal goes with its file: left behind it would be replayed into the new one.
     for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
         if (QFile::exists(filePath() + suffix)) QFile::rename(filePath() + suffix, target + suffix);
-    qWarning().noquote() << "[DatabaseHelper] set aside as" << QDir::toNativeSeparators(target);
+    qCWarning(lcDatabase).noquote() << "[DatabaseHelper] set aside as" << QDir::toNativeSeparators(target);
     return true;
 }
 
@@ -495,7 +496,7 @@ bool DatabaseHelper::tableExists(const QString& table) {
 QStringList DatabaseHelper::getAllMusicDataTables() {
     QSqlDatabase db = database();
     const QStringList names = musicTableNames(db);
-    qDebug().noquote() << QStringLiteral("数据库中存在的音乐数据表: ") + names.join(QStringLiteral(", "));
+    qCDebug(lcDatabase).noquote() << QStringLiteral("数据库中存在的音乐数据表: ") + names.join(QStringLiteral(", "));
     return names;
 }
 
@@ -510,7 +511,7 @@ QList<QVariantMap> DatabaseHelper::getFavoriteAlbums(const QString& serial) {
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) {
-        qDebug().noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
+        qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
         return {};
     }
     QSqlDatabase db = database();
@@ -519,7 +520,7 @@ QList<QVariantMap> DatabaseHelper::getFavoriteAlbums(const QString& serial) {
     if (!q.exec(QStringLiteral("SELECT album, artist, COUNT(*) AS songCount, path, coverArt FROM %1 "
                                "WHERE addalbum = 1 AND album IS NOT NULL AND album != '' "
                                "GROUP BY album, artist ORDER BY album ASC").arg(*quoted))) {
-        qWarning().noquote() << "[DatabaseHelper] favourite albums failed:" << errorText(q);
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] favourite albums failed:" << errorText(q);
         return {};
     }
     while (q.next()) {
@@ -529,7 +530,7 @@ QList<QVariantMap> DatabaseHelper::getFavoriteAlbums(const QString& serial) {
                        {QStringLiteral("path"), q.value(3).toString()},
                        {QStringLiteral("coverArt"), q.value(4).isNull() ? QString() : q.value(4).toString()}});
     }
-    qDebug().noquote() << QStringLiteral("从表 ") + table + QStringLiteral(" 获取到 ")
+    qCDebug(lcDatabase).noquote() << QStringLiteral("从表 ") + table + QStringLiteral(" 获取到 ")
                               + QString::number(albums.size()) + QStringLiteral(" 张收藏专辑");
     return albums;
 }
@@ -538,7 +539,7 @@ QStringList DatabaseHelper::getFavoriteArtists(const QString& serial) {
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) {
-        qDebug().noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
+        qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
         return {};
     }
     QSqlDatabase db = database();
@@ -546,7 +547,7 @@ QStringList DatabaseHelper::getFavoriteArtists(const QString& serial) {
     QStringList artists;
     if (!q.exec(QStringLiteral("SELECT artist FROM %1 WHERE is_artist_followed = 1 AND artist IS NOT NULL "
                                "AND artist != '' GROUP BY artist ORDER BY artist ASC").arg(*quoted))) {
-        qWarning().noquote() << "[DatabaseHelper] followed artists failed:" << errorText(q);
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] followed artists failed:" << errorText(q);
         return {};
     }
     while (q.next()) artists.append(q.value(0).toString());
@@ -560,14 +561,14 @@ QList<MusicModel> DatabaseHelper::trackRows(const QString& sql, const QVariantLi
     const bool prepared = q.prepare(sql);
     for (const QVariant& v : values) q.addBindValue(v);
     if (!prepared || !q.exec()) {
-        qWarning().noquote() << "[DatabaseHelper] track query failed:" << errorText(q);
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] track query failed:" << errorText(q);
         return rows;
     }
     while (q.next()) {
         QString error;
         const auto track = MusicModel::tryFromJson(trackJson(q.record(), searchStyle), &error);
         if (!track) {
-            qWarning().noquote() << "[DatabaseHelper] unreadable track row:" << error;
+            qCWarning(lcDatabase).noquote() << "[DatabaseHelper] unreadable track row:" << error;
             return {};
         }
         rows.append(*track);
@@ -598,7 +599,7 @@ QList<MusicModel> DatabaseHelper::searchMusic(const QString& serial, const QStri
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) {
-        qDebug().noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
+        qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
         return {};
     }
     const QString trimmed = keyword.trimmed();
@@ -618,7 +619,7 @@ bool DatabaseHelper::runUpdate(const QString& sql, const QVariantList& values, i
     const bool prepared = q.prepare(sql);
     for (const QVariant& v : values) q.addBindValue(v);
     if (!prepared || !q.exec()) {
-        qWarning().noquote() << "[DatabaseHelper] update failed:" << errorText(q);
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] update failed:" << errorText(q);
         return false;
     }
     if (changed) *changed = q.numRowsAffected();
@@ -647,7 +648,7 @@ bool DatabaseHelper::updateArtistFollowedStatus(const QString& serial, const QSt
     if (!runUpdate(QStringLiteral("UPDATE %1 SET is_artist_followed = ?, updated_at = ? WHERE artist = ?").arg(*quoted),
                    {followed ? 1 : 0, nowText(), artist}, &changed))
         return false;
-    qDebug().noquote() << QStringLiteral("已更新艺术家 ") + artist + QStringLiteral(" 的关注状态为 ")
+    qCDebug(lcDatabase).noquote() << QStringLiteral("已更新艺术家 ") + artist + QStringLiteral(" 的关注状态为 ")
                               + (followed ? QStringLiteral("true") : QStringLiteral("false"))
                               + QStringLiteral("，影响 ") + QString::number(changed) + QStringLiteral(" 首歌曲");
     return true;
@@ -657,7 +658,7 @@ bool DatabaseHelper::updateAlbumAddAlbumStatus(const QString& serial, const QStr
     QString table;
     const auto quoted = existingMusicTable(serial, &table);
     if (!quoted) {
-        qWarning().noquote() << kCheckSerial;
+        qCWarning(lcDatabase).noquote() << kCheckSerial;
         return false;
     }
     return runUpdate(QStringLiteral("UPDATE %1 SET addalbum = ?, updated_at = ? WHERE album = ? COLLATE NOCASE").arg(*quoted),

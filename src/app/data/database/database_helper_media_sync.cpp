@@ -2,12 +2,13 @@
 #include "data/database/database_helper.h"
 #include <QSqlError>
 #include <QSqlQuery>
+#include "core/log/log_categories.h"
 
 namespace {
 std::optional<qint64> mediaSyncScalar(QSqlDatabase db, const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql) || !q.next()) {
-        qWarning().noquote() << "[DatabaseHelper] media sync count failed:" << q.lastError().text();
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] media sync count failed:" << q.lastError().text();
         return std::nullopt;
     }
     return q.value(0).toLongLong();
@@ -26,7 +27,7 @@ bool mediaSyncBatch(QSqlDatabase db, const QString& sql, const QList<QVariantLis
         ok = q.exec();
     }
     if (ok && db.commit()) return true;
-    qWarning().noquote() << "[DatabaseHelper] media sync update failed:" << q.lastError().text();
+    qCWarning(lcDatabase).noquote() << "[DatabaseHelper] media sync update failed:" << q.lastError().text();
     db.rollback();
     return false;
 }
@@ -58,7 +59,7 @@ std::optional<QList<MusicModel>> DatabaseHelper::songsWithCoverArt(const QString
     if (!q.exec(QStringLiteral("SELECT name, title, path, coverArt, localPath FROM %1 "
                                "WHERE coverArt IS NOT NULL AND coverArt != '' ORDER BY rowid")
                     .arg(*quoted))) {
-        qWarning().noquote() << "[DatabaseHelper] songs with covers failed:" << q.lastError().text();
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] songs with covers failed:" << q.lastError().text();
         return std::nullopt;
     }
     QList<MusicModel> songs;
@@ -82,7 +83,7 @@ std::optional<QList<QPair<QString, QString>>> DatabaseHelper::artistPhotoRows(co
     if (!q.exec(QStringLiteral("SELECT artist, singerPhoto FROM %1 WHERE artist IS NOT NULL AND artist != '' "
                                "ORDER BY rowid")
                     .arg(*quoted))) {
-        qWarning().noquote() << "[DatabaseHelper] artist photos failed:" << q.lastError().text();
+        qCWarning(lcDatabase).noquote() << "[DatabaseHelper] artist photos failed:" << q.lastError().text();
         return std::nullopt;
     }
     QList<QPair<QString, QString>> rows;

@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include <QPointer>
+#include "core/log/log_categories.h"
 
 namespace {
 constexpr auto kDeviceRepositoryTag = "[DeviceRepository] ";
@@ -19,21 +20,21 @@ void DeviceRepository::setCoverSyncStopper(std::function<void()> stopCoverSync) 
 
 void DeviceRepository::initialize() {
     if (m_initialized) {
-        qDebug().noquote() << "DeviceRepository already initialized";
+        qCDebug(lcLibrary).noquote() << "DeviceRepository already initialized";
         return;
     }
     m_scanner = m_scanners ? m_scanners() : std::make_unique<DualMdnsScanner>();
     connect(m_scanner.get(), &DualMdnsScanner::deviceFound, this, [](const ServiceInfo& device) {
-        qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("发现新设备: ") + device.name + QStringLiteral(" (") +
+        qCDebug(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("发现新设备: ") + device.name + QStringLiteral(" (") +
                                   device.address + u')';
     });
     connect(m_scanner.get(), &DualMdnsScanner::deviceLost, this, [](const ServiceInfo& device) {
-        qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("设备丢失: ") + device.name;
+        qCDebug(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("设备丢失: ") + device.name;
     });
     connect(m_scanner.get(), &DualMdnsScanner::devicesChanged, this, &DeviceRepository::devicesChanged);
     m_api = m_injectedApi;
     m_initialized = true;
-    qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("双协议设备仓库初始化完成");
+    qCDebug(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("双协议设备仓库初始化完成");
 }
 
 void DeviceRepository::dispose() {
@@ -45,7 +46,7 @@ void DeviceRepository::dispose() {
     m_api->clearBonsoirDevice();
     m_currentDevice.reset();
     m_initialized = false;
-    qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("双协议设备仓库已清理");
+    qCDebug(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("双协议设备仓库已清理");
 }
 
 ApiError DeviceRepository::ensureInitialized() const {
@@ -57,7 +58,7 @@ QCoro::Task<ApiError> DeviceRepository::startDeviceScan() {
     if (ApiError e = ensureInitialized(); e.isError()) co_return e;
     QPointer<DualMdnsScanner> scanner(m_scanner.get());
     co_await m_scanner->startScanning();
-    if (scanner) qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("双协议设备扫描已启动");
+    if (scanner) qCDebug(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("双协议设备扫描已启动");
     co_return ApiError{};
 }
 
@@ -65,7 +66,7 @@ QCoro::Task<ApiError> DeviceRepository::stopDeviceScan() {
     if (ApiError e = ensureInitialized(); e.isError()) co_return e;
     QPointer<DualMdnsScanner> scanner(m_scanner.get());
     co_await m_scanner->stopScanning();
-    if (scanner) qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("双协议设备扫描已停止");
+    if (scanner) qCDebug(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("双协议设备扫描已停止");
     co_return ApiError{};
 }
 
@@ -78,7 +79,7 @@ QCoro::Task<ApiResult<ConnectionResponse>> DeviceRepository::connectToDevice(Ser
     // A repository disposed meanwhile keeps no device.
     if (self && m_initialized && (response.code == 1 || response.code == 200)) {
         m_currentDevice = device;
-        qDebug().noquote() << QStringLiteral("Connected to device: ") + device.name + QStringLiteral(" (") + device.address +
+        qCDebug(lcLibrary).noquote() << QStringLiteral("Connected to device: ") + device.name + QStringLiteral(" (") + device.address +
                                   u')';
     }
     co_return Result::success(response);
@@ -88,7 +89,7 @@ ApiError DeviceRepository::setCurrentDevice(const ServiceInfo& device) {
     if (ApiError e = ensureInitialized(); e.isError()) return e;
     m_currentDevice = device;
     m_api->setBonsoirDevice(device);
-    qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("同步当前设备: ") + device.name + QStringLiteral(" (") +
+    qCDebug(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("同步当前设备: ") + device.name + QStringLiteral(" (") +
                               device.address + u':' + QString::number(device.port) + u')';
     return {};
 }
@@ -96,14 +97,14 @@ ApiError DeviceRepository::setCurrentDevice(const ServiceInfo& device) {
 ApiError DeviceRepository::resetNetworkConnection() {
     if (ApiError e = ensureInitialized(); e.isError()) return e;
     m_api->resetHttpClient();
-    qDebug().noquote() << kDeviceRepositoryTag + QStringLiteral("网络连接已重置");
+    qCDebug(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("网络连接已重置");
     return {};
 }
 
 ApiError DeviceRepository::disconnectDevice() {
     if (ApiError e = ensureInitialized(); e.isError()) return e;
     if (!m_currentDevice) return {};
-    qDebug().noquote() << QStringLiteral("Disconnecting from device: ") + m_currentDevice->name;
+    qCDebug(lcLibrary).noquote() << QStringLiteral("Disconnecting from device: ") + m_currentDevice->name;
     m_api->clearBonsoirDevice();
     m_currentDevice.reset();
     if (m_stopCoverSync) m_stopCoverSync();

@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QPointer>
 #include <QPromise>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -30,13 +31,13 @@ std::optional<ApiError> musicListCancellation(const CancelToken& token) {
 std::optional<MusicResponse> musicListPage(const ApiResult<QJsonObject>& reply, bool serviceAlive,
                                            const QString& unreadableLine) {
     if (!reply.ok() || !serviceAlive) {
-        qWarning().noquote() << QStringLiteral("获取音乐列表出错: ") +
+        qCWarning(lcLibrary).noquote() << QStringLiteral("获取音乐列表出错: ") +
                                     (serviceAlive ? reply.error.message : QStringLiteral("service gone"));
         return std::nullopt;
     }
     QString error;
     std::optional<MusicResponse> page = MusicResponse::tryFromJson(*reply, &error);
-    if (!page) qWarning().noquote() << unreadableLine + error;
+    if (!page) qCWarning(lcLibrary).noquote() << unreadableLine + error;
     return page;
 }
 
@@ -56,14 +57,14 @@ MusicRepository::~MusicRepository() = default;
 
 void MusicRepository::initialize() {
     if (m_initialized) {
-        qDebug().noquote() << "MusicRepository already initialized";
+        qCDebug(lcLibrary).noquote() << "MusicRepository already initialized";
         return;
     }
     m_api = m_injectedApi;
     m_database = m_injectedDatabase;
     m_preferences = m_injectedPreferences;
     m_initialized = true;
-    qDebug().noquote() << "MusicRepository initialized";
+    qCDebug(lcLibrary).noquote() << "MusicRepository initialized";
 }
 
 ApiError MusicRepository::ensureInitialized() const {
@@ -74,7 +75,7 @@ ApiError MusicRepository::ensureInitialized() const {
 QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQuery query) {
     if (ApiError e = ensureInitialized(); e.isError()) co_return MusicListResult::failure(e);
     const auto cancelled = [](const ApiError& error) {
-        qDebug().noquote() << QStringLiteral("音乐列表请求已取消: ") + error.message;
+        qCDebug(lcLibrary).noquote() << QStringLiteral("音乐列表请求已取消: ") + error.message;
         return MusicListResult::failure(error);
     };
     if (auto c = musicListCancellation(query.cancelToken)) co_return cancelled(*c);
@@ -83,13 +84,13 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQue
 
     const auto serial = m_preferences->getDeviceSn();
     if (serial && !serial->isEmpty())
-        qDebug().noquote() << QStringLiteral("MusicRepository: 使用设备SN码: %1, page=%2, pageSize=%3, sortType=%4")
+        qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 使用设备SN码: %1, page=%2, pageSize=%3, sortType=%4")
                                   .arg(*serial)
                                   .arg(query.page)
                                   .arg(query.pageSize)
                                   .arg(query.sortType);
     else
-        qDebug().noquote() << "MusicRepository: 未获取到设备SN码，继续通过HTTP获取音乐列表";
+        qCDebug(lcLibrary).noquote() << "MusicRepository: 未获取到设备SN码，继续通过HTTP获取音乐列表";
 
     if (query.pageSize > kDeviceTransferLimit) {
         const std::weak_ptr<int> alive = m_lifetime;
@@ -108,15 +109,15 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQue
     if (auto c = musicListCancellation(query.cancelToken)) co_return cancelled(*c);
     const std::optional<MusicResponse> page = musicListPage(reply, api, QStringLiteral("获取音乐列表出错: "));
     if (!page) co_return MusicListResult::success(MusicResponse::defaultValue());
-    qDebug().noquote() << QStringLiteral("MusicRepository: 接口返回数据 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
+    qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 接口返回数据 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
                               .arg(musicRepositoryFlag(page->code == 1))
                               .arg(page->data.size())
                               .arg(query.page)
                               .arg(query.sortType);
     if (page->code == 1 && page->data.isEmpty() && query.page == 0)
-        qDebug().noquote() << "服务器返回空列表，已临时停用本地缓存清除";
+        qCDebug(lcLibrary).noquote() << "服务器返回空列表，已临时停用本地缓存清除";
     else if (page->code != 1)
-        qDebug().noquote() << QStringLiteral("服务器数据异常: ") + page->message;
+        qCDebug(lcLibrary).noquote() << QStringLiteral("服务器数据异常: ") + page->message;
     co_return MusicListResult::success(*page);
 }
 
@@ -125,7 +126,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
     const qint64 firstChunk = start / kDeviceTransferLimit;
     const qint64 lastChunk = (start + query.pageSize - 1) / kDeviceTransferLimit;
     const qint64 chunkCount = lastChunk - firstChunk + 1;
-    qDebug().noquote() << QStringLiteral("MusicRepository: pageSize=%1 超过单次传输上限 %2，改用 %3 段请求合并")
+    qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: pageSize=%1 超过单次传输上限 %2，改用 %3 段请求合并")
                               .arg(query.pageSize)
                               .arg(kDeviceTransferLimit)
                               .arg(chunkCount);
@@ -136,7 +137,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
     const std::weak_ptr<int> alive = m_lifetime;
     for (qint64 i = firstChunk; i <= lastChunk; ++i) {
         if (auto c = musicListCancellation(query.cancelToken)) co_return MusicListResult::failure(*c);
-        qDebug().noquote() << QStringLiteral("MusicRepository: 获取音乐列表分片 %1/%2, page=%3, pageSize=%4")
+        qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 获取音乐列表分片 %1/%2, page=%3, pageSize=%4")
                                   .arg(i - firstChunk + 1)
                                   .arg(chunkCount)
                                   .arg(i)
@@ -150,13 +151,13 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
             musicListPage(reply, api, QStringLiteral("MusicRepository: 分片响应格式不正确: "));
         if (!chunk) co_return MusicListResult::success(MusicResponse::defaultValue());
         if (!templateReply) templateReply = chunk;
-        qDebug().noquote() << QStringLiteral("MusicRepository: 分片返回 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
+        qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 分片返回 - 成功:%1, 数量:%2, 页码:%3, 排序:%4")
                                   .arg(musicRepositoryFlag(chunk->code == 1))
                                   .arg(chunk->data.size())
                                   .arg(i)
                                   .arg(query.sortType);
         if (chunk->code != 1) {
-            qWarning().noquote() << QStringLiteral("MusicRepository: 分片请求失败: ") + chunk->message;
+            qCWarning(lcLibrary).noquote() << QStringLiteral("MusicRepository: 分片请求失败: ") + chunk->message;
             co_return MusicListResult::success(*chunk);
         }
         for (qsizetype j = 0; j < chunk->data.size(); ++j) {
@@ -165,7 +166,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
         }
         if (chunk->data.size() < kDeviceTransferLimit || songs.size() >= query.pageSize) break;
     }
-    qDebug().noquote() << QStringLiteral("MusicRepository: 分片音乐列表合并完成，页码:%1, 目标:%2, 实际:%3")
+    qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 分片音乐列表合并完成，页码:%1, 目标:%2, 实际:%3")
                               .arg(query.page)
                               .arg(query.pageSize)
                               .arg(songs.size());
@@ -220,19 +221,19 @@ ApiResult<std::optional<QString>> MusicRepository::getLocalCoverPath(const QStri
     m_preferences->init();
     const auto serial = m_preferences->getDeviceSn();
     if (!serial || serial->isEmpty()) {
-        qDebug().noquote() << "MusicRepository: 无法获取设备SN码";
+        qCDebug(lcLibrary).noquote() << "MusicRepository: 无法获取设备SN码";
         return Result::success(std::nullopt);
     }
     const DatabaseHelper::MusicArtworkLookup lookup = m_database->findMusicArtwork(*serial, name, path, std::nullopt, false);
     if (!lookup.error.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("MusicRepository: 查询本地封面路径失败: ") + lookup.error;
+        qCWarning(lcLibrary).noquote() << QStringLiteral("MusicRepository: 查询本地封面路径失败: ") + lookup.error;
         return Result::success(std::nullopt);
     }
     if (lookup.row && lookup.row->localPath && !lookup.row->localPath->isEmpty()) {
-        qDebug().noquote() << QStringLiteral("MusicRepository: 找到本地封面路径: ") + *lookup.row->localPath;
+        qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 找到本地封面路径: ") + *lookup.row->localPath;
         return Result::success(lookup.row->localPath);
     }
-    qDebug().noquote() << QStringLiteral("MusicRepository: 未找到本地封面路径 (name=") + name + QStringLiteral(", path=") + path +
+    qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 未找到本地封面路径 (name=") + name + QStringLiteral(", path=") + path +
                               u')';
     return Result::success(std::nullopt);
 }

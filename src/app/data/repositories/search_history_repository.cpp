@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include "core/log/log_categories.h"
 
 namespace {
 bool run(QSqlQuery& q, const QString& sql, const QVariantList& values, const QString& failure) {
@@ -11,7 +12,7 @@ bool run(QSqlQuery& q, const QString& sql, const QVariantList& values, const QSt
         for (const QVariant& v : values) q.addBindValue(v);
         if (q.exec()) return true;
     }
-    qWarning().noquote() << failure + q.lastError().text();
+    qCWarning(lcLibrary).noquote() << failure + q.lastError().text();
     return false;
 }
 }  // namespace
@@ -27,7 +28,7 @@ void SearchHistoryRepository::initialize() {
                             "CREATE INDEX IF NOT EXISTS idx_search_history_keyword ON search_history (keyword)",
                             "CREATE INDEX IF NOT EXISTS idx_search_history_created_at ON search_history (created_at)"})
         if (!q.exec(QLatin1String(sql)))
-            qWarning().noquote() << "[SearchHistoryRepository] table setup failed:" << q.lastError().text();
+            qCWarning(lcLibrary).noquote() << "[SearchHistoryRepository] table setup failed:" << q.lastError().text();
 }
 
 void SearchHistoryRepository::addSearchHistory(const QString& keyword) {
@@ -42,7 +43,7 @@ void SearchHistoryRepository::addSearchHistory(const QString& keyword) {
     if (!run(q, QStringLiteral("INSERT INTO search_history (keyword, created_at) VALUES (?, ?)"), {trimmed, now}, failure))
         return;
     trimToLimit();
-    qDebug().noquote() << QStringLiteral("搜索历史已添加: ") + trimmed;
+    qCDebug(lcLibrary).noquote() << QStringLiteral("搜索历史已添加: ") + trimmed;
 }
 
 void SearchHistoryRepository::trimToLimit() {
@@ -70,7 +71,7 @@ QList<SearchHistoryModel> SearchHistoryRepository::getSearchHistory() {
         for (int i = 0; i < record.count(); ++i) row.insert(record.fieldName(i), record.value(i));
         const auto entry = SearchHistoryModel::fromMap(row);
         if (!entry) {
-            qWarning().noquote() << QStringLiteral("获取搜索历史失败: ") + QStringLiteral("unreadable row");
+            qCWarning(lcLibrary).noquote() << QStringLiteral("获取搜索历史失败: ") + QStringLiteral("unreadable row");
             return {};
         }
         entries.append(*entry);
@@ -82,12 +83,12 @@ void SearchHistoryRepository::deleteSearchHistory(const QString& keyword) {
     QSqlDatabase db = m_database.database();
     QSqlQuery q(db);
     if (run(q, QStringLiteral("DELETE FROM search_history WHERE keyword = ?"), {keyword}, QStringLiteral("删除搜索历史失败: ")))
-        qDebug().noquote() << QStringLiteral("搜索历史已删除: ") + keyword;
+        qCDebug(lcLibrary).noquote() << QStringLiteral("搜索历史已删除: ") + keyword;
 }
 
 void SearchHistoryRepository::clearAllSearchHistory() {
     QSqlDatabase db = m_database.database();
     QSqlQuery q(db);
     if (run(q, QStringLiteral("DELETE FROM search_history"), {}, QStringLiteral("清空搜索历史失败: ")))
-        qDebug().noquote() << QStringLiteral("所有搜索历史已清空");
+        qCDebug(lcLibrary).noquote() << QStringLiteral("所有搜索历史已清空");
 }

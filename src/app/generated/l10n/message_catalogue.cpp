@@ -7,6 +7,7 @@
 #include <memory>
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ QString MessageCatalogue::resolveLocaleName(const QString& languageCode, const Q
     if (language == u"zh" && (region == u"HK" || region == u"TW")) return language + u'_' + region;
     if (kLanguages.contains(language)) return language;
     // The catalogue has no such language: show English rather than fail.
-    qWarning().noquote() << "[S] no catalogue for locale" << (region.isEmpty() ? language : language + u'_' + region)
+    qCWarning(lcUi).noquote() << "[S] no catalogue for locale" << (region.isEmpty() ? language : language + u'_' + region)
                          << "- using en";
     return QStringLiteral("en");
 }

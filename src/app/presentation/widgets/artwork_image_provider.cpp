@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThreadPool>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ QCoro::Task<std::optional<QByteArray>> fetchNetworkArtwork(QPointer<QNetworkAcce
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        qDebug().noquote() << "[ArtworkImageProvider] image fetch failed:" << reply->error();
+        qCDebug(lcUi).noquote() << "[ArtworkImageProvider] image fetch failed:" << reply->error();
         co_return std::nullopt;
     }
     co_return reply->readAll();

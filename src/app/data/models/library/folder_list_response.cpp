@@ -1,5 +1,6 @@
 #include "data/models/library/folder_list_response.h"
 #include "core/json/json_reader.h"
+#include "core/log/log_categories.h"
 
 namespace {
 // "isSuccess" decides which key is looked at whenever it is present at all.
@@ -28,7 +29,7 @@ FolderListResponse FolderListResponse::fromJson(const QJsonObject& json) {
     r.message = s.optionalText(QStringLiteral("message")).value_or(QStringLiteral("获取成功"));
     r.errorCode = JsonReader::text(json.value(QStringLiteral("errorCode")));
     if (!s.ok()) {
-        qWarning().noquote() << QStringLiteral("解析文件夹列表响应失败: ") + s.error();
+        qCWarning(lcModels).noquote() << QStringLiteral("解析文件夹列表响应失败: ") + s.error();
         return defaultValue();
     }
     return r;

@@ -2,6 +2,7 @@
 #include "core/json/json_reader.h"
 #include <QDebug>
 #include <QJsonArray>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::optional<MusicHomeSummary> MusicHomeSummary::tryFromResponseJson(const QJso
         QString itemError;
         auto record = RecentPlayedRecord::tryFromJson(item, options, &itemError);
         if (!record) {
-            qWarning().noquote() << "[MusicHomeSummary] 首页最近播放数据项无效：" + itemError;
+            qCWarning(lcModels).noquote() << "[MusicHomeSummary] 首页最近播放数据项无效：" + itemError;
             ++invalid;
             continue;
         }
@@ -82,7 +83,7 @@ std::optional<MusicHomeSummary> MusicHomeSummary::tryFromResponseJson(const QJso
         if (auto song = MusicModel::tryFromJson(musicFromJson(item)))
             s.recentCollected.append(*song);
         else
-            qWarning().noquote() << "[MusicHomeSummary] recent favourite song skipped";
+            qCWarning(lcModels).noquote() << "[MusicHomeSummary] recent favourite song skipped";
     }
     for (const auto& item : objectsOf(data.value(QLatin1String("favoriteArtists")))) {
         RecentlyCollectedArtistItem a;

@@ -1,6 +1,7 @@
 #include "data/models/library/music_library_overview_payload.h"
 #include "core/json/json_reader.h"
 #include <QDebug>
+#include "core/log/log_categories.h"
 
 namespace {
 QList<QJsonObject> overviewRows(const QJsonObject& json, const char* key) {
@@ -48,7 +49,7 @@ MusicLibraryOverviewPayload MusicLibraryOverviewPayload::fromJson(const QJsonObj
         if (auto song = MusicModel::tryFromJson(songRowForTrackReader(row), &error))
             p.recentSongs.append(std::move(*song));
         else
-            qDebug().noquote() << "[MusicLibraryOverview] 跳过无法读取的歌曲: " + error;
+            qCDebug(lcModels).noquote() << "[MusicLibraryOverview] 跳过无法读取的歌曲: " + error;
     }
     for (const QJsonObject& row : overviewRows(json, "recentAlbums")) p.recentAlbums.append(AlbumItem::fromLenientJson(row));
     for (const QJsonObject& row : overviewRows(json, "newArtists")) p.newArtists.append(ArtistItem::fromLenientJson(row));

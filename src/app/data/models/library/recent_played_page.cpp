@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QSet>
+#include "core/log/log_categories.h"
 
 std::optional<RecentPlayedPage> RecentPlayedPage::tryFromResponseJson(const QJsonObject& json, QString* error) {
     auto fail = [&](const QString& message) -> std::optional<RecentPlayedPage> {
@@ -37,7 +38,7 @@ std::optional<RecentPlayedPage> RecentPlayedPage::tryFromResponseJson(const QJso
         QString itemError;
         auto record = RecentPlayedRecord::tryFromJson(item.toObject(), options, &itemError);
         if (!record) {
-            qWarning().noquote() << "[RecentPlayedPage] 最近播放数据项无效：" + itemError;
+            qCWarning(lcModels).noquote() << "[RecentPlayedPage] 最近播放数据项无效：" + itemError;
             ++invalid;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "data/models/storage/server_operation_response.h"
 #include "core/json/json_reader.h"
 #include <cmath>
+#include "core/log/log_categories.h"
 
 ServerOperationResponse ServerOperationResponse::fromJson(const QJsonObject& json) {
     JsonReader::Strict s(json);
@@ -13,7 +14,7 @@ ServerOperationResponse ServerOperationResponse::fromJson(const QJsonObject& jso
     r.data = s.optionalFlag(QStringLiteral("data")).value_or(false);
     r.isSuccess = r.code == 1;
     if (!s.ok()) {
-        qWarning().noquote() << QStringLiteral("解析服务器操作响应失败: ") + s.error();
+        qCWarning(lcModels).noquote() << QStringLiteral("解析服务器操作响应失败: ") + s.error();
         return defaultValue();
     }
     return r;

@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <cmath>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void ApiService::emitApiCompatibilityEvent(const QString& method, const QString&
     const auto last = m_lastApiCompatibilityEventAtMs.constFind(key);
     if (last != m_lastApiCompatibilityEventAtMs.constEnd() && now - *last < kCompatibilityEventWindowMs) return;
     m_lastApiCompatibilityEventAtMs.insert(key, now);
-    qDebug().noquote() << "[ApiCompatibility] missing api: " + key + " status=" +
+    qCDebug(lcDeviceApi).noquote() << "[ApiCompatibility] missing api: " + key + " status=" +
                               (status > 0 ? QString::number(status) : QStringLiteral("-"));
     emit apiCompatibilityEvent({upper, route, status});
 }
@@ -133,7 +134,7 @@ QCoro::Task<ApiReply> ApiService::send(ApiRequest request) {
         ApiReply reply;
         reply.error = ApiError::make(ApiError::Kind::Connection,
                                      QStringLiteral("no device endpoint for ") + request.path);
-        qDebug().noquote() << kApiServiceTag + QStringLiteral("请求错误: ") + reply.error.message;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceTag + QStringLiteral("请求错误: ") + reply.error.message;
         co_return reply;
     }
     if (request.cancelToken.isCancelled()) {
@@ -164,7 +165,7 @@ QCoro::Task<ApiReply> ApiService::send(ApiRequest request) {
     } else {
         // Error hook: untagging, log, missing-route notice.
         finishCurrentDeviceRequest(token);
-        qDebug().noquote() << kApiServiceTag + QStringLiteral("请求错误: ") + reply.error.toString() + QStringLiteral(" url=") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceTag + QStringLiteral("请求错误: ") + reply.error.toString() + QStringLiteral(" url=") +
                                   urlForLog(url);
         if (reply.error.kind == ApiError::Kind::BadResponse) notifyMissingApiIfNeeded(request, reply.error.status);
     }
@@ -203,9 +204,9 @@ QString ApiService::errorText(const ApiError& error) {
 }
 
 QString ApiService::handleError(const ApiError& error) {
-    qDebug().noquote() << kApiServiceTag + QStringLiteral("网络错误: ") + error.kindName() + QStringLiteral(" - ") +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceTag + QStringLiteral("网络错误: ") + error.kindName() + QStringLiteral(" - ") +
                               error.message;
-    if (error.hasReply()) qDebug().noquote() << kApiServiceTag + QStringLiteral("响应状态码: %1").arg(error.status);
+    if (error.hasReply()) qCDebug(lcDeviceApi).noquote() << kApiServiceTag + QStringLiteral("响应状态码: %1").arg(error.status);
     return errorText(error);
 }
 
@@ -240,7 +241,7 @@ constexpr qint64 kMusicListWaitMs = 15'000;
 
 QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(CancelToken token) {
     if (!m_currentPlayingRequestRunning) co_return ApiError{};
-    qDebug().noquote() << "[MusicList] 等待已发起的当前播放请求结束";
+    qCDebug(lcDeviceApi).noquote() << "[MusicList] 等待已发起的当前播放请求结束";
     enum Outcome { Finished, Cancelled, TimedOut };
     auto* race = new ApiWaitRace();
     auto timer = m_clock->createTimer(race);
@@ -255,7 +256,7 @@ QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(Ca
     timer.reset();
     race->deleteLater();
     if (outcome == Cancelled) co_return ApiError::make(ApiError::Kind::Cancelled, token.reason());
-    if (outcome == TimedOut) qDebug().noquote() << "[MusicList] 当前播放请求等待超时，继续加载单曲列表";
+    if (outcome == TimedOut) qCDebug(lcDeviceApi).noquote() << "[MusicList] 当前播放请求等待超时，继续加载单曲列表";
     co_return ApiError{};
 }
 
@@ -354,11 +355,11 @@ std::optional<QJsonObject> ApiService::normalizeMapResponse(const QJsonValue& bo
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
         if (error.error != QJsonParseError::NoError) {
-            qDebug().noquote() << u'[' + label + QStringLiteral("] 解析响应失败: ") + error.errorString();
+            qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] 解析响应失败: ") + error.errorString();
             return std::nullopt;
         }
         if (doc.isObject()) return doc.object();
-        qDebug().noquote() << u'[' + label + QStringLiteral("] 响应格式异常: List");
+        qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] 响应格式异常: List");
         return std::nullopt;
     }
     const QString type = body.isArray()    ? QStringLiteral("List")
@@ -366,7 +367,7 @@ std::optional<QJsonObject> ApiService::normalizeMapResponse(const QJsonValue& bo
                          : body.isDouble() ? QStringLiteral("num")
                          : body.isBool()   ? QStringLiteral("bool")
                                            : QStringLiteral("Null");
-    qDebug().noquote() << u'[' + label + QStringLiteral("] 响应格式异常: ") + type;
+    qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] 响应格式异常: ") + type;
     return std::nullopt;
 }
 
@@ -445,7 +446,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString
                                                                          ApiError* failure) {
     const std::optional<QString> ip = resolveTargetDeviceIp(deviceIp);
     if (!ip || ip->isEmpty()) {
-        qDebug().noquote() << kApiServiceTag + method + QStringLiteral(" 无法获取设备IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceTag + method + QStringLiteral(" 无法获取设备IP地址");
         co_return std::nullopt;
     }
     bool hasIp = false;
@@ -469,7 +470,7 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString
     const ApiResult<QJsonValue> body = handleResponse(request, reply);
     if (!body.ok()) {
         if (failure) *failure = body.error;
-        qDebug().noquote() << kApiServiceTag + method + QStringLiteral(" 失败: ") + withoutUrlQueries(errorText(body.error));
+        qCDebug(lcDeviceApi).noquote() << kApiServiceTag + method + QStringLiteral(" 失败: ") + withoutUrlQueries(errorText(body.error));
         co_return std::nullopt;
     }
     co_return normalizeMapResponse(*body, method);

@@ -6,6 +6,7 @@
 #include "core/net/normalize_device_identifier.h"
 #include "data/services/device_api/api_transport.h"
 #include <QNetworkAccessManager>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void ApiService::setMdnsDevice(const Device& device) {
     ++m_deviceEndpointGeneration;
     m_mdnsDevice = device;
     m_baseUrl = QStringLiteral("http://") + device.address.trimmed() + u':' + portText(device.port);
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("设置mDNS设备: ") + device.name + QStringLiteral(" at ") +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("设置mDNS设备: ") + device.name + QStringLiteral(" at ") +
                               device.address + u':' + portText(device.port);
 }
 
@@ -41,14 +42,14 @@ void ApiService::setBonsoirDevice(const Device& device) {
     Device bound = device;
     const QString rewritten = rewriteLocalHostName(device.address);
     if (rewritten != device.address) {
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("转换Bonsoir地址: ") + device.address + QStringLiteral(" -> ") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("转换Bonsoir地址: ") + device.address + QStringLiteral(" -> ") +
                                   rewritten;
         bound.address = rewritten;
     }
     m_bonsoirDevice = bound;
     // Its own endpoint: it serves only while no current device is bound.
     m_secondaryBaseUrl = QStringLiteral("http://") + bound.address.trimmed() + QStringLiteral(":5000");
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("设置Bonsoir设备: ") + bound.name + QStringLiteral(" at ") +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("设置Bonsoir设备: ") + bound.name + QStringLiteral(" at ") +
                               bound.address + QStringLiteral(":5000");
 }
 
@@ -88,14 +89,14 @@ std::optional<QString> ApiService::localIp() const {
     const QString base = baseUrl().trimmed();
     if (base.isEmpty()) return std::nullopt;
     const auto address = localIpToward(QUrl(base).host());
-    if (!address) qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("获取本地IP失败: no LAN address toward ") + QUrl(base).host();
+    if (!address) qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("获取本地IP失败: no LAN address toward ") + QUrl(base).host();
     return address;
 }
 
 void ApiService::resetHttpClient() {
     m_network->clearConnectionCache();
     m_transport->clearConnectionCaches();
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("HttpClient已完全重置");
+    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("HttpClient已完全重置");
 }
 
 namespace {
@@ -111,15 +112,15 @@ ApiResult<ConnectionResponse> readConnectionResponse(const ApiResult<QJsonValue>
 }
 
 void logConnectionFailure(const QString& line, const ApiError& error) {
-    qDebug().noquote() << kApiServiceBindingTag + line + error.toString();
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
+    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + line + error.toString();
+    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("错误类型: ") + error.kindName();
 }
 }  // namespace
 
 QCoro::Task<ApiResult<ConnectionResponse>> ApiService::connectToMdnsDevice(Device device, CancelToken token) {
     using Result = ApiResult<ConnectionResponse>;
     const auto cancelled = [](const QString& reason) {
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + reason;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接已取消: ") + reason;
         return Result::failure(ApiError::make(ApiError::Kind::Cancelled, reason));
     };
     const auto failed = [](const ApiError& error) {
@@ -139,7 +140,7 @@ QCoro::Task<ApiResult<ConnectionResponse>> ApiService::connectToMdnsDevice(Devic
     if (reply.error.kind == ApiError::Kind::Cancelled) co_return cancelled(reply.error.message);
     const auto response = readConnectionResponse(handleResponse(request, reply));
     if (!response.ok()) co_return failed(response.error);
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接成功，响应: ") +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接成功，响应: ") +
                               compactPreview(QString::fromUtf8(reply.body));
     co_return response;
 }
@@ -152,21 +153,21 @@ QCoro::Task<ConnectionResponse> ApiService::connectToBonsoirDevice() {
     } else {
         // Pinning the source address is not offered by QNetworkAccessManager;
         // the system picks the same address toward a LAN peer.
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接Bonsoir设备，使用本地IP: ") + *local;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("连接Bonsoir设备，使用本地IP: ") + *local;
         ApiRequest request;
         request.path = QStringLiteral("/service/connection");
         request.query.set(QStringLiteral("ip"), *local);
         const ApiReply reply = co_await send(request);
         const auto response = readConnectionResponse(handleResponse(request, reply));
         if (response.ok()) {
-            qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("Bonsoir设备连接成功，响应: ") +
+            qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("Bonsoir设备连接成功，响应: ") +
                                       compactPreview(QString::fromUtf8(reply.body));
             co_return *response;
         }
         error = response.error;
     }
     logConnectionFailure(QStringLiteral("连接Bonsoir设备失败详情: "), error);
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("连接失败，adapter 将自动清理失效连接");
+    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("连接失败，adapter 将自动清理失效连接");
     co_return ConnectionResponse::defaultValue();
 }
 
@@ -179,14 +180,14 @@ QCoro::Task<ConnectionResponse> ApiService::disconnectFromMdnsDevice(Device devi
     } else if (!local) {
         error = ApiError::make(ApiError::Kind::Other, QStringLiteral("无法获取本地局域网IP地址"));
     } else {
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("断开mDNS设备连接，使用本地IP: ") + *local;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("断开mDNS设备连接，使用本地IP: ") + *local;
         ApiRequest request;
         request.path = QStringLiteral("http://") + address + u':' + portText(device.port) + QStringLiteral("/service/disConnect");
         request.query.set(QStringLiteral("ip"), *local);
         const ApiReply reply = co_await send(request);
         const auto response = readConnectionResponse(handleResponse(request, reply));
         if (response.ok()) {
-            qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备断开连接成功，响应: ") +
+            qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备断开连接成功，响应: ") +
                                       compactPreview(QString::fromUtf8(reply.body));
             co_return *response;
         }
@@ -205,16 +206,16 @@ QCoro::Task<ServiceCapabilitiesProbeResult> ApiService::probeServiceCapabilities
     const auto body = handleResponse(request, reply);
     if (body.ok()) {
         if (body->isObject()) co_return ServiceCapabilitiesProbeResult::available(ServiceCapabilities::fromJson(body->toObject()));
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 返回格式异常: ") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 返回格式异常: ") +
                                   compactPreview(QString::fromUtf8(reply.body));
         co_return ServiceCapabilitiesProbeResult::failed();
     }
     const ApiError& error = body.error;
     if (error.isTransport() && ServiceCapabilitiesProbeResult::isUnsupportedStatus(error.status)) {
-        qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 不受支持: HTTP %1").arg(error.status);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 不受支持: HTTP %1").arg(error.status);
         co_return ServiceCapabilitiesProbeResult::unsupported();
     }
-    qDebug().noquote() << kApiServiceBindingTag + QStringLiteral("获取服务能力失败: ") + error.toString();
+    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("获取服务能力失败: ") + error.toString();
     co_return ServiceCapabilitiesProbeResult::failed();
 }
 
@@ -239,7 +240,7 @@ QString probeFirstNonNullText(const QJsonObject& o, const char* a, const char* b
 QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabilities() {
     using Status = SearchPlayCapabilitiesProbeStatus;
     const auto failedWith = [](const ApiError& e) {
-        qDebug().noquote() << kApiServiceProbeTag + QStringLiteral("查询搜索点播能力失败: ") + e.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceProbeTag + QStringLiteral("查询搜索点播能力失败: ") + e.toString();
         return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
                                                  QStringLiteral("查询设备能力异常: ") + e.toString()};
     };
@@ -262,7 +263,7 @@ QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabi
         if (ApiService::isRouteMissingStatus(status) ||
             isUnknownRequestPathMessage(probeFirstNonNull(body, "message", "msg")))
             co_return unsupported;
-        qDebug().noquote() << kApiServiceProbeTag + QStringLiteral("查询搜索点播能力失败: ") + reply.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceProbeTag + QStringLiteral("查询搜索点播能力失败: ") + reply.error.toString();
         QString message;
         if (reply.error.isTimeout()) message = QStringLiteral("查询设备能力超时，请检查设备连接并重试");
         else if (status < 500) message = QStringLiteral("查询设备能力失败，请检查网络和设备状态");

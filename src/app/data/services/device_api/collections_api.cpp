@@ -4,6 +4,7 @@
 #include "core/json/ordered_json.h"
 #include "core/json/json_reader.h"
 #include <QJsonDocument>
+#include "core/log/log_categories.h"
 
 namespace {
 constexpr auto kApiServiceCollectionsTag = "[ApiService] ";
@@ -46,7 +47,7 @@ QString CollectionsApi::scanSyncClientId() const {
 QCoro::Task<> CollectionsApi::plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
                                             QString replyLine, QString failureLine, RecordReader read) {
     const auto failed = [&](const QString& error) {
-        qDebug().noquote() << kApiServiceCollectionsTag + failureLine + error;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + failureLine + error;
     };
     const auto local = m_api.localIp();
     if (!local) {
@@ -56,14 +57,14 @@ QCoro::Task<> CollectionsApi::plainListRead(QString path, QueryForAddress buildQ
     ApiRequest request;
     request.path = path;
     request.query = buildQuery(*local);
-    if (startLine) qDebug().noquote() << kApiServiceCollectionsTag + startLine(*local);
+    if (startLine) qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + startLine(*local);
     const ApiReply reply = co_await m_api.send(request);
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
         failed(body.ok() ? QStringLiteral("响应不是JSON对象") : ApiService::errorText(body.error));
         co_return;
     }
-    if (!replyLine.isEmpty()) qDebug().noquote() << kApiServiceCollectionsTag + replyLine + ApiService::compactPreview(QString::fromUtf8(reply.body));
+    if (!replyLine.isEmpty()) qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + replyLine + ApiService::compactPreview(QString::fromUtf8(reply.body));
     const QString error = read(body->toObject());
     if (!error.isEmpty()) failed(error);
 }
@@ -186,7 +187,7 @@ QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getRecentlyCollected
     const auto failed = [&](const ApiError& e) -> Result {
         if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
         if (!(throwOnError && e.isTransport()))
-            qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表失败: ") + e.toString();
+            qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表失败: ") + e.toString();
         if (throwOnError) return Result::failure(e);
         return Result::success(CollectListResponse::defaultValue());
     };
@@ -194,7 +195,7 @@ QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getRecentlyCollected
     const auto local = m_api.localIp();
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
-    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表 - artist: %1, page: %2, pageSize: %3").arg(artist).arg(page).arg(pageSize);
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表 - artist: %1, page: %2, pageSize: %3").arg(artist).arg(page).arg(pageSize);
     ApiRequest request;
     request.path = QStringLiteral("/music/recently_collected");
     request.query.set(QStringLiteral("ip"), *local);
@@ -206,7 +207,7 @@ QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getRecentlyCollected
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
-    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表响应: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表响应: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
     QString error;
     auto songs = CollectListResponse::tryFromJson(body->toObject(), &error);
     if (!songs) co_return failed(ApiError::make(ApiError::Kind::Format, error));
@@ -217,14 +218,14 @@ QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> CollectionsApi::getRece
                                                                                                  int pageSize) {
     using Result = ApiResult<RecentlyCollectedArtistsResponse>;
     const auto failed = [](const ApiError& e) {
-        if (!e.isTransport()) qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表失败: ") + e.toString();
+        if (!e.isTransport()) qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表失败: ") + e.toString();
         return Result::failure(e);
     };
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     const auto local = m_api.localIp();
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     if (!local) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
-    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表 - page: 0, pageSize: %1").arg(pageSize);
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表 - page: 0, pageSize: %1").arg(pageSize);
     ApiRequest request;
     request.path = QStringLiteral("/music/artist/recently_collected");
     request.query.set(QStringLiteral("ip"), *local);
@@ -235,7 +236,7 @@ QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> CollectionsApi::getRece
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) co_return failed(body.error);
     if (!body->isObject()) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
-    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表响应: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏艺人列表响应: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
     QString error;
     auto artists = RecentlyCollectedArtistsResponse::tryFromJson(body->toObject(), &error);
     if (!artists) co_return failed(ApiError::make(ApiError::Kind::Format, error));
@@ -247,7 +248,7 @@ QCoro::Task<ApiResult<RecentPlayedPage>> CollectionsApi::getRecentlyPlayedPage(Q
     using Result = ApiResult<RecentPlayedPage>;
     const auto failed = [](const ApiError& e) {
         if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
-        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表失败: ") + e.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表失败: ") + e.toString();
         ApiError wrapped = e;
         wrapped.message = QStringLiteral("获取最近播放列表失败: ") + e.toString();
         wrapped.kind = e.isTransport() ? e.kind : ApiError::Kind::Other;
@@ -257,7 +258,7 @@ QCoro::Task<ApiResult<RecentPlayedPage>> CollectionsApi::getRecentlyPlayedPage(Q
     const std::optional<QString> address = !ip.isEmpty() ? std::optional<QString>(ip) : m_api.localIp();
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     if (!address) co_return failed(ApiError::make(ApiError::Kind::Other, kNoLanAddress));
-    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表，使用IP: ") + *address;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表，使用IP: ") + *address;
     if (limit < 1 || limit > 100)
         co_return failed(ApiError::make(ApiError::Kind::Other,
                                         QStringLiteral("Invalid argument (limit): 最近播放分页数量必须在一到一百之间")));
@@ -274,7 +275,7 @@ QCoro::Task<ApiResult<RecentPlayedPage>> CollectionsApi::getRecentlyPlayedPage(Q
     QString error;
     auto page = RecentPlayedPage::tryFromResponseJson(body->toObject(), &error);
     if (!page) co_return failed(ApiError::make(ApiError::Kind::Format, error));
-    qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表成功，数量=%1，还有更多=%2")
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近播放列表成功，数量=%1，还有更多=%2")
                                                           .arg(page->records.size())
                                                           .arg(page->hasMore ? QStringLiteral("true") : QStringLiteral("false"));
     co_return Result::success(std::move(*page));
@@ -325,7 +326,7 @@ QByteArray recentPlayedDelete(const QString& musicPath, const QString& recordId,
 QCoro::Task<RecentPlayedRemoveCapability> CollectionsApi::probeRecentPlayedRemoveCapability() {
     const auto answer = co_await sendRecentPlayedMutation(recentPlayedHello());
     if (!answer.ok()) {
-        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除能力探测失败：") + answer.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除能力探测失败：") + answer.error.toString();
         co_return RecentPlayedRemoveCapability{};
     }
     if (!*answer) co_return RecentPlayedRemoveCapability{};
@@ -338,7 +339,7 @@ QCoro::Task<RecentPlayedRemoveResult> CollectionsApi::removeRecentlyPlayedRecord
         recentPlayedDelete(musicPath, recordId, startOffset, trackId, scanSyncClientId(), m_api.newScanCommandId());
     const auto answer = co_await sendRecentPlayedMutation(body);
     if (!answer.ok()) {
-        qDebug().noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除失败：") + answer.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除失败：") + answer.error.toString();
         co_return RecentPlayedRemoveResult::failure(QStringLiteral("最近播放移除请求失败"));
     }
     if (!*answer) co_return RecentPlayedRemoveResult::failure(QStringLiteral("设备未返回最近播放移除结果"));

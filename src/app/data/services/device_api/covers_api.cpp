@@ -9,6 +9,7 @@
 #include "data/models/library/singer_photo_response.h"
 #include <QPointer>
 #include <exception>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -83,15 +84,15 @@ QCoro::Task<QJsonObject> CoversApi::getMusicCoversAlternative(QList<QPair<QStrin
     const QString failureLine = QStringLiteral("获取歌曲封面失败（方括号格式）: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
-        qDebug().noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
         co_return failureValue;
     }
-    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("使用方括号格式获取歌曲封面，共 ") +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("使用方括号格式获取歌曲封面，共 ") +
                               QString::number(songs.size()) + QStringLiteral(" 首歌曲，使用本地IP: ") + *phone;
     const QString boundary = QStringLiteral("vessany-boundary-") + QString::number(m_api.clock().now().toMSecsSinceEpoch());
     QByteArray body = bracketFormBody(boundary, QStringLiteral("musicList"), QStringLiteral("title"),
                                       QStringLiteral("path"), songs);
-    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("自定义请求体末尾: ") + coversBodyTail(body);
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("自定义请求体末尾: ") + coversBodyTail(body);
     const ApiRequest request = bracketFormRequest(QStringLiteral("/music/cover"), *phone, boundary, std::move(body));
 
     QPointer<ApiService> self(&m_api);
@@ -99,10 +100,10 @@ QCoro::Task<QJsonObject> CoversApi::getMusicCoversAlternative(QList<QPair<QStrin
     if (!self) co_return failureValue;
     const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok()) {
-        qDebug().noquote() << kApiServiceCoversTag + failureLine + ApiService::withoutUrlQueries(ApiService::errorText(answer.error));
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + failureLine + ApiService::withoutUrlQueries(ApiService::errorText(answer.error));
         co_return failureValue;
     }
-    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("获取歌曲封面成功（方括号格式）");
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("获取歌曲封面成功（方括号格式）");
     QJsonObject result = parseCoverData(*answer);
     QJsonArray items = result.value(QStringLiteral("data")).toArray();
     if (result.value(QStringLiteral("code")).toInteger() == 1 && !items.isEmpty()) {
@@ -116,7 +117,7 @@ QJsonObject CoversApi::parseCoverData(const QJsonValue& body) {
     try {
         if (body.isArray()) {
             const QJsonArray list = body.toArray();
-            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析数组格式封面数据，数量: ") +
+            qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析数组格式封面数据，数量: ") +
                                       QString::number(list.size());
             QJsonArray items;
             for (const QJsonValue& element : list) {
@@ -133,13 +134,13 @@ QJsonObject CoversApi::parseCoverData(const QJsonValue& body) {
         if (body.isObject()) {
             QString unreadable;
             if (const auto covers = CoverResponse::tryFromJson(body.toObject(), &unreadable)) return covers->toJson();
-            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析封面数据失败: ") + unreadable;
+            qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析封面数据失败: ") + unreadable;
             return CoverResponse::defaultValue().toJson();
         }
         throw std::runtime_error(
             (QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body)).toStdString());
     } catch (const std::exception& e) {
-        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析封面数据失败: ") + QString::fromUtf8(e.what());
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析封面数据失败: ") + QString::fromUtf8(e.what());
         return CoverResponse::defaultValue().toJson();
     }
 }
@@ -150,18 +151,18 @@ QCoro::Task<ApiResult<QJsonObject>> CoversApi::getSingerPhotos(QList<QPair<QStri
     const QJsonObject failureValue = SingerPhotoResponse::defaultValue().toJson();
     const QString failureLine = QStringLiteral("获取歌手头像失败: ");
     if (token.isCancelled()) co_return Result::failure(coversCancelled(token));
-    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("开始获取歌手头像，共 ") +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("开始获取歌手头像，共 ") +
                               QString::number(singers.size()) + QStringLiteral(" 位歌手");
     const std::optional<QString> phone = m_api.localIp();
     if (token.isCancelled()) co_return Result::failure(coversCancelled(token));
     if (!phone) {
-        qDebug().noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
         co_return Result::success(failureValue);
     }
     const QString boundary = QStringLiteral("vessany-boundary-") + QString::number(m_api.clock().now().toMSecsSinceEpoch());
     QByteArray body = bracketFormBody(boundary, QStringLiteral("singerList"), QStringLiteral("artistName"),
                                       QStringLiteral("artistPath"), singers);
-    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("歌手头像请求体末尾: ") + coversBodyTail(body);
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("歌手头像请求体末尾: ") + coversBodyTail(body);
     ApiRequest request = bracketFormRequest(QStringLiteral("/music/singer/photo"), *phone, boundary, std::move(body));
     request.cancelToken = token;
 
@@ -171,10 +172,10 @@ QCoro::Task<ApiResult<QJsonObject>> CoversApi::getSingerPhotos(QList<QPair<QStri
         co_return Result::failure(coversCancelled(token));
     const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok()) {
-        qDebug().noquote() << kApiServiceCoversTag + failureLine + ApiService::withoutUrlQueries(ApiService::errorText(answer.error));
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + failureLine + ApiService::withoutUrlQueries(ApiService::errorText(answer.error));
         co_return Result::success(failureValue);
     }
-    qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("获取歌手头像成功");
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("获取歌手头像成功");
     co_return Result::success(parseSingerPhotoData(*answer));
 }
 
@@ -188,7 +189,7 @@ QJsonObject CoversApi::parseSingerPhotoData(const QJsonValue& body) {
         if (!data.isArray()) {
             QString unreadable;
             if (const auto photos = SingerPhotoResponse::tryFromJson(object, &unreadable)) return photos->toJson();
-            qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") + unreadable;
+            qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") + unreadable;
             return SingerPhotoResponse::defaultValue().toJson();
         }
 
@@ -213,7 +214,7 @@ QJsonObject CoversApi::parseSingerPhotoData(const QJsonValue& body) {
                 {QStringLiteral("message"), message.isString() ? message.toString() : QStringLiteral("歌手头像获取成功")},
                 {QStringLiteral("data"), items}};
     } catch (const std::exception& e) {
-        qDebug().noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") +
                                   QString::fromUtf8(e.what());
         return SingerPhotoResponse::defaultValue().toJson();
     }

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ QCoro::Task<ApiError> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QS
         if (reply->isFinished()) {
             if (!headersSeen || (reply->error() != QNetworkReply::NoError && reply->error() < 200)) {
                 const ApiError e = ApiError::make(kindOfNetworkError(reply->error()), reply->errorString());
-                qDebug().noquote() << kApiServiceEncyclopediaTag + QStringLiteral("请求错误: ") + ApiService::withoutUrlQueries(e.toString());
+                qCDebug(lcDeviceApi).noquote() << kApiServiceEncyclopediaTag + QStringLiteral("请求错误: ") + ApiService::withoutUrlQueries(e.toString());
                 co_return e;
             }
             break;

@@ -9,6 +9,7 @@
 #include "data/models/library/scan_music_list_response.h"
 #include "core/json/ordered_json.h"
 #include <QPointer>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ FolderApi::FolderApi(ApiService& api) : m_api(api) {}
 QCoro::Task<FolderListResponse> FolderApi::getFolderList(FolderListQuery query) {
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
-        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无法获取本地局域网IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无法获取本地局域网IP地址");
         co_return FolderListResponse::defaultValue();
     }
     QString line = QStringLiteral("开始获取文件夹列表");
@@ -41,7 +42,7 @@ QCoro::Task<FolderListResponse> FolderApi::getFolderList(FolderListQuery query) 
     if (!query.serverName.isEmpty()) line += QStringLiteral(" - 服务器: ") + query.serverName;
     if (!query.serverIp.isEmpty()) line += QStringLiteral(" - 服务器IP: ") + query.serverIp;
     if (!query.serverType.isEmpty()) line += QStringLiteral(" - 服务器类型: ") + query.serverType;
-    qDebug().noquote() << kApiServiceFoldersTag + line + QStringLiteral("，使用本地IP: ") + *phone;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + line + QStringLiteral("，使用本地IP: ") + *phone;
 
     ApiRequest request;
     request.path = QStringLiteral("/server/list/folder");
@@ -57,20 +58,20 @@ QCoro::Task<FolderListResponse> FolderApi::getFolderList(FolderListQuery query) 
     const ApiReply reply = co_await m_api.send(request);
     const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + ApiService::errorText(body.error);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + ApiService::errorText(body.error);
         co_return FolderListResponse::defaultValue();
     }
-    qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") +
                               ApiService::compactPreview(ApiCallHelpers::logText(*body));
     if (!body->isObject()) {
-        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无效的数据格式: ") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无效的数据格式: ") +
                                   ApiCallHelpers::typeName(*body);
         co_return FolderListResponse::defaultValue();
     }
     try {
         co_return FolderListResponse::fromJson(body->toObject());
     } catch (const std::exception& e) {
-        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + QString::fromUtf8(e.what());
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + QString::fromUtf8(e.what());
         co_return FolderListResponse::defaultValue();
     }
 }
@@ -80,13 +81,13 @@ QCoro::Task<ScanMusicListResponse> FolderApi::getScanMusicList(ScanMusicListQuer
     const QString requestId =
         QStringLiteral("scan_music_%1_%2_%3").arg(m_api.nowMicros()).arg(query.page).arg(query.pageSize);
     const auto fail = [](const QString& error) {
-        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + error;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + error;
         return ScanMusicListResponse::defaultValue();
     };
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) co_return fail(QStringLiteral("无法获取本地局域网IP地址"));
     const qint64 requestStarted = m_api.clock().nowMs();
-    qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表请求: folder=") + query.folderName +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表请求: folder=") + query.folderName +
                               QStringLiteral(", page=%1, pageSize=%2, clientIp=").arg(query.page).arg(query.pageSize) +
                               *phone;
 
@@ -128,7 +129,7 @@ QCoro::Task<ScanMusicListResponse> FolderApi::getScanMusicList(ScanMusicListQuer
         reply = co_await m_api.send(request);
         if (!self) co_return ScanMusicListResponse::defaultValue();
         if (reply.ok() || reply.error.status != 503 || retry >= kScanMusicListMaxRetries) break;
-        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("扫描文件夹列表请求遇到设备忙，重试 %1/2").arg(retry + 1);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("扫描文件夹列表请求遇到设备忙，重试 %1/2").arg(retry + 1);
         co_await m_api.clock().sleep(200LL * (retry + 1));
         if (!self) co_return ScanMusicListResponse::defaultValue();
     }
@@ -146,7 +147,7 @@ QCoro::Task<ScanMusicListResponse> FolderApi::getScanMusicList(ScanMusicListQuer
     std::optional<ScanMusicListResponse> read = ScanMusicListResponse::tryFromJson(*object, &unreadable);
     if (!read) co_return fail(unreadable);
     ScanMusicListResponse page = std::move(*read);
-    qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
+    qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
                                      .arg(reply.status)
                                      .arg(m_api.clock().nowMs() - requestStarted)
                                      .arg(query.page)
@@ -184,15 +185,15 @@ QCoro::Task<FolderContinuationPreviewResponse> FolderApi::getFolderContinuationP
     if (!body.ok()) {
         const ApiError& e = body.error;
         if (e.isTimeout())
-            qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview timed out");
+            qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview timed out");
         else if (e.isTransport() && ApiService::isRouteMissingStatus(e.status))
-            qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview unsupported: HTTP %1").arg(e.status);
+            qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview unsupported: HTTP %1").arg(e.status);
         else
-            qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: ") + e.toString();
+            qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: ") + e.toString();
         co_return folderContinuationPreviewAnswer(false);
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: 无效的数据格式: ") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: 无效的数据格式: ") +
                                   ApiCallHelpers::typeName(*body);
         co_return folderContinuationPreviewAnswer(false);
     }

@@ -10,6 +10,7 @@
 #include "data/models/library/music_model.h"
 #include <QJsonDocument>
 #include <QPointer>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ QCoro::Task<LocalLibraryActionResult> LibraryActionsApi::sendLocalLibraryAction(
     if (!answer.ok()) {
         const ApiError& e = answer.error;
         const bool transport = e.isTransport();
-        qDebug().noquote() << kLibraryActionsTag +
+        qCDebug(lcDeviceApi).noquote() << kLibraryActionsTag +
                                   (transport ? QStringLiteral("本地音乐库操作失败: path=")
                                              : QStringLiteral("本地音乐库操作 failed: path=")) +
                                   path + QStringLiteral(", error=") + e.toString();
@@ -180,7 +181,7 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibrar
     const QString label = !taskId.isEmpty() ? taskId
                                             : ApiCallHelpers::logText(QJsonDocument::fromJson(payload).object().value(
                                                   QStringLiteral("clientCommandId")));
-    qInfo().noquote() << kBatchTag + QStringLiteral("request operation=") + operation + QStringLiteral(" task=") + label;
+    qCInfo(lcDeviceApi).noquote() << kBatchTag + QStringLiteral("request operation=") + operation + QStringLiteral(" task=") + label;
 
     QPointer<ApiService> self(&m_api);
     const ApiReply reply = co_await m_api.send(request);
@@ -199,7 +200,7 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibrar
             const std::optional<LocalLibraryAllTaskStatus> read = LocalLibraryAllTaskStatus::tryFromJson(*object, &unreadable);
             if (!read) co_return unreadableTask(unreadable);
             const LocalLibraryAllTaskStatus& status = *read;
-            qInfo().noquote() << kBatchTag + QStringLiteral("response operation=") + operation + QStringLiteral(" task=") +
+            qCInfo(lcDeviceApi).noquote() << kBatchTag + QStringLiteral("response operation=") + operation + QStringLiteral(" task=") +
                                      label + QStringLiteral(" http=%1").arg(reply.status) + QStringLiteral(" reason=") +
                                      status.reason + QStringLiteral(" state=") + status.state;
             co_return Result::success(status);
@@ -207,7 +208,7 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibrar
 
         const ApiError& e = answer.error;
         const QString http = e.hasReply() ? QString::number(e.status) : QStringLiteral("null");
-        qWarning().noquote() << kBatchTag + QStringLiteral("failure operation=") + operation + QStringLiteral(" task=") +
+        qCWarning(lcDeviceApi).noquote() << kBatchTag + QStringLiteral("failure operation=") + operation + QStringLiteral(" task=") +
                                     label + QStringLiteral(" http=") + http + QStringLiteral(" type=") + e.kindName();
         const QByteArray errorBody = !e.body.isEmpty() ? e.body : reply.body;
         if (!errorBody.trimmed().isEmpty()) {
@@ -222,7 +223,7 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibrar
                         LocalLibraryAllTaskStatus::tryFromJson(*rejection, &unreadable);
                     if (!read) co_return unreadableTask(unreadable);
                     const LocalLibraryAllTaskStatus& status = *read;
-                    qWarning().noquote() << kBatchTag + QStringLiteral("rejected operation=") + operation +
+                    qCWarning(lcDeviceApi).noquote() << kBatchTag + QStringLiteral("rejected operation=") + operation +
                                                 QStringLiteral(" task=") + label + QStringLiteral(" http=") + http +
                                                 QStringLiteral(" reason=") + status.reason + QStringLiteral(" unknown=") +
                                                 (status.outcomeUnknown ? QStringLiteral("true") : QStringLiteral("false"));

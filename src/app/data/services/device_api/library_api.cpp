@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
     const auto elapsed = [&] { return m_api.clock().nowMs() - started; };
 
     const auto cancelled = [&](const QString& reason) {
-        qDebug().noquote() << QStringLiteral("[MusicList] cancelled requestId=%1 elapsedMs=%2 reason=%3")
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[MusicList] cancelled requestId=%1 elapsedMs=%2 reason=%3")
                                   .arg(requestId)
                                   .arg(elapsed())
                                   .arg(reason);
@@ -84,11 +85,11 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
                                     .arg(*progress);
         QString lead = QStringLiteral("获取音乐列表失败: ");
         if (error.isTimeout()) {
-            qDebug().noquote() << QStringLiteral("[MusicList] timeout requestId=%1 elapsedMs=%2").arg(requestId).arg(elapsed()) +
+            qCDebug(lcDeviceApi).noquote() << QStringLiteral("[MusicList] timeout requestId=%1 elapsedMs=%2").arg(requestId).arg(elapsed()) +
                                       context + QStringLiteral(" error=") + error.toString();
             lead = QStringLiteral("获取音乐列表超时: ");
         } else if (error.isTransport()) {
-            qDebug().noquote() << QStringLiteral("[MusicList] dio exception requestId=%1 elapsedMs=%2 type=%3 status=%4 message=%5")
+            qCDebug(lcDeviceApi).noquote() << QStringLiteral("[MusicList] dio exception requestId=%1 elapsedMs=%2 type=%3 status=%4 message=%5")
                                           .arg(requestId)
                                           .arg(elapsed())
                                           .arg(error.kindName())
@@ -96,7 +97,7 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
                                           .arg(error.message) +
                                       context;
         } else {
-            qDebug().noquote() << QStringLiteral("[MusicList] exception requestId=%1 elapsedMs=%2 type=%3")
+            qCDebug(lcDeviceApi).noquote() << QStringLiteral("[MusicList] exception requestId=%1 elapsedMs=%2 type=%3")
                                           .arg(requestId)
                                           .arg(elapsed())
                                           .arg(error.kindName()) +
@@ -138,7 +139,7 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
     request.incompleteBodyLabel = QStringLiteral("音乐列表响应体不完整");
     request.onProgress = [progress](qint64 received) { *progress = received; };
     url = ApiService::urlForLog(m_api.resolveRequestUrl(request.path, request.query));
-    qDebug().noquote() << QStringLiteral("[MusicList] request start requestId=%1 page=%2 pageSize=%3 sortType=%4 format=%5 targetIp=%6 url=%7")
+    qCDebug(lcDeviceApi).noquote() << QStringLiteral("[MusicList] request start requestId=%1 page=%2 pageSize=%3 sortType=%4 format=%5 targetIp=%6 url=%7")
                               .arg(requestId)
                               .arg(page)
                               .arg(pageSize)
@@ -148,7 +149,7 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
     const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
     if (reply.status > 0)
-        qDebug().noquote() << QStringLiteral("[MusicList] response headers requestId=%1 status=%2 contentLength=%3 elapsedMs=%4")
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[MusicList] response headers requestId=%1 status=%2 contentLength=%3 elapsedMs=%4")
                                   .arg(requestId)
                                   .arg(reply.status)
                                   .arg(reply.announcedLength)
@@ -160,7 +161,7 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
     const DecodedList decoded = co_await QtConcurrent::run(decodeMusicListJson, reply.body);
     if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
     if (!decoded.object.ok()) {
-        qDebug().noquote() << QStringLiteral("[MusicList] decode failed requestId=%1 bytes=%2 elapsedMs=%3 error=%4 preview=%5")
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[MusicList] decode failed requestId=%1 bytes=%2 elapsedMs=%3 error=%4 preview=%5")
                                   .arg(requestId)
                                   .arg(reply.body.size())
                                   .arg(elapsed())
@@ -169,7 +170,7 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
     }
     const QJsonObject& o = *decoded.object;
     const QJsonValue data = o.value(QStringLiteral("data"));
-    qDebug().noquote() << QStringLiteral("[MusicList] response parsed requestId=%1 elapsedMs=%2 bytes=%3 expected=%4 code=%5 message=%6 dataType=%7 dataLength=%8")
+    qCDebug(lcDeviceApi).noquote() << QStringLiteral("[MusicList] response parsed requestId=%1 elapsedMs=%2 bytes=%3 expected=%4 code=%5 message=%6 dataType=%7 dataLength=%8")
                               .arg(requestId)
                               .arg(elapsed())
                               .arg(reply.body.size())
@@ -231,7 +232,7 @@ QCoro::Task<ApiError> LibraryApi::getAggregatePage(QString kind, CancelToken tok
                                        .arg(requestId)
                                        .arg(page)
                                        .arg(m_api.clock().nowMs() - started);
-        qDebug().noquote() << tag + head + QStringLiteral(" baseUrl=") + m_api.baseUrl() + QStringLiteral(" targetIp=") +
+        qCDebug(lcDeviceApi).noquote() << tag + head + QStringLiteral(" baseUrl=") + m_api.baseUrl() + QStringLiteral(" targetIp=") +
                                   targetIp + QStringLiteral(" url=") + url + QStringLiteral(" error=") + error.toString();
         return error;
     };
@@ -262,7 +263,7 @@ QCoro::Task<ApiError> LibraryApi::getAggregatePage(QString kind, CancelToken tok
     request.overallTimeoutCancelReason = albums ? QStringLiteral("album page request timeout")
                                                 : QStringLiteral("artist page request timeout");
     url = ApiService::urlForLog(request.query.applyTo(snapshot->uri));
-    qDebug().noquote() << tag + QStringLiteral("request start requestId=%1 page=%2 pageSize=%3 letter=%4 targetIp=%5 url=%6")
+    qCDebug(lcDeviceApi).noquote() << tag + QStringLiteral("request start requestId=%1 page=%2 pageSize=%3 letter=%4 targetIp=%5 url=%6")
                                     .arg(requestId)
                                     .arg(page)
                                     .arg(pageSize)
@@ -280,7 +281,7 @@ QCoro::Task<ApiError> LibraryApi::getAggregatePage(QString kind, CancelToken tok
     if (!rows) co_return fail(ApiError::make(ApiError::Kind::Format, unreadable));
     const int count = *rows;
     const QByteArray contentLength = reply.header("content-length");
-    qDebug().noquote() << tag + QStringLiteral("response parsed requestId=%1 page=%2").arg(requestId).arg(page) +
+    qCDebug(lcDeviceApi).noquote() << tag + QStringLiteral("response parsed requestId=%1 page=%2").arg(requestId).arg(page) +
                               (albums ? QStringLiteral(" pageSize=%1").arg(pageSize) : QString()) +
                               QStringLiteral(" count=%1 contentLength=%2 elapsedMs=%3")
                                   .arg(count)
@@ -297,7 +298,7 @@ QCoro::Task<QJsonObject> LibraryApi::getGenreCategories() {
     };
     const auto local = m_api.localIp();
     if (!local) co_return failure(QStringLiteral("无法获取本地局域网IP地址"));
-    qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐风格列表，使用IP: ") + *local;
+    qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取音乐风格列表，使用IP: ") + *local;
     ApiRequest request;
     request.path = QStringLiteral("/music/genrecategory");
     request.query.set(QStringLiteral("ip"), *local);
@@ -314,7 +315,7 @@ QCoro::Task<QJsonObject> LibraryApi::getGenreCategories() {
 QCoro::Task<CollectListResponse> LibraryApi::getGenreCategoryMusicList(QString jsonKey, int page, int pageSize) {
     const auto local = m_api.localIp();
     if (!local) {
-        qDebug().noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: 无法获取本地局域网IP地址");
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: 无法获取本地局域网IP地址");
         co_return CollectListResponse::defaultValue();
     }
     ApiRequest request;
@@ -330,7 +331,7 @@ QCoro::Task<CollectListResponse> LibraryApi::getGenreCategoryMusicList(QString j
     std::optional<CollectListResponse> songs;
     if (decoded.ok()) songs = CollectListResponse::tryFromJson(*decoded, &error);
     if (!songs) {
-        qDebug().noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: ") + error;
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: ") + error;
         co_return CollectListResponse::defaultValue();
     }
     co_return *songs;
@@ -363,7 +364,7 @@ QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> LibraryApi::getAudioFor
 QCoro::Task<MusicLibraryOverviewResponse> LibraryApi::getMusicLibraryOverview() {
     const auto local = m_api.localIp();
     if (!local) {
-        qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: 无法获取本地局域网IP地址");
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: 无法获取本地局域网IP地址");
         co_return MusicLibraryOverviewResponse::failure();
     }
     ApiRequest request;
@@ -374,7 +375,7 @@ QCoro::Task<MusicLibraryOverviewResponse> LibraryApi::getMusicLibraryOverview() 
     const ApiReply reply = co_await m_api.send(request);
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
-        qDebug().noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: ") +
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: ") +
                                   (body.ok() ? QStringLiteral("音乐库概览响应格式错误") : body.error.toString());
         co_return MusicLibraryOverviewResponse::failure();
     }

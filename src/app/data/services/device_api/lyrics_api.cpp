@@ -4,6 +4,7 @@
 #include "data/services/device_api/api_service.h"
 #include "core/json/ordered_json.h"
 #include <QRegularExpression>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void LyricsApi::normalizeFetchOriginSourceFields(QJsonObject& reply) {
 
 QCoro::Task<std::optional<QJsonObject>> LyricsApi::getLyricsV2(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
-        qDebug().noquote() << kApiServiceLyricsTag + QStringLiteral("getLyricsV2 缺少必要参数（需要 musicPath、title 或 songId）");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceLyricsTag + QStringLiteral("getLyricsV2 缺少必要参数（需要 musicPath、title 或 songId）");
         co_return std::nullopt;
     }
     auto reply = co_await m_api.deviceFeatureRequest(QStringLiteral("getLyricsV2"), QByteArrayLiteral("GET"),
@@ -92,7 +93,7 @@ QCoro::Task<std::optional<QJsonObject>> LyricsApi::getLyricsV2(LyricQuery query)
 
 QCoro::Task<std::optional<QJsonObject>> LyricsApi::searchLyricsByAi(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
-        qDebug().noquote() << kApiServiceLyricsTag + QStringLiteral("searchLyricsByAi 缺少必要参数（需要 musicPath、title 或 songId）");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceLyricsTag + QStringLiteral("searchLyricsByAi 缺少必要参数（需要 musicPath、title 或 songId）");
         co_return std::nullopt;
     }
     ApiService::FeatureParams params = lyricParams(query);

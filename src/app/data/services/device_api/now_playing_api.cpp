@@ -6,6 +6,7 @@
 #include "core/async/clock.h"
 #include <QCoroSignal>
 #include <QJsonDocument>
+#include "core/log/log_categories.h"
 
 namespace {
 constexpr auto kApiServiceNowPlayingTag = "[ApiService] ";
@@ -19,11 +20,11 @@ NowPlayingApi::NowPlayingApi(ApiService& api) : m_api(api) {}
 
 QCoro::Task<std::optional<CurrentPlaylistItem>> NowPlayingApi::getCurrentPlayingMusic(QString deviceIp) {
     if (m_api.activeMusicListRequestCount() >= 1) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("单曲列表正在加载，跳过当前播放歌曲请求");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("单曲列表正在加载，跳过当前播放歌曲请求");
         co_return std::nullopt;
     }
     if (m_api.isCurrentPlayingRequestRunning()) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求已在进行，跳过重复请求");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求已在进行，跳过重复请求");
         co_return std::nullopt;
     }
     // Claimed before the first suspension, so two calls in one turn cannot both send.
@@ -40,26 +41,26 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> NowPlayingApi::getCurrentPlaying
     request.overallTimeoutCancelReason = QStringLiteral("current playing request timeout");
     const QString url = ApiService::urlForLog(m_api.resolveRequestUrl(request.path, request.query));
     const qint64 started = m_api.clock().nowMs();
-    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求 -> uri: ") + url;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求 -> uri: ") + url;
     const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return std::nullopt;
     m_api.endCurrentPlayingRequest();
 
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲失败: ") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲失败: ") +
                                   (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
         co_return std::nullopt;
     }
-    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
     const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
     std::optional<CurrentPlaylistItem> entry = queue.currentItem;
     if (!entry && !queue.data.isEmpty()) entry = queue.data.first();
     if (!entry) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲成功，但设备未返回当前歌曲");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲成功，但设备未返回当前歌曲");
         co_return std::nullopt;
     }
-    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲成功 -> title: ") + entry->displayTitle() +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲成功 -> title: ") + entry->displayTitle() +
                               QStringLiteral(", artist: ") + entry->displayArtist() + QStringLiteral(", coverArt: ") +
                               (entry->coverArt.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")) +
                               QStringLiteral(", format: %1, sampleRate: %2, channels: %3, bitDepth: %4, duration: %5, playPosition: %6, isCurrentPlaying: %7")
@@ -77,7 +78,7 @@ QCoro::Task<std::optional<NowPlayingSnapshot>> NowPlayingApi::getNowPlayingV2(QS
     const qint64 requestStartedAt = m_api.clock().nowMs();
     const QString ip = deviceIp.trimmed();
     if (ip.isEmpty()) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: 缺少设备IP");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: 缺少设备IP");
         co_return std::nullopt;
     }
     ApiRequest request;
@@ -86,16 +87,16 @@ QCoro::Task<std::optional<NowPlayingSnapshot>> NowPlayingApi::getNowPlayingV2(QS
     const qint64 responseAt = m_api.clock().nowMs();
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: ") + body.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: ") + body.error.toString();
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
     if (!ApiService::isSuccessfulCommandResponse(o)) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2返回失败: code=") + ApiService::jsonText(o.value(QStringLiteral("code")));
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2返回失败: code=") + ApiService::jsonText(o.value(QStringLiteral("code")));
         co_return std::nullopt;
     }
     co_return NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, ApiService::kDefaultDevicePort);
@@ -104,19 +105,19 @@ QCoro::Task<std::optional<NowPlayingSnapshot>> NowPlayingApi::getNowPlayingV2(QS
 QCoro::Task<std::optional<QJsonObject>> NowPlayingApi::getMusicProgress(QString deviceIp) {
     ApiRequest request;
     request.path = QStringLiteral("http://") + deviceIp + QStringLiteral(":5000/music/progress");
-    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求 -> uri: ") + request.path;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求 -> uri: ") + request.path;
     const ApiReply reply = co_await m_api.send(request);
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取播放进度失败: ") + body.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取播放进度失败: ") + body.error.toString();
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
+        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
-    qDebug().noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + ApiService::jsonText(o.value("hasActivePlayback")) +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + ApiService::jsonText(o.value("hasActivePlayback")) +
                               QStringLiteral(", current=") + ApiService::jsonText(o.value("current")) + QStringLiteral(", duration=") +
                               ApiService::jsonText(o.value("duration")) + QStringLiteral(", isPlaying=") + ApiService::jsonText(o.value("isPlaying")) +
                               QStringLiteral(", packageName=") + ApiService::jsonText(o.value("packageName"));

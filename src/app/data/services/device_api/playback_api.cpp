@@ -5,6 +5,7 @@
 #include "core/policies/local_track_path_utils.h"
 #include <QJsonDocument>
 #include <cmath>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ QCoro::Task<MusicCommandResult> PlaybackApi::sendMusicCommandResult(QString acti
                                                                    std::optional<int> expectedActualMode) {
     const auto target = m_api.resolveTargetDeviceIp();
     if (!target || target->isEmpty()) {
-        qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 无法获取设备IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 无法获取设备IP地址");
         co_return MusicCommandResult::failed(MusicCommandFailure::notConnected, QStringLiteral("请先连接设备"));
     }
     const auto local = m_api.localIp();
@@ -109,11 +110,11 @@ QCoro::Task<MusicCommandResult> PlaybackApi::sendMusicCommandResult(QString acti
 
     if (!reply.ok()) {
         if (!reply.error.isTransport()) {
-            qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 失败: ") + reply.error.toString();
+            qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 失败: ") + reply.error.toString();
             co_return MusicCommandResult::failed(MusicCommandFailure::invalidResponse,
                                                  QStringLiteral("设备操作失败，请稍后重试"));
         }
-        qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 请求失败: ") + reply.error.kindName();
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 请求失败: ") + reply.error.kindName();
         if (reply.error.hasReply()) {
             const QJsonObject body =
                 ApiService::normalizeMapResponse(ApiReply{reply.status, reply.error.body}.json(), action).value_or(QJsonObject());
@@ -138,7 +139,7 @@ QCoro::Task<MusicCommandResult> PlaybackApi::sendMusicCommandResult(QString acti
     const auto actual = wholeNumber(body->value(QStringLiteral("actualMode")));
     if (codePasses && ApiService::isTruthyDataFlag(applied) && actual && *actual == *expectedActualMode)
         co_return MusicCommandResult::ok();
-    qDebug().noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 设备实际状态校验失败: requested=%1, actual=%2, applied=%3, code=%4, reason=%5")
+    qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 设备实际状态校验失败: requested=%1, actual=%2, applied=%3, code=%4, reason=%5")
                                               .arg(*expectedActualMode)
                                               .arg(actual ? QString::number(*actual) : QStringLiteral("null"),
                                                    ApiService::jsonText(applied), ApiService::jsonText(body->value(QStringLiteral("code"))),
@@ -206,7 +207,7 @@ QCoro::Task<bool> PlaybackApi::setPlayMode(QString controlContextId, int mode, Q
         q.set(QStringLiteral("sourcePlatform"), target);
         q.set(QStringLiteral("metadata_key_source"), target);
         q.set(QStringLiteral("packageName"), target);
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("自有适配应用播放模式使用HTTP v2控制上下文: source=") + src +
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("自有适配应用播放模式使用HTTP v2控制上下文: source=") + src +
                                   QStringLiteral(", target=") + target + QStringLiteral(", mode=") +
                                   QString::number(mode);
         const MusicCommandResult r = co_await sendMusicCommandResult(QStringLiteral("play_mode"), q, mode);
@@ -332,7 +333,7 @@ QCoro::Task<std::optional<int>> PlaybackApi::getPlayMode(QString deviceIp) {
     ApiRequest request;
     if (m_api.baseUrl().trimmed().isEmpty() || !ip.isEmpty()) {
         if (ip.isEmpty()) {
-            qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: 缺少设备IP");
+            qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: 缺少设备IP");
             co_return std::nullopt;
         }
         request.path = QStringLiteral("http://") + ip + QStringLiteral(":5000/music/play_mode");
@@ -342,34 +343,34 @@ QCoro::Task<std::optional<int>> PlaybackApi::getPlayMode(QString deviceIp) {
     const ApiReply reply = co_await m_api.send(request);
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: ") + body.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: ") + body.error.toString();
         co_return std::nullopt;
     }
     if (!body->isObject()) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式返回格式异常: ") + ApiService::compactPreview(ApiService::jsonText(*body));
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式返回格式异常: ") + ApiService::compactPreview(ApiService::jsonText(*body));
         co_return std::nullopt;
     }
     const QJsonObject o = body->toObject();
     const QJsonValue has = o.value(QStringLiteral("hasPlayMode"));
     if (has == QJsonValue(false) || has == QJsonValue(QStringLiteral("false"))) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("设备暂未返回播放模式");
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("设备暂未返回播放模式");
         co_return std::nullopt;
     }
     QJsonValue v = firstNonNull(o, "playMode", "play_mode");
     if (v.isUndefined() || v.isNull()) v = o.value(QStringLiteral("mode"));
     const auto mode = wholeNumber(v);
     if (mode && *mode >= 0 && *mode <= 3) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式成功: ") + QString::number(*mode);
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式成功: ") + QString::number(*mode);
         co_return static_cast<int>(*mode);
     }
-    qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放模式值无效: ") + ApiService::jsonText(v);
+    qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放模式值无效: ") + ApiService::jsonText(v);
     co_return std::nullopt;
 }
 
 QCoro::Task<bool> PlaybackApi::playMusicContext(PlayContextRequest r) {
     const auto target = m_api.resolveTargetDeviceIp();
     if (!target || target->isEmpty()) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 无法获取设备IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 无法获取设备IP地址");
         co_return false;
     }
     // Key order matters to older firmware readers: built by hand.
@@ -397,7 +398,7 @@ QCoro::Task<bool> PlaybackApi::playMusicContext(PlayContextRequest r) {
     request.body = fields.toJson();
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 失败: ") + reply.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 失败: ") + reply.error.toString();
         co_return false;
     }
     const auto body = ApiService::normalizeMapResponse(reply.json(), QStringLiteral("play_music_context"));
@@ -408,7 +409,7 @@ QCoro::Task<bool> PlaybackApi::playMusicContext(PlayContextRequest r) {
 QCoro::Task<std::optional<QJsonObject>> PlaybackApi::setMusicMuted(bool muted, QString output) {
     const auto snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/settings/command"));
     if (!snapshot.ok()) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + snapshot.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + snapshot.error.toString();
         co_return std::nullopt;
     }
     OrderedJson fields{{QStringLiteral("type"), QStringLiteral("changeDevicesSettings")},
@@ -422,11 +423,11 @@ QCoro::Task<std::optional<QJsonObject>> PlaybackApi::setMusicMuted(bool muted, Q
     request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
     const ApiReply reply = co_await m_api.send(request);
     if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + stale.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + stale.toString();
         co_return std::nullopt;
     }
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + reply.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + reply.error.toString();
         co_return std::nullopt;
     }
     co_return ApiService::normalizeMapResponse(reply.json(), QStringLiteral("changeMusicMute"));
@@ -437,7 +438,7 @@ QCoro::Task<std::optional<QJsonObject>> PlaybackApi::setMusicMuted(bool muted, Q
 QCoro::Task<SearchPlayResult> PlaybackApi::playSearchSongKeepingQueue(QJsonObject item, QString operation,
                                                                      QString requestId, QString source) {
     const auto invalid = [](const ApiError& e) {
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + e.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + e.toString();
         return SearchPlayResult::failure(QStringLiteral("invalid_response"), QStringLiteral("未确认播放结果，请检查设备状态"));
     };
     const QByteArray body = OrderedJson({{QStringLiteral("version"), 1},
@@ -466,7 +467,7 @@ QCoro::Task<SearchPlayResult> PlaybackApi::playSearchSongKeepingQueue(QJsonObjec
         if (ApiService::isRouteMissingStatus(status) ||
             ApiService::isUnknownRequestPathMessage(firstNonNull(errorBody, "message", "msg")))
             co_return SearchPlayResult::failure(QStringLiteral("unsupported"), kUnsupportedSearchPlay);
-        qDebug().noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + reply.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("搜索点播失败: ") + reply.error.toString();
         co_return SearchPlayResult::failure(QStringLiteral("transport_error"), QStringLiteral("未确认播放结果，请检查设备状态"));
     }
     const QJsonValue json = reply.json();

@@ -5,6 +5,7 @@
 #include "core/policies/local_track_path_utils.h"
 #include "core/async/clock.h"
 #include <QPointer>
+#include "core/log/log_categories.h"
 
 namespace {
 constexpr auto kApiServiceQueueTag = "[ApiService] ";
@@ -23,7 +24,7 @@ QueueApi::QueueApi(ApiService& api) : m_api(api) {}
 
 QCoro::Task<CurrentPlaylistResponse> QueueApi::getCurrentPlaylist(QString deviceIp, int page, int pageSize,
                                                                     QString typePlay) {
-    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("开始获取当前播放列表 - typePlay: ") + typePlay +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("开始获取当前播放列表 - typePlay: ") + typePlay +
                               QStringLiteral(", page: ") + QString::number(page);
     ApiRequest request;
     request.path = QStringLiteral("/music/current_playlist");
@@ -38,17 +39,17 @@ QCoro::Task<CurrentPlaylistResponse> QueueApi::getCurrentPlaylist(QString device
     request.overallTimeoutCancelReason = QStringLiteral("current playlist request timeout");
     const QString url = ApiService::urlForLog(m_api.resolveRequestUrl(request.path, request.query));
     const qint64 started = m_api.clock().nowMs();
-    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求 -> uri: ") + url;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求 -> uri: ") + url;
     const ApiReply reply = co_await m_api.send(request);
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表失败: ") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表失败: ") +
                                   (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
         co_return CurrentPlaylistResponse::defaultValue();
     }
-    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
     const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
-    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表成功 -> typePlay: %1, page: %2, pageSize: %3, pageItems: %4, total: %5")
+    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表成功 -> typePlay: %1, page: %2, pageSize: %3, pageItems: %4, total: %5")
                                      .arg(typePlay)
                                      .arg(page)
                                      .arg(pageSize)
@@ -59,7 +60,7 @@ QCoro::Task<CurrentPlaylistResponse> QueueApi::getCurrentPlaylist(QString device
 
 QCoro::Task<bool> QueueApi::removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout) {
     if (item.id <= 0 || item.musicPath.trimmed().isEmpty()) {
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除目标无效: id=") + QString::number(item.id);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除目标无效: id=") + QString::number(item.id);
         co_return false;
     }
     QPointer<ApiService> self(&m_api);
@@ -77,7 +78,7 @@ QCoro::Task<bool> QueueApi::removeCurrentPlaylistItem(CurrentPlaylistItem item, 
                                 {QStringLiteral("playOrder"), item.playOrder}}).toJson();
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除失败: id=%1, error=").arg(item.id) + reply.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除失败: id=%1, error=").arg(item.id) + reply.error.toString();
         co_return false;
     }
     const auto o = replyObject(reply);
@@ -87,9 +88,9 @@ QCoro::Task<bool> QueueApi::removeCurrentPlaylistItem(CurrentPlaylistItem item, 
     const bool removed = data.isObject() && data.toObject().value(QStringLiteral("removed")) == QJsonValue(true);
     if (ok && removed) co_return true;
     const QString reason = data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null");
-    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason;
     if (retryOnTimeout && (reason == u"runtime_remove_timeout" || reason == u"confirmation_timeout")) {
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除超时未确认，触发自动快速重试: id=%1, reason=").arg(item.id) + reason;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除超时未确认，触发自动快速重试: id=%1, reason=").arg(item.id) + reason;
         co_await m_api.clock().sleep(300);
         if (!self) co_return false;
         co_return co_await removeCurrentPlaylistItem(item, false);
@@ -110,7 +111,7 @@ QCoro::Task<bool> QueueApi::clearCurrentPlaylist(std::optional<CurrentPlaylistIt
                                 {QStringLiteral("expectedPlaylistTotal"), expectedTotal}}).toJson();
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空失败: ") + reply.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空失败: ") + reply.error.toString();
         co_return false;
     }
     const auto o = replyObject(reply);
@@ -119,7 +120,7 @@ QCoro::Task<bool> QueueApi::clearCurrentPlaylist(std::optional<CurrentPlaylistIt
     const bool ok = ApiService::isSuccessfulCommandResponse(*o);
     const bool cleared = data.isObject() && data.toObject().value(QStringLiteral("cleared")) == QJsonValue(true);
     if (!(ok && cleared))
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空未确认: reason=") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空未确认: reason=") +
                                   (data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null"));
     co_return ok && cleared;
 }
@@ -128,7 +129,7 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
                                                                                             QList<MusicModel> tracks) {
     using Status = LocalPlaylistReplaceStatus;
     if (tracks.isEmpty()) {
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 歌曲列表为空");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 歌曲列表为空");
         co_return Status::failed;
     }
     const int tapped = qBound(0, index, int(tracks.size()) - 1);
@@ -165,12 +166,12 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
         entries.append(entry.toJson());
     }
     if (entries.isEmpty()) {
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 无有效本地歌曲");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 无有效本地歌曲");
         co_return Status::failed;
     }
     const int currentIndex = int(identities.indexOf(tappedIdentity));
     if (currentIndex < 0) {
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 点击歌曲不在有效队列中");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 点击歌曲不在有效队列中");
         co_return Status::failed;
     }
 
@@ -186,17 +187,17 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
     request.suppressApiCompatibilityNotification = true;
     request.receiveTimeoutMs = 10'000;
     request.sendTimeoutMs = 10'000;
-    qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist request -> mode=query_no_body, tracks=%1, currentIndex=%2")
+    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist request -> mode=query_no_body, tracks=%1, currentIndex=%2")
                                      .arg(entries.size())
                                      .arg(currentIndex);
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         const int status = reply.error.status;
         if (reply.error.kind == ApiError::Kind::BadResponse && ApiService::isRouteMissingStatus(status)) {
-            qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口: HTTP %1").arg(status);
+            qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口: HTTP %1").arg(status);
             co_return Status::unsupported;
         }
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 失败: ") + reply.error.toString();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 失败: ") + reply.error.toString();
         co_return Status::failed;
     }
     const auto o = replyObject(reply);
@@ -206,7 +207,7 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
     if (message.isUndefined() || message.isNull()) co_return Status::failed;
     const QString lower = ApiService::jsonText(message).toLower();
     if (lower.contains(u"unknown request path") || lower.contains(u"no handler")) {
-        qDebug().noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口");
         co_return Status::unsupported;
     }
     co_return Status::failed;

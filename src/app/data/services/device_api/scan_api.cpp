@@ -7,6 +7,7 @@
 #include "core/json/ordered_json.h"
 #include "data/models/library/scan_folder_list_response.h"
 #include <QJsonArray>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ QJsonArray localizeList(const QJsonArray& list) {
 ScanFolderListResponse readScanFolderList(const QJsonValue& body, const QString& failureLine) {
     QString error;
     if (std::optional<ScanFolderListResponse> read = ScanFolderListResponse::tryFromJson(body, &error)) return *read;
-    qDebug().noquote() << kApiServiceScanTag + failureLine + error;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + failureLine + error;
     return ScanFolderListResponse::defaultValue();
 }
 
@@ -65,21 +66,21 @@ QCoro::Task<ScanFolderListResponse> ScanApi::getScanFolderList() {
     const QString failureLine = QStringLiteral("获取扫描文件夹列表失败: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
-        qDebug().noquote() << kApiServiceScanTag + failureLine + QStringLiteral("无法获取本地局域网IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + failureLine + QStringLiteral("无法获取本地局域网IP地址");
         co_return ScanFolderListResponse::defaultValue();
     }
-    qDebug().noquote() << kApiServiceScanTag + QStringLiteral("开始获取扫描文件夹列表，使用IP: ") + *phone;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("开始获取扫描文件夹列表，使用IP: ") + *phone;
     ApiRequest request;
     request.path = QStringLiteral("/scan/list");
     request.query.set(QStringLiteral("ip"), *phone);
     const ApiReply reply = co_await m_api.send(request);
     const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + failureLine + ApiService::errorText(body.error);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + failureLine + ApiService::errorText(body.error);
         co_return ScanFolderListResponse::defaultValue();
     }
     const QJsonValue shown = isChineseMode() ? localizeScanFolderListResponse(*body) : *body;
-    qDebug().noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表成功，响应: ") +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表成功，响应: ") +
                               ApiService::compactPreview(ApiCallHelpers::logText(shown));
     co_return readScanFolderList(shown, failureLine);
 }
@@ -104,7 +105,7 @@ QCoro::Task<ScanFolderListResponse> ScanApi::getScanFolderListV2() {
     request.acceptStatusBelow = 600;
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + failureLine + ApiService::errorText(reply.error);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + failureLine + ApiService::errorText(reply.error);
         co_return ScanFolderListResponse::defaultValue();
     }
     const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/snapshot"));
@@ -131,7 +132,7 @@ std::optional<QJsonObject> ScanApi::pickScanProgress(const QJsonObject& reply, c
 QCoro::Task<std::optional<QJsonObject>> ScanApi::getScanProgress(QString path) {
     const std::optional<QString> ip = m_api.resolveTargetDeviceIp();
     if ((!ip || ip->isEmpty()) && m_api.baseUrl().trimmed().isEmpty()) {
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询无法获取设备IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询无法获取设备IP地址");
         co_return std::nullopt;
     }
     ApiRequest request;
@@ -140,14 +141,14 @@ QCoro::Task<std::optional<QJsonObject>> ScanApi::getScanProgress(QString path) {
     const ApiReply reply = co_await m_api.send(request);
     const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询失败: ") + ApiService::errorText(body.error);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询失败: ") + ApiService::errorText(body.error);
         co_return std::nullopt;
     }
     const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(*body, QStringLiteral("scan/progress"));
     if (!object) co_return std::nullopt;
     std::optional<QJsonObject> progress = pickScanProgress(*object, path);
     if (!progress)
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描进度响应无可用数据: ") +
+        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描进度响应无可用数据: ") +
                                   ApiService::compactPreview(ApiCallHelpers::logText(*object));
     co_return progress;
 }
@@ -179,12 +180,12 @@ QCoro::Task<ScanFolderListResponse> ScanApi::sendScanSyncV2Command(QString opera
     request.acceptStatusBelow = 600;
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令失败: ") + ApiService::errorText(reply.error);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令失败: ") + ApiService::errorText(reply.error);
         co_return ScanFolderListResponse::defaultValue();
     }
     const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/command"));
     if (!object) co_return ScanFolderListResponse::defaultValue();
-    qDebug().noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令响应: operation=") + operation +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令响应: operation=") + operation +
                               QStringLiteral(", clientCommandId=") + clientCommandId +
                               QStringLiteral(", httpStatus=%1").arg(reply.status) + QStringLiteral(", code=") +
                               ApiCallHelpers::logText(object->value(QStringLiteral("code"))) +

@@ -3,6 +3,7 @@
 #include "data/services/device_api/api_service.h"
 #include "core/json/json_reader.h"
 #include <cmath>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ QCoro::Task<ApiResult<QList<MusicModel>>> SearchApi::searchSinglesBySourcePage(Q
 
 QCoro::Task<QList<MusicModel>> SearchApi::searchSinglesBySource(QString keyword, CancelToken token) {
     const auto failed = [](const QString& error) {
-        qDebug().noquote() << QStringLiteral("[ApiService] 搜索单曲失败(spotify): ") + error;
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 搜索单曲失败(spotify): ") + error;
         return QList<MusicModel>();
     };
     QJsonArray all;

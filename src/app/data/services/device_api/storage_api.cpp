@@ -12,6 +12,7 @@
 #include "data/models/storage/server_operation_response.h"
 #include <QPointer>
 #include <QRegularExpression>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -43,23 +44,23 @@ StorageApi::StorageApi(ApiService& api) : m_api(api) {}
 QCoro::Task<ServerListResponse> StorageApi::getServerList() {
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
-        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + kNoLocalIp;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + kNoLocalIp;
         co_return ServerListResponse::defaultValue();
     }
-    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("开始获取服务器列表，使用IP: ") + *phone;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("开始获取服务器列表，使用IP: ") + *phone;
     ApiRequest request;
     request.path = QStringLiteral("/server/list");
     request.query.set(QStringLiteral("ip"), *phone);
     const ApiResult<QJsonValue> body = co_await fetch(m_api, request);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + failureText(body.error);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + failureText(body.error);
         co_return ServerListResponse::defaultValue();
     }
-    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表成功，响应: ") + ApiService::compactPreview(ApiCallHelpers::logText(*body));
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表成功，响应: ") + ApiService::compactPreview(ApiCallHelpers::logText(*body));
     QString unreadable;
     std::optional<ServerListResponse> servers = ServerListResponse::tryFromJson(*body, &unreadable);
     if (!servers) {
-        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + unreadable;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + unreadable;
         co_return ServerListResponse::defaultValue();
     }
     co_return std::move(*servers);
@@ -79,13 +80,13 @@ QCoro::Task<ServerOperationResponse> serverOperation(ApiService& api, ApiRequest
                                                      QString successLine, QString failureLine) {
     const ApiResult<QJsonValue> body = co_await fetch(api, request);
     if (!body.ok()) {
-        qDebug().noquote() << kApiServiceStorageTag + failureLine + withoutPassword(failureText(body.error), password);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + withoutPassword(failureText(body.error), password);
         co_return ServerOperationResponse::defaultValue();
     }
-    qDebug().noquote() << kApiServiceStorageTag + successLine +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + successLine +
                               withoutPassword(ApiService::compactPreview(ApiCallHelpers::logText(*body)), password);
     if (!body->isObject()) {
-        qDebug().noquote() << kApiServiceStorageTag + failureLine + QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
         co_return ServerOperationResponse::defaultValue();
     }
     co_return ServerOperationResponse::fromJson(body->toObject());
@@ -97,11 +98,11 @@ QCoro::Task<ServerOperationResponse> StorageApi::loginServerFolder(QString serve
                                                                    QString userName) {
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
-        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("登录服务器失败: ") + kNoLocalIp;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("登录服务器失败: ") + kNoLocalIp;
         co_return ServerOperationResponse::defaultValue();
     }
     // The password travels in the query, as the device requires; it is never logged.
-    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("开始登录服务器: ") + serverIp + QStringLiteral(", 用户名: ") + userName +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("开始登录服务器: ") + serverIp + QStringLiteral(", 用户名: ") + userName +
                               QStringLiteral(", 匿名登录: ") + (anonymous ? QStringLiteral("true") : QStringLiteral("false")) +
                               QStringLiteral(", 使用本地IP: ") + *phone;
     ApiRequest request;
@@ -133,7 +134,7 @@ QCoro::Task<FileFavoritesResponse> StorageApi::getFileFavorites() {
     const QString failureLine = QStringLiteral("获取文件收藏列表失败: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
-        qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoritesResponse::error();
     }
     ApiRequest request;
@@ -146,12 +147,12 @@ QCoro::Task<FileFavoritesResponse> StorageApi::getFileFavorites() {
         QString unreadable;
         std::optional<FileFavoritesResponse> favorites = FileFavoritesResponse::tryFromJson(body->toObject(), &unreadable);
         if (!favorites) {
-            qDebug().noquote() << kApiServiceStorageTag + failureLine + unreadable;
+            qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + unreadable;
             co_return FileFavoritesResponse::error();
         }
         co_return std::move(*favorites);
     } catch (const std::exception& e) {
-        qDebug().noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
         co_return FileFavoritesResponse::error();
     }
 }
@@ -161,7 +162,7 @@ QCoro::Task<FileFavoriteBrowseResponse> StorageApi::browseFileFavorite(QString f
     const QString failureLine = QStringLiteral("浏览文件收藏失败: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
-        qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoriteBrowseResponse::error();
     }
     OrderedJson params;
@@ -184,12 +185,12 @@ QCoro::Task<FileFavoriteBrowseResponse> StorageApi::browseFileFavorite(QString f
         QString unreadable;
         std::optional<FileFavoriteBrowseResponse> page = FileFavoriteBrowseResponse::tryFromJson(body->toObject(), &unreadable);
         if (!page) {
-            qDebug().noquote() << kApiServiceStorageTag + failureLine + unreadable;
+            qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + unreadable;
             co_return FileFavoriteBrowseResponse::error();
         }
         co_return std::move(*page);
     } catch (const std::exception& e) {
-        qDebug().noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
         co_return FileFavoriteBrowseResponse::error();
     }
 }
@@ -198,7 +199,7 @@ QCoro::Task<FileFavoritePlayResponse> StorageApi::playFileFavorite(QString favor
     const QString failureLine = QStringLiteral("播放文件收藏失败: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
-        qDebug().noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
         co_return FileFavoritePlayResponse::error();
     }
     OrderedJson body;
@@ -218,13 +219,13 @@ QCoro::Task<FileFavoritePlayResponse> StorageApi::playFileFavorite(QString favor
         if (!reply->isObject()) throw std::runtime_error("收藏播放响应格式错误");
         co_return FileFavoritePlayResponse::fromJson(reply->toObject());
     } catch (const std::exception& e) {
-        qDebug().noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
         co_return FileFavoritePlayResponse::error();
     }
 }
 
 QCoro::Task<bool> StorageApi::playWebDavMusic(QString filePath, QStringList filePaths, QString songName) {
-    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐 - filePath: ") + filePath +
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐 - filePath: ") + filePath +
                               QStringLiteral(", filePaths数量: %1, songName: ").arg(filePaths.size()) + songName;
     OrderedJson body;
     body.set(QStringLiteral("filePath"), filePath)
@@ -237,15 +238,15 @@ QCoro::Task<bool> StorageApi::playWebDavMusic(QString filePath, QStringList file
     request.contentType = "application/json; charset=utf-8";
     const ApiResult<QJsonValue> reply = co_await fetch(m_api, request);
     if (!reply.ok()) {
-        qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐失败: ") + failureText(reply.error);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐失败: ") + failureText(reply.error);
         co_return false;
     }
-    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐响应: ") + ApiService::compactPreview(ApiCallHelpers::logText(*reply));
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐响应: ") + ApiService::compactPreview(ApiCallHelpers::logText(*reply));
     const QJsonObject object = reply->toObject();
     const QJsonValue code = object.value(QStringLiteral("code"));
     const QJsonValue data = object.value(QStringLiteral("data"));
     const bool ok = reply->isObject() && code.isDouble() && code.toDouble() == 1 && data.isBool() && data.toBool();
-    if (ok) qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("WebDAV 音乐播放成功");
+    if (ok) qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("WebDAV 音乐播放成功");
     co_return ok;
 }
 
@@ -357,7 +358,7 @@ QCoro::Task<CurrentCdTracksResponse> StorageApi::getCurrentCdTracks() {
             error = whatOf(e);
         }
     }
-    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("获取当前CD音轨失败: ") + error;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取当前CD音轨失败: ") + error;
     co_return CurrentCdTracksResponse::error(error);
 }
 
@@ -382,6 +383,6 @@ QCoro::Task<CurrentCdPlayResponse> StorageApi::playCurrentCdTrack(QString discId
             error = whatOf(e);
         }
     }
-    qDebug().noquote() << kApiServiceStorageTag + QStringLiteral("播放当前CD音轨失败: ") + error;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("播放当前CD音轨失败: ") + error;
     co_return CurrentCdPlayResponse::error(error);
 }

@@ -5,6 +5,7 @@
 #include "core/net/network_interface_info.h"
 #include <QPointer>
 #include <QTimer>
+#include "core/log/log_categories.h"
 
 namespace {
 const QHostAddress kMdnsGroup(QStringLiteral("224.0.0.251"));
@@ -66,7 +67,7 @@ QCoro::Task<QString> CustomMdnsScanner::startScanning() {
     // the question goes out of each interface on its own below.
     auto socket = m_transportFactory();
     if (auto error = socket->bind(QHostAddress::AnyIPv4, 0)) {
-        qWarning().noquote() << "[CustomMdnsScanner] 启动自定义mDNS扫描失败: " + error->message;
+        qCWarning(lcDiscovery).noquote() << "[CustomMdnsScanner] 启动自定义mDNS扫描失败: " + error->message;
         socket->close();
         if (m_generation != g) co_return QString();
         m_isScanning = m_starting = false;
@@ -75,16 +76,16 @@ QCoro::Task<QString> CustomMdnsScanner::startScanning() {
         co_return error->message;
     }
     m_socket = std::move(socket);
-    qDebug().noquote() << kCustomMdnsScannerTag + "socket已绑定 " + m_socket->localAddress().toString() + ":" +
+    qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "socket已绑定 " + m_socket->localAddress().toString() + ":" +
                               QString::number(m_socket->localPort()) + "，响应模式=" + "QU单播";
 
     const QList<NetworkInterfaceInfo> interfaces = multicastInterfaces();
     int joined = joinInterfaces(interfaces, g);
     if (joined == 0) {
         if (auto error = m_socket->joinMulticastGroup(kMdnsGroup, nullptr)) {
-            qWarning().noquote() << kCustomMdnsScannerTag + "默认接口加入组播失败: " + error->message;
+            qCWarning(lcDiscovery).noquote() << kCustomMdnsScannerTag + "默认接口加入组播失败: " + error->message;
             const QString failure = QStringLiteral("无法加入mDNS组播组");
-            qWarning().noquote() << "[CustomMdnsScanner] 启动自定义mDNS扫描失败: " + failure;
+            qCWarning(lcDiscovery).noquote() << "[CustomMdnsScanner] 启动自定义mDNS扫描失败: " + failure;
             m_socket->close();
             m_socket.reset();
             m_isScanning = m_starting = false;
@@ -118,7 +119,7 @@ int CustomMdnsScanner::joinInterfaces(const QList<NetworkInterfaceInfo>& interfa
     for (const auto& nif : interfaces) {
         if (!m_isScanning || m_generation != generation || !m_socket) break;
         if (auto error = m_socket->joinMulticastGroup(kMdnsGroup, &nif)) {
-            qWarning().noquote() << kCustomMdnsScannerTag + "在接口 " + nif.name + " 上加入组播失败: " + error->message;
+            qCWarning(lcDiscovery).noquote() << kCustomMdnsScannerTag + "在接口 " + nif.name + " 上加入组播失败: " + error->message;
             continue;
         }
         m_joined << nif;
@@ -169,7 +170,7 @@ void CustomMdnsScanner::onInterfacesChanged() {
     for (const auto& nif : added) m_socket->leaveMulticastGroup(kMdnsGroup, nif);
     const quint64 g = m_generation;
     joinInterfaces(added, g);
-    qDebug().noquote() << kCustomMdnsScannerTag + "网络接口变化，已重新加入组播: " + QString::number(added.size());
+    qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "网络接口变化，已重新加入组播: " + QString::number(added.size());
     sendQueryOn(added, g);
 }
 
@@ -181,7 +182,7 @@ void CustomMdnsScanner::sendQueryOn(const QList<NetworkInterfaceInfo>& interface
     int sent = 0, gone = 0;
     const auto sendOne = [&](const NetworkInterfaceInfo* nif) {
         if (auto error = m_socket->sendTo(query, kMdnsGroup, kMdnsPort, nif)) {
-            qWarning().noquote() << kCustomMdnsScannerTag + "Socket异常 - " + error->message;
+            qCWarning(lcDiscovery).noquote() << kCustomMdnsScannerTag + "Socket异常 - " + error->message;
             if (error->networkGone) ++gone;
         } else {
             ++sent;
@@ -252,7 +253,7 @@ void CustomMdnsScanner::addDevice(const QString& sourceAddress, const QString& n
         if (!d.isOnline) {
             d.isOnline = true;
             d.lastSeen = now;
-            qDebug().noquote() << kCustomMdnsScannerTag + "设备重新上线: " + d.name;
+            qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "设备重新上线: " + d.name;
             emit devicesChanged(m_devices);
         }
         return;
@@ -260,7 +261,7 @@ void CustomMdnsScanner::addDevice(const QString& sourceAddress, const QString& n
     ServiceInfo d(txt.attributes, name, m_serviceType, address + QStringLiteral(".local"), address, port,
                   txt.model(), txt.serial(), now, true);
     m_devices << d;
-    qDebug().noquote() << kCustomMdnsScannerTag + "发现新设备: " + name + " at " + address + ":" + QString::number(port);
+    qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "发现新设备: " + name + " at " + address + ":" + QString::number(port);
     emit deviceFound(d);
     emit devicesChanged(m_devices);
 }
@@ -276,7 +277,7 @@ void CustomMdnsScanner::checkTimeouts() {
         const qint64 age = it.value().msecsTo(now);
         if (age > kOfflineAfterMs && d.isOnline) {
             d.isOnline = false;
-            qDebug().noquote() << kCustomMdnsScannerTag + "设备超时离线: " + d.name;
+            qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "设备超时离线: " + d.name;
             emit deviceLost(d);
         }
         if (age > kRemoveAfterMs) removal << i;
@@ -285,7 +286,7 @@ void CustomMdnsScanner::checkTimeouts() {
     for (auto it = removal.crbegin(); it != removal.crend(); ++it) {
         const ServiceInfo d = m_devices.takeAt(*it);
         m_lastSeen.remove(d.address + QLatin1Char(':') + QString::number(d.port));
-        qDebug().noquote() << kCustomMdnsScannerTag + "移除长时间离线的设备: " + d.name;
+        qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "移除长时间离线的设备: " + d.name;
     }
     emit devicesChanged(m_devices);
 }

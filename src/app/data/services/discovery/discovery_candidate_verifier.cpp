@@ -4,6 +4,7 @@
 #include "data/services/discovery/discovery_device_registry.h"
 #include "core/net/network_utils.h"
 #include <QPointer>
+#include "core/log/log_categories.h"
 
 namespace {
 const QString kVerifierTag = QStringLiteral("[MdnsDeviceProvider] ");
@@ -49,7 +50,7 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
     ServiceInfo published = candidate;
     switch (proof) {
     case DiscoveryIdentityProof::rejected:
-        qDebug().noquote() << kVerifierTag + "拒绝发现候选: " + candidate.name + " (本机=" + local.value_or("none") +
+        qCDebug(lcDiscovery).noquote() << kVerifierTag + "拒绝发现候选: " + candidate.name + " (本机=" + local.value_or("none") +
                                   ", 设备=" + candidate.address + ", freshMdns=" + (fresh ? "true" : "false") + ")";
         break;
     case DiscoveryIdentityProof::httpSerialRequired: {
@@ -57,19 +58,19 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
         if (stale()) co_return done(false);
         const QString readSerial = read ? read->trimmed() : QString();
         if (readSerial.isEmpty()) {
-            qDebug().noquote() << kVerifierTag + "候选HTTP未提供身份，不发布: " + candidate.name + where;
+            qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选HTTP未提供身份，不发布: " + candidate.name + where;
         } else if (!serial.isEmpty()) {
             verified = DiscoveryCandidateVerificationPolicy::serialMatches(serial, readSerial);
             if (!verified) {
                 discard = true;
-                qDebug().noquote() << kVerifierTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
+                qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选身份验证失败: " + candidate.name + " (期望SN=" + serial +
                                           ", 实际SN=" + readSerial + ")";
             }
         } else {
             published.sn = readSerial;
             verified = m_registry.promoteDiscoveredIdentity(session, candidate, published);
             if (!verified)
-                qDebug().noquote() << kVerifierTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
+                qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选身份提升已过期或冲突，不发布: " + candidate.name + " (" +
                                           candidate.address + ":" + QString::number(port) + ", SN=" + readSerial + ")";
         }
         break;
@@ -88,13 +89,13 @@ QCoro::Task<bool> DiscoveryCandidateVerifier::verify(ServiceInfo candidate, int 
 
     if (verified && m_registry.isLatestCandidate(published)) {
         if (m_registry.recordVerified(session, published)) emit verifiedDevicesChanged();
-        qDebug().noquote() << kVerifierTag + "候选设备HTTP验证通过: " + published.toString();
+        qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选设备HTTP验证通过: " + published.toString();
         co_return done(true);
     }
     const bool changed = discard ? m_registry.discardCandidate(session, candidate)
                                  : m_registry.removeVerified(session, candidate);
     if (changed) emit verifiedDevicesChanged();
-    qDebug().noquote() << kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
+    qCDebug(lcDiscovery).noquote() << kVerifierTag + "候选设备HTTP验证失败，不发布到设备列表: " + candidate.name + " (" + candidate.address +
                               ":" + QString::number(candidate.port) + ")";
     co_return done(false);
 }

@@ -5,6 +5,7 @@
 #include <QCoroSignal>
 #include <QPointer>
 #include <algorithm>
+#include "core/log/log_categories.h"
 
 namespace {
 const QString kDualMdnsScannerTag = QStringLiteral("[DualMdnsScanner] ");
@@ -198,15 +199,15 @@ QCoro::Task<QString> DualMdnsScanner::runStart(quint64 g) {
     if (!self) co_return QString();
     if (!m_isScanning || m_generation != g) co_return QString();
 
-    if (!result.primaryError) qDebug().noquote() << kDualMdnsScannerTag + "主mDNS扫描器已启动";
-    else qDebug().noquote() << kDualMdnsScannerTag + "主mDNS扫描器启动失败，辅助扫描器继续工作: " + *result.primaryError;
-    if (!result.unicastError) qDebug().noquote() << kDualMdnsScannerTag + "辅助mDNS扫描器已启动";
-    else qDebug().noquote() << kDualMdnsScannerTag + "辅助mDNS扫描器启动失败，主扫描器继续工作: " + *result.unicastError;
+    if (!result.primaryError) qCDebug(lcDiscovery).noquote() << kDualMdnsScannerTag + "主mDNS扫描器已启动";
+    else qCDebug(lcDiscovery).noquote() << kDualMdnsScannerTag + "主mDNS扫描器启动失败，辅助扫描器继续工作: " + *result.primaryError;
+    if (!result.unicastError) qCDebug(lcDiscovery).noquote() << kDualMdnsScannerTag + "辅助mDNS扫描器已启动";
+    else qCDebug(lcDiscovery).noquote() << kDualMdnsScannerTag + "辅助mDNS扫描器启动失败，主扫描器继续工作: " + *result.unicastError;
 
     if (!result.hasActiveTransport()) {
         const QString error = "mDNS扫描器全部启动失败: primary=" + *result.primaryError +
                               ", unicast=" + *result.unicastError;
-        qWarning().noquote() << kDualMdnsScannerTag + "启动扫描失败: " + error;
+        qCWarning(lcDiscovery).noquote() << kDualMdnsScannerTag + "启动扫描失败: " + error;
         co_await stopChildren();
         if (!self) co_return error;
         clearMerged();
@@ -269,7 +270,7 @@ void DualMdnsScanner::merge(quint64 g) {
     std::stable_sort(m_mergedList.begin(), m_mergedList.end(),
                      [](const ServiceInfo& a, const ServiceInfo& b) { return a.lastSeen > b.lastSeen; });
     if (changed) {
-        qDebug().noquote() << kDualMdnsScannerTag + "设备合并完成，共 " + QString::number(m_mergedList.size()) + " 个设备";
+        qCDebug(lcDiscovery).noquote() << kDualMdnsScannerTag + "设备合并完成，共 " + QString::number(m_mergedList.size()) + " 个设备";
         emit devicesChanged(m_mergedList);
     }
 }

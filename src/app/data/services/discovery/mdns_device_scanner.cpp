@@ -5,6 +5,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/service_discovery_plugin.h"
 #include <QTimer>
+#include "core/log/log_categories.h"
 
 namespace {
 const QString kMdnsScannerTag = QStringLiteral("[MdnsDeviceScanner] ");
@@ -47,7 +48,7 @@ void MdnsDeviceScanner::checkNetwork() const {
         for (const auto& a : nif.ipv4Addresses())
             if (!a.isLoopback() && a.toString().startsWith(u"192.168.")) return;
     }
-    qDebug().noquote() << kMdnsScannerTag + "未检测到WiFi网络接口，mDNS可能无法正常工作";
+    qCDebug(lcDiscovery).noquote() << kMdnsScannerTag + "未检测到WiFi网络接口，mDNS可能无法正常工作";
 }
 
 QCoro::Task<QString> MdnsDeviceScanner::startScanning() {
@@ -61,7 +62,7 @@ QCoro::Task<QString> MdnsDeviceScanner::startScanning() {
     m_lastFailure.clear();
     if (!m_plugin || !m_plugin->startBrowse(m_serviceType)) {
         const QString error = m_lastFailure.isEmpty() ? QStringLiteral("no DNS-SD browser") : m_lastFailure;
-        qWarning().noquote() << kMdnsScannerTag + "启动mDNS扫描失败: " + error;
+        qCWarning(lcDiscovery).noquote() << kMdnsScannerTag + "启动mDNS扫描失败: " + error;
         if (m_generation != g) co_return QString();
         m_isScanning = m_starting = false;
         ++m_generation;
@@ -115,7 +116,7 @@ void MdnsDeviceScanner::runPass(quint64 generation) {
 void MdnsDeviceScanner::onPassFinished(const QString& type) {
     if (type != m_serviceType || !m_isScanning) return;
     ++m_passCount;
-    qDebug().noquote() << kMdnsScannerTag + "第" + QString::number(m_passCount) + "轮扫描完成，累计发现" +
+    qCDebug(lcDiscovery).noquote() << kMdnsScannerTag + "第" + QString::number(m_passCount) + "轮扫描完成，累计发现" +
                               QString::number(m_devices.size()) + "台设备";
 }
 
@@ -123,7 +124,7 @@ void MdnsDeviceScanner::onBrowseFailed(const QString& type, const QString& reaso
     if (type != m_serviceType) return;
     m_lastFailure = reason;
     if (!m_isScanning) return;
-    qWarning().noquote() << kMdnsScannerTag + "Socket异常 - " + reason;
+    qCWarning(lcDiscovery).noquote() << kMdnsScannerTag + "Socket异常 - " + reason;
     if (!fatal) return;
     // The browser is gone: stop right after this event, if still the same scan.
     m_clientStarted = false;
@@ -164,7 +165,7 @@ void MdnsDeviceScanner::addOrUpdate(const ServiceInfo& r) {
             if (m_devices[i].address == r.address) index = i;
         if (index < 0) {
             m_devices << r;
-            qDebug().noquote() << kMdnsScannerTag + "发现新设备: " + r.name + where;
+            qCDebug(lcDiscovery).noquote() << kMdnsScannerTag + "发现新设备: " + r.name + where;
             emit deviceFound(r);
         } else {
             m_devices[index] = r;  // same address, another port
@@ -175,7 +176,7 @@ void MdnsDeviceScanner::addOrUpdate(const ServiceInfo& r) {
         ServiceInfo& found = m_devices[index];
         found.isOnline = true;
         found.lastSeen = now;
-        qDebug().noquote() << kMdnsScannerTag + "设备重新上线: " + r.name + where;
+        qCDebug(lcDiscovery).noquote() << kMdnsScannerTag + "设备重新上线: " + r.name + where;
         emit deviceFound(found);
     }
     emit devicesChanged(m_devices);
@@ -189,7 +190,7 @@ void MdnsDeviceScanner::checkTimeouts() {
         if (it == m_lastSeen.constEnd() || it.value().msecsTo(now) <= kOfflineAfterMs || !d.isOnline) continue;
         d.isOnline = false;
         anyLost = true;
-        qDebug().noquote() << kMdnsScannerTag + "设备超时离线: " + d.name + " (" + d.address + ":" + QString::number(d.port) + ")";
+        qCDebug(lcDiscovery).noquote() << kMdnsScannerTag + "设备超时离线: " + d.name + " (" + d.address + ":" + QString::number(d.port) + ")";
         emit deviceLost(d);
     }
     if (anyLost) emit devicesChanged(m_devices);

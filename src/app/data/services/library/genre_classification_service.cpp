@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -35,6 +36,6 @@ QCoro::Task<> GenreClassificationService::initialize() {
     if (m_table) co_return;
     m_table = readTable(m_assetPath).value_or(Table{});
     if (m_table->isEmpty())
-        qWarning().noquote() << "[GenreClassificationService] genre table unavailable:" << m_assetPath;
+        qCWarning(lcLibrary).noquote() << "[GenreClassificationService] genre table unavailable:" << m_assetPath;
     co_return;
 }

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include "core/log/log_categories.h"
 
 
 namespace {
@@ -64,7 +65,7 @@ std::optional<LocalLibraryBatchTask::Failure> DeviceLocalLibraryBatchTask::accep
     if (!result.ok()) return Failure{result.error.toString()};
     const LocalLibraryAllTaskStatus& status = *result;
     if (auto failure = check()) return failure;
-    qInfo().noquote() << "[LibraryBatch] receipt task=" + taskId() + " action=" + nameOf(action()) +
+    qCInfo(lcLibrary).noquote() << "[LibraryBatch] receipt task=" + taskId() + " action=" + nameOf(action()) +
                              " accepted=" + (status.success ? "true" : "false") + " state=" + status.state +
                              " reason=" + status.reason + " unknown=" + (status.outcomeUnknown ? "true" : "false");
     if (!status.success) {
@@ -148,7 +149,7 @@ QCoro::Task<std::optional<LocalLibraryBatchTask::Failure>> DeviceLocalLibraryBat
     const QString id = taskId();
     if (m_submitted) {
         if (canRetryFailedItems()) {
-            qInfo().noquote() << "[LibraryBatch] retry task=" + id + " action=" + nameOf(action());
+            qCInfo(lcLibrary).noquote() << "[LibraryBatch] retry task=" + id + " action=" + nameOf(action());
             m_outcomePending = true;
             if (auto failure = accept(co_await m_options.gateway->retryAllTask(id))) co_return failure;
             m_outcomePending = false;
@@ -157,7 +158,7 @@ QCoro::Task<std::optional<LocalLibraryBatchTask::Failure>> DeviceLocalLibraryBat
         }
     } else {
         m_outcomePending = true;
-        qInfo().noquote() << "[LibraryBatch] submit task=" + id + " action=" + nameOf(action());
+        qCInfo(lcLibrary).noquote() << "[LibraryBatch] submit task=" + id + " action=" + nameOf(action());
         if (auto failure = accept(co_await m_options.gateway->createAllTask(m_requestText), true)) co_return failure;
         m_submitted = true;
         m_outcomePending = false;
@@ -183,7 +184,7 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::run(Progress progress) {
     m_rejected = false;
     if (const auto failure = co_await runSteps(std::move(progress))) {
         m_lastReason = failure->text;
-        qWarning().noquote() << "[LibraryBatch] execution_failed task=" + taskId() + " reason=" + m_lastReason;
+        qCWarning(lcLibrary).noquote() << "[LibraryBatch] execution_failed task=" + taskId() + " reason=" + m_lastReason;
         if (m_rejected && !m_submitted) forget();
     }
     m_running = false;
@@ -192,7 +193,7 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::run(Progress progress) {
 QCoro::Task<std::optional<LocalLibraryBatchTask::Failure>> DeviceLocalLibraryBatchTask::queryStatus() {
     if (auto failure = check()) co_return failure;
     if (taskId().isEmpty()) co_return Failure{QStringLiteral("UNSUPPORTED_VERSION")};
-    qInfo().noquote() << "[LibraryBatch] query task=" + taskId() + " action=" + nameOf(action());
+    qCInfo(lcLibrary).noquote() << "[LibraryBatch] query task=" + taskId() + " action=" + nameOf(action());
     const auto result = co_await m_options.gateway->getAllTask(taskId());
     if (auto failure = check()) co_return failure;
     if (result.ok() && !result->success &&
@@ -214,7 +215,7 @@ QCoro::Task<> DeviceLocalLibraryBatchTask::refreshStatus() {
     if (const auto failure = co_await queryStatus()) {
         m_queryFailed = true;
         m_lastReason = failure->text;
-        qWarning().noquote() << "[LibraryBatch] query_failed task=" + taskId() + " reason=" + m_lastReason;
+        qCWarning(lcLibrary).noquote() << "[LibraryBatch] query_failed task=" + taskId() + " reason=" + m_lastReason;
     }
     m_running = false;
 }
@@ -233,7 +234,7 @@ void DeviceLocalLibraryBatchTask::discardTerminal() {
 std::optional<LocalLibraryBatchTask::Failure> DeviceLocalLibraryBatchTask::endTracking() {
     if (auto failure = check()) return failure;
     if (!canEndTracking()) return Failure{QStringLiteral("task_result_not_missing")};
-    qWarning().noquote() << "[LibraryBatch] end_tracking task=" + taskId() + " action=" + nameOf(action());
+    qCWarning(lcLibrary).noquote() << "[LibraryBatch] end_tracking task=" + taskId() + " action=" + nameOf(action());
     forget();
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "data/services/library_batch/selected_songs_batch_task.h"
 #include "data/services/device_api/api_call_helpers.h"
 #include <QDebug>
+#include "core/log/log_categories.h"
 
 SelectedSongsBatchTask::SelectedSongsBatchTask(Options options) : LocalLibraryBatchTask(std::move(options)) {
     m_identity = m_options.gateway->deviceIdentity();
@@ -195,7 +196,7 @@ QCoro::Task<> SelectedSongsBatchTask::run(Progress progress) {
     m_lastReason.clear();
     if (const auto failure = co_await runSteps(progress)) {
         m_lastReason = failure->text;
-        qWarning().noquote() << "[LibraryBatch] selected_failed action=" + nameOf(action()) + " reason=" + m_lastReason;
+        qCWarning(lcLibrary).noquote() << "[LibraryBatch] selected_failed action=" + nameOf(action()) + " reason=" + m_lastReason;
     }
     m_running = false;
 }

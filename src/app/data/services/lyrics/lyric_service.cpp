@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <cctype>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ LyricLoadState LyricService::resolveLoadState(const std::optional<QJsonObject>& 
 QCoro::Task<LyricLoadResult> LyricService::loadLyricForSong(Query song) {
     song.title = cleanSongName(song.title);
     if (song.musicPath.isEmpty() && song.title.isEmpty() && song.songId.isEmpty() && song.remoteSourceId.isEmpty()) {
-        qDebug().noquote() << "[LyricService] 缺少歌词查询参数";
+        qCDebug(lcLyrics).noquote() << "[LyricService] 缺少歌词查询参数";
         co_return LyricLoadResult::failure();
     }
     co_return co_await fetchLyricFromNetwork(std::move(song));
@@ -155,10 +156,10 @@ QCoro::Task<LyricLoadResult> LyricService::loadLyricForSong(Query song) {
 
 QCoro::Task<LyricLoadResult> LyricService::fetchLyricFromNetwork(Query query) {
     const auto failed = [](const QString& why) {
-        qWarning().noquote() << "[LyricService] 请求歌词失败: " + why;
+        qCWarning(lcLyrics).noquote() << "[LyricService] 请求歌词失败: " + why;
         return LyricLoadResult::failure();
     };
-    qDebug().noquote() << "[LyricService] 开始请求歌词: songName=" + query.title + ", artist=" + orNull(query.artist) +
+    qCDebug(lcLyrics).noquote() << "[LyricService] 开始请求歌词: songName=" + query.title + ", artist=" + orNull(query.artist) +
                               ", musicPath=" + orNull(query.musicPath) + ", trackId=" + orNull(query.trackId) +
                               ", sourcePlatform=" + orNull(query.sourcePlatform) + ", songId=" +
                               orNull(query.songId) + ", remoteSourceId=" + orNull(query.remoteSourceId);
@@ -171,7 +172,7 @@ QCoro::Task<LyricLoadResult> LyricService::fetchLyricFromNetwork(Query query) {
                                                           query.sourcePlatform, query.trackId, &undecodable);
         if (!undecodable.isEmpty()) co_return failed(undecodable);
         if (fallback) {
-            qDebug().noquote() << "[LyricService] 酷狗歌词首查未命中，使用外部路径重试: musicPath=" +
+            qCDebug(lcLyrics).noquote() << "[LyricService] 酷狗歌词首查未命中，使用外部路径重试: musicPath=" +
                                       fallback->musicPath;
             Query retry = query;
             retry.musicPath = fallback->musicPath;
@@ -193,7 +194,7 @@ QCoro::Task<LyricLoadResult> LyricService::fetchLyricFromNetwork(Query query) {
         if (!source.isNull() && !source.isUndefined()) fetchSource = JsonReader::text(source);
         co_return LyricLoadResult{LyricLoadState::ready, std::move(model), fetchSource};
     }
-    qDebug().noquote() << "[LyricService] 歌词请求状态: " + lyricLoadStateText(state);
+    qCDebug(lcLyrics).noquote() << "[LyricService] 歌词请求状态: " + lyricLoadStateText(state);
     co_return LyricLoadResult{state, std::nullopt, std::nullopt};
 }
 
@@ -222,7 +223,7 @@ LyricModel LyricService::parseLrcContent(const QString& text) {
         }
         if (!line.startsWith(u'[') || !line.contains(u']')) continue;
         if (const auto timed = parseTimedLine(line)) model.lines.append(*timed);
-        else qDebug().noquote() << "无法解析的行: " + line;
+        else qCDebug(lcLyrics).noquote() << "无法解析的行: " + line;
     }
     std::stable_sort(model.lines.begin(), model.lines.end(),
                      [](const LyricLine& a, const LyricLine& b) { return a.time < b.time; });

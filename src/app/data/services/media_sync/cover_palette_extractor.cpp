@@ -10,6 +10,7 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <cmath>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ QCoro::Task<std::optional<QList<QColor>>> CoverPaletteExtractor::extract(Source 
             if (image.isNull()) return std::nullopt;
             return gradientFromImage(image, forPlayer);
         } catch (const std::exception& error) {
-            qWarning().noquote() << "CoverPaletteExtractor: 提取失败 " + QString::fromUtf8(error.what());
+            qCWarning(lcMediaSync).noquote() << "CoverPaletteExtractor: 提取失败 " + QString::fromUtf8(error.what());
             return std::nullopt;
         }
     }));
@@ -131,7 +132,7 @@ std::optional<QList<QColor>> CoverPaletteExtractor::gradientFromImage(const QIma
     Hsl clamped = raw;
     clamped.s = cap ? std::clamp(raw.s, 0.0, *cap) : std::clamp(raw.s, 0.05, 0.6);
     clamped.l = std::clamp(raw.l, 0.1, 0.35);
-    qDebug().noquote() << "🎨 [Palette] baseColor=" + base.name(QColor::HexRgb) +
+    qCDebug(lcMediaSync).noquote() << "🎨 [Palette] baseColor=" + base.name(QColor::HexRgb) +
                               " saturationCap=" + (cap ? fixed3(*cap) : QStringLiteral("null")) +
                               " rawHSL=" + hslText(raw) + " clampedHSL=" + hslText(clamped);
     Hsl lighter = clamped, darker = clamped;

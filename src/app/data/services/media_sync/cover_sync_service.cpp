@@ -9,9 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include "core/log/log_categories.h"
 
 namespace {
-void coverSyncLog(const QString& line) { qDebug().noquote() << line; }
+void coverSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << line; }
 
 const QString kCoverSaveTag = QStringLiteral("[ApiService] ");
 
@@ -139,22 +140,22 @@ QString CoverSyncService::coverFileName(const QString& songName, const QString& 
 int CoverSyncService::saveCoverImages(const QJsonArray& items) {
     const auto location = MediaStorageLocation::resolve(m_deps.storageBase);
     if (!location) {
-        qDebug().noquote() << kCoverSaveTag + QStringLiteral("保存封面图片过程出错: no storage directory");
+        qCDebug(lcMediaSync).noquote() << kCoverSaveTag + QStringLiteral("保存封面图片过程出错: no storage directory");
         return 0;
     }
     const QString directory = location->base + QStringLiteral("/covers");
-    qDebug().noquote() << kCoverSaveTag +
+    qCDebug(lcMediaSync).noquote() << kCoverSaveTag +
                               (location->external ? QStringLiteral("尝试使用外部存储目录: ")
                                                   : QStringLiteral("使用内部存储目录: ")) +
                               directory;
     if (!QDir(directory).exists()) {
         if (!QDir().mkpath(directory)) {
-            qDebug().noquote() << kCoverSaveTag + QStringLiteral("保存封面图片过程出错: cannot create ") + directory;
+            qCDebug(lcMediaSync).noquote() << kCoverSaveTag + QStringLiteral("保存封面图片过程出错: cannot create ") + directory;
             return 0;
         }
-        qDebug().noquote() << kCoverSaveTag + QStringLiteral("创建封面目录: ") + directory;
+        qCDebug(lcMediaSync).noquote() << kCoverSaveTag + QStringLiteral("创建封面目录: ") + directory;
     }
-    qDebug().noquote() << kCoverSaveTag + QStringLiteral("封面保存路径: ") + directory;
+    qCDebug(lcMediaSync).noquote() << kCoverSaveTag + QStringLiteral("封面保存路径: ") + directory;
 
     QSet<QString> saved;
     for (const QJsonValue& value : items) {
@@ -165,14 +166,14 @@ int CoverSyncService::saveCoverImages(const QJsonArray& items) {
         const QString file = directory + u'/' + coverFileName(name, item.value(QStringLiteral("path")).toString());
         QString error;
         if (!writeBase64ImageFile(file, content, &error)) {
-            qDebug().noquote() << kCoverSaveTag + QStringLiteral("保存封面图片失败 - ") + name +
+            qCDebug(lcMediaSync).noquote() << kCoverSaveTag + QStringLiteral("保存封面图片失败 - ") + name +
                                       QStringLiteral(": ") + error;
             continue;
         }
-        qDebug().noquote() << kCoverSaveTag + QStringLiteral("保存封面图片成功: ") + file;
+        qCDebug(lcMediaSync).noquote() << kCoverSaveTag + QStringLiteral("保存封面图片成功: ") + file;
         saved.insert(file);
     }
-    qDebug().noquote() << kCoverSaveTag + QStringLiteral("所有封面图片保存完成，共 ") +
+    qCDebug(lcMediaSync).noquote() << kCoverSaveTag + QStringLiteral("所有封面图片保存完成，共 ") +
                               QString::number(saved.size()) + QStringLiteral(" 个");
     return int(saved.size());
 }

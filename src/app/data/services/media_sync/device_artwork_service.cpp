@@ -169,10 +169,11 @@ QCoro::Task<> DeviceArtworkService::runFetch(QueuedArtworkRequest request) {
     std::optional<QByteArray> bytes;
     if (m_deps.fetch) bytes = co_await m_deps.fetch(request.url, request.headers);
     if (!*alive) co_return;
-    if (!bytes) qDebug().noquote() << "[DeviceArtworkService] fetch failed";
+    if (!bytes) qCDebug(lcMediaSync).noquote() << "[DeviceArtworkService] fetch failed";
     --m_activeFetches;
     request.completion->complete(std::move(bytes));
     drainQueue();
 }
 
 #include "device_artwork_service.moc"
+#include "core/log/log_categories.h"

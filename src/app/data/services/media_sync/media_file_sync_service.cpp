@@ -7,9 +7,10 @@
 #include <QDir>
 #include <QPointer>
 #include <exception>
+#include "core/log/log_categories.h"
 
 namespace {
-void mediaSyncLog(const QString& line) { qDebug().noquote() << line; }
+void mediaSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << line; }
 }  // namespace
 
 MediaFileSyncService::MediaFileSyncService(Dependencies deps, Profile profile, QObject* parent)

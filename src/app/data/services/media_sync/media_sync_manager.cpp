@@ -3,9 +3,10 @@
 #include "data/services/media_sync/cover_sync_service.h"
 #include "data/database/database_helper.h"
 #include "data/services/media_sync/singer_photo_sync_service.h"
+#include "core/log/log_categories.h"
 
 namespace {
-void mediaManagerLog(const QString& line) { qDebug().noquote() << QStringLiteral("MediaSyncManager: ") + line; }
+void mediaManagerLog(const QString& line) { qCDebug(lcMediaSync).noquote() << QStringLiteral("MediaSyncManager: ") + line; }
 
 // One of the two checks: whether the table has rows still missing a file.
 bool mediaSyncNeeded(bool tableExists, const QString& table, const std::function<std::optional<qint64>()>& count,

@@ -2,6 +2,7 @@
 #include "core/async/clock.h"
 #include <QJsonObject>
 #include <exception>
+#include "core/log/log_categories.h"
 
 SingerPhotoCacheService::SingerPhotoCacheService(Fetcher fetcher, Clock* clock)
     : m_fetcher(std::move(fetcher)), m_clock(clock) {}
@@ -49,7 +50,7 @@ QCoro::Task<bool> SingerPhotoCacheService::preload(QList<Artist> artists) {
     };
     const auto requestFailed = [&](const QString& why) {
         failAll(requested);
-        qDebug().noquote() << "SingerPhotoCacheService: preload singer photos failed: " + why;
+        qCDebug(lcMediaSync).noquote() << "SingerPhotoCacheService: preload singer photos failed: " + why;
     };
     bool decodedAny = false;
     std::optional<PhotoReply> answer;
@@ -70,7 +71,7 @@ QCoro::Task<bool> SingerPhotoCacheService::preload(QList<Artist> artists) {
                 const auto bytes = QByteArray::fromBase64Encoding(content.toLatin1(),
                                                                   QByteArray::AbortOnBase64DecodingErrors);
                 if (!bytes || content.isEmpty()) {
-                    qDebug().noquote() << "SingerPhotoCacheService: decode singer photo failed for " + name +
+                    qCDebug(lcMediaSync).noquote() << "SingerPhotoCacheService: decode singer photo failed for " + name +
                                               ": invalid Base64";
                     m_failures.insert(name, now);
                     continue;

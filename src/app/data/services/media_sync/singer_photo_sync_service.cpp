@@ -7,9 +7,10 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
+#include "core/log/log_categories.h"
 
 namespace {
-void singerSyncLog(const QString& line) { qDebug().noquote() << line; }
+void singerSyncLog(const QString& line) { qCDebug(lcMediaSync).noquote() << line; }
 
 bool singerRequested(const QList<SingerPhotoSyncService::ArtistEntry>& batch, const QString& artist) {
     for (const auto& entry : batch)

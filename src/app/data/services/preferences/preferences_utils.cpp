@@ -6,6 +6,7 @@
 #include "platform/preferences_plugin.h"
 #include <QJsonArray>
 #include <QJsonDocument>
+#include "core/log/log_categories.h"
 
 namespace {
 const QString kLastDevice = QStringLiteral("last_connected_device");
@@ -20,7 +21,7 @@ const QString kNetEaseKeywords = QStringLiteral("netease_search_recent_keywords"
 
 QString outcome(bool ok) { return ok ? QStringLiteral("成功") : QStringLiteral("失败"); }
 
-void debug(const QString& line) { qDebug().noquote() << line; }
+void debug(const QString& line) { qCDebug(lcPreferences).noquote() << line; }
 
 // A valid serial is a non-empty JSON string; anything else is none.
 std::optional<QString> readSn(const QJsonObject& record) {
@@ -69,7 +70,7 @@ std::optional<QString> PreferencesUtils::readText(const QString& key) {
     const QVariant v = m_store.value(key);
     if (!v.isValid()) return std::nullopt;
     if (v.typeId() != QMetaType::QString) {
-        qWarning().noquote() << "[PreferencesUtils] ignoring a damaged value of" << key;
+        qCWarning(lcPreferences).noquote() << "[PreferencesUtils] ignoring a damaged value of" << key;
         return std::nullopt;
     }
     return v.toString();
@@ -80,7 +81,7 @@ QStringList PreferencesUtils::readList(const QString& key) {
     const QVariant v = m_store.value(key);
     if (!v.isValid()) return {};
     if (v.typeId() != QMetaType::QStringList) {
-        qWarning().noquote() << "[PreferencesUtils] ignoring a damaged value of" << key;
+        qCWarning(lcPreferences).noquote() << "[PreferencesUtils] ignoring a damaged value of" << key;
         return {};
     }
     return v.toStringList();

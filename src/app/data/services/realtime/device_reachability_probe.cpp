@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTcpSocket>
+#include "core/log/log_categories.h"
 
 QCoro::Task<bool> DeviceReachabilityProbe::isTcpReachable(const QObject* owner, Clock& clock, QString host, int port,
                                                           qint64 timeoutMs) {
@@ -22,12 +23,12 @@ QCoro::Task<bool> DeviceReachabilityProbe::isTcpReachable(const QObject* owner, 
     if (!alive) co_return false;  // the owner, and with it the clock, is gone
     const bool reachable = socket->state() == QAbstractSocket::ConnectedState;
     if (reachable) {
-        qInfo().noquote() << "NetworkUtils: TCP reachable " + host + ":" + QString::number(port) + " "
+        qCInfo(lcRealtime).noquote() << "NetworkUtils: TCP reachable " + host + ":" + QString::number(port) + " "
                                  + QString::number(clock.nowMs() - startedAt) + "ms";
     } else {
         const QString error = socket->error() == QAbstractSocket::UnknownSocketError ? QStringLiteral("timed out")
                                                                                       : socket->errorString();
-        qWarning().noquote() << "NetworkUtils: TCP unreachable " + host + ":" + QString::number(port) + " " + error;
+        qCWarning(lcRealtime).noquote() << "NetworkUtils: TCP unreachable " + host + ":" + QString::number(port) + " " + error;
     }
     QObject::disconnect(socket.get(), nullptr, latch.get(), nullptr);
     socket->abort();
@@ -57,7 +58,7 @@ QCoro::Task<bool> DeviceReachabilityProbe::isDeviceHttpServiceHealthy(const QObj
         const QString elapsed = QString::number(clock.nowMs() - began) + "ms";
         if (!finished) {
             reply->abort();
-            qWarning().noquote() << "NetworkUtils: device health " + path + " failed: 设备健康检查超时 (" + elapsed + ")";
+            qCWarning(lcRealtime).noquote() << "NetworkUtils: device health " + path + " failed: 设备健康检查超时 (" + elapsed + ")";
             continue;
         }
         if (NetworkUtils::judgeDeviceHealthReply(*reply, path, elapsed)) co_return true;

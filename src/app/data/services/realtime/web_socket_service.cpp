@@ -17,6 +17,7 @@
 #include <QWebSocket>
 #include <cmath>
 #include <exception>
+#include "core/log/log_categories.h"
 
 struct WebSocketService::PendingProductInfo {
     std::shared_ptr<AsyncLatch> latch = AsyncLatch::create();
@@ -73,7 +74,7 @@ WebSocketService::WebSocketService(Clock& clock, PreferencesPlugin* preferences,
     m_heartbeatTimeoutTimer = m_clock.createTimer(this);
     m_heartbeatTimeoutTimer->setSingleShot(true);
     QObject::connect(m_heartbeatTimeoutTimer.get(), &ClockTimer::timeout, this, [this] {
-        qWarning().noquote() << "WebSocket在30秒内未收到任何消息，判定为心跳超时，断开连接";
+        qCWarning(lcRealtime).noquote() << "WebSocket在30秒内未收到任何消息，判定为心跳超时，断开连接";
         handleConnectionError();
     });
     m_reconnectTimer = m_clock.createTimer(this);
@@ -131,15 +132,15 @@ QCoro::Task<bool> WebSocketService::connect(QString serverUrl) {
 
     if (m_status == WebSocketConnectionStatus::connected && m_serverUrl == serverUrl) {
         if (m_channel) {
-            qDebug().noquote() << "[WebSocket] 已连接到相同服务器: " + serverUrl;
+            qCDebug(lcRealtime).noquote() << "[WebSocket] 已连接到相同服务器: " + serverUrl;
             co_return true;
         }
-        qWarning().noquote() << "[VevizOzuvivu] 检测到连接状态异常：status=connected 但 channel 为空，改为 failed 并重新连接";
+        qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 检测到连接状态异常：status=connected 但 channel 为空，改为 failed 并重新连接";
         updateStatus(WebSocketConnectionStatus::failed);
     }
 
     if (m_status == WebSocketConnectionStatus::connected) {
-        qDebug().noquote() << "[WebSocket] 已连接到其他服务器，先断开旧连接";
+        qCDebug(lcRealtime).noquote() << "[WebSocket] 已连接到其他服务器，先断开旧连接";
         disconnect();
         co_await m_clock.sleep(100);
         if (!self) co_return false;
@@ -150,7 +151,7 @@ QCoro::Task<bool> WebSocketService::connect(QString serverUrl) {
     };
     if (inProgress() && m_serverUrl == serverUrl) {
         if (m_channel) {
-            qDebug().noquote() << "[WebSocket] 正在连接到服务器: " + serverUrl + ", 等待完成...";
+            qCDebug(lcRealtime).noquote() << "[WebSocket] 正在连接到服务器: " + serverUrl + ", 等待完成...";
             const auto settled = [this] {
                 return m_status == WebSocketConnectionStatus::connected || m_status == WebSocketConnectionStatus::failed
                        || m_status == WebSocketConnectionStatus::disconnected;
@@ -166,27 +167,27 @@ QCoro::Task<bool> WebSocketService::connect(QString serverUrl) {
             }
             if (m_status == WebSocketConnectionStatus::connected) {
                 if (!m_channel) {
-                    qWarning().noquote() << "[VevizOzuvivu] 等待连接结果时检测到 channel 丢失，终止本次等待";
+                    qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 等待连接结果时检测到 channel 丢失，终止本次等待";
                     updateStatus(WebSocketConnectionStatus::failed);
                     co_return false;
                 }
-                qDebug().noquote() << "[WebSocket] 连接等待完成: 连接成功";
+                qCDebug(lcRealtime).noquote() << "[WebSocket] 连接等待完成: 连接成功";
                 co_return true;
             }
             if (m_status == WebSocketConnectionStatus::failed || m_status == WebSocketConnectionStatus::disconnected) {
-                qDebug().noquote() << "[WebSocket] 连接等待完成: 连接失败";
+                qCDebug(lcRealtime).noquote() << "[WebSocket] 连接等待完成: 连接失败";
                 co_return false;
             }
-            qWarning().noquote() << "[WebSocket] 连接等待超时";
+            qCWarning(lcRealtime).noquote() << "[WebSocket] 连接等待超时";
             co_return false;
         }
-        qWarning().noquote() << "[VevizOzuvivu] 检测到连接状态异常：status=" + webSocketConnectionStatusText(m_status)
+        qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 检测到连接状态异常：status=" + webSocketConnectionStatusText(m_status)
                                     + " 但 channel 为空，终止等待并重试连接";
         updateStatus(WebSocketConnectionStatus::failed);
     }
 
     if (inProgress()) {
-        qDebug().noquote() << "[WebSocket] 正在连接到不同服务器,先断开当前连接";
+        qCDebug(lcRealtime).noquote() << "[WebSocket] 正在连接到不同服务器,先断开当前连接";
         disconnect();
         co_await m_clock.sleep(100);
         if (!self) co_return false;
@@ -215,12 +216,12 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
     try {
         co_await m_platformDelegate->startForegroundService();
     } catch (const std::exception& e) {
-        qWarning().noquote() << "[VevizOzuvivu] 前台服务启动失败: " + QString::fromUtf8(e.what());
+        qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 前台服务启动失败: " + QString::fromUtf8(e.what());
     }
     if (!self || !isCurrentConnectionAttempt(gen, url)) co_return false;
 
     updateStatus(WebSocketConnectionStatus::connecting);
-    qDebug().noquote() << "[WebSocket] 开始连接: " + url;
+    qCDebug(lcRealtime).noquote() << "[WebSocket] 开始连接: " + url;
 
     // Plain handshake: no subprotocol, no extra headers. QWebSocket sends no
     // protocol pings of its own; the JSON heartbeat is the only keep-alive.
@@ -307,8 +308,8 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
         m_lastLinkError.reset();
         m_lastConnectedAtMs = m_clock.nowMs();
         m_lastErrorKey.reset();
-        qInfo().noquote() << "[VevizOzuvivu] WebSocket连接成功! 地址: " + url;
-        qDebug().noquote() << "[VevizOzuvivu] 连接已建立，开始监听消息...";
+        qCInfo(lcRealtime).noquote() << "[VevizOzuvivu] WebSocket连接成功! 地址: " + url;
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 连接已建立，开始监听消息...";
         requestDeviceProductInfo(transport);
         startHeartbeat();
         for (const QString& text : std::as_const(*early)) {
@@ -329,19 +330,19 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
         }
         co_return false;
     }
-    qWarning().noquote() << "[WebSocket] 连接失败: " + error.message;
-    qWarning().noquote() << "[WebSocket] 错误详情: " + error.kindText() + " - " + error.message;
+    qCWarning(lcRealtime).noquote() << "[WebSocket] 连接失败: " + error.message;
+    qCWarning(lcRealtime).noquote() << "[WebSocket] 错误详情: " + error.kindText() + " - " + error.message;
     m_lastErrorKey = error.describe();
     if (error.kind == WebSocketConnectionError::Kind::TooLarge) m_lastLinkError = error;
     switch (error.kind) {
     case WebSocketConnectionError::Kind::HandshakeTimeout:
-        qWarning().noquote() << "[WebSocket] 连接超时: WebSocket握手未在10秒内完成";
+        qCWarning(lcRealtime).noquote() << "[WebSocket] 连接超时: WebSocket握手未在10秒内完成";
         break;
     case WebSocketConnectionError::Kind::Protocol:
-        qWarning().noquote() << "[WebSocket] WebSocket协议错误: " + error.message;
+        qCWarning(lcRealtime).noquote() << "[WebSocket] WebSocket协议错误: " + error.message;
         break;
     case WebSocketConnectionError::Kind::Socket:
-        qWarning().noquote() << "[WebSocket] Socket错误: " + error.message;
+        qCWarning(lcRealtime).noquote() << "[WebSocket] Socket错误: " + error.message;
         break;
     case WebSocketConnectionError::Kind::TooLarge:
     case WebSocketConnectionError::Kind::Other: break;
@@ -372,7 +373,7 @@ void WebSocketService::startListening(quint64 gen, quint64 transport) {
     QObject::connect(channel, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                      [this, gen, url, transport, channel](QAbstractSocket::SocketError) {
                          if (!isCurrentTransport(gen, url, transport, channel)) return;
-                         qWarning().noquote() << "WebSocket error: " + channel->errorString();
+                         qCWarning(lcRealtime).noquote() << "WebSocket error: " + channel->errorString();
                          handleConnectionError(gen, transport);
                      });
     QObject::connect(channel, &QWebSocket::disconnected, this, [this, gen, url, transport, channel] {
@@ -381,7 +382,7 @@ void WebSocketService::startListening(quint64 gen, quint64 transport) {
             handleOversizedData(gen, transport);
             return;
         }
-        qDebug().noquote() << "WebSocket connection closed";
+        qCDebug(lcRealtime).noquote() << "WebSocket connection closed";
         handleConnectionClosed(gen, transport);
     });
 }
@@ -414,7 +415,7 @@ void WebSocketService::onFrame(const QString& text, quint64 transport) {
     if (isHeartbeatResponse(text)) {
         m_heartbeatFailureCount = 0;
         if (m_lastPingSentAtMs)
-            qDebug().noquote() << "[VevizOzuvivu] 心跳响应时间: " + QString::number(m_clock.nowMs() - *m_lastPingSentAtMs)
+            qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 心跳响应时间: " + QString::number(m_clock.nowMs() - *m_lastPingSentAtMs)
                                       + "ms";
         return;
     }
@@ -447,11 +448,11 @@ void WebSocketService::sendHeartbeat() {
         m_lastPingSentAtMs = m_clock.nowMs();
         return;
     }
-    qWarning().noquote() << "[VevizOzuvivu] Heartbeat failed: " + m_channel->errorString();
+    qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] Heartbeat failed: " + m_channel->errorString();
     ++m_heartbeatFailureCount;
-    qWarning().noquote() << "[VevizOzuvivu] Heartbeat failure count: " + QString::number(m_heartbeatFailureCount);
+    qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] Heartbeat failure count: " + QString::number(m_heartbeatFailureCount);
     if (m_heartbeatFailureCount >= 3) {
-        qWarning().noquote() << "[VevizOzuvivu] 连续心跳失败次数过多，立即断开连接";
+        qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 连续心跳失败次数过多，立即断开连接";
         handleConnectionError();
     }
 }
@@ -467,11 +468,11 @@ void WebSocketService::endLink() {
 void WebSocketService::handleConnectionError(std::optional<quint64> gen, std::optional<quint64> transport) {
     if ((gen && *gen != m_generation) || (transport && *transport != m_transportGeneration)) return;
     if (!m_serverUrl || m_status == WebSocketConnectionStatus::disconnected) {
-        qDebug().noquote() << "[VevizOzuvivu] WebSocket连接错误已忽略：当前处于主动断开状态";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] WebSocket连接错误已忽略：当前处于主动断开状态";
         endLink();
         return;
     }
-    qWarning().noquote() << "[VevizOzuvivu] WebSocket连接错误，准备重连";
+    qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] WebSocket连接错误，准备重连";
     clearDeviceProductInfo();
     endLink();
     updateStatus(WebSocketConnectionStatus::failed);
@@ -483,7 +484,7 @@ void WebSocketService::handleOversizedData(quint64 gen, quint64 transport) {
     if (gen != m_generation || transport != m_transportGeneration) return;
     const WebSocketConnectionError error = WebSocketConnectionError::tooLarge(
         m_channel ? m_channel->closeReason() : QStringLiteral("frame or message above the limit"));
-    qWarning().noquote() << "[WebSocket] 错误详情: " + error.kindText() + " - " + error.message;
+    qCWarning(lcRealtime).noquote() << "[WebSocket] 错误详情: " + error.kindText() + " - " + error.message;
     m_lastLinkError = error;
     m_lastErrorKey = error.describe();
     handleConnectionError(gen, transport);
@@ -492,11 +493,11 @@ void WebSocketService::handleOversizedData(quint64 gen, quint64 transport) {
 void WebSocketService::handleConnectionClosed(quint64 gen, quint64 transport) {
     if (gen != m_generation || transport != m_transportGeneration) return;
     if (!m_serverUrl || m_status == WebSocketConnectionStatus::disconnected) {
-        qDebug().noquote() << "[VevizOzuvivu] WebSocket关闭回调已忽略：当前处于主动断开状态";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] WebSocket关闭回调已忽略：当前处于主动断开状态";
         endLink();
         return;
     }
-    qDebug().noquote() << "[VevizOzuvivu] WebSocket连接关闭，准备重连";
+    qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] WebSocket连接关闭，准备重连";
     clearDeviceProductInfo();
     endLink();
     updateStatus(WebSocketConnectionStatus::disconnected);
@@ -508,33 +509,33 @@ void WebSocketService::updateStatus(WebSocketConnectionStatus status) {
     if (status == m_status) return;
     m_status = status;
     if (!m_disposed) emit statusChanged(status);
-    qDebug().noquote() << "[VevizOzuvivu] WebSocket status changed to: " + webSocketConnectionStatusText(status);
+    qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] WebSocket status changed to: " + webSocketConnectionStatusText(status);
 }
 
 // ---------------------------------------------------------------- sending, closing
 
 bool WebSocketService::sendMessage(const QString& text) {
     if (m_status != WebSocketConnectionStatus::connected) {
-        qDebug().noquote() << "Cannot send message: WebSocket not connected";
+        qCDebug(lcRealtime).noquote() << "Cannot send message: WebSocket not connected";
         return false;
     }
     if (!sendText(m_channel, text)) {
-        qWarning().noquote() << "Failed to send message: "
+        qCWarning(lcRealtime).noquote() << "Failed to send message: "
                                     + (m_channel ? m_channel->errorString() : QStringLiteral("no channel"));
         handleConnectionError();
         return false;
     }
-    qDebug().noquote() << "Message sent: " + frameLogPreview(text);
+    qCDebug(lcRealtime).noquote() << "Message sent: " + frameLogPreview(text);
     return true;
 }
 
 bool WebSocketService::queryCurrentMusicInfo() {
-    qDebug().noquote() << "[WebSocket] 查询当前音乐信息";
+    qCDebug(lcRealtime).noquote() << "[WebSocket] 查询当前音乐信息";
     return sendMessage(QStringLiteral(R"({"type":"query_current_music_info"})"));
 }
 
 void WebSocketService::disconnect() {
-    qDebug().noquote() << "[VevizOzuvivu] 主动断开WebSocket连接";
+    qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 主动断开WebSocket连接";
     ++m_generation;
     m_reconnectGateGeneration.reset();
     updateStatus(WebSocketConnectionStatus::disconnected);
@@ -551,11 +552,11 @@ void WebSocketService::disconnect() {
 }
 
 void WebSocketService::dispose() {
-    qDebug().noquote() << "[VevizOzuvivu] 清理WebSocketService资源";
+    qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 清理WebSocketService资源";
     disconnect();
     cancelSubscription();
     m_disposed = true;
-    qDebug().noquote() << "[VevizOzuvivu] WebSocketService disposed";
+    qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] WebSocketService disposed";
 }
 
 // ---------------------------------------------------------------- reconnection
@@ -572,22 +573,22 @@ void WebSocketService::giveUp(const QString& errorKey) {
 
 void WebSocketService::scheduleReconnect(quint64 gen) {
     if (gen != m_generation || !m_serverUrl) {
-        qDebug().noquote() << "[VevizOzuvivu] Ignore stale reconnect scheduling";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] Ignore stale reconnect scheduling";
         return;
     }
     if (!m_autoReconnectEnabled) {
-        qDebug().noquote() << "[VevizOzuvivu] Reconnect disabled, skip scheduling";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] Reconnect disabled, skip scheduling";
         if (!m_lastErrorKey) m_lastErrorKey = QStringLiteral("wsErrorStoppedRetrying");
         updateStatus(WebSocketConnectionStatus::failed);
         m_platformDelegate->stopForegroundService();
         return;
     }
     if (m_reconnectGate && !m_reconnectGate()) {
-        qDebug().noquote() << "[VevizOzuvivu] Global reconnect check failed - 应用层正在重连中，跳过WebSocket自动重连";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] Global reconnect check failed - 应用层正在重连中，跳过WebSocket自动重连";
         return;
     }
     if (m_reconnectGateGeneration == gen) {
-        qDebug().noquote() << "[VevizOzuvivu] Reconnect gate already running, skip scheduling";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] Reconnect gate already running, skip scheduling";
         return;
     }
     m_reconnectGateGeneration = gen;
@@ -605,12 +606,12 @@ QCoro::Task<> WebSocketService::scheduleReconnectInternal(quint64 gen) {
 
     if (!SimpleConnectionHelper::shouldAttemptReconnection(m_reconnectAttempts, m_lastReconnectAttemptAtMs,
                                                            m_lastConnectedAtMs, m_clock.nowMs())) {
-        qDebug().noquote() << "[VevizOzuvivu] SimpleConnectionHelper建议停止重连";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] SimpleConnectionHelper建议停止重连";
         giveUp(QStringLiteral("wsErrorStoppedRetrying"));
         co_return;
     }
     if (m_reconnectAttempts >= kMaxReconnectAttempts) {
-        qWarning().noquote() << "[VevizOzuvivu] WebSocket达到最大重连次数(" + QString::number(kMaxReconnectAttempts)
+        qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] WebSocket达到最大重连次数(" + QString::number(kMaxReconnectAttempts)
                                     + ")，连接失败";
         giveUp(QStringLiteral("wsErrorRetryLimitReached"));
         co_return;
@@ -620,29 +621,29 @@ QCoro::Task<> WebSocketService::scheduleReconnectInternal(quint64 gen) {
     const auto uri = resolveServerUri(url);
     const QString host = uri ? uri->host() : QString();
     if (m_sameSubnetCheck && !host.isEmpty()) {
-        qDebug().noquote() << "[VevizOzuvivu] 执行网段检测: " + host;
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 执行网段检测: " + host;
         // A copy: the check may be replaced while it runs.
         const SameSubnetCheck check = m_sameSubnetCheck;
         bool sameSubnet = true;
         try {
             sameSubnet = co_await check(host);
         } catch (const std::exception& e) {
-            qWarning().noquote() << "[VevizOzuvivu] 网段检测异常: " + QString::fromUtf8(e.what());
+            qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 网段检测异常: " + QString::fromUtf8(e.what());
         }
         if (!self || !canContinueReconnect(gen, url)) co_return;
         if (!sameSubnet) {
-            qWarning().noquote() << "[VevizOzuvivu] 网段不匹配，停止重连";
+            qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 网段不匹配，停止重连";
             m_reconnectTimer->stop();
             giveUp(QStringLiteral("wsErrorDifferentSubnet"));
             co_return;
         }
-        qDebug().noquote() << "[VevizOzuvivu] 网段检测通过";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 网段检测通过";
     }
 
     const bool reachable = co_await isServerTcpReachable(url, gen);
     if (!self || !canContinueReconnect(gen, url)) co_return;
     if (!reachable) {
-        qWarning().noquote() << "[VevizOzuvivu] TCP probe failed, stop reconnect scheduling";
+        qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] TCP probe failed, stop reconnect scheduling";
         m_reconnectTimer->stop();
         giveUp(QStringLiteral("wsErrorCannotConnectIp"));
         co_return;
@@ -652,8 +653,8 @@ QCoro::Task<> WebSocketService::scheduleReconnectInternal(quint64 gen) {
     const qint64 now = m_clock.nowMs();
     m_lastReconnectAttemptAtMs = now;
     const qint64 delay = reconnectDelayByMode(SimpleConnectionHelper::getReconnectDelay(attempt, m_lastConnectedAtMs, now));
-    qInfo().noquote() << "[VevizOzuvivu] 安排WebSocket重连，第" + QString::number(attempt) + "次尝试";
-    qInfo().noquote() << "[VevizOzuvivu] 重连策略: "
+    qCInfo(lcRealtime).noquote() << "[VevizOzuvivu] 安排WebSocket重连，第" + QString::number(attempt) + "次尝试";
+    qCInfo(lcRealtime).noquote() << "[VevizOzuvivu] 重连策略: "
                              + SimpleConnectionHelper::getReconnectStrategyName(attempt, m_lastConnectedAtMs, now)
                              + ", 模式: " + modeText(m_reconnectMode) + ", 延迟: " + QString::number(delay / 1000)
                              + "秒";
@@ -667,30 +668,30 @@ void WebSocketService::onReconnectTimer() {
     const quint64 gen = m_reconnectTimerGeneration;
     const QString url = m_reconnectTimerUrl;
     if (!canContinueReconnect(gen, url)) {
-        qDebug().noquote() << "[VevizOzuvivu] Ignore stale reconnect timer";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] Ignore stale reconnect timer";
         return;
     }
     if (m_reconnectGate && !m_reconnectGate()) {
-        qDebug().noquote() << "[VevizOzuvivu] Global reconnect check failed - 应用层正在重连中，跳过WebSocket自动重连";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] Global reconnect check failed - 应用层正在重连中，跳过WebSocket自动重连";
         // Not left "reconnecting" with nothing pending.
         updateStatus(WebSocketConnectionStatus::failed);
         return;
     }
-    qInfo().noquote() << "[VevizOzuvivu] 执行WebSocket重连...";
+    qCInfo(lcRealtime).noquote() << "[VevizOzuvivu] 执行WebSocket重连...";
     performConnect(gen);
 }
 
 qint64 WebSocketService::reconnectDelayByMode(qint64 standardDelayMs) const {
     switch (m_reconnectMode) {
     case ReconnectMode::delayed:
-        qDebug().noquote() << "[VevizOzuvivu] 使用延迟重连模式，强制10秒延迟";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 使用延迟重连模式，强制10秒延迟";
         return kDelayedReconnectMs;
     case ReconnectMode::fast:
-        qDebug().noquote() << "[VevizOzuvivu] 使用快速重连模式，强制1秒延迟";
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 使用快速重连模式，强制1秒延迟";
         return kFastReconnectMs;
     case ReconnectMode::standard: break;
     }
-    qDebug().noquote() << "[VevizOzuvivu] 使用标准重连模式，智能延迟 " + QString::number(standardDelayMs / 1000) + "秒";
+    qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 使用标准重连模式，智能延迟 " + QString::number(standardDelayMs / 1000) + "秒";
     return standardDelayMs;
 }
 
@@ -704,7 +705,7 @@ QCoro::Task<bool> WebSocketService::isServerTcpReachable(QString url, quint64 ge
     const auto isCurrent = [&] { return self && isCurrentConnectionAttempt(gen, url); };
     const auto uri = resolveServerUri(url);
     const auto skip = [&](const QString& line) {
-        qWarning().noquote() << line;
+        qCWarning(lcRealtime).noquote() << line;
         if (isCurrent()) setTcpProbeResult(true);
         return true;
     };
@@ -714,25 +715,25 @@ QCoro::Task<bool> WebSocketService::isServerTcpReachable(QString url, quint64 ge
     if (host.isEmpty()) co_return skip("[VevizOzuvivu] Probe skipped: empty host from " + url);
     if (port <= 0) co_return skip("[VevizOzuvivu] Probe skipped: missing port from " + url);
 
-    qInfo().noquote() << "[VevizOzuvivu] Step 1: TCP probe " + host + ":" + QString::number(port);
+    qCInfo(lcRealtime).noquote() << "[VevizOzuvivu] Step 1: TCP probe " + host + ":" + QString::number(port);
     const ReachabilityProbe tcpProbe = m_tcpProbe;
     const bool tcp = co_await tcpProbe(host, port, kTcpProbeTimeoutMs);
     if (!isCurrent()) co_return false;
     if (tcp) {
-        qInfo().noquote() << "[VevizOzuvivu] TCP probe success, device reachable";
+        qCInfo(lcRealtime).noquote() << "[VevizOzuvivu] TCP probe success, device reachable";
         setTcpProbeResult(true);
         co_return true;
     }
-    qWarning().noquote() << "[VevizOzuvivu] TCP probe failed, trying HTTP fallback on port 5000...";
+    qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] TCP probe failed, trying HTTP fallback on port 5000...";
     const ReachabilityProbe httpProbe = m_httpHealthProbe;
     const bool http = co_await httpProbe(host, kHttpFallbackPort, kHttpProbeTimeoutMs);
     if (!isCurrent()) co_return false;
     if (http) {
-        qInfo().noquote() << "[VevizOzuvivu] HTTP probe success, device reachable (TCP blocked but HTTP works)";
+        qCInfo(lcRealtime).noquote() << "[VevizOzuvivu] HTTP probe success, device reachable (TCP blocked but HTTP works)";
         setTcpProbeResult(true, true);
         co_return true;
     }
-    qWarning().noquote() << "[VevizOzuvivu] Both TCP and HTTP probes failed, device unreachable";
+    qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] Both TCP and HTTP probes failed, device unreachable";
     setTcpProbeResult(false);
     co_return false;
 }
@@ -752,7 +753,7 @@ void WebSocketService::clearTcpProbeResult() {
 }
 
 QCoro::Task<bool> WebSocketService::quickReconnect() {
-    qInfo().noquote() << "[VevizOzuvivu] 执行快速重连（应用恢复时）";
+    qCInfo(lcRealtime).noquote() << "[VevizOzuvivu] 执行快速重连（应用恢复时）";
     if (!m_serverUrl) co_return false;
     if (m_status == WebSocketConnectionStatus::connected && m_channel) co_return true;
     m_reconnectMode = ReconnectMode::fast;
@@ -768,12 +769,12 @@ void WebSocketService::resetReconnectState() {
     m_heartbeatFailureCount = 0;
     m_reconnectTimer->stop();
     m_reconnectMode = ReconnectMode::standard;
-    qDebug().noquote() << "[VevizOzuvivu] WebSocket重连状态已重置";
+    qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] WebSocket重连状态已重置";
 }
 
 bool WebSocketService::tryAcquireUnreachableRecovery() {
     if (m_unreachableRecoveryOwner && *m_unreachableRecoveryOwner != kUnreachableRecoveryRequester) {
-        qDebug().noquote() << "[VevizOzuvivu] Unreachable recovery skipped, owner=" + *m_unreachableRecoveryOwner
+        qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] Unreachable recovery skipped, owner=" + *m_unreachableRecoveryOwner
                                   + ", requester=" + kUnreachableRecoveryRequester;
         return false;
     }
@@ -843,7 +844,7 @@ void WebSocketService::requestDeviceProductInfo(quint64 transport) {
     if (m_status != WebSocketConnectionStatus::connected || !m_channel || transport != m_transportGeneration) return;
     const QString requestId = QString::number(transport) + u'-' + QString::number(wallNowMs() * 1000);
     if (!sendText(m_channel, DeviceProductInfo::requestFrame(requestId)))
-        qWarning().noquote() << "[WebSocket] 请求设备能力失败: " + m_channel->errorString();
+        qCWarning(lcRealtime).noquote() << "[WebSocket] 请求设备能力失败: " + m_channel->errorString();
 }
 
 void WebSocketService::cacheDeviceProductInfo(const QString& text, quint64 transport) {
@@ -919,7 +920,7 @@ void WebSocketService::ensureLegacyCapabilityCacheLoaded() {
             const double d = it.value().toDouble();
             // Outside what a time can hold: the load ends here, keeping what it read.
             if (!std::isfinite(d) || std::abs(d) > 8.64e15) {
-                qWarning().noquote() << "[WebSocket] 读取旧发送端能力缓存失败: expiry out of range for " + id;
+                qCWarning(lcRealtime).noquote() << "[WebSocket] 读取旧发送端能力缓存失败: expiry out of range for " + id;
                 return;
             }
             expiry = static_cast<qint64>(d);
@@ -940,7 +941,7 @@ void WebSocketService::persistLegacyCapabilityCache() {
     const QString json = QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact));
     if (!m_preferences) return;
     if (!m_preferences->setValue(kLegacyCapabilityCacheKey, json))
-        qWarning().noquote() << "[WebSocket] 保存旧发送端能力缓存失败: the preference store refused the write";
+        qCWarning(lcRealtime).noquote() << "[WebSocket] 保存旧发送端能力缓存失败: the preference store refused the write";
 }
 
 void WebSocketService::rememberLegacyCapabilityHint(quint64 transport) {

@@ -19,6 +19,7 @@
 #include <QSysInfo>
 #include <QTimeZone>
 #include <limits>
+#include "core/log/log_categories.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ QCoro::Task<MobileSupportService::Outcome<MobileDeviceIdentity>> MobileSupportSe
     const QString& currentSerial, bool hasCurrentDevice) {
     using Result = Outcome<MobileDeviceIdentity>;
     if (const auto id = normalizeDeviceIdentifier(currentSerial)) {
-        qInfo().noquote() << "[MobileSupport] device identity resolved source=current_device";
+        qCInfo(lcSupport).noquote() << "[MobileSupport] device identity resolved source=current_device";
         co_return Result::success(MobileDeviceIdentity{*id});
     }
     if (!hasCurrentDevice && m_options.storedDeviceSn) {
         if (const auto id = normalizeDeviceIdentifier(m_options.storedDeviceSn())) {
-            qInfo().noquote() << "[MobileSupport] device identity resolved source=stored_cache";
+            qCInfo(lcSupport).noquote() << "[MobileSupport] device identity resolved source=stored_cache";
             co_return Result::success(MobileDeviceIdentity{*id});
         }
     }
@@ -88,7 +89,7 @@ std::optional<MobileSupportError> MobileSupportService::ensureTlsTrust() {
     const auto der = QByteArray::fromBase64Encoding(asset.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (!der || (*der).isEmpty()) return MobileSupportError(QStringLiteral("support certificate asset is not valid Base64"));
     m_pinnedDer = *der;
-    qInfo().noquote() << "[MobileSupport] OTA trust configured mode=certificate-pinning";
+    qCInfo(lcSupport).noquote() << "[MobileSupport] OTA trust configured mode=certificate-pinning";
     return std::nullopt;
 }
 
@@ -172,7 +173,7 @@ QCoro::Task<MobileSupportService::Outcome<MobileSupportResult>> MobileSupportSer
         const std::optional<int> status = statusAttr.isValid() ? std::optional(statusAttr.toInt()) : std::nullopt;
         const QUrl url = reply->url();
         const QString kind = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error()));
-        qWarning().noquote() << "[MobileSupport] " + operation + " failed type=" + kind +
+        qCWarning(lcSupport).noquote() << "[MobileSupport] " + operation + " failed type=" + kind +
                                     " status=" + (status ? QString::number(*status) : QStringLiteral("null")) +
                                     " uri=" + url.scheme() + "://" + url.host() + url.path() +
                                     " message=" + reply->errorString() + " cause=" + QString::number(reply->error());
