@@ -59,7 +59,7 @@ private slots:
                 events.append(e);
                 at.append(timer.elapsed());
                 return true;
-            }));
+            })).error;
         QVERIFY2(!error.isError(), qPrintable(error.toString()));
         QCOMPARE(events.size(), 3);
         QVERIFY(at[0] < at[2] - 200);  // the first came well before the last chunk
@@ -80,7 +80,7 @@ private slots:
         f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), reply);
         int delivered = 0;
         const ApiError error = ApiTestFixture::await(f.encyclopedia->streamEncyclopediaByAi(
-            {}, QStringLiteral("Song"), false, CancelToken(), [&](const QJsonObject&) { return ++delivered, true; }));
+            {}, QStringLiteral("Song"), false, CancelToken(), [&](const QJsonObject&) { return ++delivered, true; })).error;
         QCOMPARE(delivered, 1);
         QCOMPARE(error.message, QStringLiteral("AI百科流式响应格式错误"));
     }
@@ -92,7 +92,7 @@ private slots:
                           FakeReply::json(R"({"code":200,"mode":"guide_vocal"})"));
         const auto reply = ApiTestFixture::await(
             f.karaoke->setKaraokeGuideVocalVolume(0.5, QStringLiteral("42"), QStringLiteral("com.vessany.qqmusic")));
-        QVERIFY(reply);
+        QVERIFY(reply.ok());
         const QByteArray body = f.player.requests(QStringLiteral("/music/setKaraokeGuideVocalVolume/json")).value(0).body;
         // "ip" is the device's own address on these routes.
         QCOMPARE(body, QByteArray(R"({"ip":")") + f.player.host().toUtf8() +
