@@ -146,7 +146,7 @@ ApiResult<QJsonObject> CoversApi::parseCoverData(const QJsonValue& body) {
 }
 
 QCoro::Task<ApiResult<QJsonObject>> CoversApi::getSingerPhotos(QList<QPair<QString, QString>> singers,
-                                                                CancelToken token) {
+                                                               CancelToken token) {
     using Result = ApiResult<QJsonObject>;
     const QString failureLine = QStringLiteral("获取歌手头像失败: ");
     if (token.isCancelled()) co_return Result::failure(coversCancelled(token));

@@ -49,8 +49,8 @@ bool EncyclopediaApi::isAiEncyclopediaTerminalEvent(const QJsonObject& event) {
 
 QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::getEncyclopedia(QString artist, QString title) {
     auto reply = co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"),
-                                               QStringLiteral("/music/getEncyclopedia/json"),
-                                               encyclopediaParams(artist, title, false), false);
+                                                           QStringLiteral("/music/getEncyclopedia/json"),
+                                                           encyclopediaParams(artist, title, false), false);
     if (reply.ok()) LyricsApi::normalizeFetchOriginSourceFields(*reply.value);
     co_return reply;
 }
@@ -73,14 +73,14 @@ QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::searchEncyclopediaByAi(QStr
 
 QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::getAiEncyclopediaSettings() {
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
-                                            QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false);
+                                                        QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::updateAiEncyclopediaSettings(bool autoParseEnabled) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("auto_parse_enabled"), autoParseEnabled});
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false);
+                                                        QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false);
 }
 
 QCoro::Task<ApiDone> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,

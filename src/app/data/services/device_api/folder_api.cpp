@@ -79,7 +79,7 @@ QCoro::Task<ApiResult<FolderListResponse>> FolderApi::getFolderList(FolderListQu
     QString unreadable;
     if (std::optional<FolderListResponse> read = FolderListResponse::tryFromJson(body->toObject(), &unreadable))
         co_return Result::success(std::move(*read));
-    qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + unreadable;
+    qCWarning(lcModels).noquote() << QStringLiteral("解析文件夹列表响应失败: ") + unreadable;
     co_return Result::failure(ApiFamilyResults::formatError(unreadable));
 }
 

@@ -15,31 +15,31 @@ QCoro::Task<ApiResult<QJsonObject>> KaraokeApi::getKaraokeState(QString songId, 
     params.append({QStringLiteral("source_package"), sourcePackage});
     params.append({QStringLiteral("song_id"), songId});
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getKaraokeState"), QByteArrayLiteral("GET"),
-                                            QStringLiteral("/music/getKaraokeState/json"),
-                                            params,
-                                            false, kKaraokeReceiveTimeoutMs);
+                                                        QStringLiteral("/music/getKaraokeState/json"),
+                                                        params,
+                                                        false, kKaraokeReceiveTimeoutMs);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> KaraokeApi::setKaraokeMode(QString mode, QString songId,
-                                                                   QString sourcePackage) {
+                                                               QString sourcePackage) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("source_package"), sourcePackage});
     params.append({QStringLiteral("song_id"), songId});
     params.append({QStringLiteral("mode"), mode});
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("setKaraokeMode"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/setKaraokeMode/json"),
-                                            params,
-                                            true, kKaraokeReceiveTimeoutMs);
+                                                        QStringLiteral("/music/setKaraokeMode/json"),
+                                                        params,
+                                                        true, kKaraokeReceiveTimeoutMs);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> KaraokeApi::setKaraokeGuideVocalVolume(double volume, QString songId,
-                                                                               QString sourcePackage) {
+                                                                           QString sourcePackage) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("source_package"), sourcePackage});
     params.append({QStringLiteral("song_id"), songId});
     params.append({QStringLiteral("guide_vocal_volume"), volume});
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("setKaraokeGuideVocalVolume"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/setKaraokeGuideVocalVolume/json"),
-                                            params,
-                                            true, kKaraokeReceiveTimeoutMs);
+                                                        QStringLiteral("/music/setKaraokeGuideVocalVolume/json"),
+                                                        params,
+                                                        true, kKaraokeReceiveTimeoutMs);
 }

@@ -17,7 +17,7 @@ public:
     QCoro::Task<ApiResult<QJsonObject>> getKaraokeState(QString songId, QString sourcePackage);
     QCoro::Task<ApiResult<QJsonObject>> setKaraokeMode(QString mode, QString songId, QString sourcePackage);
     QCoro::Task<ApiResult<QJsonObject>> setKaraokeGuideVocalVolume(double volume, QString songId,
-                                                                       QString sourcePackage);
+                                                                   QString sourcePackage);
 
 private:
     ApiService& m_api;

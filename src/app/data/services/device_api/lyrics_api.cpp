@@ -87,8 +87,8 @@ QCoro::Task<ApiResult<QJsonObject>> LyricsApi::getLyricsV2(LyricQuery query) {
         co_return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Other, missing));
     }
     auto reply = co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getLyricsV2"), QByteArrayLiteral("GET"),
-                                               QStringLiteral("/music/getLyrics/v2/json"), lyricParams(query), false,
-                                               35'000);
+                                                           QStringLiteral("/music/getLyrics/v2/json"), lyricParams(query), false,
+                                                           35'000);
     if (reply.ok()) normalizeFetchOriginSourceFields(*reply.value);
     co_return reply;
 }
@@ -102,13 +102,13 @@ QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchLyricsByAi(LyricQuery query
     ApiService::FeatureParams params = lyricParams(query);
     params.append({QStringLiteral("force_web_search"), true});
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("searchLyricsByAi"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/searchLyricsByAi/json"), params, true, 60'000);
+                                                        QStringLiteral("/music/searchLyricsByAi/json"), params, true, 60'000);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> LyricsApi::clearCurrentLyricCache(LyricQuery query) {
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearCurrentLyricCache"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/clearCurrentLyricCache/json"), lyricParams(query),
-                                            true);
+                                                        QStringLiteral("/music/clearCurrentLyricCache/json"), lyricParams(query),
+                                                        true);
 }
 
 namespace {
@@ -124,57 +124,57 @@ LyricsApi::LyricQuery manualLyricQuery(const QString& artist, const QString& mus
 }  // namespace
 
 QCoro::Task<ApiResult<QJsonObject>> LyricsApi::getManualLyricSearchSeed(QString artist, QString musicPath,
-                                                                             QString title, int trackId) {
+                                                                        QString title, int trackId) {
     const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
-    co_return co_await ApiFamilyResults::featureRequest(m_api, 
-        QStringLiteral("getManualLyricSearchSeed"), QByteArrayLiteral("GET"), QStringLiteral("/music/getManualLyricSearchSeed/json"),
+    co_return co_await ApiFamilyResults::featureRequest(
+        m_api, QStringLiteral("getManualLyricSearchSeed"), QByteArrayLiteral("GET"), QStringLiteral("/music/getManualLyricSearchSeed/json"),
         lyricParams(seed), false);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchManualLyricCandidates(QString artist, QString musicPath,
-                                                                                QString title, int trackId) {
+                                                                           QString title, int trackId) {
     const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
-    co_return co_await ApiFamilyResults::featureRequest(m_api, 
-        QStringLiteral("searchManualLyricCandidates"), QByteArrayLiteral("GET"), QStringLiteral("/music/searchManualLyricCandidates/json"),
+    co_return co_await ApiFamilyResults::featureRequest(
+        m_api, QStringLiteral("searchManualLyricCandidates"), QByteArrayLiteral("GET"), QStringLiteral("/music/searchManualLyricCandidates/json"),
         lyricParams(seed), false);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> LyricsApi::applyManualLyricCandidate(QJsonObject candidate,
-                                                                              QString musicPath, int trackId) {
+                                                                         QString musicPath, int trackId) {
     if (!musicPath.isEmpty() && !candidate.contains(QStringLiteral("music_path")))
         candidate.insert(QStringLiteral("music_path"), withLyricTrackSuffix(musicPath, trackId));
     completeManualBody(candidate, trackId);
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("applyManualLyricCandidate"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/applyManualLyricCandidate/json"),
-                                            paramsOf(candidate), true);
+                                                        QStringLiteral("/music/applyManualLyricCandidate/json"),
+                                                        paramsOf(candidate), true);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchManualLyricsByAi(QJsonObject request, int trackId) {
     completeManualBody(request, trackId);
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("searchManualLyricsByAi"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/searchManualLyricsByAi/json"), paramsOf(request),
-                                            true, 60'000);
+                                                        QStringLiteral("/music/searchManualLyricsByAi/json"), paramsOf(request),
+                                                        true, 60'000);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> LyricsApi::getLyricSettings() {
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getLyricSettings"), QByteArrayLiteral("GET"),
-                                            QStringLiteral("/music/getLyricSettings/json"), {}, false);
+                                                        QStringLiteral("/music/getLyricSettings/json"), {}, false);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> LyricsApi::updateLyricSettings(bool localEnabled, bool networkEnabled,
-                                                                        bool aiEnabled, bool aiDisableAutoScroll) {
+                                                                   bool aiEnabled, bool aiDisableAutoScroll) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("local_enabled"), localEnabled});
     params.append({QStringLiteral("network_enabled"), networkEnabled});
     params.append({QStringLiteral("ai_enabled"), aiEnabled});
     params.append({QStringLiteral("ai_disable_auto_scroll"), aiDisableAutoScroll});
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/updateLyricSettings/json"),
-                                            params,
-                                            true);
+                                                        QStringLiteral("/music/updateLyricSettings/json"),
+                                                        params,
+                                                        true);
 }
 
 QCoro::Task<ApiResult<QJsonObject>> LyricsApi::clearAllLyricCache() {
     co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearAllLyricCache"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/clearAllLyricCache/json"), {}, true);
+                                                        QStringLiteral("/music/clearAllLyricCache/json"), {}, true);
 }

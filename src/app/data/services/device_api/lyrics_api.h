@@ -31,15 +31,15 @@ public:
     QCoro::Task<ApiResult<QJsonObject>> searchLyricsByAi(LyricQuery query);
     QCoro::Task<ApiResult<QJsonObject>> clearCurrentLyricCache(LyricQuery query);
     QCoro::Task<ApiResult<QJsonObject>> getManualLyricSearchSeed(QString artist, QString musicPath, QString title,
-                                                                     int trackId = 0);
+                                                                 int trackId = 0);
     QCoro::Task<ApiResult<QJsonObject>> searchManualLyricCandidates(QString artist, QString musicPath,
-                                                                        QString title, int trackId = 0);
+                                                                    QString title, int trackId = 0);
     QCoro::Task<ApiResult<QJsonObject>> applyManualLyricCandidate(QJsonObject candidate, QString musicPath,
-                                                                      int trackId = 0);
+                                                                  int trackId = 0);
     QCoro::Task<ApiResult<QJsonObject>> searchManualLyricsByAi(QJsonObject request, int trackId = 0);
     QCoro::Task<ApiResult<QJsonObject>> getLyricSettings();
     QCoro::Task<ApiResult<QJsonObject>> updateLyricSettings(bool localEnabled, bool networkEnabled, bool aiEnabled,
-                                                                bool aiDisableAutoScroll);
+                                                            bool aiDisableAutoScroll);
     QCoro::Task<ApiResult<QJsonObject>> clearAllLyricCache();
 
 private:
