@@ -71,7 +71,8 @@ LyricService::Fetcher deviceLyricFetcher(LyricsApi& api) {
         request.sourcePlatform = query.sourcePlatform;
         request.title = query.title;
         request.trackId = query.trackId.value_or(0);
-        co_return co_await api.getLyricsV2(std::move(request));
+        const ApiResult<QJsonObject> lyrics = co_await api.getLyricsV2(std::move(request));
+        co_return lyrics.ok() ? std::optional<QJsonObject>(*lyrics) : std::nullopt;
     };
 }
 

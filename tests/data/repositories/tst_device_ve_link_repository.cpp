@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(ApiTestFixture::await(m_repository->storages()).error.message, QStringLiteral("VELINK_UPDATE_REQUIRED"));
         m_api->player.setRoute("POST", "/server/velink/play",
                                FakeReply::json(R"({"protocolVersion":1,"success":false})"));
-        QCOMPARE(ApiTestFixture::await(m_repository->play("7", "/a.flac")).message, QStringLiteral("PLAY_FAILED"));
+        QCOMPARE(ApiTestFixture::await(m_repository->play("7", "/a.flac")).error.message, QStringLiteral("PLAY_FAILED"));
         const QByteArray body = m_api->player.requests("/server/velink/play").first().body;
         QVERIFY(body.contains(R"("storageId":"7")"));
         QVERIFY(body.contains(R"("path":"/a.flac")"));

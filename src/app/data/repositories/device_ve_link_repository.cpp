@@ -43,6 +43,6 @@ QCoro::Task<ApiResult<VeLinkDirectory>> DeviceVeLinkRepository::browse(QString s
     co_return Result::success(std::move(*directory));
 }
 
-QCoro::Task<ApiError> DeviceVeLinkRepository::play(QString storageId, QString path) {
+QCoro::Task<ApiDone> DeviceVeLinkRepository::play(QString storageId, QString path) {
     co_return co_await m_api.playVeLinkMusic(path, storageId);
 }

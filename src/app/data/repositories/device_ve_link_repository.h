@@ -1,5 +1,5 @@
 #pragma once
-#include "data/services/device_api/api_result.h"
+#include "data/services/device_api/api_family_results.h"
 #include "app_export.h"
 #include "data/models/storage/ve_link_directory.h"
 #include "data/models/storage/ve_link_storage.h"
@@ -20,7 +20,7 @@ public:
     // `page` from 1; `refresh` asks the device to read the directory again.
     QCoro::Task<ApiResult<VeLinkDirectory>> browse(QString storageId, QString path, int page, bool refresh);
     // Completes when the device has taken the play request.
-    QCoro::Task<ApiError> play(QString storageId, QString path);
+    QCoro::Task<ApiDone> play(QString storageId, QString path);
 
 private:
     StorageApi& m_api;

@@ -19,6 +19,11 @@ QByteArray coverItem(const QString& name, const QByteArray& content) {
         .toJson(QJsonDocument::Compact);
 }
 
+// What a caller relying on the old failure record reads.
+QJsonObject orDefault(const ApiResult<QJsonObject>& result, const QJsonObject& fallback) {
+    return result.ok() ? *result : fallback;
+}
+
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -33,7 +38,8 @@ class TestApiServiceCovers : public QObject {
 
     // Fetches covers and saves them the way the cover sync does.
     QJsonObject fetchAndSave(const QList<QPair<QString, QString>>& entries) {
-        const QJsonObject result = ApiTestFixture::await(fx->covers->getMusicCoversAlternative(entries));
+        const QJsonObject result = orDefault(ApiTestFixture::await(fx->covers->getMusicCoversAlternative(entries)),
+                                             CoverResponse::defaultValue().toJson());
         const QJsonArray items = result.value("data").toArray();
         if (result.value("code").toInt() == 1 && !items.isEmpty()) coverSync->saveCoverImages(items);
         return result;
@@ -116,7 +122,10 @@ private slots:
         QFETCH(QStringList, names);
         const QJsonDocument doc = QJsonDocument::fromJson(body.startsWith('"') ? "[" + body + "]" : body);
         const QJsonValue value = body.startsWith('"') ? doc.array().first() : doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-        const QJsonObject result = CoversApi::parseCoverData(value);
+        const ApiResult<QJsonObject> parsed = CoversApi::parseCoverData(value);
+        QCOMPARE(parsed.ok(), code != -1);
+        if (!parsed.ok()) QCOMPARE(parsed.error.kind, ApiError::Kind::Format);
+        const QJsonObject result = orDefault(parsed, CoverResponse::defaultValue().toJson());
         QCOMPARE(result.value("code").toInt(), code);
         if (code == -1) QCOMPARE(result.value("message").toString(), QString("获取封面失败"));
         QStringList got;
@@ -142,8 +151,10 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, items);
         const QJsonDocument doc = QJsonDocument::fromJson(body);
-        const QJsonObject result =
+        const ApiResult<QJsonObject> parsed =
             CoversApi::parseSingerPhotoData(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
+        QCOMPARE(parsed.ok(), message != "获取歌手头像失败");
+        const QJsonObject result = orDefault(parsed, SingerPhotoResponse::defaultValue().toJson());
         QCOMPARE(result.value("code").toInt(), code);
         QCOMPARE(result.value("message").toString(), message);
         QCOMPARE(result.value("data").toArray().size(), items);
@@ -177,10 +188,12 @@ private slots:
         fx->player.setRoute("POST", "/music/singer/photo", reply);
         const QJsonObject covers = fetchAndSave({{"S", "/s.jpg"}});
         const auto photos = ApiTestFixture::await(fx->covers->getSingerPhotos({{"A", "/a.jpg"}}));
-        QVERIFY(photos.ok());
+        // The device's own failure code is an answer; a transport or format failure is a failure.
+        QCOMPARE(photos.ok(), covers.value("code").toInt() == 0);
         if (covers.value("code").toInt() != 0) {
             QCOMPARE(covers, CoverResponse::defaultValue().toJson());
-            QCOMPARE(*photos, SingerPhotoResponse::defaultValue().toJson());
+            QCOMPARE(orDefault(photos, SingerPhotoResponse::defaultValue().toJson()),
+                     SingerPhotoResponse::defaultValue().toJson());
         }
         QVERIFY(coverFiles().isEmpty());
     }
@@ -189,8 +202,10 @@ private slots:
         ApiService api(&fx->network, &fx->clock, [](const QString&) { return QString(); });
         api.setMdnsDevice({"Fake", fx->player.host(), FakePlayer::kHttpPort, "sn-1"});
         CoversApi covers(api);
-        QCOMPARE(ApiTestFixture::await(covers.getMusicCoversAlternative({{"S", "/s"}})).value("code").toInt(), -1);
-        QCOMPARE(ApiTestFixture::await(covers.getSingerPhotos({{"A", "/a"}}))->value("code").toInt(), -1);
+        QCOMPARE(ApiTestFixture::await(covers.getMusicCoversAlternative({{"S", "/s"}})).error.kind,
+                 ApiError::Kind::EndpointUnavailable);
+        QCOMPARE(ApiTestFixture::await(covers.getSingerPhotos({{"A", "/a"}})).error.kind,
+                 ApiError::Kind::EndpointUnavailable);
         QCOMPARE(fx->player.requests().size(), 0);
     }
 

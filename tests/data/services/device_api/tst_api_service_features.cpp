@@ -1,7 +1,10 @@
 #include "api_test_fixture.h"
+#include "api_test_probes.h"
 #include "data/services/device_api/ndjson_line_reader.h"
 #include <QJsonDocument>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(FakeReply)
 
 class TstApiServiceFeatures : public QObject {
     Q_OBJECT
@@ -59,7 +62,7 @@ private slots:
                 events.append(e);
                 at.append(timer.elapsed());
                 return true;
-            }));
+            })).error;
         QVERIFY2(!error.isError(), qPrintable(error.toString()));
         QCOMPARE(events.size(), 3);
         QVERIFY(at[0] < at[2] - 200);  // the first came well before the last chunk
@@ -80,9 +83,79 @@ private slots:
         f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), reply);
         int delivered = 0;
         const ApiError error = ApiTestFixture::await(f.encyclopedia->streamEncyclopediaByAi(
-            {}, QStringLiteral("Song"), false, CancelToken(), [&](const QJsonObject&) { return ++delivered, true; }));
+            {}, QStringLiteral("Song"), false, CancelToken(), [&](const QJsonObject&) { return ++delivered, true; })).error;
         QCOMPARE(delivered, 1);
         QCOMPARE(error.message, QStringLiteral("AI百科流式响应格式错误"));
+    }
+
+    // How the stream ends for replies other than newline-delimited events.
+    void encyclopediaStreamOutcomes_data() {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QByteArray>("plainSearch");  // the one-shot route's reply, empty for none
+        QTest::addColumn<QStringList>("contents");    // the events' "content"
+        QTest::addColumn<QString>("error");           // empty for a normal end
+        QTest::addColumn<int>("routeMissingNotices");
+        FakeReply ndjsonStop;
+        ndjsonStop.contentType = "application/x-ndjson";
+        ndjsonStop.body = "{\"content\":\"a\",\"stop\":true}\n{\"content\":\"b\",\"done\":true}\n";
+        QTest::newRow("plain object") << FakeReply::json(R"({"code":200,"content":"p"})") << QByteArray() << QStringList{"p"}
+                                      << QString() << 0;
+        QTest::newRow("route missing") << FakeReply::withStatus(404, "{}") << QByteArray() << QStringList{} << "HTTP错误: 404" << 1;
+        QTest::newRow("unknown route answer: one-shot search")
+            << FakeReply::json(R"({"code":404,"message":"Unknown request path"})") << QByteArray(R"({"code":200,"content":"s"})")
+            << QStringList{"s"} << QString() << 0;
+        QTest::newRow("unknown route answer: one-shot search fails")
+            << FakeReply::json(R"({"code":404,"message":"unknown request path: /x"})") << QByteArray("HTTP 500")
+            << QStringList{""} << QString() << 0;
+        QTest::newRow("empty body") << FakeReply::json({}) << QByteArray() << QStringList{} << "AI百科流式响应为空" << 0;
+        QTest::newRow("plain list") << FakeReply::json("[1]") << QByteArray() << QStringList{} << "AI百科响应格式错误" << 0;
+        QTest::newRow("listener stops") << ndjsonStop << QByteArray() << QStringList{"a"} << QString() << 0;
+    }
+    void encyclopediaStreamOutcomes() {
+        QFETCH(FakeReply, reply);
+        QFETCH(QByteArray, plainSearch);
+        QFETCH(QStringList, contents);
+        QFETCH(QString, error);
+        QFETCH(int, routeMissingNotices);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
+        f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), reply);
+        if (!plainSearch.isEmpty())
+            f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/json"),
+                              plainSearch.startsWith("HTTP") ? FakeReply::withStatus(500) : FakeReply::json(plainSearch));
+        QStringList seen;
+        QList<QJsonObject> events;
+        const ApiDone result = ApiTestFixture::await(f.encyclopedia->streamEncyclopediaByAi(
+            QStringLiteral("A"), QStringLiteral("S"), false, CancelToken(), [&](const QJsonObject& e) {
+                seen.append(e.value("content").toString());
+                events.append(e);
+                return !e.value("stop").toBool();
+            }));
+        QCOMPARE(result.error.message, error);
+        QCOMPARE(result.ok(), error.isEmpty());
+        QCOMPARE(seen, contents);
+        QCOMPARE(notices.size(), routeMissingNotices);
+        if (!plainSearch.isEmpty()) {
+            QCOMPARE(f.player.requestCount(QStringLiteral("/music/searchEncyclopediaByAi/json")), 1);
+            QVERIFY(events.value(0).value("done").toBool());
+            if (plainSearch.startsWith("HTTP"))
+                QCOMPARE(events.value(0).value("message").toString(), QStringLiteral("ai_encyclopedia_search_failed"));
+        }
+    }
+
+    // The stream's time-outs run on the injected clock: no real wait ends it.
+    void encyclopediaStreamTimesOutOnTheInjectedClock() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("POST", QStringLiteral("/music/searchEncyclopediaByAi/stream"), FakeReply::hang());
+        auto task = f.encyclopedia->streamEncyclopediaByAi({}, QStringLiteral("S"), false, CancelToken(), {});
+        QVERIFY(f.player.waitForRequest(QStringLiteral("/music/searchEncyclopediaByAi/stream")));
+        QTest::qWait(50);
+        QVERIFY(!task.isReady());
+        f.clock.advance(60'000);
+        QTRY_VERIFY(task.isReady());
+        QVERIFY(ApiTestFixture::await(std::move(task)).error.isTimeout());
     }
 
     void karaokeVolumeIsANumber() {
@@ -92,7 +165,7 @@ private slots:
                           FakeReply::json(R"({"code":200,"mode":"guide_vocal"})"));
         const auto reply = ApiTestFixture::await(
             f.karaoke->setKaraokeGuideVocalVolume(0.5, QStringLiteral("42"), QStringLiteral("com.vessany.qqmusic")));
-        QVERIFY(reply);
+        QVERIFY(reply.ok());
         const QByteArray body = f.player.requests(QStringLiteral("/music/setKaraokeGuideVocalVolume/json")).value(0).body;
         // "ip" is the device's own address on these routes.
         QCOMPARE(body, QByteArray(R"({"ip":")") + f.player.host().toUtf8() +

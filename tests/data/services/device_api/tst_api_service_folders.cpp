@@ -85,7 +85,10 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kFolderList, FakeReply::json(reply, status));
-        const FolderListResponse read = ApiTestFixture::await(f.folders->getFolderList({QStringLiteral("/a")}));
+        const ApiResult<FolderListResponse> result = ApiTestFixture::await(f.folders->getFolderList({QStringLiteral("/a")}));
+        // The device's own failure is a record; HTTP and format failures fail.
+        QCOMPARE(result.ok(), success || message != "获取文件夹列表失败");
+        const FolderListResponse read = result.ok() ? *result : FolderListResponse::defaultValue();
         QCOMPARE(read.isSuccess, success);
         QCOMPARE(read.folders.size() + read.files.size(), entries);
         QCOMPARE(read.message, message);
@@ -163,10 +166,15 @@ private slots:
         QFETCH(qint64, code);
         QFETCH(int, songs);
         QFETCH(QString, message);
+        const QString failed = ScanMusicListResponse::defaultValue().message;
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", kScanMusic, FakeReply::json(reply, status));
-        const ScanMusicListResponse read = ApiTestFixture::await(f.folders->getScanMusicList(scanQuery(hierarchy, sortType)));
+        const ApiResult<ScanMusicListResponse> result =
+            ApiTestFixture::await(f.folders->getScanMusicList(scanQuery(hierarchy, sortType)));
+        // An older device's code -1 answer is a record; HTTP and format failures fail.
+        QCOMPARE(result.ok(), message != failed);
+        const ScanMusicListResponse read = result.ok() ? *result : ScanMusicListResponse::defaultValue();
         QCOMPARE(read.code, code);
         QCOMPARE(read.data.size(), songs);
         QCOMPARE(read.message, message);
@@ -203,9 +211,10 @@ private slots:
             f.clock.advance(200 * retry);
             QTRY_COMPARE(f.player.requestCount(kScanMusic), retry + 1);
         }
-        const ScanMusicListResponse read = ApiTestFixture::await(std::move(task));
+        const ApiResult<ScanMusicListResponse> read = ApiTestFixture::await(std::move(task));
         QCOMPARE(f.player.requestCount(kScanMusic), requests);
-        QCOMPARE(read.data.size(), songs);
+        QCOMPARE(read.ok() ? read->data.size() : 0, songs);
+        if (!read.ok()) QCOMPARE(read.error.status, 503);
         const QList<RecordedRequest> seen = f.player.requests(kScanMusic);
         QCOMPARE(seen[2].queryValue("requestId"), seen[0].queryValue("requestId"));  // one id for the call
     }
@@ -217,7 +226,7 @@ private slots:
         LogCapture log;
         auto task = f.folders->getScanMusicList(scanQuery(false, {}));
         QVERIFY(endsAfterFakeTime(f.player, kScanMusic, f.clock, task, 60'000));
-        QCOMPARE(ApiTestFixture::await(std::move(task)), ScanMusicListResponse::defaultValue());
+        QVERIFY(ApiTestFixture::await(std::move(task)).error.isTimeout());
         QVERIFY(log.contains(QStringLiteral("获取扫描文件夹音乐列表失败: ")));
     }
 
@@ -251,7 +260,11 @@ private slots:
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
         f.player.setRoute("GET", kPreview, FakeReply::json(reply, status));
         LogCapture log;
-        const FolderContinuationPreviewResponse read = ApiTestFixture::await(f.folders->getFolderContinuationPreview());
+        const ApiResult<FolderContinuationPreviewResponse> result =
+            ApiTestFixture::await(f.folders->getFolderContinuationPreview());
+        QCOMPARE(result.ok(), previewStatus != "unavailable");
+        const FolderContinuationPreviewResponse read =
+            result.ok() ? *result : FolderApi::folderContinuationPreviewAnswer(false);
         QCOMPARE(read.code, code);
         QCOMPARE(read.data.status, previewStatus);
         QCOMPARE(read.data.files.size(), files);
@@ -267,8 +280,9 @@ private slots:
         QVERIFY(f.player.waitForRequest(kPreview));
         f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
         f.clock.advance(5'000);
-        const FolderContinuationPreviewResponse read = ApiTestFixture::await(std::move(task));
-        QCOMPARE(read, FolderApi::folderContinuationPreviewAnswer(true));
+        const ApiResult<FolderContinuationPreviewResponse> result = ApiTestFixture::await(std::move(task));
+        QCOMPARE(result.error.kind, ApiError::Kind::StaleEndpoint);
+        const FolderContinuationPreviewResponse read = FolderApi::folderContinuationPreviewAnswer(true);
         QCOMPARE(read.code, 1);
         QCOMPARE(read.data.version, 1);
         QCOMPARE(read.data.status, QStringLiteral("stale"));
@@ -281,7 +295,7 @@ private slots:
         LogCapture log;
         auto task = f.folders->getFolderContinuationPreview();
         QVERIFY(endsAfterFakeTime(f.player, kPreview, f.clock, task, 5'000));
-        QCOMPARE(ApiTestFixture::await(std::move(task)), FolderApi::folderContinuationPreviewAnswer(false));
+        QVERIFY(ApiTestFixture::await(std::move(task)).error.isTimeout());
         QVERIFY(log.contains(QStringLiteral("[ApiService] folder continuation preview timed out")));
     }
 };

@@ -25,7 +25,7 @@ struct ScanFixture : ApiTestFixture {
     }
 
     // The list, snapshot or command reply as a record.
-    QCoro::Task<ScanFolderListResponse> call(ScanCall which) {
+    QCoro::Task<ApiResult<ScanFolderListResponse>> call(ScanCall which) {
         switch (which) {
         case ScanCall::list: return scan->getScanFolderList();
         case ScanCall::snapshot: return scan->getScanFolderListV2();
@@ -93,7 +93,8 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
-    // How each reply reads; every failure is the record's default value.
+    // How each reply reads; a device's own failure answer is a record, every
+    // other failure fails.
     void readsReply_data() {
         QTest::addColumn<ScanCall>("call");
         QTest::addColumn<int>("status");
@@ -141,7 +142,9 @@ private slots:
         QVERIFY(f.startScan());
         f.player.setRoute(call == ScanCall::commandAdd || call == ScanCall::commandDelete ? "POST" : "GET", pathOf(call),
                           FakeReply::json(reply, status));
-        const ScanFolderListResponse read = ApiTestFixture::await(f.call(call));
+        const ApiResult<ScanFolderListResponse> result = ApiTestFixture::await(f.call(call));
+        QCOMPARE(result.ok(), success || folders || !message.isEmpty());
+        const ScanFolderListResponse read = result.ok() ? *result : ScanFolderListResponse::defaultValue();
         QCOMPARE(read.success, success);
         QCOMPARE(read.data.size(), folders);
         QCOMPARE(read.message, message);
@@ -171,9 +174,9 @@ private slots:
         f.player.setRoute("GET", QStringLiteral("/scan/list"),
                           FakeReply::json(QJsonDocument(QJsonArray{QJsonObject{{"folderName", "M"}, {"folderScanStatus", status}}})
                                               .toJson(QJsonDocument::Compact)));
-        const ScanFolderListResponse read = ApiTestFixture::await(f.scan->getScanFolderList());
-        QVERIFY(read.success);
-        QCOMPARE(read.data.value(0).folderScanStatus, shown);
+        const ApiResult<ScanFolderListResponse> read = ApiTestFixture::await(f.scan->getScanFolderList());
+        QVERIFY(read.ok() && read->success);
+        QCOMPARE(read->data.value(0).folderScanStatus, shown);
     }
 
     // In Chinese mode an entry that is not an object becomes an empty folder.
@@ -182,10 +185,10 @@ private slots:
         QVERIFY(f.startScan());
         f.prefs.setValue(QStringLiteral("language_code"), QStringLiteral("zh"));
         f.player.setRoute("GET", QStringLiteral("/scan/list"), FakeReply::json(R"({"code":1,"data":["x",{"folderName":"M"}]})"));
-        const ScanFolderListResponse read = ApiTestFixture::await(f.scan->getScanFolderList());
-        QVERIFY(read.success);
-        QCOMPARE(read.data.size(), 2);
-        QCOMPARE(read.data[0].folderName, QString());
+        const ApiResult<ScanFolderListResponse> read = ApiTestFixture::await(f.scan->getScanFolderList());
+        QVERIFY(read.ok() && read->success);
+        QCOMPARE(read->data.size(), 2);
+        QCOMPARE(read->data[0].folderName, QString());
     }
 
     void picksProgressOfTheFolder_data() {
@@ -209,8 +212,8 @@ private slots:
         ScanFixture f;
         QVERIFY(f.startScan());
         f.player.setRoute("GET", QStringLiteral("/scan/progress"), FakeReply::json(reply, status));
-        const std::optional<QJsonObject> progress = ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb")));
-        QCOMPARE(progress ? QJsonDocument(*progress).toJson(QJsonDocument::Compact) : QByteArray(), picked);
+        const ApiResult<QJsonObject> progress = ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb")));
+        QCOMPARE(progress.ok() ? QJsonDocument(*progress).toJson(QJsonDocument::Compact) : QByteArray(), picked);
     }
 
     void progressWithoutDeviceSendsNothing() {
@@ -218,7 +221,8 @@ private slots:
         QVERIFY(f.startScan());
         f.api->clearMdnsDevice();
         LogCapture log;
-        QVERIFY(!ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb"))));
+        QCOMPARE(ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb"))).error.kind,
+                 ApiError::Kind::EndpointUnavailable);
         QVERIFY(f.player.requests().isEmpty());
         QVERIFY(log.contains(QStringLiteral("[ApiService] 扫描进度查询无法获取设备IP地址")));
     }
@@ -273,7 +277,7 @@ private slots:
         f.player.setDefaultReply(FakeReply::hang());
         auto task = f.call(call);
         QVERIFY(endsAfterFakeTime(f.player, pathOf(call), f.clock, task, receiveMs));
-        QCOMPARE(ApiTestFixture::await(std::move(task)), ScanFolderListResponse::defaultValue());
+        QVERIFY(ApiTestFixture::await(std::move(task)).error.isTimeout());
     }
 };
 

@@ -62,27 +62,35 @@ QStringList webDavPaths() { return {QStringLiteral("/dav/a.flac"), QStringLitera
 
 QString flag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 
+// The record a caller relying on the old failure value reads.
+template <class T>
+T orElse(const ApiResult<T>& result, T fallback) {
+    return result.ok() ? *result : fallback;
+}
+
 // Runs one call and sums up what it answered.
 QCoro::Task<QString> runStorageCall(StorageApi& api, StorageCall c) {
     switch (c) {
     case StorageCall::serverList: {
-        const ServerListResponse r = co_await api.getServerList();
+        const ServerListResponse r = orElse(co_await api.getServerList(), ServerListResponse::defaultValue());
         co_return QStringLiteral("success=%1 servers=%2 message=%3").arg(flag(r.success)).arg(r.data.size()).arg(r.message);
     }
     case StorageCall::login:
     case StorageCall::addAnonymous:
     case StorageCall::addWithPassword: {
-        ServerOperationResponse r;
+        ApiResult<ServerOperationResponse> answer;
         if (c == StorageCall::login)
-            r = co_await api.loginServerFolder(QStringLiteral("192.168.1.5"), false, kPassword, QStringLiteral("alice"));
+            answer = co_await api.loginServerFolder(QStringLiteral("192.168.1.5"), false, kPassword, QStringLiteral("alice"));
         else if (c == StorageCall::addAnonymous)
-            r = co_await api.addServerFolder(QStringLiteral("192.168.1.5"), true, std::nullopt, QStringLiteral("guest"));
+            answer = co_await api.addServerFolder(QStringLiteral("192.168.1.5"), true, std::nullopt, QStringLiteral("guest"));
         else
-            r = co_await api.addServerFolder(QStringLiteral("192.168.1.5"), false, kPassword, QStringLiteral("alice"));
+            answer = co_await api.addServerFolder(QStringLiteral("192.168.1.5"), false, kPassword, QStringLiteral("alice"));
+        if (!answer.ok() && answer.error.message.contains(kPassword)) co_return answer.error.message;
+        const ServerOperationResponse r = orElse(answer, ServerOperationResponse::defaultValue());
         co_return QStringLiteral("code=%1 data=%2 success=%3 message=%4").arg(r.code).arg(flag(r.data), flag(r.isSuccess), r.message);
     }
     case StorageCall::favorites: {
-        const FileFavoritesResponse r = co_await api.getFileFavorites();
+        const FileFavoritesResponse r = orElse(co_await api.getFileFavorites(), FileFavoritesResponse::error());
         co_return QStringLiteral("success=%1 items=%2 browse=%3 play=%4")
             .arg(flag(r.isSuccess))
             .arg(r.items.size())
@@ -90,9 +98,10 @@ QCoro::Task<QString> runStorageCall(StorageApi& api, StorageCall c) {
     }
     case StorageCall::browseRoot:
     case StorageCall::browsePage: {
-        FileFavoriteBrowseResponse r;
-        if (c == StorageCall::browseRoot) r = co_await api.browseFileFavorite(QStringLiteral("fav-1"));
-        else r = co_await api.browseFileFavorite(QStringLiteral("fav-1"), QStringLiteral("node 9"), QStringLiteral("c+2"));
+        ApiResult<FileFavoriteBrowseResponse> answer;
+        if (c == StorageCall::browseRoot) answer = co_await api.browseFileFavorite(QStringLiteral("fav-1"));
+        else answer = co_await api.browseFileFavorite(QStringLiteral("fav-1"), QStringLiteral("node 9"), QStringLiteral("c+2"));
+        const FileFavoriteBrowseResponse r = orElse(answer, FileFavoriteBrowseResponse::error());
         co_return QStringLiteral("success=%1 folders=%2 files=%3 more=%4 cursor=%5")
             .arg(flag(r.isSuccess))
             .arg(r.folders.size())
@@ -100,19 +109,21 @@ QCoro::Task<QString> runStorageCall(StorageApi& api, StorageCall c) {
             .arg(flag(r.hasMore), r.nextCursor.value_or(QStringLiteral("none")));
     }
     case StorageCall::playFavorite: {
-        const FileFavoritePlayResponse r = co_await api.playFileFavorite(QStringLiteral("fav-1"), QStringLiteral("node-9"));
+        const FileFavoritePlayResponse r =
+            orElse(co_await api.playFileFavorite(QStringLiteral("fav-1"), QStringLiteral("node-9")), FileFavoritePlayResponse::error());
         co_return QStringLiteral("success=%1 message=%2").arg(flag(r.isSuccess), r.message);
     }
     case StorageCall::webDav: {
-        const bool played = co_await api.playWebDavMusic(QStringLiteral("/dav/a.flac"), webDavPaths(), QStringLiteral("A"));
-        co_return flag(played);
+        const ApiDone played = co_await api.playWebDavMusic(QStringLiteral("/dav/a.flac"), webDavPaths(), QStringLiteral("A"));
+        co_return flag(played.ok());
     }
     case StorageCall::veLinkPlay: {
-        const ApiError e = co_await api.playVeLinkMusic(QStringLiteral("/music/a.flac"), QStringLiteral("usb-1"));
+        const ApiError e = (co_await api.playVeLinkMusic(QStringLiteral("/music/a.flac"), QStringLiteral("usb-1"))).error;
         co_return e.isError() ? e.message : QStringLiteral("submitted");
     }
     case StorageCall::cdTracks: {
-        const CurrentCdTracksResponse r = co_await api.getCurrentCdTracks();
+        const ApiResult<CurrentCdTracksResponse> answer = co_await api.getCurrentCdTracks();
+        const CurrentCdTracksResponse r = orElse(answer, CurrentCdTracksResponse::error(answer.error.message));
         co_return QStringLiteral("code=%1 message=%2 tracks=%3 state=%4 dataMessage=%5")
             .arg(r.code)
             .arg(r.message)
@@ -120,7 +131,8 @@ QCoro::Task<QString> runStorageCall(StorageApi& api, StorageCall c) {
             .arg(textOf(r.data.state), r.data.message.value_or(QStringLiteral("none")));
     }
     case StorageCall::cdPlay: {
-        const CurrentCdPlayResponse r = co_await api.playCurrentCdTrack(QStringLiteral("disc-1"), 3);
+        const ApiResult<CurrentCdPlayResponse> answer = co_await api.playCurrentCdTrack(QStringLiteral("disc-1"), 3);
+        const CurrentCdPlayResponse r = orElse(answer, CurrentCdPlayResponse::error(answer.error.message));
         co_return QStringLiteral("code=%1 message=%2 accepted=%3 reason=%4")
             .arg(r.code)
             .arg(r.message, flag(r.data.accepted), r.data.reason);

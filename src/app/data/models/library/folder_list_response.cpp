@@ -19,6 +19,13 @@ std::optional<bool> readExplicitSuccess(const QJsonObject& json) {
 }  // namespace
 
 FolderListResponse FolderListResponse::fromJson(const QJsonObject& json) {
+    QString error;
+    if (std::optional<FolderListResponse> read = tryFromJson(json, &error)) return *read;
+    qCWarning(lcModels).noquote() << QStringLiteral("解析文件夹列表响应失败: ") + error;
+    return defaultValue();
+}
+
+std::optional<FolderListResponse> FolderListResponse::tryFromJson(const QJsonObject& json, QString* error) {
     JsonReader::Strict s(json);
     FolderListResponse r;
     r.folders = s.rows<FolderItem>(QStringLiteral("folders"));
@@ -29,8 +36,8 @@ FolderListResponse FolderListResponse::fromJson(const QJsonObject& json) {
     r.message = s.optionalText(QStringLiteral("message")).value_or(QStringLiteral("获取成功"));
     r.errorCode = JsonReader::text(json.value(QStringLiteral("errorCode")));
     if (!s.ok()) {
-        qCWarning(lcModels).noquote() << QStringLiteral("解析文件夹列表响应失败: ") + s.error();
-        return defaultValue();
+        if (error) *error = s.error();
+        return std::nullopt;
     }
     return r;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "app_export.h"
 #include "data/models/library/file_item.h"
 #include "data/models/library/folder_item.h"
@@ -15,6 +16,8 @@ struct APP_EXPORT FolderListResponse {
     QString errorCode;
 
     static FolderListResponse fromJson(const QJsonObject& json);
+    // The record, or none with the reason in `error`.
+    static std::optional<FolderListResponse> tryFromJson(const QJsonObject& json, QString* error = nullptr);
     static FolderListResponse defaultValue();
     bool isEmpty() const { return folders.isEmpty() && files.isEmpty(); }
     bool isWebDavNotConfigured() const { return errorCode == u"webdav_not_configured"; }

@@ -96,6 +96,9 @@ struct APP_EXPORT ApiRequest {
     // of into ApiReply::body (so `maxBodyBytes` does not bound the stream);
     // returning false ends the request as cancelled.
     std::function<bool(const QByteArray& chunk)> onChunk;
+    // Called once with the reply's status and headers, before its first body
+    // chunk: a streaming reader picks its format from them.
+    std::function<void(const struct ApiReply& head)> onHeaders;
     // Text that leads the failure of a body that ends before its announced length.
     QString incompleteBodyLabel = QStringLiteral("响应体不完整");
 };

@@ -179,6 +179,7 @@ void ApiRequestRun::readHeaders() {
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_result.announcedLength = length.isValid() ? length.toLongLong() : -1;
     if (m_result.announcedLength < 1) m_result.announcedLength = -1;
+    if (m_request.onHeaders) m_request.onHeaders(m_result);
 }
 
 bool ApiRequestRun::statusAccepted() const {

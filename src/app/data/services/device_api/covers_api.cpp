@@ -8,7 +8,6 @@
 #include "core/json/json_reader.h"
 #include "data/models/library/singer_photo_response.h"
 #include <QPointer>
-#include <exception>
 #include "core/log/log_categories.h"
 
 namespace {
@@ -19,6 +18,8 @@ constexpr int kCoversTimeoutMs = 90'000;
 QString coversBodyTail(const QByteArray& body) { return QString::fromUtf8(body).right(50); }
 
 QString coversNoLocalIp() { return QStringLiteral("无法获取本地局域网IP地址"); }
+
+ApiError coversNoLocalIpError() { return ApiError::make(ApiError::Kind::EndpointUnavailable, coversNoLocalIp()); }
 
 ApiError coversCancelled(const CancelToken& token) {
     return ApiError::make(ApiError::Kind::Cancelled, token.reason());
@@ -79,13 +80,13 @@ ApiRequest bracketFormRequest(const QString& path, const QString& phone, const Q
 }
 }  // namespace
 
-QCoro::Task<QJsonObject> CoversApi::getMusicCoversAlternative(QList<QPair<QString, QString>> songs) {
-    const QJsonObject failureValue = CoverResponse::defaultValue().toJson();
+QCoro::Task<ApiResult<QJsonObject>> CoversApi::getMusicCoversAlternative(QList<QPair<QString, QString>> songs) {
+    using Result = ApiResult<QJsonObject>;
     const QString failureLine = QStringLiteral("获取歌曲封面失败（方括号格式）: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
-        co_return failureValue;
+        co_return Result::failure(coversNoLocalIpError());
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("使用方括号格式获取歌曲封面，共 ") +
                               QString::number(songs.size()) + QStringLiteral(" 首歌曲，使用本地IP: ") + *phone;
@@ -97,58 +98,56 @@ QCoro::Task<QJsonObject> CoversApi::getMusicCoversAlternative(QList<QPair<QStrin
 
     QPointer<ApiService> self(&m_api);
     const ApiReply reply = co_await m_api.send(request);
-    if (!self) co_return failureValue;
+    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
     const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + failureLine + ApiService::withoutUrlQueries(ApiService::errorText(answer.error));
-        co_return failureValue;
+        co_return Result::failure(answer.error);
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("获取歌曲封面成功（方括号格式）");
-    QJsonObject result = parseCoverData(*answer);
+    Result parsed = parseCoverData(*answer);
+    if (!parsed.ok()) co_return parsed;
+    QJsonObject result = *parsed;
     QJsonArray items = result.value(QStringLiteral("data")).toArray();
     if (result.value(QStringLiteral("code")).toInteger() == 1 && !items.isEmpty()) {
         attachCoverPaths(items, songs);
         result.insert(QStringLiteral("data"), items);
     }
-    co_return result;
+    co_return Result::success(result);
 }
 
-QJsonObject CoversApi::parseCoverData(const QJsonValue& body) {
-    try {
-        if (body.isArray()) {
-            const QJsonArray list = body.toArray();
-            qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析数组格式封面数据，数量: ") +
-                                      QString::number(list.size());
-            QJsonArray items;
-            for (const QJsonValue& element : list) {
-                if (!element.isObject()) continue;
-                const QJsonObject o = element.toObject();
-                const QString name = o.value(QStringLiteral("songName")).isString()
-                                         ? o.value(QStringLiteral("songName")).toString()
-                                         : o.value(QStringLiteral("title")).toString();
-                items.append(CoverItem{name, o.value(QStringLiteral("coverContent")).toString()}.toJson());
-            }
-            return {{QStringLiteral("code"), 1}, {QStringLiteral("message"), QStringLiteral("封面获取成功")},
-                    {QStringLiteral("data"), items}};
+ApiResult<QJsonObject> CoversApi::parseCoverData(const QJsonValue& body) {
+    using Result = ApiResult<QJsonObject>;
+    if (body.isArray()) {
+        const QJsonArray list = body.toArray();
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析数组格式封面数据，数量: ") +
+                                  QString::number(list.size());
+        QJsonArray items;
+        for (const QJsonValue& element : list) {
+            if (!element.isObject()) continue;
+            const QJsonObject o = element.toObject();
+            const QString name = o.value(QStringLiteral("songName")).isString()
+                                     ? o.value(QStringLiteral("songName")).toString()
+                                     : o.value(QStringLiteral("title")).toString();
+            items.append(CoverItem{name, o.value(QStringLiteral("coverContent")).toString()}.toJson());
         }
-        if (body.isObject()) {
-            QString unreadable;
-            if (const auto covers = CoverResponse::tryFromJson(body.toObject(), &unreadable)) return covers->toJson();
-            qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析封面数据失败: ") + unreadable;
-            return CoverResponse::defaultValue().toJson();
-        }
-        throw std::runtime_error(
-            (QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body)).toStdString());
-    } catch (const std::exception& e) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析封面数据失败: ") + QString::fromUtf8(e.what());
-        return CoverResponse::defaultValue().toJson();
+        return Result::success({{QStringLiteral("code"), 1}, {QStringLiteral("message"), QStringLiteral("封面获取成功")},
+                                {QStringLiteral("data"), items}});
     }
+    QString unreadable;
+    if (body.isObject()) {
+        if (const auto covers = CoverResponse::tryFromJson(body.toObject(), &unreadable))
+            return Result::success(covers->toJson());
+    } else {
+        unreadable = QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body);
+    }
+    qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析封面数据失败: ") + unreadable;
+    return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("解析封面数据失败: ") + unreadable));
 }
 
 QCoro::Task<ApiResult<QJsonObject>> CoversApi::getSingerPhotos(QList<QPair<QString, QString>> singers,
-                                                                CancelToken token) {
+                                                               CancelToken token) {
     using Result = ApiResult<QJsonObject>;
-    const QJsonObject failureValue = SingerPhotoResponse::defaultValue().toJson();
     const QString failureLine = QStringLiteral("获取歌手头像失败: ");
     if (token.isCancelled()) co_return Result::failure(coversCancelled(token));
     qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("开始获取歌手头像，共 ") +
@@ -157,7 +156,7 @@ QCoro::Task<ApiResult<QJsonObject>> CoversApi::getSingerPhotos(QList<QPair<QStri
     if (token.isCancelled()) co_return Result::failure(coversCancelled(token));
     if (!phone) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + failureLine + coversNoLocalIp();
-        co_return Result::success(failureValue);
+        co_return Result::failure(coversNoLocalIpError());
     }
     const QString boundary = QStringLiteral("vessany-boundary-") + QString::number(m_api.clock().now().toMSecsSinceEpoch());
     QByteArray body = bracketFormBody(boundary, QStringLiteral("singerList"), QStringLiteral("artistName"),
@@ -173,49 +172,45 @@ QCoro::Task<ApiResult<QJsonObject>> CoversApi::getSingerPhotos(QList<QPair<QStri
     const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
     if (!answer.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + failureLine + ApiService::withoutUrlQueries(ApiService::errorText(answer.error));
-        co_return Result::success(failureValue);
+        co_return Result::failure(answer.error);
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("获取歌手头像成功");
-    co_return Result::success(parseSingerPhotoData(*answer));
+    co_return parseSingerPhotoData(*answer);
 }
 
-QJsonObject CoversApi::parseSingerPhotoData(const QJsonValue& body) {
-    try {
-        if (!body.isObject())
-            throw std::runtime_error(
-                (QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body)).toStdString());
-        const QJsonObject object = body.toObject();
-        const QJsonValue data = object.value(QStringLiteral("data"));
-        if (!data.isArray()) {
-            QString unreadable;
-            if (const auto photos = SingerPhotoResponse::tryFromJson(object, &unreadable)) return photos->toJson();
-            qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") + unreadable;
-            return SingerPhotoResponse::defaultValue().toJson();
-        }
-
-        QJsonArray items;
-        for (const QJsonValue& element : data.toArray()) {
-            if (!element.isObject()) continue;
-            const QJsonObject o = element.toObject();
-            items.append(QJsonObject{{QStringLiteral("artistName"), o.value(QStringLiteral("artistName")).toString()},
-                                     {QStringLiteral("coverContent"), o.value(QStringLiteral("coverContent")).toString()}});
-        }
-        const QJsonValue code = object.value(QStringLiteral("code"));
-        qint64 codeValue = -1;
-        if (JsonReader::isSuccessCode(code)) {
-            codeValue = 1;
-        } else if (code.isDouble() && code.toDouble() == double(qint64(code.toDouble()))) {
-            codeValue = qint64(code.toDouble());
-        } else if (!code.isUndefined() && !code.isNull()) {
-            throw std::runtime_error("\"code\" is not an integer");
-        }
-        const QJsonValue message = object.value(QStringLiteral("message"));
-        return {{QStringLiteral("code"), codeValue},
-                {QStringLiteral("message"), message.isString() ? message.toString() : QStringLiteral("歌手头像获取成功")},
-                {QStringLiteral("data"), items}};
-    } catch (const std::exception& e) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") +
-                                  QString::fromUtf8(e.what());
-        return SingerPhotoResponse::defaultValue().toJson();
+ApiResult<QJsonObject> CoversApi::parseSingerPhotoData(const QJsonValue& body) {
+    using Result = ApiResult<QJsonObject>;
+    auto unreadable = [](const QString& why) {
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") + why;
+        return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("解析歌手头像数据失败: ") + why));
+    };
+    if (!body.isObject()) return unreadable(QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body));
+    const QJsonObject object = body.toObject();
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (!data.isArray()) {
+        QString why;
+        if (const auto photos = SingerPhotoResponse::tryFromJson(object, &why)) return Result::success(photos->toJson());
+        return unreadable(why);
     }
+
+    QJsonArray items;
+    for (const QJsonValue& element : data.toArray()) {
+        if (!element.isObject()) continue;
+        const QJsonObject o = element.toObject();
+        items.append(QJsonObject{{QStringLiteral("artistName"), o.value(QStringLiteral("artistName")).toString()},
+                                 {QStringLiteral("coverContent"), o.value(QStringLiteral("coverContent")).toString()}});
+    }
+    const QJsonValue code = object.value(QStringLiteral("code"));
+    qint64 codeValue = -1;
+    if (JsonReader::isSuccessCode(code)) {
+        codeValue = 1;
+    } else if (code.isDouble() && code.toDouble() == double(qint64(code.toDouble()))) {
+        codeValue = qint64(code.toDouble());
+    } else if (!code.isUndefined() && !code.isNull()) {
+        return unreadable(QStringLiteral("\"code\" is not an integer"));
+    }
+    const QJsonValue message = object.value(QStringLiteral("message"));
+    return Result::success({{QStringLiteral("code"), codeValue},
+                            {QStringLiteral("message"), message.isString() ? message.toString() : QStringLiteral("歌手头像获取成功")},
+                            {QStringLiteral("data"), items}});
 }

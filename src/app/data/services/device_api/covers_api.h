@@ -22,14 +22,15 @@ public:
     // Covers and singer photos. Entries are (title, path) and (artistName, artistPath).
     // Replies: {"code", "message", "data": [{"songName"|"artistName", "coverContent"}]};
     // saved covers also carry the "path" of the entry they were matched to by title.
-    // The photo call fails only when cancelled; other failures are the failure value.
-    QCoro::Task<QJsonObject> getMusicCoversAlternative(QList<QPair<QString, QString>> songs);
-    static QJsonObject parseCoverData(const QJsonValue& body);
+    // Transport failures and unreadable replies fail; a device's own failure
+    // code stays in the reply.
+    QCoro::Task<ApiResult<QJsonObject>> getMusicCoversAlternative(QList<QPair<QString, QString>> songs);
+    static ApiResult<QJsonObject> parseCoverData(const QJsonValue& body);
     // Writes each cover inside the covers folder; returns the distinct files saved.
     // Items carry "songName", "coverContent" and, when known, the song's cover "path".
     int saveCoverImages(const QJsonArray& items);
     QCoro::Task<ApiResult<QJsonObject>> getSingerPhotos(QList<QPair<QString, QString>> singers, CancelToken token = {});
-    static QJsonObject parseSingerPhotoData(const QJsonValue& body);
+    static ApiResult<QJsonObject> parseSingerPhotoData(const QJsonValue& body);
 
 private:
     ApiService& m_api;

@@ -1,21 +1,16 @@
 // AI encyclopedia routes; the search can answer as newline-delimited JSON,
 // which is read line by line as it arrives.
 #include "data/services/device_api/api_call_helpers.h"
-#include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/encyclopedia_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_family_results.h"
 #include "data/services/device_api/lyrics_api.h"
 #include "data/services/device_api/ndjson_line_reader.h"
-#include <QCoroSignal>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include "core/log/log_categories.h"
+#include <QPointer>
 
 namespace {
 
-const QString kApiServiceEncyclopediaTag = QStringLiteral("[ApiService] ");
 // A plain (non-stream) reply is one small object; more than this is refused.
 constexpr qint64 kPlainReplyCap = 4LL * 1024 * 1024;
 constexpr int kStreamReceiveTimeoutMs = 60'000;
@@ -32,18 +27,6 @@ QJsonObject madeUpDoneEvent(int code, const QString& message) {
     return {{QStringLiteral("code"), code},          {QStringLiteral("message"), message},
             {QStringLiteral("content"), QString()},  {QStringLiteral("hasData"), false},
             {QStringLiteral("event"), QStringLiteral("done")}, {QStringLiteral("done"), true}};
-}
-
-ApiError encyclopediaFormatError(const QString& message) { return ApiError::make(ApiError::Kind::Format, message); }
-
-ApiError::Kind kindOfNetworkError(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::OperationCanceledError: return ApiError::Kind::Cancelled;
-    case QNetworkReply::TimeoutError: return ApiError::Kind::ReceiveTimeout;
-    case QNetworkReply::SslHandshakeFailedError: return ApiError::Kind::BadCertificate;
-    case QNetworkReply::UnknownNetworkError: return ApiError::Kind::Unknown;
-    default: return ApiError::Kind::Connection;
-    }
 }
 
 }  // namespace
@@ -64,11 +47,11 @@ bool EncyclopediaApi::isAiEncyclopediaTerminalEvent(const QJsonObject& event) {
            ApiCallHelpers::queryText(name).trimmed().toLower() == u"done";
 }
 
-QCoro::Task<std::optional<QJsonObject>> EncyclopediaApi::getEncyclopedia(QString artist, QString title) {
-    auto reply = co_await m_api.deviceFeatureRequest(QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"),
-                                               QStringLiteral("/music/getEncyclopedia/json"),
-                                               encyclopediaParams(artist, title, false), false);
-    if (reply) LyricsApi::normalizeFetchOriginSourceFields(*reply);
+QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::getEncyclopedia(QString artist, QString title) {
+    auto reply = co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"),
+                                                           QStringLiteral("/music/getEncyclopedia/json"),
+                                                           encyclopediaParams(artist, title, false), false);
+    if (reply.ok()) LyricsApi::normalizeFetchOriginSourceFields(*reply.value);
     co_return reply;
 }
 
@@ -79,32 +62,30 @@ QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::searchEncyclopediaByAi(QStr
     const ApiError cancelled = ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消"));
     const std::optional<QString> ip = m_api.resolveTargetDeviceIp(deviceIp);
     if (token.isCancelled()) co_return Result::failure(cancelled);
-    ApiError failure;
-    auto reply = co_await m_api.deviceFeatureRequest(QStringLiteral("searchEncyclopediaByAi"), QByteArrayLiteral("POST"),
-                                               QStringLiteral("/music/searchEncyclopediaByAi/json"),
-                                               encyclopediaParams(artist, title, forceWebSearch), false, 60'000,
-                                               token, ip.value_or(QString()), &failure);
-    if (failure.kind == ApiError::Kind::Cancelled || token.isCancelled()) co_return Result::failure(cancelled);
-    if (!reply) co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("none")));
-    LyricsApi::normalizeFetchOriginSourceFields(*reply);
-    co_return Result::success(*reply);
+    ApiResult<QJsonObject> reply = co_await ApiFamilyResults::featureRequest(
+        m_api, QStringLiteral("searchEncyclopediaByAi"), QByteArrayLiteral("POST"),
+        QStringLiteral("/music/searchEncyclopediaByAi/json"), encyclopediaParams(artist, title, forceWebSearch), false,
+        60'000, token, ip.value_or(QString()));
+    if (reply.error.kind == ApiError::Kind::Cancelled || token.isCancelled()) co_return Result::failure(cancelled);
+    if (reply.ok()) LyricsApi::normalizeFetchOriginSourceFields(*reply.value);
+    co_return reply;
 }
 
-QCoro::Task<std::optional<QJsonObject>> EncyclopediaApi::getAiEncyclopediaSettings() {
-    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
-                                            QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false);
+QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::getAiEncyclopediaSettings() {
+    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
+                                                        QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false);
 }
 
-QCoro::Task<std::optional<QJsonObject>> EncyclopediaApi::updateAiEncyclopediaSettings(bool autoParseEnabled) {
+QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::updateAiEncyclopediaSettings(bool autoParseEnabled) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("auto_parse_enabled"), autoParseEnabled});
-    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false);
+    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false);
 }
 
-QCoro::Task<ApiError> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
-                                                         CancelToken token,
-                                                         std::function<bool(const QJsonObject&)> onEvent) {
+QCoro::Task<ApiDone> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
+                                                             CancelToken token,
+                                                             std::function<bool(const QJsonObject&)> onEvent) {
     const ApiError cancelled = ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消"));
     auto emitEvent = [&onEvent](QJsonObject event) {
         LyricsApi::normalizeFetchOriginSourceFields(event);
@@ -112,155 +93,115 @@ QCoro::Task<ApiError> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QS
     };
 
     const std::optional<QString> ip = m_api.resolveTargetDeviceIp();
-    if (token.isCancelled()) co_return cancelled;
+    if (token.isCancelled()) co_return ApiDone::failure(cancelled);
     if (!ip || ip->isEmpty()) {
         emitEvent(madeUpDoneEvent(503, QStringLiteral("device_ip_unavailable")));
-        co_return ApiError{};
+        co_return ApiFamilyResults::done();
     }
 
-    StrictUrlQuery query;
-    query.set(QStringLiteral("ip"), *ip);
+    ApiRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/music/searchEncyclopediaByAi/stream");
+    request.query.set(QStringLiteral("ip"), *ip);
     for (const auto& [key, value] : encyclopediaParams(artist, title, forceWebSearch))
-        query.set(key, ApiCallHelpers::queryText(value));
-    const QString path = QStringLiteral("/music/searchEncyclopediaByAi/stream");
-    const QUrl url = m_api.resolveRequestUrl(path, query);
-    if (!url.isValid() || url.host().isEmpty())
-        co_return ApiError::make(ApiError::Kind::Connection, QStringLiteral("no device endpoint for ") + path);
-
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("Accept", "application/x-ndjson");
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setTransferTimeout(kStreamReceiveTimeoutMs);
-    QPointer<ApiService> self(&m_api);
-    QPointer<QNetworkReply> reply = m_api.network().post(request, QByteArray());
-    // The reply goes when this call ends, however it ends.
-    struct ReplyGuard {
-        QPointer<QNetworkReply> reply;
-        ~ReplyGuard() {
-            if (!reply) return;
-            reply->disconnect();
-            reply->abort();
-            reply->deleteLater();
-        }
-    } guard{reply};
+        request.query.set(key, ApiCallHelpers::queryText(value));
+    request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/x-ndjson")});
+    request.headers.append({QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity")});
+    request.receiveTimeoutMs = kStreamReceiveTimeoutMs;
+    request.cancelToken = token;
 
     NdjsonLineReader lines(kEncyclopediaLineCap);
     QByteArray plainBody;
-    bool headersSeen = false;
     bool ndjson = false;
     bool receivedAny = false;
-
-    // Handles one complete line; true when the stream is over (terminal event or listener stop).
-    bool over = false;
+    bool over = false;  // a terminal event came or the listener stopped
     std::optional<ApiError> ended;
+
     auto handleLine = [&](const QByteArray& raw) {
         QString text;
         if (!NdjsonLineReader::decodeUtf8(raw, &text)) {
-            ended = encyclopediaFormatError(QStringLiteral("AI百科流式响应格式错误"));
+            ended = ApiFamilyResults::formatError(QStringLiteral("AI百科流式响应格式错误"));
             return;
         }
         text = text.trimmed();
         if (text.isEmpty()) return;
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
         if (!doc.isObject()) {
-            ended = encyclopediaFormatError(QStringLiteral("AI百科流式响应格式错误"));
+            ended = ApiFamilyResults::formatError(QStringLiteral("AI百科流式响应格式错误"));
             return;
         }
         const QJsonObject event = doc.object();
         if (!emitEvent(event) || isAiEncyclopediaTerminalEvent(event)) over = true;
     };
+    request.onHeaders = [&ndjson](const ApiReply& head) {
+        ndjson = head.header("Content-Type").toLower().contains("application/x-ndjson");
+    };
+    // Returning false ends the request; `ended` or `over` says why.
+    request.onChunk = [&](const QByteArray& chunk) {
+        receivedAny = true;
+        if (!ndjson) {
+            plainBody += chunk;
+            if (plainBody.size() > kPlainReplyCap) ended = ApiFamilyResults::formatError(QStringLiteral("AI百科响应格式错误"));
+            return !ended;
+        }
+        for (const QByteArray& line : lines.feed(chunk)) {
+            if (token.isCancelled()) {
+                ended = cancelled;
+                return false;
+            }
+            handleLine(line);
+            if (ended || over) return false;
+        }
+        if (lines.hasError()) ended = ApiFamilyResults::formatError(QStringLiteral("AI百科流式响应格式错误"));
+        return !ended;
+    };
 
-    while (!ended && !over) {
-        if (token.isCancelled()) co_return cancelled;
-        if (!reply) co_return ApiError::make(ApiError::Kind::Connection, QStringLiteral("reply lost"));
-        if (!headersSeen && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-            headersSeen = true;
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status < 200 || status > 299) {
-                ApiRequest asSent;
-                asSent.method = "POST";
-                asSent.path = path;
-                m_api.notifyMissingApiIfNeeded(asSent, status);
-                co_return ApiError::make(ApiError::Kind::BadResponse, QStringLiteral("HTTP错误: %1").arg(status),
-                                         status);
-            }
-            ndjson = reply->header(QNetworkRequest::ContentTypeHeader)
-                         .toString()
-                         .toLower()
-                         .contains(QStringLiteral("application/x-ndjson"));
-        }
-        if (headersSeen) {
-            const QByteArray chunk = reply->readAll();
-            receivedAny = receivedAny || !chunk.isEmpty();
-            if (ndjson) {
-                for (const QByteArray& line : lines.feed(chunk)) {
-                    if (token.isCancelled()) co_return cancelled;
-                    handleLine(line);
-                    if (ended || over) break;
-                }
-                if (lines.hasError()) ended = encyclopediaFormatError(QStringLiteral("AI百科流式响应格式错误"));
-            } else {
-                plainBody += chunk;
-                if (plainBody.size() > kPlainReplyCap) ended = encyclopediaFormatError(QStringLiteral("AI百科响应格式错误"));
-            }
-            if (ended || over) break;
-        }
-        if (reply->isFinished()) {
-            if (!headersSeen || (reply->error() != QNetworkReply::NoError && reply->error() < 200)) {
-                const ApiError e = ApiError::make(kindOfNetworkError(reply->error()), reply->errorString());
-                qCDebug(lcDeviceApi).noquote() << kApiServiceEncyclopediaTag + QStringLiteral("请求错误: ") + ApiService::withoutUrlQueries(e.toString());
-                co_return e;
-            }
-            break;
-        }
-        ApiWaitRace race;
-        QObject::connect(reply, &QNetworkReply::readyRead, &race, [&race] { race.settle(0); });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &race, [&race] { race.settle(0); });
-        QObject::connect(reply, &QNetworkReply::finished, &race, [&race] { race.settle(1); });
-        QObject::connect(token.notifier(), &CancelTokenState::cancelledNow, &race, [&race] { race.settle(2); });
-        co_await qCoro(&race, &ApiWaitRace::settled);
-        if (!self) co_return cancelled;
-    }
-    if (ended) co_return *ended;
-    if (over) {
-        if (token.isCancelled()) co_return cancelled;
-        co_return ApiError{};
+    QPointer<ApiService> self(&m_api);
+    const ApiReply reply = co_await m_api.send(std::move(request));
+    if (!self) co_return ApiDone::failure(cancelled);
+    if (ended) co_return ApiDone::failure(*ended);
+    if (over) co_return token.isCancelled() ? ApiDone::failure(cancelled) : ApiFamilyResults::done();
+    if (token.isCancelled()) co_return ApiDone::failure(cancelled);
+    if (!reply.ok()) {
+        if (reply.error.kind == ApiError::Kind::BadResponse)
+            co_return ApiDone::failure(ApiError::make(ApiError::Kind::BadResponse,
+                                                      QStringLiteral("HTTP错误: %1").arg(reply.error.status),
+                                                      reply.error.status));
+        co_return ApiDone::failure(reply.error);
     }
 
     // The body ended.
-    if (!receivedAny) co_return encyclopediaFormatError(QStringLiteral("AI百科流式响应为空"));
+    if (!receivedAny) co_return ApiDone::failure(ApiFamilyResults::formatError(QStringLiteral("AI百科流式响应为空")));
     if (ndjson) {
         const QByteArray rest = lines.takeRest();
         if (!rest.isEmpty()) handleLine(rest);
-        if (ended) co_return *ended;
-        if (token.isCancelled()) co_return cancelled;
-        if (over) co_return ApiError{};
-        co_return encyclopediaFormatError(QStringLiteral("AI百科流式响应未正常结束"));
+        if (ended) co_return ApiDone::failure(*ended);
+        if (token.isCancelled()) co_return ApiDone::failure(cancelled);
+        if (over) co_return ApiFamilyResults::done();
+        co_return ApiDone::failure(ApiFamilyResults::formatError(QStringLiteral("AI百科流式响应未正常结束")));
     }
 
     QString text;
-    if (!NdjsonLineReader::decodeUtf8(plainBody, &text)) co_return encyclopediaFormatError(QStringLiteral("AI百科响应格式错误"));
-    if (token.isCancelled()) co_return cancelled;
+    if (!NdjsonLineReader::decodeUtf8(plainBody, &text))
+        co_return ApiDone::failure(ApiFamilyResults::formatError(QStringLiteral("AI百科响应格式错误")));
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-    if (!doc.isObject()) co_return encyclopediaFormatError(QStringLiteral("AI百科响应格式错误"));
+    if (!doc.isObject()) co_return ApiDone::failure(ApiFamilyResults::formatError(QStringLiteral("AI百科响应格式错误")));
     const QJsonObject object = doc.object();
     if (!ApiService::isUnknownRequestPathPayload(object)) {
         emitEvent(object);
-        co_return ApiError{};
+        co_return ApiFamilyResults::done();
     }
     // Older firmware lacks the stream route: one terminal event from the plain search.
     const ApiResult<QJsonObject> fallback = co_await searchEncyclopediaByAi(artist, title, forceWebSearch, token, *ip);
-    if (!self) co_return cancelled;
-    if (fallback.error.kind == ApiError::Kind::Cancelled) co_return fallback.error;
+    if (!self) co_return ApiDone::failure(cancelled);
+    if (fallback.error.kind == ApiError::Kind::Cancelled) co_return ApiDone::failure(fallback.error);
     if (!fallback.ok()) {
         emitEvent(madeUpDoneEvent(500, QStringLiteral("ai_encyclopedia_search_failed")));
-        co_return ApiError{};
+        co_return ApiFamilyResults::done();
     }
     QJsonObject done = *fallback;
     done.insert(QStringLiteral("event"), QStringLiteral("done"));
     done.insert(QStringLiteral("done"), true);
     emitEvent(done);
-    co_return ApiError{};
+    co_return ApiFamilyResults::done();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "data/services/device_api/api_result.h"
+#include "data/services/device_api/api_family_results.h"
 #include "app_export.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -19,13 +19,13 @@ public:
     static constexpr qint64 kEncyclopediaLineCap = 256 * 1024;
 
     static bool isAiEncyclopediaTerminalEvent(const QJsonObject& event);
-    QCoro::Task<std::optional<QJsonObject>> getEncyclopedia(QString artist, QString title);
+    QCoro::Task<ApiResult<QJsonObject>> getEncyclopedia(QString artist, QString title);
     QCoro::Task<ApiResult<QJsonObject>> searchEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
                                                                CancelToken token = {}, QString deviceIp = {});
-    QCoro::Task<std::optional<QJsonObject>> getAiEncyclopediaSettings();
-    QCoro::Task<std::optional<QJsonObject>> updateAiEncyclopediaSettings(bool autoParseEnabled);
-    QCoro::Task<ApiError> streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
-                                                 CancelToken token, std::function<bool(const QJsonObject&)> onEvent);
+    QCoro::Task<ApiResult<QJsonObject>> getAiEncyclopediaSettings();
+    QCoro::Task<ApiResult<QJsonObject>> updateAiEncyclopediaSettings(bool autoParseEnabled);
+    QCoro::Task<ApiDone> streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
+                                                CancelToken token, std::function<bool(const QJsonObject&)> onEvent);
 
 private:
     ApiService& m_api;

@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_family_results.h"
 #include "core/async/clock.h"
 #include "data/models/library/folder_continuation_preview_response.h"
 #include "data/models/library/folder_list_response.h"
@@ -26,16 +27,23 @@ ScanMusicListResponse unsupportedScanMusicList(const QString& message) {
     return r;
 }
 
+ApiError folderNoLocalIp() {
+    return ApiError::make(ApiError::Kind::EndpointUnavailable, QStringLiteral("无法获取本地局域网IP地址"));
+}
+
+ApiError folderServiceGone() { return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")); }
+
 }  // namespace
 
 FolderApi::FolderApi(ApiService& api) : m_api(api) {}
 
 
-QCoro::Task<FolderListResponse> FolderApi::getFolderList(FolderListQuery query) {
+QCoro::Task<ApiResult<FolderListResponse>> FolderApi::getFolderList(FolderListQuery query) {
+    using Result = ApiResult<FolderListResponse>;
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无法获取本地局域网IP地址");
-        co_return FolderListResponse::defaultValue();
+        co_return Result::failure(folderNoLocalIp());
     }
     QString line = QStringLiteral("开始获取文件夹列表");
     if (!query.folder.isEmpty()) line += QStringLiteral(" - 路径: ") + query.folder;
@@ -59,33 +67,35 @@ QCoro::Task<FolderListResponse> FolderApi::getFolderList(FolderListQuery query) 
     const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + ApiService::errorText(body.error);
-        co_return FolderListResponse::defaultValue();
+        co_return Result::failure(body.error);
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") +
                               ApiService::compactPreview(ApiCallHelpers::logText(*body));
     if (!body->isObject()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: 无效的数据格式: ") +
-                                  ApiCallHelpers::typeName(*body);
-        co_return FolderListResponse::defaultValue();
+        const QString unreadable = QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + unreadable;
+        co_return Result::failure(ApiFamilyResults::formatError(unreadable));
     }
-    try {
-        co_return FolderListResponse::fromJson(body->toObject());
-    } catch (const std::exception& e) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + QString::fromUtf8(e.what());
-        co_return FolderListResponse::defaultValue();
-    }
+    QString unreadable;
+    if (std::optional<FolderListResponse> read = FolderListResponse::tryFromJson(body->toObject(), &unreadable))
+        co_return Result::success(std::move(*read));
+    qCWarning(lcModels).noquote() << QStringLiteral("解析文件夹列表响应失败: ") + unreadable;
+    co_return Result::failure(ApiFamilyResults::formatError(unreadable));
 }
 
-QCoro::Task<ScanMusicListResponse> FolderApi::getScanMusicList(ScanMusicListQuery query) {
+QCoro::Task<ApiResult<ScanMusicListResponse>> FolderApi::getScanMusicList(ScanMusicListQuery query) {
+    using Result = ApiResult<ScanMusicListResponse>;
     const qint64 started = m_api.clock().nowMs();
     const QString requestId =
         QStringLiteral("scan_music_%1_%2_%3").arg(m_api.nowMicros()).arg(query.page).arg(query.pageSize);
-    const auto fail = [](const QString& error) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + error;
-        return ScanMusicListResponse::defaultValue();
+    // Logs the failure as shown, then fails with it.
+    const auto fail = [](const ApiError& error, const QString& shown) {
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表失败: ") + shown;
+        return Result::failure(error);
     };
+    const auto failFormat = [&fail](const QString& shown) { return fail(ApiFamilyResults::formatError(shown), shown); };
     const std::optional<QString> phone = m_api.localIp();
-    if (!phone) co_return fail(QStringLiteral("无法获取本地局域网IP地址"));
+    if (!phone) co_return fail(folderNoLocalIp(), folderNoLocalIp().message);
     const qint64 requestStarted = m_api.clock().nowMs();
     qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表请求: folder=") + query.folderName +
                               QStringLiteral(", page=%1, pageSize=%2, clientIp=").arg(query.page).arg(query.pageSize) +
@@ -127,25 +137,25 @@ QCoro::Task<ScanMusicListResponse> FolderApi::getScanMusicList(ScanMusicListQuer
     for (int retry = 0;; ++retry) {
         request.overallTimeoutMs = ApiService::remainingRequestTimeout(m_api.clock().nowMs() - started, kScanMusicListBudgetMs);
         reply = co_await m_api.send(request);
-        if (!self) co_return ScanMusicListResponse::defaultValue();
+        if (!self) co_return Result::failure(folderServiceGone());
         if (reply.ok() || reply.error.status != 503 || retry >= kScanMusicListMaxRetries) break;
         qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("扫描文件夹列表请求遇到设备忙，重试 %1/2").arg(retry + 1);
         co_await m_api.clock().sleep(200LL * (retry + 1));
-        if (!self) co_return ScanMusicListResponse::defaultValue();
+        if (!self) co_return Result::failure(folderServiceGone());
     }
-    if (!reply.ok()) co_return fail(ApiService::errorText(reply.error));
-    if (reply.body.isEmpty()) co_return fail(QStringLiteral("扫描文件夹音乐列表响应体为空"));
+    if (!reply.ok()) co_return fail(reply.error, ApiService::errorText(reply.error));
+    if (reply.body.isEmpty()) co_return failFormat(QStringLiteral("扫描文件夹音乐列表响应体为空"));
     const ApiResult<QJsonObject> object = ApiService::decodeJsonObjectFromText(reply.body, QStringLiteral("扫描文件夹音乐列表"));
-    if (!object.ok()) co_return fail(ApiService::errorText(object.error));
+    if (!object.ok()) co_return fail(object.error, ApiService::errorText(object.error));
 
     if (query.hierarchyMode && object->value(QStringLiteral("browseMode")).toString() != u"hierarchy")
-        co_return unsupportedScanMusicList(QStringLiteral("设备端版本不支持文件夹显示，请更新设备服务和文件管理器"));
+        co_return Result::success(unsupportedScanMusicList(QStringLiteral("设备端版本不支持文件夹显示，请更新设备服务和文件管理器")));
     if (sorted && object->value(QStringLiteral("sortType")).toString() != query.sortType)
-        co_return unsupportedScanMusicList(QStringLiteral("设备端版本不支持扫描库排序，请更新设备服务和文件管理器"));
+        co_return Result::success(unsupportedScanMusicList(QStringLiteral("设备端版本不支持扫描库排序，请更新设备服务和文件管理器")));
 
     QString unreadable;
     std::optional<ScanMusicListResponse> read = ScanMusicListResponse::tryFromJson(*object, &unreadable);
-    if (!read) co_return fail(unreadable);
+    if (!read) co_return failFormat(unreadable);
     ScanMusicListResponse page = std::move(*read);
     qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取扫描文件夹音乐列表成功: status=%1, elapsedMs=%2, page=%3, pageSize=%4, items=%5")
                                      .arg(reply.status)
@@ -153,7 +163,7 @@ QCoro::Task<ScanMusicListResponse> FolderApi::getScanMusicList(ScanMusicListQuer
                                      .arg(query.page)
                                      .arg(query.pageSize)
                                      .arg(page.data.size());
-    co_return page;
+    co_return Result::success(std::move(page));
 }
 
 FolderContinuationPreviewResponse FolderApi::folderContinuationPreviewAnswer(bool stale) {
@@ -167,8 +177,8 @@ FolderContinuationPreviewResponse FolderApi::folderContinuationPreviewAnswer(boo
     return answer;
 }
 
-QCoro::Task<FolderContinuationPreviewResponse> FolderApi::getFolderContinuationPreview() {
-    const quint64 generation = m_api.deviceEndpointGeneration();
+QCoro::Task<ApiResult<FolderContinuationPreviewResponse>> FolderApi::getFolderContinuationPreview() {
+    using Result = ApiResult<FolderContinuationPreviewResponse>;
     ApiRequest request;
     request.path = QStringLiteral("/music/folder_continuation_preview");
     request.suppressApiCompatibilityNotification = true;
@@ -178,10 +188,10 @@ QCoro::Task<FolderContinuationPreviewResponse> FolderApi::getFolderContinuationP
     request.overallTimeoutMessage = QStringLiteral("folder continuation preview timeout");
     request.headerTimeoutMessage = request.overallTimeoutMessage;
     request.overallTimeoutCancelReason = request.overallTimeoutMessage;
-    QPointer<ApiService> self(&m_api);
-    const ApiReply reply = co_await m_api.send(request);
-    if (!self || m_api.deviceEndpointGeneration() != generation) co_return folderContinuationPreviewAnswer(true);
-    const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
+    const ApiResult<ApiReply> fenced = co_await m_api.sendFenced(request);
+    if (fenced.error.kind == ApiError::Kind::StaleEndpoint) co_return Result::failure(fenced.error);
+    const ApiResult<QJsonValue> body =
+        fenced.ok() ? m_api.handleResponse(request, *fenced) : ApiResult<QJsonValue>::failure(fenced.error);
     if (!body.ok()) {
         const ApiError& e = body.error;
         if (e.isTimeout())
@@ -190,12 +200,12 @@ QCoro::Task<FolderContinuationPreviewResponse> FolderApi::getFolderContinuationP
             qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview unsupported: HTTP %1").arg(e.status);
         else
             qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: ") + e.toString();
-        co_return folderContinuationPreviewAnswer(false);
+        co_return Result::failure(e);
     }
     if (!body->isObject()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: 无效的数据格式: ") +
-                                  ApiCallHelpers::typeName(*body);
-        co_return folderContinuationPreviewAnswer(false);
+        const QString unreadable = QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("folder continuation preview failed: ") + unreadable;
+        co_return Result::failure(ApiFamilyResults::formatError(unreadable));
     }
-    co_return FolderContinuationPreviewResponse::fromJson(body->toObject());
+    co_return Result::success(FolderContinuationPreviewResponse::fromJson(body->toObject()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "data/services/device_api/api_result.h"
+#include "data/models/library/folder_continuation_preview_response.h"
+#include "data/models/library/folder_list_response.h"
 #include "data/models/library/scan_music_list_response.h"
 #include "app_export.h"
 #include <QCoroTask>
@@ -29,14 +31,15 @@ public:
         QString sortType;
         QString pageToken;
     };
-    QCoro::Task<struct FolderListResponse> getFolderList(FolderListQuery query = {});
-    // Failures answer ScanMusicListResponse::defaultValue(); a device without
-    // the asked hierarchy or sort support answers code -1 with its own message.
-    QCoro::Task<struct ScanMusicListResponse> getScanMusicList(ScanMusicListQuery query);
-    static struct FolderContinuationPreviewResponse folderContinuationPreviewAnswer(bool stale);
-    // The device's preview, or the fixed "stale" (device changed meanwhile)
-    // and "unavailable" (any failure) answers.
-    QCoro::Task<struct FolderContinuationPreviewResponse> getFolderContinuationPreview();
+    QCoro::Task<ApiResult<FolderListResponse>> getFolderList(FolderListQuery query = {});
+    // A device without the asked hierarchy or sort support answers code -1
+    // with its own message.
+    QCoro::Task<ApiResult<ScanMusicListResponse>> getScanMusicList(ScanMusicListQuery query);
+    // The fixed "stale" (device changed meanwhile) and "unavailable" answers.
+    static FolderContinuationPreviewResponse folderContinuationPreviewAnswer(bool stale);
+    // The device's preview; fails with StaleEndpoint when the device changed
+    // meanwhile. Callers show folderContinuationPreviewAnswer() for failures.
+    QCoro::Task<ApiResult<FolderContinuationPreviewResponse>> getFolderContinuationPreview();
 
 private:
     ApiService& m_api;

@@ -14,10 +14,10 @@ public:
     explicit KaraokeApi(ApiService& api);
 
     // Karaoke.
-    QCoro::Task<std::optional<QJsonObject>> getKaraokeState(QString songId, QString sourcePackage);
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString mode, QString songId, QString sourcePackage);
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(double volume, QString songId,
-                                                                       QString sourcePackage);
+    QCoro::Task<ApiResult<QJsonObject>> getKaraokeState(QString songId, QString sourcePackage);
+    QCoro::Task<ApiResult<QJsonObject>> setKaraokeMode(QString mode, QString songId, QString sourcePackage);
+    QCoro::Task<ApiResult<QJsonObject>> setKaraokeGuideVocalVolume(double volume, QString songId,
+                                                                   QString sourcePackage);
 
 private:
     ApiService& m_api;

@@ -140,6 +140,7 @@ QCoro::Task<ApiResult<LocalLibraryBatchResponse>> LibraryActionsApi::submitLocal
     } else {
         const QString reason =
             answer.error.isTransport() ? libraryReasonForStatus(answer.error.status, false) : QString();
+        // Not sendFenced(): this failure wins over a device change, so staleness is checked after it.
         if (reason.isEmpty()) co_return Result::failure(answer.error);
         body = QJsonObject{{QStringLiteral("code"), 0},
                            {QStringLiteral("reason"), reason},
@@ -187,6 +188,7 @@ QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> LibraryActionsApi::localLibrar
     const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return Result::failure(libraryCancelledError());
     const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
+    // Not sendFenced(): a non-transport failure wins over a device change, so staleness is checked after it.
     if (!answer.ok() && !answer.error.isTransport()) co_return Result::failure(answer.error);
     if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
     const auto unreadableTask = [](const QString& error) {
@@ -259,6 +261,7 @@ QCoro::Task<ApiResult<LocalAlbumActionResult>> LibraryActionsApi::localAlbumRequ
     const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return Result::failure(libraryCancelledError());
     const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
+    // Not sendFenced(): a non-transport failure wins over a device change, so staleness is checked after it.
     if (!answer.ok() && !answer.error.isTransport()) co_return Result::failure(answer.error);
     if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
     if (answer.ok()) {

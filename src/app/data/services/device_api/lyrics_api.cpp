@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/lyrics_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_family_results.h"
 #include "core/json/ordered_json.h"
 #include <QRegularExpression>
 #include "core/log/log_categories.h"
@@ -79,33 +80,35 @@ void LyricsApi::normalizeFetchOriginSourceFields(QJsonObject& reply) {
     reply.insert(QStringLiteral("originSource"), origin.isEmpty() ? fetchValue : origin);
 }
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::getLyricsV2(LyricQuery query) {
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::getLyricsV2(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceLyricsTag + QStringLiteral("getLyricsV2 缺少必要参数（需要 musicPath、title 或 songId）");
-        co_return std::nullopt;
+        const QString missing = QStringLiteral("getLyricsV2 缺少必要参数（需要 musicPath、title 或 songId）");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceLyricsTag + missing;
+        co_return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Other, missing));
     }
-    auto reply = co_await m_api.deviceFeatureRequest(QStringLiteral("getLyricsV2"), QByteArrayLiteral("GET"),
-                                               QStringLiteral("/music/getLyrics/v2/json"), lyricParams(query), false,
-                                               35'000);
-    if (reply) normalizeFetchOriginSourceFields(*reply);
+    auto reply = co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getLyricsV2"), QByteArrayLiteral("GET"),
+                                                           QStringLiteral("/music/getLyrics/v2/json"), lyricParams(query), false,
+                                                           35'000);
+    if (reply.ok()) normalizeFetchOriginSourceFields(*reply.value);
     co_return reply;
 }
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::searchLyricsByAi(LyricQuery query) {
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchLyricsByAi(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceLyricsTag + QStringLiteral("searchLyricsByAi 缺少必要参数（需要 musicPath、title 或 songId）");
-        co_return std::nullopt;
+        const QString missing = QStringLiteral("searchLyricsByAi 缺少必要参数（需要 musicPath、title 或 songId）");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceLyricsTag + missing;
+        co_return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Other, missing));
     }
     ApiService::FeatureParams params = lyricParams(query);
     params.append({QStringLiteral("force_web_search"), true});
-    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("searchLyricsByAi"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/searchLyricsByAi/json"), params, true, 60'000);
+    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("searchLyricsByAi"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/searchLyricsByAi/json"), params, true, 60'000);
 }
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::clearCurrentLyricCache(LyricQuery query) {
-    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("clearCurrentLyricCache"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/clearCurrentLyricCache/json"), lyricParams(query),
-                                            true);
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::clearCurrentLyricCache(LyricQuery query) {
+    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearCurrentLyricCache"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/clearCurrentLyricCache/json"), lyricParams(query),
+                                                        true);
 }
 
 namespace {
@@ -120,58 +123,58 @@ LyricsApi::LyricQuery manualLyricQuery(const QString& artist, const QString& mus
 }
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::getManualLyricSearchSeed(QString artist, QString musicPath,
-                                                                             QString title, int trackId) {
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::getManualLyricSearchSeed(QString artist, QString musicPath,
+                                                                        QString title, int trackId) {
     const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
-    co_return co_await m_api.deviceFeatureRequest(
-        QStringLiteral("getManualLyricSearchSeed"), QByteArrayLiteral("GET"), QStringLiteral("/music/getManualLyricSearchSeed/json"),
+    co_return co_await ApiFamilyResults::featureRequest(
+        m_api, QStringLiteral("getManualLyricSearchSeed"), QByteArrayLiteral("GET"), QStringLiteral("/music/getManualLyricSearchSeed/json"),
         lyricParams(seed), false);
 }
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::searchManualLyricCandidates(QString artist, QString musicPath,
-                                                                                QString title, int trackId) {
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchManualLyricCandidates(QString artist, QString musicPath,
+                                                                           QString title, int trackId) {
     const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
-    co_return co_await m_api.deviceFeatureRequest(
-        QStringLiteral("searchManualLyricCandidates"), QByteArrayLiteral("GET"), QStringLiteral("/music/searchManualLyricCandidates/json"),
+    co_return co_await ApiFamilyResults::featureRequest(
+        m_api, QStringLiteral("searchManualLyricCandidates"), QByteArrayLiteral("GET"), QStringLiteral("/music/searchManualLyricCandidates/json"),
         lyricParams(seed), false);
 }
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::applyManualLyricCandidate(QJsonObject candidate,
-                                                                              QString musicPath, int trackId) {
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::applyManualLyricCandidate(QJsonObject candidate,
+                                                                         QString musicPath, int trackId) {
     if (!musicPath.isEmpty() && !candidate.contains(QStringLiteral("music_path")))
         candidate.insert(QStringLiteral("music_path"), withLyricTrackSuffix(musicPath, trackId));
     completeManualBody(candidate, trackId);
-    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("applyManualLyricCandidate"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/applyManualLyricCandidate/json"),
-                                            paramsOf(candidate), true);
+    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("applyManualLyricCandidate"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/applyManualLyricCandidate/json"),
+                                                        paramsOf(candidate), true);
 }
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::searchManualLyricsByAi(QJsonObject request, int trackId) {
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchManualLyricsByAi(QJsonObject request, int trackId) {
     completeManualBody(request, trackId);
-    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("searchManualLyricsByAi"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/searchManualLyricsByAi/json"), paramsOf(request),
-                                            true, 60'000);
+    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("searchManualLyricsByAi"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/searchManualLyricsByAi/json"), paramsOf(request),
+                                                        true, 60'000);
 }
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::getLyricSettings() {
-    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("getLyricSettings"), QByteArrayLiteral("GET"),
-                                            QStringLiteral("/music/getLyricSettings/json"), {}, false);
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::getLyricSettings() {
+    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getLyricSettings"), QByteArrayLiteral("GET"),
+                                                        QStringLiteral("/music/getLyricSettings/json"), {}, false);
 }
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::updateLyricSettings(bool localEnabled, bool networkEnabled,
-                                                                        bool aiEnabled, bool aiDisableAutoScroll) {
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::updateLyricSettings(bool localEnabled, bool networkEnabled,
+                                                                   bool aiEnabled, bool aiDisableAutoScroll) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("local_enabled"), localEnabled});
     params.append({QStringLiteral("network_enabled"), networkEnabled});
     params.append({QStringLiteral("ai_enabled"), aiEnabled});
     params.append({QStringLiteral("ai_disable_auto_scroll"), aiDisableAutoScroll});
-    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/updateLyricSettings/json"),
-                                            params,
-                                            true);
+    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/updateLyricSettings/json"),
+                                                        params,
+                                                        true);
 }
 
-QCoro::Task<std::optional<QJsonObject>> LyricsApi::clearAllLyricCache() {
-    co_return co_await m_api.deviceFeatureRequest(QStringLiteral("clearAllLyricCache"), QByteArrayLiteral("POST"),
-                                            QStringLiteral("/music/clearAllLyricCache/json"), {}, true);
+QCoro::Task<ApiResult<QJsonObject>> LyricsApi::clearAllLyricCache() {
+    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearAllLyricCache"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/clearAllLyricCache/json"), {}, true);
 }

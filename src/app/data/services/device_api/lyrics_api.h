@@ -27,20 +27,20 @@ public:
     };
     static QString withLyricTrackSuffix(const QString& path, int trackId);
     static void normalizeFetchOriginSourceFields(QJsonObject& reply);
-    QCoro::Task<std::optional<QJsonObject>> getLyricsV2(LyricQuery query);
-    QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricQuery query);
-    QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricQuery query);
-    QCoro::Task<std::optional<QJsonObject>> getManualLyricSearchSeed(QString artist, QString musicPath, QString title,
-                                                                     int trackId = 0);
-    QCoro::Task<std::optional<QJsonObject>> searchManualLyricCandidates(QString artist, QString musicPath,
-                                                                        QString title, int trackId = 0);
-    QCoro::Task<std::optional<QJsonObject>> applyManualLyricCandidate(QJsonObject candidate, QString musicPath,
-                                                                      int trackId = 0);
-    QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject request, int trackId = 0);
-    QCoro::Task<std::optional<QJsonObject>> getLyricSettings();
-    QCoro::Task<std::optional<QJsonObject>> updateLyricSettings(bool localEnabled, bool networkEnabled, bool aiEnabled,
-                                                                bool aiDisableAutoScroll);
-    QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache();
+    QCoro::Task<ApiResult<QJsonObject>> getLyricsV2(LyricQuery query);
+    QCoro::Task<ApiResult<QJsonObject>> searchLyricsByAi(LyricQuery query);
+    QCoro::Task<ApiResult<QJsonObject>> clearCurrentLyricCache(LyricQuery query);
+    QCoro::Task<ApiResult<QJsonObject>> getManualLyricSearchSeed(QString artist, QString musicPath, QString title,
+                                                                 int trackId = 0);
+    QCoro::Task<ApiResult<QJsonObject>> searchManualLyricCandidates(QString artist, QString musicPath,
+                                                                    QString title, int trackId = 0);
+    QCoro::Task<ApiResult<QJsonObject>> applyManualLyricCandidate(QJsonObject candidate, QString musicPath,
+                                                                  int trackId = 0);
+    QCoro::Task<ApiResult<QJsonObject>> searchManualLyricsByAi(QJsonObject request, int trackId = 0);
+    QCoro::Task<ApiResult<QJsonObject>> getLyricSettings();
+    QCoro::Task<ApiResult<QJsonObject>> updateLyricSettings(bool localEnabled, bool networkEnabled, bool aiEnabled,
+                                                            bool aiDisableAutoScroll);
+    QCoro::Task<ApiResult<QJsonObject>> clearAllLyricCache();
 
 private:
     ApiService& m_api;

@@ -3,6 +3,7 @@
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/scan_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_family_results.h"
 #include "core/async/clock.h"
 #include "core/json/ordered_json.h"
 #include "data/models/library/scan_folder_list_response.h"
@@ -32,12 +33,19 @@ QJsonArray localizeList(const QJsonArray& list) {
     return out;
 }
 
-// The record, or its failure value with the failure logged under `failureLine`.
-ScanFolderListResponse readScanFolderList(const QJsonValue& body, const QString& failureLine) {
+using ScanListResult = ApiResult<ScanFolderListResponse>;
+
+// The record, or a format failure logged under `failureLine`.
+ScanListResult readScanFolderList(const QJsonValue& body, const QString& failureLine) {
     QString error;
-    if (std::optional<ScanFolderListResponse> read = ScanFolderListResponse::tryFromJson(body, &error)) return *read;
+    // The record reader answers its default for these shapes; here they are unreadable replies.
+    bool readable = body.isObject() || body.isArray();
+    for (const QJsonValue& entry : body.toArray()) readable = readable && entry.isObject();
+    if (!readable) error = QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body);
+    else if (std::optional<ScanFolderListResponse> read = ScanFolderListResponse::tryFromJson(body, &error))
+        return ScanListResult::success(std::move(*read));
     qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + failureLine + error;
-    return ScanFolderListResponse::defaultValue();
+    return ScanListResult::failure(ApiFamilyResults::formatError(failureLine + error));
 }
 
 QString stripTrailingSlashes(QString path) {
@@ -62,12 +70,13 @@ QJsonValue ScanApi::localizeScanFolderListResponse(const QJsonValue& body) {
     return object;
 }
 
-QCoro::Task<ScanFolderListResponse> ScanApi::getScanFolderList() {
+QCoro::Task<ApiResult<ScanFolderListResponse>> ScanApi::getScanFolderList() {
     const QString failureLine = QStringLiteral("获取扫描文件夹列表失败: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + failureLine + QStringLiteral("无法获取本地局域网IP地址");
-        co_return ScanFolderListResponse::defaultValue();
+        const QString noAddress = QStringLiteral("无法获取本地局域网IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + failureLine + noAddress;
+        co_return ScanListResult::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, noAddress));
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("开始获取扫描文件夹列表，使用IP: ") + *phone;
     ApiRequest request;
@@ -77,7 +86,7 @@ QCoro::Task<ScanFolderListResponse> ScanApi::getScanFolderList() {
     const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + failureLine + ApiService::errorText(body.error);
-        co_return ScanFolderListResponse::defaultValue();
+        co_return ScanListResult::failure(body.error);
     }
     const QJsonValue shown = isChineseMode() ? localizeScanFolderListResponse(*body) : *body;
     qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("获取扫描文件夹列表成功，响应: ") +
@@ -97,7 +106,7 @@ QString scanSyncPath(const ApiService& api, const QString& path) {
 
 }  // namespace
 
-QCoro::Task<ScanFolderListResponse> ScanApi::getScanFolderListV2() {
+QCoro::Task<ApiResult<ScanFolderListResponse>> ScanApi::getScanFolderListV2() {
     const QString failureLine = QStringLiteral("扫描同步快照读取失败: ");
     ApiRequest request;
     request.path = scanSyncPath(m_api, QStringLiteral("/scan/v2/snapshot"));
@@ -106,10 +115,10 @@ QCoro::Task<ScanFolderListResponse> ScanApi::getScanFolderListV2() {
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + failureLine + ApiService::errorText(reply.error);
-        co_return ScanFolderListResponse::defaultValue();
+        co_return ScanListResult::failure(reply.error);
     }
-    const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/snapshot"));
-    if (!object) co_return ScanFolderListResponse::defaultValue();
+    const ApiResult<QJsonObject> object = ApiFamilyResults::objectOf(reply.json(), QStringLiteral("scan/v2/snapshot"));
+    if (!object.ok()) co_return ScanListResult::failure(object.error);
     co_return readScanFolderList(*object, failureLine);
 }
 
@@ -129,11 +138,13 @@ std::optional<QJsonObject> ScanApi::pickScanProgress(const QJsonObject& reply, c
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QJsonObject>> ScanApi::getScanProgress(QString path) {
+QCoro::Task<ApiResult<QJsonObject>> ScanApi::getScanProgress(QString path) {
+    using Result = ApiResult<QJsonObject>;
     const std::optional<QString> ip = m_api.resolveTargetDeviceIp();
     if ((!ip || ip->isEmpty()) && m_api.baseUrl().trimmed().isEmpty()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询无法获取设备IP地址");
-        co_return std::nullopt;
+        const QString noAddress = QStringLiteral("扫描进度查询无法获取设备IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + noAddress;
+        co_return Result::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, noAddress));
     }
     ApiRequest request;
     request.path = scanSyncPath(m_api, QStringLiteral("/scan/progress"));
@@ -142,15 +153,14 @@ QCoro::Task<std::optional<QJsonObject>> ScanApi::getScanProgress(QString path) {
     const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描进度查询失败: ") + ApiService::errorText(body.error);
-        co_return std::nullopt;
+        co_return Result::failure(body.error);
     }
-    const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(*body, QStringLiteral("scan/progress"));
-    if (!object) co_return std::nullopt;
-    std::optional<QJsonObject> progress = pickScanProgress(*object, path);
-    if (!progress)
-        qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描进度响应无可用数据: ") +
-                                  ApiService::compactPreview(ApiCallHelpers::logText(*object));
-    co_return progress;
+    const ApiResult<QJsonObject> object = ApiFamilyResults::objectOf(*body, QStringLiteral("scan/progress"));
+    if (!object.ok()) co_return object;
+    if (std::optional<QJsonObject> progress = pickScanProgress(*object, path)) co_return Result::success(std::move(*progress));
+    const QString unusable = QStringLiteral("扫描进度响应无可用数据: ") + ApiService::compactPreview(ApiCallHelpers::logText(*object));
+    qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + unusable;
+    co_return Result::failure(ApiFamilyResults::formatError(unusable));
 }
 
 
@@ -159,7 +169,7 @@ QString ScanApi::scanSyncClientId() {
     return m_settings.clientId ? m_settings.clientId(fresh) : fresh;
 }
 
-QCoro::Task<ScanFolderListResponse> ScanApi::sendScanSyncV2Command(QString operation, QString path,
+QCoro::Task<ApiResult<ScanFolderListResponse>> ScanApi::sendScanSyncV2Command(QString operation, QString path,
                                                                           std::optional<qint64> expectedGeneration,
                                                                           QString clientCommandId) {
     if (clientCommandId.isEmpty()) clientCommandId = m_api.newScanCommandId();
@@ -181,10 +191,10 @@ QCoro::Task<ScanFolderListResponse> ScanApi::sendScanSyncV2Command(QString opera
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令失败: ") + ApiService::errorText(reply.error);
-        co_return ScanFolderListResponse::defaultValue();
+        co_return ScanListResult::failure(reply.error);
     }
-    const std::optional<QJsonObject> object = ApiService::normalizeMapResponse(reply.json(), QStringLiteral("scan/v2/command"));
-    if (!object) co_return ScanFolderListResponse::defaultValue();
+    const ApiResult<QJsonObject> object = ApiFamilyResults::objectOf(reply.json(), QStringLiteral("scan/v2/command"));
+    if (!object.ok()) co_return ScanListResult::failure(object.error);
     qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + QStringLiteral("扫描同步命令响应: operation=") + operation +
                               QStringLiteral(", clientCommandId=") + clientCommandId +
                               QStringLiteral(", httpStatus=%1").arg(reply.status) + QStringLiteral(", code=") +

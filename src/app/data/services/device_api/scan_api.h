@@ -18,17 +18,17 @@ public:
 
     bool isChineseMode() const;
     static QJsonValue localizeScanFolderListResponse(const QJsonValue& body);
-    // Scan folders. Failures answer ScanFolderListResponse::defaultValue();
-    // the progress read answers the folder's raw progress object, or none.
-    QCoro::Task<struct ScanFolderListResponse> getScanFolderList();
-    QCoro::Task<struct ScanFolderListResponse> getScanFolderListV2();
+    // Scan folders. A device's own failure answer is a record; the progress
+    // read answers the folder's raw progress object.
+    QCoro::Task<ApiResult<ScanFolderListResponse>> getScanFolderList();
+    QCoro::Task<ApiResult<ScanFolderListResponse>> getScanFolderListV2();
     static std::optional<QJsonObject> pickScanProgress(const QJsonObject& reply, const QString& path);
-    QCoro::Task<std::optional<QJsonObject>> getScanProgress(QString path);
+    QCoro::Task<ApiResult<QJsonObject>> getScanProgress(QString path);
     QString scanSyncClientId();
     // "ADD", "RESCAN" or "DELETE"; the device's snapshot after the command.
-    QCoro::Task<struct ScanFolderListResponse> sendScanSyncV2Command(QString operation, QString path,
-                                                                     std::optional<qint64> expectedGeneration = {},
-                                                                     QString clientCommandId = {});
+    QCoro::Task<ApiResult<ScanFolderListResponse>> sendScanSyncV2Command(QString operation, QString path,
+                                                                         std::optional<qint64> expectedGeneration = {},
+                                                                         QString clientCommandId = {});
 
 private:
     ApiService& m_api;

@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/storage_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_family_results.h"
 #include "data/models/playback/current_cd_play_response.h"
 #include "data/models/playback/current_cd_tracks_response.h"
 #include "data/models/library/file_favorite_browse_response.h"
@@ -31,7 +32,14 @@ QCoro::Task<ApiResult<QJsonValue>> fetch(ApiService& api, ApiRequest request) {
 // The failure line of a catching method: error texts never carry a query (server passwords).
 QString failureText(const ApiError& error) { return ApiService::withoutUrlQueries(ApiService::errorText(error)); }
 
-QString whatOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+// The failure as a caller shows it: its kind, with the readable text of the line above.
+ApiError shownFailure(const ApiError& error) {
+    ApiError shown = error;
+    shown.message = failureText(error);
+    return shown;
+}
+
+ApiError storageNoLocalIp() { return ApiError::make(ApiError::Kind::EndpointUnavailable, kNoLocalIp); }
 
 ApiError veLinkCode(const QString& code) { return ApiError::make(ApiError::Kind::Other, code); }
 
@@ -41,11 +49,12 @@ StorageApi::StorageApi(ApiService& api) : m_api(api) {}
 
 
 
-QCoro::Task<ServerListResponse> StorageApi::getServerList() {
+QCoro::Task<ApiResult<ServerListResponse>> StorageApi::getServerList() {
+    using Result = ApiResult<ServerListResponse>;
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + kNoLocalIp;
-        co_return ServerListResponse::defaultValue();
+        co_return Result::failure(storageNoLocalIp());
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("开始获取服务器列表，使用IP: ") + *phone;
     ApiRequest request;
@@ -54,16 +63,16 @@ QCoro::Task<ServerListResponse> StorageApi::getServerList() {
     const ApiResult<QJsonValue> body = co_await fetch(m_api, request);
     if (!body.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + failureText(body.error);
-        co_return ServerListResponse::defaultValue();
+        co_return Result::failure(shownFailure(body.error));
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表成功，响应: ") + ApiService::compactPreview(ApiCallHelpers::logText(*body));
     QString unreadable;
     std::optional<ServerListResponse> servers = ServerListResponse::tryFromJson(*body, &unreadable);
     if (!servers) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取服务器列表失败: ") + unreadable;
-        co_return ServerListResponse::defaultValue();
+        co_return Result::failure(ApiFamilyResults::formatError(unreadable));
     }
-    co_return std::move(*servers);
+    co_return Result::success(std::move(*servers));
 }
 
 namespace {
@@ -76,30 +85,35 @@ QString withoutPassword(QString text, const QString& password) {
     return text;
 }
 
-QCoro::Task<ServerOperationResponse> serverOperation(ApiService& api, ApiRequest request, QString password,
-                                                     QString successLine, QString failureLine) {
+QCoro::Task<ApiResult<ServerOperationResponse>> serverOperation(ApiService& api, ApiRequest request, QString password,
+                                                                QString successLine, QString failureLine) {
+    using Result = ApiResult<ServerOperationResponse>;
     const ApiResult<QJsonValue> body = co_await fetch(api, request);
     if (!body.ok()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + withoutPassword(failureText(body.error), password);
-        co_return ServerOperationResponse::defaultValue();
+        ApiError shown = shownFailure(body.error);
+        shown.message = withoutPassword(shown.message, password);
+        shown.body.clear();  // a device may echo the password
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + shown.message;
+        co_return Result::failure(shown);
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + successLine +
                               withoutPassword(ApiService::compactPreview(ApiCallHelpers::logText(*body)), password);
     if (!body->isObject()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
-        co_return ServerOperationResponse::defaultValue();
+        const QString unreadable = QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
+        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + unreadable;
+        co_return Result::failure(ApiFamilyResults::formatError(unreadable));
     }
-    co_return ServerOperationResponse::fromJson(body->toObject());
+    co_return Result::success(ServerOperationResponse::fromJson(body->toObject()));
 }
 
 }  // namespace
 
-QCoro::Task<ServerOperationResponse> StorageApi::loginServerFolder(QString serverIp, bool anonymous, QString password,
-                                                                   QString userName) {
+QCoro::Task<ApiResult<ServerOperationResponse>> StorageApi::loginServerFolder(QString serverIp, bool anonymous,
+                                                                              QString password, QString userName) {
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("登录服务器失败: ") + kNoLocalIp;
-        co_return ServerOperationResponse::defaultValue();
+        co_return ApiResult<ServerOperationResponse>::failure(storageNoLocalIp());
     }
     // The password travels in the query, as the device requires; it is never logged.
     qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("开始登录服务器: ") + serverIp + QStringLiteral(", 用户名: ") + userName +
@@ -116,7 +130,7 @@ QCoro::Task<ServerOperationResponse> StorageApi::loginServerFolder(QString serve
                                        QStringLiteral("登录服务器失败: "));
 }
 
-QCoro::Task<ServerOperationResponse> StorageApi::addServerFolder(QString serverIp, bool anonymous,
+QCoro::Task<ApiResult<ServerOperationResponse>> StorageApi::addServerFolder(QString serverIp, bool anonymous,
                                                                  std::optional<QString> password, QString userName) {
     ApiRequest request;
     request.method = "POST";
@@ -130,40 +144,39 @@ QCoro::Task<ServerOperationResponse> StorageApi::addServerFolder(QString serverI
                                        QStringLiteral("添加服务器文件夹失败: "));
 }
 
-QCoro::Task<FileFavoritesResponse> StorageApi::getFileFavorites() {
+QCoro::Task<ApiResult<FileFavoritesResponse>> StorageApi::getFileFavorites() {
+    using Result = ApiResult<FileFavoritesResponse>;
     const QString failureLine = QStringLiteral("获取文件收藏列表失败: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
-        co_return FileFavoritesResponse::error();
+        co_return Result::failure(storageNoLocalIp());
     }
     ApiRequest request;
     request.path = QStringLiteral("/server/favorites");
     request.query.set(QStringLiteral("ip"), *phone);
     const ApiResult<QJsonValue> body = co_await fetch(m_api, request);
-    try {
-        if (!body.ok()) throw std::runtime_error(failureText(body.error).toStdString());
-        if (!body->isObject()) throw std::runtime_error("收藏列表响应格式错误");
-        QString unreadable;
-        std::optional<FileFavoritesResponse> favorites = FileFavoritesResponse::tryFromJson(body->toObject(), &unreadable);
-        if (!favorites) {
-            qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + unreadable;
-            co_return FileFavoritesResponse::error();
-        }
-        co_return std::move(*favorites);
-    } catch (const std::exception& e) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
-        co_return FileFavoritesResponse::error();
+    ApiError failure;
+    if (!body.ok()) failure = shownFailure(body.error);
+    else if (!body->isObject()) failure = ApiFamilyResults::formatError(QStringLiteral("收藏列表响应格式错误"));
+    QString unreadable;
+    if (!failure.isError()) {
+        if (std::optional<FileFavoritesResponse> favorites = FileFavoritesResponse::tryFromJson(body->toObject(), &unreadable))
+            co_return Result::success(std::move(*favorites));
+        failure = ApiFamilyResults::formatError(unreadable);
     }
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + failure.message;
+    co_return Result::failure(failure);
 }
 
-QCoro::Task<FileFavoriteBrowseResponse> StorageApi::browseFileFavorite(QString favoriteId, QString nodeRef,
-                                                                       QString cursor) {
+QCoro::Task<ApiResult<FileFavoriteBrowseResponse>> StorageApi::browseFileFavorite(QString favoriteId, QString nodeRef,
+                                                                                   QString cursor) {
+    using Result = ApiResult<FileFavoriteBrowseResponse>;
     const QString failureLine = QStringLiteral("浏览文件收藏失败: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
-        co_return FileFavoriteBrowseResponse::error();
+        co_return Result::failure(storageNoLocalIp());
     }
     OrderedJson params;
     params.set(QStringLiteral("ip"), *phone)
@@ -179,28 +192,26 @@ QCoro::Task<FileFavoriteBrowseResponse> StorageApi::browseFileFavorite(QString f
     request.body = params.toJson();
     request.receiveTimeoutMs = 22'000;
     const ApiResult<QJsonValue> body = co_await fetch(m_api, request);
-    try {
-        if (!body.ok()) throw std::runtime_error(failureText(body.error).toStdString());
-        if (!body->isObject()) throw std::runtime_error("收藏目录响应格式错误");
-        QString unreadable;
-        std::optional<FileFavoriteBrowseResponse> page = FileFavoriteBrowseResponse::tryFromJson(body->toObject(), &unreadable);
-        if (!page) {
-            qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + unreadable;
-            co_return FileFavoriteBrowseResponse::error();
-        }
-        co_return std::move(*page);
-    } catch (const std::exception& e) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
-        co_return FileFavoriteBrowseResponse::error();
+    ApiError failure;
+    if (!body.ok()) failure = shownFailure(body.error);
+    else if (!body->isObject()) failure = ApiFamilyResults::formatError(QStringLiteral("收藏目录响应格式错误"));
+    QString unreadable;
+    if (!failure.isError()) {
+        if (std::optional<FileFavoriteBrowseResponse> page = FileFavoriteBrowseResponse::tryFromJson(body->toObject(), &unreadable))
+            co_return Result::success(std::move(*page));
+        failure = ApiFamilyResults::formatError(unreadable);
     }
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + failure.message;
+    co_return Result::failure(failure);
 }
 
-QCoro::Task<FileFavoritePlayResponse> StorageApi::playFileFavorite(QString favoriteId, QString nodeRef) {
+QCoro::Task<ApiResult<FileFavoritePlayResponse>> StorageApi::playFileFavorite(QString favoriteId, QString nodeRef) {
+    using Result = ApiResult<FileFavoritePlayResponse>;
     const QString failureLine = QStringLiteral("播放文件收藏失败: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + kNoLocalIp;
-        co_return FileFavoritePlayResponse::error();
+        co_return Result::failure(storageNoLocalIp());
     }
     OrderedJson body;
     body.set(QStringLiteral("protocolVersion"), 1)
@@ -214,17 +225,14 @@ QCoro::Task<FileFavoritePlayResponse> StorageApi::playFileFavorite(QString favor
     request.body = body.toJson();
     request.receiveTimeoutMs = 35'000;
     const ApiResult<QJsonValue> reply = co_await fetch(m_api, request);
-    try {
-        if (!reply.ok()) throw std::runtime_error(failureText(reply.error).toStdString());
-        if (!reply->isObject()) throw std::runtime_error("收藏播放响应格式错误");
-        co_return FileFavoritePlayResponse::fromJson(reply->toObject());
-    } catch (const std::exception& e) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + whatOf(e);
-        co_return FileFavoritePlayResponse::error();
-    }
+    if (reply.ok() && reply->isObject()) co_return Result::success(FileFavoritePlayResponse::fromJson(reply->toObject()));
+    const ApiError failure = reply.ok() ? ApiFamilyResults::formatError(QStringLiteral("收藏播放响应格式错误"))
+                                        : shownFailure(reply.error);
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + failureLine + failure.message;
+    co_return Result::failure(failure);
 }
 
-QCoro::Task<bool> StorageApi::playWebDavMusic(QString filePath, QStringList filePaths, QString songName) {
+QCoro::Task<ApiDone> StorageApi::playWebDavMusic(QString filePath, QStringList filePaths, QString songName) {
     qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐 - filePath: ") + filePath +
                               QStringLiteral(", filePaths数量: %1, songName: ").arg(filePaths.size()) + songName;
     OrderedJson body;
@@ -239,15 +247,20 @@ QCoro::Task<bool> StorageApi::playWebDavMusic(QString filePath, QStringList file
     const ApiResult<QJsonValue> reply = co_await fetch(m_api, request);
     if (!reply.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐失败: ") + failureText(reply.error);
-        co_return false;
+        co_return ApiDone::failure(shownFailure(reply.error));
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("播放 WebDAV 音乐响应: ") + ApiService::compactPreview(ApiCallHelpers::logText(*reply));
     const QJsonObject object = reply->toObject();
     const QJsonValue code = object.value(QStringLiteral("code"));
     const QJsonValue data = object.value(QStringLiteral("data"));
-    const bool ok = reply->isObject() && code.isDouble() && code.toDouble() == 1 && data.isBool() && data.toBool();
-    if (ok) qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("WebDAV 音乐播放成功");
-    co_return ok;
+    if (!reply->isObject())
+        co_return ApiDone::failure(ApiFamilyResults::formatError(QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*reply)));
+    // Played only on code 1 with data true; any other answer is the device declining.
+    if (!(code.isDouble() && code.toDouble() == 1 && data.isBool() && data.toBool()))
+        co_return ApiDone::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("播放 WebDAV 音乐失败: ") +
+                                                                             ApiCallHelpers::logText(object.value(QStringLiteral("message")))));
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("WebDAV 音乐播放成功");
+    co_return ApiFamilyResults::done();
 }
 
 namespace {
@@ -262,6 +275,12 @@ std::optional<QJsonObject> veLinkEnvelope(const QJsonValue& body) {
     return o;
 }
 
+// Without this computer's address: no device's own failure first, else "DISCONNECTED".
+ApiError veLinkNoAddress(const ApiService& api, const QString& route) {
+    const ApiResult<ApiService::DeviceEndpointSnapshot> snapshot = api.captureDeviceEndpoint(route);
+    return snapshot.ok() ? veLinkCode(QStringLiteral("DISCONNECTED")) : snapshot.error;
+}
+
 QString errorCodeOf(const QJsonObject& o, const QString& fallback) {
     const QString code = o.value(QStringLiteral("errorCode")).toString();
     return code.isEmpty() ? fallback : code;
@@ -271,23 +290,16 @@ QString errorCodeOf(const QJsonObject& o, const QString& fallback) {
 
 QCoro::Task<ApiResult<QJsonObject>> StorageApi::getVeLinkData(QString action, StrictUrlQuery parameters) {
     using Result = ApiResult<QJsonObject>;
-    const ApiResult<ApiService::DeviceEndpointSnapshot> snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/server/velink/") + action);
-    if (!snapshot.ok()) co_return Result::failure(snapshot.error);
-    const std::optional<QString> phone = m_api.localIp();
-    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
-    if (!phone) co_return Result::failure(veLinkCode(QStringLiteral("DISCONNECTED")));
-
     ApiRequest request;
-    request.path = snapshot->uri.toString();
-    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
+    request.path = QStringLiteral("/server/velink/") + action;
+    const std::optional<QString> phone = m_api.localIp();
+    if (!phone) co_return Result::failure(veLinkNoAddress(m_api, request.path));
     request.query.set(QStringLiteral("ip"), *phone);
     for (const auto& [key, value] : parameters.items()) request.query.set(key, value);
     request.receiveTimeoutMs = 35'000;
-    QPointer<ApiService> self(&m_api);
-    const ApiReply reply = co_await m_api.send(request);
-    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
-    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
-    const ApiResult<QJsonValue> body = m_api.handleResponse(request, reply);
+    const ApiResult<ApiReply> fenced = co_await m_api.sendFenced(request);
+    if (!fenced.ok()) co_return Result::failure(fenced.error);
+    const ApiResult<QJsonValue> body = m_api.handleResponse(request, *fenced);
     if (!body.ok())
         co_return Result::failure(veLinkCode(body.error.status == 404 ? QStringLiteral("VELINK_UPDATE_REQUIRED")
                                                                       : QStringLiteral("BACKEND_UNAVAILABLE")));
@@ -298,15 +310,13 @@ QCoro::Task<ApiResult<QJsonObject>> StorageApi::getVeLinkData(QString action, St
     co_return Result::success(*object);
 }
 
-QCoro::Task<ApiError> StorageApi::playVeLinkMusic(QString path, QString storageId) {
-    const ApiResult<ApiService::DeviceEndpointSnapshot> snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/server/velink/play"));
-    if (!snapshot.ok()) co_return snapshot.error;
+QCoro::Task<ApiDone> StorageApi::playVeLinkMusic(QString path, QString storageId) {
     const QString requestId = QStringLiteral("velink_%1_%2")
                                   .arg(m_api.nowMicros())
                                   .arg(ApiCallHelpers::secureRandomBelow(2147483647ULL));
+    const QString route = QStringLiteral("/server/velink/play");
     const std::optional<QString> phone = m_api.localIp();
-    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return stale;
-    if (!phone) co_return veLinkCode(QStringLiteral("DISCONNECTED"));
+    if (!phone) co_return ApiDone::failure(veLinkNoAddress(m_api, route));
 
     OrderedJson body;
     body.set(QStringLiteral("protocolVersion"), 1)
@@ -315,54 +325,45 @@ QCoro::Task<ApiError> StorageApi::playVeLinkMusic(QString path, QString storageI
         .set(QStringLiteral("path"), path);
     ApiRequest request;
     request.method = "POST";
-    request.path = snapshot->uri.toString();
-    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
+    request.path = route;
     request.query.set(QStringLiteral("ip"), *phone);
     request.body = body.toJson();
     request.contentType = "application/json; charset=UTF-8";
     request.headers = {{"X-VSN-Request-Id", requestId.toUtf8()}};
     request.receiveTimeoutMs = 70'000;
-    QPointer<ApiService> self(&m_api);
-    const ApiReply reply = co_await m_api.send(request);
-    if (!self) co_return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消"));
-    if (ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return stale;
-    const ApiResult<QJsonValue> answer = m_api.handleResponse(request, reply);
+    const ApiResult<ApiReply> fenced = co_await m_api.sendFenced(request);
+    if (!fenced.ok()) co_return ApiDone::failure(fenced.error);
+    const ApiResult<QJsonValue> answer = m_api.handleResponse(request, *fenced);
     if (!answer.ok()) {
         const ApiError& e = answer.error;
-        if (e.status == 404 || e.status == 405) co_return veLinkCode(QStringLiteral("VELINK_UPDATE_REQUIRED"));
-        if (e.kind == ApiError::Kind::ReceiveTimeout) co_return veLinkCode(QStringLiteral("PLAY_TIMEOUT"));
-        co_return veLinkCode(QStringLiteral("BACKEND_UNAVAILABLE"));
+        if (e.status == 404 || e.status == 405) co_return ApiDone::failure(veLinkCode(QStringLiteral("VELINK_UPDATE_REQUIRED")));
+        if (e.kind == ApiError::Kind::ReceiveTimeout) co_return ApiDone::failure(veLinkCode(QStringLiteral("PLAY_TIMEOUT")));
+        co_return ApiDone::failure(veLinkCode(QStringLiteral("BACKEND_UNAVAILABLE")));
     }
     const std::optional<QJsonObject> object = veLinkEnvelope(*answer);
-    if (!object) co_return veLinkCode(QStringLiteral("VELINK_UPDATE_REQUIRED"));
+    if (!object) co_return ApiDone::failure(veLinkCode(QStringLiteral("VELINK_UPDATE_REQUIRED")));
     if (!object->value(QStringLiteral("success")).toBool())
-        co_return veLinkCode(errorCodeOf(*object, QStringLiteral("PLAY_FAILED")));
+        co_return ApiDone::failure(veLinkCode(errorCodeOf(*object, QStringLiteral("PLAY_FAILED"))));
     if (object->value(QStringLiteral("requestId")).toString() != requestId ||
         object->value(QStringLiteral("status")).toString() != u"submitted")
-        co_return veLinkCode(QStringLiteral("INVALID_RESPONSE"));
-    co_return ApiError{};
+        co_return ApiDone::failure(veLinkCode(QStringLiteral("INVALID_RESPONSE")));
+    co_return ApiFamilyResults::done();
 }
 
-QCoro::Task<CurrentCdTracksResponse> StorageApi::getCurrentCdTracks() {
+QCoro::Task<ApiResult<CurrentCdTracksResponse>> StorageApi::getCurrentCdTracks() {
     ApiRequest request;
     request.path = QStringLiteral("/music/cd/current-tracks");
     request.receiveTimeoutMs = 8'000;
     const ApiResult<QJsonValue> body = co_await fetch(m_api, request);
-    QString error;
-    if (!body.ok()) error = failureText(body.error);
-    else if (!body->isObject()) error = QStringLiteral("当前CD音轨响应格式错误");
-    if (error.isEmpty()) {
-        try {
-            co_return CurrentCdTracksResponse::fromJson(body->toObject());
-        } catch (const std::exception& e) {
-            error = whatOf(e);
-        }
-    }
-    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取当前CD音轨失败: ") + error;
-    co_return CurrentCdTracksResponse::error(error);
+    if (body.ok() && body->isObject())
+        co_return ApiResult<CurrentCdTracksResponse>::success(CurrentCdTracksResponse::fromJson(body->toObject()));
+    const ApiError failure = body.ok() ? ApiFamilyResults::formatError(QStringLiteral("当前CD音轨响应格式错误"))
+                                       : shownFailure(body.error);
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("获取当前CD音轨失败: ") + failure.message;
+    co_return ApiResult<CurrentCdTracksResponse>::failure(failure);
 }
 
-QCoro::Task<CurrentCdPlayResponse> StorageApi::playCurrentCdTrack(QString discId, int trackNumber) {
+QCoro::Task<ApiResult<CurrentCdPlayResponse>> StorageApi::playCurrentCdTrack(QString discId, int trackNumber) {
     OrderedJson body;
     body.set(QStringLiteral("discId"), discId).set(QStringLiteral("trackNumber"), trackNumber);
     ApiRequest request;
@@ -373,16 +374,10 @@ QCoro::Task<CurrentCdPlayResponse> StorageApi::playCurrentCdTrack(QString discId
     request.sendTimeoutMs = 5'000;
     request.receiveTimeoutMs = 8'000;
     const ApiResult<QJsonValue> reply = co_await fetch(m_api, request);
-    QString error;
-    if (!reply.ok()) error = failureText(reply.error);
-    else if (!reply->isObject()) error = QStringLiteral("当前CD播放响应格式错误");
-    if (error.isEmpty()) {
-        try {
-            co_return CurrentCdPlayResponse::fromJson(reply->toObject());
-        } catch (const std::exception& e) {
-            error = whatOf(e);
-        }
-    }
-    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("播放当前CD音轨失败: ") + error;
-    co_return CurrentCdPlayResponse::error(error);
+    if (reply.ok() && reply->isObject())
+        co_return ApiResult<CurrentCdPlayResponse>::success(CurrentCdPlayResponse::fromJson(reply->toObject()));
+    const ApiError failure = reply.ok() ? ApiFamilyResults::formatError(QStringLiteral("当前CD播放响应格式错误"))
+                                        : shownFailure(reply.error);
+    qCDebug(lcDeviceApi).noquote() << kApiServiceStorageTag + QStringLiteral("播放当前CD音轨失败: ") + failure.message;
+    co_return ApiResult<CurrentCdPlayResponse>::failure(failure);
 }

@@ -1,5 +1,12 @@
 #pragma once
-#include "data/services/device_api/api_result.h"
+#include "data/services/device_api/api_family_results.h"
+#include "data/models/library/file_favorite_browse_response.h"
+#include "data/models/library/file_favorite_play_response.h"
+#include "data/models/library/file_favorites_response.h"
+#include "data/models/playback/current_cd_play_response.h"
+#include "data/models/playback/current_cd_tracks_response.h"
+#include "data/models/storage/server_list_response.h"
+#include "data/models/storage/server_operation_response.h"
 #include "core/net/strict_url_query.h"
 #include "app_export.h"
 #include <QCoroTask>
@@ -15,22 +22,25 @@ class APP_EXPORT StorageApi {
 public:
     explicit StorageApi(ApiService& api);
 
-    // Servers, file favourites, WebDAV, storage links, CD.
-    QCoro::Task<struct ServerListResponse> getServerList();
-    QCoro::Task<struct ServerOperationResponse> loginServerFolder(QString serverIp, bool anonymous, QString password,
-                                                                  QString userName);
-    QCoro::Task<struct ServerOperationResponse> addServerFolder(QString serverIp, bool anonymous,
-                                                                std::optional<QString> password, QString userName);
-    QCoro::Task<struct FileFavoritesResponse> getFileFavorites();
-    QCoro::Task<struct FileFavoriteBrowseResponse> browseFileFavorite(QString favoriteId, QString nodeRef = {},
-                                                                      QString cursor = {});
-    QCoro::Task<struct FileFavoritePlayResponse> playFileFavorite(QString favoriteId, QString nodeRef);
-    QCoro::Task<bool> playWebDavMusic(QString filePath, QStringList filePaths, QString songName);
+    // Servers, file favourites, WebDAV, storage links, CD. Transport and
+    // format failures fail with texts free of URL queries; a device's own
+    // refusal is a record.
+    QCoro::Task<ApiResult<ServerListResponse>> getServerList();
+    QCoro::Task<ApiResult<ServerOperationResponse>> loginServerFolder(QString serverIp, bool anonymous, QString password,
+                                                                      QString userName);
+    QCoro::Task<ApiResult<ServerOperationResponse>> addServerFolder(QString serverIp, bool anonymous,
+                                                                    std::optional<QString> password, QString userName);
+    QCoro::Task<ApiResult<FileFavoritesResponse>> getFileFavorites();
+    QCoro::Task<ApiResult<FileFavoriteBrowseResponse>> browseFileFavorite(QString favoriteId, QString nodeRef = {},
+                                                                          QString cursor = {});
+    QCoro::Task<ApiResult<FileFavoritePlayResponse>> playFileFavorite(QString favoriteId, QString nodeRef);
+    // Succeeds only when the device answers code 1 with data true.
+    QCoro::Task<ApiDone> playWebDavMusic(QString filePath, QStringList filePaths, QString songName);
     // Storage-link failures: kind Other with the error code as message, or the fence's kinds.
     QCoro::Task<ApiResult<QJsonObject>> getVeLinkData(QString action, StrictUrlQuery parameters = {});
-    QCoro::Task<ApiError> playVeLinkMusic(QString path, QString storageId);
-    QCoro::Task<struct CurrentCdTracksResponse> getCurrentCdTracks();
-    QCoro::Task<struct CurrentCdPlayResponse> playCurrentCdTrack(QString discId, int trackNumber);
+    QCoro::Task<ApiDone> playVeLinkMusic(QString path, QString storageId);
+    QCoro::Task<ApiResult<CurrentCdTracksResponse>> getCurrentCdTracks();
+    QCoro::Task<ApiResult<CurrentCdPlayResponse>> playCurrentCdTrack(QString discId, int trackNumber);
 
 private:
     ApiService& m_api;

@@ -1,4 +1,5 @@
 #include "data/services/media_sync/cover_sync_service.h"
+#include "data/models/library/cover_response.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/covers_api.h"
 #include "core/media/media_image_file.h"
@@ -86,8 +87,10 @@ QCoro::Task<> CoverSyncService::processBatch(int from, int to) {
     QList<QPair<QString, QString>> entries;
     for (const MusicModel& song : batch) entries.append({coverRequestTitle(song), song.coverArt.value_or(QString())});
     QPointer<CoverSyncService> self(this);
-    const QJsonObject reply = co_await m_deps.covers->getMusicCoversAlternative(entries);
+    const ApiResult<QJsonObject> answer = co_await m_deps.covers->getMusicCoversAlternative(entries);
     if (!self) co_return;
+    // A failed request reads as the device's own failure answer, so it is logged the same way.
+    const QJsonObject reply = answer.ok() ? *answer : CoverResponse::defaultValue().toJson();
     const QJsonArray items = reply.value(QStringLiteral("data")).toArray();
     if (reply.value(QStringLiteral("code")).toInteger() == 1 && !items.isEmpty()) saveCoverImages(items);
     if (!sameDeviceAsRunStart()) co_return;  // answers of another device are not written

@@ -1,4 +1,5 @@
 #include "data/services/media_sync/singer_photo_sync_service.h"
+#include "data/models/library/singer_photo_response.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/covers_api.h"
 #include "data/database/database_helper.h"
@@ -93,13 +94,15 @@ QCoro::Task<> SingerPhotoSyncService::processBatch(int from, int to) {
     for (const ArtistEntry& entry : batch)
         entries.append({entry.artist, entry.photoPath.isEmpty() ? entry.artist : entry.photoPath});
     QPointer<SingerPhotoSyncService> self(this);
-    const ApiResult<QJsonObject> reply = co_await m_deps.covers->getSingerPhotos(entries);
-    if (!self || !sameDeviceAsRunStart() || !reply.ok()) co_return;
-    if (reply->value(QStringLiteral("code")).toInteger() != 1) {
-        singerSyncLog(QStringLiteral("获取歌手头像失败: ") + reply->value(QStringLiteral("message")).toString());
+    const ApiResult<QJsonObject> answer = co_await m_deps.covers->getSingerPhotos(entries);
+    if (!self || !sameDeviceAsRunStart() || answer.error.kind == ApiError::Kind::Cancelled) co_return;
+    // A failed request reads as the device's own failure answer, so it is logged the same way.
+    const QJsonObject reply = answer.ok() ? *answer : SingerPhotoResponse::defaultValue().toJson();
+    if (reply.value(QStringLiteral("code")).toInteger() != 1) {
+        singerSyncLog(QStringLiteral("获取歌手头像失败: ") + reply.value(QStringLiteral("message")).toString());
         co_return;
     }
-    const QJsonArray photos = reply->value(QStringLiteral("data")).toArray();
+    const QJsonArray photos = reply.value(QStringLiteral("data")).toArray();
     if (!folder()) {
         singerSyncLog(QStringLiteral("歌手头像目录路径未初始化"));
         co_return;
