@@ -303,6 +303,24 @@ private slots:
         QVERIFY(peer.waitForAllClosed());
     }
 
+    // A stream the hook takes has no overall deadline: it may run for minutes
+    // while data keeps coming, and ends when the listener says so.
+    void hookedStreamOutlivesTheDeadline() {
+        HostilePeer peer(HostilePeer::Mode::Drip);
+        QVERIFY(peer.start());
+        FakeClock clock;
+        ApiTransport transport(clock);
+        ApiRequest r;  // the deadline would be 90 s
+        const qint64 started = clock.nowMs();
+        r.onChunk = [&clock, started](const QByteArray&) { return clock.nowMs() - started < 150'000; };
+        auto task = runOn(transport, peer.httpUrl("/music/searchEncyclopediaByAi/stream"), r);
+        QTRY_VERIFY(peer.bytesSent() > 100);
+        QVERIFY(settle(task, &clock, 1'000, 400));
+        const ApiReply reply = QCoro::waitFor(std::move(task));
+        QCOMPARE(reply.error.kind, ApiError::Kind::Cancelled);
+        QVERIFY2(clock.nowMs() - started >= 150'000, qPrintable(QString::number(clock.nowMs() - started)));
+    }
+
     void aStalledPeerStarvesNoOtherHost() {
         FakeClock clock;
         ApiTransport transport(clock);  // outlives the peer: the stalled worker ends with its socket

@@ -117,7 +117,9 @@ void ApiRequestRun::armPhase(Phase phase) {
 void ApiRequestRun::armDeadline() {
     // Once connected, sending and receiving together get their two budgets and
     // no more: the per-chunk receive time-out alone restarts on every byte.
-    if (m_request.overallTimeoutMs > 0) return;
+    // A chunk stream (onChunk) is long-lived by design: it ends on its own
+    // terminal event, its receive time-out still bounds each silent gap.
+    if (m_request.overallTimeoutMs > 0 || m_request.onChunk) return;
     const qint64 ms = qint64(qMax(0, m_request.sendTimeoutMs)) + qMax(0, m_request.receiveTimeoutMs);
     if (ms > 0) m_deadlineTimer->start(ms);
 }
