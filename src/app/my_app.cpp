@@ -16,6 +16,7 @@
 #include "data/services/device_api/library_api.h"
 #include "data/services/device_api/lyrics_api.h"
 #include "data/services/device_api/storage_api.h"
+#include "data/services/discovery/dual_mdns_scanner.h"
 #include "data/services/preferences/scan_sync_settings.h"
 #include "data/services/library/genre_classification_service.h"
 #include "data/services/lyrics/lyric_service.h"
@@ -35,6 +36,7 @@
 #include "platform/path_provider_plugin.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
+#include "platform/service_discovery_plugin.h"
 #include "platform/sqlite_plugin.h"
 #include "providers/app_orientation_mode.h"
 #include "providers/privacy_consent_service.h"
@@ -132,7 +134,13 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_webSocket = std::make_unique<WebSocketService>(m_clock, m_preferenceStore);
 
     m_genres = std::make_unique<GenreClassificationService>();
-    m_deviceRepository = std::make_unique<DeviceRepository>(m_api.get());
+    ServiceDiscoveryPlugin* serviceDiscovery = registry.find<ServiceDiscoveryPlugin>();
+    m_deviceRepository = std::make_unique<DeviceRepository>(m_api.get(), [this, serviceDiscovery] {
+        DiscoveryEnvironment env;
+        env.clock = &m_clock;
+        env.serviceDiscovery = serviceDiscovery;
+        return std::make_unique<DualMdnsScanner>(env);
+    });
     m_musicRepository = std::make_unique<MusicRepository>(m_apiClients->library.get(), m_database.get(), m_preferences.get());
     m_searchHistoryRepository = std::make_unique<SearchHistoryRepository>(*m_database, m_clock);
     m_searchRepository = std::make_unique<SearchRepository>(*m_database, *m_preferences, *m_genres);

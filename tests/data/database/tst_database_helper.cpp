@@ -92,8 +92,8 @@ private slots:
         QCOMPARE(tables(db), QStringList({"devices", "music_metadata"}));
         QVERIFY(helper.tableExists("devices"));
         QVERIFY(helper.tableExists("music_metadata"));
-        QVERIFY(helper.getFavoriteMusicList("AA:BB").isEmpty());
-        QVERIFY(helper.searchMusic("AA:BB", "x").isEmpty());
+        QVERIFY(helper.getFavoriteMusicList("AA:BB")->isEmpty());
+        QVERIFY(helper.searchMusic("AA:BB", "x")->isEmpty());
         QVERIFY(!helper.updateMusicFavoriteStatus("AA:BB", "/a", true));
     }
 
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(scalar(db, "PRAGMA user_version").toInt(), 6);
         QCOMPARE(columns(db, "music_data_AA_BB"), kV6Columns);
         QCOMPARE(scalar(db, "SELECT singerPhoto FROM music_data_AA_BB").toString(), QString(""));
-        const auto favourites = helper.getFavoriteMusicList("AA-BB");
+        const auto favourites = *helper.getFavoriteMusicList("AA-BB");
         QCOMPARE(favourites.size(), 1);
         QCOMPARE(favourites[0].path, QString("/m/a.flac"));
         QCOMPARE(favourites[0].isFavorite, 1);
@@ -242,7 +242,7 @@ private slots:
             QVERIFY(lock.exec("COMMIT"));
             other.close();
             QVERIFY(helper.database().isOpen());
-            QCOMPARE(helper.getFavoriteMusicList("L1").size(), 1);
+            QCOMPARE(helper.getFavoriteMusicList("L1")->size(), 1);
         }
         QSqlDatabase::removeDatabase("other");
     }
@@ -262,7 +262,7 @@ private slots:
         DatabaseHelper helper(fs.path());
         QVERIFY(helper.database().isOpen());
         QVERIFY(helper.isReadOnly());
-        for (int i = 0; i < 3; ++i) QCOMPARE(helper.getFavoriteMusicList("F1").size(), 1);
+        for (int i = 0; i < 3; ++i) QCOMPARE(helper.getFavoriteMusicList("F1")->size(), 1);
         QCOMPARE(scalar(helper.database(), "PRAGMA user_version").toInt(), 5);
         QCOMPARE(QDir(fs.path()).entryList({"*.unreadable-*"}, QDir::Files), QStringList());
     }
@@ -281,7 +281,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("upgrade from version 5 failed, file left as it is and opened read-only"));
         QTest::failOnWarning(QRegularExpression("set aside|unavailable"));
         DatabaseHelper helper(fs.path());
-        for (int i = 0; i < 3; ++i) QCOMPARE(helper.getFavoriteMusicList("R1").size(), 1);
+        for (int i = 0; i < 3; ++i) QCOMPARE(helper.getFavoriteMusicList("R1")->size(), 1);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("update failed"));
         QVERIFY(!helper.updateMusicFavoriteStatus("R1", "/m/1.flac", false));
     }
@@ -309,9 +309,9 @@ private slots:
         writeFixture(file(), {QString(kVersion1Table).arg("music_data_AA_BB_CC_DD_EE_FF"), "PRAGMA user_version = 5",
                               insertSong("music_data_AA_BB_CC_DD_EE_FF", "/m/1.flac", "A", "X", 1)});
         DatabaseHelper helper(m_dir->path());
-        QCOMPARE(helper.getFavoriteMusicList("aa:bb:cc:dd:ee:ff").size(), 1);
+        QCOMPARE(helper.getFavoriteMusicList("aa:bb:cc:dd:ee:ff")->size(), 1);
         QVERIFY(helper.updateMusicFavoriteStatus("aa-bb-cc-dd-ee-ff", "/m/1.flac", false));
-        QVERIFY(helper.getFavoriteMusicList("AA:BB:CC:DD:EE:FF").isEmpty());
+        QVERIFY(helper.getFavoriteMusicList("AA:BB:CC:DD:EE:FF")->isEmpty());
     }
 
     void unreadableRowFailsTheList() {
@@ -320,7 +320,36 @@ private slots:
                               "UPDATE music_data_D2 SET bit_depth = 'deep'"});
         DatabaseHelper helper(m_dir->path());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable track row"));
-        QVERIFY(helper.getFavoriteMusicList("D2").isEmpty());
+        const auto read = helper.getFavoriteMusicList("D2");
+        QVERIFY(!read);
+        QVERIFY2(read.error().contains("bit_depth"), qPrintable(read.error()));
+    }
+
+    // A table of ours that the statement cannot read (here: a column missing)
+    // is a failure, told apart from a missing table, which reads as empty.
+    void failingReadIsAnError_data() {
+        QTest::addColumn<QString>("read");
+        for (const char* read : {"favourite albums", "followed artists", "favourite songs", "album songs", "search"})
+            QTest::newRow(read) << QString(read);
+    }
+    void failingReadIsAnError() {
+        QFETCH(QString, read);
+        DatabaseHelper helper(m_dir->path());
+        QSqlQuery q(helper.database());
+        QVERIFY(q.exec("CREATE TABLE music_data_B1 (path TEXT)"));
+        const auto run = [&](const QString& serial) -> std::optional<QString> {
+            const auto errorOf = [](const auto& r) { return r ? std::optional<QString>() : std::optional(r.error()); };
+            if (read == u"favourite albums") return errorOf(helper.getFavoriteAlbums(serial));
+            if (read == u"followed artists") return errorOf(helper.getFavoriteArtists(serial));
+            if (read == u"favourite songs") return errorOf(helper.getFavoriteMusicList(serial));
+            if (read == u"album songs") return errorOf(helper.getMusicListByAlbum(serial, "A"));
+            return errorOf(helper.searchMusic(serial, "a"));
+        };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed"));
+        const auto error = run("B1");
+        QVERIFY(error);
+        QVERIFY2(error->contains("no such column"), qPrintable(*error));
+        QCOMPARE(run("NO_SUCH_DEVICE"), std::nullopt);
     }
 
     void tableNames_data() {
@@ -351,11 +380,11 @@ private slots:
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE \"music_data_x; DROP TABLE devices; __\" (path TEXT, is_favorite INTEGER)")));
         const QString serial = "x; DROP TABLE devices; --";
-        QVERIFY(helper.getFavoriteAlbums(serial).isEmpty());
-        QVERIFY(helper.getFavoriteArtists(serial).isEmpty());
-        QVERIFY(helper.getFavoriteMusicList(serial).isEmpty());
-        QVERIFY(helper.getMusicListByAlbum(serial, "A").isEmpty());
-        QVERIFY(helper.searchMusic(serial, "a").isEmpty());
+        QVERIFY(helper.getFavoriteAlbums(serial)->isEmpty());
+        QVERIFY(helper.getFavoriteArtists(serial)->isEmpty());
+        QVERIFY(helper.getFavoriteMusicList(serial)->isEmpty());
+        QVERIFY(helper.getMusicListByAlbum(serial, "A")->isEmpty());
+        QVERIFY(helper.searchMusic(serial, "a")->isEmpty());
         QVERIFY(!helper.updateMusicFavoriteStatus(serial, "/a", true));
         QVERIFY(!helper.updateArtistFollowedStatus(serial, "a", true));
         QVERIFY(!helper.updateAlbumAddAlbumStatus(serial, "a", true));
@@ -377,38 +406,38 @@ private slots:
                                  insertSong("music_data_D1", "/m/50%.flac", "Zed", "Ann")})
             QVERIFY2(q.exec(s), qPrintable(q.lastError().text()));
 
-        const auto albums = helper.getFavoriteAlbums("D1");
+        const auto albums = *helper.getFavoriteAlbums("D1");
         QCOMPARE(albums.size(), 3);  // Blue and blue group apart (GROUP BY is exact)
         QCOMPARE(albums[0]["album"].toString(), QString("Blue"));
         QCOMPARE(albums[0]["songCount"].toString(), QString("1"));
-        QCOMPARE(helper.getFavoriteArtists("D1"), QStringList({"Miles"}));
+        QCOMPARE(*helper.getFavoriteArtists("D1"), QStringList({"Miles"}));
 
-        const auto favourites = helper.getFavoriteMusicList("D1");
+        const auto favourites = *helper.getFavoriteMusicList("D1");
         QCOMPARE(favourites.size(), 2);
         QCOMPARE(favourites[0].path, QString("/m/2.flac"));  // newest change first
-        QCOMPARE(helper.getMusicListByAlbum("D1", "BLUE").size(), 2);
-        QCOMPARE(helper.getMusicListByAlbum("D1", "").size(), 3);
+        QCOMPARE(helper.getMusicListByAlbum("D1", "BLUE")->size(), 2);
+        QCOMPARE(helper.getMusicListByAlbum("D1", "")->size(), 3);
 
-        QVERIFY(helper.searchMusic("D1", "   ").isEmpty());
-        QCOMPARE(helper.searchMusic("D1", " jazz ").size(), 6);
-        const auto hits = helper.searchMusic("D1", "3.flac");
+        QVERIFY(helper.searchMusic("D1", "   ")->isEmpty());
+        QCOMPARE(helper.searchMusic("D1", " jazz ")->size(), 6);
+        const auto hits = *helper.searchMusic("D1", "3.flac");
         QCOMPARE(hits.size(), 1);
         QCOMPARE(hits[0].album, QString(""));  // NULL text as empty text
         QCOMPARE(hits[0].releaseYear, 0);      // NULL number as 0
         QVERIFY(!hits[0].id);
         QCOMPARE(hits[0].trackId, 0);
         // "_" and "%" are characters to find, not wildcards.
-        QVERIFY(helper.searchMusic("D1", "_").isEmpty());
-        QCOMPARE(helper.searchMusic("D1", "%").size(), 1);
+        QVERIFY(helper.searchMusic("D1", "_")->isEmpty());
+        QCOMPARE(helper.searchMusic("D1", "%")->size(), 1);
         // The keyword is a bound value: a quote inside it is just a character.
-        QVERIFY(helper.searchMusic("D1", "' OR 1=1 --").isEmpty());
+        QVERIFY(helper.searchMusic("D1", "' OR 1=1 --")->isEmpty());
 
         QVERIFY(helper.updateMusicFavoriteStatus("D1", "/m/3.flac", true));
-        QCOMPARE(helper.getFavoriteMusicList("D1").size(), 3);
+        QCOMPARE(helper.getFavoriteMusicList("D1")->size(), 3);
         QTest::ignoreMessage(QtDebugMsg, "已更新艺术家 Ann 的关注状态为 true，影响 3 首歌曲");
         QVERIFY(helper.updateArtistFollowedStatus("D1", "Ann", true));
         QVERIFY(helper.updateAlbumAddAlbumStatus("D1", "BLUE", false));
-        QCOMPARE(helper.getFavoriteAlbums("D1").size(), 1);
+        QCOMPARE(helper.getFavoriteAlbums("D1")->size(), 1);
         QVERIFY(helper.updateMusicAddPlayStatus("D1", "/m/1.flac"));
         QCOMPARE(scalar(db, "SELECT add_play FROM music_data_D1 WHERE path = '/m/1.flac'").toInt(), 1);
     }

@@ -59,7 +59,7 @@ private slots:
         QSqlDatabase db = helper.database();
         QVERIFY(MusicTableFixture::create(db, "music_data_R"));
         QVERIFY(MusicTableFixture::insert(db, "music_data_R", {{"name", "a"}, {"path", "/m/a.flac"}, {"is_favorite", 1}}));
-        QCOMPARE(helper.getFavoriteMusicList("R").size(), 1);
+        QCOMPARE(helper.getFavoriteMusicList("R")->size(), 1);
         QVERIFY(!MusicTableFixture::create(db, "music_data_R; DROP TABLE devices"));
     }
 };

@@ -77,11 +77,28 @@ private slots:
 
     void favouritesOfADeviceTable() {
         FavoriteRepository favourites(*m_db);
-        QCOMPARE(favourites.getFavoriteArtists("D1-X:2"), QStringList{"Miles"});
-        QCOMPARE(favourites.getFavoriteSongs("D1-X:2").value(0).path, QStringLiteral("/m/a.flac"));
-        QCOMPARE(favourites.getFavoriteAlbums("D1-X:2").value(0).value("album").toString(), QStringLiteral("Blue"));
-        QVERIFY(favourites.getFavoriteArtists("D1; DROP TABLE devices").isEmpty());
+        QCOMPARE(*favourites.getFavoriteArtists("D1-X:2"), QStringList{"Miles"});
+        QCOMPARE(favourites.getFavoriteSongs("D1-X:2")->value(0).path, QStringLiteral("/m/a.flac"));
+        QCOMPARE(favourites.getFavoriteAlbums("D1-X:2")->value(0).value("album").toString(), QStringLiteral("Blue"));
+        QVERIFY(favourites.getFavoriteArtists("D1; DROP TABLE devices")->isEmpty());
         QVERIFY(m_db->tableExists("devices"));
+    }
+
+    // The device table lost a column every read needs: each read names its failure.
+    void failingReadsCarryTheirTexts() {
+        QSqlQuery q(m_db->database());
+        QVERIFY(q.exec("ALTER TABLE music_data_D1_X_2 DROP COLUMN album"));
+        QVERIFY(q.exec("ALTER TABLE music_data_D1_X_2 DROP COLUMN is_favorite"));
+        QVERIFY(q.exec("ALTER TABLE music_data_D1_X_2 DROP COLUMN is_artist_followed"));
+        FavoriteRepository favourites(*m_db);
+        QVERIFY(favourites.getFavoriteSongs("D1-X:2").error().startsWith(QStringLiteral("获取收藏歌曲失败: ")));
+        QVERIFY(favourites.getFavoriteAlbums("D1-X:2").error().startsWith(QStringLiteral("获取收藏专辑失败: ")));
+        QVERIFY(favourites.getFavoriteArtists("D1-X:2").error().startsWith(QStringLiteral("获取关注艺人失败: ")));
+        m_preferences->saveDeviceSn("D1-X:2");
+        const auto songs = QCoro::waitFor(m_repository->getAlbumSongs("Blue"));
+        QVERIFY(!songs.ok());
+        QVERIFY2(songs.error.message.startsWith(QStringLiteral("获取专辑歌曲失败: ")), qPrintable(songs.error.message));
+        QVERIFY(songs.error.message.contains(QStringLiteral("album")));
     }
 };
 

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(preserveEdgeWhitespace(u"\u0085x\u00A0", u"y"), u"y\u00A0"_qs);  // U+0085 is trimmed, not an edge
         QCOMPARE(preserveEdgeWhitespace(u"  ", u"y"), u"  y  "_qs);
         QVERIFY(containsChinese(u"\xD800中"));
-        QVERIFY(!containsChinese(u"\xD800\x3000abc"));
+        QVERIFY(!containsChinese(u"\xD800\x3000" u"abc"));  // split: "abc" would extend the hex escape
         const QString lone = QString(QChar(0xD800)) + u"已连接"_qs;
         QCOMPARE(localizeHardcodedUiText(gateContext(u"zh_CN"_qs), lone), lone);
     }

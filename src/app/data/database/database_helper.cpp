@@ -75,6 +75,13 @@ QString nowText() {
 
 QString errorText(const QSqlQuery& q) { return q.lastError().text(); }
 
+// The table lookup itself failed (database unavailable, a failing statement).
+template <class T>
+Expected<T, QString> musicTableLookupFailed(const QString& error) {
+    qCWarning(lcDatabase).noquote() << "[DatabaseHelper] table lookup failed:" << error;
+    return Expected<T, QString>::failure(error);
+}
+
 // SQLite's primary result code behind a Qt error (0 when there is none).
 int sqliteCodeOf(const QSqlError& error) {
     bool ok = false;
@@ -500,16 +507,30 @@ QStringList DatabaseHelper::getAllMusicDataTables() {
     return names;
 }
 
-std::optional<QString> DatabaseHelper::existingMusicTable(const QString& serial, QString* tableName) {
+std::optional<QString> DatabaseHelper::existingMusicTable(const QString& serial, QString* tableName, QString* error) {
     *tableName = musicTableName(serial);
     const auto quoted = quoteTableName(*tableName);
-    if (!quoted || !tableExists(*tableName)) return std::nullopt;
+    if (!quoted) return std::nullopt;
+    QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        if (error) *error = QStringLiteral("database unavailable");
+        return std::nullopt;
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    q.addBindValue(*tableName);
+    if (!q.exec()) {
+        if (error) *error = errorText(q);
+        return std::nullopt;
+    }
+    if (!q.next()) return std::nullopt;
     return quoted;
 }
 
-QList<QVariantMap> DatabaseHelper::getFavoriteAlbums(const QString& serial) {
-    QString table;
-    const auto quoted = existingMusicTable(serial, &table);
+DatabaseHelper::Read<QList<QVariantMap>> DatabaseHelper::getFavoriteAlbums(const QString& serial) {
+    QString table, error;
+    const auto quoted = existingMusicTable(serial, &table, &error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QList<QVariantMap>>(error);
     if (!quoted) {
         qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
         return {};
@@ -521,7 +542,7 @@ QList<QVariantMap> DatabaseHelper::getFavoriteAlbums(const QString& serial) {
                                "WHERE addalbum = 1 AND album IS NOT NULL AND album != '' "
                                "GROUP BY album, artist ORDER BY album ASC").arg(*quoted))) {
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] favourite albums failed:" << errorText(q);
-        return {};
+        return Read<QList<QVariantMap>>::failure(errorText(q));
     }
     while (q.next()) {
         albums.append({{QStringLiteral("album"), q.value(0).toString()},
@@ -532,12 +553,13 @@ QList<QVariantMap> DatabaseHelper::getFavoriteAlbums(const QString& serial) {
     }
     qCDebug(lcDatabase).noquote() << QStringLiteral("从表 ") + table + QStringLiteral(" 获取到 ")
                               + QString::number(albums.size()) + QStringLiteral(" 张收藏专辑");
-    return albums;
+    return Read<QList<QVariantMap>>::success(albums);
 }
 
-QStringList DatabaseHelper::getFavoriteArtists(const QString& serial) {
-    QString table;
-    const auto quoted = existingMusicTable(serial, &table);
+DatabaseHelper::Read<QStringList> DatabaseHelper::getFavoriteArtists(const QString& serial) {
+    QString table, error;
+    const auto quoted = existingMusicTable(serial, &table, &error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QStringList>(error);
     if (!quoted) {
         qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
         return {};
@@ -548,13 +570,15 @@ QStringList DatabaseHelper::getFavoriteArtists(const QString& serial) {
     if (!q.exec(QStringLiteral("SELECT artist FROM %1 WHERE is_artist_followed = 1 AND artist IS NOT NULL "
                                "AND artist != '' GROUP BY artist ORDER BY artist ASC").arg(*quoted))) {
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] followed artists failed:" << errorText(q);
-        return {};
+        return Read<QStringList>::failure(errorText(q));
     }
     while (q.next()) artists.append(q.value(0).toString());
-    return artists;
+    return Read<QStringList>::success(artists);
 }
 
-QList<MusicModel> DatabaseHelper::trackRows(const QString& sql, const QVariantList& values, bool searchStyle) {
+DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::trackRows(const QString& sql, const QVariantList& values,
+                                                                   bool searchStyle) {
+    using Result = Read<QList<MusicModel>>;
     QSqlDatabase db = database();
     QSqlQuery q(db);
     QList<MusicModel> rows;
@@ -562,31 +586,33 @@ QList<MusicModel> DatabaseHelper::trackRows(const QString& sql, const QVariantLi
     for (const QVariant& v : values) q.addBindValue(v);
     if (!prepared || !q.exec()) {
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] track query failed:" << errorText(q);
-        return rows;
+        return Result::failure(errorText(q));
     }
     while (q.next()) {
         QString error;
         const auto track = MusicModel::tryFromJson(trackJson(q.record(), searchStyle), &error);
         if (!track) {
             qCWarning(lcDatabase).noquote() << "[DatabaseHelper] unreadable track row:" << error;
-            return {};
+            return Result::failure(error);
         }
         rows.append(*track);
     }
-    return rows;
+    return Result::success(rows);
 }
 
-QList<MusicModel> DatabaseHelper::getFavoriteMusicList(const QString& serial) {
-    QString table;
-    const auto quoted = existingMusicTable(serial, &table);
+DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::getFavoriteMusicList(const QString& serial) {
+    QString table, error;
+    const auto quoted = existingMusicTable(serial, &table, &error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error);
     if (!quoted) return {};
     return trackRows(QStringLiteral("SELECT * FROM %1 WHERE is_favorite = 1 ORDER BY updated_at DESC").arg(*quoted),
                      {}, false);
 }
 
-QList<MusicModel> DatabaseHelper::getMusicListByAlbum(const QString& serial, const QString& album) {
-    QString table;
-    const auto quoted = existingMusicTable(serial, &table);
+DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::getMusicListByAlbum(const QString& serial, const QString& album) {
+    QString table, error;
+    const auto quoted = existingMusicTable(serial, &table, &error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error);
     if (!quoted) return {};
     if (album.isEmpty())
         return trackRows(QStringLiteral("SELECT * FROM %1 WHERE album IS NULL OR album = '' OR album = ? OR album = ?")
@@ -595,9 +621,10 @@ QList<MusicModel> DatabaseHelper::getMusicListByAlbum(const QString& serial, con
     return trackRows(QStringLiteral("SELECT * FROM %1 WHERE album = ? COLLATE NOCASE").arg(*quoted), {album}, false);
 }
 
-QList<MusicModel> DatabaseHelper::searchMusic(const QString& serial, const QString& keyword) {
-    QString table;
-    const auto quoted = existingMusicTable(serial, &table);
+DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::searchMusic(const QString& serial, const QString& keyword) {
+    QString table, error;
+    const auto quoted = existingMusicTable(serial, &table, &error);
+    if (!error.isEmpty()) return musicTableLookupFailed<QList<MusicModel>>(error);
     if (!quoted) {
         qCDebug(lcDatabase).noquote() << QStringLiteral("表 ") + table + QStringLiteral(" 不存在");
         return {};

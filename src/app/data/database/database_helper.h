@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/expected.h"
 #include "data/models/library/music_model.h"
 #include <QJsonObject>
 #include <QSqlDatabase>
@@ -57,13 +58,18 @@ public:
     bool tableExists(const QString& table);
     QStringList getAllMusicDataTables();
 
-    QList<QVariantMap> getFavoriteAlbums(const QString& serial);
-    QStringList getFavoriteArtists(const QString& serial);
-    // A row that does not read as a track (a value of the wrong type) fails
-    // the whole list: it is logged and the list is empty.
-    QList<MusicModel> getFavoriteMusicList(const QString& serial);
-    QList<MusicModel> getMusicListByAlbum(const QString& serial, const QString& album);
-    QList<MusicModel> searchMusic(const QString& serial, const QString& keyword);
+    // The rows, or the error text of a failing statement or unreadable row.
+    template <class T>
+    using Read = Expected<T, QString>;
+
+    // A missing (or unnameable) table reads as an empty list. A failing
+    // statement, or a row that does not read as a track (a value of the wrong
+    // type), fails the whole read: it is logged and the error comes back.
+    Read<QList<QVariantMap>> getFavoriteAlbums(const QString& serial);
+    Read<QStringList> getFavoriteArtists(const QString& serial);
+    Read<QList<MusicModel>> getFavoriteMusicList(const QString& serial);
+    Read<QList<MusicModel>> getMusicListByAlbum(const QString& serial, const QString& album);
+    Read<QList<MusicModel>> searchMusic(const QString& serial, const QString& keyword);
 
     // Writers answer whether the statement ran (a missing table is false).
     bool updateMusicFavoriteStatus(const QString& serial, const QString& path, bool favorite);
@@ -112,8 +118,9 @@ private:
     bool setAside();
     void closeConnection();
     // The quoted per-device table when it exists, else none (nothing logged).
-    std::optional<QString> existingMusicTable(const QString& serial, QString* tableName);
-    QList<MusicModel> trackRows(const QString& sql, const QVariantList& values, bool searchStyle);
+    // `error` is set when the lookup itself failed rather than found nothing.
+    std::optional<QString> existingMusicTable(const QString& serial, QString* tableName, QString* error = nullptr);
+    Read<QList<MusicModel>> trackRows(const QString& sql, const QVariantList& values, bool searchStyle);
     bool runUpdate(const QString& sql, const QVariantList& values, int* changed = nullptr);
 
     QString m_databasesPath;

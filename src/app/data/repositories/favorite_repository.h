@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/expected.h"
 #include "data/models/library/music_model.h"
 #include <QStringList>
 #include <QVariantMap>
@@ -7,15 +8,15 @@
 class DatabaseHelper;
 
 // The favourites kept in a device's local music table (named by its serial).
-// The database answers a missing table or a failed query with an empty list
-// (logged there), so these reads never fail.
+// A missing table reads as an empty list; a failed read comes back as
+// "获取收藏歌曲失败: ", "获取收藏专辑失败: " or "获取关注艺人失败: " + the cause.
 class APP_EXPORT FavoriteRepository {
 public:
     explicit FavoriteRepository(DatabaseHelper& database);
 
-    QList<MusicModel> getFavoriteSongs(const QString& serial);
-    QList<QVariantMap> getFavoriteAlbums(const QString& serial);
-    QStringList getFavoriteArtists(const QString& serial);
+    Expected<QList<MusicModel>, QString> getFavoriteSongs(const QString& serial);
+    Expected<QList<QVariantMap>, QString> getFavoriteAlbums(const QString& serial);
+    Expected<QStringList, QString> getFavoriteArtists(const QString& serial);
 
 private:
     DatabaseHelper& m_database;

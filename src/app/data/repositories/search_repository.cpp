@@ -52,5 +52,8 @@ QCoro::Task<ApiResult<QList<MusicModel>>> SearchRepository::getAlbumSongs(QStrin
     if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("获取专辑歌曲失败: 已释放")));
     if (!serial)
         co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("获取专辑歌曲失败: 无法获取设备SN码")));
-    co_return Result::success(m_database.getMusicListByAlbum(*serial, albumName));
+    auto songs = m_database.getMusicListByAlbum(*serial, albumName);
+    if (!songs)
+        co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("获取专辑歌曲失败: ") + songs.error()));
+    co_return Result::success(std::move(*songs));
 }

@@ -11,11 +11,11 @@
 namespace {
 const QString kService = QStringLiteral("_vsnctrl._tcp.local");
 
-QByteArray rawReply(const QString& instance, quint16 port = 5000) {
-    return DnsPacketBuilder()
-        .ptr(kService, instance + "." + kService)
-        .srv(instance + "." + kService, port, "h.local", true)
-        .build();
+QByteArray rawReply(const QString& instance, quint16 port = 5000, const QStringList& txt = {}) {
+    DnsPacketBuilder b;
+    b.ptr(kService, instance + "." + kService).srv(instance + "." + kService, port, "h.local", true);
+    if (!txt.isEmpty()) b.txt(instance + "." + kService, txt, true);
+    return b.build();
 }
 
 QStringList keysOf(const QList<QVariant>& args) { return {DualMdnsScanner::mergeKey(args[0].value<ServiceInfo>())}; }
@@ -142,6 +142,36 @@ private slots:
         QCOMPARE(DualMdnsScanner::mergeKey(scanner->devices().value(0)), QString("ip:192.168.1.30"));
         clock->advance(60'000);
         QVERIFY(!scanner->isScanning());
+    }
+
+    // Without the daemon, a reply without TXT and a later one with it are the
+    // same player: it moves from its address key to its serial key, and
+    // replies that lack TXT again neither add an entry nor undo the move.
+    void theMulticastScannerAloneKeepsOneEntryPerPlayer() {
+        plugin->failStartWith = "Daemon not running";
+        QCOMPARE(start(), QString());
+        QStringList order;
+        connect(scanner.get(), &DualMdnsScanner::deviceFound, this,
+                [&](const ServiceInfo& d) { order << "found " + DualMdnsScanner::mergeKey(d); });
+        connect(scanner.get(), &DualMdnsScanner::deviceLost, this,
+                [&](const ServiceInfo& d) { order << "lost " + DualMdnsScanner::mergeKey(d); });
+        socket().deliver(rawReply("Den"), "192.168.1.30");
+        clock->advance(200);
+        QCOMPARE(order, QStringList{"found ip:192.168.1.30"});
+        socket().deliver(rawReply("Den", 5000, {"sn=S9", "device_model=X1", "commonIp=192.168.1.31"}), "192.168.1.30");
+        clock->advance(200);
+        QCOMPARE(order, (QStringList{"found ip:192.168.1.30", "found sn:S9", "lost ip:192.168.1.30"}));
+        socket().deliver(rawReply("Den"), "192.168.1.30");
+        clock->advance(200);
+        QCOMPARE(order.size(), 3);
+        QCOMPARE(scanner->devices().size(), 1);
+        QCOMPARE(scanner->devices()[0].address, QString("192.168.1.31"));
+        QCOMPARE(scanner->devices()[0].model, std::optional<QString>("X1"));
+        clock->advance(40'000);  // silent past the raw scanner's 30 s
+        QCOMPARE(scanner->devices().size(), 1);
+        QCOMPARE(DualMdnsScanner::mergeKey(scanner->devices()[0]), QString("sn:S9"));
+        QVERIFY(!scanner->devices()[0].isOnline);
+        QCOMPARE(order.size(), 3);
     }
 
     void failsWhenNeitherScannerStarts() {

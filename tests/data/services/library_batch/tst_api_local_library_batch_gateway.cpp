@@ -1,5 +1,7 @@
 #include "data/services/library_batch/api_local_library_batch_gateway.h"
 #include "api_test_fixture.h"
+#include "data/repositories/music_repository.h"
+#include "repository_fixture.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include "data/services/library_batch/device_local_library_batch_task.h"
 #include "platform/preferences_plugin.h"
@@ -10,7 +12,13 @@ class TestApiLocalLibraryBatchGateway : public QObject {
     Q_OBJECT
 
     ApiTestFixture fx;
+    std::unique_ptr<RepositoryFixture> storage;
+    std::unique_ptr<MusicRepository> music;
     std::unique_ptr<ApiLocalLibraryBatchGateway> gateway;
+
+    static FakeReply libraryPage(const char* songs, int code = 1) {
+        return FakeReply::json(QStringLiteral(R"({"code":%1,"message":"ok","data":%2})").arg(code).arg(songs).toUtf8());
+    }
 
 private slots:
     void init() {
@@ -19,7 +27,57 @@ private slots:
     }
     void initTestCase() {
         QVERIFY(fx.start());
-        gateway = std::make_unique<ApiLocalLibraryBatchGateway>(*fx.api, *fx.library, *fx.libraryActions);
+        storage = std::make_unique<RepositoryFixture>(fx.clock);
+        music = std::make_unique<MusicRepository>(fx.library.get(), &storage->db, &storage->preferences);
+        gateway = std::make_unique<ApiLocalLibraryBatchGateway>(*fx.api, *music, *fx.libraryActions);
+    }
+
+    void pagesComeThroughTheMusicRepository() {
+        fx.player.setRoute("GET", "/music/music_list",
+                           libraryPage(R"([{"name":"a","path":"/m/a.flac"},{"name":"b","path":"/m/b.flac"}])"));
+        const auto page = fx.await(gateway->loadPage(2, "NAME_ASC", "flac"));
+        QVERIFY(page.ok());
+        QCOMPARE(page->size(), 2);
+        QCOMPARE(page->at(1).path, QStringLiteral("/m/b.flac"));
+        const RecordedRequest request = fx.player.requests("/music/music_list").first();
+        QCOMPARE(request.queryValue("page"), QStringLiteral("2"));
+        QCOMPARE(request.queryValue("pageSize"), QStringLiteral("200"));
+        QCOMPARE(request.queryValue("sortType"), QStringLiteral("NAME_ASC"));
+    }
+
+    // A page that cannot be read is never passed on as a shorter page.
+    void unreadablePageFailsTheLoad_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unreadable row")
+            << QByteArray(R"({"code":1,"data":[{"name":"a","path":"/m/a.flac"},{"path":"/m/b.flac"}]})") << 200;
+        QTest::newRow("code not 1") << QByteArray(R"({"code":0,"message":"busy","data":[]})") << 200;
+        QTest::newRow("data not a list") << QByteArray(R"({"code":1,"data":{"list":[]}})") << 200;
+        QTest::newRow("http error") << QByteArray() << 500;
+    }
+    void unreadablePageFailsTheLoad() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        fx.player.setRoute("GET", "/music/music_list", FakeReply::json(body, status));
+        const auto page = fx.await(gateway->loadPage(0, {}, {}));
+        QVERIFY(!page.ok());
+        QCOMPARE(page.error.toString(), QStringLiteral("library_load_failed"));
+    }
+
+    void selectionOverAnUnreadablePageIsALoadFailure() {
+        fx.player.setRoute("GET", "/music/music_list",
+                           libraryPage(R"([{"name":"a","path":"/m/a.flac"},{"path":"/m/b.flac"}])"));
+        PreferencesPlugin prefs;
+        LocalLibraryBatchTask::Options o;
+        o.gateway = gateway.get();
+        o.preferences = &prefs;
+        o.clock = &fx.clock;
+        o.selection.selectedKeys = {"/m/b.flac"};
+        auto task = LocalLibraryBatchTask::create(o);
+        fx.await(task->run({}));
+        QVERIFY(!task->complete());
+        QCOMPARE(task->lastReason(), QStringLiteral("library_load_failed"));
+        QVERIFY(fx.player.requests("/music/library/batch").isEmpty());
     }
 
     void identityFollowsTheDevice() {

@@ -223,6 +223,41 @@ private slots:
         QVERIFY(logged("警告: 文件不存在，跳过更新: "));
     }
 
+    // A device that answers every song of the batch but echoes no name, or
+    // another one, answers in request order; with a cover missing, nothing
+    // can be paired safely.
+    void coversWithoutMatchingNamesPairByPosition_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("stored");
+        const QString first = b64("first"), second = b64("second");
+        QTest::newRow("empty names") << QStringLiteral(R"({"code":1,"message":"ok","data":[
+            {"songName":"","coverContent":"%1"},{"songName":"","coverContent":"%2"}]})").arg(first, second).toUtf8() << true;
+        QTest::newRow("other names") << QStringLiteral(R"({"code":1,"message":"ok","data":[
+            {"songName":"One.mp3","coverContent":"%1"},{"songName":"Two.mp3","coverContent":"%2"}]})").arg(first, second).toUtf8() << true;
+        QTest::newRow("list without names") << QStringLiteral(R"([{"coverContent":"%1"},{"coverContent":"%2"}])")
+                                                   .arg(first, second).toUtf8() << true;
+        QTest::newRow("one cover for two songs") << QStringLiteral(R"({"code":1,"message":"ok","data":[
+            {"songName":"","coverContent":"%1"}]})").arg(first).toUtf8() << false;
+    }
+    void coversWithoutMatchingNamesPairByPosition() {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, stored);
+        createTable();
+        addSong("one", "/c/1");
+        addSong("two", "/c/2");
+        fx->player.setRoute("POST", "/music/cover", FakeReply::json(reply));
+        ApiTestFixture::await(covers->startSync(kSerial));
+        drive(*covers);
+        if (!stored) {
+            QCOMPARE(column("one", "localPath"), QString());
+            QCOMPARE(column("two", "localPath"), QString());
+            return;
+        }
+        QCOMPARE(column("one", "localPath"), coversDir() + "/" + CoverSyncService::coverFileName("T one", "/c/1"));
+        QCOMPARE(readFile(column("one", "localPath")), QByteArray("first"));
+        QCOMPARE(readFile(column("two", "localPath")), QByteArray("second"));
+    }
+
     void stopEndsTheRunAfterTheCurrentBatch() {
         createTable();
         for (int i = 0; i < 12; ++i) addSong(QString("s%1").arg(i, 2, 10, QChar('0')), "/c/" + QString::number(i));

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +19,24 @@ public:
     QString version() const override { return version_; }
     QString buildNumber() const override { return build_; }
 };
+
+// A manifest the strict reader accepts; cases drop or change one field.
+QJsonObject fullVersionData() {
+    return {{"version", "1.4.0"},
+            {"buildNumber", 7},
+            {"forceUpdate", true},
+            {"android", QJsonObject{{"url", "https://www.vessany.com/a.apk"}, {"size", 1024}}},
+            {"macos", QJsonObject{{"url", "https://www.vessany.com/a.dmg"}}},
+            {"notes", QJsonArray{"修复"}}};
+}
+
+QJsonObject manifestFor(const QString& variant) {
+    QJsonObject data = fullVersionData();
+    if (variant == u"no-notes") data.remove("notes");
+    else if (variant == u"no-force") data.remove("forceUpdate");
+    else if (variant == u"android-no-size") data.insert("android", QJsonObject{{"url", "https://www.vessany.com/a.apk"}});
+    return {{"code", 200}, {"data", data}};
+}
 
 }  // namespace
 
@@ -38,8 +57,9 @@ class TestVersionService : public QObject {
 private slots:
     void initTestCase() {
         m_server.route("/qudong/device_update_app.json", [] {
-            return QHttpServerResponse(QJsonObject{{"code", 200}, {"data", QJsonObject{{"version", "1.4.0"}}}});
+            return QHttpServerResponse(manifestFor(QString()));
         });
+        m_server.route("/manifest/<arg>", [](const QString& variant) { return QHttpServerResponse(manifestFor(variant)); });
         m_server.route("/text", [] { return QHttpServerResponse("text/plain", "not json"); });
         m_port = m_server.listen(QHostAddress::LocalHost, 0);
         QVERIFY(m_port != 0);
@@ -90,9 +110,15 @@ private slots:
     }
 
     void fetchesManifest() {
-        VersionService service(m_network, url("/qudong/device_update_app.json"));
+        FixedPackageInfo info;
+        VersionService service(m_network, url("/qudong/device_update_app.json"), &info);
         const auto manifest = *QCoro::waitFor(service.checkForUpdate());
-        QCOMPARE(manifest.value("data").toObject().value("version").toString(), QString("1.4.0"));
+        QCOMPARE(manifest.code, 200);
+        QVERIFY(manifest.data);
+        QCOMPARE(manifest.data->version, QString("1.4.0"));
+        QCOMPARE(manifest.data->android->size, 1024);
+        QVERIFY(QCoro::waitFor(service.needsForceUpdate(*manifest.data)));
+        QVERIFY(QCoro::waitFor(service.needsUpdate(*manifest.data)));  // 1.4.0 over the installed 1.3.0
     }
 
     void reportsFetchFailures_data() {
@@ -100,6 +126,9 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::newRow("http error") << "/missing" << "网络请求失败: ";
         QTest::newRow("not json") << "/text" << "解析数据失败: ";
+        QTest::newRow("no notes") << "/manifest/no-notes" << "解析数据失败: ";
+        QTest::newRow("no forceUpdate") << "/manifest/no-force" << "解析数据失败: ";
+        QTest::newRow("android entry without size") << "/manifest/android-no-size" << "解析数据失败: ";
     }
     void reportsFetchFailures() {
         QFETCH(QString, path);

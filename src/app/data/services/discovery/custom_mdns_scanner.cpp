@@ -46,6 +46,7 @@ CustomMdnsScanner::~CustomMdnsScanner() { stopNow(); }
 
 void CustomMdnsScanner::reset() {
     m_devices.clear();
+    m_heardAt.clear();
     m_lastSeen.clear();
 }
 
@@ -238,29 +239,47 @@ void CustomMdnsScanner::handleDatagram(const QByteArray& datagram, const QString
     addDevice(sourceAddress, name, finalPort, *message, *instance);
 }
 
+// A player is one entry per address it was heard at and port, whether or not
+// a reply carries its TXT record: a later TXT record fills in the serial,
+// model and preferred address of that entry instead of adding a second one,
+// so the merged list re-keys the player rather than listing it twice.
 void CustomMdnsScanner::addDevice(const QString& sourceAddress, const QString& name, qint64 port,
                                   const DnsMessage& message, const QString& instance) {
-    MdnsTxtAttributes txt;
+    std::optional<MdnsTxtAttributes> txt;
     for (const auto* section : {&message.answers, &message.additionals})
         for (const auto& r : *section)
             if (r.type == DnsResourceRecord::TXT && r.name == instance) txt = MdnsTxtAttributes::fromStrings(r.txt);
-    const QString address = txt.preferredAddress(sourceAddress);
 
     const QDateTime now = m_clock.now();
-    m_lastSeen.insert(address + QLatin1Char(':') + QString::number(port), now);
-    for (ServiceInfo& d : m_devices) {
-        if (d.address != address || d.port != port) continue;
+    const QString heardAt = sourceAddress + QLatin1Char(':') + QString::number(port);
+    m_lastSeen.insert(heardAt, now);
+    if (const qsizetype i = m_heardAt.indexOf(heardAt); i >= 0) {
+        ServiceInfo& d = m_devices[i];
+        bool changed = false;
+        if (txt) {
+            const QString address = txt->preferredAddress(sourceAddress);
+            changed = d.address != address || d.sn != txt->serial() || d.model != txt->model() ||
+                      d.attributes != txt->attributes;
+            d.address = address;
+            d.hostName = address + QStringLiteral(".local");
+            d.sn = txt->serial();
+            d.model = txt->model();
+            d.attributes = txt->attributes;
+        }
         if (!d.isOnline) {
             d.isOnline = true;
             d.lastSeen = now;
+            changed = true;
             qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "设备重新上线: " + d.name;
-            emit devicesChanged(m_devices);
         }
+        if (changed) emit devicesChanged(m_devices);
         return;
     }
-    ServiceInfo d(txt.attributes, name, m_serviceType, address + QStringLiteral(".local"), address, port,
-                  txt.model(), txt.serial(), now, true);
+    const QString address = txt ? txt->preferredAddress(sourceAddress) : sourceAddress;
+    ServiceInfo d(txt ? txt->attributes : QMap<QString, QString>(), name, m_serviceType, address + QStringLiteral(".local"),
+                  address, port, txt ? txt->model() : std::nullopt, txt ? txt->serial() : std::nullopt, now, true);
     m_devices << d;
+    m_heardAt << heardAt;
     qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "发现新设备: " + name + " at " + address + ":" + QString::number(port);
     emit deviceFound(d);
     emit devicesChanged(m_devices);
@@ -271,8 +290,7 @@ void CustomMdnsScanner::checkTimeouts() {
     QList<int> removal;
     for (int i = 0; i < m_devices.size(); ++i) {
         ServiceInfo& d = m_devices[i];
-        const QString key = d.address + QLatin1Char(':') + QString::number(d.port);
-        const auto it = m_lastSeen.constFind(key);
+        const auto it = m_lastSeen.constFind(m_heardAt[i]);
         if (it == m_lastSeen.constEnd()) continue;
         const qint64 age = it.value().msecsTo(now);
         if (age > kOfflineAfterMs && d.isOnline) {
@@ -285,7 +303,7 @@ void CustomMdnsScanner::checkTimeouts() {
     if (removal.isEmpty()) return;
     for (auto it = removal.crbegin(); it != removal.crend(); ++it) {
         const ServiceInfo d = m_devices.takeAt(*it);
-        m_lastSeen.remove(d.address + QLatin1Char(':') + QString::number(d.port));
+        m_lastSeen.remove(m_heardAt.takeAt(*it));
         qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "移除长时间离线的设备: " + d.name;
     }
     emit devicesChanged(m_devices);

@@ -16,7 +16,9 @@ APP_EXPORT QByteArray buildMdnsPtrQuery(const QString& serviceName);
 
 // The app's own mDNS browser: a PTR question every 5 s to 224.0.0.251:5353,
 // sent out of every multicast-capable interface, replies read with our own
-// parser into a device list whose entries time out.
+// parser into a device list whose entries time out. Without a DNS-SD daemon
+// it is the only scanner, so a TXT record in a reply (either section) gives
+// the player's serial, model and preferred address.
 class APP_EXPORT CustomMdnsScanner : public MdnsScanner {
     Q_OBJECT
 public:
@@ -60,7 +62,8 @@ private:
     std::unique_ptr<ClockTimer> m_queryTimer, m_timeoutTimer, m_autoStopTimer;
     QList<NetworkInterfaceInfo> m_joined;
     QList<ServiceInfo> m_devices;
-    QHash<QString, QDateTime> m_lastSeen;
+    QList<QString> m_heardAt;  // per device: the reply's source address, ":", port
+    QHash<QString, QDateTime> m_lastSeen;  // by heard-at key
     bool m_isScanning = false;
     bool m_starting = false;
     quint64 m_generation = 0;

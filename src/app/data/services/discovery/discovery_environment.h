@@ -6,9 +6,10 @@ class Clock;
 class NetworkInterfaceSource;
 class ServiceDiscoveryPlugin;
 
-// What the scanners take from the machine. Every member left empty means the
-// real thing: the system clock, QUdpSocket, the system interface list and the
-// registered DNS-SD plug-in. Tests fill in their own.
+// What the scanners take from the machine. The clock, transport and
+// interfaces left empty mean the real thing: the system clock, QUdpSocket and
+// the system interface list. The DNS-SD plug-in is the root's registered one;
+// without it the client scanner has no browser. Tests fill in their own.
 struct APP_EXPORT DiscoveryEnvironment {
     Clock* clock = nullptr;
     DatagramTransport::Factory transportFactory;

@@ -2,7 +2,6 @@
 #include "core/async/clock.h"
 #include "data/services/discovery/mdns_txt_attributes.h"
 #include "core/net/network_interface_info.h"
-#include "platform/plugin_registry.h"
 #include "platform/service_discovery_plugin.h"
 #include <QTimer>
 #include "core/log/log_categories.h"
@@ -18,11 +17,7 @@ MdnsDeviceScanner::MdnsDeviceScanner(QString serviceType, DiscoveryEnvironment e
       m_clock(env.clock ? *env.clock : Clock::system()),
       m_interfaces(env.interfaces),
       m_scanIntervalMs(scanIntervalMs) {
-    if (env.useServiceDiscoveryPlugin) {
-        m_plugin = env.serviceDiscovery;
-        if (!m_plugin && PluginRegistry::current())
-            m_plugin = PluginRegistry::current()->find<ServiceDiscoveryPlugin>();
-    }
+    if (env.useServiceDiscoveryPlugin) m_plugin = env.serviceDiscovery;
     if (!m_plugin) {
         m_standIn = std::make_unique<ServiceDiscoveryPlugin>();
         m_plugin = m_standIn.get();

@@ -1,19 +1,17 @@
 #include "data/services/library_batch/api_local_library_batch_gateway.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/library_actions_api.h"
-#include "data/services/device_api/library_api.h"
 #include "data/models/library/local_library_all_task_status.h"
 #include "data/models/library/local_library_batch_response.h"
-#include <QDebug>
-#include <QJsonDocument>
+#include "data/repositories/music_repository.h"
 
 namespace {
 ApiError batchGatewayFormatError(const QString& message) { return ApiError::make(ApiError::Kind::Format, message); }
 }  // namespace
 
-ApiLocalLibraryBatchGateway::ApiLocalLibraryBatchGateway(ApiService& api, LibraryApi& library,
+ApiLocalLibraryBatchGateway::ApiLocalLibraryBatchGateway(ApiService& api, MusicRepository& music,
                                                          LibraryActionsApi& actions)
-    : m_api(api), m_library(library), m_actions(actions) {}
+    : m_api(api), m_music(music), m_actions(actions) {}
 
 QString ApiLocalLibraryBatchGateway::deviceIdentity() const {
     return QString::number(m_api.deviceEndpointGeneration()) + u'|' + m_api.baseUrl();
@@ -28,15 +26,18 @@ QCoro::Task<ApiResult<LocalLibraryBatchResponse>> ApiLocalLibraryBatchGateway::s
 QCoro::Task<ApiResult<QList<MusicModel>>> ApiLocalLibraryBatchGateway::loadPage(int page, QString sortType,
                                                                                 QString format) {
     using Result = ApiResult<QList<MusicModel>>;
-    const auto reply = co_await m_library.getMusicList({}, format, page, kPageSize, sortType);
-    if (!reply.ok() || reply->value("code").toInt() != 1)
+    m_music.initialize();
+    MusicRepository::MusicListQuery query;
+    query.format = format;
+    query.page = page;
+    query.pageSize = kPageSize;
+    query.sortType = sortType;
+    // The repository answers an unreadable page (a row included) with its
+    // default reply, whose code is not 1.
+    const auto reply = co_await m_music.getMusicList(query);
+    if (!reply.ok() || reply->code != 1)
         co_return Result::failure(batchGatewayFormatError(QStringLiteral("library_load_failed")));
-    const QJsonValue data = reply->value("data");
-    const QJsonArray rows = data.isArray() ? data.toArray() : data.toObject().value("list").toArray();
-    QList<MusicModel> songs;
-    for (const QJsonValue& row : rows)
-        if (auto song = MusicModel::tryFromJson(row.toObject())) songs.append(*song);
-    co_return Result::success(songs);
+    co_return Result::success(reply->data);
 }
 
 QCoro::Task<ApiResult<LocalLibraryAllTaskStatus>> ApiLocalLibraryBatchGateway::createAllTask(QByteArray requestText) {

@@ -91,42 +91,68 @@ QCoro::Task<> CoverSyncService::processBatch(int from, int to) {
     if (!self) co_return;
     // A failed request reads as the device's own failure answer, so it is logged the same way.
     const QJsonObject reply = answer.ok() ? *answer : CoverResponse::defaultValue().toJson();
-    const QJsonArray items = reply.value(QStringLiteral("data")).toArray();
-    if (reply.value(QStringLiteral("code")).toInteger() == 1 && !items.isEmpty()) saveCoverImages(items);
+    const bool answered = reply.value(QStringLiteral("code")).toInteger() == 1;
+    const QList<PairedCover> paired = answered ? pairCovers(batch, reply.value(QStringLiteral("data")).toArray())
+                                               : QList<PairedCover>();
+    if (!paired.isEmpty()) {
+        QJsonArray files;
+        for (const PairedCover& p : paired)
+            files.append(QJsonObject{{QStringLiteral("songName"), coverRequestTitle(p.song)},
+                                     {QStringLiteral("path"), p.song.coverArt.value_or(QString())},
+                                     {QStringLiteral("coverContent"), p.content}});
+        saveCoverImages(files);
+    }
     if (!sameDeviceAsRunStart()) co_return;  // answers of another device are not written
-    if (reply.value(QStringLiteral("code")).toInteger() != 1) {
+    if (!answered) {
         coverSyncLog(QStringLiteral("获取封面失败: ") + reply.value(QStringLiteral("message")).toString());
         co_return;
     }
-    updateLocalPaths(batchSerial, batch, reply.value(QStringLiteral("data")).toArray());
+    updateLocalPaths(batchSerial, paired);
 }
 
-// Each returned cover belongs to the songs asked for under its name and cover
+// A returned cover belongs to the songs asked for under its name and cover
 // path, wherever it stands in the reply: a device that skips a song must not
-// shift every later cover onto the wrong row.
-void CoverSyncService::updateLocalPaths(const QString& batchSerial, const QList<MusicModel>& batch,
-                                        const QJsonArray& covers) {
+// shift every later cover onto the wrong row. A device that answers every
+// song but echoes no name, or another one, answers in request order.
+QList<CoverSyncService::PairedCover> CoverSyncService::pairCovers(const QList<MusicModel>& batch,
+                                                                  const QJsonArray& covers) {
+    QList<PairedCover> byName;
+    bool allNamed = true;
+    for (const QJsonValue& value : covers) {
+        const QJsonObject cover = value.toObject();
+        const QString name = cover.value(QStringLiteral("songName")).toString();
+        const QString coverPath = cover.value(QStringLiteral("path")).toString();
+        const QString content = cover.value(QStringLiteral("coverContent")).toString();
+        bool found = false;
+        for (const MusicModel& song : batch) {
+            if (name.isEmpty() || coverRequestTitle(song) != name || song.coverArt.value_or(QString()) != coverPath)
+                continue;
+            byName.append({song, content});
+            found = true;
+        }
+        allNamed = allNamed && found;
+    }
+    if (allNamed || covers.size() != batch.size()) return byName;
+    QList<PairedCover> byPosition;
+    for (qsizetype i = 0; i < batch.size(); ++i)
+        byPosition.append({batch[i], covers.at(i).toObject().value(QStringLiteral("coverContent")).toString()});
+    return byPosition;
+}
+
+void CoverSyncService::updateLocalPaths(const QString& batchSerial, const QList<PairedCover>& paired) {
     if (!folder()) {
         coverSyncLog(QStringLiteral("封面目录路径未初始化"));
         return;
     }
     QList<DatabaseHelper::LocalCoverUpdate> updates;
-    for (const QJsonValue& value : covers) {
-        const QJsonObject cover = value.toObject();
-        const QString name = cover.value(QStringLiteral("songName")).toString();
-        const QString coverPath = cover.value(QStringLiteral("path")).toString();
-        if (name.isEmpty()) continue;
-        const QString file = *folder() + u'/' + coverFileName(name, coverPath);
-        const bool exists = QFileInfo::exists(file);
-        for (const MusicModel& song : batch) {
-            if (coverRequestTitle(song) != name || song.coverArt.value_or(QString()) != coverPath) continue;
-            if (!exists) {
-                coverSyncLog(QStringLiteral("警告: 文件不存在，跳过更新: ") + file);
-                break;
-            }
-            updates.append({song.name, song.path, file});
-            coverSyncLog(QStringLiteral("更新本地路径: ") + song.name + QStringLiteral(" -> ") + file);
+    for (const PairedCover& p : paired) {
+        const QString file = *folder() + u'/' + coverFileName(coverRequestTitle(p.song), p.song.coverArt.value_or(QString()));
+        if (!QFileInfo::exists(file)) {
+            coverSyncLog(QStringLiteral("警告: 文件不存在，跳过更新: ") + file);
+            continue;
         }
+        updates.append({p.song.name, p.song.path, file});
+        coverSyncLog(QStringLiteral("更新本地路径: ") + p.song.name + QStringLiteral(" -> ") + file);
     }
     if (!updates.isEmpty() && !m_deps.database->updateLocalCoverPaths(batchSerial, updates)) {
         coverSyncLog(QStringLiteral("处理批次数据失败: database update failed"));

@@ -40,7 +40,12 @@ protected:
     void onCompleted() override { emit syncCompleted(); }
 
 private:
-    void updateLocalPaths(const QString& batchSerial, const QList<MusicModel>& batch, const QJsonArray& covers);
+    struct PairedCover {
+        MusicModel song;
+        QString content;  // Base64 image as the device sent it
+    };
+    static QList<PairedCover> pairCovers(const QList<MusicModel>& batch, const QJsonArray& covers);
+    void updateLocalPaths(const QString& batchSerial, const QList<PairedCover>& paired);
 
     QList<MusicModel> m_work;
 };

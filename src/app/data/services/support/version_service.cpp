@@ -13,8 +13,8 @@ VersionService::~VersionService() = default;
 
 PackageInfoPlugin* VersionService::packageInfo() const { return m_packageInfo; }
 
-QCoro::Task<Expected<QJsonObject, QString>> VersionService::checkForUpdate() {
-    using Result = Expected<QJsonObject, QString>;
+QCoro::Task<Expected<AppVersionResponse, QString>> VersionService::checkForUpdate() {
+    using Result = Expected<AppVersionResponse, QString>;
     QNetworkRequest request(m_manifestUrl);
     request.setTransferTimeout(kTimeoutMs);
     std::unique_ptr<QNetworkReply> reply(co_await m_network.get(request));
@@ -27,11 +27,10 @@ QCoro::Task<Expected<QJsonObject, QString>> VersionService::checkForUpdate() {
                                                                      : QStringLiteral("manifest is not an object");
         co_return Result::failure(QStringLiteral("解析数据失败: ") + why);
     }
-    const QJsonObject manifest = doc.object();
-    const QJsonValue data = manifest.value(QStringLiteral("data"));
-    if (!manifest.value(QStringLiteral("code")).isDouble() || !(data.isUndefined() || data.isNull() || data.isObject()))
-        co_return Result::failure(QStringLiteral("解析数据失败: invalid manifest"));
-    co_return Result::success(manifest);
+    QString why;
+    auto manifest = AppVersionResponse::tryFromJson(doc.object(), &why);
+    if (!manifest) co_return Result::failure(QStringLiteral("解析数据失败: ") + why);
+    co_return Result::success(std::move(*manifest));
 }
 
 QCoro::Task<QMap<QString, QString>> VersionService::getCurrentVersion() {
@@ -67,9 +66,16 @@ QCoro::Task<bool> VersionService::needsUpdate(QJsonObject data) {
     co_return installedBuild < *offeredBuild;
 }
 
+QCoro::Task<bool> VersionService::needsUpdate(AppVersionData data) {
+    // Absent entry fields are written as null, which the field fallback treats as missing.
+    co_return co_await needsUpdate(data.toJson());
+}
+
 QCoro::Task<bool> VersionService::needsForceUpdate(QJsonObject data) {
     co_return data.value(QStringLiteral("forceUpdate")).toBool(false);
 }
+
+QCoro::Task<bool> VersionService::needsForceUpdate(AppVersionData data) { co_return data.forceUpdate; }
 
 int VersionService::compareVersion(const QString& a, const QString& b) {
     const auto parse = [](const QString& text, QList<qint64>& out) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/result/expected.h"
+#include "data/models/app/app_version_response.h"
 #include "app_export.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -24,12 +25,14 @@ public:
 
     QNetworkAccessManager& network() const { return m_network; }
 
-    // The manifest object ("code", "data"), or the error text
+    // The manifest as read by the strict manifest reader, or the error text
     // "网络请求失败: ..." or "解析数据失败: ...".
-    QCoro::Task<Expected<QJsonObject, QString>> checkForUpdate();
+    QCoro::Task<Expected<AppVersionResponse, QString>> checkForUpdate();
     // For the manifest's "data" entry. Never throws; any doubt gives false.
     QCoro::Task<bool> needsUpdate(QJsonObject data);
+    QCoro::Task<bool> needsUpdate(AppVersionData data);
     QCoro::Task<bool> needsForceUpdate(QJsonObject data);
+    QCoro::Task<bool> needsForceUpdate(AppVersionData data);
     // "version", "buildNumber", "packageName", "appName".
     QCoro::Task<QMap<QString, QString>> getCurrentVersion();
 
