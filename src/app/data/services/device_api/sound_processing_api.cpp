@@ -207,10 +207,14 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::requestSoundProcessing(Q
     const std::shared_ptr<AsyncLatch> previous = m_queueTail;
     const SoundQueueRelease release{AsyncLatch::create()};
     m_queueTail = release.latch;
-    Clock& clock = m_api.clock();
-    co_await AsyncLatch::wait(previous, clock, -1);
+    QPointer<ApiService> self(&m_api);
+    const auto gone = [] {
+        return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
+    };
+    co_await AsyncLatch::wait(previous, m_api.clock(), -1);
 
     for (int attempt = 0;; ++attempt) {
+        if (!self) co_return gone();
         Attempt outcome = co_await sendSoundProcessing(path, options, baseUrl, generation);
         if (outcome.result.ok()) co_return outcome.result;
         const ApiError& error = outcome.result.error;
@@ -226,7 +230,7 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::requestSoundProcessing(Q
                                                 QStringLiteral(" attempt=") + QString::number(attempt + 2) +
                                                 QStringLiteral(" reason=") + outcome.reason + QStringLiteral(" requestId=") +
                                                 requestId + QStringLiteral(" delaySeconds=") + QString::number(delaySeconds);
-        co_await clock.sleep(qint64(delaySeconds) * 1000);
+        co_await m_api.clock().sleep(qint64(delaySeconds) * 1000);
     }
 }
 
