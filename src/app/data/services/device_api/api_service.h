@@ -171,6 +171,11 @@ public:
     Clock& clock() const { return *m_clock; }
     // Tells listeners (once per route and window) that the device lacks a route.
     void notifyMissingApiIfNeeded(const ApiRequest& request, int status);
+    // Tells listeners (once per route and window) that the device's firmware is
+    // too old for a route that answered but was not understood (status 0: none).
+    void notifyApiCompatibility(const QString& method, const QString& path, int status = 0) {
+        emitApiCompatibilityEvent(method, path, status);
+    }
 
 signals:
     void apiCompatibilityEvent(const HttpApiCompatibilityEvent& event);

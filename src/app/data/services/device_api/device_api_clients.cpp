@@ -13,6 +13,12 @@
 #include "data/services/device_api/scan_api.h"
 #include "data/services/device_api/search_api.h"
 #include "data/services/device_api/storage_api.h"
+#include "data/services/device_api/device_settings_api.h"
+#include "data/services/device_api/power_api.h"
+#include "data/services/device_api/remote_input_api.h"
+#include "data/services/device_api/player_display_api.h"
+#include "data/services/device_api/sound_processing_api.h"
+#include "data/services/device_api/streaming_apps_api.h"
 
 DeviceApiClients::DeviceApiClients(ApiService& api, const ScanSyncSettings& scanSettings)
     : playback(std::make_unique<PlaybackApi>(api)),
@@ -28,6 +34,12 @@ DeviceApiClients::DeviceApiClients(ApiService& api, const ScanSyncSettings& scan
       covers(std::make_unique<CoversApi>(api)),
       lyrics(std::make_unique<LyricsApi>(api)),
       karaoke(std::make_unique<KaraokeApi>(api)),
-      encyclopedia(std::make_unique<EncyclopediaApi>(api)) {}
+      encyclopedia(std::make_unique<EncyclopediaApi>(api)),
+      deviceSettings(std::make_unique<DeviceSettingsApi>(api)),
+      power(std::make_unique<PowerApi>(api)),
+      remoteInput(std::make_unique<RemoteInputApi>(api)),
+      playerDisplay(std::make_unique<PlayerDisplayApi>(api)),
+      soundProcessing(std::make_unique<SoundProcessingApi>(api)),
+      streamingApps(std::make_unique<StreamingAppsApi>(api)) {}
 
 DeviceApiClients::~DeviceApiClients() = default;

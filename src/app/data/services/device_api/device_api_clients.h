@@ -18,6 +18,12 @@ class CoversApi;
 class LyricsApi;
 class KaraokeApi;
 class EncyclopediaApi;
+class DeviceSettingsApi;
+class PowerApi;
+class RemoteInputApi;
+class PlayerDisplayApi;
+class SoundProcessingApi;
+class StreamingAppsApi;
 
 // One client per endpoint family, all over the same transport. The root
 // builds one set; each caller is handed the families it uses.
@@ -41,4 +47,10 @@ struct APP_EXPORT DeviceApiClients {
     std::unique_ptr<LyricsApi> lyrics;
     std::unique_ptr<KaraokeApi> karaoke;
     std::unique_ptr<EncyclopediaApi> encyclopedia;
+    std::unique_ptr<DeviceSettingsApi> deviceSettings;
+    std::unique_ptr<PowerApi> power;
+    std::unique_ptr<RemoteInputApi> remoteInput;
+    std::unique_ptr<PlayerDisplayApi> playerDisplay;
+    std::unique_ptr<SoundProcessingApi> soundProcessing;
+    std::unique_ptr<StreamingAppsApi> streamingApps;
 };

@@ -1,4 +1,5 @@
 #include "data/services/media_sync/device_artwork_service.h"
+#include "core/log/log_categories.h"
 #include "core/async/detached_task.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/clock.h"
@@ -176,4 +177,3 @@ QCoro::Task<> DeviceArtworkService::runFetch(QueuedArtworkRequest request) {
 }
 
 #include "device_artwork_service.moc"
-#include "core/log/log_categories.h"

@@ -1,0 +1,35 @@
+#pragma once
+#include "data/services/device_api/api_result.h"
+#include "app_export.h"
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
+class ApiService;
+
+// The apps installed on the player and its cloud drive. (Starting an app is
+// a music command: PlaybackApi::launchStreamingApp.)
+class APP_EXPORT StreamingAppsApi {
+public:
+    explicit StreamingAppsApi(ApiService& api);
+
+    // The four app groups, each a list of {"app_name", "install"} entries;
+    // a reply without a `data` object is answered unchanged.
+    QCoro::Task<ApiResult<QJsonObject>> getStreamingApps();
+    // One group as a list of {"app_name", "install"}; a group arrives as a
+    // list of entries or as an object mapping names to entries.
+    static QJsonArray normalizeStreamingAppsPayload(const QJsonValue& group);
+    // "true"/"false" for booleans, lower-cased text, else "false".
+    static QString convertInstallValue(const QJsonValue& value);
+
+    // Whether the player's cloud drive is logged in. A drive that is not
+    // logged in answers false; a state that could not be read fails (Format,
+    // Timeout, BadResponse, or the endpoint fence's kinds).
+    QCoro::Task<ApiResult<bool>> checkCloudLogin();
+    // The reply when the player started playing.
+    QCoro::Task<ApiResult<QJsonObject>> playCloudMusic(QString cloudId, QStringList fileIds, QString songName);
+
+private:
+    ApiService& m_api;
+};
