@@ -13,6 +13,10 @@
 #include "data/services/device_api/scan_api.h"
 #include "data/services/device_api/search_api.h"
 #include "data/services/device_api/storage_api.h"
+#include "data/services/device_api/kugou_music_api.h"
+#include "data/services/device_api/qq_music_api.h"
+#include "data/services/device_api/netease_music_api.h"
+#include "data/services/device_api/apple_music_api.h"
 
 DeviceApiClients::DeviceApiClients(ApiService& api, const ScanSyncSettings& scanSettings)
     : playback(std::make_unique<PlaybackApi>(api)),
@@ -28,6 +32,10 @@ DeviceApiClients::DeviceApiClients(ApiService& api, const ScanSyncSettings& scan
       covers(std::make_unique<CoversApi>(api)),
       lyrics(std::make_unique<LyricsApi>(api)),
       karaoke(std::make_unique<KaraokeApi>(api)),
-      encyclopedia(std::make_unique<EncyclopediaApi>(api)) {}
+      encyclopedia(std::make_unique<EncyclopediaApi>(api)),
+      kugouMusic(std::make_unique<KugouMusicApi>(api)),
+      qqMusic(std::make_unique<QqMusicApi>(api)),
+      neteaseMusic(std::make_unique<NeteaseMusicApi>(api)),
+      appleMusic(std::make_unique<AppleMusicApi>(api)) {}
 
 DeviceApiClients::~DeviceApiClients() = default;

@@ -18,6 +18,10 @@ class CoversApi;
 class LyricsApi;
 class KaraokeApi;
 class EncyclopediaApi;
+class KugouMusicApi;
+class QqMusicApi;
+class NeteaseMusicApi;
+class AppleMusicApi;
 
 // One client per endpoint family, all over the same transport. The root
 // builds one set; each caller is handed the families it uses.
@@ -41,4 +45,8 @@ struct APP_EXPORT DeviceApiClients {
     std::unique_ptr<LyricsApi> lyrics;
     std::unique_ptr<KaraokeApi> karaoke;
     std::unique_ptr<EncyclopediaApi> encyclopedia;
+    std::unique_ptr<KugouMusicApi> kugouMusic;
+    std::unique_ptr<QqMusicApi> qqMusic;
+    std::unique_ptr<NeteaseMusicApi> neteaseMusic;
+    std::unique_ptr<AppleMusicApi> appleMusic;
 };
