@@ -12,6 +12,12 @@ using KugouBodyLog = StreamingRouteCall::BodyLog;
 void putKugouTextIfNotBlank(OrderedJson& body, const QString& key, const QString& value) {
     if (!value.trimmed().isEmpty()) body.set(key, value.trimmed());
 }
+// Flat fields (no nested ordered objects) written after the common ones.
+std::function<void(OrderedJson&)> kugouCopyFields(const OrderedJson& extra) {
+    return [extra](OrderedJson& body) {
+        for (const auto& [key, value] : extra.items()) body.set(key, value);
+    };
+}
 }  // namespace
 
 KugouMusicApi::KugouMusicApi(ApiService& api) : m_api(api) {}
@@ -25,16 +31,16 @@ std::optional<QString> KugouMusicApi::normalizeOptionalString(const std::optiona
 
 std::optional<OrderedJson> KugouMusicApi::buildKugouJsonBody(std::optional<QString> address,
                                                              const QString& requestId,
-                                                             const OrderedJson& extra) const {
+                                                             const BodyFields& extra) const {
     if (!address) address = m_api.localIp();
     if (!address || address->trimmed().isEmpty()) return std::nullopt;
     OrderedJson body{{QStringLiteral("ip"), address->trimmed()}, {QStringLiteral("requestId"), requestId.trimmed()}};
-    for (const auto& [key, value] : extra.items()) body.set(key, value);
+    if (extra) extra(body);
     return body;
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::post(QString operation, QString path, std::optional<QString> address,
-                                             QString requestId, OrderedJson extra, bool masked, bool acceptBelow500,
+                                             QString requestId, BodyFields extra, bool masked, bool acceptBelow500,
                                              CancelToken token) {
     if (auto failure = StreamingRouteCall::unbound(m_api, operation, path)) co_return *failure;
     const std::optional<OrderedJson> body = buildKugouJsonBody(address, requestId, extra);
@@ -60,17 +66,17 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicLogin(bool forceRefresh, QStri
                                                         std::optional<QString> ip) {
     const QString op = QStringLiteral("kugouMusicLogin");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
-    OrderedJson extra;
+    OrderedJson extra;  // fields in order
     if (forceRefresh) extra.set(QStringLiteral("forceRefresh"), true);
-    co_return co_await post(op, QStringLiteral("/kugou/music/login"), ip, requestId, extra, true, true);
+    co_return co_await post(op, QStringLiteral("/kugou/music/login"), ip, requestId, kugouCopyFields(extra), true, true);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicAuthStatus(bool forceRefresh, QString requestId) {
     const QString op = QStringLiteral("kugouMusicAuthStatus");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
-    OrderedJson extra;
+    OrderedJson extra;  // fields in order
     if (forceRefresh) extra.set(QStringLiteral("forceRefresh"), true);
-    co_return co_await post(op, QStringLiteral("/kugou/music/auth/status"), std::nullopt, requestId, extra, true, true);
+    co_return co_await post(op, QStringLiteral("/kugou/music/auth/status"), std::nullopt, requestId, kugouCopyFields(extra), true, true);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicAuthApply(QString deviceId, qint64 expireTime, QString requestId,
@@ -81,7 +87,7 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicAuthApply(QString deviceId, qi
     token = token.trimmed();
     if (requestId.trimmed().isEmpty() || deviceId.isEmpty() || userId.isEmpty() || token.isEmpty() || expireTime <= 0)
         co_return StreamingRouteCall::refuse(op, QStringLiteral(" 参数不完整"));
-    auto identity = [&](OrderedJson& o) {
+    const auto identity = [=](OrderedJson& o) {
         o.set(QStringLiteral("deviceId"), deviceId);
         o.set(QStringLiteral("device_id"), deviceId);
         o.set(QStringLiteral("userId"), userId);
@@ -90,30 +96,34 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicAuthApply(QString deviceId, qi
         o.set(QStringLiteral("expireTime"), expireTime);
         if (updatedAt > 0) o.set(QStringLiteral("updatedAt"), updatedAt);
     };
-    OrderedJson extra;
-    identity(extra);
-    extra.set(QStringLiteral("force"), true);
-    extra.set(QStringLiteral("source"), QStringLiteral("device_control_app"));
-    OrderedJson auth;
-    identity(auth);
-    extra.set(QStringLiteral("auth"), auth);
-    co_return co_await post(op, QStringLiteral("/kugou/music/auth/apply"), std::nullopt, requestId, extra, true, true);
+    const BodyFields fields = [identity](OrderedJson& o) {
+        identity(o);
+        o.set(QStringLiteral("force"), true);
+        o.set(QStringLiteral("source"), QStringLiteral("device_control_app"));
+        OrderedJson auth;
+        identity(auth);
+        o.set(QStringLiteral("auth"), auth);
+    };
+    co_return co_await post(op, QStringLiteral("/kugou/music/auth/apply"), std::nullopt, requestId, fields, true, true);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicCredentials(QString exponent, QString modulus, QString requestId) {
     const QString op = QStringLiteral("kugouMusicCredentials");
     if (requestId.trimmed().isEmpty() || modulus.trimmed().isEmpty() || exponent.trimmed().isEmpty())
         co_return StreamingRouteCall::refuse(op, QStringLiteral(" 参数不完整"));
-    OrderedJson key{{QStringLiteral("modulus"), modulus.trimmed()}, {QStringLiteral("exponent"), exponent.trimmed()}};
-    OrderedJson extra;
-    extra.set(QStringLiteral("publicKey"), key);
-    co_return co_await post(op, QStringLiteral("/kugou/music/credentials"), std::nullopt, requestId, extra, true, true);
+    const BodyFields fields = [modulus, exponent](OrderedJson& o) {
+        OrderedJson key;
+        key.set(QStringLiteral("modulus"), modulus.trimmed());
+        key.set(QStringLiteral("exponent"), exponent.trimmed());
+        o.set(QStringLiteral("publicKey"), key);
+    };
+    co_return co_await post(op, QStringLiteral("/kugou/music/credentials"), std::nullopt, requestId, fields, true, true);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicLogout(QString deviceId, QString requestId, QString userId) {
     const QString op = QStringLiteral("kugouMusicLogout");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
-    OrderedJson extra;
+    OrderedJson extra;  // fields in order
     if (!deviceId.trimmed().isEmpty()) {
         extra.set(QStringLiteral("deviceId"), deviceId.trimmed());
         extra.set(QStringLiteral("device_id"), deviceId.trimmed());
@@ -125,7 +135,7 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicLogout(QString deviceId, QStri
     extra.set(QStringLiteral("force"), true);
     extra.set(QStringLiteral("reason"), QStringLiteral("switch_account"));
     extra.set(QStringLiteral("source"), QStringLiteral("device_control_app"));
-    co_return co_await post(op, QStringLiteral("/kugou/music/logout"), std::nullopt, requestId, extra, true, true);
+    co_return co_await post(op, QStringLiteral("/kugou/music/logout"), std::nullopt, requestId, kugouCopyFields(extra), true, true);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicQuality(QString requestId, std::optional<QString> ip) {
@@ -142,10 +152,10 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicSetQuality(QString qualityKey,
     qualityKey = qualityKey.trimmed();
     if (requestId.trimmed().isEmpty() || (qualityKey.isEmpty() && sentMode != u"auto"))
         co_return StreamingRouteCall::refuse(op, QStringLiteral(" 参数为空"));
-    OrderedJson extra;
+    OrderedJson extra;  // fields in order
     if (!qualityKey.isEmpty()) extra.set(QStringLiteral("qualityKey"), qualityKey);
     extra.set(QStringLiteral("selectionMode"), sentMode);
-    co_return co_await post(op, QStringLiteral("/kugou/music/quality/set"), ip, requestId, extra, false, false);
+    co_return co_await post(op, QStringLiteral("/kugou/music/quality/set"), ip, requestId, kugouCopyFields(extra), false, false);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicPlay(CancelToken cancelToken, QJsonObject card, int currentIndex,
@@ -155,7 +165,7 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicPlay(CancelToken cancelToken, 
     const QString op = QStringLiteral("kugouMusicPlay");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
     if (tracks.isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" tracks 为空"));
-    OrderedJson extra;
+    OrderedJson extra;  // fields in order
     extra.set(QStringLiteral("action"), QStringLiteral("play"));
     extra.set(QStringLiteral("currentIndex"), qMax(0, currentIndex));
     if (!source.isEmpty()) extra.set(QStringLiteral("source"), source);
@@ -163,7 +173,7 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicPlay(CancelToken cancelToken, 
     extra.set(QStringLiteral("tracks"), tracks);
     putKugouTextIfNotBlank(extra, QStringLiteral("defaultAlbum"), defaultAlbum);
     putKugouTextIfNotBlank(extra, QStringLiteral("defaultCoverUrl"), defaultCoverUrl);
-    co_return co_await post(op, QStringLiteral("/kugou/music/single"), ip, requestId, extra, false, false, cancelToken);
+    co_return co_await post(op, QStringLiteral("/kugou/music/single"), ip, requestId, kugouCopyFields(extra), false, false, cancelToken);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicPlayResult(QString requestId) {
@@ -190,22 +200,22 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicListAdd(QString action, QJsonO
     if (requestId.trimmed().isEmpty() || action.isEmpty())
         co_return StreamingRouteCall::refuse(op, QStringLiteral(" 参数为空"));
     if (tracks.isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" tracks 为空"));
-    OrderedJson extra;
+    OrderedJson extra;  // fields in order
     extra.set(QStringLiteral("action"), action);
     if (!source.isEmpty()) extra.set(QStringLiteral("source"), source);
     if (!card.isEmpty()) extra.set(QStringLiteral("card"), card);
     extra.set(QStringLiteral("tracks"), tracks);
     putKugouTextIfNotBlank(extra, QStringLiteral("defaultAlbum"), defaultAlbum);
     putKugouTextIfNotBlank(extra, QStringLiteral("defaultCoverUrl"), defaultCoverUrl);
-    co_return co_await post(op, QStringLiteral("/kugou/music/list/add"), ip, requestId, extra, false, false);
+    co_return co_await post(op, QStringLiteral("/kugou/music/list/add"), ip, requestId, kugouCopyFields(extra), false, false);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicBiReport(QJsonObject event, QString requestId) {
     const QString op = QStringLiteral("kugouMusicBiReport");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
     if (event.isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" event 为空"));
-    OrderedJson extra;
+    OrderedJson extra;  // fields in order
     for (auto it = event.constBegin(); it != event.constEnd(); ++it) extra.set(it.key(), it.value());
     extra.set(QStringLiteral("requestId"), requestId.trimmed());
-    co_return co_await post(op, QStringLiteral("/kugou/music/bi"), std::nullopt, requestId, extra, false, true);
+    co_return co_await post(op, QStringLiteral("/kugou/music/bi"), std::nullopt, requestId, kugouCopyFields(extra), false, true);
 }

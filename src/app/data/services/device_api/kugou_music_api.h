@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <functional>
 #include <optional>
 
 class ApiService;
@@ -49,11 +50,13 @@ public:
     static std::optional<QString> normalizeOptionalString(const std::optional<QString>& text);
 
 private:
-    // {"ip", "requestId"} then `extra`; none without a usable address.
+    // Writes an operation's own fields after the common ones.
+    using BodyFields = std::function<void(OrderedJson&)>;
+    // {"ip", "requestId"} then the operation's fields; none without a usable address.
     std::optional<OrderedJson> buildKugouJsonBody(std::optional<QString> address, const QString& requestId,
-                                                  const OrderedJson& extra = {}) const;
+                                                  const BodyFields& extra = {}) const;
     QCoro::Task<ApiResult<DeviceServiceReply>> post(QString operation, QString path, std::optional<QString> address,
-                                                    QString requestId, OrderedJson extra, bool masked,
+                                                    QString requestId, BodyFields extra, bool masked,
                                                     bool acceptBelow500, CancelToken token = {});
 
     ApiService& m_api;
