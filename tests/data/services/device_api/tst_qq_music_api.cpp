@@ -206,6 +206,33 @@ private slots:
         QCOMPARE(events.size(), 1);
     }
 
+    // A reply that arrives after the app moved to another player is dropped.
+    void replyFromAFormerDeviceIsDropped() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        FakePlayer other;
+        QVERIFY(other.start());
+        QqMusicApi qq(*f.api);
+        FakeReply late = FakeReply::json(R"({"code":200})");
+        late.delayMs = 200;
+        f.player.setRoute("GET", QStringLiteral("/qq/music/home"), late);
+        auto task = qq.qqMusicHome("qq_1");
+        QVERIFY(f.player.waitForRequest(QStringLiteral("/qq/music/home")));
+        f.api->setMdnsDevice({QStringLiteral("Other"), other.host(), FakePlayer::kHttpPort, QStringLiteral("sn-2")});
+        const auto r = ApiTestFixture::await(std::move(task));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error.kind, ApiError::Kind::StaleEndpoint);
+    }
+
+    void withoutADeviceNothingIsSent() {
+        ApiTestFixture f;
+        QVERIFY(f.start(false));
+        QqMusicApi qq(*f.api);
+        QCOMPARE(ApiTestFixture::await(qq.qqMusicHome("qq_1")).error.kind, ApiError::Kind::EndpointUnavailable);
+        QCOMPARE(ApiTestFixture::await(qq.qqMusicLogin("qq_1")).error.kind, ApiError::Kind::EndpointUnavailable);
+        QVERIFY(f.player.requests().isEmpty());
+    }
+
     void replyShapes_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("contentType");
