@@ -12,11 +12,17 @@
 namespace {
 using AppleResult = ApiResult<DeviceServiceReply>;
 
-QCoro::Task<AppleResult> appleReady(AppleResult result) { co_return result; }
+QCoro::Task<AppleResult> appleReady(AppleResult result) {
+    co_return result;
+}
 
-QString appleElementText(const QJsonValue& v) { return JsonReader::textForm(v).value_or(QString()); }
+QString appleElementText(const QJsonValue& v) {
+    return JsonReader::textForm(v).value_or(QString());
+}
 
-QString appleFlag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString appleFlag(bool v) {
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 // The query as a JSON object text for the log, in the order sent.
 QString appleQueryLogText(const StrictUrlQuery& query) {
@@ -78,7 +84,8 @@ std::optional<QJsonValue> AppleMusicApi::normalizeListQueryValue(const QJsonValu
 std::optional<QString> AppleMusicApi::normalizeListFlatParamValue(const QJsonValue& value) {
     const std::optional<QJsonValue> normalized = normalizeListQueryValue(value);
     if (!normalized) return std::nullopt;
-    if (normalized->isArray()) return QString::fromUtf8(QJsonDocument(normalized->toArray()).toJson(QJsonDocument::Compact));
+    if (normalized->isArray())
+        return QString::fromUtf8(QJsonDocument(normalized->toArray()).toJson(QJsonDocument::Compact));
     return normalized->toString();
 }
 
@@ -174,8 +181,10 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicPlay(Song song) {
 
 bool AppleMusicApi::listFields(const QString& label, const SongList& songs, bool flat, StrictUrlQuery& fields) const {
     auto put = [&](const QString& key, const QJsonValue& value) {
-        if (flat) applePutListFlat(fields, key, value);
-        else applePutListQuery(fields, key, value);
+        if (flat)
+            applePutListFlat(fields, key, value);
+        else
+            applePutListQuery(fields, key, value);
     };
     put(QStringLiteral("extra_song_ids"), songs.songIds);
     put(QStringLiteral("extra_song_titles"), songs.titles);
@@ -246,8 +255,8 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicListAdd(SongList songs) {
     spec.request.method = "POST";
     spec.request.path = path;
     StreamingRouteCall::setQueryAndForm(spec.request, fields);
-    spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", mode=flat_params, payload=") +
-                      appleQueryLogText(fields);
+    spec.requestLog =
+        QStringLiteral("path=") + path + QStringLiteral(", mode=flat_params, payload=") + appleQueryLogText(fields);
     spec.logRawResponse = true;
     spec.logNormalizedResponse = true;
     return StreamingRouteCall::run(m_api, spec);

@@ -29,8 +29,7 @@ std::optional<QString> KugouMusicApi::normalizeOptionalString(const std::optiona
     return trimmed;
 }
 
-std::optional<OrderedJson> KugouMusicApi::buildKugouJsonBody(std::optional<QString> address,
-                                                             const QString& requestId,
+std::optional<OrderedJson> KugouMusicApi::buildKugouJsonBody(std::optional<QString> address, const QString& requestId,
                                                              const BodyFields& extra) const {
     if (!address) address = m_api.localIp();
     if (!address || address->trimmed().isEmpty()) return std::nullopt;
@@ -54,8 +53,9 @@ QCoro::Task<KugouResult> KugouMusicApi::post(QString operation, QString path, st
     spec.request.cancelToken = token;
     if (acceptBelow500) spec.request.acceptStatusBelow = 500;
     StreamingRouteCall::setJsonBody(spec.request, *body);
-    const QString bodyText = masked ? StreamingRouteCall::logJson(QJsonDocument::fromJson(body->toJson()).object(), mode)
-                                    : QString::fromUtf8(body->toJson());
+    const QString bodyText = masked
+                                 ? StreamingRouteCall::logJson(QJsonDocument::fromJson(body->toJson()).object(), mode)
+                                 : QString::fromUtf8(body->toJson());
     spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", body=") + bodyText;
     spec.logRawResponse = true;
     spec.bodyLog = mode;
@@ -66,17 +66,19 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicLogin(bool forceRefresh, QStri
                                                         std::optional<QString> ip) {
     const QString op = QStringLiteral("kugouMusicLogin");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
-    OrderedJson extra;  // fields in order
+    OrderedJson extra;
     if (forceRefresh) extra.set(QStringLiteral("forceRefresh"), true);
-    co_return co_await post(op, QStringLiteral("/kugou/music/login"), ip, requestId, kugouCopyFields(extra), true, true);
+    co_return co_await post(op, QStringLiteral("/kugou/music/login"), ip, requestId, kugouCopyFields(extra), true,
+                            true);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicAuthStatus(bool forceRefresh, QString requestId) {
     const QString op = QStringLiteral("kugouMusicAuthStatus");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
-    OrderedJson extra;  // fields in order
+    OrderedJson extra;
     if (forceRefresh) extra.set(QStringLiteral("forceRefresh"), true);
-    co_return co_await post(op, QStringLiteral("/kugou/music/auth/status"), std::nullopt, requestId, kugouCopyFields(extra), true, true);
+    co_return co_await post(op, QStringLiteral("/kugou/music/auth/status"), std::nullopt, requestId,
+                            kugouCopyFields(extra), true, true);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicAuthApply(QString deviceId, qint64 expireTime, QString requestId,
@@ -117,13 +119,14 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicCredentials(QString exponent, 
         key.set(QStringLiteral("exponent"), exponent.trimmed());
         o.set(QStringLiteral("publicKey"), key);
     };
-    co_return co_await post(op, QStringLiteral("/kugou/music/credentials"), std::nullopt, requestId, fields, true, true);
+    co_return co_await post(op, QStringLiteral("/kugou/music/credentials"), std::nullopt, requestId, fields, true,
+                            true);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicLogout(QString deviceId, QString requestId, QString userId) {
     const QString op = QStringLiteral("kugouMusicLogout");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
-    OrderedJson extra;  // fields in order
+    OrderedJson extra;
     if (!deviceId.trimmed().isEmpty()) {
         extra.set(QStringLiteral("deviceId"), deviceId.trimmed());
         extra.set(QStringLiteral("device_id"), deviceId.trimmed());
@@ -135,7 +138,8 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicLogout(QString deviceId, QStri
     extra.set(QStringLiteral("force"), true);
     extra.set(QStringLiteral("reason"), QStringLiteral("switch_account"));
     extra.set(QStringLiteral("source"), QStringLiteral("device_control_app"));
-    co_return co_await post(op, QStringLiteral("/kugou/music/logout"), std::nullopt, requestId, kugouCopyFields(extra), true, true);
+    co_return co_await post(op, QStringLiteral("/kugou/music/logout"), std::nullopt, requestId, kugouCopyFields(extra),
+                            true, true);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicQuality(QString requestId, std::optional<QString> ip) {
@@ -152,20 +156,21 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicSetQuality(QString qualityKey,
     qualityKey = qualityKey.trimmed();
     if (requestId.trimmed().isEmpty() || (qualityKey.isEmpty() && sentMode != u"auto"))
         co_return StreamingRouteCall::refuse(op, QStringLiteral(" 参数为空"));
-    OrderedJson extra;  // fields in order
+    OrderedJson extra;
     if (!qualityKey.isEmpty()) extra.set(QStringLiteral("qualityKey"), qualityKey);
     extra.set(QStringLiteral("selectionMode"), sentMode);
-    co_return co_await post(op, QStringLiteral("/kugou/music/quality/set"), ip, requestId, kugouCopyFields(extra), false, false);
+    co_return co_await post(op, QStringLiteral("/kugou/music/quality/set"), ip, requestId, kugouCopyFields(extra),
+                            false, false);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicPlay(CancelToken cancelToken, QJsonObject card, int currentIndex,
                                                        QString defaultAlbum, QString defaultCoverUrl,
-                                                       std::optional<QString> ip, QString requestId,
-                                                       QJsonObject source, QJsonArray tracks) {
+                                                       std::optional<QString> ip, QString requestId, QJsonObject source,
+                                                       QJsonArray tracks) {
     const QString op = QStringLiteral("kugouMusicPlay");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
     if (tracks.isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" tracks 为空"));
-    OrderedJson extra;  // fields in order
+    OrderedJson extra;
     extra.set(QStringLiteral("action"), QStringLiteral("play"));
     extra.set(QStringLiteral("currentIndex"), qMax(0, currentIndex));
     if (!source.isEmpty()) extra.set(QStringLiteral("source"), source);
@@ -173,7 +178,8 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicPlay(CancelToken cancelToken, 
     extra.set(QStringLiteral("tracks"), tracks);
     putKugouTextIfNotBlank(extra, QStringLiteral("defaultAlbum"), defaultAlbum);
     putKugouTextIfNotBlank(extra, QStringLiteral("defaultCoverUrl"), defaultCoverUrl);
-    co_return co_await post(op, QStringLiteral("/kugou/music/single"), ip, requestId, kugouCopyFields(extra), false, false, cancelToken);
+    co_return co_await post(op, QStringLiteral("/kugou/music/single"), ip, requestId, kugouCopyFields(extra), false,
+                            false, cancelToken);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicPlayResult(QString requestId) {
@@ -200,22 +206,24 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicListAdd(QString action, QJsonO
     if (requestId.trimmed().isEmpty() || action.isEmpty())
         co_return StreamingRouteCall::refuse(op, QStringLiteral(" 参数为空"));
     if (tracks.isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" tracks 为空"));
-    OrderedJson extra;  // fields in order
+    OrderedJson extra;
     extra.set(QStringLiteral("action"), action);
     if (!source.isEmpty()) extra.set(QStringLiteral("source"), source);
     if (!card.isEmpty()) extra.set(QStringLiteral("card"), card);
     extra.set(QStringLiteral("tracks"), tracks);
     putKugouTextIfNotBlank(extra, QStringLiteral("defaultAlbum"), defaultAlbum);
     putKugouTextIfNotBlank(extra, QStringLiteral("defaultCoverUrl"), defaultCoverUrl);
-    co_return co_await post(op, QStringLiteral("/kugou/music/list/add"), ip, requestId, kugouCopyFields(extra), false, false);
+    co_return co_await post(op, QStringLiteral("/kugou/music/list/add"), ip, requestId, kugouCopyFields(extra), false,
+                            false);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicBiReport(QJsonObject event, QString requestId) {
     const QString op = QStringLiteral("kugouMusicBiReport");
     if (requestId.trimmed().isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
     if (event.isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" event 为空"));
-    OrderedJson extra;  // fields in order
+    OrderedJson extra;
     for (auto it = event.constBegin(); it != event.constEnd(); ++it) extra.set(it.key(), it.value());
     extra.set(QStringLiteral("requestId"), requestId.trimmed());
-    co_return co_await post(op, QStringLiteral("/kugou/music/bi"), std::nullopt, requestId, kugouCopyFields(extra), false, true);
+    co_return co_await post(op, QStringLiteral("/kugou/music/bi"), std::nullopt, requestId, kugouCopyFields(extra),
+                            false, true);
 }

@@ -23,8 +23,8 @@ public:
                                                                std::optional<QString> ip = std::nullopt);
     QCoro::Task<ApiResult<DeviceServiceReply>> kugouMusicAuthStatus(bool forceRefresh, QString requestId);
     QCoro::Task<ApiResult<DeviceServiceReply>> kugouMusicAuthApply(QString deviceId, qint64 expireTime,
-                                                                   QString requestId, QString token,
-                                                                   qint64 updatedAt, QString userId);
+                                                                   QString requestId, QString token, qint64 updatedAt,
+                                                                   QString userId);
     QCoro::Task<ApiResult<DeviceServiceReply>> kugouMusicCredentials(QString exponent, QString modulus,
                                                                      QString requestId);
     QCoro::Task<ApiResult<DeviceServiceReply>> kugouMusicLogout(QString deviceId, QString requestId, QString userId);
@@ -36,8 +36,7 @@ public:
     QCoro::Task<ApiResult<DeviceServiceReply>> kugouMusicPlay(CancelToken cancelToken, QJsonObject card,
                                                               int currentIndex, QString defaultAlbum,
                                                               QString defaultCoverUrl, std::optional<QString> ip,
-                                                              QString requestId, QJsonObject source,
-                                                              QJsonArray tracks);
+                                                              QString requestId, QJsonObject source, QJsonArray tracks);
     QCoro::Task<ApiResult<DeviceServiceReply>> kugouMusicPlayResult(QString requestId);
     QCoro::Task<ApiResult<DeviceServiceReply>> kugouMusicListAdd(QString action, QJsonObject card,
                                                                  std::optional<QString> ip, QString requestId,

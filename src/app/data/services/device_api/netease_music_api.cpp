@@ -15,18 +15,24 @@ const QString kNeteaseCloudMusicPackage = QStringLiteral("com.vessany.vsncloudmu
 const QString kNeteaseAddSong = QStringLiteral("add_song_to_current_playlist");
 const QString kNeteaseAddList = QStringLiteral("add_list_to_current_playlist");
 
-QCoro::Task<NeteaseResult> neteaseReady(NeteaseResult result) { co_return result; }
+QCoro::Task<NeteaseResult> neteaseReady(NeteaseResult result) {
+    co_return result;
+}
 
-void neteaseLog(const QString& line) { StreamingRouteCall::log(line); }
+void neteaseLog(const QString& line) {
+    StreamingRouteCall::log(line);
+}
 
 bool isNeteaseWireQualityKey(const QString& key) {
-    static const QStringList keys{QStringLiteral("standard"), QStringLiteral("exhigh"), QStringLiteral("lossless"),
+    static const QStringList keys{QStringLiteral("standard"), QStringLiteral("exhigh"),   QStringLiteral("lossless"),
                                   QStringLiteral("hires"),    QStringLiteral("jyeffect"), QStringLiteral("sky"),
-                                  QStringLiteral("dolby"),    QStringLiteral("vivid"),  QStringLiteral("jymaster")};
+                                  QStringLiteral("dolby"),    QStringLiteral("vivid"),    QStringLiteral("jymaster")};
     return keys.contains(key);
 }
 
-QString neteaseKeyForm(const QString& text) { return text.trimmed().toLower().replace(u'-', u'_'); }
+QString neteaseKeyForm(const QString& text) {
+    return text.trimmed().toLower().replace(u'-', u'_');
+}
 
 // The first key whose value's text, trimmed, is not empty.
 QString neteaseFirstText(const QJsonObject& o, const QStringList& keys) {
@@ -49,7 +55,9 @@ QString neteaseFirstNonBlank(const QList<QJsonValue>& values) {
     return {};
 }
 
-QString neteaseFieldsText(const OrderedJson& fields) { return QString::fromUtf8(fields.toJson()); }
+QString neteaseFieldsText(const OrderedJson& fields) {
+    return QString::fromUtf8(fields.toJson());
+}
 
 StrictUrlQuery neteaseQueryOf(const OrderedJson& fields) {
     StrictUrlQuery query;
@@ -57,7 +65,9 @@ StrictUrlQuery neteaseQueryOf(const OrderedJson& fields) {
     return query;
 }
 
-QStringList neteaseKeys(std::initializer_list<const char*> names) { return JsonReader::keys(names); }
+QStringList neteaseKeys(std::initializer_list<const char*> names) {
+    return JsonReader::keys(names);
+}
 }  // namespace
 
 NeteaseMusicApi::NeteaseMusicApi(ApiService& api) : m_api(api) {}
@@ -116,7 +126,8 @@ std::optional<qint64> NeteaseMusicApi::toNonNegativeInt(const QJsonValue& value)
 
 std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteaseListAddCard(const QJsonObject& card) {
     if (card.isEmpty()) return std::nullopt;
-    const QString id = neteaseFirstText(card, neteaseKeys({"id", "extSongId", "ext_song_id", "track_id", "songId", "song_id"}));
+    const QString id =
+        neteaseFirstText(card, neteaseKeys({"id", "extSongId", "ext_song_id", "track_id", "songId", "song_id"}));
     if (id.isEmpty()) {
         neteaseLog(QStringLiteral("netease list add card 缺少 id"));
         return std::nullopt;
@@ -129,13 +140,15 @@ std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteaseListAddCard(const QJ
     out.set(QStringLiteral("extSongId"), ext.isEmpty() ? id : ext);
     neteasePutText(out, QStringLiteral("title"), neteaseFirstText(card, neteaseKeys({"title", "name"})));
     neteasePutText(out, QStringLiteral("subtitle"), neteaseFirstText(card, neteaseKeys({"subtitle", "sub_title"})));
-    neteasePutText(out, QStringLiteral("imageUrl"), neteaseFirstText(card, neteaseKeys({"imageUrl", "coverUrl", "artworkUrl"})));
+    neteasePutText(out, QStringLiteral("imageUrl"),
+                   neteaseFirstText(card, neteaseKeys({"imageUrl", "coverUrl", "artworkUrl"})));
     neteasePutText(out, QStringLiteral("artist"), neteaseFirstText(card, neteaseKeys({"artist", "subtitle"})));
     return out;
 }
 
 std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteaseListAddTrack(const QJsonObject& track, int position) {
-    const QString id = neteaseFirstText(track, neteaseKeys({"id", "track_id", "songId", "song_id", "extSongId", "ext_song_id"}));
+    const QString id =
+        neteaseFirstText(track, neteaseKeys({"id", "track_id", "songId", "song_id", "extSongId", "ext_song_id"}));
     if (id.isEmpty()) {
         neteaseLog(QStringLiteral("netease list add tracks[%1] 缺少 id").arg(position));
         return std::nullopt;
@@ -145,9 +158,11 @@ std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteaseListAddTrack(const Q
     const std::optional<qint64> index = toNonNegativeInt(track.value(QStringLiteral("index")));
     out.set(QStringLiteral("index"), index && *index >= 1 ? *index : qint64(position + 1));
     neteasePutText(out, QStringLiteral("title"), neteaseFirstText(track, neteaseKeys({"title", "name", "song_name"})));
-    neteasePutText(out, QStringLiteral("resourceType"), neteaseFirstText(track, neteaseKeys({"resourceType", "resource_type"})));
+    neteasePutText(out, QStringLiteral("resourceType"),
+                   neteaseFirstText(track, neteaseKeys({"resourceType", "resource_type"})));
     neteasePutText(out, QStringLiteral("artist"), neteaseFirstText(track, neteaseKeys({"artist", "subtitle"})));
-    neteasePutText(out, QStringLiteral("coverUrl"), neteaseFirstText(track, neteaseKeys({"coverUrl", "imageUrl", "artworkUrl"})));
+    neteasePutText(out, QStringLiteral("coverUrl"),
+                   neteaseFirstText(track, neteaseKeys({"coverUrl", "imageUrl", "artworkUrl"})));
     neteasePutText(out, QStringLiteral("permissionLabel"),
                    neteaseFirstText(track, neteaseKeys({"permissionLabel", "permission_label"})));
     for (const char* flag : {"playFlag", "downloadFlag", "payPlayFlag", "payDownloadFlag", "vipFlag", "vipPlayFlag",
@@ -155,7 +170,8 @@ std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteaseListAddTrack(const Q
         const QString key = QString::fromLatin1(flag);
         if (const auto b = toBool(track.value(key))) out.set(key, *b);
     }
-    if (const auto fee = toNonNegativeInt(track.value(QStringLiteral("songFee")))) out.set(QStringLiteral("songFee"), *fee);
+    if (const auto fee = toNonNegativeInt(track.value(QStringLiteral("songFee"))))
+        out.set(QStringLiteral("songFee"), *fee);
     return out;
 }
 
@@ -179,9 +195,12 @@ OrderedJson NeteaseMusicApi::buildNeteaseListAddSourceCard(const QString& defaul
     neteasePutText(card, QStringLiteral("title"), defaultAlbum);
     neteasePutText(card, QStringLiteral("subtitle"), defaultAlbum);
     neteasePutText(card, QStringLiteral("imageUrl"), defaultCoverUrl);
-    if (sourceType == u"playlist" || sourceType == u"toplist") card.set(QStringLiteral("extPlaylistId"), sourceId);
-    else if (sourceType == u"album") card.set(QStringLiteral("extAlbumId"), sourceId);
-    else if (sourceType == u"artist") card.set(QStringLiteral("extSingerId"), sourceId);
+    if (sourceType == u"playlist" || sourceType == u"toplist")
+        card.set(QStringLiteral("extPlaylistId"), sourceId);
+    else if (sourceType == u"album")
+        card.set(QStringLiteral("extAlbumId"), sourceId);
+    else if (sourceType == u"artist")
+        card.set(QStringLiteral("extSingerId"), sourceId);
     return card;
 }
 
@@ -198,7 +217,8 @@ OrderedJson NeteaseMusicApi::buildNeteaseListAddSourceTrack(const QString& defau
 
 std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteasePlayCard(const QJsonObject& card) {
     if (card.isEmpty()) return std::nullopt;
-    const QString id = neteaseFirstText(card, neteaseKeys({"id", "extSongId", "ext_song_id", "track_id", "songId", "song_id"}));
+    const QString id =
+        neteaseFirstText(card, neteaseKeys({"id", "extSongId", "ext_song_id", "track_id", "songId", "song_id"}));
     if (id.isEmpty()) {
         neteaseLog(QStringLiteral("netease play card 缺少 id"));
         return std::nullopt;
@@ -214,9 +234,11 @@ std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteasePlayCard(const QJson
     const QString ext = neteaseFirstText(card, neteaseKeys({"extSongId", "ext_song_id"}));
     out.set(QStringLiteral("extSongId"), ext.isEmpty() ? id : ext);
     neteasePutText(out, QStringLiteral("subtitle"), neteaseFirstText(card, neteaseKeys({"subtitle", "sub_title"})));
-    neteasePutText(out, QStringLiteral("imageUrl"), neteaseFirstText(card, neteaseKeys({"imageUrl", "coverUrl", "artworkUrl"})));
+    neteasePutText(out, QStringLiteral("imageUrl"),
+                   neteaseFirstText(card, neteaseKeys({"imageUrl", "coverUrl", "artworkUrl"})));
     neteasePutText(out, QStringLiteral("artist"), neteaseFirstText(card, neteaseKeys({"artist"})));
-    neteasePutText(out, QStringLiteral("resourceType"), neteaseFirstText(card, neteaseKeys({"resourceType", "resource_type"})));
+    neteasePutText(out, QStringLiteral("resourceType"),
+                   neteaseFirstText(card, neteaseKeys({"resourceType", "resource_type"})));
     neteasePutText(out, QStringLiteral("category"), neteaseFirstText(card, neteaseKeys({"category"})));
     neteasePutText(out, QStringLiteral("extPlaylistId"),
                    neteaseFirstText(card, neteaseKeys({"extPlaylistId", "ext_playlist_id", "playlistId"})));
@@ -225,7 +247,8 @@ std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteasePlayCard(const QJson
 }
 
 std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteasePlayTrack(const QJsonObject& track, int position) {
-    const QString id = neteaseFirstText(track, neteaseKeys({"id", "track_id", "songId", "song_id", "extSongId", "ext_song_id"}));
+    const QString id =
+        neteaseFirstText(track, neteaseKeys({"id", "track_id", "songId", "song_id", "extSongId", "ext_song_id"}));
     if (id.isEmpty()) {
         neteaseLog(QStringLiteral("netease play tracks[%1] 缺少 id").arg(position));
         return std::nullopt;
@@ -234,9 +257,12 @@ std::optional<OrderedJson> NeteaseMusicApi::normalizeNeteasePlayTrack(const QJso
     out.set(QStringLiteral("id"), id);
     neteasePutText(out, QStringLiteral("title"), neteaseFirstText(track, neteaseKeys({"title", "name", "song_name"})));
     neteasePutText(out, QStringLiteral("artist"), neteaseFirstText(track, neteaseKeys({"artist", "subtitle"})));
-    neteasePutText(out, QStringLiteral("album"), neteaseFirstText(track, neteaseKeys({"album", "albumName", "album_name"})));
-    neteasePutText(out, QStringLiteral("coverUrl"), neteaseFirstText(track, neteaseKeys({"coverUrl", "imageUrl", "artworkUrl"})));
-    if (const auto selected = toBool(track.value(QStringLiteral("selected")))) out.set(QStringLiteral("selected"), *selected);
+    neteasePutText(out, QStringLiteral("album"),
+                   neteaseFirstText(track, neteaseKeys({"album", "albumName", "album_name"})));
+    neteasePutText(out, QStringLiteral("coverUrl"),
+                   neteaseFirstText(track, neteaseKeys({"coverUrl", "imageUrl", "artworkUrl"})));
+    if (const auto selected = toBool(track.value(QStringLiteral("selected"))))
+        out.set(QStringLiteral("selected"), *selected);
     return out;
 }
 
@@ -299,7 +325,8 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlaybackQuality() {
     if (!reply.ok()) co_return reply;
     const std::optional<QString> actual = co_await loadCurrentNeteasePlaybackQualityKey();
     if (!actual) co_return reply;
-    co_return NeteaseResult::success(DeviceServiceReply::fromJson(withActualNeteasePlaybackQuality(reply->raw, *actual)));
+    co_return NeteaseResult::success(
+        DeviceServiceReply::fromJson(withActualNeteasePlaybackQuality(reply->raw, *actual)));
 }
 
 QCoro::Task<std::optional<QString>> NeteaseMusicApi::loadCurrentNeteasePlaybackQualityKey() {
@@ -313,9 +340,10 @@ QCoro::Task<std::optional<QString>> NeteaseMusicApi::loadCurrentNeteasePlaybackQ
     const QJsonObject& r = reply->raw;
     const std::optional<qint64> code = JsonReader::integer(r.value(QStringLiteral("code")));
     if (!code || (*code != 1 && *code != 200)) co_return std::nullopt;
-    const QString package = neteaseFirstNonBlank({r.value(QStringLiteral("source")).toObject().value(QStringLiteral("packageName")),
-                                                  r.value(QStringLiteral("packageName"))})
-                                .toLower();
+    const QString package =
+        neteaseFirstNonBlank({r.value(QStringLiteral("source")).toObject().value(QStringLiteral("packageName")),
+                              r.value(QStringLiteral("packageName"))})
+            .toLower();
     if (package != kNeteaseCloudMusicPackage) co_return std::nullopt;
     const QJsonObject audio = r.value(QStringLiteral("sourceAudio")).toObject();
     co_return normalizeNeteasePlaybackQualityKey(
@@ -324,7 +352,8 @@ QCoro::Task<std::optional<QString>> NeteaseMusicApi::loadCurrentNeteasePlaybackQ
 
 QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicDefaultPlaybackQuality() {
     OrderedJson body;
-    body.set(QStringLiteral("requestId"), QStringLiteral("netease_default_quality_") + QString::number(m_api.nowMicros()));
+    body.set(QStringLiteral("requestId"),
+             QStringLiteral("netease_default_quality_") + QString::number(m_api.nowMicros()));
     body.set(QStringLiteral("scope"), QStringLiteral("default"));
     return postQuality(QStringLiteral("neteaseMusicDefaultPlaybackQuality"), body);
 }
@@ -336,14 +365,16 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::setNeteaseMusicPlaybackQuality(QStri
                                                        QStringLiteral(" 非法音质: ") + quality));
     OrderedJson body;
     body.set(QStringLiteral("requestId"), QStringLiteral("netease_quality_set_") + QString::number(m_api.nowMicros()));
-    body.set(QStringLiteral("preference"), key == u"dolby" ? QStringLiteral("dolby_first") : QStringLiteral("master_first"));
+    body.set(QStringLiteral("preference"),
+             key == u"dolby" ? QStringLiteral("dolby_first") : QStringLiteral("master_first"));
     body.set(QStringLiteral("qualityKey"), key);
     return postQuality(QStringLiteral("setNeteaseMusicPlaybackQuality"), body);
 }
 
 QCoro::Task<NeteaseResult> NeteaseMusicApi::setNeteaseMusicDefaultPlaybackQuality(QString quality) {
     const QString key = neteaseKeyForm(quality);
-    if (!isNeteaseWireQualityKey(key)) return neteaseReady(StreamingRouteCall::refuse(QStringLiteral("setNeteaseMusicDefaultPlaybackQuality")));
+    if (!isNeteaseWireQualityKey(key))
+        return neteaseReady(StreamingRouteCall::refuse(QStringLiteral("setNeteaseMusicDefaultPlaybackQuality")));
     OrderedJson body;
     body.set(QStringLiteral("requestId"),
              QStringLiteral("netease_default_quality_set_") + QString::number(m_api.nowMicros()));
@@ -361,12 +392,15 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicListAdd(QString action, 
     const QString trimmedAction = action.trimmed();
     if (trimmedAction != kNeteaseAddSong && trimmedAction != kNeteaseAddList)
         return neteaseReady(StreamingRouteCall::refuse(
-            label, QStringLiteral(" action 仅支持 add_song_to_current_playlist/add_list_to_current_playlist，当前值: ") + action));
+            label,
+            QStringLiteral(" action 仅支持 add_song_to_current_playlist/add_list_to_current_playlist，当前值: ") +
+                action));
     OrderedJson fields;
     fields.set(QStringLiteral("action"), trimmedAction);
     if (trimmedAction == kNeteaseAddSong) {
         const std::optional<OrderedJson> card = normalizeNeteaseListAddCard(options.card);
-        if (!card) return neteaseReady(StreamingRouteCall::refuse(label, QStringLiteral(" 单曲模式 card 参数为空或格式非法")));
+        if (!card)
+            return neteaseReady(StreamingRouteCall::refuse(label, QStringLiteral(" 单曲模式 card 参数为空或格式非法")));
         fields.set(QStringLiteral("card"), QString::fromUtf8(card->toJson()));
     } else {
         const QString sourceId = options.sourceId.trimmed();
@@ -374,16 +408,17 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicListAdd(QString action, 
         if (sourceId.isEmpty() || sourceType.isEmpty()) {
             const auto tracks = normalizeNeteaseListAddTracks(options.tracks);
             if (!tracks || tracks->isEmpty())
-                return neteaseReady(StreamingRouteCall::refuse(label, QStringLiteral(" 列表模式 tracks 参数为空或格式非法")));
+                return neteaseReady(
+                    StreamingRouteCall::refuse(label, QStringLiteral(" 列表模式 tracks 参数为空或格式非法")));
             fields.set(QStringLiteral("tracks"), QString::fromUtf8(OrderedJson::listToJson(*tracks)));
         } else {
             for (const char* key : {"sourceId", "source_id"}) fields.set(QString::fromLatin1(key), sourceId);
             for (const char* key : {"sourceResourceType", "source_resource_type", "resourceType", "resource_type"})
                 fields.set(QString::fromLatin1(key), sourceType);
-            const OrderedJson card = buildNeteaseListAddSourceCard(options.defaultAlbum.trimmed(),
-                                                                   options.defaultCoverUrl.trimmed(), sourceId, sourceType);
-            const OrderedJson track = buildNeteaseListAddSourceTrack(options.defaultAlbum.trimmed(),
-                                                                     options.defaultCoverUrl.trimmed(), sourceId, sourceType);
+            const OrderedJson card = buildNeteaseListAddSourceCard(
+                options.defaultAlbum.trimmed(), options.defaultCoverUrl.trimmed(), sourceId, sourceType);
+            const OrderedJson track = buildNeteaseListAddSourceTrack(
+                options.defaultAlbum.trimmed(), options.defaultCoverUrl.trimmed(), sourceId, sourceType);
             fields.set(QStringLiteral("card"), QString::fromUtf8(card.toJson()));
             fields.set(QStringLiteral("tracks"), QString::fromUtf8(OrderedJson::listToJson(QList<OrderedJson>{track})));
         }
@@ -398,13 +433,15 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicListAdd(QString action, 
     spec.request.method = "POST";
     spec.request.path = path;
     spec.request.query = neteaseQueryOf(fields);
-    spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", mode=flat_params, body=") + neteaseFieldsText(fields);
+    spec.requestLog =
+        QStringLiteral("path=") + path + QStringLiteral(", mode=flat_params, body=") + neteaseFieldsText(fields);
     spec.logRawResponse = true;
     return StreamingRouteCall::run(m_api, spec);
 }
 
 QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlay(QJsonObject card, QString defaultCoverUrl,
-                                                             QString requestId, QJsonArray tracks, PlayOptions options) {
+                                                             QString requestId, QJsonArray tracks,
+                                                             PlayOptions options) {
     const QString label = QStringLiteral("neteaseMusicPlay");
     const QString path = QStringLiteral("/netease/music/single");
     const QString id = requestId.trimmed();
@@ -449,8 +486,8 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlay(QJsonObject card, Q
                           neteaseFieldsText(fields);
     } else {
         StreamingRouteCall::setQueryAndForm(spec.request, neteaseQueryOf(fields));
-        spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", mode=query_and_form_no_keep_alive, body=") +
-                          neteaseFieldsText(fields);
+        spec.requestLog = QStringLiteral("path=") + path +
+                          QStringLiteral(", mode=query_and_form_no_keep_alive, body=") + neteaseFieldsText(fields);
         spec.recover = [id](const ApiError& error) -> std::optional<DeviceServiceReply> {
             if (!isNeteaseMusicPlayAcceptedConnectionClose(error)) return std::nullopt;
             OrderedJson accepted;
@@ -461,7 +498,8 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlay(QJsonObject card, Q
             accepted.set(QStringLiteral("requestId"), id);
             accepted.set(QStringLiteral("message"), QStringLiteral("single play request accepted"));
             accepted.set(QStringLiteral("reason"), QStringLiteral("legacy device closed the response after submit"));
-            neteaseLog(QStringLiteral("neteaseMusicPlay 旧设备已接收命令但提前关闭响应 <- ") + QString::fromUtf8(accepted.toJson()));
+            neteaseLog(QStringLiteral("neteaseMusicPlay 旧设备已接收命令但提前关闭响应 <- ") +
+                       QString::fromUtf8(accepted.toJson()));
             return DeviceServiceReply::fromJson(QJsonDocument::fromJson(accepted.toJson()).object());
         };
     }

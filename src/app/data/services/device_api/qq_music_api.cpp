@@ -9,7 +9,9 @@ using QqResult = ApiResult<DeviceServiceReply>;
 
 constexpr int kQqQualityReceiveTimeoutMs = 35'000;
 
-QCoro::Task<QqResult> qqReady(QqResult result) { co_return result; }
+QCoro::Task<QqResult> qqReady(QqResult result) {
+    co_return result;
+}
 QCoro::Task<QqResult> qqRefused(const QString& label, const QString& ending = {}) {
     return qqReady(StreamingRouteCall::refuse(label, ending));
 }
@@ -24,9 +26,15 @@ OrderedJson qqBody(const QString& requestId) {
     b.set(QStringLiteral("requestId"), requestId);
     return b;
 }
-QString qqNumber(qint64 n) { return QString::number(n); }
-int qqPage(int page) { return qMax(0, page); }
-int qqPageSize(int size) { return qBound(1, size, 50); }
+QString qqNumber(qint64 n) {
+    return QString::number(n);
+}
+int qqPage(int page) {
+    return qMax(0, page);
+}
+int qqPageSize(int size) {
+    return qBound(1, size, 50);
+}
 std::optional<qint64> qqInteger(const QString& text) {
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
@@ -154,8 +162,8 @@ QCoro::Task<QqResult> QqMusicApi::qqMusicAudiobookCategory(qint64 categoryId, in
     q.set(QStringLiteral("categoryId"), qqNumber(categoryId));
     q.set(QStringLiteral("subCategoryId"), qqNumber(subCategoryId));
     q.set(QStringLiteral("page"), qqNumber(page));  // sent as given
-    return getRoute(QStringLiteral("qqMusicAudiobookCategory"),
-                    QStringLiteral("/qq/music/browse/audiobooks/category"), q);
+    return getRoute(QStringLiteral("qqMusicAudiobookCategory"), QStringLiteral("/qq/music/browse/audiobooks/category"),
+                    q);
 }
 
 QCoro::Task<QqResult> QqMusicApi::qqMusicPersonalSongs(QString requestId) {
@@ -229,8 +237,8 @@ QCoro::Task<QqResult> QqMusicApi::qqMusicArtistDetail(int page, QString requestI
 
 QCoro::Task<QqResult> QqMusicApi::qqMusicArtistAlbums(int page, QString requestId, QString singerId,
                                                       QString singerMid) {
-    return qqMusicArtistRoute(QStringLiteral("qqMusicArtistAlbums"),
-                              QStringLiteral("/qq/music/detail/artist/albums"), page, requestId, singerId, singerMid);
+    return qqMusicArtistRoute(QStringLiteral("qqMusicArtistAlbums"), QStringLiteral("/qq/music/detail/artist/albums"),
+                              page, requestId, singerId, singerMid);
 }
 
 QCoro::Task<QqResult> QqMusicApi::qqMusicAlbumDetail(std::optional<QString> albumId, QString albumMid, int page,
@@ -350,8 +358,8 @@ QCoro::Task<QqResult> QqMusicApi::qqMusicPlaySource(QString requestId, QJsonObje
                      QStringLiteral("/qq/music/playlist"), body, 0, false, QStringLiteral("qqMusicPlaySource"));
 }
 
-QCoro::Task<QqResult> QqMusicApi::qqMusicPlayArtistSource(QString requestId, QJsonObject selectedSong,
-                                                          QString singerId, QString singerMid) {
+QCoro::Task<QqResult> QqMusicApi::qqMusicPlayArtistSource(QString requestId, QJsonObject selectedSong, QString singerId,
+                                                          QString singerMid) {
     const std::optional<qint64> id = qqInteger(singerId);
     singerMid = singerMid.trimmed();
     const bool hasId = id && *id > 0;

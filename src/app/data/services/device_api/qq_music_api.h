@@ -91,10 +91,9 @@ private:
                                   bool acceptBelow500 = false, QString failureLabel = {});
     QCoro::Task<Result> qqMusicSearch(QString label, QString keyword, int page, int pageSize, QString path,
                                       QString requestId);
-    QCoro::Task<Result> qqMusicPagedMineItems(QString label, int page, int pageSize, QString path,
-                                              QString requestId);
-    QCoro::Task<Result> qqMusicArtistRoute(QString label, QString path, int page, QString requestId,
-                                           QString singerId, QString singerMid);
+    QCoro::Task<Result> qqMusicPagedMineItems(QString label, int page, int pageSize, QString path, QString requestId);
+    QCoro::Task<Result> qqMusicArtistRoute(QString label, QString path, int page, QString requestId, QString singerId,
+                                           QString singerMid);
     QCoro::Task<Result> qqMusicPlaySource(QString requestId, QJsonObject selectedSong, OrderedJson identity,
                                           QString sourceType);
 

@@ -9,7 +9,9 @@ namespace {
 const QString kStreamingRouteTag = QStringLiteral("[ApiService] ");
 }
 
-void StreamingRouteCall::log(const QString& line) { qCDebug(lcDeviceApi).noquote() << kStreamingRouteTag + line; }
+void StreamingRouteCall::log(const QString& line) {
+    qCDebug(lcDeviceApi).noquote() << kStreamingRouteTag + line;
+}
 
 QString StreamingRouteCall::logJson(const QJsonValue& value, BodyLog mode) {
     if (mode == BodyLog::Masked) return LogRedactor::redactSensitiveJson(value);
@@ -65,7 +67,8 @@ QCoro::Task<ApiResult<DeviceServiceReply>> StreamingRouteCall::run(ApiService& a
         body = api.handleResponse(request, reply);
     if (!body.ok()) {
         if (spec.recover) {
-            if (std::optional<DeviceServiceReply> recovered = spec.recover(body.error)) co_return Result::success(*recovered);
+            if (std::optional<DeviceServiceReply> recovered = spec.recover(body.error))
+                co_return Result::success(*recovered);
         }
         log(failurePrefix + ApiService::withoutUrlQueries(ApiService::errorText(body.error)));
         co_return Result::failure(body.error);
