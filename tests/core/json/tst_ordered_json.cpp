@@ -47,6 +47,15 @@ private slots:
         QCOMPARE(outer.toJson(), QByteArray(R"({"z":1,"inner":5,"a":true})"));
     }
 
+    void nestedListsOfOrderedObjectsKeepTheirOrder() {
+        OrderedJson outer{{"z", 1}};
+        outer.set("list", QList<OrderedJson>{OrderedJson{{"id", "2"}, {"a", 1}}, OrderedJson{{"id", "3"}}});
+        QCOMPARE(outer.toJson(), QByteArray(R"({"z":1,"list":[{"id":"2","a":1},{"id":"3"}]})"));
+        QCOMPARE(outer.value("list").toArray().size(), 2);
+        outer.set("list", QJsonValue(0));
+        QCOMPARE(outer.toJson(), QByteArray(R"({"z":1,"list":0})"));
+    }
+
     void readsBackWhatWasSet() {
         OrderedJson json;
         json.set("a", 1).set("b", "x");

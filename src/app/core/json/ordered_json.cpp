@@ -35,6 +35,14 @@ OrderedJson& OrderedJson::set(const QString& key, const OrderedJson& nested) {
     return *this;
 }
 
+OrderedJson& OrderedJson::set(const QString& key, const QList<OrderedJson>& list) {
+    QJsonArray array;
+    for (const OrderedJson& item : list) array.append(item.toObject());
+    set(key, QJsonValue(array));
+    m_nestedText.insert(key, listToJson(list));
+    return *this;
+}
+
 QJsonObject OrderedJson::toObject() const {
     QJsonObject object;
     for (const auto& [key, value] : m_items) object.insert(key, value);

@@ -24,6 +24,8 @@ public:
     // A nested object that keeps its own order when written; value() and
     // items() see it as a plain object.
     OrderedJson& set(const QString& key, const OrderedJson& nested);
+    // A nested list of ordered objects, each keeping its own order.
+    OrderedJson& set(const QString& key, const QList<OrderedJson>& list);
     bool contains(const QString& key) const;
     QJsonValue value(const QString& key) const;
     const QList<Member>& items() const { return m_items; }

@@ -28,9 +28,10 @@ bool secretKeyEndsWith(const QString& key, const std::array<const char16_t*, N>&
 }
 
 // Whole keys only: as endings these would catch "bypass", "spin" or "monkey".
-constexpr std::array<const char16_t*, 15> kExactSecretKeys = {
+// "userid": streaming-service account ids travel beside their tokens.
+constexpr std::array<const char16_t*, 16> kExactSecretKeys = {
     u"pass", u"pin", u"key", u"pkey", u"auth", u"authcode", u"authkey", u"authorization",
-    u"proxyauthorization", u"cookie", u"setcookie", u"session", u"sid", u"signkey", u"wifikey"};
+    u"proxyauthorization", u"cookie", u"setcookie", u"session", u"sid", u"signkey", u"wifikey", u"userid"};
 // Any key ending so: "folder_pwd", "wifiPwd", "client_secret", "secret_key",
 // "refresh-token", "userPassword". "tokenCount" ends otherwise and is kept.
 constexpr std::array<const char16_t*, 14> kSecretKeyEndings = {

@@ -24,6 +24,10 @@ class RemoteInputApi;
 class PlayerDisplayApi;
 class SoundProcessingApi;
 class StreamingAppsApi;
+class KugouMusicApi;
+class QqMusicApi;
+class NeteaseMusicApi;
+class AppleMusicApi;
 
 // One client per endpoint family, all over the same transport. The root
 // builds one set; each caller is handed the families it uses.
@@ -53,4 +57,8 @@ struct APP_EXPORT DeviceApiClients {
     std::unique_ptr<PlayerDisplayApi> playerDisplay;
     std::unique_ptr<SoundProcessingApi> soundProcessing;
     std::unique_ptr<StreamingAppsApi> streamingApps;
+    std::unique_ptr<KugouMusicApi> kugouMusic;
+    std::unique_ptr<QqMusicApi> qqMusic;
+    std::unique_ptr<NeteaseMusicApi> neteaseMusic;
+    std::unique_ptr<AppleMusicApi> appleMusic;
 };

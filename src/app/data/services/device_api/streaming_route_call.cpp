@@ -1,0 +1,83 @@
+#include "data/services/device_api/streaming_route_call.h"
+#include "core/json/ordered_json.h"
+#include "core/log/log_categories.h"
+#include "core/log/log_redactor.h"
+#include "data/services/device_api/api_service.h"
+#include <QJsonDocument>
+
+namespace {
+const QString kStreamingRouteTag = QStringLiteral("[ApiService] ");
+}
+
+void StreamingRouteCall::log(const QString& line) {
+    qCDebug(lcDeviceApi).noquote() << kStreamingRouteTag + line;
+}
+
+QString StreamingRouteCall::logJson(const QJsonValue& value, BodyLog mode) {
+    if (mode == BodyLog::Masked) return LogRedactor::redactSensitiveJson(value);
+    return ApiService::jsonText(value);
+}
+
+ApiResult<DeviceServiceReply> StreamingRouteCall::refuse(const QString& label, const QString& ending) {
+    if (!ending.isEmpty()) log(label + ending);
+    const QString message = ending.trimmed().isEmpty() ? QStringLiteral("invalid arguments") : ending.trimmed();
+    return ApiResult<DeviceServiceReply>::failure(ApiError::make(ApiError::Kind::Other, message));
+}
+
+ApiResult<DeviceServiceReply> StreamingRouteCall::refuseNoLocalAddress(const QString& label) {
+    return refuse(label, QStringLiteral(" 无法获取本地局域网IP地址"));
+}
+
+std::optional<ApiResult<DeviceServiceReply>> StreamingRouteCall::unbound(ApiService& api, const QString& label,
+                                                                         const QString& path) {
+    const auto endpoint = api.captureDeviceEndpoint(path);
+    if (endpoint.ok()) return std::nullopt;
+    log(label + QStringLiteral(" 失败: ") + endpoint.error.message);
+    return ApiResult<DeviceServiceReply>::failure(endpoint.error);
+}
+
+void StreamingRouteCall::setJsonBody(ApiRequest& request, const OrderedJson& body, const QByteArray& contentType) {
+    request.body = body.toJson();
+    request.contentType = contentType;
+}
+
+void StreamingRouteCall::setQueryAndForm(ApiRequest& request, const StrictUrlQuery& fields) {
+    request.query = fields;
+    request.body = fields.toEncodedString().toUtf8();
+    request.contentType = "application/x-www-form-urlencoded";
+}
+
+QCoro::Task<ApiResult<DeviceServiceReply>> StreamingRouteCall::run(ApiService& api, Spec spec) {
+    using Result = ApiResult<DeviceServiceReply>;
+    const QString failurePrefix = spec.failurePrefix.value_or(
+        (spec.failureLabel.isEmpty() ? spec.label : spec.failureLabel) + QStringLiteral(" 失败: "));
+    const ApiRequest request = spec.request;
+    if (spec.requestLog) log(spec.label + QStringLiteral(" request -> ") + *spec.requestLog);
+    const ApiResult<ApiReply> sent = co_await api.sendFenced(request);
+    if (!sent.ok()) {
+        log(failurePrefix + ApiService::withoutUrlQueries(ApiService::errorText(sent.error)));
+        co_return Result::failure(sent.error);
+    }
+    const ApiReply& reply = *sent;
+    ApiResult<QJsonValue> body;
+    // Routes that take the device's 4xx refusals as answers accept them here.
+    if (reply.ok() && reply.status < request.acceptStatusBelow && reply.status >= 200)
+        body = ApiResult<QJsonValue>::success(reply.json());
+    else
+        body = api.handleResponse(request, reply);
+    if (!body.ok()) {
+        if (spec.recover) {
+            if (std::optional<DeviceServiceReply> recovered = spec.recover(body.error))
+                co_return Result::success(*recovered);
+        }
+        log(failurePrefix + ApiService::withoutUrlQueries(ApiService::errorText(body.error)));
+        co_return Result::failure(body.error);
+    }
+    if (spec.logRawResponse) log(spec.label + QStringLiteral(" raw response <- ") + logJson(*body, spec.bodyLog));
+    const std::optional<QJsonObject> map = ApiService::normalizeMapResponse(*body, spec.label);
+    if (spec.logNormalizedResponse)
+        log(spec.label + QStringLiteral(" normalized response <- ") +
+            (map ? logJson(*map, spec.bodyLog) : QStringLiteral("null")));
+    if (!map) co_return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应格式异常")));
+    co_return Result::success(DeviceServiceReply::fromJson(*map));
+}
