@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QElapsedTimer>
+#include <limits>
 #include <QTest>
 
 class TestLogRedactor : public QObject {
@@ -122,14 +123,21 @@ private slots:
         QFETCH(QString, unit);
         const QString small = unit.repeated(4096 / unit.size());
         const QString large = unit.repeated(65536 / unit.size());
-        QElapsedTimer timer;
-        timer.start();
-        LogRedactor::redactSensitiveLogText(small);
-        const qint64 smallNs = qMax<qint64>(timer.nsecsElapsed(), 200'000);
-        timer.restart();
-        LogRedactor::redactSensitiveLogText(large);
+        // The fastest of a few runs: a loaded machine only ever adds time.
+        const auto fastest = [](const QString& text) {
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                LogRedactor::redactSensitiveLogText(text);
+                best = qMin(best, timer.nsecsElapsed());
+            }
+            return best;
+        };
+        const qint64 smallNs = qMax<qint64>(fastest(small), 200'000);
+        const qint64 largeNs = fastest(large);
         // 16 times the text: linear work stays far below 16 squared.
-        QVERIFY2(timer.nsecsElapsed() < smallNs * 64, qPrintable(QString::number(timer.nsecsElapsed() / 1000) + " us"));
+        QVERIFY2(largeNs < smallNs * 64, qPrintable(QString::number(largeNs / 1000) + " us"));
     }
 
     void masksJsonMembersAtAnyDepth() {

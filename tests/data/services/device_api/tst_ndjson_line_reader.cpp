@@ -50,8 +50,14 @@ private slots:
             if (lines.size() != 1 || lines[0].size() != size) return qint64(-1);
             return qMax<qint64>(timer.nsecsElapsed(), 1'000'000);
         };
-        const qint64 small = timeFor(16 * 1024);
-        const qint64 large = timeFor(256 * 1024);
+        // The fastest of a few runs: a loaded machine only ever adds time.
+        const auto fastest = [&timeFor](qsizetype size) {
+            qint64 best = timeFor(size);
+            for (int i = 0; i < 2 && best > 0; ++i) best = qMin(best, timeFor(size));
+            return best;
+        };
+        const qint64 small = fastest(16 * 1024);
+        const qint64 large = fastest(256 * 1024);
         QVERIFY(small > 0 && large > 0);
         // 16 times the bytes: linear work stays far below 16 squared.
         QVERIFY2(large < small * 64, qPrintable(QString("%1 us vs %2 us").arg(large / 1000).arg(small / 1000)));
