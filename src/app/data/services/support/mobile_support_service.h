@@ -41,7 +41,7 @@ public:
         int port = kDefaultPort;
         QString certificateAssetPath = QString::fromLatin1(kCertificateAsset);
         QNetworkAccessManager* network = nullptr;  // null: one of its own
-        PackageInfoPlugin* packageInfo = nullptr;  // null: the registered plug-in
+        PackageInfoPlugin* packageInfo = nullptr;  // null: versions are sent empty
         Clock* clock = nullptr;
         // The serial number remembered from the last connection (preference store).
         std::function<QString()> storedDeviceSn;
