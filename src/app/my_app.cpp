@@ -21,6 +21,7 @@
 #include "data/services/library/ai_encyclopedia_memory_cache.h"
 #include "data/services/library/genre_classification_service.h"
 #include "data/services/lyrics/lyric_service.h"
+#include "data/services/media_sync/cover_palette_extractor.h"
 #include "data/services/media_sync/cover_sync_service.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include "data/services/media_sync/media_sync_manager.h"
@@ -152,6 +153,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_deviceArtwork = std::make_unique<DeviceArtworkService>(DeviceArtworkService::forApi(*m_api));
     m_singerPhotoCache = std::make_unique<SingerPhotoCacheService>(deviceSingerPhotoFetcher(*m_apiClients->covers), &m_clock);
     m_encyclopediaCache = std::make_unique<AiEncyclopediaMemoryCache>(m_clock);
+    m_coverPalette = std::make_unique<CoverPaletteExtractor>(m_clock);
 
     m_coverSync = std::make_unique<CoverSyncService>(
         MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}, m_paths});

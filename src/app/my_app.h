@@ -10,6 +10,7 @@ class AppOrientationMode;
 class AiEncyclopediaMemoryCache;
 class AppUpdateService;
 class Clock;
+class CoverPaletteExtractor;
 class CoverSyncService;
 class DatabaseHelper;
 class DeviceArtworkService;
@@ -59,7 +60,7 @@ class WebSocketService;
 //   4. the network access managers: one for the device, one for the web
 //   5. the device client (ApiService), then the WebSocket client
 //   6. the genre table and the repositories
-//   7. caches: device artwork, artist photos, encyclopedia texts
+//   7. caches: device artwork, artist photos, encyclopedia texts, cover palettes
 //   8. media sync: covers, artist photos, their manager
 //   9. lyrics, support upload, update check
 //  10. providers that QML binds to
@@ -113,6 +114,7 @@ public:
     DeviceArtworkService& deviceArtwork() const { return *m_deviceArtwork; }
     SingerPhotoCacheService& singerPhotoCache() const { return *m_singerPhotoCache; }
     AiEncyclopediaMemoryCache& encyclopediaCache() const { return *m_encyclopediaCache; }
+    CoverPaletteExtractor& coverPalette() const { return *m_coverPalette; }
     CoverSyncService& coverSync() const { return *m_coverSync; }
     SingerPhotoSyncService& singerPhotoSync() const { return *m_singerPhotoSync; }
     MediaSyncManager& mediaSync() const { return *m_mediaSync; }
@@ -167,6 +169,7 @@ private:
     std::unique_ptr<DeviceArtworkService> m_deviceArtwork;
     std::unique_ptr<SingerPhotoCacheService> m_singerPhotoCache;
     std::unique_ptr<AiEncyclopediaMemoryCache> m_encyclopediaCache;
+    std::unique_ptr<CoverPaletteExtractor> m_coverPalette;
     // 8. media sync
     std::unique_ptr<CoverSyncService> m_coverSync;
     std::unique_ptr<SingerPhotoSyncService> m_singerPhotoSync;
