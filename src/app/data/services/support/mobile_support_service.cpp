@@ -33,10 +33,7 @@ QHttpPart textPart(const QString& name, const QString& value) {
 }  // namespace
 
 MobileSupportService::MobileSupportService(Options options) : m_options(std::move(options)) {
-    if (!m_options.network) {
-        m_ownNetwork = std::make_unique<QNetworkAccessManager>();
-        m_options.network = m_ownNetwork.get();
-    }
+    Q_ASSERT_X(m_options.network, "MobileSupportService", "the caller passes its web client");
 }
 
 MobileSupportService::~MobileSupportService() = default;
