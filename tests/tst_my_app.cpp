@@ -1,14 +1,18 @@
 #include "my_app.h"
 #include "core/log/diagnostic_log_service.h"
 #include "data/services/device_api/api_service.h"
+#include "data/repositories/device_repository.h"
 #include "data/services/lyrics/lyric_service.h"
+#include "data/services/media_sync/cover_sync_service.h"
 #include "data/services/media_sync/singer_photo_cache_service.h"
+#include "data/services/media_sync/singer_photo_sync_service.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/support/mobile_support_service.h"
 #include "data/services/support/version_service.h"
 #include "fake_player.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "generated_plugin_registrant.h"
+#include "platform/path_provider_plugin.h"
 #include "platform/plugin_registry.h"
 #include "providers/app_orientation_mode.h"
 #include "providers/theme_provider.h"
@@ -76,6 +80,19 @@ private slots:
         QCOMPARE(&m_app->versionService().network(), &m_app->webNetwork());
         QCOMPARE(m_app->support().options().network, &m_app->webNetwork());
         QCOMPARE(m_app->support().options().packageInfo, &m_app->packageInfo());
+    }
+
+    void mediaSyncStoresUnderThePlatformFolders() {
+        const PathProviderPlugin* paths = m_registry.find<PathProviderPlugin>();
+        QVERIFY(paths);
+        QCOMPARE(m_app->coverSync().dependencies().paths, paths);
+        QCOMPARE(m_app->singerPhotoSync().dependencies().paths, paths);
+    }
+
+    void deviceRepositoryGetsItsScanner() {
+        m_app->deviceRepository().initialize();
+        QVERIFY(m_app->deviceRepository().isInitialized());
+        m_app->deviceRepository().dispose();
     }
 
     void qmlSingletonsAreTheRootsMembers_data() {

@@ -18,8 +18,11 @@
 #include "data/services/device_api/storage_api.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "data/services/preferences/scan_sync_settings.h"
+#include "data/services/discovery/dual_mdns_scanner.h"
+#include "data/services/library/ai_encyclopedia_memory_cache.h"
 #include "data/services/library/genre_classification_service.h"
 #include "data/services/lyrics/lyric_service.h"
+#include "data/services/media_sync/cover_palette_extractor.h"
 #include "data/services/media_sync/cover_sync_service.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include "data/services/media_sync/media_sync_manager.h"
@@ -130,17 +133,17 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_webNetwork = std::make_unique<QNetworkAccessManager>();
 
     m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock);
-    m_apiClients = std::make_unique<DeviceApiClients>(*m_api, ScanSyncSettings::fromPreferences(m_preferenceStore));
+    m_apiClients = std::make_unique<DeviceApiClients>(*m_api, ScanSyncSettings::fromPreferences(*m_preferenceStore));
     m_webSocket = std::make_unique<WebSocketService>(m_clock, m_preferenceStore);
 
     m_genres = std::make_unique<GenreClassificationService>();
-    ServiceDiscoveryPlugin* serviceDiscovery = registry.find<ServiceDiscoveryPlugin>();
-    m_deviceRepository = std::make_unique<DeviceRepository>(m_api.get(), [this, serviceDiscovery] {
-        DiscoveryEnvironment env;
-        env.clock = &m_clock;
-        env.serviceDiscovery = serviceDiscovery;
-        return std::make_unique<DualMdnsScanner>(env);
-    });
+    m_deviceRepository = std::make_unique<DeviceRepository>(
+        m_api.get(), [clock = &m_clock, discovery = registry.find<ServiceDiscoveryPlugin>()] {
+            DiscoveryEnvironment env;
+            env.clock = clock;
+            env.serviceDiscovery = discovery;
+            return std::make_unique<DualMdnsScanner>(env);
+        });
     m_musicRepository = std::make_unique<MusicRepository>(m_apiClients->library.get(), m_database.get(), m_preferences.get());
     m_searchHistoryRepository = std::make_unique<SearchHistoryRepository>(*m_database, m_clock);
     m_searchRepository = std::make_unique<SearchRepository>(*m_database, *m_preferences, *m_genres);
@@ -151,11 +154,13 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
 
     m_deviceArtwork = std::make_unique<DeviceArtworkService>(DeviceArtworkService::forApi(*m_api));
     m_singerPhotoCache = std::make_unique<SingerPhotoCacheService>(deviceSingerPhotoFetcher(*m_apiClients->covers), &m_clock);
+    m_encyclopediaCache = std::make_unique<AiEncyclopediaMemoryCache>(m_clock);
+    m_coverPalette = std::make_unique<CoverPaletteExtractor>(m_clock);
 
     m_coverSync = std::make_unique<CoverSyncService>(
-        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}});
+        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}, m_paths});
     m_singerPhotoSync = std::make_unique<SingerPhotoSyncService>(
-        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}});
+        MediaFileSyncService::Dependencies{m_api.get(), m_apiClients->covers.get(), m_database.get(), &m_clock, {}, m_paths});
     m_mediaSync = std::make_unique<MediaSyncManager>(
         MediaSyncManager::Dependencies{m_coverSync.get(), m_singerPhotoSync.get(), m_database.get(), &m_clock});
     // Disconnecting the device stops the cover synchronisation.

@@ -7,8 +7,10 @@
 
 class ApiService;
 class AppOrientationMode;
+class AiEncyclopediaMemoryCache;
 class AppUpdateService;
 class Clock;
+class CoverPaletteExtractor;
 class CoverSyncService;
 class DatabaseHelper;
 class DeviceArtworkService;
@@ -58,7 +60,7 @@ class WebSocketService;
 //   4. the network access managers: one for the device, one for the web
 //   5. the device client (ApiService), then the WebSocket client
 //   6. the genre table and the repositories
-//   7. caches: device artwork, artist photos
+//   7. caches: device artwork, artist photos, encyclopedia texts, cover palettes
 //   8. media sync: covers, artist photos, their manager
 //   9. lyrics, support upload, update check
 //  10. providers that QML binds to
@@ -111,6 +113,8 @@ public:
     MusicHomeSummaryRepository& musicHomeSummaryRepository() const { return *m_musicHomeSummaryRepository; }
     DeviceArtworkService& deviceArtwork() const { return *m_deviceArtwork; }
     SingerPhotoCacheService& singerPhotoCache() const { return *m_singerPhotoCache; }
+    AiEncyclopediaMemoryCache& encyclopediaCache() const { return *m_encyclopediaCache; }
+    CoverPaletteExtractor& coverPalette() const { return *m_coverPalette; }
     CoverSyncService& coverSync() const { return *m_coverSync; }
     SingerPhotoSyncService& singerPhotoSync() const { return *m_singerPhotoSync; }
     MediaSyncManager& mediaSync() const { return *m_mediaSync; }
@@ -164,6 +168,8 @@ private:
     // 7. caches
     std::unique_ptr<DeviceArtworkService> m_deviceArtwork;
     std::unique_ptr<SingerPhotoCacheService> m_singerPhotoCache;
+    std::unique_ptr<AiEncyclopediaMemoryCache> m_encyclopediaCache;
+    std::unique_ptr<CoverPaletteExtractor> m_coverPalette;
     // 8. media sync
     std::unique_ptr<CoverSyncService> m_coverSync;
     std::unique_ptr<SingerPhotoSyncService> m_singerPhotoSync;

@@ -1,11 +1,9 @@
 #include "platform/connectivity_plugin.h"
+#include "core/net/network_interface_info.h"
 #include "platform/plugin_registry.h"
 #include <QNetworkInterface>
-#include <QTimer>
 
 namespace {
-constexpr int kPollIntervalMs = 3000;
-
 bool isVirtualName(const QString& name) {
     static const char* const prefixes[] = {"docker", "veth", "br-", "virbr", "vmnet", "vboxnet", "lxc", "lxd", "cni", "flannel", "podman"};
     for (const char* p : prefixes)
@@ -14,14 +12,16 @@ bool isVirtualName(const QString& name) {
 }
 }  // namespace
 
-ConnectivityPlugin::ConnectivityPlugin(QObject* parent) : PlatformPlugin(parent) {
-    // Interface state is polled: it needs no system service and costs little.
+ConnectivityPlugin::ConnectivityPlugin(QObject* parent)
+    : ConnectivityPlugin(NetworkInterfaceSource::createSystem(), parent) {}
+
+ConnectivityPlugin::ConnectivityPlugin(std::unique_ptr<NetworkInterfaceSource> changes, QObject* parent)
+    : PlatformPlugin(parent), m_changes(std::move(changes)) {
     m_last = checkConnectivity();
-    m_pollTimer = new QTimer(this);
-    m_pollTimer->setInterval(kPollIntervalMs);
-    connect(m_pollTimer, &QTimer::timeout, this, &ConnectivityPlugin::poll);
-    m_pollTimer->start();
+    if (m_changes) connect(m_changes.get(), &NetworkInterfaceSource::changed, this, &ConnectivityPlugin::recheck);
 }
+
+ConnectivityPlugin::~ConnectivityPlugin() = default;
 
 void ConnectivityPlugin::registerWith(PluginRegistrar* registrar) {
     registrar->addPlugin(std::make_unique<ConnectivityPlugin>());
@@ -51,7 +51,7 @@ QList<ConnectivityPlugin::Result> ConnectivityPlugin::checkConnectivity() const 
     return results;
 }
 
-void ConnectivityPlugin::poll() {
+void ConnectivityPlugin::recheck() {
     const auto now = checkConnectivity();
     if (now == m_last) return;
     m_last = now;

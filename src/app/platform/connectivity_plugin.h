@@ -1,9 +1,10 @@
 #pragma once
 #include "platform/platform_plugin.h"
 #include <QList>
+#include <memory>
 
+class NetworkInterfaceSource;
 class PluginRegistrar;
-class QTimer;
 
 // Current connectivity and its changes.
 class APP_EXPORT ConnectivityPlugin : public PlatformPlugin {
@@ -12,7 +13,11 @@ public:
     enum class Result { None, Wifi, Ethernet, Mobile, Vpn, Bluetooth, Other };
     Q_ENUM(Result)
 
+    // Re-checked whenever the kernel reports a link or address change.
     explicit ConnectivityPlugin(QObject* parent = nullptr);
+    // Re-checked whenever `changes` says the interfaces changed (tests give their own).
+    explicit ConnectivityPlugin(std::unique_ptr<NetworkInterfaceSource> changes, QObject* parent = nullptr);
+    ~ConnectivityPlugin() override;
     static void registerWith(PluginRegistrar* registrar);
     QString pluginName() const override { return QStringLiteral("ConnectivityPlugin"); }
 
@@ -23,7 +28,7 @@ signals:
     void connectivityChanged(const QList<ConnectivityPlugin::Result>& results);
 
 private:
-    void poll();
+    void recheck();
     QList<Result> m_last;
-    QTimer* m_pollTimer = nullptr;
+    std::unique_ptr<NetworkInterfaceSource> m_changes;
 };

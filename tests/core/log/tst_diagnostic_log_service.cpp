@@ -70,6 +70,15 @@ private slots:
     }
     void cleanup() { m_log.reset(); }
 
+    void withoutAFolderThereIsNoLogFile() {
+        // The folder comes from the caller only; nothing is looked up elsewhere.
+        DiagnosticLogService fresh(*m_clock);
+        QString error;
+        QVERIFY(!fresh.initialize({}, &error));
+        QCOMPARE(error, QStringLiteral("no application support directory"));
+        QVERIFY(!fresh.isInitialized());
+    }
+
     void firstEntryOfARunAndPrivateFolder() {
         DiagnosticLogService fresh(*m_clock);
         fresh.record(Level::Info, "before initialize");  // dropped

@@ -48,6 +48,14 @@ private slots:
         m_api.reset();
     }
 
+    void withoutAScannerFactoryItStaysUninitialized() {
+        DeviceRepository bare(m_api->api.get(), {});
+        QTest::ignoreMessage(QtWarningMsg, "[DeviceRepository] no scanner to initialize with");
+        bare.initialize();
+        QVERIFY(!bare.isInitialized());
+        QCOMPARE(ApiTestFixture::await(bare.startDeviceScan()).message, QString(DeviceRepository::kNotInitialized));
+    }
+
     void everythingButInitializeAndDisposeNeedsInitialize() {
         const QString expected = DeviceRepository::kNotInitialized;
         m_repository->dispose();  // nothing to clean up

@@ -16,17 +16,17 @@ void AsyncLatch::open() {
 QCoro::Task<bool> AsyncLatch::wait(std::shared_ptr<AsyncLatch> latch, Clock& clock, qint64 timeoutMs) {
     if (latch->m_open) co_return true;
     if (timeoutMs == 0) co_return false;
-    auto timedOut = std::make_shared<bool>(false);
+    bool timedOut = false;  // lives in this frame, which outlives the timer below
     std::unique_ptr<ClockTimer> timer;
     if (timeoutMs > 0) {
         timer = clock.createTimer();
         timer->setSingleShot(true);
-        QObject::connect(timer.get(), &ClockTimer::timeout, latch.get(), [timedOut, raw = latch.get()] {
-            *timedOut = true;
+        QObject::connect(timer.get(), &ClockTimer::timeout, latch.get(), [&timedOut, raw = latch.get()] {
+            timedOut = true;
             emit raw->wake();
         });
         timer->start(timeoutMs);
     }
-    while (!latch->m_open && !*timedOut) co_await qCoro(latch.get(), &AsyncLatch::wake);
+    while (!latch->m_open && !timedOut) co_await qCoro(latch.get(), &AsyncLatch::wake);
     co_return latch->m_open;
 }

@@ -1,14 +1,11 @@
 #include "core/log/diagnostic_log_service.h"
 #include "core/async/clock.h"
 #include "core/log/log_redactor.h"
-#include "platform/path_provider_plugin.h"
-#include "platform/plugin_registry.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QStandardPaths>
 #include <zip.h>
 #include <condition_variable>
 #include <cstdio>
@@ -162,13 +159,7 @@ DiagnosticLogService::~DiagnosticLogService() {
 
 bool DiagnosticLogService::initialize(const QString& supportDirectory, QString* error) {
     if (isInitialized()) return true;
-    QString base = supportDirectory;
-    if (base.isEmpty()) {
-        auto* registry = PluginRegistry::current();
-        auto* paths = registry ? registry->find<PathProviderPlugin>() : nullptr;
-        base = paths ? paths->applicationSupportDirectory()
-                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    }
+    const QString& base = supportDirectory;
     if (base.isEmpty()) {
         if (error) *error = QStringLiteral("no application support directory");
         return false;

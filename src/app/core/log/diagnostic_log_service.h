@@ -24,11 +24,11 @@ public:
     DiagnosticLogService(const DiagnosticLogService&) = delete;
     DiagnosticLogService& operator=(const DiagnosticLogService&) = delete;
 
-    // Creates "diagnostic_logs" (0700) under `supportDirectory`, or under the
-    // platform's application-support folder when empty, and writes the first
-    // entry. A second call does nothing. False (with `error`) when the folder
-    // cannot be created; the app then runs without a log file.
-    bool initialize(const QString& supportDirectory = {}, QString* error = nullptr);
+    // Creates "diagnostic_logs" (0700) under `supportDirectory` (the app
+    // root passes the platform's application-support folder) and writes the
+    // first entry. A second call does nothing. False (with `error`) when the
+    // folder is empty or cannot be created; the app then runs without a log file.
+    bool initialize(const QString& supportDirectory, QString* error = nullptr);
     bool isInitialized() const;
     QString logDirectory() const;
 

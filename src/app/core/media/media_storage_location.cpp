@@ -1,11 +1,9 @@
 #include "core/media/media_storage_location.h"
 #include "platform/path_provider_plugin.h"
-#include "platform/plugin_registry.h"
 
-std::optional<MediaStorageLocation> MediaStorageLocation::resolve(const QString& overrideBase) {
+std::optional<MediaStorageLocation> MediaStorageLocation::resolve(const PathProviderPlugin* paths,
+                                                                  const QString& overrideBase) {
     if (!overrideBase.isEmpty()) return MediaStorageLocation{overrideBase, false};
-    PluginRegistry* registry = PluginRegistry::current();
-    const PathProviderPlugin* paths = registry ? registry->find<PathProviderPlugin>() : nullptr;
     if (!paths) return std::nullopt;
     const QString external = paths->externalStorageDirectory();
     if (!external.isEmpty()) return MediaStorageLocation{external, true};

@@ -23,7 +23,11 @@ void DeviceRepository::initialize() {
         qCDebug(lcLibrary).noquote() << "DeviceRepository already initialized";
         return;
     }
-    m_scanner = m_scanners ? m_scanners() : std::make_unique<DualMdnsScanner>();
+    if (m_scanners) m_scanner = m_scanners();
+    if (!m_scanner) {
+        qCWarning(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("no scanner to initialize with");
+        return;
+    }
     connect(m_scanner.get(), &DualMdnsScanner::deviceFound, this, [](const ServiceInfo& device) {
         qCDebug(lcLibrary).noquote() << kDeviceRepositoryTag + QStringLiteral("发现新设备: ") + device.name + QStringLiteral(" (") +
                                   device.address + u')';

@@ -25,11 +25,11 @@ public:
 
     using ScannerFactory = std::function<std::unique_ptr<DualMdnsScanner>()>;
 
-    // `api` is taken by initialize(). `scanners` empty: a scanner over the
-    // machine's own network. `stopCoverSync` stops the cover synchronisation
-    // when the device is disconnected.
-    explicit DeviceRepository(ApiService* api, ScannerFactory scanners = {},
-                              std::function<void()> stopCoverSync = {}, QObject* parent = nullptr);
+    // `api` is taken by initialize(); `scanners` builds its scanner there
+    // (without one it stays uninitialised). `stopCoverSync` stops the cover
+    // synchronisation when the device is disconnected.
+    DeviceRepository(ApiService* api, ScannerFactory scanners, std::function<void()> stopCoverSync = {},
+                     QObject* parent = nullptr);
     ~DeviceRepository() override;
 
     void setCoverSyncStopper(std::function<void()> stopCoverSync);

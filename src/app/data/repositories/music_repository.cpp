@@ -50,8 +50,9 @@ public:
     QFuture<FirstSongResult> future = promise.future();
 };
 
-MusicRepository::MusicRepository(LibraryApi* api, DatabaseHelper* database, PreferencesUtils* preferences)
-    : m_injectedApi(api), m_injectedDatabase(database), m_injectedPreferences(preferences) {}
+MusicRepository::MusicRepository(LibraryApi* api, DatabaseHelper* database, PreferencesUtils* preferences,
+                                 QObject* parent)
+    : QObject(parent), m_injectedApi(api), m_injectedDatabase(database), m_injectedPreferences(preferences) {}
 
 MusicRepository::~MusicRepository() = default;
 
@@ -93,18 +94,18 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQue
         qCDebug(lcLibrary).noquote() << "MusicRepository: 未获取到设备SN码，继续通过HTTP获取音乐列表";
 
     if (query.pageSize > kDeviceTransferLimit) {
-        const std::weak_ptr<int> alive = m_lifetime;
+        const QPointer<MusicRepository> self(this);
         MusicListResult chunked = co_await getMusicListInChunks(query);
-        if (alive.expired()) co_return chunked;
+        if (!self) co_return chunked;
         if (!chunked.ok() && chunked.error.kind == ApiError::Kind::Cancelled) co_return cancelled(chunked.error);
         co_return chunked;
     }
 
     QPointer<ApiService> api(&m_api->transport());
-    const std::weak_ptr<int> alive = m_lifetime;
+    const QPointer<MusicRepository> self(this);
     const ApiResult<QJsonObject> reply =
         co_await m_api->getMusicList(query.cancelToken, query.format, query.page, query.pageSize, query.sortType);
-    if (alive.expired()) co_return MusicListResult::failure(musicRepositoryGone());
+    if (!self) co_return MusicListResult::failure(musicRepositoryGone());
     if (!reply.ok() && reply.error.kind == ApiError::Kind::Cancelled) co_return cancelled(reply.error);
     if (auto c = musicListCancellation(query.cancelToken)) co_return cancelled(*c);
     const std::optional<MusicResponse> page = musicListPage(reply, api, QStringLiteral("获取音乐列表出错: "));
@@ -134,7 +135,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
     std::optional<MusicResponse> templateReply;
     QList<MusicModel> songs;
     QPointer<ApiService> api(&m_api->transport());
-    const std::weak_ptr<int> alive = m_lifetime;
+    const QPointer<MusicRepository> self(this);
     for (qint64 i = firstChunk; i <= lastChunk; ++i) {
         if (auto c = musicListCancellation(query.cancelToken)) co_return MusicListResult::failure(*c);
         qCDebug(lcLibrary).noquote() << QStringLiteral("MusicRepository: 获取音乐列表分片 %1/%2, page=%3, pageSize=%4")
@@ -144,7 +145,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
                                   .arg(kDeviceTransferLimit);
         const ApiResult<QJsonObject> reply =
             co_await m_api->getMusicList(query.cancelToken, query.format, int(i), kDeviceTransferLimit, query.sortType);
-        if (alive.expired()) co_return MusicListResult::failure(musicRepositoryGone());
+        if (!self) co_return MusicListResult::failure(musicRepositoryGone());
         if (!reply.ok() && reply.error.kind == ApiError::Kind::Cancelled) co_return MusicListResult::failure(reply.error);
         if (auto c = musicListCancellation(query.cancelToken)) co_return MusicListResult::failure(*c);
         const std::optional<MusicResponse> chunk =
@@ -197,10 +198,10 @@ QCoro::Task<ApiResult<std::optional<MusicModel>>> MusicRepository::getLibraryFir
     query.page = 0;
     query.pageSize = 1;
     query.sortType = QStringLiteral("NAME_ASC");
-    const std::weak_ptr<int> alive = m_lifetime;
+    const QPointer<MusicRepository> self(this);
     const MusicListResult page = co_await getMusicList(query);
     FirstSongResult result;
-    if (alive.expired())
+    if (!self)
         result = FirstSongResult::failure(musicRepositoryGone());
     else if (!page.ok())
         result = FirstSongResult::failure(page.error);
@@ -209,7 +210,7 @@ QCoro::Task<ApiResult<std::optional<MusicModel>>> MusicRepository::getLibraryFir
     else
         result = FirstSongResult::success(page->data.isEmpty() ? std::nullopt : std::optional(page->data.first()));
     // A finished lookup is never reused, and never removes a newer one.
-    if (!alive.expired() && m_pendingFirstSong.value(key) == lookup) m_pendingFirstSong.remove(key);
+    if (self && m_pendingFirstSong.value(key) == lookup) m_pendingFirstSong.remove(key);
     lookup->promise.addResult(result);
     lookup->promise.finish();
     co_return result;

@@ -19,17 +19,17 @@ class PreferencesUtils;
 //
 // Usable after initialize(); before that every operation fails with
 // kNotInitialized (kind Other) and does nothing else.
-class APP_EXPORT MusicRepository {
+class APP_EXPORT MusicRepository : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kDeviceTransferLimit = 200;
     static constexpr auto kNotInitialized = "MusicRepository not initialized. Call initialize() first.";
 
     // The dependencies are taken by initialize(); until then every call fails.
-    explicit MusicRepository(LibraryApi* library, DatabaseHelper* database, PreferencesUtils* preferences);
-    ~MusicRepository();
-    MusicRepository(const MusicRepository&) = delete;
-    MusicRepository& operator=(const MusicRepository&) = delete;
-
+    // Its coroutines check a QPointer to it after every wait and stop when it is gone.
+    explicit MusicRepository(LibraryApi* library, DatabaseHelper* database, PreferencesUtils* preferences,
+                             QObject* parent = nullptr);
+    ~MusicRepository() override;
 
     void initialize();
     bool isInitialized() const { return m_initialized; }
@@ -71,6 +71,4 @@ private:
     PreferencesUtils* m_preferences = nullptr;
     bool m_initialized = false;
     QHash<QString, std::shared_ptr<FirstSongLookup>> m_pendingFirstSong;
-    // Coroutines hold a weak reference and stop when the repository is gone.
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

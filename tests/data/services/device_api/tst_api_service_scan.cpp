@@ -19,7 +19,7 @@ struct ScanFixture : ApiTestFixture {
         if (!start()) return false;
         prefs.setValue(QStringLiteral("scan_sync_v2_client_id"), kClientId);
         prefs.setValue(QStringLiteral("language_code"), QStringLiteral("en"));
-        scanSettings = ScanSyncSettings::fromPreferences(&prefs);
+        scanSettings = ScanSyncSettings::fromPreferences(prefs);
         makeFamilies();
         return true;
     }
@@ -235,7 +235,7 @@ private slots:
         ApiTestFixture::await(f.scan->sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));
         ApiService restarted(&f.network, &f.clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
         restarted.setMdnsDevice({QStringLiteral("Fake"), f.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
-        ScanApi restartedScan(restarted, ScanSyncSettings::fromPreferences(&f.prefs));
+        ScanApi restartedScan(restarted, ScanSyncSettings::fromPreferences(f.prefs));
         ApiTestFixture::await(restartedScan.sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));
         const QList<RecordedRequest> sent = f.player.requests(QStringLiteral("/scan/v2/command"));
         QCOMPARE(sent.size(), 2);

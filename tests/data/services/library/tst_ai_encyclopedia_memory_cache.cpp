@@ -7,27 +7,25 @@ using Cache = AiEncyclopediaMemoryCache;
 class TestAiEncyclopediaMemoryCache : public QObject {
     Q_OBJECT
     FakeClock m_clock;
+    std::unique_ptr<Cache> m_cache;
 
-    static void write(const QString& title, const QString& content, const QString& scope = "SN1") {
-        Cache::writeContent("Artist", content, scope, "zh", "", title);
+    void write(const QString& title, const QString& content, const QString& scope = "SN1") {
+        m_cache->writeContent("Artist", content, scope, "zh", "", title);
     }
-    static std::optional<QString> read(const QString& title, const QString& scope = "SN1") {
-        return Cache::readContent("Artist", scope, "zh", "", title);
+    std::optional<QString> read(const QString& title, const QString& scope = "SN1") {
+        return m_cache->readContent("Artist", scope, "zh", "", title);
     }
 
 private slots:
-    void init() {
-        Cache::clear();
-        Cache::setClock(&m_clock);
-    }
-    void cleanupTestCase() { Cache::setClock(nullptr); }
+    void init() { m_cache = std::make_unique<Cache>(m_clock); }
+    void cleanup() { m_cache.reset(); }
 
     void keyIgnoresCaseAndWhitespace() {
-        Cache::writeContent(" The  Artist ", "  text  ", "SN1", "zh", "/m/a.flac", "Song\tName");
-        QCOMPARE(Cache::readContent("the artist", "sn1", "ZH", " /M/A.FLAC", " song name"), QString("text"));
-        QVERIFY(!Cache::readContent("the artist", "SN2", "zh", "/m/a.flac", "song name"));
-        QVERIFY(!Cache::readContent("the artist", "SN1", "en", "/m/a.flac", "song name"));
-        QVERIFY(!Cache::readContent("the artist", "SN1", "zh", "", "song name"));
+        m_cache->writeContent(" The  Artist ", "  text  ", "SN1", "zh", "/m/a.flac", "Song\tName");
+        QCOMPARE(m_cache->readContent("the artist", "sn1", "ZH", " /M/A.FLAC", " song name"), QString("text"));
+        QVERIFY(!m_cache->readContent("the artist", "SN2", "zh", "/m/a.flac", "song name"));
+        QVERIFY(!m_cache->readContent("the artist", "SN1", "en", "/m/a.flac", "song name"));
+        QVERIFY(!m_cache->readContent("the artist", "SN1", "zh", "", "song name"));
     }
 
     void entryExpiresAfter24Hours() {
@@ -37,7 +35,7 @@ private slots:
         m_clock.advance(1);
         QVERIFY(!read("a"));
         QVERIFY(!read("a"));
-        QCOMPARE(Cache::size(), 0);
+        QCOMPARE(m_cache->size(), 0);
     }
 
     void blankWriteChangesNothing() {
@@ -50,7 +48,7 @@ private slots:
         for (int i = 0; i < Cache::kCapacity; ++i) write(QString::number(i), "text");
         QVERIFY(read("0"));  // now most recently used
         write("new", "text");
-        QCOMPARE(Cache::size(), Cache::kCapacity);
+        QCOMPARE(m_cache->size(), Cache::kCapacity);
         QVERIFY(read("0"));
         QVERIFY(!read("1"));
         // Rewriting a key replaces its text and makes it most recently used.

@@ -24,13 +24,21 @@ QByteArray png(const QImage& img) {
 
 class TestCoverPaletteExtractor : public QObject {
     Q_OBJECT
+    // A clock that never moves unless a test says so: a slow machine must not
+    // hit the time-out.
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<CoverPaletteExtractor> m_extractor;
+
 private slots:
     void init() {
-        CoverPaletteExtractor::clearCache();
-        CoverPaletteExtractor::setDecodeObserver({});
-        CoverPaletteExtractor::setClock(nullptr);
+        m_clock = std::make_unique<FakeClock>();
+        m_extractor = std::make_unique<CoverPaletteExtractor>(*m_clock);
     }
-    void cleanup() { CoverPaletteExtractor::setClock(nullptr); }
+    void cleanup() {
+        m_extractor.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        m_clock.reset();
+    }
 
     void colorFamilies_data() {
         QTest::addColumn<QColor>("color");
@@ -94,13 +102,10 @@ private slots:
     }
 
     void decodesOffTheCallingThread() {
-        // A clock that never moves: a slow machine must not hit the time-out.
-        FakeClock clock;
-        CoverPaletteExtractor::setClock(&clock);
         QThread* decodeThread = nullptr;
-        CoverPaletteExtractor::setDecodeObserver([&] { decodeThread = QThread::currentThread(); });
+        m_extractor->setDecodeObserver([&] { decodeThread = QThread::currentThread(); });
         const QByteArray bytes = png(filled(QColor(200, 40, 40), 2400, 1600));
-        auto task = CoverPaletteExtractor::extractDetailGradientColors(CoverPaletteExtractor::Source::fromBytes(bytes));
+        auto task = m_extractor->extractDetailGradientColors(CoverPaletteExtractor::Source::fromBytes(bytes));
         const auto colors = QCoro::waitFor(std::move(task));
         QVERIFY(colors);
         QVERIFY(decodeThread);
@@ -108,13 +113,12 @@ private slots:
     }
 
     void slowDecodeTimesOutAfterFiveSeconds() {
-        FakeClock clock;
-        CoverPaletteExtractor::setClock(&clock);
+        FakeClock& clock = *m_clock;
         QSemaphore entered, release;
-        CoverPaletteExtractor::setDecodeObserver([&] { entered.release(); release.acquire(); });
+        m_extractor->setDecodeObserver([&] { entered.release(); release.acquire(); });
         std::optional<std::optional<QList<QColor>>> outcome;
         auto run = [&]() -> QCoro::Task<> {
-            outcome = co_await CoverPaletteExtractor::extractPlayerGradientColors(
+            outcome = co_await m_extractor->extractPlayerGradientColors(
                 CoverPaletteExtractor::Source::fromBytes(png(filled(Qt::red))), "slow");
         };
         auto task = run();
@@ -127,27 +131,38 @@ private slots:
         release.release();
         QCoro::waitFor(std::move(task));
         QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(CoverPaletteExtractor::cacheSize(), 0);
+        QCOMPARE(m_extractor->cacheSize(), 0);
+    }
+
+    void anExtractionOutlivingTheExtractorStillAnswers() {
+        QSemaphore entered, release;
+        m_extractor->setDecodeObserver([&] { entered.release(); release.acquire(); });
+        auto task = m_extractor->extractDetailGradientColors(
+            CoverPaletteExtractor::Source::fromBytes(png(filled(QColor(200, 40, 40)))), "gone");
+        entered.acquire();
+        m_extractor.reset();
+        release.release();
+        QVERIFY(QCoro::waitFor(std::move(task)));
     }
 
     void cacheDropsOldestStoredEvenWhenRead() {
         const auto source = CoverPaletteExtractor::Source::fromBytes(png(filled(Qt::red)));
         for (int i = 0; i < 24; ++i)
-            QVERIFY(QCoro::waitFor(CoverPaletteExtractor::extractDetailGradientColors(source, QString::number(i))));
-        QCOMPARE(CoverPaletteExtractor::cacheSize(), 24);
+            QVERIFY(QCoro::waitFor(m_extractor->extractDetailGradientColors(source, QString::number(i))));
+        QCOMPARE(m_extractor->cacheSize(), 24);
         // A hit on key 0 is answered from the cache, even for a source that no longer decodes.
         const auto broken = CoverPaletteExtractor::Source::fromBytes("not an image");
-        QVERIFY(QCoro::waitFor(CoverPaletteExtractor::extractDetailGradientColors(broken, "0")));
-        QVERIFY(QCoro::waitFor(CoverPaletteExtractor::extractDetailGradientColors(source, "24")));
-        QCOMPARE(CoverPaletteExtractor::cacheSize(), 24);
-        QVERIFY(!QCoro::waitFor(CoverPaletteExtractor::extractDetailGradientColors(broken, "0")));
-        QVERIFY(QCoro::waitFor(CoverPaletteExtractor::extractDetailGradientColors(broken, "1")));
+        QVERIFY(QCoro::waitFor(m_extractor->extractDetailGradientColors(broken, "0")));
+        QVERIFY(QCoro::waitFor(m_extractor->extractDetailGradientColors(source, "24")));
+        QCOMPARE(m_extractor->cacheSize(), 24);
+        QVERIFY(!QCoro::waitFor(m_extractor->extractDetailGradientColors(broken, "0")));
+        QVERIFY(QCoro::waitFor(m_extractor->extractDetailGradientColors(broken, "1")));
     }
 
     void noKeyNeverTouchesCache() {
         const auto source = CoverPaletteExtractor::Source::fromBytes(png(filled(Qt::blue)));
-        QVERIFY(QCoro::waitFor(CoverPaletteExtractor::extractPlayerGradientColors(source)));
-        QCOMPARE(CoverPaletteExtractor::cacheSize(), 0);
+        QVERIFY(QCoro::waitFor(m_extractor->extractPlayerGradientColors(source)));
+        QCOMPARE(m_extractor->cacheSize(), 0);
     }
 };
 

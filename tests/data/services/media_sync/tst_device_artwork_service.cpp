@@ -89,6 +89,15 @@ private slots:
         QCOMPARE(service->activeFetches(), 0);
     }
 
+    void aFetchOutlivingTheServiceStillAnswersItsWaiters() {
+        const auto a = load("u"), b = load("u");
+        service.reset();
+        fetcher->release(0, QByteArray("img"));
+        QVERIFY(a->done && b->done);
+        QCOMPARE(*a->bytes, QByteArray("img"));
+        QCOMPARE(*b->bytes, QByteArray("img"));
+    }
+
     void sameUrlSharesOneFetch() {
         const auto a = load("u"), b = load("u");
         QCOMPARE(fetcher->calls.size(), 1);

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QFile>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSslKey>
 #include <QSslSocket>
@@ -80,11 +81,13 @@ QByteArray okReply() { return R"({"success":true,"feedback_id":"fb-1","ticket_no
 class TestMobileSupportService : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    std::unique_ptr<QNetworkAccessManager> m_network;  // a fresh one per test: no TLS state carries over
     Identity m_pinned, m_other;
     QString m_assetPath;
 
     MobileSupportService::Options options(const TlsTestServer& server) {
         MobileSupportService::Options o;
+        o.network = m_network.get();
         o.host = "127.0.0.1";
         o.port = server.serverPort();
         o.certificateAssetPath = m_assetPath;
@@ -107,6 +110,8 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(m_pinned.certificate.toDer().toBase64() + "\n");
     }
+    void init() { m_network = std::make_unique<QNetworkAccessManager>(); }
+    void cleanup() { m_network.reset(); }
 
     void pinnedCertificateIsAccepted() {
         TlsTestServer server(m_pinned);
@@ -269,6 +274,7 @@ private slots:
 
     void resolvesDeviceIdentity() {
         MobileSupportService::Options o;
+        o.network = m_network.get();
         o.storedDeviceSn = [] { return QString("11:22:33:44:55:66"); };
         MobileSupportService service(o);
         QCOMPARE((*QCoro::waitFor(service.loadDeviceIdentity("aabbccddeeff", true))).deviceIdentifier,

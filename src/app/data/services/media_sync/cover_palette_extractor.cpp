@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QHash>
 #include <QImageReader>
+#include <QPointer>
 #include <QPainter>
 #include <QStringList>
 #include <QtConcurrent>
@@ -13,21 +14,6 @@
 #include "core/log/log_categories.h"
 
 namespace {
-
-struct PaletteCache {
-    QHash<QString, QList<QColor>> entries;
-    QStringList keys;  // oldest first; a hit does not reorder
-};
-
-PaletteCache& cache() {
-    static PaletteCache c;
-    return c;
-}
-
-Clock* g_clock = nullptr;
-std::function<void()> g_decodeObserver;
-
-Clock& paletteClock() { return g_clock ? *g_clock : Clock::system(); }
 
 struct ColorFamilyAccumulator {
     int count = 0;
@@ -43,8 +29,8 @@ QString hslText(const CoverPaletteExtractor::Hsl& hsl) {
     return QStringLiteral("[%1, %2, %3]").arg(fixed3(hsl.h), fixed3(hsl.s), fixed3(hsl.l));
 }
 
-QImage decode(const CoverPaletteExtractor::Source& source) {
-    if (g_decodeObserver) g_decodeObserver();
+QImage decode(const CoverPaletteExtractor::Source& source, const std::function<void()>& observer) {
+    if (observer) observer();
     QImage image;
     if (!source.bytes.isEmpty()) {
         QBuffer buffer;
@@ -64,9 +50,10 @@ QImage decode(const CoverPaletteExtractor::Source& source) {
 
 }  // namespace
 
-void CoverPaletteExtractor::setClock(Clock* c) { g_clock = c; }
+CoverPaletteExtractor::CoverPaletteExtractor(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
+
 void CoverPaletteExtractor::setDecodeObserver(std::function<void()> observer) {
-    g_decodeObserver = std::move(observer);
+    m_decodeObserver = std::move(observer);
 }
 
 QCoro::Task<std::optional<QList<QColor>>> CoverPaletteExtractor::extractPlayerGradientColors(const Source& source,
@@ -80,26 +67,25 @@ QCoro::Task<std::optional<QList<QColor>>> CoverPaletteExtractor::extractDetailGr
 }
 
 void CoverPaletteExtractor::clearCache() {
-    cache().entries.clear();
-    cache().keys.clear();
+    m_entries.clear();
+    m_keys.clear();
 }
-
-int CoverPaletteExtractor::cacheSize() { return int(cache().entries.size()); }
 
 QCoro::Task<std::optional<QList<QColor>>> CoverPaletteExtractor::extract(Source source, bool forPlayer, QString key) {
     if (!key.isEmpty()) {
-        if (auto it = cache().entries.constFind(key); it != cache().entries.cend()) co_return *it;
+        if (auto it = m_entries.constFind(key); it != m_entries.cend()) co_return *it;
     }
     // Decoding a large cover is the expensive part: keep it off this thread.
     QFutureWatcher<std::optional<QList<QColor>>> watcher;
-    auto timer = paletteClock().createTimer();
+    auto timer = m_clock.createTimer();
     timer->setSingleShot(true);
     // Either the work finishing or the time-out wakes us; the watcher's signal
     // is forwarded into the timer's so one await covers both.
     QObject::connect(&watcher, &QFutureWatcherBase::finished, timer.get(), &ClockTimer::timeout);
-    watcher.setFuture(QtConcurrent::run([source, forPlayer]() -> std::optional<QList<QColor>> {
+    // The worker gets its own copies: it may outlive this extractor.
+    watcher.setFuture(QtConcurrent::run([source, forPlayer, observer = m_decodeObserver]() -> std::optional<QList<QColor>> {
         try {
-            const QImage image = decode(source);
+            const QImage image = decode(source, observer);
             if (image.isNull()) return std::nullopt;
             return gradientFromImage(image, forPlayer);
         } catch (const std::exception& error) {
@@ -108,10 +94,11 @@ QCoro::Task<std::optional<QList<QColor>>> CoverPaletteExtractor::extract(Source 
         }
     }));
     timer->start(kLoadTimeoutMs);
+    const QPointer<CoverPaletteExtractor> self(this);
     if (!watcher.isFinished()) co_await qCoro(timer.get(), &ClockTimer::timeout);
     if (!watcher.isFinished()) co_return std::nullopt;  // time-out: the worker's result is dropped
     const auto result = watcher.result();
-    if (result && !key.isEmpty()) putCache(key, *result);
+    if (self && result && !key.isEmpty()) putCache(key, *result);  // an extractor gone meanwhile keeps nothing
     co_return result;
 }
 
@@ -232,9 +219,8 @@ QColor CoverPaletteExtractor::hslToColor(const Hsl& hsl) {
 }
 
 void CoverPaletteExtractor::putCache(const QString& key, const QList<QColor>& colors) {
-    auto& c = cache();
-    if (!c.entries.contains(key) && c.keys.size() >= kCacheCapacity) c.entries.remove(c.keys.takeFirst());
-    c.keys.removeAll(key);
-    c.entries.insert(key, colors);
-    c.keys.append(key);
+    if (!m_entries.contains(key) && m_keys.size() >= kCacheCapacity) m_entries.remove(m_keys.takeFirst());
+    m_keys.removeAll(key);
+    m_entries.insert(key, colors);
+    m_keys.append(key);
 }

@@ -167,7 +167,7 @@ QString CoverSyncService::coverFileName(const QString& songName, const QString& 
 }
 
 int CoverSyncService::saveCoverImages(const QJsonArray& items) {
-    const auto location = MediaStorageLocation::resolve(m_deps.storageBase);
+    const auto location = MediaStorageLocation::resolve(m_deps.paths, m_deps.storageBase);
     if (!location) {
         qCDebug(lcMediaSync).noquote() << kCoverSaveTag + QStringLiteral("保存封面图片过程出错: no storage directory");
         return 0;

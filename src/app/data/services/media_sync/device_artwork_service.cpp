@@ -6,6 +6,7 @@
 #include <QCoroSignal>
 #include <QDebug>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -37,11 +38,12 @@ struct DeviceArtworkService::Pending {
     }
 };
 
-DeviceArtworkService::DeviceArtworkService(Dependencies deps) : m_deps(std::move(deps)) {
+DeviceArtworkService::DeviceArtworkService(Dependencies deps, QObject* parent)
+    : QObject(parent), m_deps(std::move(deps)) {
     if (!m_deps.clock) m_deps.clock = &Clock::system();
 }
 
-DeviceArtworkService::~DeviceArtworkService() { *m_alive = false; }
+DeviceArtworkService::~DeviceArtworkService() = default;
 
 DeviceArtworkService::Dependencies DeviceArtworkService::forApi(ApiService& api) {
     return Dependencies{
@@ -97,10 +99,10 @@ QCoro::Task<std::optional<QByteArray>> DeviceArtworkService::load(QString url, s
         pending = enqueue(url, headers.value_or(Headers{}));
         m_inFlight.insert(key, pending);
     }
-    const std::shared_ptr<bool> alive = m_alive;
+    const QPointer<DeviceArtworkService> self(this);
     if (!pending->finished) co_await qCoro(&pending->signal, &ArtworkFetchSignal::done);
     std::optional<QByteArray> result = pending->bytes;  // a copy: every waiter reads the shared value
-    if (!*alive) co_return result;
+    if (!self) co_return result;
 
     if (owner) {
         if (m_inFlight.value(key) == pending) m_inFlight.remove(key);
@@ -166,10 +168,14 @@ void DeviceArtworkService::drainQueue() {
 }
 
 QCoro::Task<> DeviceArtworkService::runFetch(QueuedArtworkRequest request) {
-    const std::shared_ptr<bool> alive = m_alive;
+    const QPointer<DeviceArtworkService> self(this);
     std::optional<QByteArray> bytes;
     if (m_deps.fetch) bytes = co_await m_deps.fetch(request.url, request.headers);
-    if (!*alive) co_return;
+    if (!self) {
+        // The waiters hold the completion, not the service: wake them.
+        request.completion->complete(std::move(bytes));
+        co_return;
+    }
     if (!bytes) qCDebug(lcMediaSync).noquote() << "[DeviceArtworkService] fetch failed";
     --m_activeFetches;
     request.completion->complete(std::move(bytes));

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <deque>
@@ -18,7 +19,8 @@ class Clock;
 // Loads cover images served by the current device: at most two fetches at a
 // time, one shared fetch per URL, an LRU memory cache and a short block of
 // URLs that just failed so a broken cover is not hammered by every list row.
-class APP_EXPORT DeviceArtworkService {
+class APP_EXPORT DeviceArtworkService : public QObject {
+    Q_OBJECT
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
     // Fetches one absolute URL; absent on any failure.
@@ -38,10 +40,11 @@ public:
         Clock* clock = nullptr;
     };
 
-    explicit DeviceArtworkService(Dependencies deps);
-    ~DeviceArtworkService();
-    DeviceArtworkService(const DeviceArtworkService&) = delete;
-    DeviceArtworkService& operator=(const DeviceArtworkService&) = delete;
+    // Fetches and waiters check a QPointer to the service after every wait:
+    // one that ends with the service gone still answers its waiters, and
+    // touches nothing of the service.
+    explicit DeviceArtworkService(Dependencies deps, QObject* parent = nullptr);
+    ~DeviceArtworkService() override;
 
     // Fetching through the given device API client.
     static Dependencies forApi(ApiService& api);
@@ -83,5 +86,4 @@ private:
     QHash<QString, qint64> m_failedUntil;
     int m_activeFetches = 0;
     qint64 m_cachedBytes = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -23,7 +23,7 @@ bool MediaFileSyncService::sameDeviceAsRunStart() const {
 }
 
 void MediaFileSyncService::resolveFolder() {
-    const auto location = MediaStorageLocation::resolve(m_deps.storageBase);
+    const auto location = MediaStorageLocation::resolve(m_deps.paths, m_deps.storageBase);
     if (!location) {
         mediaSyncLog(m_profile.folderFailure + QStringLiteral("no storage directory"));
         return;

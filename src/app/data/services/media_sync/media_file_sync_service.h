@@ -9,6 +9,7 @@ class ApiService;
 class CoversApi;
 class Clock;
 class DatabaseHelper;
+class PathProviderPlugin;
 
 // The shared course of the cover and the artist-photo synchronisation: find
 // the image folder, look for work, then fetch it from the device in small
@@ -24,6 +25,7 @@ public:
         DatabaseHelper* database = nullptr;
         Clock* clock = nullptr;      // null: the system clock
         QString storageBase;         // empty: the platform's (external storage, else documents)
+        const PathProviderPlugin* paths = nullptr;  // the platform's folders; null: none
     };
 
     // Completes once the service has decided whether to start; the run goes
@@ -31,6 +33,7 @@ public:
     QCoro::Task<> startSync(QString serial);
     void stopSync();
 
+    const Dependencies& dependencies() const { return m_deps; }
     bool isSyncing() const { return m_syncing; }
     std::optional<QString> serial() const { return m_serial; }
     // Absolute path of the image folder; unset until resolved.

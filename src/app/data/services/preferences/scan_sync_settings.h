@@ -14,6 +14,7 @@ struct APP_EXPORT ScanSyncSettings {
     // The stored id; `fresh` is stored and answered when there is none.
     std::function<QString(const QString& fresh)> clientId;
 
-    // Backed by `preferences` (null: the registry's store), else the system locale.
-    static ScanSyncSettings fromPreferences(PreferencesPlugin* preferences = nullptr);
+    // Backed by `preferences`, which outlives the settings; without a stored
+    // language choice, the system locale decides.
+    static ScanSyncSettings fromPreferences(PreferencesPlugin& preferences);
 };

@@ -3,7 +3,6 @@
 #include "core/json/json_reader.h"
 #include "core/net/normalize_device_identifier.h"
 #include "platform/package_info_plugin.h"
-#include "platform/plugin_registry.h"
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QFileInfo>
@@ -34,10 +33,7 @@ QHttpPart textPart(const QString& name, const QString& value) {
 }  // namespace
 
 MobileSupportService::MobileSupportService(Options options) : m_options(std::move(options)) {
-    if (!m_options.network) {
-        m_ownNetwork = std::make_unique<QNetworkAccessManager>();
-        m_options.network = m_ownNetwork.get();
-    }
+    Q_ASSERT_X(m_options.network, "MobileSupportService", "the caller passes its web client");
 }
 
 MobileSupportService::~MobileSupportService() = default;
@@ -108,8 +104,7 @@ void MobileSupportService::applyPinning(QNetworkReply* reply) {
 
 QList<QPair<QString, QString>> MobileSupportService::collectMetadata(
     const std::optional<MobileSupportDeviceInfo>& deviceInfo) const {
-    PackageInfoPlugin* info = m_options.packageInfo;
-    if (!info && PluginRegistry::current()) info = PluginRegistry::current()->find<PackageInfoPlugin>();
+    const PackageInfoPlugin* info = m_options.packageInfo;
     QList<QPair<QString, QString>> metadata{
         {QStringLiteral("app_version"), info ? info->version() : QString()},
         {QStringLiteral("build_number"), info ? info->buildNumber() : QString()},

@@ -40,8 +40,8 @@ public:
         QString host = QString::fromLatin1(kDefaultHost);
         int port = kDefaultPort;
         QString certificateAssetPath = QString::fromLatin1(kCertificateAsset);
-        QNetworkAccessManager* network = nullptr;  // null: one of its own
-        PackageInfoPlugin* packageInfo = nullptr;  // null: the registered plug-in
+        QNetworkAccessManager* network = nullptr;  // required; outlives the service
+        PackageInfoPlugin* packageInfo = nullptr;  // null: versions are sent empty
         Clock* clock = nullptr;
         // The serial number remembered from the last connection (preference store).
         std::function<QString()> storedDeviceSn;
@@ -88,6 +88,5 @@ private:
                                                           const std::optional<QString>& feedbackId);
 
     Options m_options;
-    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     std::optional<QByteArray> m_pinnedDer;
 };
