@@ -3,6 +3,7 @@
 #include "core/log/secret_keys.h"
 #include "data/services/device_api/api_request_run.h"
 #include "core/async/clock.h"
+#include "core/json/json_reader.h"
 #include "core/json/ordered_json.h"
 #include "core/net/network_utils.h"
 #include "data/models/device/service_info.h"
@@ -51,7 +52,7 @@ QString ApiService::baseUrl() const {
     return m_mdnsDevice ? m_baseUrl : m_secondaryBaseUrl;
 }
 
-qint64 ApiService::nowMicros() const { return m_clock->now().toMSecsSinceEpoch() * 1000; }
+qint64 ApiService::nowMicros() const { return m_clock->uniqueWallMicros(); }
 
 // ---- transport -----------------------------------------------------------------
 
@@ -296,10 +297,7 @@ bool ApiService::isRouteMissingStatus(int status) { return status == 404 || stat
 // ---- reply helpers ----------------------------------------------------------------
 
 bool ApiService::isSuccessfulCommandResponse(const QJsonObject& reply) {
-    const QJsonValue code = reply.value(QStringLiteral("code"));
-    if (code.isDouble()) return code.toDouble() == 1.0 || code.toDouble() == 200.0;
-    if (code.isString()) return code.toString() == u"1" || code.toString() == u"200";
-    return false;
+    return JsonReader::isSuccessCode(reply.value(QStringLiteral("code")));
 }
 
 bool ApiService::isTruthyDataFlag(const QJsonValue& value) {
@@ -323,52 +321,40 @@ bool ApiService::isValidDeviceBusinessPayload(const QString& path, const QJsonVa
     return false;
 }
 
-namespace {
-QString firstMessage(const QJsonObject& reply, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const QJsonValue v = reply.value(QLatin1String(key));
-        if (v.isUndefined() || v.isNull()) continue;
-        if (v.isString()) return v.toString();
-        if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-        if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        return QString::fromUtf8(QJsonDocument(v.isObject() ? QJsonDocument(v.toObject()) : QJsonDocument(v.toArray()))
-                                     .toJson(QJsonDocument::Compact));
-    }
-    return {};
-}
-}  // namespace
-
 bool ApiService::isUnknownRequestPathPayload(const QJsonObject& reply) {
-    const QString text = firstMessage(reply, {"message", "msg", "error"}).trimmed().toLower();
+    const QString text =
+        JsonReader::textForm(JsonReader::first(reply, {QStringLiteral("message"), QStringLiteral("msg"), QStringLiteral("error")}))
+            .value_or(QString())
+            .trimmed()
+            .toLower();
     return text == u"unknown request path" || text.startsWith(u"unknown request path:");
 }
 
 bool ApiService::isUnknownRequestPathMessage(const QJsonValue& value) {
     if (value.isUndefined() || value.isNull()) return false;
-    const QString text = (value.isString() ? value.toString() : firstMessage({{"v", value}}, {"v"})).trimmed().toLower();
+    const QString text = JsonReader::textForm(value).value_or(QString()).trimmed().toLower();
     return text.contains(u"unknown request path") || text.contains(u"no handler");
 }
 
 std::optional<QJsonObject> ApiService::normalizeMapResponse(const QJsonValue& body, const QString& label) {
-    if (body.isObject()) return body.toObject();
+    return normalizeMapResult(body, label).value;
+}
+
+ApiResult<QJsonObject> ApiService::normalizeMapResult(const QJsonValue& body, const QString& label) {
+    using Result = ApiResult<QJsonObject>;
+    const auto fail = [&label](const QString& what) {
+        qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] ") + what;
+        return Result::failure(ApiError::make(ApiError::Kind::Format, label + u' ' + what));
+    };
+    if (body.isObject()) return Result::success(body.toObject());
     if (body.isString() && !body.toString().isEmpty()) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError) {
-            qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] 解析响应失败: ") + error.errorString();
-            return std::nullopt;
-        }
-        if (doc.isObject()) return doc.object();
-        qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] 响应格式异常: List");
-        return std::nullopt;
+        if (error.error != QJsonParseError::NoError) return fail(QStringLiteral("解析响应失败: ") + error.errorString());
+        if (doc.isObject()) return Result::success(doc.object());
+        return fail(QStringLiteral("响应格式异常: List"));
     }
-    const QString type = body.isArray()    ? QStringLiteral("List")
-                         : body.isString() ? QStringLiteral("String")
-                         : body.isDouble() ? QStringLiteral("num")
-                         : body.isBool()   ? QStringLiteral("bool")
-                                           : QStringLiteral("Null");
-    qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] 响应格式异常: ") + type;
-    return std::nullopt;
+    return fail(QStringLiteral("响应格式异常: ") + ApiCallHelpers::typeName(body));
 }
 
 ApiResult<QJsonObject> ApiService::decodeJsonObjectFromText(const QByteArray& text, const QString& label) {
@@ -413,14 +399,7 @@ QString ApiService::newScanCommandId() const {
     return QStringLiteral("%1-%2").arg(nowMicros()).arg(ApiCallHelpers::secureRandomBelow(4294967296ULL));
 }
 
-QString ApiService::jsonText(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (v.isObject()) return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    if (v.isArray()) return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    return QStringLiteral("null");
-}
+QString ApiService::jsonText(const QJsonValue& v) { return JsonReader::textForm(v).value_or(QStringLiteral("null")); }
 
 QString ApiService::urlForLog(const QUrl& url) {
     QUrl shown = url;

@@ -90,6 +90,8 @@ public:
     static bool isUnknownRequestPathPayload(const QJsonObject& reply);
     static bool isUnknownRequestPathMessage(const QJsonValue& value);
     static std::optional<QJsonObject> normalizeMapResponse(const QJsonValue& body, const QString& label);
+    // The same, with a Format failure (label and reason) for a body that is no object.
+    static ApiResult<QJsonObject> normalizeMapResult(const QJsonValue& body, const QString& label);
     static ApiResult<QJsonObject> decodeJsonObjectFromText(const QByteArray& text, const QString& label);
     static QString compactPreview(const QString& text);
     static qint64 remainingRequestTimeout(qint64 elapsedMs, qint64 budgetMs);
@@ -119,6 +121,8 @@ public:
     // the secondary device; none when no device is bound.
     std::optional<QString> resolveTargetDeviceIp(const QString& deviceIp = {}) const;
     std::optional<QString> localIp() const;
+    // The HTTP port of the bound current device at `address`; 5000 for any other address.
+    int devicePortFor(const QString& address) const;
     std::optional<QString> localIpToward(const QString& host) const;
     // Drops every pooled connection (after a network change).
     void resetHttpClient();

@@ -79,6 +79,12 @@ std::optional<QString> ApiService::resolveTargetDeviceIp(const QString& deviceIp
     return std::nullopt;
 }
 
+int ApiService::devicePortFor(const QString& address) const {
+    const QString host = address.trimmed();
+    if (m_mdnsDevice && m_mdnsDevice->address.trimmed() == host) return portText(m_mdnsDevice->port).toInt();
+    return kDefaultDevicePort;
+}
+
 std::optional<QString> ApiService::localIpToward(const QString& host) const {
     const QString address = m_localAddress(host).trimmed();
     if (address.isEmpty()) return std::nullopt;
