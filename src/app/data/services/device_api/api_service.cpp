@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_transport.h"
 #include "core/log/secret_keys.h"
 #include "data/services/device_api/api_request_run.h"
+#include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/json/json_reader.h"
 #include "core/json/ordered_json.h"
@@ -243,21 +244,15 @@ constexpr qint64 kMusicListWaitMs = 15'000;
 QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(CancelToken token) {
     if (!m_currentPlayingRequestRunning) co_return ApiError{};
     qCDebug(lcDeviceApi).noquote() << "[MusicList] 等待已发起的当前播放请求结束";
-    enum Outcome { Finished, Cancelled, TimedOut };
-    auto* race = new ApiWaitRace();
-    auto timer = m_clock->createTimer(race);
-    timer->setSingleShot(true);
-    connect(timer.get(), &ClockTimer::timeout, race, [race] { race->settle(TimedOut); });
-    connect(this, &ApiService::currentPlayingRequestFinished, race, [race] { race->settle(Finished); });
-    connect(token.notifier(), &CancelTokenState::cancelledNow, race, [race] { race->settle(Cancelled); });
-    timer->start(kMusicListWaitMs);
-    if (token.isCancelled()) race->settle(Cancelled);
-    if (!race->isSettled()) co_await qCoro(race, &ApiWaitRace::settled);
-    const int outcome = race->outcome();
-    timer.reset();
-    race->deleteLater();
+    enum Outcome { Finished, Cancelled };
+    const auto latch = AsyncLatch::create();
+    connect(this, &ApiService::currentPlayingRequestFinished, latch.get(), [raw = latch.get()] { raw->openWith(Finished); });
+    connect(token.notifier(), &CancelTokenState::cancelledNow, latch.get(), [raw = latch.get()] { raw->openWith(Cancelled); });
+    if (token.isCancelled()) latch->openWith(Cancelled);
+    const bool settled = co_await AsyncLatch::wait(latch, *m_clock, kMusicListWaitMs);
+    const int outcome = settled ? latch->outcome() : -1;
     if (outcome == Cancelled) co_return ApiError::make(ApiError::Kind::Cancelled, token.reason());
-    if (outcome == TimedOut) qCDebug(lcDeviceApi).noquote() << "[MusicList] 当前播放请求等待超时，继续加载单曲列表";
+    if (!settled) qCDebug(lcDeviceApi).noquote() << "[MusicList] 当前播放请求等待超时，继续加载单曲列表";
     co_return ApiError{};
 }
 
