@@ -166,22 +166,18 @@ private slots:
         QCOMPARE(r.data.first().displayAlbumName(), QStringLiteral("叶惠美"));
     }
 
-    // throwOnError decides whether the caller sees a failure or the default list.
+    // Every failure reaches the caller.
     void recentlyCollected_data() {
-        QTest::addColumn<bool>("throwOnError");
         QTest::addColumn<bool>("lanAddress");
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<int>("kind");
         const auto songs = FakeReply::json(FakeDeviceRoutes::musicListPage(2));
-        QTest::newRow("read") << false << true << songs << int(ApiError::Kind::None);
-        QTest::newRow("no LAN address, default") << false << false << songs << int(ApiError::Kind::None);
-        QTest::newRow("no LAN address, throws") << true << false << songs << int(ApiError::Kind::Other);
-        QTest::newRow("500, default") << false << true << FakeReply::withStatus(500) << int(ApiError::Kind::None);
-        QTest::newRow("500, throws") << true << true << FakeReply::withStatus(500) << int(ApiError::Kind::BadResponse);
-        QTest::newRow("unreadable, throws") << true << true << FakeReply::json(R"({"code":200})") << int(ApiError::Kind::Format);
+        QTest::newRow("read") << true << songs << int(ApiError::Kind::None);
+        QTest::newRow("no LAN address") << false << songs << int(ApiError::Kind::Other);
+        QTest::newRow("500") << true << FakeReply::withStatus(500) << int(ApiError::Kind::BadResponse);
+        QTest::newRow("unreadable") << true << FakeReply::json(R"({"code":200})") << int(ApiError::Kind::Format);
     }
     void recentlyCollected() {
-        QFETCH(bool, throwOnError);
         QFETCH(bool, lanAddress);
         QFETCH(FakeReply, reply);
         QFETCH(int, kind);
@@ -190,7 +186,7 @@ private slots:
         f.player.setRoute("GET", "/music/recently_collected", reply);
         auto offline = withoutLanAddress(f);
         CollectionsApi api(lanAddress ? *f.api : *offline);
-        const auto r = ApiTestFixture::await(api.getRecentlyCollected({}, 0, 20, {}, throwOnError));
+        const auto r = ApiTestFixture::await(api.getRecentlyCollected({}, 0, 20, {}));
         QCOMPARE(int(r.error.kind), kind);
         if (r.ok()) QCOMPARE(r->data.size(), lanAddress && reply.status == 200 ? 2 : 0);
         if (r.ok() && r->data.isEmpty()) QCOMPARE(*r, CollectListResponse::defaultValue());

@@ -418,10 +418,30 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString
                                                                          bool paramsInBody, int receiveTimeoutMs,
                                                                          CancelToken token, QString deviceIp,
                                                                          ApiError* failure) {
+    const ApiResult<QJsonObject> result =
+        co_await runDeviceFeature(std::move(method), std::move(httpMethod), std::move(path), std::move(params),
+                                  paramsInBody, receiveTimeoutMs, std::move(token), std::move(deviceIp), failure);
+    co_return result.value;
+}
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::deviceFeatureCall(QString method, QByteArray httpMethod, QString path,
+                                                                  FeatureParams params, bool paramsInBody,
+                                                                  int receiveTimeoutMs, CancelToken token,
+                                                                  QString deviceIp) {
+    co_return co_await runDeviceFeature(std::move(method), std::move(httpMethod), std::move(path), std::move(params),
+                                        paramsInBody, receiveTimeoutMs, std::move(token), std::move(deviceIp), nullptr);
+}
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::runDeviceFeature(QString method, QByteArray httpMethod, QString path,
+                                                                 FeatureParams params, bool paramsInBody,
+                                                                 int receiveTimeoutMs, CancelToken token,
+                                                                 QString deviceIp, ApiError* transportFailure) {
+    using Result = ApiResult<QJsonObject>;
     const std::optional<QString> ip = resolveTargetDeviceIp(deviceIp);
     if (!ip || ip->isEmpty()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceTag + method + QStringLiteral(" 无法获取设备IP地址");
-        co_return std::nullopt;
+        const QString line = method + QStringLiteral(" 无法获取设备IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceTag + line;
+        co_return Result::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, line));
     }
     bool hasIp = false;
     for (const auto& item : params) hasIp = hasIp || item.first == u"ip";
@@ -443,11 +463,11 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString
     const ApiReply reply = co_await send(request);
     const ApiResult<QJsonValue> body = handleResponse(request, reply);
     if (!body.ok()) {
-        if (failure) *failure = body.error;
+        if (transportFailure) *transportFailure = body.error;
         qCDebug(lcDeviceApi).noquote() << kApiServiceTag + method + QStringLiteral(" 失败: ") + withoutUrlQueries(errorText(body.error));
-        co_return std::nullopt;
+        co_return Result::failure(body.error);
     }
-    co_return normalizeMapResponse(*body, method);
+    co_return normalizeMapResult(*body, method);
 }
 
 QString ApiService::withoutUrlQueries(const QString& text) {

@@ -170,6 +170,12 @@ public:
                                                                  FeatureParams params, bool paramsInBody,
                                                                  int receiveTimeoutMs = 0, CancelToken token = {},
                                                                  QString deviceIp = {}, ApiError* failure = nullptr);
+    // The same call with its failure: no device, the transport's, or Format
+    // for a reply that is no object.
+    QCoro::Task<ApiResult<QJsonObject>> deviceFeatureCall(QString method, QByteArray httpMethod, QString path,
+                                                          FeatureParams params, bool paramsInBody,
+                                                          int receiveTimeoutMs = 0, CancelToken token = {},
+                                                          QString deviceIp = {});
     // Text with every URL query removed: server passwords travel in queries.
     static QString withoutUrlQueries(const QString& text);
     Clock& clock() const { return *m_clock; }
@@ -193,6 +199,10 @@ private:
     void notifyDeviceHttpSuccessIfValid(const ApiRequest& request, const ApiReply& reply);
     void emitApiCompatibilityEvent(const QString& method, const QString& path, int status);
     bool hostMatchesCurrentDevice(const QUrl& url) const;
+    // deviceFeatureCall, also handing a failure of the request itself to `transportFailure`.
+    QCoro::Task<ApiResult<QJsonObject>> runDeviceFeature(QString method, QByteArray httpMethod, QString path,
+                                                         FeatureParams params, bool paramsInBody, int receiveTimeoutMs,
+                                                         CancelToken token, QString deviceIp, ApiError* transportFailure);
     QNetworkAccessManager* m_network = nullptr;
     Clock* m_clock = nullptr;
     ApiTransport* m_transport = nullptr;  // one connection pool per device host

@@ -189,14 +189,12 @@ QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getPlaylistDetails(Q
 }
 
 QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getRecentlyCollected(QString artist, int page, int pageSize,
-                                                                             CancelToken token, bool throwOnError) {
+                                                                             CancelToken token) {
     using Result = ApiResult<CollectListResponse>;
     const auto failed = [&](const ApiError& e) -> Result {
-        if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
-        if (!(throwOnError && e.isTransport()))
+        if (e.kind != ApiError::Kind::Cancelled && !e.isTransport())
             qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表失败: ") + e.toString();
-        if (throwOnError) return Result::failure(e);
-        return Result::success(CollectListResponse::defaultValue());
+        return Result::failure(e);
     };
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     const auto local = m_api.localIp();

@@ -33,9 +33,9 @@ public:
     QCoro::Task<ApiResult<CollectListResponse>> getArtistMusicList(QString artistName, int page);
     QCoro::Task<ApiResult<PlaylistResponse>> getPlaylistList(bool includeCatalogRevision = false);
     QCoro::Task<ApiResult<CollectListResponse>> getPlaylistDetails(QString playListId, QString playListName, int page = 0);
-    // Cancellations fail; other failures fail only with `throwOnError`, else the default list.
+    // Transport failures are left to the caller to log.
     QCoro::Task<ApiResult<CollectListResponse>> getRecentlyCollected(QString artist, int page, int pageSize,
-                                                                     CancelToken token = {}, bool throwOnError = false);
+                                                                     CancelToken token = {});
     QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> getRecentlyCollectedArtists(CancelToken token,
                                                                                          int pageSize);
     QCoro::Task<ApiResult<RecentPlayedPage>> getRecentlyPlayedPage(QString ip = {}, int limit = 100,
