@@ -217,7 +217,7 @@ QCoro::Task<ServiceCapabilitiesProbeResult> ApiService::probeServiceCapabilities
         co_return ServiceCapabilitiesProbeResult::failed();
     }
     const ApiError& error = body.error;
-    if (error.isTransport() && ServiceCapabilitiesProbeResult::isUnsupportedStatus(error.status)) {
+    if (error.isTransport() && isRouteMissingStatus(error.status)) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 不受支持: HTTP %1").arg(error.status);
         co_return ServiceCapabilitiesProbeResult::unsupported();
     }
