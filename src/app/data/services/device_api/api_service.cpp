@@ -394,8 +394,6 @@ QString ApiService::newScanCommandId() const {
     return QStringLiteral("%1-%2").arg(nowMicros()).arg(ApiCallHelpers::secureRandomBelow(4294967296ULL));
 }
 
-QString ApiService::jsonText(const QJsonValue& v) { return JsonReader::textForm(v).value_or(QStringLiteral("null")); }
-
 QString ApiService::urlForLog(const QUrl& url) {
     QUrl shown = url;
     shown.setUserInfo({});

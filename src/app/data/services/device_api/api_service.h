@@ -97,8 +97,6 @@ public:
     static qint64 remainingRequestTimeout(qint64 elapsedMs, qint64 budgetMs);
     static void putStringIfNotEmpty(StrictUrlQuery& query, const QString& key, const QString& value);
     static void putStringIfNotEmpty(QJsonObject& object, const QString& key, const QString& value);
-    // A JSON value as text for log lines and messages ("null" for none).
-    static QString jsonText(const QJsonValue& value);
     // A URL for the log: secrets in the query are masked.
     static QString urlForLog(const QUrl& url);
     // Microseconds since the epoch, for request ids.

@@ -1,5 +1,6 @@
 // Device binding and connection registration of ApiService.
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "core/json/json_reader.h"
 #include "core/json/ordered_json.h"
 #include <QJsonDocument>
@@ -237,7 +238,7 @@ QJsonValue probeFirstNonNull(const QJsonObject& o, const char* a, const char* b)
 QString probeFirstNonNullText(const QJsonObject& o, const char* a, const char* b) {
     const QJsonValue v = probeFirstNonNull(o, a, b);
     if (v.isUndefined() || v.isNull()) return {};
-    return ApiService::jsonText(v);
+    return ApiCallHelpers::logText(v);
 }
 }  // namespace
 
@@ -303,7 +304,7 @@ QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabi
         co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
                                                     QStringLiteral("设备搜索点播能力来源列表解析失败")};
     for (const QJsonValue& s : sources.toArray()) {
-        const QString name = ApiService::jsonText(s).trimmed();
+        const QString name = ApiCallHelpers::logText(s).trimmed();
         if (!name.isEmpty() && !s.isNull()) caps.sources.insert(name);
     }
     caps.searchPlayMessengerConfirmationV1 =

@@ -168,7 +168,7 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
                               .arg(elapsed())
                               .arg(reply.body.size())
                               .arg(reply.announcedLength)
-                              .arg(ApiService::jsonText(o.value(QStringLiteral("code"))), ApiService::jsonText(o.value(QStringLiteral("message"))),
+                              .arg(ApiCallHelpers::logText(o.value(QStringLiteral("code"))), ApiCallHelpers::logText(o.value(QStringLiteral("message"))),
                                    ApiCallHelpers::typeName(data),
                                    data.isArray() ? QString::number(data.toArray().size()) : QStringLiteral("n/a"));
     co_return Result::success(o);
@@ -392,7 +392,7 @@ QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> LibraryApi::getMusicLibrary
 }
 
 bool LibraryApi::isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply) {
-    if (ApiService::jsonText(reply.value(QStringLiteral("errorCode"))).toUpper() == u"HOME_SUMMARY_UNSUPPORTED") return true;
+    if (ApiCallHelpers::logText(reply.value(QStringLiteral("errorCode"))).toUpper() == u"HOME_SUMMARY_UNSUPPORTED") return true;
     const QJsonValue code = reply.value(QStringLiteral("code"));
     if ((code.isDouble() && code.toDouble() == 501.0) || code == QJsonValue(QStringLiteral("501"))) return true;
     return ApiService::isUnknownRequestPathPayload(reply);

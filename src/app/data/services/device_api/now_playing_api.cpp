@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/now_playing_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "data/models/playback/current_playlist_response.h"
 #include "core/async/clock.h"
 #include <QCoroSignal>
@@ -107,7 +108,7 @@ QCoro::Task<ApiResult<NowPlayingSnapshot>> NowPlayingApi::getNowPlayingV2(QStrin
     const QJsonObject o = body->toObject();
     if (!ApiService::isSuccessfulCommandResponse(o)) {
         co_return Result::failure(nowPlayingFailure(
-            ApiError::Kind::Other, QStringLiteral("now-playing v2返回失败: code=") + ApiService::jsonText(o.value(QStringLiteral("code")))));
+            ApiError::Kind::Other, QStringLiteral("now-playing v2返回失败: code=") + ApiCallHelpers::logText(o.value(QStringLiteral("code")))));
     }
     co_return Result::success(NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, port));
 }
@@ -128,9 +129,9 @@ QCoro::Task<ApiResult<QJsonObject>> NowPlayingApi::getMusicProgress(QString devi
             ApiError::Kind::Format, QStringLiteral("播放进度响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body))));
     }
     const QJsonObject o = body->toObject();
-    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + ApiService::jsonText(o.value("hasActivePlayback")) +
-                              QStringLiteral(", current=") + ApiService::jsonText(o.value("current")) + QStringLiteral(", duration=") +
-                              ApiService::jsonText(o.value("duration")) + QStringLiteral(", isPlaying=") + ApiService::jsonText(o.value("isPlaying")) +
-                              QStringLiteral(", packageName=") + ApiService::jsonText(o.value("packageName"));
+    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + ApiCallHelpers::logText(o.value("hasActivePlayback")) +
+                              QStringLiteral(", current=") + ApiCallHelpers::logText(o.value("current")) + QStringLiteral(", duration=") +
+                              ApiCallHelpers::logText(o.value("duration")) + QStringLiteral(", isPlaying=") + ApiCallHelpers::logText(o.value("isPlaying")) +
+                              QStringLiteral(", packageName=") + ApiCallHelpers::logText(o.value("packageName"));
     co_return Result::success(o);
 }

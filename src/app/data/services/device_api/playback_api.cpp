@@ -1,6 +1,7 @@
 // Capability probes, the music command endpoint, playback commands and search play.
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "core/json/ordered_json.h"
 #include "core/policies/local_track_path_utils.h"
 #include "core/policies/managed_music_source_policy.h"
@@ -30,7 +31,7 @@ QString firstNonNullText(const QJsonObject& o, const char* a, const char* b) {
     QJsonValue v = o.value(QLatin1String(a));
     if (v.isUndefined() || v.isNull()) v = o.value(QLatin1String(b));
     if (v.isUndefined() || v.isNull()) return {};
-    return ApiService::jsonText(v);
+    return ApiCallHelpers::logText(v);
 }
 
 QJsonValue firstNonNull(const QJsonObject& o, const char* a, const char* b) {
@@ -76,7 +77,7 @@ PlaybackApi::PlaybackApi(ApiService& api) : m_api(api) {}
 
 MusicCommandResult PlaybackApi::musicCommandRejection(const QJsonObject& reply) {
     const QJsonValue message = reply.value(QStringLiteral("message"));
-    const QString text = message.isString() || message.isDouble() ? ApiService::jsonText(message).trimmed() : QString();
+    const QString text = message.isString() || message.isDouble() ? ApiCallHelpers::logText(message).trimmed() : QString();
     return MusicCommandResult::failed(MusicCommandFailure::rejected, text.isEmpty() ? kRejectedText : text);
 }
 
@@ -143,8 +144,8 @@ QCoro::Task<MusicCommandResult> PlaybackApi::sendMusicCommandResult(QString acti
     qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 设备实际状态校验失败: requested=%1, actual=%2, applied=%3, code=%4, reason=%5")
                                               .arg(*expectedActualMode)
                                               .arg(actual ? QString::number(*actual) : QStringLiteral("null"),
-                                                   ApiService::jsonText(applied), ApiService::jsonText(body->value(QStringLiteral("code"))),
-                                                   ApiService::jsonText(body->value(QStringLiteral("reason"))));
+                                                   ApiCallHelpers::logText(applied), ApiCallHelpers::logText(body->value(QStringLiteral("code"))),
+                                                   ApiCallHelpers::logText(body->value(QStringLiteral("reason"))));
     co_return musicCommandRejection(*body);
 }
 
@@ -370,7 +371,7 @@ QCoro::Task<ApiResult<int>> PlaybackApi::getPlayMode(QString deviceIp) {
     }
     if (!body->isObject()) {
         co_return fail(ApiError::Kind::Format, QStringLiteral("获取播放模式返回格式异常: ") +
-                                                   ApiService::compactPreview(ApiService::jsonText(*body)));
+                                                   ApiService::compactPreview(ApiCallHelpers::logText(*body)));
     }
     const QJsonObject o = body->toObject();
     const QJsonValue has = o.value(QStringLiteral("hasPlayMode"));
@@ -384,7 +385,7 @@ QCoro::Task<ApiResult<int>> PlaybackApi::getPlayMode(QString deviceIp) {
         qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式成功: ") + QString::number(*mode);
         co_return Result::success(static_cast<int>(*mode));
     }
-    co_return fail(ApiError::Kind::Format, QStringLiteral("播放模式值无效: ") + ApiService::jsonText(v));
+    co_return fail(ApiError::Kind::Format, QStringLiteral("播放模式值无效: ") + ApiCallHelpers::logText(v));
 }
 
 QCoro::Task<ApiResult<void>> PlaybackApi::playMusicContext(PlayContextRequest r) {

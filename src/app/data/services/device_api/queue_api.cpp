@@ -1,6 +1,7 @@
 // Current queue reads and edits.
 #include "data/services/device_api/queue_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "core/json/ordered_json.h"
 #include "core/policies/local_track_path_utils.h"
 #include "core/async/clock.h"
@@ -91,7 +92,7 @@ QCoro::Task<ApiResult<void>> QueueApi::removeCurrentPlaylistItem(CurrentPlaylist
     const QJsonValue data = o->value(QStringLiteral("data"));
     const bool removed = data.isObject() && data.toObject().value(QStringLiteral("removed")) == QJsonValue(true);
     if (ok && removed) co_return ApiResult<void>::success();
-    const QString reason = data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null");
+    const QString reason = data.isObject() ? ApiCallHelpers::logText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null");
     const ApiResult<void> unconfirmed =
         queueFailure(ApiError::Kind::Other, QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason);
     if (retryOnTimeout && (reason == u"runtime_remove_timeout" || reason == u"confirmation_timeout")) {
@@ -127,7 +128,7 @@ QCoro::Task<ApiResult<void>> QueueApi::clearCurrentPlaylist(std::optional<Curren
     if (ok && cleared) co_return ApiResult<void>::success();
     co_return queueFailure(ApiError::Kind::Other,
                            QStringLiteral("播放列表清空未确认: reason=") +
-                               (data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason")))
+                               (data.isObject() ? ApiCallHelpers::logText(data.toObject().value(QStringLiteral("reason")))
                                                 : QStringLiteral("null")));
 }
 
