@@ -113,6 +113,16 @@ private slots:
         }
         QCOMPARE(ids.size(), 1000);
     }
+
+    // On the real clock the stamp is the wall time in microseconds, still strictly increasing.
+    void realClockStampsAreWallMicroseconds() {
+        QNetworkAccessManager network;
+        ApiService api(&network);
+        const qint64 first = api.nowMicros();
+        const qint64 second = api.nowMicros();
+        QVERIFY(second > first);
+        QVERIFY(qAbs(first / 1000 - QDateTime::currentMSecsSinceEpoch()) < 1000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestApiServiceWire)
