@@ -49,7 +49,7 @@ struct ApiTestFixture {
         if (!player.start()) return false;
         api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
         makeFamilies();
-        if (bind) api->setMdnsDevice({QStringLiteral("Fake"), player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
+        if (bind) api->setMdnsDevice({QStringLiteral("Fake"), player.host(), player.httpPort(), QStringLiteral("sn-1")});
         return true;
     }
 

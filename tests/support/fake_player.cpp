@@ -73,7 +73,7 @@ bool FakePlayer::start(int hostOctet) {
         const int octet = hostOctet > 0 ? hostOctet : 2 + ((first - 2 + i) % 253);
         const QHostAddress address(QStringLiteral("127.0.0.%1").arg(octet));
         auto* http = new QTcpServer(this);
-        if (!http->listen(address, kHttpPort)) {
+        if (!http->listen(address, m_httpPort)) {
             delete http;
             continue;
         }
@@ -117,7 +117,7 @@ void FakePlayer::stopWebSocket() {
 }
 
 QUrl FakePlayer::baseUrl() const {
-    return QUrl(QStringLiteral("http://%1:%2").arg(host()).arg(kHttpPort));
+    return QUrl(QStringLiteral("http://%1:%2").arg(host()).arg(m_httpPort));
 }
 
 QUrl FakePlayer::webSocketUrl() const {

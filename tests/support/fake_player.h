@@ -81,6 +81,10 @@ public:
     // Binds both ports on 127.0.0.`hostOctet`, or on the first free
     // 127.0.0.N when 0. False when nothing could be bound.
     bool start(int hostOctet = 0);
+    // Serve HTTP on `port` instead of 5000 from the next start() on (a player
+    // configured with another port).
+    void setHttpPort(quint16 port) { m_httpPort = port; }
+    quint16 httpPort() const { return m_httpPort; }
     void stop();
     // Stops only one side (e.g. to test a refused WebSocket port).
     void stopHttp();
@@ -134,6 +138,7 @@ private:
     void onNewWebSocket();
 
     QHostAddress m_address;
+    quint16 m_httpPort = kHttpPort;
     QTcpServer* m_http = nullptr;
     QWebSocketServer* m_ws = nullptr;
     QHash<QTcpSocket*, QByteArray> m_buffers;

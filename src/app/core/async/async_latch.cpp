@@ -7,9 +7,10 @@ std::shared_ptr<AsyncLatch> AsyncLatch::create() {
     return std::shared_ptr<AsyncLatch>(new AsyncLatch, [](AsyncLatch* latch) { latch->deleteLater(); });
 }
 
-void AsyncLatch::open() {
+void AsyncLatch::openWith(int outcome) {
     if (m_open) return;
     m_open = true;
+    m_outcome = outcome;
     emit wake();
 }
 

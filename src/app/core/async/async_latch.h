@@ -17,7 +17,12 @@ public:
 
     bool isOpen() const { return m_open; }
     // Opens once; later calls do nothing.
-    void open();
+    void open() { openWith(0); }
+    // Opens with an outcome; the first opener's is kept, so one latch tells a
+    // waiter which of several signals came first.
+    void openWith(int outcome);
+    // The outcome the latch was opened with; -1 while closed.
+    int outcome() const { return m_outcome; }
     // True when the latch is (or gets) open before `timeoutMs` passes on
     // `clock`; a negative time-out waits without limit. The wait holds its
     // own reference, so the owner may drop the latch meanwhile.
@@ -29,4 +34,5 @@ signals:
 private:
     AsyncLatch() = default;
     bool m_open = false;
+    int m_outcome = -1;
 };

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -27,6 +29,10 @@ public:
     SystemClock() { m_elapsed.start(); }
     qint64 nowMs() const override { return m_elapsed.elapsed(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    qint64 wallMicros() const override {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    }
     std::unique_ptr<ClockTimer> createTimer(QObject* parent) override {
         return std::make_unique<SystemTimer>(parent);
     }
@@ -38,6 +44,17 @@ private:
 }  // namespace
 
 Clock::~Clock() = default;
+
+qint64 Clock::uniqueWallMicros() const {
+    static std::atomic<qint64> last{0};
+    const qint64 now = wallMicros();
+    qint64 previous = last.load();
+    qint64 next = 0;
+    do {
+        next = now > previous ? now : previous + 1;
+    } while (!last.compare_exchange_weak(previous, next));
+    return next;
+}
 
 Clock& Clock::system() {
     static SystemClock clock;

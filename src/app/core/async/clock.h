@@ -32,6 +32,12 @@ public:
     // Local wall-clock time, for what is shown or stored.
     virtual QDateTime now() const = 0;
     virtual std::unique_ptr<ClockTimer> createTimer(QObject* parent = nullptr) = 0;
+    // Wall-clock microseconds since the epoch (the system clock has real
+    // microseconds; other clocks may only have milliseconds).
+    virtual qint64 wallMicros() const { return now().toMSecsSinceEpoch() * 1000; }
+    // A wall-clock microsecond stamp for ids: strictly increasing across the
+    // whole process, so two ids made within one microsecond still differ.
+    qint64 uniqueWallMicros() const;
 
     // Resumes after `ms` on this clock. The caller checks its own liveness
     // (QPointer, generation) after the await as after any other.

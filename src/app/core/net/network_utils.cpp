@@ -79,12 +79,6 @@ QNetworkAccessManager* deviceHealthClient(const QString& key) {
     return it.value();
 }
 
-bool isSuccessCode(const QJsonValue& code) {
-    if (code.isDouble()) return code.toDouble() == 1 || code.toDouble() == 200;
-    if (code.isString()) return code.toString() == u"1" || code.toString() == u"200";
-    return false;
-}
-
 QNetworkRequest deviceRequestFor(const QString& host, int port, const QString& path) {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
@@ -216,7 +210,7 @@ bool NetworkUtils::judgeDeviceHealthReply(QNetworkReply& reply, const QString& p
     const QJsonObject o = doc.object();
     bool healthy = false;
     if (o.contains(u"code") && !o.value(u"code").isNull()) {
-        healthy = isSuccessCode(o.value(u"code"));
+        healthy = JsonReader::isSuccessCode(o.value(u"code"));
     } else if (path == u"/service/capabilities") {
         healthy = o.contains(u"protocolVersion") || o.contains(u"features");
     } else if (path == u"/music/current_playlist/current_playing") {
@@ -332,7 +326,7 @@ QCoro::Task<std::optional<QString>> NetworkUtils::readDeviceSerialNumberEndpoint
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
     if (!doc.isObject()) co_return std::nullopt;
     QJsonObject o = doc.object();
-    if (o.contains(u"code") && !o.value(u"code").isNull() && !isSuccessCode(o.value(u"code"))) co_return std::nullopt;
+    if (o.contains(u"code") && !o.value(u"code").isNull() && !JsonReader::isSuccessCode(o.value(u"code"))) co_return std::nullopt;
     if (const QJsonValue data = o.value(u"data"); data.isObject()) {
         const QJsonObject inner = data.toObject();
         for (auto it = inner.begin(); it != inner.end(); ++it) o.insert(it.key(), it.value());

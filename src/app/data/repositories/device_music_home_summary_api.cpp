@@ -14,7 +14,7 @@ QCoro::Task<ApiResult<RecentPlayedPage>> DeviceMusicHomeSummaryApi::loadRecentPl
 }
 
 QCoro::Task<ApiResult<CollectListResponse>> DeviceMusicHomeSummaryApi::loadRecentCollected(CancelToken token, int limit) {
-    co_return co_await m_collections.getRecentlyCollected({}, 0, limit, token, true);
+    co_return co_await m_collections.getRecentlyCollected({}, 0, limit, token);
 }
 
 QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> DeviceMusicHomeSummaryApi::loadFavoriteArtists(CancelToken token,

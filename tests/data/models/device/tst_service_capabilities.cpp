@@ -1,5 +1,6 @@
 #include "json_fixture.h"
 #include "data/models/device/service_capabilities.h"
+#include "data/services/device_api/api_service.h"
 #include <QTest>
 #include <iterator>
 
@@ -105,9 +106,9 @@ private slots:
     }
 
     void probeResults() {
-        QVERIFY(ServiceCapabilitiesProbeResult::isUnsupportedStatus(404));
-        QVERIFY(ServiceCapabilitiesProbeResult::isUnsupportedStatus(501));
-        QVERIFY(!ServiceCapabilitiesProbeResult::isUnsupportedStatus(500));
+        QVERIFY(ApiService::isRouteMissingStatus(404));
+        QVERIFY(ApiService::isRouteMissingStatus(501));
+        QVERIFY(!ApiService::isRouteMissingStatus(500));
         QVERIFY(!ServiceCapabilitiesProbeResult::unsupported().capabilities);
     }
     void eachGetterReadsItsOwnKey_data() {

@@ -54,9 +54,11 @@ private slots:
         QVERIFY(f.start());
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
         f.player.setRoute("GET", "/music/genrecategory", FakeReply::withStatus(status, "{}"));
-        const QJsonObject r = ApiTestFixture::await(f.library->getGenreCategories());
+        const auto answer = ApiTestFixture::await(f.library->getGenreCategories());
+        QCOMPARE(!answer.ok(), messageIsFailure);
+        QCOMPARE(answer.error.message.startsWith(QStringLiteral("获取音乐风格列表失败: ")), messageIsFailure);
+        const QJsonObject r = answer.valueOr(QJsonObject{{"code", 0}});
         QCOMPARE(r.value("code").toInt(), code);
-        QCOMPARE(r.value("message").toString().startsWith(QStringLiteral("获取音乐风格列表失败: ")), messageIsFailure);
         QCOMPARE(r.value("data").toArray().size(), 0);
         QCOMPARE(notices.size(), 0);
     }
@@ -108,7 +110,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setDefaultReply(FakeReply::json(R"({"code":200,"message":"ok","data":[{"name":"a","path":"/m/a.flac"}]})"));
-        const CollectListResponse songs = ApiTestFixture::await(f.collections->getCollectList(QStringLiteral("singleSong"), 0, 0));
+        const CollectListResponse songs = *ApiTestFixture::await(f.collections->getCollectList(QStringLiteral("singleSong"), 0, 0));
         QCOMPARE(songs.code, 200);
         QCOMPARE(songs.data.size(), 1);
         QCOMPARE(songs.data.first().path, QStringLiteral("/m/a.flac"));
@@ -157,13 +159,13 @@ private slots:
         QSignalSpy notices(f.api.get(), &ApiService::apiCompatibilityEvent);
         f.player.setRoute("POST", "/scan/v2/command", status == 0 ? FakeReply::drop() : FakeReply::withStatus(status, reply));
         const RecentPlayedRemoveResult r = ApiTestFixture::await(
-            f.collections->removeRecentlyPlayedRecord(QStringLiteral("/m/a.flac"), QStringLiteral("r1"), 0, -1));
+            f.collections->removeRecentlyPlayedRecord(QStringLiteral("/m/a.flac"), 41, 0, -1));
         QCOMPARE(r.removed, removed);
         QCOMPARE(r.message, message);
         QCOMPARE(notices.size(), 0);
         const QJsonObject sent = QJsonDocument::fromJson(f.player.requests("/scan/v2/command").first().body).object();
         QVERIFY(f.player.requests("/scan/v2/command").first().body.startsWith(
-            R"({"operation":"DELETE","resourceType":"recent_played","resourceVersion":1,"recordId":"r1","musicPath":"/m/a.flac","trackId":0,"startOffset":0,"clientId":)"));
+            R"({"operation":"DELETE","resourceType":"recent_played","resourceVersion":1,"recordId":41,"musicPath":"/m/a.flac","trackId":0,"startOffset":0,"clientId":)"));
         QCOMPARE(sent.value("trackId").toInt(-1), 0);
         // This installation's scan-sync client id and a fresh command id, both "<micros>-<random>".
         const QRegularExpression idForm(QStringLiteral("^\\d+-\\d+$"));
@@ -230,7 +232,7 @@ private slots:
         // A device that repeats the same next offset: the fetch stops.
         f.player.setRoute("GET", "/search/music/single",
                           FakeReply::json(R"({"code":200,"data":[{"name":"a"}],"pagination":{"hasMore":true,"nextOffset":5,"total":100}})"));
-        const QList<MusicModel> all = ApiTestFixture::await(f.search->searchSinglesBySource(QStringLiteral("C++ & 周")));
+        const QList<MusicModel> all = *ApiTestFixture::await(f.search->searchSinglesBySource(QStringLiteral("C++ & 周")));
         QCOMPARE(all.size(), 2);
         const auto sent = f.player.requests("/search/music/single");
         QCOMPARE(sent.size(), 2);

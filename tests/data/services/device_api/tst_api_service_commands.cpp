@@ -136,7 +136,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", kCommand, FakeReply::json(body));
         QCOMPARE(ApiTestFixture::await(f.playback->setPlayMode(QStringLiteral("ctx"), mode, QStringLiteral("qq"),
-                                                          QStringLiteral("com.vessany.qqmusic"))),
+                                                          QStringLiteral("com.vessany.qqmusic"))).ok(),
                  success);
         QCOMPARE(f.player.requests(kCommand).first().queryValue("packageName"), QStringLiteral("com.vessany.qqmusic"));
     }
@@ -154,7 +154,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/play_mode", FakeReply::json(body));
-        QCOMPARE(ApiTestFixture::await(f.playback->getPlayMode()).value_or(-1), mode);
+        QCOMPARE(ApiTestFixture::await(f.playback->getPlayMode()).valueOr(-1), mode);
     }
 
     void playContextSendsOrderedBody() {
@@ -180,7 +180,7 @@ private slots:
         auto pending = f.playback->setMusicMuted(true);
         QVERIFY(f.player.waitForRequest("/settings/command"));
         f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
-        QVERIFY(!ApiTestFixture::await(std::move(pending)).has_value());
+        QVERIFY(!ApiTestFixture::await(std::move(pending)).ok());
         QCOMPARE(f.player.requests("/settings/command").first().body,
                  QByteArray(R"({"type":"changeDevicesSettings","operate":"changeMusicMute","muted":true})"));
     }

@@ -62,7 +62,7 @@ private slots:
         CancelToken token;
         auto load = f.library->getMusicList(token, {}, 0, 200);
         QVERIFY(f.api->isMusicListRequestActive());
-        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getCurrentPlayingMusic(f.player.host())).has_value());
+        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getCurrentPlayingMusic(f.player.host())).ok());
         QCOMPARE(f.player.requestCount(kCurrent), 0);
         QVERIFY(f.player.waitForRequest(kSongs));
         token.cancel(QStringLiteral("left the tab"));
@@ -80,13 +80,13 @@ private slots:
         f.player.setRoute("GET", kCurrent, FakeReply::hang());
         f.player.setRoute("GET", kSongs, FakeReply::json(FakeDeviceRoutes::musicListPage(1)));
         auto current = f.nowPlaying->getCurrentPlayingMusic({});
-        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getCurrentPlayingMusic({})).has_value());  // single flight
+        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getCurrentPlayingMusic({})).ok());  // single flight
         auto load = f.library->getMusicList({}, {}, 0, 200);
         QVERIFY(f.player.waitForRequest(kCurrent));
         f.clock.advance(14'000);
         QCOMPARE(f.player.requestCount(kSongs), 0);
         f.clock.advance(1'001);
-        QVERIFY(!ApiTestFixture::await(std::move(current)).has_value());
+        QVERIFY(!ApiTestFixture::await(std::move(current)).ok());
         QVERIFY(ApiTestFixture::await(std::move(load)).ok());
         QCOMPARE(f.player.requestCount(kCurrent), 1);
     }

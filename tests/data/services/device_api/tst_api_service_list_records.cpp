@@ -55,18 +55,17 @@ private slots:
         QCOMPARE(f.api->activeMusicListRequestCount(), 0);
     }
 
-    void genreSongsFallBackToTheDefaultList() {
+    void genreSongsFailOnABadSong() {
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/genrecategory/categorymusiclist", FakeReply::json(FakeDeviceRoutes::musicListPage(2)));
-        const CollectListResponse songs = ApiTestFixture::await(f.library->getGenreCategoryMusicList(QStringLiteral("rock")));
+        const CollectListResponse songs = *ApiTestFixture::await(f.library->getGenreCategoryMusicList(QStringLiteral("rock")));
         QCOMPARE(songs.data.size(), 2);
         QCOMPARE(f.player.requests("/music/genrecategory/categorymusiclist").first().queryValue("pageSize"), QStringLiteral("20"));
         // A song whose name is not text spoils the list.
         f.player.setRoute("GET", "/music/genrecategory/categorymusiclist",
                           FakeReply::json(R"({"code":200,"message":"ok","data":[{"name":5}]})"));
-        QCOMPARE(ApiTestFixture::await(f.library->getGenreCategoryMusicList(QStringLiteral("rock"))),
-                 CollectListResponse::defaultValue());
+        QVERIFY(!ApiTestFixture::await(f.library->getGenreCategoryMusicList(QStringLiteral("rock"))).ok());
     }
 
     void libraryOverview() {
@@ -76,7 +75,7 @@ private slots:
             "songCount":"12","albumCount":3.7,"artistCount":true,
             "recentSongs":[{"name":"a","path":"/m/a.flac","bitDepth":24},{"name":"b","duration":"long"},7],
             "recentAlbums":[{"name":"A","trackCount":"9"}],"newArtists":"none"}})"));
-        const MusicLibraryOverviewResponse r = ApiTestFixture::await(f.library->getMusicLibraryOverview());
+        const MusicLibraryOverviewResponse r = *ApiTestFixture::await(f.library->getMusicLibraryOverview());
         QCOMPARE(r.code, 200);
         QCOMPARE(r.data.songCount, 12);
         QCOMPARE(r.data.albumCount, 3);
@@ -104,9 +103,9 @@ private slots:
         f.player.setRoute("GET", "/music/library_overview", reply);
         auto offline = withoutLanAddress(f);
         LibraryApi api(lanAddress ? *f.api : *offline);
-        const MusicLibraryOverviewResponse r = ApiTestFixture::await(api.getMusicLibraryOverview());
-        QCOMPARE(r, MusicLibraryOverviewResponse::failure());
-        QCOMPARE(r.message, QStringLiteral("获取音乐库概览失败"));
+        const auto r = ApiTestFixture::await(api.getMusicLibraryOverview());
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error.message, QStringLiteral("获取音乐库概览失败"));
         QCOMPARE(f.player.requestCount("/music/library_overview"), lanAddress ? 1 : 0);
     }
 
@@ -115,7 +114,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/all/playlists", FakeReply::json(R"({"code":200,"catalogRevision":7,
             "playlists":[{"playListId":4,"playListName":"夜","songCount":2.0,"coverUrls":["/c/1.jpg"]}]})"));
-        const PlaylistResponse r = ApiTestFixture::await(f.collections->getPlaylistList(true));
+        const PlaylistResponse r = *ApiTestFixture::await(f.collections->getPlaylistList(true));
         QCOMPARE(r.catalogRevision, 7);
         QCOMPARE(r.playlists.size(), 1);
         QCOMPARE(r.playlists.first().playListName, QStringLiteral("夜"));
@@ -125,7 +124,7 @@ private slots:
         QVERIFY(!f.player.requests("/music/all/playlists").last().rawTarget.contains("includeCatalogRevision"));
     }
 
-    void plainListsAnswerTheirDefaultValue_data() {
+    void plainListsFail_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<FakeReply>("reply");
         QTest::newRow("playlists: 500") << "/music/all/playlists" << FakeReply::withStatus(500, "{}");
@@ -138,21 +137,20 @@ private slots:
                                                   << FakeReply::json(R"({"code":200,"message":"","data":[{"path":"/a"}]})");
         QTest::newRow("artist songs: no message") << "/music/artistsagg/artist" << FakeReply::json(R"({"code":200})");
     }
-    void plainListsAnswerTheirDefaultValue() {
+    void plainListsFail() {
         QFETCH(QString, path);
         QFETCH(FakeReply, reply);
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", path, reply);
         if (path == u"/music/all/playlists") {
-            QCOMPARE(ApiTestFixture::await(f.collections->getPlaylistList()), PlaylistResponse::defaultValue());
+            QVERIFY(!ApiTestFixture::await(f.collections->getPlaylistList()).ok());
         } else if (path == u"/music/collect_lbums") {
-            QCOMPARE(ApiTestFixture::await(f.collections->getCollectAlbums(0, 1)), CollectAlbumsResponse::defaultValue());
+            QVERIFY(!ApiTestFixture::await(f.collections->getCollectAlbums(0, 1)).ok());
         } else if (path == u"/music/all/playlists/details") {
-            QCOMPARE(ApiTestFixture::await(f.collections->getPlaylistDetails(QStringLiteral("4"), QStringLiteral("夜"))),
-                     CollectListResponse::defaultValue());
+            QVERIFY(!ApiTestFixture::await(f.collections->getPlaylistDetails(QStringLiteral("4"), QStringLiteral("夜"))).ok());
         } else {
-            QCOMPARE(ApiTestFixture::await(f.collections->getArtistMusicList(QStringLiteral("A"), 0)), CollectListResponse::defaultValue());
+            QVERIFY(!ApiTestFixture::await(f.collections->getArtistMusicList(QStringLiteral("A"), 0)).ok());
         }
         QCOMPARE(f.player.requestCount(path), 1);
     }
@@ -162,28 +160,24 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/collect_lbums",
                           FakeReply::json(R"({"code":200,"data":[{"albumName":" 叶惠美 ","songNum":"11"}]})"));
-        const CollectAlbumsResponse r = ApiTestFixture::await(f.collections->getCollectAlbums(0, 1));
+        const CollectAlbumsResponse r = *ApiTestFixture::await(f.collections->getCollectAlbums(0, 1));
         QCOMPARE(r.code, 200);
         QCOMPARE(r.data.size(), 1);
         QCOMPARE(r.data.first().displayAlbumName(), QStringLiteral("叶惠美"));
     }
 
-    // throwOnError decides whether the caller sees a failure or the default list.
+    // Every failure reaches the caller.
     void recentlyCollected_data() {
-        QTest::addColumn<bool>("throwOnError");
         QTest::addColumn<bool>("lanAddress");
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<int>("kind");
         const auto songs = FakeReply::json(FakeDeviceRoutes::musicListPage(2));
-        QTest::newRow("read") << false << true << songs << int(ApiError::Kind::None);
-        QTest::newRow("no LAN address, default") << false << false << songs << int(ApiError::Kind::None);
-        QTest::newRow("no LAN address, throws") << true << false << songs << int(ApiError::Kind::Other);
-        QTest::newRow("500, default") << false << true << FakeReply::withStatus(500) << int(ApiError::Kind::None);
-        QTest::newRow("500, throws") << true << true << FakeReply::withStatus(500) << int(ApiError::Kind::BadResponse);
-        QTest::newRow("unreadable, throws") << true << true << FakeReply::json(R"({"code":200})") << int(ApiError::Kind::Format);
+        QTest::newRow("read") << true << songs << int(ApiError::Kind::None);
+        QTest::newRow("no LAN address") << false << songs << int(ApiError::Kind::Other);
+        QTest::newRow("500") << true << FakeReply::withStatus(500) << int(ApiError::Kind::BadResponse);
+        QTest::newRow("unreadable") << true << FakeReply::json(R"({"code":200})") << int(ApiError::Kind::Format);
     }
     void recentlyCollected() {
-        QFETCH(bool, throwOnError);
         QFETCH(bool, lanAddress);
         QFETCH(FakeReply, reply);
         QFETCH(int, kind);
@@ -192,7 +186,7 @@ private slots:
         f.player.setRoute("GET", "/music/recently_collected", reply);
         auto offline = withoutLanAddress(f);
         CollectionsApi api(lanAddress ? *f.api : *offline);
-        const auto r = ApiTestFixture::await(api.getRecentlyCollected({}, 0, 20, {}, throwOnError));
+        const auto r = ApiTestFixture::await(api.getRecentlyCollected({}, 0, 20, {}));
         QCOMPARE(int(r.error.kind), kind);
         if (r.ok()) QCOMPARE(r->data.size(), lanAddress && reply.status == 200 ? 2 : 0);
         if (r.ok() && r->data.isEmpty()) QCOMPARE(*r, CollectListResponse::defaultValue());
@@ -253,7 +247,8 @@ private slots:
                  ApiError::Kind::Format);
         QCOMPARE(ApiTestFixture::await(f.search->searchSinglesBySourcePage(QStringLiteral("a"), {}, 10, 0)).error.kind,
                  ApiError::Kind::Format);
-        QVERIFY(ApiTestFixture::await(f.search->searchSinglesBySource(QStringLiteral("a"))).isEmpty());
+        QVERIFY(ApiTestFixture::await(f.search->searchSinglesBySource(QStringLiteral("a"))).valueOr({}).isEmpty());
+        QCOMPARE(ApiTestFixture::await(f.search->searchSinglesBySource(QStringLiteral("a"))).error.kind, ApiError::Kind::Format);
     }
 };
 

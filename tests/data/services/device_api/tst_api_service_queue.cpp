@@ -22,27 +22,27 @@ private slots:
     void nowPlayingV2() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(QStringLiteral("   "))).has_value());
+        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(QStringLiteral("   "))).ok());
         QCOMPARE(f.player.requests().size(), 0);
         f.player.setRoute("GET", "/music/now_playing/v2",
                           FakeReply::json(R"({"code":"200","serviceInstanceId":"s1","snapshotRevision":4,"title":"晴天"})"));
         const auto snapshot = ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(f.player.host()));
-        QVERIFY(snapshot.has_value());
+        QVERIFY(snapshot.ok());
         f.player.setRoute("GET", "/music/now_playing/v2", FakeReply::json(R"({"code":0,"title":"x"})"));
-        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(f.player.host())).has_value());
+        QVERIFY(!ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(f.player.host())).ok());
     }
 
     void queuePageQuery() {
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRoute("GET", "/music/current_playlist", FakeReply::json(FakeDeviceRoutes::currentPlaylist(3, 40)));
-        const CurrentPlaylistResponse page = ApiTestFixture::await(f.queue->getCurrentPlaylist({}, 2, 0));
+        const CurrentPlaylistResponse page = *ApiTestFixture::await(f.queue->getCurrentPlaylist({}, 2, 0));
         QCOMPARE(page.data.size(), 3);
         QCOMPARE(page.total, 40);
         const RecordedRequest sent = f.player.requests("/music/current_playlist").first();
         QCOMPARE(sent.rawTarget, QByteArray("/music/current_playlist?type_play=default&page=2"));
         f.player.setRoute("GET", "/music/current_playlist", FakeReply::withStatus(500));
-        QCOMPARE(ApiTestFixture::await(f.queue->getCurrentPlaylist({}, 0, 20)), CurrentPlaylistResponse::defaultValue());
+        QVERIFY(!ApiTestFixture::await(f.queue->getCurrentPlaylist({}, 0, 20)).ok());
     }
 
     void removalRetriesOnceAfterTimeoutReason() {

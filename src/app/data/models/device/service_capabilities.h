@@ -82,8 +82,4 @@ struct APP_EXPORT ServiceCapabilitiesProbeResult {
     }
     static ServiceCapabilitiesProbeResult unsupported() { return {ServiceCapabilitiesProbeStatus::unsupported, {}}; }
     static ServiceCapabilitiesProbeResult failed() { return {ServiceCapabilitiesProbeStatus::failed, {}}; }
-    // The HTTP status of a refusing reply decides between unsupported and failed.
-    static bool isUnsupportedStatus(int httpStatus) {
-        return httpStatus == 404 || httpStatus == 405 || httpStatus == 501;
-    }
 };

@@ -1,5 +1,5 @@
 #include "data/services/device_api/api_call_helpers.h"
-#include <QJsonDocument>
+#include "core/json/json_reader.h"
 #include <QRandomGenerator>
 
 namespace ApiCallHelpers {
@@ -14,20 +14,11 @@ QString typeName(const QJsonValue& value) {
 }
 
 QString queryText(const QJsonValue& value) {
-    if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (d == double(qint64(d))) return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
-    }
-    return value.toString();
+    return JsonReader::optionalText(value).value_or(QString());
 }
 
 QString logText(const QJsonValue& value) {
-    if (value.isUndefined() || value.isNull()) return QStringLiteral("null");
-    if (value.isObject()) return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    if (value.isArray()) return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    return queryText(value);
+    return JsonReader::textForm(value).value_or(QStringLiteral("null"));
 }
 
 quint64 secureRandomBelow(quint64 bound) {

@@ -2,7 +2,9 @@
 #include "data/services/device_api/api_transport.h"
 #include "core/log/secret_keys.h"
 #include "data/services/device_api/api_request_run.h"
+#include "core/async/async_latch.h"
 #include "core/async/clock.h"
+#include "core/json/json_reader.h"
 #include "core/json/ordered_json.h"
 #include "core/net/network_utils.h"
 #include "data/models/device/service_info.h"
@@ -51,7 +53,7 @@ QString ApiService::baseUrl() const {
     return m_mdnsDevice ? m_baseUrl : m_secondaryBaseUrl;
 }
 
-qint64 ApiService::nowMicros() const { return m_clock->now().toMSecsSinceEpoch() * 1000; }
+qint64 ApiService::nowMicros() const { return m_clock->uniqueWallMicros(); }
 
 // ---- transport -----------------------------------------------------------------
 
@@ -242,21 +244,15 @@ constexpr qint64 kMusicListWaitMs = 15'000;
 QCoro::Task<ApiError> ApiService::waitForCurrentPlayingRequestBeforeMusicList(CancelToken token) {
     if (!m_currentPlayingRequestRunning) co_return ApiError{};
     qCDebug(lcDeviceApi).noquote() << "[MusicList] 等待已发起的当前播放请求结束";
-    enum Outcome { Finished, Cancelled, TimedOut };
-    auto* race = new ApiWaitRace();
-    auto timer = m_clock->createTimer(race);
-    timer->setSingleShot(true);
-    connect(timer.get(), &ClockTimer::timeout, race, [race] { race->settle(TimedOut); });
-    connect(this, &ApiService::currentPlayingRequestFinished, race, [race] { race->settle(Finished); });
-    connect(token.notifier(), &CancelTokenState::cancelledNow, race, [race] { race->settle(Cancelled); });
-    timer->start(kMusicListWaitMs);
-    if (token.isCancelled()) race->settle(Cancelled);
-    if (!race->isSettled()) co_await qCoro(race, &ApiWaitRace::settled);
-    const int outcome = race->outcome();
-    timer.reset();
-    race->deleteLater();
+    enum Outcome { Finished, Cancelled };
+    const auto latch = AsyncLatch::create();
+    connect(this, &ApiService::currentPlayingRequestFinished, latch.get(), [raw = latch.get()] { raw->openWith(Finished); });
+    connect(token.notifier(), &CancelTokenState::cancelledNow, latch.get(), [raw = latch.get()] { raw->openWith(Cancelled); });
+    if (token.isCancelled()) latch->openWith(Cancelled);
+    const bool settled = co_await AsyncLatch::wait(latch, *m_clock, kMusicListWaitMs);
+    const int outcome = settled ? latch->outcome() : -1;
     if (outcome == Cancelled) co_return ApiError::make(ApiError::Kind::Cancelled, token.reason());
-    if (outcome == TimedOut) qCDebug(lcDeviceApi).noquote() << "[MusicList] 当前播放请求等待超时，继续加载单曲列表";
+    if (!settled) qCDebug(lcDeviceApi).noquote() << "[MusicList] 当前播放请求等待超时，继续加载单曲列表";
     co_return ApiError{};
 }
 
@@ -296,10 +292,7 @@ bool ApiService::isRouteMissingStatus(int status) { return status == 404 || stat
 // ---- reply helpers ----------------------------------------------------------------
 
 bool ApiService::isSuccessfulCommandResponse(const QJsonObject& reply) {
-    const QJsonValue code = reply.value(QStringLiteral("code"));
-    if (code.isDouble()) return code.toDouble() == 1.0 || code.toDouble() == 200.0;
-    if (code.isString()) return code.toString() == u"1" || code.toString() == u"200";
-    return false;
+    return JsonReader::isSuccessCode(reply.value(QStringLiteral("code")));
 }
 
 bool ApiService::isTruthyDataFlag(const QJsonValue& value) {
@@ -323,52 +316,40 @@ bool ApiService::isValidDeviceBusinessPayload(const QString& path, const QJsonVa
     return false;
 }
 
-namespace {
-QString firstMessage(const QJsonObject& reply, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const QJsonValue v = reply.value(QLatin1String(key));
-        if (v.isUndefined() || v.isNull()) continue;
-        if (v.isString()) return v.toString();
-        if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-        if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        return QString::fromUtf8(QJsonDocument(v.isObject() ? QJsonDocument(v.toObject()) : QJsonDocument(v.toArray()))
-                                     .toJson(QJsonDocument::Compact));
-    }
-    return {};
-}
-}  // namespace
-
 bool ApiService::isUnknownRequestPathPayload(const QJsonObject& reply) {
-    const QString text = firstMessage(reply, {"message", "msg", "error"}).trimmed().toLower();
+    const QString text =
+        JsonReader::textForm(JsonReader::first(reply, {QStringLiteral("message"), QStringLiteral("msg"), QStringLiteral("error")}))
+            .value_or(QString())
+            .trimmed()
+            .toLower();
     return text == u"unknown request path" || text.startsWith(u"unknown request path:");
 }
 
 bool ApiService::isUnknownRequestPathMessage(const QJsonValue& value) {
     if (value.isUndefined() || value.isNull()) return false;
-    const QString text = (value.isString() ? value.toString() : firstMessage({{"v", value}}, {"v"})).trimmed().toLower();
+    const QString text = JsonReader::textForm(value).value_or(QString()).trimmed().toLower();
     return text.contains(u"unknown request path") || text.contains(u"no handler");
 }
 
 std::optional<QJsonObject> ApiService::normalizeMapResponse(const QJsonValue& body, const QString& label) {
-    if (body.isObject()) return body.toObject();
+    return normalizeMapResult(body, label).value;
+}
+
+ApiResult<QJsonObject> ApiService::normalizeMapResult(const QJsonValue& body, const QString& label) {
+    using Result = ApiResult<QJsonObject>;
+    const auto fail = [&label](const QString& what) {
+        qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] ") + what;
+        return Result::failure(ApiError::make(ApiError::Kind::Format, label + u' ' + what));
+    };
+    if (body.isObject()) return Result::success(body.toObject());
     if (body.isString() && !body.toString().isEmpty()) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError) {
-            qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] 解析响应失败: ") + error.errorString();
-            return std::nullopt;
-        }
-        if (doc.isObject()) return doc.object();
-        qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] 响应格式异常: List");
-        return std::nullopt;
+        if (error.error != QJsonParseError::NoError) return fail(QStringLiteral("解析响应失败: ") + error.errorString());
+        if (doc.isObject()) return Result::success(doc.object());
+        return fail(QStringLiteral("响应格式异常: List"));
     }
-    const QString type = body.isArray()    ? QStringLiteral("List")
-                         : body.isString() ? QStringLiteral("String")
-                         : body.isDouble() ? QStringLiteral("num")
-                         : body.isBool()   ? QStringLiteral("bool")
-                                           : QStringLiteral("Null");
-    qCDebug(lcDeviceApi).noquote() << u'[' + label + QStringLiteral("] 响应格式异常: ") + type;
-    return std::nullopt;
+    return fail(QStringLiteral("响应格式异常: ") + ApiCallHelpers::typeName(body));
 }
 
 ApiResult<QJsonObject> ApiService::decodeJsonObjectFromText(const QByteArray& text, const QString& label) {
@@ -413,15 +394,6 @@ QString ApiService::newScanCommandId() const {
     return QStringLiteral("%1-%2").arg(nowMicros()).arg(ApiCallHelpers::secureRandomBelow(4294967296ULL));
 }
 
-QString ApiService::jsonText(const QJsonValue& v) {
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (v.isObject()) return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    if (v.isArray()) return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    return QStringLiteral("null");
-}
-
 QString ApiService::urlForLog(const QUrl& url) {
     QUrl shown = url;
     shown.setUserInfo({});
@@ -444,10 +416,30 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString
                                                                          bool paramsInBody, int receiveTimeoutMs,
                                                                          CancelToken token, QString deviceIp,
                                                                          ApiError* failure) {
+    const ApiResult<QJsonObject> result =
+        co_await runDeviceFeature(std::move(method), std::move(httpMethod), std::move(path), std::move(params),
+                                  paramsInBody, receiveTimeoutMs, std::move(token), std::move(deviceIp), failure);
+    co_return result.value;
+}
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::deviceFeatureCall(QString method, QByteArray httpMethod, QString path,
+                                                                  FeatureParams params, bool paramsInBody,
+                                                                  int receiveTimeoutMs, CancelToken token,
+                                                                  QString deviceIp) {
+    co_return co_await runDeviceFeature(std::move(method), std::move(httpMethod), std::move(path), std::move(params),
+                                        paramsInBody, receiveTimeoutMs, std::move(token), std::move(deviceIp), nullptr);
+}
+
+QCoro::Task<ApiResult<QJsonObject>> ApiService::runDeviceFeature(QString method, QByteArray httpMethod, QString path,
+                                                                 FeatureParams params, bool paramsInBody,
+                                                                 int receiveTimeoutMs, CancelToken token,
+                                                                 QString deviceIp, ApiError* transportFailure) {
+    using Result = ApiResult<QJsonObject>;
     const std::optional<QString> ip = resolveTargetDeviceIp(deviceIp);
     if (!ip || ip->isEmpty()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceTag + method + QStringLiteral(" 无法获取设备IP地址");
-        co_return std::nullopt;
+        const QString line = method + QStringLiteral(" 无法获取设备IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceTag + line;
+        co_return Result::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, line));
     }
     bool hasIp = false;
     for (const auto& item : params) hasIp = hasIp || item.first == u"ip";
@@ -469,11 +461,11 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString
     const ApiReply reply = co_await send(request);
     const ApiResult<QJsonValue> body = handleResponse(request, reply);
     if (!body.ok()) {
-        if (failure) *failure = body.error;
+        if (transportFailure) *transportFailure = body.error;
         qCDebug(lcDeviceApi).noquote() << kApiServiceTag + method + QStringLiteral(" 失败: ") + withoutUrlQueries(errorText(body.error));
-        co_return std::nullopt;
+        co_return Result::failure(body.error);
     }
-    co_return normalizeMapResponse(*body, method);
+    co_return normalizeMapResult(*body, method);
 }
 
 QString ApiService::withoutUrlQueries(const QString& text) {

@@ -90,13 +90,13 @@ public:
     static bool isUnknownRequestPathPayload(const QJsonObject& reply);
     static bool isUnknownRequestPathMessage(const QJsonValue& value);
     static std::optional<QJsonObject> normalizeMapResponse(const QJsonValue& body, const QString& label);
+    // The same, with a Format failure (label and reason) for a body that is no object.
+    static ApiResult<QJsonObject> normalizeMapResult(const QJsonValue& body, const QString& label);
     static ApiResult<QJsonObject> decodeJsonObjectFromText(const QByteArray& text, const QString& label);
     static QString compactPreview(const QString& text);
     static qint64 remainingRequestTimeout(qint64 elapsedMs, qint64 budgetMs);
     static void putStringIfNotEmpty(StrictUrlQuery& query, const QString& key, const QString& value);
     static void putStringIfNotEmpty(QJsonObject& object, const QString& key, const QString& value);
-    // A JSON value as text for log lines and messages ("null" for none).
-    static QString jsonText(const QJsonValue& value);
     // A URL for the log: secrets in the query are masked.
     static QString urlForLog(const QUrl& url);
     // Microseconds since the epoch, for request ids.
@@ -119,6 +119,8 @@ public:
     // the secondary device; none when no device is bound.
     std::optional<QString> resolveTargetDeviceIp(const QString& deviceIp = {}) const;
     std::optional<QString> localIp() const;
+    // The HTTP port of the bound current device at `address`; 5000 for any other address.
+    int devicePortFor(const QString& address) const;
     std::optional<QString> localIpToward(const QString& host) const;
     // Drops every pooled connection (after a network change).
     void resetHttpClient();
@@ -166,6 +168,12 @@ public:
                                                                  FeatureParams params, bool paramsInBody,
                                                                  int receiveTimeoutMs = 0, CancelToken token = {},
                                                                  QString deviceIp = {}, ApiError* failure = nullptr);
+    // The same call with its failure: no device, the transport's, or Format
+    // for a reply that is no object.
+    QCoro::Task<ApiResult<QJsonObject>> deviceFeatureCall(QString method, QByteArray httpMethod, QString path,
+                                                          FeatureParams params, bool paramsInBody,
+                                                          int receiveTimeoutMs = 0, CancelToken token = {},
+                                                          QString deviceIp = {});
     // Text with every URL query removed: server passwords travel in queries.
     static QString withoutUrlQueries(const QString& text);
     Clock& clock() const { return *m_clock; }
@@ -194,6 +202,10 @@ private:
     void notifyDeviceHttpSuccessIfValid(const ApiRequest& request, const ApiReply& reply);
     void emitApiCompatibilityEvent(const QString& method, const QString& path, int status);
     bool hostMatchesCurrentDevice(const QUrl& url) const;
+    // deviceFeatureCall, also handing a failure of the request itself to `transportFailure`.
+    QCoro::Task<ApiResult<QJsonObject>> runDeviceFeature(QString method, QByteArray httpMethod, QString path,
+                                                         FeatureParams params, bool paramsInBody, int receiveTimeoutMs,
+                                                         CancelToken token, QString deviceIp, ApiError* transportFailure);
     QNetworkAccessManager* m_network = nullptr;
     Clock* m_clock = nullptr;
     ApiTransport* m_transport = nullptr;  // one connection pool per device host

@@ -1,5 +1,6 @@
 // Device binding and connection registration of ApiService.
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "core/json/json_reader.h"
 #include "core/json/ordered_json.h"
 #include <QJsonDocument>
@@ -77,6 +78,12 @@ std::optional<QString> ApiService::resolveTargetDeviceIp(const QString& deviceIp
     }
     // No device: nothing to send to (never this computer's own address).
     return std::nullopt;
+}
+
+int ApiService::devicePortFor(const QString& address) const {
+    const QString host = address.trimmed();
+    if (m_mdnsDevice && m_mdnsDevice->address.trimmed() == host) return portText(m_mdnsDevice->port).toInt();
+    return kDefaultDevicePort;
 }
 
 std::optional<QString> ApiService::localIpToward(const QString& host) const {
@@ -211,7 +218,7 @@ QCoro::Task<ServiceCapabilitiesProbeResult> ApiService::probeServiceCapabilities
         co_return ServiceCapabilitiesProbeResult::failed();
     }
     const ApiError& error = body.error;
-    if (error.isTransport() && ServiceCapabilitiesProbeResult::isUnsupportedStatus(error.status)) {
+    if (error.isTransport() && isRouteMissingStatus(error.status)) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("service/capabilities 不受支持: HTTP %1").arg(error.status);
         co_return ServiceCapabilitiesProbeResult::unsupported();
     }
@@ -231,7 +238,7 @@ QJsonValue probeFirstNonNull(const QJsonObject& o, const char* a, const char* b)
 QString probeFirstNonNullText(const QJsonObject& o, const char* a, const char* b) {
     const QJsonValue v = probeFirstNonNull(o, a, b);
     if (v.isUndefined() || v.isNull()) return {};
-    return ApiService::jsonText(v);
+    return ApiCallHelpers::logText(v);
 }
 }  // namespace
 
@@ -297,7 +304,7 @@ QCoro::Task<SearchPlayCapabilitiesProbeResult> ApiService::probeSearchPlayCapabi
         co_return SearchPlayCapabilitiesProbeResult{Status::failed, std::nullopt,
                                                     QStringLiteral("设备搜索点播能力来源列表解析失败")};
     for (const QJsonValue& s : sources.toArray()) {
-        const QString name = ApiService::jsonText(s).trimmed();
+        const QString name = ApiCallHelpers::logText(s).trimmed();
         if (!name.isEmpty() && !s.isNull()) caps.sources.insert(name);
     }
     caps.searchPlayMessengerConfirmationV1 =

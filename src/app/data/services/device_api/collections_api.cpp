@@ -44,34 +44,35 @@ QString CollectionsApi::scanSyncClientId() const {
 }
 
 
-QCoro::Task<> CollectionsApi::plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
-                                            QString replyLine, QString failureLine, RecordReader read) {
-    const auto failed = [&](const QString& error) {
+QCoro::Task<ApiError> CollectionsApi::plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
+                                                    QString replyLine, QString failureLine, RecordReader read) {
+    const auto failed = [&](ApiError::Kind kind, const QString& error) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + failureLine + error;
+        return ApiError::make(kind, failureLine + error);
     };
     const auto local = m_api.localIp();
-    if (!local) {
-        failed(kNoLanAddress);
-        co_return;
-    }
+    if (!local) co_return failed(ApiError::Kind::EndpointUnavailable, kNoLanAddress);
     ApiRequest request;
     request.path = path;
     request.query = buildQuery(*local);
     if (startLine) qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + startLine(*local);
     const ApiReply reply = co_await m_api.send(request);
     const auto body = m_api.handleResponse(request, reply);
-    if (!body.ok() || !body->isObject()) {
-        failed(body.ok() ? QStringLiteral("响应不是JSON对象") : ApiService::errorText(body.error));
-        co_return;
+    if (!body.ok()) {
+        ApiError error = failed(body.error.kind, ApiService::errorText(body.error));
+        error.status = body.error.status;
+        co_return error;
     }
+    if (!body->isObject()) co_return failed(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象"));
     if (!replyLine.isEmpty()) qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + replyLine + ApiService::compactPreview(QString::fromUtf8(reply.body));
     const QString error = read(body->toObject());
-    if (!error.isEmpty()) failed(error);
+    if (!error.isEmpty()) co_return failed(ApiError::Kind::Format, error);
+    co_return ApiError{};
 }
 
-QCoro::Task<CollectListResponse> CollectionsApi::getCollectList(QString detailInfo, int page, int type, int pageSize) {
+QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getCollectList(QString detailInfo, int page, int type, int pageSize) {
     CollectListResponse songs = CollectListResponse::defaultValue();
-    co_await plainListRead(
+    const ApiError failure = co_await plainListRead(
         QStringLiteral("/music/collect_list"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -87,12 +88,13 @@ QCoro::Task<CollectListResponse> CollectionsApi::getCollectList(QString detailIn
         },
         QStringLiteral("获取收藏列表响应: "), QStringLiteral("获取收藏列表失败: "),
         [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
-    co_return songs;  // still the default value unless the reply was read
+    if (failure.isError()) co_return ApiResult<CollectListResponse>::failure(failure);
+    co_return ApiResult<CollectListResponse>::success(std::move(songs));
 }
 
-QCoro::Task<CollectAlbumsResponse> CollectionsApi::getCollectAlbums(int page, int type) {
+QCoro::Task<ApiResult<CollectAlbumsResponse>> CollectionsApi::getCollectAlbums(int page, int type) {
     CollectAlbumsResponse albums = CollectAlbumsResponse::defaultValue();
-    co_await plainListRead(
+    const ApiError failure = co_await plainListRead(
         QStringLiteral("/music/collect_lbums"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -104,12 +106,13 @@ QCoro::Task<CollectAlbumsResponse> CollectionsApi::getCollectAlbums(int page, in
         [=](const QString&) { return QStringLiteral("获取收藏专辑/艺人列表 - type: %1, page: %2").arg(type).arg(page); },
         QStringLiteral("获取收藏专辑/艺人列表响应: "), QStringLiteral("获取收藏专辑/艺人列表失败: "),
         [&albums](const QJsonObject& reply) { return readCollectRecord(albums, reply); });
-    co_return albums;  // still the default value unless the reply was read
+    if (failure.isError()) co_return ApiResult<CollectAlbumsResponse>::failure(failure);
+    co_return ApiResult<CollectAlbumsResponse>::success(std::move(albums));
 }
 
-QCoro::Task<CollectListResponse> CollectionsApi::getAlbumMusicList(QString albumName, int page, int pageSize) {
+QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getAlbumMusicList(QString albumName, int page, int pageSize) {
     CollectListResponse songs = CollectListResponse::defaultValue();
-    co_await plainListRead(
+    const ApiError failure = co_await plainListRead(
         QStringLiteral("/music/artistsagg/album"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -122,12 +125,13 @@ QCoro::Task<CollectListResponse> CollectionsApi::getAlbumMusicList(QString album
         },
         {}, {}, QStringLiteral("获取专辑音乐详情列表失败: "),
         [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
-    co_return songs;  // still the default value unless the reply was read
+    if (failure.isError()) co_return ApiResult<CollectListResponse>::failure(failure);
+    co_return ApiResult<CollectListResponse>::success(std::move(songs));
 }
 
-QCoro::Task<CollectListResponse> CollectionsApi::getArtistMusicList(QString artistName, int page) {
+QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getArtistMusicList(QString artistName, int page) {
     CollectListResponse songs = CollectListResponse::defaultValue();
-    co_await plainListRead(
+    const ApiError failure = co_await plainListRead(
         QStringLiteral("/music/artistsagg/artist"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -139,12 +143,13 @@ QCoro::Task<CollectListResponse> CollectionsApi::getArtistMusicList(QString arti
         },
         {}, {}, QStringLiteral("获取艺人详情音乐列表失败: "),
         [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
-    co_return songs;  // still the default value unless the reply was read
+    if (failure.isError()) co_return ApiResult<CollectListResponse>::failure(failure);
+    co_return ApiResult<CollectListResponse>::success(std::move(songs));
 }
 
-QCoro::Task<PlaylistResponse> CollectionsApi::getPlaylistList(bool includeCatalogRevision) {
+QCoro::Task<ApiResult<PlaylistResponse>> CollectionsApi::getPlaylistList(bool includeCatalogRevision) {
     PlaylistResponse playlists = PlaylistResponse::defaultValue();
-    co_await plainListRead(
+    const ApiError failure = co_await plainListRead(
         QStringLiteral("/music/all/playlists"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -155,12 +160,13 @@ QCoro::Task<PlaylistResponse> CollectionsApi::getPlaylistList(bool includeCatalo
         [](const QString& ip) { return QStringLiteral("开始获取歌单列表，使用本地IP: ") + ip; },
         QStringLiteral("获取歌单列表成功，响应: "), QStringLiteral("获取歌单列表失败: "),
         [&playlists](const QJsonObject& reply) { return readCollectRecord(playlists, reply); });
-    co_return playlists;  // still the default value unless the reply was read
+    if (failure.isError()) co_return ApiResult<PlaylistResponse>::failure(failure);
+    co_return ApiResult<PlaylistResponse>::success(std::move(playlists));
 }
 
-QCoro::Task<CollectListResponse> CollectionsApi::getPlaylistDetails(QString playListId, QString playListName, int page) {
+QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getPlaylistDetails(QString playListId, QString playListName, int page) {
     CollectListResponse songs = CollectListResponse::defaultValue();
-    co_await plainListRead(
+    const ApiError failure = co_await plainListRead(
         QStringLiteral("/music/all/playlists/details"),
         [=](const QString& ip) {
             StrictUrlQuery q;
@@ -178,18 +184,17 @@ QCoro::Task<CollectListResponse> CollectionsApi::getPlaylistDetails(QString play
         },
         QStringLiteral("获取歌单详情成功，响应: "), QStringLiteral("获取歌单详情失败: "),
         [&songs](const QJsonObject& reply) { return readCollectRecord(songs, reply); });
-    co_return songs;  // still the default value unless the reply was read
+    if (failure.isError()) co_return ApiResult<CollectListResponse>::failure(failure);
+    co_return ApiResult<CollectListResponse>::success(std::move(songs));
 }
 
 QCoro::Task<ApiResult<CollectListResponse>> CollectionsApi::getRecentlyCollected(QString artist, int page, int pageSize,
-                                                                             CancelToken token, bool throwOnError) {
+                                                                             CancelToken token) {
     using Result = ApiResult<CollectListResponse>;
     const auto failed = [&](const ApiError& e) -> Result {
-        if (e.kind == ApiError::Kind::Cancelled) return Result::failure(e);
-        if (!(throwOnError && e.isTransport()))
+        if (e.kind != ApiError::Kind::Cancelled && !e.isTransport())
             qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("获取最近收藏音乐列表失败: ") + e.toString();
-        if (throwOnError) return Result::failure(e);
-        return Result::success(CollectListResponse::defaultValue());
+        return Result::failure(e);
     };
     if (token.isCancelled()) co_return failed(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
     const auto local = m_api.localIp();
@@ -309,7 +314,7 @@ QByteArray recentPlayedHello() {
                         {QStringLiteral("resourceVersion"), 1}}).toJson();
 }
 
-QByteArray recentPlayedDelete(const QString& musicPath, const QString& recordId, qint64 startOffset, qint64 trackId,
+QByteArray recentPlayedDelete(const QString& musicPath, qint64 recordId, qint64 startOffset, qint64 trackId,
                               const QString& clientId, const QString& clientCommandId) {
     return OrderedJson({{QStringLiteral("operation"), QStringLiteral("DELETE")},
                         {QStringLiteral("resourceType"), QStringLiteral("recent_played")},
@@ -333,7 +338,7 @@ QCoro::Task<RecentPlayedRemoveCapability> CollectionsApi::probeRecentPlayedRemov
     co_return RecentPlayedRemoveCapability::fromResponseJson(**answer);
 }
 
-QCoro::Task<RecentPlayedRemoveResult> CollectionsApi::removeRecentlyPlayedRecord(QString musicPath, QString recordId,
+QCoro::Task<RecentPlayedRemoveResult> CollectionsApi::removeRecentlyPlayedRecord(QString musicPath, qint64 recordId,
                                                                              qint64 startOffset, qint64 trackId) {
     const QByteArray body =
         recentPlayedDelete(musicPath, recordId, startOffset, trackId, scanSyncClientId(), m_api.newScanCommandId());

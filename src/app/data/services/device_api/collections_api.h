@@ -25,16 +25,17 @@ public:
     explicit CollectionsApi(ApiService& api, std::function<QString(const QString& fresh)> scanSyncClientId = {});
 
     // ---- favourites, recent plays and playlists ----------------------------------------
-    // These answer the record's defaultValue() on any failure (logged).
-    QCoro::Task<CollectListResponse> getCollectList(QString detailInfo, int page, int type, int pageSize = 0);
-    QCoro::Task<CollectAlbumsResponse> getCollectAlbums(int page, int type);
-    QCoro::Task<CollectListResponse> getAlbumMusicList(QString albumName, int page, int pageSize);
-    QCoro::Task<CollectListResponse> getArtistMusicList(QString artistName, int page);
-    QCoro::Task<PlaylistResponse> getPlaylistList(bool includeCatalogRevision = false);
-    QCoro::Task<CollectListResponse> getPlaylistDetails(QString playListId, QString playListName, int page = 0);
-    // Cancellations fail; other failures fail only with `throwOnError`, else the default list.
+    // Any failure is logged and carries the log line's text; a reply the
+    // record reader rejects fails with Kind::Format.
+    QCoro::Task<ApiResult<CollectListResponse>> getCollectList(QString detailInfo, int page, int type, int pageSize = 0);
+    QCoro::Task<ApiResult<CollectAlbumsResponse>> getCollectAlbums(int page, int type);
+    QCoro::Task<ApiResult<CollectListResponse>> getAlbumMusicList(QString albumName, int page, int pageSize);
+    QCoro::Task<ApiResult<CollectListResponse>> getArtistMusicList(QString artistName, int page);
+    QCoro::Task<ApiResult<PlaylistResponse>> getPlaylistList(bool includeCatalogRevision = false);
+    QCoro::Task<ApiResult<CollectListResponse>> getPlaylistDetails(QString playListId, QString playListName, int page = 0);
+    // Transport failures are left to the caller to log.
     QCoro::Task<ApiResult<CollectListResponse>> getRecentlyCollected(QString artist, int page, int pageSize,
-                                                                     CancelToken token = {}, bool throwOnError = false);
+                                                                     CancelToken token = {});
     QCoro::Task<ApiResult<RecentlyCollectedArtistsResponse>> getRecentlyCollectedArtists(CancelToken token,
                                                                                          int pageSize);
     QCoro::Task<ApiResult<RecentPlayedPage>> getRecentlyPlayedPage(QString ip = {}, int limit = 100,
@@ -42,7 +43,7 @@ public:
     // The device's answer to the removal HELLO (none: no device or no readable answer).
     // Never fail: an unreadable or missing answer reads as "not supported" / a failure result.
     QCoro::Task<RecentPlayedRemoveCapability> probeRecentPlayedRemoveCapability();
-    QCoro::Task<RecentPlayedRemoveResult> removeRecentlyPlayedRecord(QString musicPath, QString recordId,
+    QCoro::Task<RecentPlayedRemoveResult> removeRecentlyPlayedRecord(QString musicPath, qint64 recordId,
                                                                      qint64 startOffset, qint64 trackId);
 
 private:
@@ -50,9 +51,10 @@ private:
     using QueryForAddress = std::function<StrictUrlQuery(const QString& localIp)>;
     using LineForAddress = std::function<QString(const QString& localIp)>;
     // `read` fills the caller's record and gives an error text (empty when it
-    // read); any failure is logged with `failureLine` and leaves the record as it was.
+    // read); any failure is logged with `failureLine`, leaves the record as it
+    // was and comes back (none when the record was read).
     using RecordReader = std::function<QString(const QJsonObject& reply)>;
-    QCoro::Task<> plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
+    QCoro::Task<ApiError> plainListRead(QString path, QueryForAddress buildQuery, LineForAddress startLine,
                                     QString replyLine, QString failureLine, RecordReader read);
     // The device's answer as a map (none when there is no device or it is not
     // an object), or the transport failure.

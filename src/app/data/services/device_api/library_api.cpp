@@ -1,6 +1,7 @@
 // Library page loads (songs, albums, artists).
 #include "data/services/device_api/library_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "core/async/clock.h"
 #include "core/json/json_reader.h"
 #include "data/models/library/music_home_summary.h"
@@ -14,14 +15,6 @@ namespace {
 
 constexpr qint64 kMusicListBudgetMs = 120'000;
 
-QString jsonKind(const QJsonValue& v) {
-    if (v.isArray()) return QStringLiteral("List");
-    if (v.isObject()) return QStringLiteral("Map");
-    if (v.isString()) return QStringLiteral("String");
-    if (v.isDouble()) return QStringLiteral("num");
-    if (v.isBool()) return QStringLiteral("bool");
-    return QStringLiteral("Null");
-}
 
 
 struct DecodedList {
@@ -175,8 +168,8 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
                               .arg(elapsed())
                               .arg(reply.body.size())
                               .arg(reply.announcedLength)
-                              .arg(ApiService::jsonText(o.value(QStringLiteral("code"))), ApiService::jsonText(o.value(QStringLiteral("message"))),
-                                   jsonKind(data),
+                              .arg(ApiCallHelpers::logText(o.value(QStringLiteral("code"))), ApiCallHelpers::logText(o.value(QStringLiteral("message"))),
+                                   ApiCallHelpers::typeName(data),
                                    data.isArray() ? QString::number(data.toArray().size()) : QStringLiteral("n/a"));
     co_return Result::success(o);
 }
@@ -270,6 +263,9 @@ QCoro::Task<ApiError> LibraryApi::getAggregatePage(QString kind, CancelToken tok
                                     .arg(letter.isEmpty() ? QStringLiteral("-") : letter, targetIp, url);
     if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
 
+    // Not sendFenced(): the endpoint was captured before the wait for a
+    // current-playing read, and a device change during that wait must fail
+    // this page rather than load it from the new device.
     const ApiReply reply = co_await m_api.send(request);
     if (!self) co_return ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone"));
     if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return fail(stale);
@@ -292,12 +288,15 @@ QCoro::Task<ApiError> LibraryApi::getAggregatePage(QString kind, CancelToken tok
 
 // ---- library categories and summaries ------------------------------------------------
 
-QCoro::Task<QJsonObject> LibraryApi::getGenreCategories() {
-    const auto failure = [](const QString& error) {
-        return QJsonObject{{"code", 0}, {"message", QStringLiteral("获取音乐风格列表失败: ") + error}, {"data", QJsonArray()}};
+QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getGenreCategories() {
+    using Result = ApiResult<QJsonObject>;
+    const auto failure = [](ApiError error) {
+        error.message = QStringLiteral("获取音乐风格列表失败: ") + error.message;
+        return Result::failure(error);
     };
     const auto local = m_api.localIp();
-    if (!local) co_return failure(QStringLiteral("无法获取本地局域网IP地址"));
+    if (!local)
+        co_return failure(ApiError::make(ApiError::Kind::EndpointUnavailable, QStringLiteral("无法获取本地局域网IP地址")));
     qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取音乐风格列表，使用IP: ") + *local;
     ApiRequest request;
     request.path = QStringLiteral("/music/genrecategory");
@@ -305,18 +304,24 @@ QCoro::Task<QJsonObject> LibraryApi::getGenreCategories() {
     request.acceptStatusBelow = 500;
     const ApiReply reply = co_await m_api.send(request);
     if (reply.ok() && reply.status == 404)  // firmware without genres: an empty list, no notice
-        co_return QJsonObject{{"code", 200}, {"message", ""}, {"data", QJsonArray()}};
+        co_return Result::success(QJsonObject{{"code", 200}, {"message", ""}, {"data", QJsonArray()}});
     const auto body = m_api.handleResponse(request, reply);
-    if (!body.ok()) co_return failure(body.error.toString());
-    if (!body->isObject()) co_return failure(QStringLiteral("响应不是JSON对象"));
-    co_return body->toObject();
+    if (!body.ok()) {
+        ApiError error = body.error;
+        error.message = body.error.toString();
+        co_return failure(error);
+    }
+    if (!body->isObject()) co_return failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
+    co_return Result::success(body->toObject());
 }
 
-QCoro::Task<CollectListResponse> LibraryApi::getGenreCategoryMusicList(QString jsonKey, int page, int pageSize) {
+QCoro::Task<ApiResult<CollectListResponse>> LibraryApi::getGenreCategoryMusicList(QString jsonKey, int page, int pageSize) {
+    using Result = ApiResult<CollectListResponse>;
     const auto local = m_api.localIp();
     if (!local) {
-        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: 无法获取本地局域网IP地址");
-        co_return CollectListResponse::defaultValue();
+        const QString line = QStringLiteral("获取风格分类音乐列表失败: 无法获取本地局域网IP地址");
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] ") + line;
+        co_return Result::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, line));
     }
     ApiRequest request;
     request.path = QStringLiteral("/music/genrecategory/categorymusiclist");
@@ -332,23 +337,22 @@ QCoro::Task<CollectListResponse> LibraryApi::getGenreCategoryMusicList(QString j
     if (decoded.ok()) songs = CollectListResponse::tryFromJson(*decoded, &error);
     if (!songs) {
         qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取风格分类音乐列表失败: ") + error;
-        co_return CollectListResponse::defaultValue();
+        ApiError failure = decoded.ok() ? ApiError::make(ApiError::Kind::Format, error) : decoded.error;
+        failure.message = QStringLiteral("获取风格分类音乐列表失败: ") + error;
+        co_return Result::failure(failure);
     }
-    co_return *songs;
+    co_return Result::success(*songs);
 }
 
 QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> LibraryApi::getAudioFormatCategories() {
     using Result = ApiResult<QList<DeviceAudioFormatCategory>>;
-    const auto snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/music/formatcategory"));
-    if (!snapshot.ok()) co_return Result::failure(snapshot.error);
     ApiRequest request;
-    request.path = snapshot->uri.toString();
+    request.path = QStringLiteral("/music/formatcategory");
     request.receiveTimeoutMs = 20'000;
     request.overallTimeoutMs = 22'000;
-    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
-    const ApiReply reply = co_await m_api.send(request);
-    if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) co_return Result::failure(stale);
-    const auto body = m_api.handleResponse(request, reply);
+    const ApiResult<ApiReply> fenced = co_await m_api.sendFenced(request);
+    if (!fenced.ok()) co_return Result::failure(fenced.error);
+    const auto body = m_api.handleResponse(request, *fenced);
     if (!body.ok()) co_return Result::failure(body.error);
     const QJsonObject o = body->toObject();
     // Older route: only the number 200 counts.
@@ -361,11 +365,16 @@ QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> LibraryApi::getAudioFor
     co_return Result::success(categories);
 }
 
-QCoro::Task<MusicLibraryOverviewResponse> LibraryApi::getMusicLibraryOverview() {
+QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> LibraryApi::getMusicLibraryOverview() {
+    using Result = ApiResult<MusicLibraryOverviewResponse>;
+    const auto failure = [](ApiError error) {
+        error.message = MusicLibraryOverviewResponse::failure().message;
+        return Result::failure(error);
+    };
     const auto local = m_api.localIp();
     if (!local) {
         qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: 无法获取本地局域网IP地址");
-        co_return MusicLibraryOverviewResponse::failure();
+        co_return failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
     }
     ApiRequest request;
     request.path = QStringLiteral("/music/library_overview");
@@ -377,13 +386,13 @@ QCoro::Task<MusicLibraryOverviewResponse> LibraryApi::getMusicLibraryOverview() 
     if (!body.ok() || !body->isObject()) {
         qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 获取音乐库概览失败: ") +
                                   (body.ok() ? QStringLiteral("音乐库概览响应格式错误") : body.error.toString());
-        co_return MusicLibraryOverviewResponse::failure();
+        co_return failure(body.ok() ? ApiError::make(ApiError::Kind::Format, {}) : body.error);
     }
-    co_return MusicLibraryOverviewResponse::fromJson(body->toObject());
+    co_return Result::success(MusicLibraryOverviewResponse::fromJson(body->toObject()));
 }
 
 bool LibraryApi::isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply) {
-    if (ApiService::jsonText(reply.value(QStringLiteral("errorCode"))).toUpper() == u"HOME_SUMMARY_UNSUPPORTED") return true;
+    if (ApiCallHelpers::logText(reply.value(QStringLiteral("errorCode"))).toUpper() == u"HOME_SUMMARY_UNSUPPORTED") return true;
     const QJsonValue code = reply.value(QStringLiteral("code"));
     if ((code.isDouble() && code.toDouble() == 501.0) || code == QJsonValue(QStringLiteral("501"))) return true;
     return ApiService::isUnknownRequestPathPayload(reply);

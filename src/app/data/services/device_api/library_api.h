@@ -31,14 +31,14 @@ public:
     QCoro::Task<ApiResult<ArtistListResponse>> getArtistList(CancelToken token, int page, int pageSize,
                                                              bool pagingVersion, QString letter = {});
     // ---- library categories and summaries -------------------------------------------
-    // The device's map as it arrives (a made-up one for a missing route or a failure).
-    QCoro::Task<QJsonObject> getGenreCategories();
-    // The default list on failure.
-    QCoro::Task<CollectListResponse> getGenreCategoryMusicList(QString jsonKey, int page = 0, int pageSize = 20);
+    // The device's map as it arrives (an empty list for a missing route); a
+    // failure's text starts "获取音乐风格列表失败: ".
+    QCoro::Task<ApiResult<QJsonObject>> getGenreCategories();
+    QCoro::Task<ApiResult<CollectListResponse>> getGenreCategoryMusicList(QString jsonKey, int page = 0, int pageSize = 20);
     // The categories the reader accepts, in the device's order.
     QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> getAudioFormatCategories();
-    // MusicLibraryOverviewResponse::failure() when the overview could not be had.
-    QCoro::Task<MusicLibraryOverviewResponse> getMusicLibraryOverview();
+    // A failure carries MusicLibraryOverviewResponse::failure()'s text.
+    QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> getMusicLibraryOverview();
     static bool isMusicHomeSummaryUnsupportedPayload(const QJsonObject& reply);
     // Fails with Kind::Unsupported (status in `status`) when the firmware lacks
     // the summary, with Kind::Format when the reply cannot be read as one.

@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/now_playing_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "data/models/playback/current_playlist_response.h"
 #include "core/async/clock.h"
 #include <QCoroSignal>
@@ -12,20 +13,27 @@ namespace {
 constexpr auto kApiServiceNowPlayingTag = "[ApiService] ";
 constexpr qint64 kCurrentPlayingBudgetMs = 15'000;
 
+// Logs `line` under the family's tag and gives it as a failure of `kind`.
+ApiError nowPlayingFailure(ApiError::Kind kind, const QString& line) {
+    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + line;
+    return ApiError::make(kind, line);
+}
+
 }  // namespace
 
 NowPlayingApi::NowPlayingApi(ApiService& api) : m_api(api) {}
 
 
 
-QCoro::Task<std::optional<CurrentPlaylistItem>> NowPlayingApi::getCurrentPlayingMusic(QString deviceIp) {
+QCoro::Task<ApiResult<CurrentPlaylistItem>> NowPlayingApi::getCurrentPlayingMusic(QString deviceIp) {
+    using Result = ApiResult<CurrentPlaylistItem>;
     if (m_api.activeMusicListRequestCount() >= 1) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("单曲列表正在加载，跳过当前播放歌曲请求");
-        co_return std::nullopt;
+        co_return Result::failure(
+            nowPlayingFailure(ApiError::Kind::Other, QStringLiteral("单曲列表正在加载，跳过当前播放歌曲请求")));
     }
     if (m_api.isCurrentPlayingRequestRunning()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求已在进行，跳过重复请求");
-        co_return std::nullopt;
+        co_return Result::failure(
+            nowPlayingFailure(ApiError::Kind::Other, QStringLiteral("当前播放歌曲请求已在进行，跳过重复请求")));
     }
     // Claimed before the first suspension, so two calls in one turn cannot both send.
     m_api.beginCurrentPlayingRequest();
@@ -43,22 +51,23 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> NowPlayingApi::getCurrentPlaying
     const qint64 started = m_api.clock().nowMs();
     qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求 -> uri: ") + url;
     const ApiReply reply = co_await m_api.send(request);
-    if (!self) co_return std::nullopt;
+    if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
     m_api.endCurrentPlayingRequest();
 
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok() || !body->isObject()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲失败: ") +
                                   (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
-        co_return std::nullopt;
+        co_return Result::failure(body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象"))
+                                            : body.error);
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
     const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
     std::optional<CurrentPlaylistItem> entry = queue.currentItem;
     if (!entry && !queue.data.isEmpty()) entry = queue.data.first();
     if (!entry) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲成功，但设备未返回当前歌曲");
-        co_return std::nullopt;
+        co_return Result::failure(
+            nowPlayingFailure(ApiError::Kind::Other, QStringLiteral("获取当前播放歌曲成功，但设备未返回当前歌曲")));
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取当前播放歌曲成功 -> title: ") + entry->displayTitle() +
                               QStringLiteral(", artist: ") + entry->displayArtist() + QStringLiteral(", coverArt: ") +
@@ -71,38 +80,41 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> NowPlayingApi::getCurrentPlaying
                                   .arg(entry->duration)
                                   .arg(entry->playPosition)
                                   .arg(entry->isCurrentPlaying);
-    co_return entry;
+    co_return Result::success(*entry);
 }
 
-QCoro::Task<std::optional<NowPlayingSnapshot>> NowPlayingApi::getNowPlayingV2(QString deviceIp) {
+QCoro::Task<ApiResult<NowPlayingSnapshot>> NowPlayingApi::getNowPlayingV2(QString deviceIp) {
+    using Result = ApiResult<NowPlayingSnapshot>;
     const qint64 requestStartedAt = m_api.clock().nowMs();
     const QString ip = deviceIp.trimmed();
     if (ip.isEmpty()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: 缺少设备IP");
-        co_return std::nullopt;
+        co_return Result::failure(
+            nowPlayingFailure(ApiError::Kind::EndpointUnavailable, QStringLiteral("获取now-playing v2失败: 缺少设备IP")));
     }
     ApiRequest request;
-    request.path = QStringLiteral("http://") + ip + QStringLiteral(":5000/music/now_playing/v2");
+    const int port = m_api.devicePortFor(ip);
+    request.path = QStringLiteral("http://%1:%2/music/now_playing/v2").arg(ip).arg(port);
     const ApiReply reply = co_await m_api.send(request);
     const qint64 responseAt = m_api.clock().nowMs();
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取now-playing v2失败: ") + body.error.toString();
-        co_return std::nullopt;
+        co_return Result::failure(body.error);
     }
     if (!body->isObject()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
-        co_return std::nullopt;
+        co_return Result::failure(nowPlayingFailure(
+            ApiError::Kind::Format, QStringLiteral("now-playing v2响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body))));
     }
     const QJsonObject o = body->toObject();
     if (!ApiService::isSuccessfulCommandResponse(o)) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("now-playing v2返回失败: code=") + ApiService::jsonText(o.value(QStringLiteral("code")));
-        co_return std::nullopt;
+        co_return Result::failure(nowPlayingFailure(
+            ApiError::Kind::Other, QStringLiteral("now-playing v2返回失败: code=") + ApiCallHelpers::logText(o.value(QStringLiteral("code")))));
     }
-    co_return NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, ApiService::kDefaultDevicePort);
+    co_return Result::success(NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, port));
 }
 
-QCoro::Task<std::optional<QJsonObject>> NowPlayingApi::getMusicProgress(QString deviceIp) {
+QCoro::Task<ApiResult<QJsonObject>> NowPlayingApi::getMusicProgress(QString deviceIp) {
+    using Result = ApiResult<QJsonObject>;
     ApiRequest request;
     request.path = QStringLiteral("http://") + deviceIp + QStringLiteral(":5000/music/progress");
     qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求 -> uri: ") + request.path;
@@ -110,16 +122,16 @@ QCoro::Task<std::optional<QJsonObject>> NowPlayingApi::getMusicProgress(QString 
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("获取播放进度失败: ") + body.error.toString();
-        co_return std::nullopt;
+        co_return Result::failure(body.error);
     }
     if (!body->isObject()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body));
-        co_return std::nullopt;
+        co_return Result::failure(nowPlayingFailure(
+            ApiError::Kind::Format, QStringLiteral("播放进度响应格式异常: ") + ApiService::compactPreview(QString::fromUtf8(reply.body))));
     }
     const QJsonObject o = body->toObject();
-    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + ApiService::jsonText(o.value("hasActivePlayback")) +
-                              QStringLiteral(", current=") + ApiService::jsonText(o.value("current")) + QStringLiteral(", duration=") +
-                              ApiService::jsonText(o.value("duration")) + QStringLiteral(", isPlaying=") + ApiService::jsonText(o.value("isPlaying")) +
-                              QStringLiteral(", packageName=") + ApiService::jsonText(o.value("packageName"));
-    co_return o;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求成功 -> hasActivePlayback=") + ApiCallHelpers::logText(o.value("hasActivePlayback")) +
+                              QStringLiteral(", current=") + ApiCallHelpers::logText(o.value("current")) + QStringLiteral(", duration=") +
+                              ApiCallHelpers::logText(o.value("duration")) + QStringLiteral(", isPlaying=") + ApiCallHelpers::logText(o.value("isPlaying")) +
+                              QStringLiteral(", packageName=") + ApiCallHelpers::logText(o.value("packageName"));
+    co_return Result::success(o);
 }

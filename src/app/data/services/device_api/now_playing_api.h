@@ -16,9 +16,11 @@ public:
     explicit NowPlayingApi(ApiService& api);
 
     // The playing entry of the current queue; single-flight, and skipped while a page loads.
-    QCoro::Task<std::optional<CurrentPlaylistItem>> getCurrentPlayingMusic(QString deviceIp);
-    QCoro::Task<std::optional<NowPlayingSnapshot>> getNowPlayingV2(QString deviceIp);
-    QCoro::Task<std::optional<QJsonObject>> getMusicProgress(QString deviceIp);
+    // Fails with Kind::Other when skipped (a page loads, or a read is already out).
+    QCoro::Task<ApiResult<CurrentPlaylistItem>> getCurrentPlayingMusic(QString deviceIp);
+    // Asks the device at `deviceIp` on the bound device's port when it is the bound device.
+    QCoro::Task<ApiResult<NowPlayingSnapshot>> getNowPlayingV2(QString deviceIp);
+    QCoro::Task<ApiResult<QJsonObject>> getMusicProgress(QString deviceIp);
 
 private:
     ApiService& m_api;

@@ -1,8 +1,10 @@
 // Capability probes, the music command endpoint, playback commands and search play.
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "core/json/ordered_json.h"
 #include "core/policies/local_track_path_utils.h"
+#include "core/policies/managed_music_source_policy.h"
 #include <QJsonDocument>
 #include <cmath>
 #include "core/log/log_categories.h"
@@ -29,7 +31,7 @@ QString firstNonNullText(const QJsonObject& o, const char* a, const char* b) {
     QJsonValue v = o.value(QLatin1String(a));
     if (v.isUndefined() || v.isNull()) v = o.value(QLatin1String(b));
     if (v.isUndefined() || v.isNull()) return {};
-    return ApiService::jsonText(v);
+    return ApiCallHelpers::logText(v);
 }
 
 QJsonValue firstNonNull(const QJsonObject& o, const char* a, const char* b) {
@@ -75,7 +77,7 @@ PlaybackApi::PlaybackApi(ApiService& api) : m_api(api) {}
 
 MusicCommandResult PlaybackApi::musicCommandRejection(const QJsonObject& reply) {
     const QJsonValue message = reply.value(QStringLiteral("message"));
-    const QString text = message.isString() || message.isDouble() ? ApiService::jsonText(message).trimmed() : QString();
+    const QString text = message.isString() || message.isDouble() ? ApiCallHelpers::logText(message).trimmed() : QString();
     return MusicCommandResult::failed(MusicCommandFailure::rejected, text.isEmpty() ? kRejectedText : text);
 }
 
@@ -142,14 +144,27 @@ QCoro::Task<MusicCommandResult> PlaybackApi::sendMusicCommandResult(QString acti
     qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + action + QStringLiteral(" 设备实际状态校验失败: requested=%1, actual=%2, applied=%3, code=%4, reason=%5")
                                               .arg(*expectedActualMode)
                                               .arg(actual ? QString::number(*actual) : QStringLiteral("null"),
-                                                   ApiService::jsonText(applied), ApiService::jsonText(body->value(QStringLiteral("code"))),
-                                                   ApiService::jsonText(body->value(QStringLiteral("reason"))));
+                                                   ApiCallHelpers::logText(applied), ApiCallHelpers::logText(body->value(QStringLiteral("code"))),
+                                                   ApiCallHelpers::logText(body->value(QStringLiteral("reason"))));
     co_return musicCommandRejection(*body);
 }
 
-QCoro::Task<bool> PlaybackApi::sendMusicCommand(QString action, StrictUrlQuery parameters) {
+ApiResult<void> PlaybackApi::commandOutcome(const MusicCommandResult& result) {
+    if (result.success) return ApiResult<void>::success();
+    ApiError::Kind kind = ApiError::Kind::Other;
+    switch (result.failure.value_or(MusicCommandFailure::rejected)) {
+    case MusicCommandFailure::notConnected: kind = ApiError::Kind::EndpointUnavailable; break;
+    case MusicCommandFailure::invalidResponse: kind = ApiError::Kind::Format; break;
+    case MusicCommandFailure::rejected: kind = ApiError::Kind::Other; break;
+    case MusicCommandFailure::timeout: kind = ApiError::Kind::Timeout; break;
+    case MusicCommandFailure::connection: kind = ApiError::Kind::Connection; break;
+    }
+    return ApiResult<void>::failure(ApiError::make(kind, result.message));
+}
+
+QCoro::Task<ApiResult<void>> PlaybackApi::sendMusicCommand(QString action, StrictUrlQuery parameters) {
     const MusicCommandResult result = co_await sendMusicCommandResult(std::move(action), std::move(parameters));
-    co_return result.success;
+    co_return commandOutcome(result);
 }
 
 QCoro::Task<MusicCommandResult> PlaybackApi::playMusic(QString songPath, QString songName, QString typePlay,
@@ -185,7 +200,7 @@ QCoro::Task<MusicCommandResult> PlaybackApi::previousTrack(PlaybackContext conte
     co_return co_await sendMusicCommandResult(QStringLiteral("previous"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::sendMusicProgress(int percent, qint64 positionMs, QString songName,
+QCoro::Task<ApiResult<void>> PlaybackApi::sendMusicProgress(int percent, qint64 positionMs, QString songName,
                                                 PlaybackContext context) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_progress"), QString::number(qBound(0, percent, 100)));
@@ -195,7 +210,7 @@ QCoro::Task<bool> PlaybackApi::sendMusicProgress(int percent, qint64 positionMs,
     co_return co_await sendMusicCommand(QStringLiteral("music_progress"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::setPlayMode(QString controlContextId, int mode, QString source, QString targetPackage) {
+QCoro::Task<ApiResult<void>> PlaybackApi::setPlayMode(QString controlContextId, int mode, QString source, QString targetPackage) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_collect"), QString::number(mode));
     const QString target = targetPackage.trimmed();
@@ -211,9 +226,13 @@ QCoro::Task<bool> PlaybackApi::setPlayMode(QString controlContextId, int mode, Q
                                   QStringLiteral(", target=") + target + QStringLiteral(", mode=") +
                                   QString::number(mode);
         const MusicCommandResult r = co_await sendMusicCommandResult(QStringLiteral("play_mode"), q, mode);
-        co_return r.success;
+        co_return commandOutcome(r);
     }
-    if (!src.isEmpty()) {
+    if (ManagedMusicSourcePolicy::resolveValue(src)) {
+        // The player's own streaming apps take the bare mode without a control context.
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("自有适配应用播放模式使用兼容标量协议: source=") + src +
+                                  QStringLiteral(", mode=") + QString::number(mode);
+    } else if (!src.isEmpty()) {
         q.set(QStringLiteral("sourcePlatform"), src);
         q.set(QStringLiteral("metadata_key_source"), src);
         q.set(QStringLiteral("packageName"), src);
@@ -234,12 +253,12 @@ QCoro::Task<MusicCommandResult> PlaybackApi::playMusicAllResult(PlayAllRequest r
     co_return co_await sendMusicCommandResult(QStringLiteral("play_music_all"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::playMusicAll(PlayAllRequest request) {
+QCoro::Task<ApiResult<void>> PlaybackApi::playMusicAll(PlayAllRequest request) {
     const MusicCommandResult r = co_await playMusicAllResult(std::move(request));
-    co_return r.success;
+    co_return commandOutcome(r);
 }
 
-QCoro::Task<bool> PlaybackApi::collectSong(QString songName, QString songPath, bool collect, int trackId,
+QCoro::Task<ApiResult<void>> PlaybackApi::collectSong(QString songName, QString songPath, bool collect, int trackId,
                                           std::optional<qint64> startOffset) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_name"), songName);
@@ -254,7 +273,7 @@ QCoro::Task<bool> PlaybackApi::collectSong(QString songName, QString songPath, b
     co_return co_await sendMusicCommand(QStringLiteral("collectSong"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::collectAlbum(QString albumName, bool collect, QString artist) {
+QCoro::Task<ApiResult<void>> PlaybackApi::collectAlbum(QString albumName, bool collect, QString artist) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_album_name"), albumName);
     q.set(QStringLiteral("song_album"), collect ? QStringLiteral("1") : QStringLiteral("0"));
@@ -262,14 +281,14 @@ QCoro::Task<bool> PlaybackApi::collectAlbum(QString albumName, bool collect, QSt
     co_return co_await sendMusicCommand(QStringLiteral("addalbum"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::collectArtist(QString artistName, bool collect) {
+QCoro::Task<ApiResult<void>> PlaybackApi::collectArtist(QString artistName, bool collect) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_artists"), artistName);
     q.set(QStringLiteral("song_collect"), collect ? QStringLiteral("1") : QStringLiteral("0"));
     co_return co_await sendMusicCommand(QStringLiteral("Collecting_artists"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId) {
+QCoro::Task<ApiResult<void>> PlaybackApi::addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId) {
     StrictUrlQuery q;
     q.set(QStringLiteral("playlistId"), QString::number(playlistId));
     q.set(QStringLiteral("path"), songPath);
@@ -278,7 +297,7 @@ QCoro::Task<bool> PlaybackApi::addMusicToCustomPlaylist(int playlistId, QString 
     co_return co_await sendMusicCommand(QStringLiteral("add_playlist"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::removeMusicFromCustomPlaylist(QString songPath, int trackId) {
+QCoro::Task<ApiResult<void>> PlaybackApi::removeMusicFromCustomPlaylist(QString songPath, int trackId) {
     StrictUrlQuery q;
     q.set(QStringLiteral("playlistId"), QStringLiteral("0"));
     q.set(QStringLiteral("path"), songPath);
@@ -287,7 +306,7 @@ QCoro::Task<bool> PlaybackApi::removeMusicFromCustomPlaylist(QString songPath, i
     co_return co_await sendMusicCommand(QStringLiteral("del_playlist"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::updatePlaylist(QString name, QString playlistId, QString operate, QString pastName) {
+QCoro::Task<ApiResult<void>> PlaybackApi::updatePlaylist(QString name, QString playlistId, QString operate, QString pastName) {
     StrictUrlQuery q;
     q.set(QStringLiteral("playlist_name"), name);
     q.set(QStringLiteral("playlistId"), playlistId);
@@ -296,7 +315,7 @@ QCoro::Task<bool> PlaybackApi::updatePlaylist(QString name, QString playlistId, 
     co_return co_await sendMusicCommand(QStringLiteral("playlist_update"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::editSongInformation(QString songPath, QString title, QString artist, QString album,
+QCoro::Task<ApiResult<void>> PlaybackApi::editSongInformation(QString songPath, QString title, QString artist, QString album,
                                                   QString style, int trackId) {
     StrictUrlQuery q;
     q.set(QStringLiteral("song_path"), songPath);
@@ -308,19 +327,19 @@ QCoro::Task<bool> PlaybackApi::editSongInformation(QString songPath, QString tit
     co_return co_await sendMusicCommand(QStringLiteral("edit_song_info"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::scanFolder(QString path) {
+QCoro::Task<ApiResult<void>> PlaybackApi::scanFolder(QString path) {
     StrictUrlQuery q;
     q.set(QStringLiteral("path"), path);
     co_return co_await sendMusicCommand(QStringLiteral("scan_folder"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::scanDelFolder(QString path) {
+QCoro::Task<ApiResult<void>> PlaybackApi::scanDelFolder(QString path) {
     StrictUrlQuery q;
     q.set(QStringLiteral("path"), path);
     co_return co_await sendMusicCommand(QStringLiteral("scan_del_folder"), q);
 }
 
-QCoro::Task<bool> PlaybackApi::launchStreamingApp(QString type, QString packageName, QString deepLinkUrl) {
+QCoro::Task<ApiResult<void>> PlaybackApi::launchStreamingApp(QString type, QString packageName, QString deepLinkUrl) {
     StrictUrlQuery q;
     q.set(QStringLiteral("streaming_media_type"), type.trimmed().isEmpty() ? QStringLiteral("launcher") : type.trimmed());
     ApiService::putStringIfNotEmpty(q, QStringLiteral("package_name"), packageName);
@@ -328,13 +347,17 @@ QCoro::Task<bool> PlaybackApi::launchStreamingApp(QString type, QString packageN
     co_return co_await sendMusicCommand(QStringLiteral("streaming_media_app"), q);
 }
 
-QCoro::Task<std::optional<int>> PlaybackApi::getPlayMode(QString deviceIp) {
+QCoro::Task<ApiResult<int>> PlaybackApi::getPlayMode(QString deviceIp) {
+    using Result = ApiResult<int>;
+    const auto fail = [](ApiError::Kind kind, const QString& line) {
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + line;
+        return Result::failure(ApiError::make(kind, line));
+    };
     const QString ip = deviceIp.trimmed();
     ApiRequest request;
     if (m_api.baseUrl().trimmed().isEmpty() || !ip.isEmpty()) {
         if (ip.isEmpty()) {
-            qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: 缺少设备IP");
-            co_return std::nullopt;
+            co_return fail(ApiError::Kind::EndpointUnavailable, QStringLiteral("获取播放模式失败: 缺少设备IP"));
         }
         request.path = QStringLiteral("http://") + ip + QStringLiteral(":5000/music/play_mode");
     } else {
@@ -344,34 +367,33 @@ QCoro::Task<std::optional<int>> PlaybackApi::getPlayMode(QString deviceIp) {
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式失败: ") + body.error.toString();
-        co_return std::nullopt;
+        co_return Result::failure(body.error);
     }
     if (!body->isObject()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式返回格式异常: ") + ApiService::compactPreview(ApiService::jsonText(*body));
-        co_return std::nullopt;
+        co_return fail(ApiError::Kind::Format, QStringLiteral("获取播放模式返回格式异常: ") +
+                                                   ApiService::compactPreview(ApiCallHelpers::logText(*body)));
     }
     const QJsonObject o = body->toObject();
     const QJsonValue has = o.value(QStringLiteral("hasPlayMode"));
     if (has == QJsonValue(false) || has == QJsonValue(QStringLiteral("false"))) {
-        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("设备暂未返回播放模式");
-        co_return std::nullopt;
+        co_return fail(ApiError::Kind::Unsupported, QStringLiteral("设备暂未返回播放模式"));
     }
     QJsonValue v = firstNonNull(o, "playMode", "play_mode");
     if (v.isUndefined() || v.isNull()) v = o.value(QStringLiteral("mode"));
     const auto mode = wholeNumber(v);
     if (mode && *mode >= 0 && *mode <= 3) {
         qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("获取播放模式成功: ") + QString::number(*mode);
-        co_return static_cast<int>(*mode);
+        co_return Result::success(static_cast<int>(*mode));
     }
-    qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放模式值无效: ") + ApiService::jsonText(v);
-    co_return std::nullopt;
+    co_return fail(ApiError::Kind::Format, QStringLiteral("播放模式值无效: ") + ApiCallHelpers::logText(v));
 }
 
-QCoro::Task<bool> PlaybackApi::playMusicContext(PlayContextRequest r) {
+QCoro::Task<ApiResult<void>> PlaybackApi::playMusicContext(PlayContextRequest r) {
     const auto target = m_api.resolveTargetDeviceIp();
     if (!target || target->isEmpty()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 无法获取设备IP地址");
-        co_return false;
+        const QString line = QStringLiteral("play_music_context 无法获取设备IP地址");
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + line;
+        co_return ApiResult<void>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, line));
     }
     // Key order matters to older firmware readers: built by hand.
     OrderedJson fields{{QStringLiteral("type"), QStringLiteral("play_music_context")}};
@@ -399,38 +421,35 @@ QCoro::Task<bool> PlaybackApi::playMusicContext(PlayContextRequest r) {
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("play_music_context 失败: ") + reply.error.toString();
-        co_return false;
+        co_return ApiResult<void>::failure(reply.error);
     }
     const auto body = ApiService::normalizeMapResponse(reply.json(), QStringLiteral("play_music_context"));
-    if (!body) co_return false;
-    co_return ApiService::isSuccessfulCommandResponse(*body) || ApiService::isTruthyDataFlag(body->value(QStringLiteral("data")));
+    if (!body)
+        co_return ApiResult<void>::failure(
+            ApiError::make(ApiError::Kind::Format, QStringLiteral("play_music_context: ") + kRejectedText));
+    if (ApiService::isSuccessfulCommandResponse(*body) || ApiService::isTruthyDataFlag(body->value(QStringLiteral("data"))))
+        co_return ApiResult<void>::success();
+    co_return commandOutcome(musicCommandRejection(*body));
 }
 
-QCoro::Task<std::optional<QJsonObject>> PlaybackApi::setMusicMuted(bool muted, QString output) {
-    const auto snapshot = m_api.captureDeviceEndpoint(QStringLiteral("/settings/command"));
-    if (!snapshot.ok()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + snapshot.error.toString();
-        co_return std::nullopt;
-    }
+QCoro::Task<ApiResult<QJsonObject>> PlaybackApi::setMusicMuted(bool muted, QString output) {
+    using Result = ApiResult<QJsonObject>;
+    const auto fail = [](const ApiError& error) {
+        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + error.toString();
+        return Result::failure(error);
+    };
     OrderedJson fields{{QStringLiteral("type"), QStringLiteral("changeDevicesSettings")},
                        {QStringLiteral("operate"), QStringLiteral("changeMusicMute")},
                        {QStringLiteral("muted"), muted}};
     if (!output.trimmed().isEmpty()) fields.set(QStringLiteral("output"), output);
     ApiRequest request;
     request.method = "POST";
-    request.path = snapshot->uri.toString();
+    request.path = QStringLiteral("/settings/command");
     request.body = fields.toJson();
-    request.deviceEndpointGeneration = snapshot->deviceEndpointGeneration;
-    const ApiReply reply = co_await m_api.send(request);
-    if (const ApiError stale = m_api.ensureDeviceEndpointCurrent(*snapshot); stale.isError()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + stale.toString();
-        co_return std::nullopt;
-    }
-    if (!reply.ok()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + reply.error.toString();
-        co_return std::nullopt;
-    }
-    co_return ApiService::normalizeMapResponse(reply.json(), QStringLiteral("changeMusicMute"));
+    const ApiResult<ApiReply> fenced = co_await m_api.sendFenced(request);
+    if (!fenced.ok()) co_return fail(fenced.error);
+    if (!fenced->ok()) co_return fail(fenced->error);
+    co_return ApiService::normalizeMapResult(fenced->json(), QStringLiteral("changeMusicMute"));
 }
 
 // ---- search play with the queue kept ------------------------------------------------------

@@ -46,34 +46,36 @@ public:
         int trackId = 0;
     };
     static MusicCommandResult musicCommandRejection(const QJsonObject& reply);
+    // A failed command as a failure of its kind, with the text for the user.
+    static ApiResult<void> commandOutcome(const MusicCommandResult& result);
     QCoro::Task<MusicCommandResult> sendMusicCommandResult(QString action, StrictUrlQuery parameters,
                                                            std::optional<int> expectedActualMode = std::nullopt);
-    QCoro::Task<bool> sendMusicCommand(QString action, StrictUrlQuery parameters);
+    QCoro::Task<ApiResult<void>> sendMusicCommand(QString action, StrictUrlQuery parameters);
     QCoro::Task<MusicCommandResult> playMusic(QString songPath, QString songName, QString typePlay, int trackId = 0,
                                               PlaybackContext context = {});
     QCoro::Task<MusicCommandResult> pauseMusic(QString songPath, QString songName, int trackId = 0,
                                                PlaybackContext context = {});
     QCoro::Task<MusicCommandResult> nextTrack(PlaybackContext context = {});
     QCoro::Task<MusicCommandResult> previousTrack(PlaybackContext context = {});
-    QCoro::Task<bool> sendMusicProgress(int percent, qint64 positionMs, QString songName, PlaybackContext context = {});
-    QCoro::Task<bool> setPlayMode(QString controlContextId, int mode, QString source, QString targetPackage);
+    QCoro::Task<ApiResult<void>> sendMusicProgress(int percent, qint64 positionMs, QString songName, PlaybackContext context = {});
+    QCoro::Task<ApiResult<void>> setPlayMode(QString controlContextId, int mode, QString source, QString targetPackage);
     QCoro::Task<MusicCommandResult> playMusicAllResult(PlayAllRequest request);
-    QCoro::Task<bool> playMusicAll(PlayAllRequest request);
-    QCoro::Task<bool> collectSong(QString songName, QString songPath, bool collect, int trackId = 0,
+    QCoro::Task<ApiResult<void>> playMusicAll(PlayAllRequest request);
+    QCoro::Task<ApiResult<void>> collectSong(QString songName, QString songPath, bool collect, int trackId = 0,
                                   std::optional<qint64> startOffset = std::nullopt);
-    QCoro::Task<bool> collectAlbum(QString albumName, bool collect, QString artist = {});
-    QCoro::Task<bool> collectArtist(QString artistName, bool collect);
-    QCoro::Task<bool> addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId = 0);
-    QCoro::Task<bool> removeMusicFromCustomPlaylist(QString songPath, int trackId = 0);
-    QCoro::Task<bool> updatePlaylist(QString name, QString playlistId, QString operate, QString pastName = {});
-    QCoro::Task<bool> editSongInformation(QString songPath, QString title, QString artist, QString album,
+    QCoro::Task<ApiResult<void>> collectAlbum(QString albumName, bool collect, QString artist = {});
+    QCoro::Task<ApiResult<void>> collectArtist(QString artistName, bool collect);
+    QCoro::Task<ApiResult<void>> addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId = 0);
+    QCoro::Task<ApiResult<void>> removeMusicFromCustomPlaylist(QString songPath, int trackId = 0);
+    QCoro::Task<ApiResult<void>> updatePlaylist(QString name, QString playlistId, QString operate, QString pastName = {});
+    QCoro::Task<ApiResult<void>> editSongInformation(QString songPath, QString title, QString artist, QString album,
                                           QString style, int trackId = 0);
-    QCoro::Task<bool> scanFolder(QString path);
-    QCoro::Task<bool> scanDelFolder(QString path);
-    QCoro::Task<bool> launchStreamingApp(QString type, QString packageName, QString deepLinkUrl);
-    QCoro::Task<std::optional<int>> getPlayMode(QString deviceIp = {});
-    QCoro::Task<bool> playMusicContext(PlayContextRequest request);
-    QCoro::Task<std::optional<QJsonObject>> setMusicMuted(bool muted, QString output = {});
+    QCoro::Task<ApiResult<void>> scanFolder(QString path);
+    QCoro::Task<ApiResult<void>> scanDelFolder(QString path);
+    QCoro::Task<ApiResult<void>> launchStreamingApp(QString type, QString packageName, QString deepLinkUrl);
+    QCoro::Task<ApiResult<int>> getPlayMode(QString deviceIp = {});
+    QCoro::Task<ApiResult<void>> playMusicContext(PlayContextRequest request);
+    QCoro::Task<ApiResult<QJsonObject>> setMusicMuted(bool muted, QString output = {});
     // ---- search play -------------------------------------------------------------
     QCoro::Task<SearchPlayResult> playSearchSongKeepingQueue(QJsonObject item, QString operation, QString requestId,
                                                              QString source);

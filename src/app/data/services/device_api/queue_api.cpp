@@ -1,6 +1,7 @@
 // Current queue reads and edits.
 #include "data/services/device_api/queue_api.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "core/json/ordered_json.h"
 #include "core/policies/local_track_path_utils.h"
 #include "core/async/clock.h"
@@ -11,18 +12,23 @@ namespace {
 constexpr auto kApiServiceQueueTag = "[ApiService] ";
 
 
-// A reply that may arrive as JSON text.
-std::optional<QJsonObject> replyObject(const ApiReply& reply) {
+// A reply that may arrive as JSON text; a Format failure when it is no object.
+ApiResult<QJsonObject> queueReplyObject(const ApiReply& reply) {
     const QJsonValue v = reply.json();
-    if (v.isObject()) return v.toObject();
-    return std::nullopt;
+    if (v.isObject()) return ApiResult<QJsonObject>::success(v.toObject());
+    return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
+}
+
+ApiResult<void> queueFailure(ApiError::Kind kind, const QString& line) {
+    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + line;
+    return ApiResult<void>::failure(ApiError::make(kind, line));
 }
 }  // namespace
 
 QueueApi::QueueApi(ApiService& api) : m_api(api) {}
 
 
-QCoro::Task<CurrentPlaylistResponse> QueueApi::getCurrentPlaylist(QString deviceIp, int page, int pageSize,
+QCoro::Task<ApiResult<CurrentPlaylistResponse>> QueueApi::getCurrentPlaylist(QString deviceIp, int page, int pageSize,
                                                                     QString typePlay) {
     qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("开始获取当前播放列表 - typePlay: ") + typePlay +
                               QStringLiteral(", page: ") + QString::number(page);
@@ -45,7 +51,8 @@ QCoro::Task<CurrentPlaylistResponse> QueueApi::getCurrentPlaylist(QString device
     if (!body.ok() || !body->isObject()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表失败: ") +
                                   (body.ok() ? QStringLiteral("响应不是JSON对象") : body.error.toString());
-        co_return CurrentPlaylistResponse::defaultValue();
+        co_return ApiResult<CurrentPlaylistResponse>::failure(
+            body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")) : body.error);
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
     const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
@@ -55,14 +62,12 @@ QCoro::Task<CurrentPlaylistResponse> QueueApi::getCurrentPlaylist(QString device
                                      .arg(pageSize)
                                      .arg(queue.data.size())
                                      .arg(queue.total);
-    co_return queue;
+    co_return ApiResult<CurrentPlaylistResponse>::success(queue);
 }
 
-QCoro::Task<bool> QueueApi::removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout) {
-    if (item.id <= 0 || item.musicPath.trimmed().isEmpty()) {
-        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除目标无效: id=") + QString::number(item.id);
-        co_return false;
-    }
+QCoro::Task<ApiResult<void>> QueueApi::removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout) {
+    if (item.id <= 0 || item.musicPath.trimmed().isEmpty())
+        co_return queueFailure(ApiError::Kind::Other, QStringLiteral("播放列表删除目标无效: id=") + QString::number(item.id));
     QPointer<ApiService> self(&m_api);
     ApiRequest request;
     request.method = "POST";
@@ -79,26 +84,27 @@ QCoro::Task<bool> QueueApi::removeCurrentPlaylistItem(CurrentPlaylistItem item, 
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除失败: id=%1, error=").arg(item.id) + reply.error.toString();
-        co_return false;
+        co_return ApiResult<void>::failure(reply.error);
     }
-    const auto o = replyObject(reply);
-    if (!o) co_return false;
+    const auto o = queueReplyObject(reply);
+    if (!o.ok()) co_return ApiResult<void>::failure(o.error);
     const bool ok = ApiService::isSuccessfulCommandResponse(*o);
     const QJsonValue data = o->value(QStringLiteral("data"));
     const bool removed = data.isObject() && data.toObject().value(QStringLiteral("removed")) == QJsonValue(true);
-    if (ok && removed) co_return true;
-    const QString reason = data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null");
-    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason;
+    if (ok && removed) co_return ApiResult<void>::success();
+    const QString reason = data.isObject() ? ApiCallHelpers::logText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null");
+    const ApiResult<void> unconfirmed =
+        queueFailure(ApiError::Kind::Other, QStringLiteral("播放列表删除未确认: id=%1, reason=").arg(item.id) + reason);
     if (retryOnTimeout && (reason == u"runtime_remove_timeout" || reason == u"confirmation_timeout")) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表删除超时未确认，触发自动快速重试: id=%1, reason=").arg(item.id) + reason;
         co_await m_api.clock().sleep(300);
-        if (!self) co_return false;
+        if (!self) co_return ApiResult<void>::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
         co_return co_await removeCurrentPlaylistItem(item, false);
     }
-    co_return false;
+    co_return unconfirmed;
 }
 
-QCoro::Task<bool> QueueApi::clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal) {
+QCoro::Task<ApiResult<void>> QueueApi::clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal) {
     ApiRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/music/current_playlist/clear");
@@ -112,17 +118,18 @@ QCoro::Task<bool> QueueApi::clearCurrentPlaylist(std::optional<CurrentPlaylistIt
     const ApiReply reply = co_await m_api.send(request);
     if (!reply.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空失败: ") + reply.error.toString();
-        co_return false;
+        co_return ApiResult<void>::failure(reply.error);
     }
-    const auto o = replyObject(reply);
-    if (!o) co_return false;
+    const auto o = queueReplyObject(reply);
+    if (!o.ok()) co_return ApiResult<void>::failure(o.error);
     const QJsonValue data = o->value(QStringLiteral("data"));
     const bool ok = ApiService::isSuccessfulCommandResponse(*o);
     const bool cleared = data.isObject() && data.toObject().value(QStringLiteral("cleared")) == QJsonValue(true);
-    if (!(ok && cleared))
-        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("播放列表清空未确认: reason=") +
-                                  (data.isObject() ? ApiService::jsonText(data.toObject().value(QStringLiteral("reason"))) : QStringLiteral("null"));
-    co_return ok && cleared;
+    if (ok && cleared) co_return ApiResult<void>::success();
+    co_return queueFailure(ApiError::Kind::Other,
+                           QStringLiteral("播放列表清空未确认: reason=") +
+                               (data.isObject() ? ApiCallHelpers::logText(data.toObject().value(QStringLiteral("reason")))
+                                                : QStringLiteral("null")));
 }
 
 QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentPlaylist(int index,
@@ -200,13 +207,12 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
         qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 失败: ") + reply.error.toString();
         co_return Status::failed;
     }
-    const auto o = replyObject(reply);
-    if (!o) co_return Status::failed;
+    const auto o = queueReplyObject(reply);
+    if (!o.ok()) co_return Status::failed;
     if (ApiService::isSuccessfulCommandResponse(*o) && ApiService::isTruthyDataFlag(o->value(QStringLiteral("data")))) co_return Status::success;
     const QJsonValue message = o->value(QStringLiteral("message"));
     if (message.isUndefined() || message.isNull()) co_return Status::failed;
-    const QString lower = ApiService::jsonText(message).toLower();
-    if (lower.contains(u"unknown request path") || lower.contains(u"no handler")) {
+    if (ApiService::isUnknownRequestPathMessage(message)) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 设备服务不支持新接口");
         co_return Status::unsupported;
     }

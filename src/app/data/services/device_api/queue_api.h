@@ -18,10 +18,11 @@ public:
 
     // ---- current queue ------------------------------------------------------------
     enum class LocalPlaylistReplaceStatus { success, unsupported, failed };
-    QCoro::Task<CurrentPlaylistResponse> getCurrentPlaylist(QString deviceIp, int page, int pageSize,
+    QCoro::Task<ApiResult<CurrentPlaylistResponse>> getCurrentPlaylist(QString deviceIp, int page, int pageSize,
                                                             QString typePlay = QStringLiteral("default"));
-    QCoro::Task<bool> removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout = true);
-    QCoro::Task<bool> clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal);
+    // An edit the device did not confirm fails with Kind::Other and the reason.
+    QCoro::Task<ApiResult<void>> removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout = true);
+    QCoro::Task<ApiResult<void>> clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal);
     QCoro::Task<LocalPlaylistReplaceStatus> replaceLocalCurrentPlaylist(int index, QList<MusicModel> tracks);
 
 private:

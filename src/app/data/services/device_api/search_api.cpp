@@ -141,17 +141,18 @@ QCoro::Task<ApiResult<QList<MusicModel>>> SearchApi::searchSinglesBySourcePage(Q
     co_return Result::success(songs);
 }
 
-QCoro::Task<QList<MusicModel>> SearchApi::searchSinglesBySource(QString keyword, CancelToken token) {
-    const auto failed = [](const QString& error) {
-        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 搜索单曲失败(spotify): ") + error;
-        return QList<MusicModel>();
+QCoro::Task<ApiResult<QList<MusicModel>>> SearchApi::searchSinglesBySource(QString keyword, CancelToken token) {
+    using Result = ApiResult<QList<MusicModel>>;
+    const auto failed = [](ApiError error) {
+        qCDebug(lcDeviceApi).noquote() << QStringLiteral("[ApiService] 搜索单曲失败(spotify): ") + error.toString();
+        return Result::failure(error);
     };
     QJsonArray all;
     qint64 offset = 0;
     for (int pageIndex = 0; pageIndex < 100; ++pageIndex) {
         const auto page = co_await fetchSearchPage(QStringLiteral("/search/music/single"),
                                                    keywordQuery(keyword, QStringLiteral("spotify"), int(offset)), token, 300);
-        if (!page.ok()) co_return failed(page.error.toString());
+        if (!page.ok()) co_return failed(page.error);
         for (const QJsonValue& item : page->items) all.append(item);
         // Stop whenever the offset would not move forward.
         if (!page->hasMore || page->nextOffset <= 0 || page->nextOffset <= offset ||
@@ -161,6 +162,6 @@ QCoro::Task<QList<MusicModel>> SearchApi::searchSinglesBySource(QString keyword,
     }
     QString error;
     QList<MusicModel> songs = searchSongsOf(all, &error);
-    if (songs.size() != all.size()) co_return failed(error);
-    co_return songs;
+    if (songs.size() != all.size()) co_return failed(ApiError::make(ApiError::Kind::Format, error));
+    co_return Result::success(songs);
 }

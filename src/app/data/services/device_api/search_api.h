@@ -35,8 +35,8 @@ public:
                                                                        int offset);
     QCoro::Task<ApiResult<QList<MusicModel>>> searchSinglesBySourcePage(QString keyword, CancelToken token, int limit,
                                                                         int offset);
-    // Every page of the external source; empty on any failure.
-    QCoro::Task<QList<MusicModel>> searchSinglesBySource(QString keyword, CancelToken token = {});
+    // Every page of the external source; an unreadable entry fails the whole search.
+    QCoro::Task<ApiResult<QList<MusicModel>>> searchSinglesBySource(QString keyword, CancelToken token = {});
 
 private:
     QCoro::Task<ApiResult<SearchPage>> fetchSearchPage(QString path, StrictUrlQuery query, CancelToken token, int limit);

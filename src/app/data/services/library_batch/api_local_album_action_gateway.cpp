@@ -28,9 +28,9 @@ QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionG
 QCoro::Task<ApiResult<PlaylistResponse>> ApiLocalAlbumActionGateway::playlists() {
     using Result = ApiResult<PlaylistResponse>;
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
-    PlaylistResponse response = co_await m_collections.getPlaylistList(true);
+    Result response = co_await m_collections.getPlaylistList(true);
     if (const ApiError changed = checkDevice(); changed.isError()) co_return Result::failure(changed);
-    co_return Result::success(std::move(response));
+    co_return response;
 }
 
 QCoro::Task<ApiResult<ApiLocalAlbumActionGateway::Receipt>> ApiLocalAlbumActionGateway::apply(
