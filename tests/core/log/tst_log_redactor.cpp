@@ -136,8 +136,10 @@ private slots:
         };
         const qint64 smallNs = qMax<qint64>(fastest(small), 200'000);
         const qint64 largeNs = fastest(large);
-        // 16 times the text: linear work stays far below 16 squared.
-        QVERIFY2(largeNs < smallNs * 64, qPrintable(QString::number(largeNs / 1000) + " us"));
+        // 16 times the text: linear work stays far below 16 squared. A busy
+        // machine can stretch one run, so only a slow large run counts (the
+        // quadratic redactor took seconds on 64 KiB, the linear one a few ms).
+        QVERIFY2(largeNs < smallNs * 64 || largeNs < 250'000'000, qPrintable(QString::number(largeNs / 1000) + " us"));
     }
 
     void masksJsonMembersAtAnyDepth() {

@@ -290,10 +290,16 @@ private slots:
             QTRY_COMPARE(player.framesReceived().size(), link);
             if (link < 3) h.service.disconnect();
         }
-        const QJsonObject third = QJsonDocument::fromJson(player.framesReceived().last().toUtf8()).object();
-        const QString id = third.value(QStringLiteral("request_id")).toString();
+        const auto idOf = [&player](int frame) {
+            return QJsonDocument::fromJson(player.framesReceived().at(frame).toUtf8()).object().value(QStringLiteral("request_id")).toString();
+        };
+        const QString id = idOf(2);
         QVERIFY2(id.startsWith(u"3-"), qPrintable(id));
-        QCOMPARE(id.mid(2), QString::number(h.clock.now().toMSecsSinceEpoch() * 1000));
+        // A real microsecond stamp of the link's clock, never repeated: links
+        // opened within one millisecond still get different ids.
+        const qint64 stamp = id.mid(2).toLongLong();
+        QVERIFY2(stamp >= h.clock.now().toMSecsSinceEpoch() * 1000, qPrintable(id));
+        QVERIFY2(idOf(1).mid(2).toLongLong() < stamp, qPrintable(idOf(1) + u' ' + id));
     }
 
     void answeredProductInfoIsHeldAndStillPublished() {

@@ -7,11 +7,11 @@
 #include <variant>
 
 // A call that succeeds with nothing more to answer.
-using ApiDone = ApiResult<std::monostate>;
+using ApiDone = ApiResult<void>;
 
 // Results the endpoint families build from replies.
 namespace ApiFamilyResults {
-inline ApiDone done() { return ApiDone::success(std::monostate{}); }
+inline ApiDone done() { return ApiDone::success(); }
 inline ApiError formatError(const QString& message) { return ApiError::make(ApiError::Kind::Format, message); }
 // The reply body as an object (a JSON text holding one is read too), else a
 // format failure; the reason is logged under `label` as before.

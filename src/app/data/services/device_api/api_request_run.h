@@ -10,27 +10,6 @@ class Clock;
 class ClockTimer;
 class QNetworkAccessManager;
 
-// Settles once, with the first outcome reported to it: lets a coroutine
-// wait for whichever of several signals comes first.
-class ApiWaitRace : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    void settle(int outcome) {
-        if (m_outcome >= 0) return;
-        m_outcome = outcome;
-        emit settled();
-    }
-    int outcome() const { return m_outcome; }
-    bool isSettled() const { return m_outcome >= 0; }
-
-signals:
-    void settled();
-
-private:
-    int m_outcome = -1;
-};
-
 // One request: drives the QNetworkReply, its connect / send / receive
 // time-outs (the receive one per chunk), the overall deadline (all on the
 // injected clock), the cancel token and the body read, and emits done()

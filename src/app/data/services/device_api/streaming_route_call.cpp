@@ -1,4 +1,5 @@
 #include "data/services/device_api/streaming_route_call.h"
+#include "data/services/device_api/api_call_helpers.h"
 #include "core/json/ordered_json.h"
 #include "core/log/log_categories.h"
 #include "core/log/log_redactor.h"
@@ -15,7 +16,7 @@ void StreamingRouteCall::log(const QString& line) {
 
 QString StreamingRouteCall::logJson(const QJsonValue& value, BodyLog mode) {
     if (mode == BodyLog::Masked) return LogRedactor::redactSensitiveJson(value);
-    return ApiService::jsonText(value);
+    return ApiCallHelpers::logText(value);
 }
 
 ApiResult<DeviceServiceReply> StreamingRouteCall::refuse(const QString& label, const QString& ending) {

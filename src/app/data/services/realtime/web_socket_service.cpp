@@ -842,7 +842,7 @@ void WebSocketService::beginDeviceProductInfoResolution(quint64 transport) {
 
 void WebSocketService::requestDeviceProductInfo(quint64 transport) {
     if (m_status != WebSocketConnectionStatus::connected || !m_channel || transport != m_transportGeneration) return;
-    const QString requestId = QString::number(transport) + u'-' + QString::number(wallNowMs() * 1000);
+    const QString requestId = QString::number(transport) + u'-' + QString::number(m_clock.uniqueWallMicros());
     if (!sendText(m_channel, DeviceProductInfo::requestFrame(requestId)))
         qCWarning(lcRealtime).noquote() << "[WebSocket] 请求设备能力失败: " + m_channel->errorString();
 }
