@@ -428,6 +428,101 @@ private slots:
         QCOMPARE(completed[1][2].toBool(), false);
     }
 
+    void standbyClearsTheDeviceAndHoldsItOfflineForThirtySeconds() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        installPlayerRoutes(player, "SN-A");
+        SessionFixture f;
+        QVERIFY(f.connectByIp(player));
+        auto scan = startTask([](MdnsDeviceProvider* p) -> QCoro::Task<bool> {
+            co_await p->startScanning("test");
+            co_return true;
+        }(f.session.get()));
+        QTRY_VERIFY(scan->has_value());
+        QSignalSpy disconnected(f.session.get(), &MdnsDeviceProvider::deviceDisconnected);
+        f.session->applyShutdownDisconnect();
+        QVERIFY(!f.session->hasCurrentDevice());
+        QCOMPARE(disconnected.size(), 1);
+        f.plugin.resolve("Hall", {player.host()}, 5000, {"sn=SN-A"});
+        f.run(1'000);
+        QVERIFY(f.session->discoveredDevices().isEmpty());
+        f.run(29'000);
+        f.plugin.resolve("Hall", {player.host()}, 5000, {"sn=SN-A", "v=2"});
+        f.run(1'000);
+        QCOMPARE(f.session->discoveredDevices().size(), 1);
+    }
+
+    void aRestartedDeviceIsFoundAgainAtItsNewAddress() {
+        FakePlayer before, after;
+        QVERIFY(before.start());
+        installPlayerRoutes(before, "SN-A");
+        SessionFixture f;
+        QVERIFY(f.connectByIp(before));
+        f.session->applyRestartDisconnect();
+        before.stop();
+        QVERIFY(f.session->isRestartAutoReconnectPending());
+        f.run(7'900);
+        QVERIFY(before.requests("/service/connection").size() == 1);  // nothing tried yet
+        f.run(6'000);  // first attempt at 8 s goes to the old address and fails
+        QVERIFY(after.start());
+        installPlayerRoutes(after, "sn-a");
+        f.plugin.resolve("Hall", {after.host()}, 5000, {"sn=SN-A"});
+        f.run(6'000);
+        QTRY_COMPARE(f.session->currentDeviceAddress(), after.host());
+        QVERIFY(!f.session->isRestartAutoReconnectPending());
+    }
+
+    void restartReconnectGivesUpAfterNinetySeconds() {
+        FakePlayer before;
+        QVERIFY(before.start());
+        installPlayerRoutes(before, "SN-A");
+        SessionFixture f;
+        QVERIFY(f.connectByIp(before));
+        before.stop();
+        f.session->applyRestartDisconnect();
+        f.run(8'000 + 91'000, 500);
+        QTRY_VERIFY(!f.session->isRestartAutoReconnectPending());
+        QVERIFY(!f.session->hasCurrentDevice());
+    }
+
+    void disconnectTellsTheDeviceAndForgetsIt() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        installPlayerRoutes(player, "SN-A");
+        SessionFixture f;
+        QVERIFY(f.connectByIp(player));
+        QSignalSpy disconnected(f.session.get(), &MdnsDeviceProvider::deviceDisconnected);
+        auto done = startTask([](MdnsDeviceProvider* p) -> QCoro::Task<bool> {
+            co_await p->disconnectDevice();
+            co_return true;
+        }(f.session.get()));
+        QVERIFY(player.waitForRequest("/service/disConnect"));
+        QTRY_VERIFY(done->has_value());
+        QVERIFY(!f.session->hasCurrentDevice());
+        QCOMPARE(disconnected.size(), 1);
+        QVERIFY(!f.api->hasActiveDeviceEndpoint());
+    }
+
+    void reconnectCandidatesPreferANewAddress() {
+        ServiceInfo saved = deviceAt("192.168.1.20", "SN-A");
+        saved.lastSeen = QDateTime(QDate(2026, 1, 1), QTime(10, 0));
+        ServiceInfo same = deviceAt("192.168.1.20", "SN-A");
+        same.lastSeen = QDateTime(QDate(2026, 1, 1), QTime(11, 0));
+        ServiceInfo moved = deviceAt("192.168.1.35", "sn-a");
+        moved.lastSeen = QDateTime(QDate(2026, 1, 1), QTime(10, 30));
+        ServiceInfo offline = deviceAt("192.168.1.40", "SN-A");
+        offline.isOnline = false;
+        ServiceInfo stranger = deviceAt("192.168.1.50", "SN-B");
+        const auto found = MdnsDeviceProvider::findDeviceForReconnect({same, offline, moved, stranger}, saved);
+        QVERIFY(found);
+        QCOMPARE(found->address, QString("192.168.1.35"));
+        QVERIFY(!MdnsDeviceProvider::findDeviceForReconnect({offline, stranger}, saved));
+        const auto history = MdnsDeviceProvider::serviceInfoFromHistory({{"address", " 10.0.0.2 "}, {"port", "x"}}, {});
+        QCOMPARE(history->address, QString("10.0.0.2"));
+        QCOMPARE(history->port, 5000);
+        QVERIFY(!MdnsDeviceProvider::serviceInfoFromHistory({{"address", ""}}, {}));
+    }
+
     void concurrentInitializeCallsJoinOneRun() {
         SessionFixture f;
         auto first = startTask(f.session->initialize());

@@ -180,6 +180,7 @@ void MdnsDeviceProvider::dispose() {
     ++m_connectionGeneration;
     stopHttpHeartbeat();
     cancelRealtimeSessionRecovery(QStringLiteral("dispose"), true);
+    cancelRestartAutoReconnect({});
     m_localNetworkLossTimer.reset();
     QObject::disconnect(&m_scanner, nullptr, this, nullptr);
     QObject::disconnect(&m_api, nullptr, this, nullptr);
@@ -417,6 +418,8 @@ QCoro::Task<bool> MdnsDeviceProvider::runHttpMainConnect(ServiceInfo target, Htt
         if (m_activeOperation == op) cancelActiveHttpMainConnection(false, QStringLiteral("http_connection_timeout"));
     });
     op->guard->start(kConnectGuardMs);
+    if (origin == HttpMainConnectionOrigin::manualIp) cancelRestartAutoReconnect(QStringLiteral("manual_ip_connect"));
+    else if (!isAutomaticOrigin(origin)) cancelRestartAutoReconnect(QStringLiteral("manual_connect"));
     m_isConnecting = true;
     m_errorMessage.reset();
     resetConnectionDiagnostics();
@@ -551,6 +554,7 @@ int MdnsDeviceProvider::acquireManualDeviceSelectionLease() {
     m_manualLeases.insert(lease);
     m_automaticResumeTimer.reset();
     if (!first) return lease;
+    cancelRestartAutoReconnect(QStringLiteral("manual_device_selection_entered"));
     cancelActiveAutomaticHttpConnection(QStringLiteral("manual_device_selection_entered"));
     sessionLog(kMainTag + QStringLiteral("进入手动设备选择模式: lease=") + QString::number(lease));
     notify();
@@ -605,11 +609,10 @@ QCoro::Task<bool> MdnsDeviceProvider::connectToLastDevice(HttpMainConnectionOrig
         if (ok) co_return true;
     }
     const auto saved = m_preferences.getLastConnectedDevice();
-    if (!saved) co_return false;
-    ServiceInfo reference({}, saved->value(u"name").toString(), kServiceType, saved->value(u"address").toString(),
-                          saved->value(u"address").toString(), saved->value(u"port").toInt(ServiceInfo::kDefaultHttpPort));
-    if (saved->value(u"model").isString()) reference.model = saved->value(u"model").toString();
-    reference.sn = cleanSerial(saved->value(u"sn").toString());
+    const auto history = saved ? serviceInfoFromHistory(*saved, m_clock.now()) : std::nullopt;
+    if (!history) co_return false;
+    ServiceInfo reference = *history;
+    reference.sn = cleanSerial(reference.sn);
     if (!reference.sn) reference.sn = cleanSerial(m_preferences.getDeviceSn());
     const QDateTime since = m_clock.now();
 
@@ -619,11 +622,7 @@ QCoro::Task<bool> MdnsDeviceProvider::connectToLastDevice(HttpMainConnectionOrig
     options.requireExpectedIdentity = true;
     ServiceInfo target = reference;
     if (reference.sn) {
-        if (const auto announced = findDeviceForReconnect(reference)) {
-            target.address = announced->address;
-            target.hostName = announced->hostName;
-            target.port = announced->port;
-        }
+        if (const auto announced = findDeviceForReconnect(reference)) target = mergeDeviceForReconnect(reference, *announced);
     }
     if (co_await connectToDevice(target, options)) co_return true;
     if (!self || m_isDisposed) co_return false;
@@ -631,20 +630,68 @@ QCoro::Task<bool> MdnsDeviceProvider::connectToLastDevice(HttpMainConnectionOrig
     if (!self) co_return false;
     const auto found = co_await waitForMatchingDevice(reference, since.toMSecsSinceEpoch());
     if (!self || m_isDisposed || !found) co_return false;
-    ServiceInfo merged = reference;
-    merged.address = found->address;
-    merged.hostName = found->hostName;
-    merged.port = found->port;
-    co_return co_await connectToDevice(merged, options);
+    co_return co_await connectToDevice(mergeDeviceForReconnect(reference, *found), options);
 }
 
 std::optional<ServiceInfo> MdnsDeviceProvider::findDeviceForReconnect(const ServiceInfo& reference) const {
+    return findDeviceForReconnect(m_discoveredDevices, reference);
+}
+
+int MdnsDeviceProvider::scoreReconnectCandidate(const ServiceInfo& candidate, const ServiceInfo& reference) {
+    int score = candidate.isOnline ? 100 : 0;
+    if (candidate.address != reference.address) score += 10;
+    if (candidate.lastSeen > reference.lastSeen) score += 5;
+    return score;
+}
+
+std::optional<ServiceInfo> MdnsDeviceProvider::findDeviceForReconnect(const QList<ServiceInfo>& discovered,
+                                                                      const ServiceInfo& reference) {
+    const auto serial = cleanSerial(reference.sn);
     std::optional<ServiceInfo> best;
-    for (const ServiceInfo& d : m_discoveredDevices) {
-        if (!DeviceIdentityPolicy::isSameIdentity(d, reference)) continue;
-        if (!best || d.lastSeen > best->lastSeen) best = d;
+    int bestScore = -1;
+    for (const ServiceInfo& d : discovered) {
+        if (!d.isOnline) continue;
+        const bool match = serial ? DeviceIdentityPolicy::serialsMatch(d.sn, serial)
+                                  : DeviceIdentityPolicy::isSameIdentity(d, reference);
+        if (!match) continue;
+        const int score = scoreReconnectCandidate(d, reference);
+        if (!best || score > bestScore || (score == bestScore && d.lastSeen > best->lastSeen)) {
+            best = d;
+            bestScore = score;
+        }
     }
     return best;
+}
+
+ServiceInfo MdnsDeviceProvider::mergeDeviceForReconnect(const ServiceInfo& saved, const ServiceInfo& found) {
+    ServiceInfo merged = found;
+    if (merged.name.isEmpty()) merged.name = saved.name;
+    if (merged.attributes.isEmpty()) merged.attributes = saved.attributes;
+    if (merged.hostName.isEmpty()) merged.hostName = saved.hostName;
+    if (!merged.model) merged.model = saved.model;
+    if (!merged.sn) merged.sn = saved.sn;
+    return merged;
+}
+
+std::optional<ServiceInfo> MdnsDeviceProvider::serviceInfoFromHistory(const QJsonObject& saved, const QDateTime& now) {
+    const QString address = saved.value(u"address").toString().trimmed();
+    if (address.isEmpty()) return std::nullopt;
+    qint64 port = ServiceInfo::kDefaultHttpPort;
+    const QJsonValue portValue = saved.value(u"port");
+    if (portValue.isDouble()) {
+        port = qint64(portValue.toDouble());
+    } else if (portValue.isString()) {
+        bool ok = false;
+        const qint64 parsed = portValue.toString().trimmed().toLongLong(&ok);
+        if (ok) port = parsed;
+    }
+    QString name = saved.value(u"name").toString().trimmed();
+    if (name.isEmpty()) name = kPlaceholderName;
+    const auto textOrNone = [&](const char* key) {
+        const QJsonValue v = saved.value(QLatin1String(key));
+        return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+    };
+    return ServiceInfo({}, name, kServiceType, address, address, port, textOrNone("model"), textOrNone("sn"), now, true);
 }
 
 QCoro::Task<std::optional<ServiceInfo>> MdnsDeviceProvider::waitForMatchingDevice(ServiceInfo reference,
@@ -1164,49 +1211,99 @@ QCoro::Task<bool> MdnsDeviceProvider::ensureRealtimeSession(QString reason, bool
 }
 
 void MdnsDeviceProvider::releaseRealtimeSession(const QString& reason) {
-    m_realtimeSessionRequested = false;
-    cancelRealtimeSessionRecovery(QStringLiteral("release_") + reason, true);
+    if (m_realtimeSessionRequested || m_webSocketStatus != WebSocketConnectionStatus::disconnected) {
+        sessionLog(kSessionTag + QStringLiteral("释放实时会话(") + reason + u')');
+        closeRealtimeSession(QStringLiteral("release_") + reason);
+        return;
+    }
     m_webSocket.clearSessionTargetHost();
-    m_webSocket.setAutoReconnectEnabled(false);
-    m_webSocket.resetReconnectState();
-    m_webSocket.disconnect();
-    notify();
+    cancelRealtimeSessionRecovery(QStringLiteral("release_idle_") + reason, true);
 }
 
 void MdnsDeviceProvider::onWebSocketStatus(WebSocketConnectionStatus status) {
     m_webSocketStatus = status;
-    if (status == WebSocketConnectionStatus::connected) {
-        m_realtimeBackoff.reset();
-    } else if ((status == WebSocketConnectionStatus::disconnected || status == WebSocketConnectionStatus::failed) &&
-               m_realtimeSessionRequested && !m_isRecoveringRealtimeSession && isCurrentDeviceHealthy()) {
-        scheduleRealtimeSessionRecovery(QStringLiteral("link_lost"));
+    switch (status) {
+    case WebSocketConnectionStatus::disconnected:
+        sessionLog(kSessionTag + QStringLiteral("WebSocket实时会话断开，HTTP主连接设备信息保持不变"));
+        scheduleRealtimeSessionRecovery(QStringLiteral("websocket_disconnected"));
+        break;
+    case WebSocketConnectionStatus::connecting:
+        cancelRealtimeSessionRecovery(QStringLiteral("websocket_connecting"), false);
+        break;
+    case WebSocketConnectionStatus::connected:
+        if (isWebSocketConnected()) {
+            cancelRealtimeSessionRecovery(QStringLiteral("websocket_connected"), true);
+        } else {
+            sessionLog(kSessionTag + QStringLiteral("忽略非当前目标WebSocket连接: ") +
+                       m_webSocket.serverHost().value_or(QStringLiteral("null")) + QStringLiteral(" != ") +
+                       currentDeviceAddress());
+            scheduleRealtimeSessionRecovery(QStringLiteral("websocket_target_mismatch"));
+        }
+        break;
+    case WebSocketConnectionStatus::reconnecting:
+        cancelRealtimeSessionRecovery(QStringLiteral("websocket_internal_reconnecting"), false);
+        break;
+    case WebSocketConnectionStatus::failed:
+        sessionLog(kSessionTag + QStringLiteral("WebSocket实时会话断开，HTTP主连接设备信息保持不变"));
+        scheduleRealtimeSessionRecovery(QStringLiteral("websocket_failed"));
+        break;
     }
     notify();
 }
 
+bool MdnsDeviceProvider::shouldRecoverRealtimeSession() const {
+    return !m_isDisposed && m_realtimeSessionRequested && isCurrentDeviceHealthy() && !isWebSocketConnected();
+}
+
 void MdnsDeviceProvider::scheduleRealtimeSessionRecovery(const QString& reason) {
-    if (m_realtimeRecoveryTimer && m_realtimeRecoveryTimer->isActive()) return;
-    const quint64 generation = ++m_realtimeRecoveryGeneration;
+    if (!shouldRecoverRealtimeSession() || m_realtimeRecoveryTimer || m_isRecoveringRealtimeSession) return;
     const qint64 delay = m_realtimeBackoff.nextDelayMs();
-    sessionLog(kSessionTag + QStringLiteral("实时会话将在") + QString::number(delay) + QStringLiteral("ms后重建: ") + reason);
+    const quint64 generation = ++m_realtimeRecoveryGeneration;
+    sessionLog(kSessionTag + QStringLiteral("实时会话将在") + QString::number(delay / 1000) +
+               QStringLiteral("秒后重新建连(reason=") + reason + QStringLiteral(", nextAttempt=") +
+               QString::number(m_realtimeBackoff.attempt()) + u')');
     m_realtimeRecoveryTimer = m_clock.createTimer();
     m_realtimeRecoveryTimer->setSingleShot(true);
-    connect(m_realtimeRecoveryTimer.get(), &ClockTimer::timeout, this, [this, generation] {
+    connect(m_realtimeRecoveryTimer.get(), &ClockTimer::timeout, this, [this, generation, reason] {
         m_realtimeRecoveryTimer.release()->deleteLater();
-        if (generation != m_realtimeRecoveryGeneration || m_isDisposed || !m_realtimeSessionRequested) return;
-        Async::startDetached(
-            [](MdnsDeviceProvider* p, quint64 gen) -> QCoro::Task<> {
-                QPointer<MdnsDeviceProvider> self(p);
-                p->m_isRecoveringRealtimeSession = true;
-                const bool ok = co_await p->ensureRealtimeSession(QStringLiteral("realtime_recovery"), true, true);
-                if (!self) co_return;
-                p->m_isRecoveringRealtimeSession = false;
-                if (!ok && gen == p->m_realtimeRecoveryGeneration && p->m_realtimeSessionRequested)
-                    p->scheduleRealtimeSessionRecovery(QStringLiteral("recovery_failed"));
-            }(this, generation),
-            "realtime session recovery");
+        if (generation != m_realtimeRecoveryGeneration || !shouldRecoverRealtimeSession()) return;
+        if (m_webSocketStatus == WebSocketConnectionStatus::connecting ||
+            m_webSocketStatus == WebSocketConnectionStatus::reconnecting)
+            return;
+        Async::startDetached(recoverRealtimeSession(reason), "realtime session recovery");
     });
     m_realtimeRecoveryTimer->start(delay);
+}
+
+QCoro::Task<> MdnsDeviceProvider::recoverRealtimeSession(QString reason) {
+    if (m_isRecoveringRealtimeSession || !shouldRecoverRealtimeSession()) co_return;
+    QPointer<MdnsDeviceProvider> self(this);
+    m_isRecoveringRealtimeSession = true;
+    const int attempt = m_realtimeBackoff.attempt();
+    sessionLog(kSessionTag + QStringLiteral("执行实时会话重新建连(reason=") + reason + QStringLiteral(", attempt=") +
+               QString::number(attempt) + u')');
+    const bool ok = co_await ensureRealtimeSession(QStringLiteral("ws_terminal_failure_") + QString::number(attempt), true, true);
+    if (!self) co_return;
+    if (ok) cancelRealtimeSessionRecovery(QStringLiteral("reconnected"), true);
+    m_isRecoveringRealtimeSession = false;
+    if (shouldRecoverRealtimeSession() && m_webSocketStatus != WebSocketConnectionStatus::connecting &&
+        m_webSocketStatus != WebSocketConnectionStatus::reconnecting)
+        scheduleRealtimeSessionRecovery(QStringLiteral("retry_after_") + reason);
+}
+
+void MdnsDeviceProvider::closeRealtimeSession(const QString& reason) {
+    m_realtimeSessionRequested = false;
+    m_webSocket.clearSessionTargetHost();
+    cancelRealtimeSessionRecovery(reason, true);
+    m_webSocket.setAutoReconnectEnabled(false);
+    m_webSocket.resetReconnectState();
+    m_webSocket.disconnect();
+}
+
+void MdnsDeviceProvider::handleReconnectFailure() {
+    sessionLog(kSessionTag + QStringLiteral("WebSocket重连失败，仅关闭按需实时会话，保留HTTP主连接"));
+    closeRealtimeSession(QStringLiteral("device_reconnect_failed"));
+    notify();
 }
 
 void MdnsDeviceProvider::cancelRealtimeSessionRecovery(const QString& reason, bool resetBackoff) {
@@ -1254,7 +1351,7 @@ void MdnsDeviceProvider::handleWebSocketMessage(const QString& message) {
     const std::optional<QString> status =
         object.value(u"status").isString() ? std::optional<QString>(object.value(u"status").toString()) : std::nullopt;
     if (type == u"returnConnectInfo") handleReturnConnectInfo(object);
-    else if (type == u"reconnect_failed") releaseRealtimeSession(QStringLiteral("device_reconnect_failed"));
+    else if (type == u"reconnect_failed") handleReconnectFailure();
     else if (type == u"songAdd" || type == u"collectSong" || type == u"collectArtist" || type == u"addalbum")
         handleReplyStatus(type, object, status);
 }
@@ -1339,4 +1436,193 @@ QCoro::Task<> MdnsDeviceProvider::adoptReportedAddress(QString address, QString 
     m_api.setMdnsDevice(next);
     persistConnectedDeviceHistory(next, kDeviceInfoTag + QStringLiteral("更新设备历史成功: ") + next.name);
     notify();
+}
+
+// ---- disconnecting and switching -------------------------------------------------------
+
+QCoro::Task<> MdnsDeviceProvider::disconnectDevice() {
+    cancelRestartAutoReconnect(QStringLiteral("manual_disconnect"));
+    if (m_activeOperation) {
+        m_activeOperation->guard.reset();
+        if (!m_activeOperation->token.isCancelled()) m_activeOperation->token.cancel(QStringLiteral("manual_disconnect"));
+        QObject::disconnect(m_activeOperation->handleConnection);
+        m_activeOperation.reset();
+        ++m_connectionGeneration;
+        m_isConnecting = false;
+    }
+    const std::optional<ServiceInfo> device = m_currentDevice;
+    stopHttpHeartbeat();
+    m_api.resetHttpClient();
+    m_isHttpMainOnline = false;
+    m_isReachable = false;
+    m_allowRoutedPrivateNetwork = false;
+    m_identityReverificationPending = false;
+    setCurrentDevice(std::nullopt);
+    closeRealtimeSession(QStringLiteral("manual_disconnect"));
+    emit deviceDisconnected();
+    notify();
+    if (!device) {
+        m_api.clearBonsoirDevice();
+        m_api.clearMdnsDevice();
+        co_return;
+    }
+    QPointer<MdnsDeviceProvider> self(this);
+    sessionLog(kSessionTag + QStringLiteral("WebSocket连接已断开"));
+    // Telling the device is a courtesy: wait at most 1 s for it.
+    auto latch = AsyncLatch::create();
+    Async::startDetached(
+        [](ApiService* api, ApiService::Device d, std::shared_ptr<AsyncLatch> done) -> QCoro::Task<> {
+            co_await api->disconnectFromMdnsDevice(d);
+            done->open();
+        }(&m_api, apiDeviceFor(*device), latch),
+        "disconnect notice");
+    const bool told = co_await AsyncLatch::wait(latch, m_clock, kDisconnectNoticeMs);
+    if (!self) co_return;
+    if (told) sessionLog(kSessionTag + QStringLiteral("mDNS设备已断开连接: ") + device->name);
+    else sessionLog(kSessionTag + QStringLiteral("断开mDNS设备连接失败: timeout"));
+    if (!m_currentDevice) {
+        m_api.clearBonsoirDevice();
+        m_api.clearMdnsDevice();
+    }
+}
+
+QCoro::Task<bool> MdnsDeviceProvider::switchToDevice(ServiceInfo device) {
+    QPointer<MdnsDeviceProvider> self(this);
+    if (!co_await initialize() || !self) co_return false;
+    if (m_isSwitchingDevice || m_isConnecting) co_return false;
+    const bool hasSerial = cleanSerial(device.sn).has_value();
+    ConnectOptions options;
+    options.origin = HttpMainConnectionOrigin::manualDeviceList;
+    options.requireExpectedIdentity = hasSerial;
+    options.allowRoutedPrivateNetwork = hasSerial;
+    if (!m_currentDevice || DeviceIdentityPolicy::isSameIdentity(*m_currentDevice, device))
+        co_return co_await connectToDevice(device, options);
+    m_isSwitchingDevice = true;
+    notify();
+    co_await disconnectDevice();
+    if (!self) co_return false;
+    const bool ok = co_await connectToDevice(device, options);
+    if (!self) co_return ok;
+    m_isSwitchingDevice = false;
+    notify();
+    co_return ok;
+}
+
+void MdnsDeviceProvider::updateCurrentDeviceName(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (!m_currentDevice || trimmed.isEmpty() || trimmed == m_currentDevice->name) return;
+    const ServiceInfo old = *m_currentDevice;
+    ServiceInfo renamed = old;
+    renamed.name = trimmed;
+    setCurrentDevice(renamed);
+    m_api.setMdnsDevice(renamed);
+    for (ServiceInfo& d : m_discoveredDevices)
+        if (DeviceIdentityPolicy::isSameIdentity(d, old)) d.name = trimmed;
+    notify();
+    if (!m_preferences.updateDeviceName(renamed.address, trimmed, cleanSerial(renamed.sn)))
+        sessionLog(kSessionTag + QStringLiteral("保存设备权威名称失败: write refused"));
+    sessionLog(kSessionTag + QStringLiteral("已同步设备权威名称: ") + old.name + QStringLiteral(" -> ") + trimmed);
+}
+
+void MdnsDeviceProvider::applyShutdownDisconnect(std::optional<ServiceInfo> device) {
+    applyLocalDisconnect(device ? device : m_currentDevice, QStringLiteral("shutdown"), true);
+}
+
+void MdnsDeviceProvider::applyRestartDisconnect(std::optional<ServiceInfo> device) {
+    const auto target = device ? device : m_currentDevice;
+    applyLocalDisconnect(target, QStringLiteral("restart"), false);
+    if (target) scheduleRestartAutoReconnect(*target);
+}
+
+void MdnsDeviceProvider::applyLocalDisconnect(std::optional<ServiceInfo> device, const QString& reason,
+                                              bool forcedOffline) {
+    closeRealtimeSession(reason);
+    if (device) {
+        if (forcedOffline) {
+            if (const auto key = deviceKey(*device)) m_forcedOfflineUntilMs.insert(*key, m_clock.nowMs() + kForcedOfflineMs);
+            m_discoveredDevices.removeIf([&](const ServiceInfo& d) { return sameDeviceRecord(d, *device); });
+        }
+        markDeviceOffline(*device);
+    }
+    m_isHttpMainOnline = false;
+    m_isReachable = false;
+    m_allowRoutedPrivateNetwork = false;
+    m_identityReverificationPending = false;
+    setCurrentDevice(std::nullopt);
+    m_isConnecting = false;
+    stopHttpHeartbeat();
+    m_api.clearBonsoirDevice();
+    m_api.clearMdnsDevice();
+    emit deviceDisconnected();
+    notify();
+}
+
+bool MdnsDeviceProvider::isRestartAutoReconnectPending() const {
+    return m_restartReconnectTimer != nullptr || m_restartReconnectRunning;
+}
+
+void MdnsDeviceProvider::scheduleRestartAutoReconnect(const ServiceInfo& device) {
+    const quint64 generation = ++m_restartReconnectGeneration;
+    ServiceInfo target = device;
+    if (target.port < 1) target.port = ServiceInfo::kDefaultHttpPort;
+    target.isOnline = true;
+    target.lastSeen = m_clock.now();
+    sessionLog(QStringLiteral("[重启自动重连] ") + QString::number(kRestartReconnectDelayMs / 1000) +
+               QStringLiteral("s后开始尝试重连: ") + target.name + QStringLiteral(" (") + target.address + u':' +
+               QString::number(target.port) + u')');
+    m_restartReconnectTimer = m_clock.createTimer();
+    m_restartReconnectTimer->setSingleShot(true);
+    connect(m_restartReconnectTimer.get(), &ClockTimer::timeout, this, [this, target, generation] {
+        m_restartReconnectTimer.release()->deleteLater();
+        Async::startDetached(runRestartAutoReconnect(target, generation), "restart auto reconnect");
+    });
+    m_restartReconnectTimer->start(kRestartReconnectDelayMs);
+}
+
+QCoro::Task<> MdnsDeviceProvider::runRestartAutoReconnect(ServiceInfo target, quint64 generation) {
+    QPointer<MdnsDeviceProvider> self(this);
+    const auto current = [&] { return self && !m_isDisposed && generation == m_restartReconnectGeneration; };
+    const qint64 deadline = m_clock.nowMs() + kRestartReconnectWindowMs;
+    m_restartReconnectRunning = true;
+    if (!isScanning()) co_await startScanning(QStringLiteral("restart_auto_reconnect"));
+    int attempt = 0;
+    while (current()) {
+        if (m_clock.nowMs() >= deadline) break;
+        if (m_currentDevice) {
+            sessionLog(QStringLiteral("[重启自动重连] 当前设备已连接，结束自动重连"));
+            m_restartReconnectRunning = false;
+            co_return;
+        }
+        const auto announced = findDeviceForReconnect(target);
+        const ServiceInfo candidate = announced ? mergeDeviceForReconnect(target, *announced) : target;
+        sessionLog(QStringLiteral("[重启自动重连] 第") + QString::number(++attempt) + QStringLiteral("次尝试: ") +
+                   candidate.address + u':' + QString::number(candidate.httpPort()));
+        ConnectOptions options;
+        options.fromRestartAutoReconnect = true;
+        options.requireExpectedIdentity = true;
+        options.allowRoutedPrivateNetwork = true;
+        const bool ok = co_await connectToDevice(candidate, options);
+        if (!current()) {
+            if (self) m_restartReconnectRunning = false;
+            co_return;
+        }
+        if (ok) {
+            sessionLog(QStringLiteral("[重启自动重连] 重连成功: ") + candidate.address);
+            m_restartReconnectRunning = false;
+            co_return;
+        }
+        const qint64 remaining = deadline - m_clock.nowMs();
+        if (remaining <= 0) break;
+        co_await m_clock.sleep(qMin(kRestartReconnectIntervalMs, remaining));
+    }
+    if (!self) co_return;
+    m_restartReconnectRunning = false;
+    if (current()) sessionLog(QStringLiteral("[重启自动重连] 超时未恢复连接"));
+}
+
+void MdnsDeviceProvider::cancelRestartAutoReconnect(const QString& reason) {
+    ++m_restartReconnectGeneration;
+    m_restartReconnectTimer.reset();
+    m_restartReconnectRunning = false;
+    if (!reason.isEmpty()) sessionLog(QStringLiteral("[重启自动重连] 已取消: ") + reason);
 }

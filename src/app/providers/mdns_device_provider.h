@@ -62,6 +62,18 @@ public:
     static constexpr qint64 kPendingWebSocketRequestMs = 30'000;
     static constexpr int kWebSocketPort = 5100;
     static constexpr int kMaxSerialLength = 64;
+    static constexpr qint64 kForcedOfflineMs = 30'000;
+    static constexpr qint64 kRestartReconnectDelayMs = 8'000;
+    static constexpr qint64 kRestartReconnectIntervalMs = 5'000;
+    static constexpr qint64 kRestartReconnectWindowMs = 90'000;
+    static constexpr qint64 kDisconnectNoticeMs = 1'000;
+
+    // Newest online announcement of `reference`: same normalised serial, else same identity.
+    static std::optional<ServiceInfo> findDeviceForReconnect(const QList<ServiceInfo>& discovered,
+                                                             const ServiceInfo& reference);
+    static int scoreReconnectCandidate(const ServiceInfo& candidate, const ServiceInfo& reference);
+    static ServiceInfo mergeDeviceForReconnect(const ServiceInfo& saved, const ServiceInfo& found);
+    static std::optional<ServiceInfo> serviceInfoFromHistory(const QJsonObject& saved, const QDateTime& now);
 
     // What the session asks of the network; tests point these at loopback.
     struct Network {
@@ -123,6 +135,17 @@ public:
     QCoro::Task<bool> connectToLastDevice(HttpMainConnectionOrigin origin);
     QCoro::Task<bool> ensurePrimaryControlAvailable(HttpMainConnectionOrigin origin = HttpMainConnectionOrigin::resumeAuto);
     bool cancelActiveAutomaticHttpConnection(const QString& reason);
+    // The user ends the connection: the device is told and forgotten.
+    QCoro::Task<> disconnectDevice();
+    QCoro::Task<bool> switchToDevice(ServiceInfo device);
+    bool isSwitchingDevice() const { return m_isSwitchingDevice; }
+    void updateCurrentDeviceName(const QString& name);
+    // Local effect of a standby or shutdown the device accepted: the device is
+    // cleared and its announcements are ignored for 30 s.
+    void applyShutdownDisconnect(std::optional<ServiceInfo> device = std::nullopt);
+    // Local effect of an accepted restart: reconnection attempts from 8 s on, every 5 s, for 90 s.
+    void applyRestartDisconnect(std::optional<ServiceInfo> device = std::nullopt);
+    bool isRestartAutoReconnectPending() const;
     bool isAutomaticHttpConnectionActive() const;
     int acquireManualDeviceSelectionLease();
     void releaseManualDeviceSelectionLease(int lease);
@@ -208,6 +231,14 @@ private:
     // realtime session
     void onWebSocketStatus(WebSocketConnectionStatus status);
     void scheduleRealtimeSessionRecovery(const QString& reason);
+    bool shouldRecoverRealtimeSession() const;
+    QCoro::Task<> recoverRealtimeSession(QString reason);
+    void closeRealtimeSession(const QString& reason);
+    void handleReconnectFailure();
+    void applyLocalDisconnect(std::optional<ServiceInfo> device, const QString& reason, bool forcedOffline);
+    void scheduleRestartAutoReconnect(const ServiceInfo& device);
+    QCoro::Task<> runRestartAutoReconnect(ServiceInfo target, quint64 generation);
+    void cancelRestartAutoReconnect(const QString& reason);
     void cancelRealtimeSessionRecovery(const QString& reason, bool resetBackoff);
     void restoreRequestedRealtimeSessionAfterHttpConnect(const QString& reason);
 
@@ -248,6 +279,10 @@ private:
     QSet<int> m_manualLeases;
     int m_lastManualLease = 0;
     std::unique_ptr<ClockTimer> m_automaticResumeTimer;
+    std::unique_ptr<ClockTimer> m_restartReconnectTimer;
+    quint64 m_restartReconnectGeneration = 0;
+    bool m_restartReconnectRunning = false;
+    bool m_isSwitchingDevice = false;
     std::optional<QString> m_errorMessage;
     std::optional<bool> m_lastDiagnosticTcpReachable;
     std::optional<QString> m_connectionDiagnosticMessage;
