@@ -7,6 +7,7 @@
 #include "fake_datagram_transport.h"
 #include "fake_player.h"
 #include "fake_service_discovery_plugin.h"
+#include "platform/connectivity_plugin.h"
 #include "platform/preferences_plugin.h"
 #include "providers/mdns_device_provider.h"
 #include <QJsonDocument>
@@ -26,6 +27,17 @@ void installPlayerRoutes(FakePlayer& player, const QString& sn, const QString& n
                     FakeReply::json(R"({"code":200,"data":{"sn":")" + serial + R"(","phoneIp":"127.0.0.1"}})"));
     player.setRoute("GET", "/service/disConnect", FakeReply::json(R"({"code":1})"));
 }
+
+// Connectivity as the test says it is.
+class FakeConnectivity : public ConnectivityPlugin {
+public:
+    QList<Result> results{Result::Wifi};
+    QList<Result> checkConnectivity() const override { return results; }
+    void change(QList<Result> next) {
+        results = next;
+        emit connectivityChanged(next);
+    }
+};
 
 template <class T>
 std::shared_ptr<std::optional<T>> startTask(QCoro::Task<T> task) {
@@ -48,6 +60,7 @@ struct SessionFixture {
     std::unique_ptr<DualMdnsScanner> scanner;
     std::unique_ptr<MdnsDeviceProvider> session;
     QString localAddress = QStringLiteral("127.0.0.1");
+    FakeConnectivity connectivity;
     QList<qint64> healthStarts;  // fake-clock time of every health probe
     int healthDone = 0;
     QList<qint64> healthEnds;  // fake-clock time each probe answered
@@ -71,7 +84,7 @@ struct SessionFixture {
             healthEnds << clock.nowMs();
             co_return ok;
         };
-        session = std::make_unique<MdnsDeviceProvider>(*api, *ws, *scanner, prefs, clock, nullptr, net);
+        session = std::make_unique<MdnsDeviceProvider>(*api, *ws, *scanner, prefs, clock, &connectivity, net);
     }
     ~SessionFixture() {
         session.reset();
@@ -521,6 +534,70 @@ private slots:
         QCOMPARE(history->address, QString("10.0.0.2"));
         QCOMPARE(history->port, 5000);
         QVERIFY(!MdnsDeviceProvider::serviceInfoFromHistory({{"address", ""}}, {}));
+    }
+
+    void aLanLossIsConfirmedAfterOneSecond_data() {
+        QTest::addColumn<QList<ConnectivityPlugin::Result>>("atConfirmation");
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("still no LAN") << QList<ConnectivityPlugin::Result>{ConnectivityPlugin::Result::Mobile} << true;
+        QTest::newRow("wired LAN back") << QList<ConnectivityPlugin::Result>{ConnectivityPlugin::Result::Ethernet} << false;
+    }
+    void aLanLossIsConfirmedAfterOneSecond() {
+        QFETCH(QList<ConnectivityPlugin::Result>, atConfirmation);
+        QFETCH(bool, offline);
+        FakePlayer player;
+        QVERIFY(player.start());
+        installPlayerRoutes(player, "SN-A");
+        SessionFixture f;
+        QVERIFY(f.connectByIp(player));
+        f.connectivity.change({ConnectivityPlugin::Result::Mobile});
+        f.clock.advance(999);
+        QVERIFY(f.session->isHttpMainOnline());
+        f.connectivity.results = atConfirmation;
+        f.clock.advance(1);
+        QCOMPARE(f.session->httpMainUnavailableReason() == std::optional<QString>("wifi_disconnected"), offline);
+        QCOMPARE(f.session->hasConfirmedHttpMainFailure(), offline);
+        f.run(3'000);
+        QTRY_COMPARE(f.session->isHttpMainOnline(), !offline);
+    }
+
+    void aNewLocalNetworkRestartsDiscoveryAfterTwoSeconds_data() {
+        QTest::addColumn<bool>("foreground");
+        QTest::newRow("foreground") << true;
+        QTest::newRow("background") << false;
+    }
+    void aNewLocalNetworkRestartsDiscoveryAfterTwoSeconds() {
+        QFETCH(bool, foreground);
+        SessionFixture f;
+        auto init = startTask(f.session->initialize());
+        QTRY_VERIFY(init->has_value());
+        f.session->setAppForeground(foreground);
+        f.connectivity.change({ConnectivityPlugin::Result::Ethernet});
+        f.clock.advance(1'999);
+        QTest::qWait(10);
+        QVERIFY(!f.scanner->isScanning());
+        f.clock.advance(1);
+        QTest::qWait(50);
+        QCOMPARE(f.scanner->isScanning(), foreground);
+    }
+
+    void goingToTheBackgroundStopsTheScanAndSlowsTheHeartbeat() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        installPlayerRoutes(player, "SN-A");
+        SessionFixture f;
+        QVERIFY(f.connectByIp(player));
+        auto scan = startTask([](MdnsDeviceProvider* p) -> QCoro::Task<bool> {
+            co_await p->startScanning("test");
+            co_return true;
+        }(f.session.get()));
+        QTRY_VERIFY(f.scanner->isScanning());
+        f.session->setAppForeground(false);
+        QTRY_VERIFY(!f.scanner->isScanning());
+        f.run(29'900, 500);
+        QCOMPARE(f.healthStarts.size(), 0);
+        f.run(200);
+        QTRY_COMPARE(f.healthDone, 1);
     }
 
     void concurrentInitializeCallsJoinOneRun() {

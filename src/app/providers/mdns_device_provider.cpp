@@ -9,6 +9,8 @@
 #include "core/net/normalize_device_identifier.h"
 #include "core/policies/device_identity_policy.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/discovery/discovery_candidate_verifier.h"
+#include "data/services/discovery/discovery_device_registry.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_service.h"
@@ -117,6 +119,15 @@ MdnsDeviceProvider::MdnsDeviceProvider(ApiService& api, WebSocketService& webSoc
     if (!m_network.tcpReachable) m_network.tcpReachable = &NetworkUtils::isTcpReachable;
     if (!m_network.httpHealthy) m_network.httpHealthy = &NetworkUtils::isDeviceHttpServiceHealthy;
     if (!m_network.httpSerial) m_network.httpSerial = &NetworkUtils::getDeviceHttpSerialNumber;
+    m_registry = std::make_unique<DiscoveryDeviceRegistry>(&m_clock);
+    DiscoveryCandidateVerifier::Probes probes;
+    probes.localAddress = m_network.localAddress;
+    probes.health = m_network.httpHealthy;
+    probes.serial = m_network.httpSerial;
+    probes.clock = &m_clock;
+    m_verifier = std::make_unique<DiscoveryCandidateVerifier>(*m_registry, probes);
+    connect(m_verifier.get(), &DiscoveryCandidateVerifier::verifiedDevicesChanged, this,
+            &MdnsDeviceProvider::onDevicesVerified);
 }
 
 MdnsDeviceProvider::~MdnsDeviceProvider() { dispose(); }
@@ -152,8 +163,8 @@ QCoro::Task<bool> MdnsDeviceProvider::initialize() {
         if (m_connectivity) {
             connect(m_connectivity, &ConnectivityPlugin::connectivityChanged, this,
                     [this](const QList<ConnectivityPlugin::Result>& results) {
-                        handleConnectivityChange(results.contains(ConnectivityPlugin::Result::Wifi) ||
-                                                 results.contains(ConnectivityPlugin::Result::Ethernet));
+                        handleConnectivityChange(hasLocalNetwork(results.contains(ConnectivityPlugin::Result::Wifi),
+                                                                 results.contains(ConnectivityPlugin::Result::Ethernet)));
                     });
         }
         m_isInitialized = true;
@@ -1077,6 +1088,8 @@ QCoro::Task<> MdnsDeviceProvider::startScanning(QString reason) {
         co_return;
     }
     m_scanRequested = true;
+    m_registry->beginSession(m_discoveredDevices);
+    m_scanStartedInNetworkGeneration = m_networkGeneration;
     const QString error = co_await m_scanner.startScanning();
     if (!self) co_return;
     if (!error.isEmpty()) {
@@ -1090,17 +1103,43 @@ QCoro::Task<> MdnsDeviceProvider::startScanning(QString reason) {
 
 QCoro::Task<> MdnsDeviceProvider::stopScanning(QString reason) {
     m_scanRequested = false;
+    m_registry->invalidateSession();
     if (!m_isInitialized || !m_scanner.isScanning()) co_return;
     sessionLog(kSessionTag + QStringLiteral("停止mDNS扫描: reason=") + reason);
     co_await m_scanner.stopScanning();
 }
 
 void MdnsDeviceProvider::onDevicesChanged(const QList<ServiceInfo>& devices) {
-    refreshPublishedDiscoveryDevices(devices);
+    if (m_isDisposed || !m_scanRequested) return;
+    // Only devices that answer over HTTP are published.
+    const int session = m_registry->sessionGeneration();
+    bool changed = false;
+    for (const ServiceInfo& d : devices) {
+        changed = m_registry->rememberDiscovered(session, d) || changed;
+        if (isForcedOffline(d)) {
+            changed = m_registry->removeVerified(session, d) || changed;
+            continue;
+        }
+        Async::startDetached(
+            [](DiscoveryCandidateVerifier* v, ServiceInfo c, int s) -> QCoro::Task<> { co_await v->verify(c, s); }(
+                m_verifier.get(), d, session),
+            "discovery verification");
+    }
+    sessionLog(kSessionTag + QStringLiteral("双协议扫描器发现 ") + QString::number(devices.size()) +
+               QStringLiteral(" 个候选设备"));
+    if (changed) onDevicesVerified();
 }
 
+void MdnsDeviceProvider::onDevicesVerified() { refreshPublishedDiscoveryDevices(m_registry->verifiedDevices()); }
+
 void MdnsDeviceProvider::onDeviceLost(const ServiceInfo& device) {
-    if (m_isDisposed || !m_currentDevice || !sameDeviceRecord(device, *m_currentDevice)) return;
+    if (m_isDisposed || !m_scanRequested) return;
+    const int session = m_registry->sessionGeneration();
+    Async::startDetached(
+        [](DiscoveryCandidateVerifier* v, ServiceInfo c, int s) -> QCoro::Task<> { co_await v->verify(c, s, true); }(
+            m_verifier.get(), device, session),
+        "lost device verification");
+    if (!m_currentDevice || !sameDeviceRecord(device, *m_currentDevice)) return;
     Async::startDetached(
         [](MdnsDeviceProvider* p) -> QCoro::Task<> { co_await p->checkHttpMainConnectionNow(QStringLiteral("mdns_lost")); }(this),
         "lost announcement check");
@@ -1141,30 +1180,123 @@ void MdnsDeviceProvider::refreshPublishedDiscoveryDevices(const QList<ServiceInf
 
 void MdnsDeviceProvider::handleConnectivityChange(bool hasLan) {
     if (m_isDisposed) return;
-    ++m_networkGeneration;
+    const quint64 g = ++m_networkGeneration;
+    sessionLog(QStringLiteral("网络连接状态变化: lan=") + boolText(hasLan));
+    if (m_currentDevice && m_allowRoutedPrivateNetwork) m_identityReverificationPending = true;
     if (!hasLan) {
+        sessionLog(QStringLiteral("未检测到局域网接口，延迟确认网络状态..."));
         m_localNetworkLossTimer = m_clock.createTimer();
         m_localNetworkLossTimer->setSingleShot(true);
-        connect(m_localNetworkLossTimer.get(), &ClockTimer::timeout, this, [this] {
+        connect(m_localNetworkLossTimer.get(), &ClockTimer::timeout, this, [this, g] {
             m_localNetworkLossTimer.release()->deleteLater();
-            if (m_isDisposed) return;
-            ++m_connectionGeneration;
-            cancelActiveAutomaticHttpConnection(QStringLiteral("network_changed"));
-            if (m_currentDevice) markCurrentDeviceSubnetMismatch(*m_currentDevice);
-            Async::startDetached(stopScanning(QStringLiteral("network_lost")), "network lost scan stop");
+            confirmLocalNetworkUnavailable(g);
         });
         m_localNetworkLossTimer->start(1'000);
         return;
     }
     m_localNetworkLossTimer.reset();
-    m_clock.singleShot(2'000, this, [this] {
-        if (m_isDisposed || !m_isAppForeground) return;
-        Async::startDetached(startScanning(QStringLiteral("network_restored")), "network restored scan");
-        if (m_currentDevice)
-            Async::startDetached(
-                [](MdnsDeviceProvider* p) -> QCoro::Task<> { co_await p->checkHttpMainConnectionNow(QStringLiteral("network_restored")); }(this),
-                "network restored check");
+    if (m_currentDevice)
+        Async::startDetached(validateCurrentDeviceAfterWifiChange(g, *m_currentDevice), "network change validation");
+    sessionLog(QStringLiteral("检测到局域网接口，后台验证连接并准备刷新mDNS扫描..."));
+    m_clock.singleShot(2'000, this, [this, g] {
+        if (m_isDisposed || g != m_networkGeneration) return;
+        Async::startDetached(restartDiscoveryAfterNetworkChange(g), "discovery restart");
     });
+}
+
+void MdnsDeviceProvider::confirmLocalNetworkUnavailable(quint64 g) {
+    if (m_isDisposed || g != m_networkGeneration) return;
+    if (m_connectivity) {
+        const auto results = m_connectivity->checkConnectivity();
+        if (hasLocalNetwork(results.contains(ConnectivityPlugin::Result::Wifi),
+                            results.contains(ConnectivityPlugin::Result::Ethernet))) {
+            sessionLog(QStringLiteral("局域网接口已恢复，忽略瞬时网络不可用事件"));
+            handleConnectivityChange(true);
+            return;
+        }
+    }
+    invalidateTransportsForConfirmedNetworkChange();
+    sessionLog(QStringLiteral("局域网不可用已确认，停止mDNS扫描"));
+    if (!m_isInitialized) return;
+    sessionLog(QStringLiteral("网络断开，停止mDNS设备发现"));
+    m_discoveredDevices.clear();
+    if (m_currentDevice) {
+        m_isReachable = false;
+        setDeviceFullyOffline(*m_currentDevice, QStringLiteral("wifi_disconnected"));
+    }
+    Async::startDetached(stopScanning(QStringLiteral("network_unavailable")), "network lost scan stop");
+    notify();
+}
+
+void MdnsDeviceProvider::invalidateTransportsForConfirmedNetworkChange() {
+    if (m_activeOperation) {
+        m_activeOperation->guard.reset();
+        if (!m_activeOperation->token.isCancelled()) m_activeOperation->token.cancel(QStringLiteral("network_changed"));
+        QObject::disconnect(m_activeOperation->handleConnection);
+        m_activeOperation.reset();
+    }
+    ++m_connectionGeneration;
+    m_isConnecting = false;
+    stopHttpHeartbeat();
+    NetworkUtils::resetDeviceHttpHealthClients();
+    m_api.resetHttpClient();
+}
+
+QCoro::Task<> MdnsDeviceProvider::validateCurrentDeviceAfterWifiChange(quint64 g, ServiceInfo device) {
+    QPointer<MdnsDeviceProvider> self(this);
+    const auto stale = [&] {
+        return !self || m_isDisposed || g != m_networkGeneration || !m_currentDevice ||
+               !DeviceIdentityPolicy::isSameIdentity(*m_currentDevice, device);
+    };
+    const bool available = co_await isDeviceAvailableOnCurrentNetwork(device, m_allowRoutedPrivateNetwork,
+                                                                      QStringLiteral("wifi_changed"), false);
+    if (stale()) co_return;
+    if (!available) {
+        invalidateTransportsForConfirmedNetworkChange();
+        markCurrentDeviceSubnetMismatch(*m_currentDevice);
+        scheduleHttpHeartbeat(nextOfflineRetryDelay());
+        co_return;
+    }
+    if (m_allowRoutedPrivateNetwork) {
+        const auto verdict = co_await verifyExpectedDeviceIdentity(device, QStringLiteral("wifi_changed"));
+        if (stale()) co_return;
+        if (verdict != IdentityVerification::matched) {
+            m_identityReverificationPending = true;
+            invalidateTransportsForConfirmedNetworkChange();
+            setDeviceFullyOffline(*m_currentDevice, verdict == IdentityVerification::mismatch
+                                                        ? QStringLiteral("wifi_changed_identity_mismatch")
+                                                        : QStringLiteral("wifi_changed_identity_unavailable"));
+            scheduleHttpHeartbeat(nextOfflineRetryDelay());
+            co_return;
+        }
+        m_identityReverificationPending = false;
+    }
+    m_isReachable = true;
+    co_await checkHttpMainConnectionNow(QStringLiteral("wifi_changed_network_valid"), g);
+}
+
+QCoro::Task<> MdnsDeviceProvider::restartDiscoveryAfterNetworkChange(quint64 g) {
+    QPointer<MdnsDeviceProvider> self(this);
+    if (!m_isInitialized || g != m_networkGeneration || !m_isAppForeground) co_return;
+    if (isCurrentDeviceHealthy()) {
+        sessionLog(QStringLiteral("设备主连接仍在线，网络恢复后立即执行HTTP复检"));
+        co_await checkHttpMainConnectionNow(QStringLiteral("network_restored"));
+        co_return;
+    }
+    if (isScanning() && m_scanStartedInNetworkGeneration == g) co_return;
+    sessionLog(QStringLiteral("网络重新连接，准备恢复mDNS设备发现..."));
+    if (isScanning()) {
+        m_registry->rememberAll(m_discoveredDevices);
+        co_await stopScanning(QStringLiteral("network_generation_changed"));
+        if (!self || m_isDisposed || g != m_networkGeneration) co_return;
+        m_discoveredDevices.clear();
+        m_errorMessage.reset();
+        notify();
+    }
+    co_await startScanning(QStringLiteral("network_restored"));
+    if (!self || m_isDisposed || g != m_networkGeneration) co_return;
+    if (m_currentDevice) co_await checkHttpMainConnectionNow(QStringLiteral("network_restored"));
+    sessionLog(QStringLiteral("mDNS设备发现已恢复"));
 }
 
 // ---- realtime session ------------------------------------------------------------------
@@ -1541,6 +1673,7 @@ void MdnsDeviceProvider::applyLocalDisconnect(std::optional<ServiceInfo> device,
         if (forcedOffline) {
             if (const auto key = deviceKey(*device)) m_forcedOfflineUntilMs.insert(*key, m_clock.nowMs() + kForcedOfflineMs);
             m_discoveredDevices.removeIf([&](const ServiceInfo& d) { return sameDeviceRecord(d, *device); });
+            m_registry->removeVerified(m_registry->sessionGeneration(), *device);
         }
         markDeviceOffline(*device);
     }

@@ -21,6 +21,8 @@ class AsyncLatch;
 class Clock;
 class ClockTimer;
 class ConnectivityPlugin;
+class DiscoveryCandidateVerifier;
+class DiscoveryDeviceRegistry;
 class DualMdnsScanner;
 class PreferencesUtils;
 class QJSEngine;
@@ -68,6 +70,8 @@ public:
     static constexpr qint64 kRestartReconnectWindowMs = 90'000;
     static constexpr qint64 kDisconnectNoticeMs = 1'000;
 
+    // Wi-Fi or Ethernet: a local network to validate; anything else must be confirmed as a loss.
+    static bool hasLocalNetwork(bool wifi, bool ethernet) { return wifi || ethernet; }
     // Newest online announcement of `reference`: same normalised serial, else same identity.
     static std::optional<ServiceInfo> findDeviceForReconnect(const QList<ServiceInfo>& discovered,
                                                              const ServiceInfo& reference);
@@ -227,6 +231,11 @@ private:
     bool isForcedOffline(const ServiceInfo& device);
     static std::optional<QString> deviceKey(const ServiceInfo& device);
     void handleConnectivityChange(bool hasLan);
+    void confirmLocalNetworkUnavailable(quint64 generation);
+    void invalidateTransportsForConfirmedNetworkChange();
+    QCoro::Task<> validateCurrentDeviceAfterWifiChange(quint64 generation, ServiceInfo device);
+    QCoro::Task<> restartDiscoveryAfterNetworkChange(quint64 generation);
+    void onDevicesVerified();
 
     // realtime session
     void onWebSocketStatus(WebSocketConnectionStatus status);
@@ -297,6 +306,9 @@ private:
 
     // discovery
     QList<ServiceInfo> m_discoveredDevices;
+    std::unique_ptr<DiscoveryDeviceRegistry> m_registry;
+    std::unique_ptr<DiscoveryCandidateVerifier> m_verifier;
+    quint64 m_scanStartedInNetworkGeneration = 0;
     QHash<QString, qint64> m_forcedOfflineUntilMs;
     bool m_scanRequested = false;
     std::unique_ptr<ClockTimer> m_localNetworkLossTimer;
