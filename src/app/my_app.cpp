@@ -37,6 +37,7 @@
 #include "platform/connectivity_plugin.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "providers/mdns_device_provider.h"
+#include "data/services/session/network_diagnostic_service.h"
 #include "platform/preferences_plugin.h"
 #include "platform/sqlite_plugin.h"
 #include "providers/app_orientation_mode.h"
@@ -135,6 +136,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     DiscoveryEnvironment discovery;
     discovery.clock = &m_clock;
     m_scanner = std::make_unique<DualMdnsScanner>(discovery);
+    m_networkDiagnostic = std::make_unique<NetworkDiagnosticService>(m_clock, registry.find<ConnectivityPlugin>());
 
     m_genres = std::make_unique<GenreClassificationService>();
     m_deviceRepository = std::make_unique<DeviceRepository>(m_api.get());

@@ -19,6 +19,7 @@ class DeviceVeLinkRepository;
 class DiagnosticLogService;
 class DualMdnsScanner;
 class MdnsDeviceProvider;
+class NetworkDiagnosticService;
 class FavoriteRepository;
 class GenreClassificationService;
 class LyricService;
@@ -106,6 +107,7 @@ public:
     WebSocketService& webSocket() const { return *m_webSocket; }
     DualMdnsScanner& scanner() const { return *m_scanner; }
     MdnsDeviceProvider& deviceSession() const { return *m_deviceSession; }
+    NetworkDiagnosticService& networkDiagnostic() const { return *m_networkDiagnostic; }
     GenreClassificationService& genres() const { return *m_genres; }
     DeviceRepository& deviceRepository() const { return *m_deviceRepository; }
     MusicRepository& musicRepository() const { return *m_musicRepository; }
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<DeviceApiClients> m_apiClients;
     std::unique_ptr<WebSocketService> m_webSocket;
     std::unique_ptr<DualMdnsScanner> m_scanner;
+    std::unique_ptr<NetworkDiagnosticService> m_networkDiagnostic;
     // 6. repositories
     std::unique_ptr<GenreClassificationService> m_genres;
     std::unique_ptr<DeviceRepository> m_deviceRepository;
