@@ -214,11 +214,12 @@ private slots:
         installPlayerRoutes(player, "SN-A");
         SessionFixture f;
         QVERIFY(f.connectByIp(player));
-        const qint64 t0 = f.clock.nowMs();
-        f.run(2'000);
+        // The capabilities read after connecting is business traffic: beats
+        // start once it is 5 s old.
+        f.run(6'000);
         QTRY_COMPARE(f.healthDone, 1);
-        QCOMPARE(f.healthStarts, QList<qint64>{t0 + 2'000});
         QVERIFY(f.session->isHttpMainOnline());
+        const qint64 lastSuccess = f.healthEnds.last();
 
         // The player stops answering: beats at +2 s, retries after 500 ms, soft
         // failures until 15 s have passed, then the offline delays 2, 5, 10, 10 s.
@@ -233,7 +234,6 @@ private slots:
         QList<qint64> gaps;
         // The delay runs from the answer of one probe to the start of the next.
         for (int i = 1; i < f.healthStarts.size(); ++i) gaps << f.healthStarts[i] - f.healthEnds[i - 1];
-        const qint64 lastSuccess = t0 + 2'000;
         // first failure at +2 s after the last success, then two retries
         const auto near = [](qint64 actual, qint64 expected) { return actual == expected; };
         QCOMPARE(f.healthStarts.first() - lastSuccess, 2'000);
@@ -598,6 +598,31 @@ private slots:
         QCOMPARE(f.healthStarts.size(), 0);
         f.run(200);
         QTRY_COMPARE(f.healthDone, 1);
+    }
+
+    void capabilitiesFallBackToConfirmedOnesUnlessForced() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        installPlayerRoutes(player, "SN-A");
+        player.setRoute("GET", "/service/capabilities",
+                        FakeReply::json(R"({"code":200,"protocolVersion":2,"deviceName":"Study","sn":"SN-A"})"));
+        SessionFixture f;
+        QVERIFY(f.connectByIp(player));
+        QTRY_VERIFY(f.session->serviceCapabilities().has_value());
+        QCOMPARE(f.session->currentDeviceName(), QString("Study"));  // the device's own name wins
+        player.setRoute("GET", "/service/capabilities", FakeReply::withStatus(500));
+        auto tolerant = startTask(f.session->resolveServiceCapabilities());
+        QTRY_VERIFY(tolerant->has_value());
+        QCOMPARE(tolerant->value().status, ServiceCapabilitiesProbeStatus::available);
+        auto forced = startTask(f.session->resolveServiceCapabilities(true));
+        QTRY_VERIFY(forced->has_value());
+        QCOMPARE(forced->value().status, ServiceCapabilitiesProbeStatus::failed);
+        QVERIFY(f.session->serviceCapabilities().has_value());  // confirmed ones stay until a reset
+        player.setRoute("GET", "/service/capabilities", FakeReply::withStatus(404));
+        auto old = startTask(f.session->resolveServiceCapabilities(true));
+        QTRY_VERIFY(old->has_value());
+        QCOMPARE(old->value().status, ServiceCapabilitiesProbeStatus::unsupported);
+        QVERIFY(!f.session->serviceCapabilities().has_value());
     }
 
     void concurrentInitializeCallsJoinOneRun() {

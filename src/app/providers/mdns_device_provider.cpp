@@ -89,6 +89,14 @@ struct MdnsDeviceProvider::SharedRun {
     }
 };
 
+struct MdnsDeviceProvider::CapabilitiesLoad {
+    std::shared_ptr<AsyncLatch> latch = AsyncLatch::create();
+    ServiceCapabilitiesProbeResult result;
+    QString address;
+    quint64 endpointGeneration = 0;
+    bool allowCached = true;
+};
+
 struct MdnsDeviceProvider::ActiveOperation {
     quint64 generation = 0;
     HttpMainConnectionOrigin origin = HttpMainConnectionOrigin::manualDeviceList;
@@ -514,6 +522,7 @@ QCoro::Task<bool> MdnsDeviceProvider::runHttpMainConnect(ServiceInfo target, Htt
     // Commit: from here the operation cannot be cancelled.
     op->committed = true;
     op->guard.reset();
+    resetServiceCapabilities();
     disconnectRealtimeSessionForHttpMainConnect(target, origin == HttpMainConnectionOrigin::manualIp
                                                             ? QStringLiteral("manual_ip_connect")
                                                             : QStringLiteral("connect_to_device"));
@@ -540,6 +549,7 @@ QCoro::Task<bool> MdnsDeviceProvider::runHttpMainConnect(ServiceInfo target, Htt
     m_httpMainUnavailableReason.reset();
     markDeviceOnline(*m_currentDevice);
     m_api.setMdnsDevice(*m_currentDevice);
+    refreshServiceCapabilitiesDetached();
     startHttpHeartbeat();
     if (g != m_connectionGeneration) co_return finish(false);
     finish(true);
@@ -933,6 +943,7 @@ void MdnsDeviceProvider::setHttpMainUnavailable(const QString& reason, bool noti
                                         " -> unavailable, reason=" + reason + ", " +
                                         LogRedactor::redactSensitiveLogText(connectionHealthDiagnosticSummary());
     cancelRealtimeSessionRecovery(QStringLiteral("http_unavailable_") + reason, false);
+    resetServiceCapabilities();
     sessionLog(kMainTag + QStringLiteral("HTTP控制面不可用，原因: ") + reason);
     if (notifyListeners) notify();
 }
@@ -1019,6 +1030,7 @@ QCoro::Task<bool> MdnsDeviceProvider::ensureHttpMainConnectionRegistration(QStri
     // fresh connection request is only needed when that is not us.
     bool registered = false;
     if (!force && local) {
+        // The device names the phone it has registered in its connection status.
         const auto caps = co_await m_api.get(QStringLiteral("/service/capabilities"));
         if (self && caps.ok() && caps->isObject()) {
             QJsonObject o = caps->toObject();
@@ -1026,6 +1038,7 @@ QCoro::Task<bool> MdnsDeviceProvider::ensureHttpMainConnectionRegistration(QStri
             const QString phone = o.value(u"phoneIp").toString(o.value(u"phone_ip").toString()).trimmed();
             registered = phone == *local;
         }
+        if (self) co_await resolveServiceCapabilities(true);
     }
     bool ok = registered;
     if (self && !registered && generation == m_connectionGeneration && m_currentDevice) {
@@ -1181,10 +1194,10 @@ void MdnsDeviceProvider::refreshPublishedDiscoveryDevices(const QList<ServiceInf
 void MdnsDeviceProvider::handleConnectivityChange(bool hasLan) {
     if (m_isDisposed) return;
     const quint64 g = ++m_networkGeneration;
-    sessionLog(QStringLiteral("网络连接状态变化: lan=") + boolText(hasLan));
+    sessionLog(kSessionTag + QStringLiteral("网络连接状态变化: lan=") + boolText(hasLan));
     if (m_currentDevice && m_allowRoutedPrivateNetwork) m_identityReverificationPending = true;
     if (!hasLan) {
-        sessionLog(QStringLiteral("未检测到局域网接口，延迟确认网络状态..."));
+        sessionLog(kSessionTag + QStringLiteral("未检测到局域网接口，延迟确认网络状态..."));
         m_localNetworkLossTimer = m_clock.createTimer();
         m_localNetworkLossTimer->setSingleShot(true);
         connect(m_localNetworkLossTimer.get(), &ClockTimer::timeout, this, [this, g] {
@@ -1197,7 +1210,7 @@ void MdnsDeviceProvider::handleConnectivityChange(bool hasLan) {
     m_localNetworkLossTimer.reset();
     if (m_currentDevice)
         Async::startDetached(validateCurrentDeviceAfterWifiChange(g, *m_currentDevice), "network change validation");
-    sessionLog(QStringLiteral("检测到局域网接口，后台验证连接并准备刷新mDNS扫描..."));
+    sessionLog(kSessionTag + QStringLiteral("检测到局域网接口，后台验证连接并准备刷新mDNS扫描..."));
     m_clock.singleShot(2'000, this, [this, g] {
         if (m_isDisposed || g != m_networkGeneration) return;
         Async::startDetached(restartDiscoveryAfterNetworkChange(g), "discovery restart");
@@ -1210,15 +1223,15 @@ void MdnsDeviceProvider::confirmLocalNetworkUnavailable(quint64 g) {
         const auto results = m_connectivity->checkConnectivity();
         if (hasLocalNetwork(results.contains(ConnectivityPlugin::Result::Wifi),
                             results.contains(ConnectivityPlugin::Result::Ethernet))) {
-            sessionLog(QStringLiteral("局域网接口已恢复，忽略瞬时网络不可用事件"));
+            sessionLog(kSessionTag + QStringLiteral("局域网接口已恢复，忽略瞬时网络不可用事件"));
             handleConnectivityChange(true);
             return;
         }
     }
     invalidateTransportsForConfirmedNetworkChange();
-    sessionLog(QStringLiteral("局域网不可用已确认，停止mDNS扫描"));
+    sessionLog(kSessionTag + QStringLiteral("局域网不可用已确认，停止mDNS扫描"));
     if (!m_isInitialized) return;
-    sessionLog(QStringLiteral("网络断开，停止mDNS设备发现"));
+    sessionLog(kSessionTag + QStringLiteral("网络断开，停止mDNS设备发现"));
     m_discoveredDevices.clear();
     if (m_currentDevice) {
         m_isReachable = false;
@@ -1279,12 +1292,12 @@ QCoro::Task<> MdnsDeviceProvider::restartDiscoveryAfterNetworkChange(quint64 g) 
     QPointer<MdnsDeviceProvider> self(this);
     if (!m_isInitialized || g != m_networkGeneration || !m_isAppForeground) co_return;
     if (isCurrentDeviceHealthy()) {
-        sessionLog(QStringLiteral("设备主连接仍在线，网络恢复后立即执行HTTP复检"));
+        sessionLog(kSessionTag + QStringLiteral("设备主连接仍在线，网络恢复后立即执行HTTP复检"));
         co_await checkHttpMainConnectionNow(QStringLiteral("network_restored"));
         co_return;
     }
     if (isScanning() && m_scanStartedInNetworkGeneration == g) co_return;
-    sessionLog(QStringLiteral("网络重新连接，准备恢复mDNS设备发现..."));
+    sessionLog(kSessionTag + QStringLiteral("网络重新连接，准备恢复mDNS设备发现..."));
     if (isScanning()) {
         m_registry->rememberAll(m_discoveredDevices);
         co_await stopScanning(QStringLiteral("network_generation_changed"));
@@ -1296,7 +1309,7 @@ QCoro::Task<> MdnsDeviceProvider::restartDiscoveryAfterNetworkChange(quint64 g) 
     co_await startScanning(QStringLiteral("network_restored"));
     if (!self || m_isDisposed || g != m_networkGeneration) co_return;
     if (m_currentDevice) co_await checkHttpMainConnectionNow(QStringLiteral("network_restored"));
-    sessionLog(QStringLiteral("mDNS设备发现已恢复"));
+    sessionLog(kSessionTag + QStringLiteral("mDNS设备发现已恢复"));
 }
 
 // ---- realtime session ------------------------------------------------------------------
@@ -1590,6 +1603,7 @@ QCoro::Task<> MdnsDeviceProvider::disconnectDevice() {
     m_allowRoutedPrivateNetwork = false;
     m_identityReverificationPending = false;
     setCurrentDevice(std::nullopt);
+    resetServiceCapabilities();
     closeRealtimeSession(QStringLiteral("manual_disconnect"));
     emit deviceDisconnected();
     notify();
@@ -1682,6 +1696,7 @@ void MdnsDeviceProvider::applyLocalDisconnect(std::optional<ServiceInfo> device,
     m_allowRoutedPrivateNetwork = false;
     m_identityReverificationPending = false;
     setCurrentDevice(std::nullopt);
+    resetServiceCapabilities();
     m_isConnecting = false;
     stopHttpHeartbeat();
     m_api.clearBonsoirDevice();
@@ -1758,4 +1773,100 @@ void MdnsDeviceProvider::cancelRestartAutoReconnect(const QString& reason) {
     m_restartReconnectTimer.reset();
     m_restartReconnectRunning = false;
     if (!reason.isEmpty()) sessionLog(QStringLiteral("[重启自动重连] 已取消: ") + reason);
+}
+
+// ---- service capabilities ----------------------------------------------------------------
+
+QCoro::Task<ServiceCapabilitiesProbeResult> MdnsDeviceProvider::resolveServiceCapabilities(bool forceRefresh) {
+    if (!forceRefresh && m_serviceCapabilities) co_return ServiceCapabilitiesProbeResult::available(*m_serviceCapabilities);
+    co_return co_await loadServiceCapabilities(!forceRefresh);
+}
+
+QCoro::Task<ServiceCapabilitiesProbeResult> MdnsDeviceProvider::loadServiceCapabilities(bool allowCachedOnFailure) {
+    if (!m_currentDevice) co_return ServiceCapabilitiesProbeResult::failed();
+    QPointer<MdnsDeviceProvider> self(this);
+    const ServiceInfo device = *m_currentDevice;
+    const quint64 endpointGeneration = m_api.deviceEndpointGeneration();
+    if (auto load = m_capabilitiesLoad; load && load->address == device.address &&
+                                        load->endpointGeneration == endpointGeneration) {
+        co_await AsyncLatch::wait(load->latch, m_clock, -1);
+        if (allowCachedOnFailure || !load->allowCached) co_return load->result;
+        if (!self || !m_currentDevice) co_return ServiceCapabilitiesProbeResult::failed();
+    }
+    auto load = std::make_shared<CapabilitiesLoad>();
+    load->address = device.address;
+    load->endpointGeneration = endpointGeneration;
+    load->allowCached = allowCachedOnFailure;
+    m_capabilitiesLoad = load;
+    const auto result = co_await performServiceCapabilitiesProbe(allowCachedOnFailure, endpointGeneration,
+                                                                 m_serviceCapabilitiesGeneration, device);
+    if (self && m_capabilitiesLoad == load) m_capabilitiesLoad.reset();
+    load->result = result;
+    load->latch->open();
+    co_return result;
+}
+
+QCoro::Task<ServiceCapabilitiesProbeResult> MdnsDeviceProvider::performServiceCapabilitiesProbe(
+    bool allowCached, quint64 endpointGeneration, quint64 capabilitiesGeneration, ServiceInfo device) {
+    QPointer<MdnsDeviceProvider> self(this);
+    const auto probe = co_await m_api.probeServiceCapabilities();
+    if (!self || m_isDisposed || !m_currentDevice || m_currentDevice->address != device.address ||
+        !DeviceIdentityPolicy::isSameIdentity(*m_currentDevice, device) ||
+        capabilitiesGeneration != m_serviceCapabilitiesGeneration ||
+        endpointGeneration != m_api.deviceEndpointGeneration()) {
+        if (self) sessionLog(kSessionTag + QStringLiteral("丢弃过期的服务能力集响应"));
+        co_return ServiceCapabilitiesProbeResult::failed();
+    }
+    if (probe.status == ServiceCapabilitiesProbeStatus::available && probe.capabilities &&
+        isAcceptedConnectionCode(probe.capabilities->code)) {
+        m_serviceCapabilities = probe.capabilities;
+        m_serviceCapabilitiesProbeResult = probe;
+        sessionLog(kSessionTag + QStringLiteral("服务能力集: protocol=") +
+                   (probe.capabilities->protocolVersion ? QString::number(*probe.capabilities->protocolVersion)
+                                                        : QStringLiteral("null")));
+        refreshDeviceIdentityViaHttp(*probe.capabilities);
+        notify();
+        co_return probe;
+    }
+    if (probe.status == ServiceCapabilitiesProbeStatus::unsupported) {
+        m_serviceCapabilities.reset();
+        m_serviceCapabilitiesProbeResult = probe;
+        sessionLog(kSessionTag + QStringLiteral("服务能力接口不受支持，按旧固件处理"));
+        co_return probe;
+    }
+    sessionLog(kSessionTag + QStringLiteral("未获取到服务能力集，保留已确认能力状态"));
+    if (allowCached && m_serviceCapabilities) co_return ServiceCapabilitiesProbeResult::available(*m_serviceCapabilities);
+    m_serviceCapabilitiesProbeResult = ServiceCapabilitiesProbeResult::failed();
+    co_return m_serviceCapabilitiesProbeResult;
+}
+
+void MdnsDeviceProvider::resetServiceCapabilities() {
+    ++m_serviceCapabilitiesGeneration;
+    m_serviceCapabilities.reset();
+    m_serviceCapabilitiesProbeResult = ServiceCapabilitiesProbeResult::failed();
+    m_capabilitiesLoad.reset();
+}
+
+void MdnsDeviceProvider::refreshServiceCapabilitiesDetached() {
+    Async::startDetached(
+        [](MdnsDeviceProvider* p) -> QCoro::Task<> { co_await p->resolveServiceCapabilities(true); }(this),
+        "capabilities refresh");
+}
+
+void MdnsDeviceProvider::refreshDeviceIdentityViaHttp(const ServiceCapabilities& capabilities) {
+    if (!m_currentDevice) return;
+    const QString name = capabilities.deviceName.value_or(QString()).trimmed();
+    const auto sn = cleanSerial(capabilities.sn);
+    if (name.isEmpty() && !sn) return;
+    ServiceInfo next = *m_currentDevice;
+    if (!name.isEmpty()) next.name = name;
+    if (sn) next.sn = sn;
+    if (next.name == m_currentDevice->name && next.sn == m_currentDevice->sn) {
+        if (sn) m_preferences.saveDeviceSn(*sn);
+        return;
+    }
+    setCurrentDevice(next);
+    m_api.setMdnsDevice(next);
+    persistConnectedDeviceHistory(next, kSessionTag + QStringLiteral("HTTP设备信息已更新: ") + next.name + QStringLiteral(" (") +
+                                            next.address + QStringLiteral(") sn=") + next.sn.value_or(QString()));
 }

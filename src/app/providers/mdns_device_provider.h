@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "core/async/cancel_token.h"
 #include "core/policies/http_heartbeat_failure_policy.h"
+#include "data/models/device/service_capabilities.h"
 #include "data/models/device/service_info.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "data/services/session/capped_reconnect_backoff.h"
@@ -160,6 +161,12 @@ public:
     QCoro::Task<bool> ensureHttpMainConnectionRegistration(QString reason, bool force = false);
     void setAppForeground(bool foreground);
 
+    // ---- service capabilities ----------------------------------------------------
+    // Known capabilities at once unless forced; a failed probe falls back to
+    // the confirmed ones unless forced.
+    QCoro::Task<ServiceCapabilitiesProbeResult> resolveServiceCapabilities(bool forceRefresh = false);
+    std::optional<ServiceCapabilities> serviceCapabilities() const { return m_serviceCapabilities; }
+
     // ---- discovery -------------------------------------------------------------
     QCoro::Task<> startScanning(QString reason);
     QCoro::Task<> stopScanning(QString reason);
@@ -258,6 +265,15 @@ private:
     void handleReturnConnectInfo(const QJsonObject& message);
     QCoro::Task<> adoptReportedAddress(QString address, QString expectedSerial, quint64 connectionGeneration);
 
+    struct CapabilitiesLoad;
+    QCoro::Task<ServiceCapabilitiesProbeResult> loadServiceCapabilities(bool allowCachedOnFailure);
+    QCoro::Task<ServiceCapabilitiesProbeResult> performServiceCapabilitiesProbe(bool allowCached, quint64 endpointGeneration,
+                                                                               quint64 capabilitiesGeneration,
+                                                                               ServiceInfo device);
+    void resetServiceCapabilities();
+    void refreshServiceCapabilitiesDetached();
+    void refreshDeviceIdentityViaHttp(const ServiceCapabilities& capabilities);
+
     void notify();
     void setCurrentDevice(const std::optional<ServiceInfo>& device);
 
@@ -303,6 +319,12 @@ private:
     HttpHeartbeatFailurePolicy m_failurePolicy;
     int m_offlineRetryStep = 0;
     int m_skippedHeartbeatCount = 0;
+
+    // capabilities
+    std::optional<ServiceCapabilities> m_serviceCapabilities;
+    ServiceCapabilitiesProbeResult m_serviceCapabilitiesProbeResult;
+    std::shared_ptr<CapabilitiesLoad> m_capabilitiesLoad;
+    quint64 m_serviceCapabilitiesGeneration = 0;
 
     // discovery
     QList<ServiceInfo> m_discoveredDevices;
