@@ -81,6 +81,9 @@ public:
     // Binds both ports on 127.0.0.`hostOctet`, or on the first free
     // 127.0.0.N when 0. False when nothing could be bound.
     bool start(int hostOctet = 0);
+    // Binds both ports on an address the test made (a veth address in a
+    // namespace of its own).
+    bool startAt(const QHostAddress& address);
     void stop();
     // Stops only one side (e.g. to test a refused WebSocket port).
     void stopHttp();
