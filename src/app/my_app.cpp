@@ -37,6 +37,7 @@
 #include "platform/connectivity_plugin.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "providers/mdns_device_provider.h"
+#include "providers/device_provider.h"
 #include "data/services/session/network_diagnostic_service.h"
 #include "platform/preferences_plugin.h"
 #include "platform/sqlite_plugin.h"
@@ -184,6 +185,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
 
     m_deviceSession = std::make_unique<MdnsDeviceProvider>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
                                                            registry.find<ConnectivityPlugin>());
+    m_olderDeviceProvider = std::make_unique<DeviceProvider>(*m_deviceRepository, *m_webSocket, *m_preferences);
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
     m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore);
@@ -200,6 +202,7 @@ MyApp::~MyApp() {
     g_currentRoot = nullptr;
     // Work that could still call across members stops before any of them goes.
     m_mediaSync->stopAllSync();
+    m_olderDeviceProvider->dispose();
     m_deviceSession->dispose();
     m_deviceRepository->setCoverSyncStopper({});
     if (m_deviceRepository->isInitialized()) m_deviceRepository->dispose();

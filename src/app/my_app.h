@@ -12,6 +12,7 @@ class Clock;
 class CoverSyncService;
 class DatabaseHelper;
 class DeviceArtworkService;
+class DeviceProvider;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
 class DeviceRepository;
@@ -108,6 +109,7 @@ public:
     DualMdnsScanner& scanner() const { return *m_scanner; }
     MdnsDeviceProvider& deviceSession() const { return *m_deviceSession; }
     NetworkDiagnosticService& networkDiagnostic() const { return *m_networkDiagnostic; }
+    DeviceProvider& olderDeviceProvider() const { return *m_olderDeviceProvider; }
     GenreClassificationService& genres() const { return *m_genres; }
     DeviceRepository& deviceRepository() const { return *m_deviceRepository; }
     MusicRepository& musicRepository() const { return *m_musicRepository; }
@@ -185,6 +187,7 @@ private:
     std::unique_ptr<AppUpdateService> m_appUpdate;
     // 10. providers
     std::unique_ptr<MdnsDeviceProvider> m_deviceSession;
+    std::unique_ptr<DeviceProvider> m_olderDeviceProvider;
     std::unique_ptr<LocaleProvider> m_localeProvider;
     std::unique_ptr<QmlCatalogue> m_catalogue;
     std::unique_ptr<ThemeProvider> m_themeProvider;

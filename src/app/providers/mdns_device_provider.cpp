@@ -1495,10 +1495,38 @@ void MdnsDeviceProvider::handleWebSocketMessage(const QString& message) {
     const QString type = object.value(u"type").toString();
     const std::optional<QString> status =
         object.value(u"status").isString() ? std::optional<QString>(object.value(u"status").toString()) : std::nullopt;
-    if (type == u"returnConnectInfo") handleReturnConnectInfo(object);
-    else if (type == u"reconnect_failed") handleReconnectFailure();
-    else if (type == u"songAdd" || type == u"collectSong" || type == u"collectArtist" || type == u"addalbum")
+    const auto has = [&](const char* key) { return object.contains(QLatin1String(key)); };
+    const bool scanShape = (has("scanProgress") || has("scan_progress") || has("progress")) && (has("scanPath") || has("path"));
+    if (type.isEmpty() && scanShape) {
+        emit scanProgressMessage(object);
+        return;
+    }
+    if (type == u"returnConnectInfo") {
+        handleReturnConnectInfo(object);
+    } else if (type == u"reconnect_failed") {
+        handleReconnectFailure();
+    } else if (type == u"typeSeekFastRewind") {
+        if (object.value(u"progress").isDouble()) emit seekProgress(object.value(u"progress").toInt());
+        else sessionLog(kSessionTag + QStringLiteral("快进快退进度缺失"));
+    } else if (type == u"play_progress") {
+        emit realtimeProgress(object);
+    } else if (type == u"search_play_state") {
+        // This reply names its request by "requestId" only.
+        const QString id = object.value(u"requestId").toVariant().toString().trimmed();
+        if (!id.isEmpty()) emit searchPlayStateReceived(id, object);
+    } else if (type == u"songAdd" || type == u"collectSong" || type == u"collectArtist" || type == u"addalbum") {
         handleReplyStatus(type, object, status);
+    } else if (type == u"pong") {
+    } else if (type == u"scan_progress" || type == u"scan_sync_v2_event") {
+        emit scanProgressMessage(object);
+    } else if (type == u"returnOpticalDriveStatus" || type == u"returnSwitchToOpticalDrive") {
+        emit opticalDriveMessage(type, object);
+    } else {
+        if (scanShape) emit scanProgressMessage(object);
+        if (trimmed.contains(QStringLiteral("streamingMedia success")) || trimmed.contains(QStringLiteral("streamingMedia fail")))
+            emit streamingAppLaunchReply(trimmed);
+        if (has("vsn_music_app") || has("stream_app") || has("netfile_app")) emit streamingAppsLibraryReceived(object);
+    }
 }
 
 void MdnsDeviceProvider::handleTextMessage(const QString& message) {
@@ -1508,7 +1536,11 @@ void MdnsDeviceProvider::handleTextMessage(const QString& message) {
         if (message == kind + QStringLiteral(" success")) return handleReplyStatus(kind, {}, QStringLiteral("success"));
         if (message == kind + QStringLiteral(" fail")) return handleReplyStatus(kind, {}, QStringLiteral("fail"));
     }
-    if (message.startsWith(QStringLiteral("streamingMedia ")) || message == u"pong") return;
+    if (message.startsWith(QStringLiteral("streamingMedia "))) {
+        emit streamingAppLaunchReply(message);
+        return;
+    }
+    if (message == u"pong") return;
     sessionLog(kSessionTag + QStringLiteral("未知文本消息: ") + message.left(96));
 }
 

@@ -189,6 +189,14 @@ signals:
     // A reply message completed a pending request ("songAdd", "collectSong", ...).
     void requestCompleted(const QString& kind, const QString& requestId, bool success, const QJsonObject& payload);
     void favoriteListChanged();
+    // Frames the command families take from the dispatcher.
+    void seekProgress(int progress);
+    void realtimeProgress(const QJsonObject& message);
+    void scanProgressMessage(const QJsonObject& message);
+    void searchPlayStateReceived(const QString& requestId, const QJsonObject& message);
+    void opticalDriveMessage(const QString& type, const QJsonObject& message);
+    void streamingAppLaunchReply(const QString& frame);
+    void streamingAppsLibraryReceived(const QJsonObject& message);
     // A running connection operation was abandoned ("http_connection_timeout", "preempted_by_...").
     void connectionOperationCancelled(const QString& reason);
 
