@@ -55,6 +55,13 @@ bool sameDeviceRecord(const ServiceInfo& a, const ServiceInfo& b) {
 }
 
 ApiService::Device apiDeviceFor(const ServiceInfo& info) { return ApiService::deviceFrom(info); }
+
+// Stops a timer and deletes it later: it may be the sender whose timeout is running now.
+void dropSessionTimer(std::unique_ptr<ClockTimer>& timer) {
+    if (!timer) return;
+    timer->stop();
+    timer.release()->deleteLater();
+}
 }  // namespace
 
 QString originName(HttpMainConnectionOrigin origin) {
@@ -188,10 +195,10 @@ QCoro::Task<bool> MdnsDeviceProvider::initialize() {
 void MdnsDeviceProvider::dispose() {
     if (m_isDisposed) return;
     m_isDisposed = true;
-    m_automaticResumeTimer.reset();
+    dropSessionTimer(m_automaticResumeTimer);
     m_manualLeases.clear();
     if (m_activeOperation) {
-        m_activeOperation->guard.reset();
+        dropSessionTimer(m_activeOperation->guard);
         if (!m_activeOperation->token.isCancelled()) m_activeOperation->token.cancel(QStringLiteral("provider_disposed"));
         QObject::disconnect(m_activeOperation->handleConnection);
         m_activeOperation.reset();
@@ -200,7 +207,7 @@ void MdnsDeviceProvider::dispose() {
     stopHttpHeartbeat();
     cancelRealtimeSessionRecovery(QStringLiteral("dispose"), true);
     cancelRestartAutoReconnect({});
-    m_localNetworkLossTimer.reset();
+    dropSessionTimer(m_localNetworkLossTimer);
     QObject::disconnect(&m_scanner, nullptr, this, nullptr);
     QObject::disconnect(&m_api, nullptr, this, nullptr);
     QObject::disconnect(&m_webSocket, nullptr, this, nullptr);
@@ -300,7 +307,7 @@ bool MdnsDeviceProvider::cancelActiveHttpMainConnection(bool onlyAutomatic, cons
     if (onlyAutomatic && !isAutomaticOrigin(op->origin)) return false;
     if (op->committed) return false;
     ++m_connectionGeneration;
-    op->guard.reset();
+    dropSessionTimer(op->guard);
     if (!op->token.isCancelled()) op->token.cancel(reason);
     QObject::disconnect(op->handleConnection);
     m_activeOperation.reset();
@@ -447,7 +454,7 @@ QCoro::Task<bool> MdnsDeviceProvider::runHttpMainConnect(ServiceInfo target, Htt
 
     const auto finish = [this, op, g, self](bool result) {
         if (!self) return result;
-        op->guard.reset();
+        dropSessionTimer(op->guard);
         QObject::disconnect(op->handleConnection);
         if (m_activeOperation == op) m_activeOperation.reset();
         if (g == m_connectionGeneration) {
@@ -521,7 +528,7 @@ QCoro::Task<bool> MdnsDeviceProvider::runHttpMainConnect(ServiceInfo target, Htt
 
     // Commit: from here the operation cannot be cancelled.
     op->committed = true;
-    op->guard.reset();
+    dropSessionTimer(op->guard);
     resetServiceCapabilities();
     disconnectRealtimeSessionForHttpMainConnect(target, origin == HttpMainConnectionOrigin::manualIp
                                                             ? QStringLiteral("manual_ip_connect")
@@ -573,7 +580,7 @@ int MdnsDeviceProvider::acquireManualDeviceSelectionLease() {
     const int lease = ++m_lastManualLease;
     const bool first = m_manualLeases.isEmpty();
     m_manualLeases.insert(lease);
-    m_automaticResumeTimer.reset();
+    dropSessionTimer(m_automaticResumeTimer);
     if (!first) return lease;
     cancelRestartAutoReconnect(QStringLiteral("manual_device_selection_entered"));
     cancelActiveAutomaticHttpConnection(QStringLiteral("manual_device_selection_entered"));
@@ -590,6 +597,7 @@ void MdnsDeviceProvider::releaseManualDeviceSelectionLease(int lease) {
 }
 
 void MdnsDeviceProvider::scheduleAutomaticHttpResume(qint64 delayMs) {
+    dropSessionTimer(m_automaticResumeTimer);
     m_automaticResumeTimer = m_clock.createTimer();
     m_automaticResumeTimer->setSingleShot(true);
     connect(m_automaticResumeTimer.get(), &ClockTimer::timeout, this, [this] {
@@ -750,7 +758,7 @@ void MdnsDeviceProvider::startHttpHeartbeat() {
 }
 
 void MdnsDeviceProvider::stopHttpHeartbeat() {
-    m_heartbeatTimer.reset();
+    dropSessionTimer(m_heartbeatTimer);
     ++m_heartbeatGeneration;
     m_heartbeatInFlight.reset();
     m_heartbeatInFlightContext.clear();
@@ -761,6 +769,7 @@ void MdnsDeviceProvider::stopHttpHeartbeat() {
 
 void MdnsDeviceProvider::scheduleHttpHeartbeat(qint64 delayMs) {
     if (m_isDisposed || !m_currentDevice) return;
+    dropSessionTimer(m_heartbeatTimer);
     m_heartbeatTimer = m_clock.createTimer();
     m_heartbeatTimer->setSingleShot(true);
     connect(m_heartbeatTimer.get(), &ClockTimer::timeout, this, [this] {
@@ -810,7 +819,7 @@ QCoro::Task<bool> MdnsDeviceProvider::performHttpHeartbeat(std::optional<quint64
         co_return true;
     }
     m_skippedHeartbeatCount = 0;
-    m_heartbeatTimer.reset();
+    dropSessionTimer(m_heartbeatTimer);
     const quint64 heartbeatGeneration = m_heartbeatGeneration;
     const quint64 networkGeneration = m_networkGeneration;
     const ServiceInfo target = *m_currentDevice;
@@ -1009,7 +1018,7 @@ QCoro::Task<bool> MdnsDeviceProvider::checkHttpMainConnectionNow(QString reason,
                                                                  std::optional<quint64> identityVerifiedNetworkGeneration) {
     if (!m_currentDevice || m_isDisposed) co_return false;
     sessionLog(kMainTag + QStringLiteral("立即检查设备状态: ") + reason);
-    m_heartbeatTimer.reset();
+    dropSessionTimer(m_heartbeatTimer);
     QPointer<MdnsDeviceProvider> self(this);
     const bool ok = co_await sendHttpHeartbeat(identityVerifiedNetworkGeneration);
     if (!self) co_return false;
@@ -1198,7 +1207,8 @@ void MdnsDeviceProvider::handleConnectivityChange(bool hasLan) {
     if (m_currentDevice && m_allowRoutedPrivateNetwork) m_identityReverificationPending = true;
     if (!hasLan) {
         sessionLog(kSessionTag + QStringLiteral("未检测到局域网接口，延迟确认网络状态..."));
-        m_localNetworkLossTimer = m_clock.createTimer();
+        dropSessionTimer(m_localNetworkLossTimer);
+    m_localNetworkLossTimer = m_clock.createTimer();
         m_localNetworkLossTimer->setSingleShot(true);
         connect(m_localNetworkLossTimer.get(), &ClockTimer::timeout, this, [this, g] {
             m_localNetworkLossTimer.release()->deleteLater();
@@ -1207,7 +1217,7 @@ void MdnsDeviceProvider::handleConnectivityChange(bool hasLan) {
         m_localNetworkLossTimer->start(1'000);
         return;
     }
-    m_localNetworkLossTimer.reset();
+    dropSessionTimer(m_localNetworkLossTimer);
     if (m_currentDevice)
         Async::startDetached(validateCurrentDeviceAfterWifiChange(g, *m_currentDevice), "network change validation");
     sessionLog(kSessionTag + QStringLiteral("检测到局域网接口，后台验证连接并准备刷新mDNS扫描..."));
@@ -1243,7 +1253,7 @@ void MdnsDeviceProvider::confirmLocalNetworkUnavailable(quint64 g) {
 
 void MdnsDeviceProvider::invalidateTransportsForConfirmedNetworkChange() {
     if (m_activeOperation) {
-        m_activeOperation->guard.reset();
+        dropSessionTimer(m_activeOperation->guard);
         if (!m_activeOperation->token.isCancelled()) m_activeOperation->token.cancel(QStringLiteral("network_changed"));
         QObject::disconnect(m_activeOperation->handleConnection);
         m_activeOperation.reset();
@@ -1407,6 +1417,7 @@ void MdnsDeviceProvider::scheduleRealtimeSessionRecovery(const QString& reason) 
     sessionLog(kSessionTag + QStringLiteral("实时会话将在") + QString::number(delay / 1000) +
                QStringLiteral("秒后重新建连(reason=") + reason + QStringLiteral(", nextAttempt=") +
                QString::number(m_realtimeBackoff.attempt()) + u')');
+    dropSessionTimer(m_realtimeRecoveryTimer);
     m_realtimeRecoveryTimer = m_clock.createTimer();
     m_realtimeRecoveryTimer->setSingleShot(true);
     connect(m_realtimeRecoveryTimer.get(), &ClockTimer::timeout, this, [this, generation, reason] {
@@ -1455,7 +1466,7 @@ void MdnsDeviceProvider::cancelRealtimeSessionRecovery(const QString& reason, bo
     ++m_realtimeRecoveryGeneration;
     if (m_realtimeRecoveryTimer) {
         sessionLog(kSessionTag + QStringLiteral("取消实时会话重新建连: ") + reason);
-        m_realtimeRecoveryTimer.reset();
+        dropSessionTimer(m_realtimeRecoveryTimer);
     }
     if (resetBackoff) m_realtimeBackoff.reset();
 }
@@ -1620,7 +1631,7 @@ QCoro::Task<> MdnsDeviceProvider::adoptReportedAddress(QString address, QString 
 QCoro::Task<> MdnsDeviceProvider::disconnectDevice() {
     cancelRestartAutoReconnect(QStringLiteral("manual_disconnect"));
     if (m_activeOperation) {
-        m_activeOperation->guard.reset();
+        dropSessionTimer(m_activeOperation->guard);
         if (!m_activeOperation->token.isCancelled()) m_activeOperation->token.cancel(QStringLiteral("manual_disconnect"));
         QObject::disconnect(m_activeOperation->handleConnection);
         m_activeOperation.reset();
@@ -1750,6 +1761,7 @@ void MdnsDeviceProvider::scheduleRestartAutoReconnect(const ServiceInfo& device)
     sessionLog(QStringLiteral("[重启自动重连] ") + QString::number(kRestartReconnectDelayMs / 1000) +
                QStringLiteral("s后开始尝试重连: ") + target.name + QStringLiteral(" (") + target.address + u':' +
                QString::number(target.port) + u')');
+    dropSessionTimer(m_restartReconnectTimer);
     m_restartReconnectTimer = m_clock.createTimer();
     m_restartReconnectTimer->setSingleShot(true);
     connect(m_restartReconnectTimer.get(), &ClockTimer::timeout, this, [this, target, generation] {
@@ -1802,7 +1814,7 @@ QCoro::Task<> MdnsDeviceProvider::runRestartAutoReconnect(ServiceInfo target, qu
 
 void MdnsDeviceProvider::cancelRestartAutoReconnect(const QString& reason) {
     ++m_restartReconnectGeneration;
-    m_restartReconnectTimer.reset();
+    dropSessionTimer(m_restartReconnectTimer);
     m_restartReconnectRunning = false;
     if (!reason.isEmpty()) sessionLog(QStringLiteral("[重启自动重连] 已取消: ") + reason);
 }
