@@ -24,7 +24,7 @@ void installPlayerRoutes(FakePlayer& player, const QString& sn, const QString& n
                     FakeReply::json(R"({"code":1,"sn":")" + serial + R"(","deviceName":")" + name.toUtf8() + R"("})"));
     player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
     player.setRoute("GET", "/service/capabilities",
-                    FakeReply::json(R"({"code":200,"data":{"sn":")" + serial + R"(","phoneIp":"127.0.0.1"}})"));
+                    FakeReply::json(R"({"code":200,"sn":")" + serial + R"(","phoneIp":"127.0.0.1"})"));
     player.setRoute("GET", "/service/disConnect", FakeReply::json(R"({"code":1})"));
 }
 
@@ -252,7 +252,7 @@ private slots:
         QSignalSpy connected(f.session.get(), &MdnsDeviceProvider::httpMainConnected);
         installPlayerRoutes(player, "SN-A");
         // The device forgot us meanwhile: the registration check sends the connection request again.
-        player.setRoute("GET", "/service/capabilities", FakeReply::json(R"({"code":200,"data":{"sn":"SN-A","phoneIp":"127.0.0.9"}})"));
+        player.setRoute("GET", "/service/capabilities", FakeReply::json(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.9"})"));
         player.clearLog();
         f.run(12'000);
         QTRY_VERIFY(f.session->isHttpMainOnline());
@@ -623,6 +623,35 @@ private slots:
         QTRY_VERIFY(old->has_value());
         QCOMPARE(old->value().status, ServiceCapabilitiesProbeStatus::unsupported);
         QVERIFY(!f.session->serviceCapabilities().has_value());
+    }
+
+    void theRegistrationCheckRegistersAgainOnlyWhenForgotten_data() {
+        QTest::addColumn<QByteArray>("capabilities");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<int>("connectionRequests");
+        QTest::newRow("registered here") << QByteArray(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.1"})") << false << 0;
+        QTest::newRow("another phone registered") << QByteArray(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.9"})") << false << 1;
+        QTest::newRow("several phones, this one connected")
+            << QByteArray(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.9","currentPhoneConnected":true,"features":{"multiPhoneHttpControlV1":true}})")
+            << false << 0;
+        QTest::newRow("forced") << QByteArray(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.1"})") << true << 1;
+    }
+    void theRegistrationCheckRegistersAgainOnlyWhenForgotten() {
+        QFETCH(QByteArray, capabilities);
+        QFETCH(bool, force);
+        QFETCH(int, connectionRequests);
+        FakePlayer player;
+        QVERIFY(player.start());
+        installPlayerRoutes(player, "SN-A");
+        player.setRoute("GET", "/service/capabilities", FakeReply::json(capabilities));
+        SessionFixture f;
+        QVERIFY(f.connectByIp(player));
+        QTest::qWait(50);
+        player.clearLog();
+        auto result = startTask(f.session->ensureHttpMainConnectionRegistration("test", force));
+        QTRY_VERIFY(result->has_value());
+        QVERIFY(result->value());
+        QCOMPARE(player.requestCount("/service/connection"), connectionRequests);
     }
 
     void concurrentInitializeCallsJoinOneRun() {

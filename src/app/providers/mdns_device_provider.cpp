@@ -1028,38 +1028,42 @@ QCoro::Task<bool> MdnsDeviceProvider::checkHttpMainConnectionNow(QString reason,
 
 QCoro::Task<bool> MdnsDeviceProvider::ensureHttpMainConnectionRegistration(QString reason, bool force) {
     if (m_registrationRun) co_return co_await SharedRun::join(m_registrationRun, m_clock);
-    if (!isCurrentDeviceHealthy()) co_return false;
     auto run = std::make_shared<SharedRun>();
     m_registrationRun = run;
     QPointer<MdnsDeviceProvider> self(this);
+    const auto finishRun = [&](bool ok) {
+        if (self && m_registrationRun == run) m_registrationRun.reset();
+        run->finish(ok);
+        return ok;
+    };
+    if (m_isDisposed || !isCurrentDeviceHealthy()) co_return finishRun(false);
     const ServiceInfo device = *m_currentDevice;
-    const quint64 generation = m_connectionGeneration;
+    const auto sameDevice = [&] {
+        return self && !m_isDisposed && m_currentDevice && DeviceIdentityPolicy::isSameIdentity(*m_currentDevice, device);
+    };
+    co_await resolveServiceCapabilities(true);
+    if (!sameDevice()) co_return finishRun(false);
     const auto local = m_network.localAddress(device.address);
-    // The device names the phone it has registered in its capabilities; a
-    // fresh connection request is only needed when that is not us.
-    bool registered = false;
-    if (!force && local) {
-        // The device names the phone it has registered in its connection status.
-        const auto caps = co_await m_api.get(QStringLiteral("/service/capabilities"));
-        if (self && caps.ok() && caps->isObject()) {
-            QJsonObject o = caps->toObject();
-            if (o.value(u"data").isObject()) o = o.value(u"data").toObject();
-            const QString phone = o.value(u"phoneIp").toString(o.value(u"phone_ip").toString()).trimmed();
-            registered = phone == *local;
-        }
-        if (self) co_await resolveServiceCapabilities(true);
+    if (!local || local->isEmpty()) {
+        sessionLog(kMainTag + QStringLiteral("无法恢复逻辑连接(") + reason + QStringLiteral("): 本机IP为空"));
+        co_return finishRun(false);
     }
-    bool ok = registered;
-    if (self && !registered && generation == m_connectionGeneration && m_currentDevice) {
-        sessionLog(kMainTag + QStringLiteral("重新登记HTTP主连接: ") + reason);
-        const auto reply = co_await m_api.connectToMdnsDevice(apiDeviceFor(device));
-        ok = self && reply.ok() && isAcceptedConnectionCode(reply->code) &&
-             generation == m_connectionGeneration && m_currentDevice &&
-             !DeviceIdentityPolicy::serialsConflict(cleanSerial(reply->sn), cleanSerial(m_currentDevice->sn));
+    const QString registered =
+        m_serviceCapabilities ? m_serviceCapabilities->phoneIp.value_or(QString()).trimmed() : QString();
+    const bool multiPhone = m_serviceCapabilities && m_serviceCapabilities->supportsMultiPhoneHttpControlV1();
+    const bool connected = m_serviceCapabilities && m_serviceCapabilities->currentPhoneConnected.value_or(false);
+    if (!force && ((multiPhone && connected) || registered == *local)) co_return finishRun(true);
+    sessionLog(kMainTag + QStringLiteral("恢复逻辑连接(") + reason + QStringLiteral("): registered=") +
+               (registered.isEmpty() ? QStringLiteral("none") : registered) + QStringLiteral(", currentPhoneConnected=") +
+               boolText(connected) + QStringLiteral(", local=") + *local);
+    const auto reply = co_await m_api.connectToMdnsDevice(apiDeviceFor(device));
+    if (reply.ok() && isAcceptedConnectionCode(reply->code) && sameDevice()) {
+        co_await resolveServiceCapabilities(true);
+        if (self) sessionLog(kMainTag + QStringLiteral("逻辑连接已恢复(") + reason + QStringLiteral("): ") + *local);
+        co_return finishRun(true);
     }
-    if (self && m_registrationRun == run) m_registrationRun.reset();
-    run->finish(ok);
-    co_return ok;
+    if (self) sessionLog(kMainTag + QStringLiteral("逻辑连接恢复失败(") + reason + u')');
+    co_return finishRun(false);
 }
 
 void MdnsDeviceProvider::setAppForeground(bool foreground) {
