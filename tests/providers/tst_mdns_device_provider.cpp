@@ -654,6 +654,67 @@ private slots:
         QCOMPARE(player.requestCount("/service/connection"), connectionRequests);
     }
 
+    void aManualConnectPreemptsOnlyAnAutomaticOne() {
+        FakePlayer slow, target;
+        QVERIFY(slow.start());
+        QVERIFY(target.start());
+        slow.setRoute("GET", "/service/connection", FakeReply::hang());
+        installPlayerRoutes(target, "SN-B");
+        SessionFixture f;
+        QSignalSpy cancelled(f.session.get(), &MdnsDeviceProvider::connectionOperationCancelled);
+        MdnsDeviceProvider::ConnectOptions automatic;
+        automatic.origin = HttpMainConnectionOrigin::startupAuto;
+        auto first = startTask(f.session->connectToDevice(deviceAt(slow.host(), "SN-A"), automatic));
+        QVERIFY(slow.waitForRequest("/service/connection"));
+        QVERIFY(f.session->isAutomaticHttpConnectionActive());
+        QVERIFY(f.connectByIp(target));
+        QTRY_VERIFY(first->has_value());
+        QVERIFY(!first->value());
+        QCOMPARE(cancelled.size(), 1);
+        QCOMPARE(cancelled[0][0].toString(), QString("preempted_by_manualIp"));
+        QCOMPARE(f.session->currentDeviceAddress(), target.host());
+
+        // A manual connection in progress is never pre-empted.
+        auto manual = startTask(f.session->connectToDeviceByIp(slow.host()));
+        QVERIFY(slow.waitForRequest("/service/connection"));
+        auto second = startTask(f.session->connectToDeviceByIp(target.host()));
+        QTRY_VERIFY(second->has_value());
+        QVERIFY(!second->value());
+        QVERIFY(!manual->has_value());
+    }
+
+    void manualSelectionHoldsOffAutomaticConnectsAndResumesAfterwards() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        installPlayerRoutes(player, "SN-A");
+        SessionFixture f;
+        f.prefs.saveLastConnectedDevice("Hall", player.host(), 5000, std::nullopt, QString("SN-A"));
+        const int outer = f.session->acquireManualDeviceSelectionLease();
+        const int inner = f.session->acquireManualDeviceSelectionLease();
+        MdnsDeviceProvider::ConnectOptions automatic;
+        automatic.origin = HttpMainConnectionOrigin::resumeAuto;
+        auto refused = startTask(f.session->connectToDevice(deviceAt(player.host(), "SN-A"), automatic));
+        QTRY_VERIFY(refused->has_value());
+        QVERIFY(!refused->value());
+        f.session->releaseManualDeviceSelectionLease(inner);
+        f.clock.advance(1'000);
+        QVERIFY(!f.session->isConnecting());  // a lease is still held
+        f.session->releaseManualDeviceSelectionLease(outer);
+        f.clock.advance(799);
+        QTest::qWait(20);
+        QCOMPARE(player.requestCount("/service/connection"), 0);
+        f.clock.advance(1);
+        QTRY_COMPARE(f.session->currentDeviceAddress(), player.host());  // silent resume of the last device
+        QTRY_VERIFY(f.session->isHttpMainOnline());
+
+        // Released again while the device is healthy: nothing happens.
+        player.clearLog();
+        f.session->releaseManualDeviceSelectionLease(f.session->acquireManualDeviceSelectionLease());
+        f.clock.advance(800);
+        QTest::qWait(20);
+        QCOMPARE(player.requestCount("/service/connection"), 0);
+    }
+
     void concurrentInitializeCallsJoinOneRun() {
         SessionFixture f;
         auto first = startTask(f.session->initialize());
