@@ -715,6 +715,28 @@ private slots:
         QCOMPARE(player.requestCount("/service/connection"), 0);
     }
 
+    void aClaimedScanIsStoppedOnlyByItsNewestLease() {
+        SessionFixture f;
+        auto first = startTask(f.session->startOrClaimScanning("devices_page"));
+        QTRY_VERIFY(first->has_value());
+        QVERIFY(first->value().has_value());
+        auto second = startTask(f.session->startOrClaimScanning("setup_page"));
+        QTRY_VERIFY(second->has_value());
+        QCOMPARE(second->value(), std::optional<qint64>(*first->value() + 1));
+        auto stale = startTask([](MdnsDeviceProvider* p, qint64 lease) -> QCoro::Task<bool> {
+            co_await p->stopScanning("devices_page_closed", lease);
+            co_return true;
+        }(f.session.get(), *first->value()));
+        QTRY_VERIFY(stale->has_value());
+        QVERIFY(f.session->isScanning());
+        auto current = startTask([](MdnsDeviceProvider* p, qint64 lease) -> QCoro::Task<bool> {
+            co_await p->stopScanning("setup_page_closed", lease);
+            co_return true;
+        }(f.session.get(), *second->value()));
+        QTRY_VERIFY(current->has_value());
+        QTRY_VERIFY(!f.session->isScanning());
+    }
+
     void concurrentInitializeCallsJoinOneRun() {
         SessionFixture f;
         auto first = startTask(f.session->initialize());

@@ -204,6 +204,9 @@ void MdnsDeviceProvider::dispose() {
         m_activeOperation.reset();
     }
     ++m_connectionGeneration;
+    m_scanLifecycle.invalidate();
+    m_scanRequested = false;
+    m_registry->invalidateSession();
     stopHttpHeartbeat();
     cancelRealtimeSessionRecovery(QStringLiteral("dispose"), true);
     cancelRestartAutoReconnect({});
@@ -1100,39 +1103,85 @@ bool MdnsDeviceProvider::isForcedOffline(const ServiceInfo& device) {
     return false;
 }
 
-bool MdnsDeviceProvider::isScanning() const { return m_scanRequested && m_scanner.isScanning(); }
+bool MdnsDeviceProvider::isScanning() const { return m_scanLifecycle.isActive() && m_scanner.isScanning(); }
 
-QCoro::Task<> MdnsDeviceProvider::startScanning(QString reason) {
-    QPointer<MdnsDeviceProvider> self(this);
-    if (!co_await initialize() || !self) co_return;
+void MdnsDeviceProvider::reconcileScanLifecycleWithScanner(const QString& reason) {
+    if (!m_isInitialized || !m_scanLifecycle.isActive() || m_scanner.isScanning()) return;
+    m_scanLifecycle.invalidate();
+    m_scanRequested = false;
+    m_registry->invalidateSession();
+    sessionLog(kSessionTag + QStringLiteral("底层扫描已结束，修正Provider扫描状态: reason=") + reason);
+}
+
+QCoro::Task<std::optional<qint64>> MdnsDeviceProvider::beginAndCompleteScan(QString reason) {
     if (!m_isAppForeground) {
         sessionLog(kSessionTag + QStringLiteral("应用在后台，不启动扫描: ") + reason);
-        co_return;
+        co_return std::nullopt;
     }
-    if (m_scanner.isScanning()) {
-        m_scanRequested = true;
-        co_return;
-    }
+    const auto start = m_scanLifecycle.beginStart(qint64(m_networkGeneration));
+    if (!start) co_return std::nullopt;
+    QPointer<MdnsDeviceProvider> self(this);
     m_scanRequested = true;
     m_registry->beginSession(m_discoveredDevices);
     m_scanStartedInNetworkGeneration = m_networkGeneration;
     const QString error = co_await m_scanner.startScanning();
-    if (!self) co_return;
-    if (!error.isEmpty()) {
+    if (!self) co_return std::nullopt;
+    if (start->operation != m_scanLifecycle.operation()) co_return std::nullopt;  // a later start or stop took over
+    if (!error.isEmpty() || !m_scanner.isScanning()) {
+        m_scanLifecycle.markStartFailed(start->operation);
         m_scanRequested = false;
-        m_errorMessage = QStringLiteral("启动双协议扫描失败: ") + error;
+        m_registry->invalidateSession();
+        m_errorMessage = QStringLiteral("启动双协议扫描失败: ") + (error.isEmpty() ? QStringLiteral("scanner stopped") : error);
         notify();
-        co_return;
+        co_return std::nullopt;
     }
-    sessionLog(kSessionTag + QStringLiteral("双协议mDNS扫描已启动: reason=") + reason);
+    sessionLog(kSessionTag + QStringLiteral("双协议mDNS扫描已启动: operation=") + QString::number(start->operation) +
+               QStringLiteral(", reason=") + reason);
+    co_return start->leaseId;
 }
 
-QCoro::Task<> MdnsDeviceProvider::stopScanning(QString reason) {
+QCoro::Task<> MdnsDeviceProvider::startScanning(QString reason) {
+    QPointer<MdnsDeviceProvider> self(this);
+    if (!co_await initialize() || !self) co_return;
+    reconcileScanLifecycleWithScanner(reason);
+    if (m_isDisposed || isScanning()) co_return;
+    co_await beginAndCompleteScan(reason);
+}
+
+QCoro::Task<std::optional<qint64>> MdnsDeviceProvider::startOrClaimScanning(QString reason) {
+    QPointer<MdnsDeviceProvider> self(this);
+    if (!co_await initialize() || !self) co_return std::nullopt;
+    reconcileScanLifecycleWithScanner(reason);
+    if (m_isDisposed) co_return std::nullopt;
+    if (isScanning()) {
+        const auto lease = m_scanLifecycle.claimActiveLease();
+        if (lease)
+            sessionLog(kSessionTag + QStringLiteral("复用当前mDNS扫描并接管租约: lease=") + QString::number(*lease) +
+                       QStringLiteral(", reason=") + reason);
+        co_return lease;
+    }
+    co_return co_await beginAndCompleteScan(reason);
+}
+
+QCoro::Task<> MdnsDeviceProvider::stopScanning(QString reason, std::optional<qint64> expectedLeaseId) {
+    const auto activeLease = m_scanLifecycle.activeLeaseId();
+    const auto stop = m_scanLifecycle.beginStop(expectedLeaseId);
+    if (!stop) {
+        if (expectedLeaseId && expectedLeaseId != activeLease)
+            sessionLog(kSessionTag + QStringLiteral("忽略过期扫描停止请求: expectedLease=") + QString::number(*expectedLeaseId) +
+                       QStringLiteral(", activeLease=") +
+                       (activeLease ? QString::number(*activeLease) : QStringLiteral("null")) +
+                       QStringLiteral(", reason=") + reason);
+        co_return;
+    }
     m_scanRequested = false;
     m_registry->invalidateSession();
-    if (!m_isInitialized || !m_scanner.isScanning()) co_return;
-    sessionLog(kSessionTag + QStringLiteral("停止mDNS扫描: reason=") + reason);
+    if (!m_isInitialized) co_return;
+    QPointer<MdnsDeviceProvider> self(this);
     co_await m_scanner.stopScanning();
+    if (!self) co_return;
+    sessionLog(kSessionTag + QStringLiteral("双协议mDNS扫描已停止: operation=") + QString::number(stop->operation) +
+               QStringLiteral(", reason=") + reason);
 }
 
 void MdnsDeviceProvider::onDevicesChanged(const QList<ServiceInfo>& devices) {

@@ -4,6 +4,7 @@
 #include "core/policies/http_heartbeat_failure_policy.h"
 #include "data/models/device/service_capabilities.h"
 #include "data/models/device/service_info.h"
+#include "data/services/discovery/discovery_scan_lifecycle.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "data/services/session/capped_reconnect_backoff.h"
 #include "data/services/session/pending_request_table.h"
@@ -169,7 +170,10 @@ public:
 
     // ---- discovery -------------------------------------------------------------
     QCoro::Task<> startScanning(QString reason);
-    QCoro::Task<> stopScanning(QString reason);
+    // A screen that needs discovery takes over a running scan or starts one;
+    // the lease it gets back lets only its own stop end the scan.
+    QCoro::Task<std::optional<qint64>> startOrClaimScanning(QString reason);
+    QCoro::Task<> stopScanning(QString reason, std::optional<qint64> expectedLeaseId = std::nullopt);
     bool isScanning() const;
 
     // ---- realtime session --------------------------------------------------------
@@ -251,6 +255,8 @@ private:
     QCoro::Task<> validateCurrentDeviceAfterWifiChange(quint64 generation, ServiceInfo device);
     QCoro::Task<> restartDiscoveryAfterNetworkChange(quint64 generation);
     void onDevicesVerified();
+    QCoro::Task<std::optional<qint64>> beginAndCompleteScan(QString reason);
+    void reconcileScanLifecycleWithScanner(const QString& reason);
 
     // realtime session
     void onWebSocketStatus(WebSocketConnectionStatus status);
@@ -340,7 +346,8 @@ private:
     std::unique_ptr<DiscoveryCandidateVerifier> m_verifier;
     quint64 m_scanStartedInNetworkGeneration = 0;
     QHash<QString, qint64> m_forcedOfflineUntilMs;
-    bool m_scanRequested = false;
+    DiscoveryScanLifecycle m_scanLifecycle;
+    bool m_scanRequested = false;  // the lifecycle is active (mirrors it for the frame handlers)
     std::unique_ptr<ClockTimer> m_localNetworkLossTimer;
 
     // realtime session
