@@ -64,6 +64,8 @@ struct SessionFixture {
     QList<qint64> healthStarts;  // fake-clock time of every health probe
     int healthDone = 0;
     QList<qint64> healthEnds;  // fake-clock time each probe answered
+    // A probe still running when the fixture ends must not write into it.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     SessionFixture() {
         interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
@@ -77,9 +79,10 @@ struct SessionFixture {
         scanner = std::make_unique<DualMdnsScanner>(env);
         MdnsDeviceProvider::Network net;
         net.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
-        net.httpHealthy = [this](QString host, int port, int timeoutMs) -> QCoro::Task<bool> {
+        net.httpHealthy = [this, alive = alive](QString host, int port, int timeoutMs) -> QCoro::Task<bool> {
             healthStarts << clock.nowMs();
             const bool ok = co_await NetworkUtils::isDeviceHttpServiceHealthy(host, port, timeoutMs);
+            if (!*alive) co_return ok;
             ++healthDone;
             healthEnds << clock.nowMs();
             co_return ok;
@@ -87,6 +90,7 @@ struct SessionFixture {
         session = std::make_unique<MdnsDeviceProvider>(*api, *ws, *scanner, prefs, clock, &connectivity, net);
     }
     ~SessionFixture() {
+        *alive = false;
         session.reset();
         scanner.reset();
         ws.reset();
@@ -132,6 +136,8 @@ private slots:
         QCOMPARE(connected.size(), 1);
         QCOMPARE(connected[0][0].toString(), QString("connect_to_device_by_ip"));
         QCOMPARE(f.prefs.getLastConnectedDevice()->value("address").toString(), player.host());
+        // Command replies are fenced by this key: endpoint, serial and the generations.
+        QVERIFY(f.session->connectionHealthContext().startsWith("mdns://" + player.host() + ":5000|SN-A|"));
     }
 
     void aReplyFromAnotherDeviceIsRejected_data() {

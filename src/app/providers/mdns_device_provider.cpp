@@ -246,13 +246,19 @@ bool MdnsDeviceProvider::hasConfirmedHttpMainFailure() const {
     return m_currentDevice && !isCurrentDeviceHealthy() && m_httpMainUnavailableReason.has_value();
 }
 
+std::optional<DeviceEndpointIdentity> MdnsDeviceProvider::currentDeviceEndpointIdentity() const {
+    if (!m_currentDevice) return std::nullopt;
+    std::optional<QString> sn = m_currentDevice->sn;
+    if (m_serviceCapabilities && m_serviceCapabilities->sn && !m_serviceCapabilities->sn->trimmed().isEmpty())
+        sn = m_serviceCapabilities->sn;
+    return DeviceEndpointIdentity(QStringLiteral("mdns"), m_currentDevice->address, m_currentDevice->httpPort(), sn);
+}
+
 QString MdnsDeviceProvider::connectionHealthContext() const {
-    QString endpoint = QStringLiteral("null");
-    QString serial = QStringLiteral("null");
-    if (m_currentDevice) {
-        endpoint = QStringLiteral("mdns://") + m_currentDevice->address + u':' + QString::number(m_currentDevice->httpPort());
-        if (const auto sn = cleanSerial(m_currentDevice->sn)) serial = *sn;
-    }
+    const auto identity = currentDeviceEndpointIdentity();
+    const QString endpoint = identity ? identity->endpointKey() : QStringLiteral("null");
+    const QString serial =
+        identity ? identity->normalizedSn().value_or(QStringLiteral("null")) : QStringLiteral("null");
     return QStringList{endpoint, serial, QString::number(m_connectionGeneration), QString::number(m_networkGeneration),
                        QString::number(m_heartbeatGeneration)}
         .join(u'|');

@@ -7,6 +7,7 @@
 #include "data/services/discovery/discovery_scan_lifecycle.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "data/services/session/capped_reconnect_backoff.h"
+#include "data/services/session/device_endpoint_identity.h"
 #include "data/services/session/pending_request_table.h"
 #include <QCoroTask>
 #include <QHash>
@@ -128,6 +129,8 @@ public:
     bool isAppForeground() const { return m_isAppForeground; }
     bool isCurrentDeviceHealthy() const;
     bool hasConfirmedHttpMainFailure() const;
+    // The current endpoint; its serial is the confirmed capabilities' when they carry one.
+    std::optional<DeviceEndpointIdentity> currentDeviceEndpointIdentity() const;
     QString connectionHealthContext() const;
     QString connectionHealthDiagnosticSummary() const;
     quint64 connectionGeneration() const { return m_connectionGeneration; }
