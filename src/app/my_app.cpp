@@ -38,6 +38,11 @@
 #include "platform/package_info_plugin.h"
 #include "platform/path_provider_plugin.h"
 #include "platform/plugin_registry.h"
+#include "platform/connectivity_plugin.h"
+#include "data/services/discovery/dual_mdns_scanner.h"
+#include "providers/mdns_device_provider.h"
+#include "providers/device_provider.h"
+#include "data/services/session/network_diagnostic_service.h"
 #include "platform/preferences_plugin.h"
 #include "platform/service_discovery_plugin.h"
 #include "platform/sqlite_plugin.h"
@@ -135,6 +140,10 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock);
     m_apiClients = std::make_unique<DeviceApiClients>(*m_api, ScanSyncSettings::fromPreferences(*m_preferenceStore));
     m_webSocket = std::make_unique<WebSocketService>(m_clock, m_preferenceStore);
+    DiscoveryEnvironment discovery;
+    discovery.clock = &m_clock;
+    m_scanner = std::make_unique<DualMdnsScanner>(discovery);
+    m_networkDiagnostic = std::make_unique<NetworkDiagnosticService>(m_clock, registry.find<ConnectivityPlugin>());
 
     m_genres = std::make_unique<GenreClassificationService>();
     m_deviceRepository = std::make_unique<DeviceRepository>(
@@ -188,6 +197,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         *m_webNetwork, QUrl(QString::fromLatin1(VersionService::kDefaultManifestUrl)), m_packageInfo);
     m_appUpdate = std::make_unique<AppUpdateService>();
 
+    m_deviceSession = std::make_unique<MdnsDeviceProvider>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
+                                                           registry.find<ConnectivityPlugin>());
+    m_olderDeviceProvider = std::make_unique<DeviceProvider>(*m_deviceRepository, *m_webSocket, *m_preferences);
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
     m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore);
@@ -204,6 +216,8 @@ MyApp::~MyApp() {
     g_currentRoot = nullptr;
     // Work that could still call across members stops before any of them goes.
     m_mediaSync->stopAllSync();
+    m_olderDeviceProvider->dispose();
+    m_deviceSession->dispose();
     m_deviceRepository->setCoverSyncStopper({});
     if (m_deviceRepository->isInitialized()) m_deviceRepository->dispose();
     qCInfo(lcApp).noquote() << "[MyApp] services ended";

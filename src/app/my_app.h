@@ -14,11 +14,15 @@ class CoverPaletteExtractor;
 class CoverSyncService;
 class DatabaseHelper;
 class DeviceArtworkService;
+class DeviceProvider;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
 class DeviceRepository;
 class DeviceVeLinkRepository;
 class DiagnosticLogService;
+class DualMdnsScanner;
+class MdnsDeviceProvider;
+class NetworkDiagnosticService;
 class FavoriteRepository;
 class GenreClassificationService;
 class LyricService;
@@ -58,12 +62,13 @@ class WebSocketService;
 //      flushed and closed last
 //   3. the database, then typed preferences over the preference store
 //   4. the network access managers: one for the device, one for the web
-//   5. the device client (ApiService), then the WebSocket client
+//   5. the device client (ApiService), then the WebSocket client and the
+//      mDNS scanners
 //   6. the genre table and the repositories
 //   7. caches: device artwork, artist photos, encyclopedia texts, cover palettes
 //   8. media sync: covers, artist photos, their manager
 //   9. lyrics, support upload, update check
-//  10. providers that QML binds to
+//  10. providers that QML binds to, the device session first
 //
 // QML reaches C++ one way: each singleton's create() returns the member of
 // current(), the one root alive in the process.
@@ -103,6 +108,10 @@ public:
     ApiService& api() const { return *m_api; }
     DeviceApiClients& apiClients() const { return *m_apiClients; }
     WebSocketService& webSocket() const { return *m_webSocket; }
+    DualMdnsScanner& scanner() const { return *m_scanner; }
+    MdnsDeviceProvider& deviceSession() const { return *m_deviceSession; }
+    NetworkDiagnosticService& networkDiagnostic() const { return *m_networkDiagnostic; }
+    DeviceProvider& olderDeviceProvider() const { return *m_olderDeviceProvider; }
     GenreClassificationService& genres() const { return *m_genres; }
     DeviceRepository& deviceRepository() const { return *m_deviceRepository; }
     MusicRepository& musicRepository() const { return *m_musicRepository; }
@@ -155,6 +164,8 @@ private:
     std::unique_ptr<ApiService> m_api;
     std::unique_ptr<DeviceApiClients> m_apiClients;
     std::unique_ptr<WebSocketService> m_webSocket;
+    std::unique_ptr<DualMdnsScanner> m_scanner;
+    std::unique_ptr<NetworkDiagnosticService> m_networkDiagnostic;
     // 6. repositories
     std::unique_ptr<GenreClassificationService> m_genres;
     std::unique_ptr<DeviceRepository> m_deviceRepository;
@@ -181,6 +192,8 @@ private:
     std::unique_ptr<VersionService> m_versionService;
     std::unique_ptr<AppUpdateService> m_appUpdate;
     // 10. providers
+    std::unique_ptr<MdnsDeviceProvider> m_deviceSession;
+    std::unique_ptr<DeviceProvider> m_olderDeviceProvider;
     std::unique_ptr<LocaleProvider> m_localeProvider;
     std::unique_ptr<QmlCatalogue> m_catalogue;
     std::unique_ptr<ThemeProvider> m_themeProvider;

@@ -71,26 +71,30 @@ bool FakePlayer::start(int hostOctet) {
     const int attempts = hostOctet > 0 ? 1 : 253;
     for (int i = 0; i < attempts; ++i) {
         const int octet = hostOctet > 0 ? hostOctet : 2 + ((first - 2 + i) % 253);
-        const QHostAddress address(QStringLiteral("127.0.0.%1").arg(octet));
-        auto* http = new QTcpServer(this);
-        if (!http->listen(address, m_httpPort)) {
-            delete http;
-            continue;
-        }
-        auto* ws = new QWebSocketServer(QStringLiteral("fake-player"), QWebSocketServer::NonSecureMode, this);
-        if (!ws->listen(address, kWebSocketPort)) {
-            delete ws;
-            delete http;
-            continue;
-        }
-        m_address = address;
-        m_http = http;
-        m_ws = ws;
-        connect(m_http, &QTcpServer::newConnection, this, &FakePlayer::onNewHttpConnection);
-        connect(m_ws, &QWebSocketServer::newConnection, this, &FakePlayer::onNewWebSocket);
-        return true;
+        if (startAt(QHostAddress(QStringLiteral("127.0.0.%1").arg(octet)))) return true;
     }
     return false;
+}
+
+bool FakePlayer::startAt(const QHostAddress& address) {
+    stop();
+    auto* http = new QTcpServer(this);
+    if (!http->listen(address, m_httpPort)) {
+        delete http;
+        return false;
+    }
+    auto* ws = new QWebSocketServer(QStringLiteral("fake-player"), QWebSocketServer::NonSecureMode, this);
+    if (!ws->listen(address, kWebSocketPort)) {
+        delete ws;
+        delete http;
+        return false;
+    }
+    m_address = address;
+    m_http = http;
+    m_ws = ws;
+    connect(m_http, &QTcpServer::newConnection, this, &FakePlayer::onNewHttpConnection);
+    connect(m_ws, &QWebSocketServer::newConnection, this, &FakePlayer::onNewWebSocket);
+    return true;
 }
 
 void FakePlayer::stop() {

@@ -85,6 +85,9 @@ public:
     // configured with another port).
     void setHttpPort(quint16 port) { m_httpPort = port; }
     quint16 httpPort() const { return m_httpPort; }
+    // Binds both ports on an address the test made (a veth address in a
+    // namespace of its own).
+    bool startAt(const QHostAddress& address);
     void stop();
     // Stops only one side (e.g. to test a refused WebSocket port).
     void stopHttp();
