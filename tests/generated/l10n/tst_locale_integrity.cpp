@@ -130,10 +130,16 @@ QString placeholderProblem(const QString& english, const QString& text) {
     return {};
 }
 
+// Words of a text outside the names of services and products, which stay as given.
 int wordCount(const QString& text) {
+    static const QStringList names = {u"NetEase Cloud Music"_qs, u"Baidu Cloud Drive"_qs, u"Audio Vivid"_qs,
+                                      u"Apple Music"_qs, u"QQ Music"_qs, u"RODAZ OvAv"_qs, u"Spotify Connect"_qs,
+                                      u"Dolby Atmos"_qs, u"Vessany Home"_qs};
+    QString rest = text;
+    for (const QString& name : names) rest.remove(name);
     static const QRegularExpression word(QStringLiteral("\\p{L}+"));
     int n = 0;
-    for (auto it = word.globalMatch(text); it.hasNext(); it.next()) ++n;
+    for (auto it = word.globalMatch(rest); it.hasNext(); it.next()) ++n;
     return n;
 }
 
@@ -199,7 +205,11 @@ private slots:
             if (english.count(u'\n') != text.count(u'\n') && !isPluralText(text)) problems << key + u": line breaks differ"_qs;
             const QJsonObject meta = en.value(u"@"_qs + key).toObject();
             const bool sameEverywhere = meta.value(u"x-sameInLocales"_qs).toInt() == 14;
-            if (!chinese && text == english && !sameEverywhere && wordCount(english) >= 3 &&
+            // Match words compared with what the service sends back stay as the service writes them.
+            static const QSet<QString> matchWords = {u"neteaseAccessTokenExpiredKeyword"_qs,
+                                                     u"neteaseTokenExpiredKeyword"_qs,
+                                                     u"neteaseReauthorizeLoginKeyword"_qs};
+            if (!chinese && text == english && !sameEverywhere && wordCount(english) >= 3 && !matchWords.contains(key) &&
                 arb(u"zh"_qs).value(key).toString() != english)
                 problems << key + u": still English"_qs;
         }
