@@ -5,7 +5,8 @@ Usage: gen_ui_text.py ARB_DIR DATA_DIR OPENCC_DIR OUT_FILE
 
 ARB_DIR     the message catalogue's ARB files (the same input as gen_catalogue.py)
 DATA_DIR    presentation/l10n/data: english_rendering.json, reverse_index.json,
-            traditional_chinese.json
+            traditional_chinese.json and, per language done so far,
+            gate_table_<language>.json
 OPENCC_DIR  the Simplified-to-Traditional dictionaries of Debian's opencc data
             (STCharacters, HKVariants, TWVariants; .txt, or .ocd2 read through
             opencc_dict)
@@ -18,7 +19,11 @@ Writes:
 - the patterns of the parameterized messages, checked against the catalogue;
 - the English rendering's exact rows and patterns;
 - the Traditional character tables (Hong Kong, Taiwan) and the phrase tables
-  made from the rendering's Chinese rows by the regional word lists.
+  made from the rendering's Chinese rows by the regional word lists;
+- the tables that carry the English rendering into other languages: per
+  language its texts of the rendering's distinct English texts and its
+  templates of the rendering's patterns. A language without a file keeps the
+  English rendering.
 
 Every count and every sample the data file gives is checked; any difference
 fails the build. Regular expressions are written in the ECMAScript dialect in
@@ -318,6 +323,112 @@ def traditional(opencc_dir, data, exact):
     return out
 
 
+# ---------------------------------------------------------------- translation tables
+
+# The languages the English rendering is carried into; Polish answers "no
+# entry" on a miss, the others give the English back.
+TRANSLATION_LANGUAGES = ('ar', 'de', 'es', 'fr', 'ja', 'ko', 'pt', 'ru', 'pl')
+# Rendered texts the tables leave in English: screen orientation and three
+# Kugou notices that only reach users in Chinese or English.
+UNTRANSLATED = ('Switch to landscape', 'Switch to portrait', 'No editable playlists available',
+                'There is no Kugou song whose quality can be changed.',
+                'The quality change is not confirmed yet. Please check the current quality shortly.',
+                'Kugou is not ready. Please try again later.')
+PLURAL_FORMS = ('zero', 'one', 'two', 'few', 'many', 'other')
+REGEX_SPECIAL = set('\\^$.|?*+()[]{}- ')
+
+
+def translation_keys(data):
+    keys = []
+    for _, e in data['exact']:
+        if e not in keys and e not in UNTRANSLATED:
+            keys.append(e)
+    templates = [''.join('{%d}' % x if isinstance(x, int) else x for x in p['english']) for p in data['patterns']]
+    return keys, templates
+
+
+def template_regex(template):
+    """'Failed to launch {1}: {2}' to the anchored ECMAScript form with lazy groups."""
+    out = ['^']
+    for part in re.split(r'(\{\d\})', template):
+        if re.fullmatch(r'\{\d\}', part):
+            out.append('(.+?)')
+        else:
+            out += ['\\' + ch if ch in REGEX_SPECIAL else ch for ch in part]
+    out.append('$')
+    return ''.join(out)
+
+
+def trial_order(templates):
+    """List order, but a pattern goes right before the more general one that would take its texts."""
+    order = list(range(len(templates)))
+    for special, general in ((20, 18), (33, 31), (34, 32)):  # 21 before 19, 34 before 32, 35 before 33
+        order.remove(special)
+        order.insert(order.index(general), special)
+    return order
+
+
+def template_forms(translation, placeholders, where):
+    """(count group, forms by PLURAL_FORMS index); a plain template is its own 'other' form."""
+    forms = gen_catalogue.parse_plural(translation, where)
+    count_group = 0
+    if forms is None:
+        forms = {'other': translation}
+    else:
+        count_group = int(re.match(r'\{(\d+),', translation).group(1))
+        if '{%d}' % count_group not in placeholders:
+            raise DataError('%s: counts {%d}, which the pattern lacks' % (where, count_group))
+    for name, form in forms.items():
+        found = re.findall(r'\{\d+\}', form)
+        if sorted(found) != sorted(placeholders):
+            raise DataError('%s: form %s holds %s, expected each of %s once' % (where, name, found, placeholders))
+    return count_group, [forms.get(f) for f in PLURAL_FORMS]
+
+
+def translations(data_dir, data):
+    keys, templates = translation_keys(data)
+    if len(keys) != 450 or len(templates) != EXPECTED['patterns']:
+        raise DataError('translation keys: %d and %d patterns' % (len(keys), len(templates)))
+    order = trial_order(templates)
+    out = ['const char16_t* const kTranslationPatterns[] = {']
+    out += ['    %s,' % cstr(to_pcre(template_regex(t))) for t in templates]
+    out += ['};', '', 'const int kTranslationTrialOrder[] = {%s};' % ', '.join(str(i) for i in order), '']
+    languages = []
+    for lang in TRANSLATION_LANGUAGES:
+        path = os.path.join(data_dir, 'gate_table_%s.json' % lang)
+        if not os.path.exists(path):
+            continue
+        table = gen_catalogue.load(path)
+        exact, pairs = table.get('exact', {}), table.get('templates', [])
+        for k, v in exact.items():
+            if k not in keys:
+                raise DataError('%s: %r is no rendered English text' % (path, k))
+            if not isinstance(v, str) or not v.strip():
+                raise DataError('%s: empty text for %r' % (path, k))
+            if k.count('\n') != v.count('\n'):
+                raise DataError('%s: %r keeps not its line breaks' % (path, k))
+        if len(pairs) > len(templates):
+            raise DataError('%s: %d templates, the rendering has %d' % (path, len(pairs), len(templates)))
+        suffix = lang.capitalize()
+        out.append('const UiTextExactRow kTranslations%s[] = {' % suffix)
+        out += ['    {%s, %s},' % (cstr(k), cstr(v)) for k, v in sorted(exact.items(), key=lambda r: utf16_key(r[0]))]
+        out += ['    {nullptr, nullptr},', '};', '', 'const UiTextTemplate kTemplates%s[] = {' % suffix]
+        for n, english_template in enumerate(templates):
+            if n >= len(pairs):
+                out.append('    {0, {}},')
+                continue
+            source, translation = pairs[n]
+            where = '%s template %d' % (path, n + 1)
+            if source != english_template:
+                raise DataError('%s: %r, expected %r' % (where, source, english_template))
+            count_group, forms = template_forms(translation, re.findall(r'\{\d\}', english_template), where)
+            out.append('    {%d, {%s}},' % (count_group, ', '.join(cstr(f) if f is not None else 'nullptr' for f in forms)))
+        out += ['};', '']
+        languages.append('    {"%s", kTranslations%s, int(std::size(kTranslations%s)) - 1, kTemplates%s},' % (lang, suffix, suffix, suffix))
+    out += ['const UiTextLanguageTable kTranslationLanguages[] = {'] + languages + ['    {nullptr, nullptr, 0, nullptr},', '};', '']
+    return out
+
+
 def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
@@ -327,7 +438,8 @@ def main():
         english_data = load_json(os.path.join(data_dir, 'english_rendering.json'))
         trad_data = load_json(os.path.join(data_dir, 'traditional_chinese.json'))
         body = reverse_index(arb_dir, index_data) + english(english_data) + \
-            traditional(opencc_dir, trad_data, english_data['exact'])
+            traditional(opencc_dir, trad_data, english_data['exact']) + \
+            translations(data_dir, english_data)
     except (DataError, gen_catalogue.DataError) as e:
         sys.exit('gen_ui_text: %s' % e)
     text = '\n'.join([
@@ -343,7 +455,9 @@ def main():
         '        kIndex, int(std::size(kIndex)), kParameterized, int(std::size(kParameterized)),',
         '        kExactEnglish, int(std::size(kExactEnglish)), kPatternEnglish, int(std::size(kPatternEnglish)),',
         '        kCharactersHK, int(std::size(kCharactersHK)), kCharactersTW, int(std::size(kCharactersTW)),',
-        '        kPhrases, int(std::size(kPhrases))};',
+        '        kPhrases, int(std::size(kPhrases)),',
+        '        kTranslationPatterns, kTranslationTrialOrder, int(std::size(kTranslationPatterns)),',
+        '        kTranslationLanguages, int(std::size(kTranslationLanguages)) - 1};',
         '    return tables;', '}', ''])
     os.makedirs(os.path.dirname(os.path.abspath(out_file)), exist_ok=True)
     gen_catalogue.write_if_changed(out_file, text)

@@ -181,7 +181,7 @@ private slots:
         QTest::newRow("alias en") << "en" << "aboutRestoreFactoryItem" << QVariantList() << "Factory Reset";
         QTest::newRow("alias zh") << "zh" << "aboutRestoreFactoryItem" << QVariantList() << "恢复出厂";
         QTest::newRow("hk shows simplified") << "zh_HK" << "deviceNotConnected" << QVariantList() << "未连接";
-        QTest::newRow("de shows english") << "de" << "deviceNotConnected" << QVariantList() << "Not connected";
+        QTest::newRow("de shows its own text") << "de" << "deviceNotConnected" << QVariantList() << "Nicht verbunden";
         QTest::newRow("unknown key") << "en" << "noSuchKey" << QVariantList() << "";
         QTest::newRow("en pcm output row") << "en" << "pcmOutputSpecLabel" << QVariantList() << "PCM Output Specification";
         QTest::newRow("en modulation section") << "en" << "pcmUpsamplingDsdSpecsTitle" << QVariantList()

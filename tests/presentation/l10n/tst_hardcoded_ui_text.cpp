@@ -46,6 +46,10 @@ private slots:
         QTest::newRow("no catalogue, zh") << "zh_CN" << false << u"已连接"_qs << u"已连接"_qs;
         QTest::newRow("no catalogue, en") << "en" << false << u"已连接"_qs << u"Connected"_qs;
         QTest::newRow("no locale renders English") << "-" << false << u"确定"_qs << u"Confirm"_qs;
+        QTest::newRow("German table, two groups") << "de_DE" << true << u"启动 A 失败: B: C"_qs
+                                                  << u"Fehler beim Starten von A: B: C"_qs;
+        QTest::newRow("German table keeps edges") << "de" << true << u" 启动 A 失败: B "_qs << u" Fehler beim Starten von A: B "_qs;
+        QTest::newRow("language without table") << "it" << true << u"启动 A 失败: B"_qs << u"Failed to launch A: B"_qs;
         QTest::newRow("Polish without table") << "pl" << true << u"正在连接到 客厅..."_qs << u"Connecting to 客厅..."_qs;
         QTest::newRow("empty") << "en" << true << QString() << QString();
         QTest::newRow("white space only") << "zh_CN" << true << u" \u3000"_qs << u" \u3000"_qs;

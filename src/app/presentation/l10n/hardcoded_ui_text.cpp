@@ -1,6 +1,7 @@
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "app_localizations.h"
 #include "presentation/l10n/arb_ui_text.h"
+#include "presentation/l10n/generated_ui_translations.h"
 #include "presentation/l10n/traditional_chinese_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/l10n/ui_text_rules.h"
@@ -75,10 +76,17 @@ std::optional<QString> catalogueMessageFor(const S& catalogue, const QString& tr
     return localizeParameterizedArbUiText(catalogue, trimmedText);
 }
 
-// The tables that carry the English rendering on to other languages plug in
-// here; until they exist every language shows the English rendering.
-QString translateRenderingForLanguage(const QString& rendering, const QString& /*languageCode*/) {
-    return rendering;
+// The English rendering carried on to the user's language; a language or text
+// the tables lack keeps the rendering. Edge white space stays the source's.
+QString translateRenderingForLanguage(const QString& rendering, const QString& languageCode) {
+    const QString core = trimmed(rendering).toString();
+    if (core.isEmpty()) return rendering;
+    if (languageCode == u"pl") {
+        if (auto polish = translateGeneratedHardcodedUiTextPl(core)) return preserveEdgeWhitespace(rendering, *polish);
+        return rendering;
+    }
+    const QString translated = translateGeneratedHardcodedUiText(core, languageCode);
+    return translated == core ? rendering : preserveEdgeWhitespace(rendering, translated);
 }
 
 }  // namespace

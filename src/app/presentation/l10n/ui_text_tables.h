@@ -40,6 +40,25 @@ struct UiTextPhraseRow {
     const char16_t* taiwan;
 };
 
+// A template of the tables that carry the English rendering into another
+// language: {1}, {2} mark the groups. A counting template (countGroup > 0)
+// has forms zero, one, two, few, many, other, chosen by group countGroup;
+// a plain one only the last.
+struct UiTextTemplate {
+    int countGroup;
+    const char16_t* forms[6];
+};
+
+// One language's texts of the rendering's English texts (sorted, ended by a
+// null row) and its templates of the translation patterns, in list order; a
+// template without forms is not translated yet.
+struct UiTextLanguageTable {
+    const char* language;
+    const UiTextExactRow* exact;
+    int exactCount;
+    const UiTextTemplate* templates;
+};
+
 struct UiTextTables {
     const UiTextIndexEntry* index;
     int indexCount;
@@ -55,6 +74,11 @@ struct UiTextTables {
     int charactersTaiwanCount;
     const UiTextPhraseRow* phrases;
     int phraseCount;
+    const char16_t* const* translationPatterns;  // anchored, lazy groups; one per English pattern
+    const int* translationTrialOrder;
+    int translationPatternCount;
+    const UiTextLanguageTable* languages;
+    int languageCount;
 };
 
 const UiTextTables& uiTextTables();
