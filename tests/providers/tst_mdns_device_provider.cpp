@@ -296,7 +296,9 @@ private slots:
         QVERIFY(realtime->value());
         QSignalSpy disconnected(f.session.get(), &MdnsDeviceProvider::deviceDisconnected);
         f.localAddress = QStringLiteral("10.1.2.3");
-        f.run(2'000);
+        // Beats are skipped while the capabilities read after connecting is
+        // under 5 s old; the first real beat finds the address gone.
+        f.run(6'000);
         QTRY_COMPARE(disconnected.size(), 1);
         QCOMPARE(f.session->httpMainUnavailableReason(), std::optional<QString>("subnet_mismatch"));
         QVERIFY(!f.session->isReachable());

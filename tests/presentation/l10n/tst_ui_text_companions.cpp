@@ -72,7 +72,7 @@ private slots:
         QTest::newRow("songs") << "en" << u"歌曲列表为空"_qs << u"Play failed, please retry"_qs;
         QTest::newRow("only 获取") << "en" << u"正在获取"_qs << u"Load failed. Tap to retry"_qs;
         QTest::newRow("no keyword") << "en" << u"请稍候"_qs << u"Operation failed, please retry"_qs;
-        QTest::newRow("kanji count as Chinese") << "ja" << u"请稍候"_qs << u"Operation failed, please retry"_qs;
+        QTest::newRow("kanji count as Chinese") << "ja" << u"请稍候"_qs << u"操作に失敗しました。再試行してください"_qs;
         QTest::newRow("gate result without Chinese") << "en" << u"重试"_qs << u"Retry"_qs;
         QTest::newRow("zh shows the gate's result") << "zh_TW" << u"请稍候"_qs << u"請稍候"_qs;
         QTest::newRow("no locale is not Chinese") << "-" << u"请稍候"_qs << u"Operation failed, please retry"_qs;
