@@ -11,18 +11,8 @@ ApiResult<QJsonObject> objectOf(const QJsonValue& body, const QString& label) {
 QCoro::Task<ApiResult<QJsonObject>> featureRequest(ApiService& api, QString method, QByteArray httpMethod, QString path,
                                                    ApiService::FeatureParams params, bool paramsInBody,
                                                    int receiveTimeoutMs, CancelToken token, QString deviceIp) {
-    using Result = ApiResult<QJsonObject>;
-    const std::optional<QString> ip = api.resolveTargetDeviceIp(deviceIp);
-    ApiError failure;
-    std::optional<QJsonObject> reply = co_await api.deviceFeatureRequest(method, httpMethod, path, std::move(params),
-                                                                        paramsInBody, receiveTimeoutMs, token,
-                                                                        deviceIp, &failure);
-    if (reply) co_return Result::success(std::move(*reply));
-    if (failure.isError()) co_return Result::failure(failure);
-    if (!ip || ip->isEmpty())
-        co_return Result::failure(ApiError::make(ApiError::Kind::EndpointUnavailable,
-                                                 method + QStringLiteral(" 无法获取设备IP地址")));
-    co_return Result::failure(formatError(method + QStringLiteral(" 响应格式异常")));
+    co_return co_await api.deviceFeatureCall(std::move(method), std::move(httpMethod), std::move(path), std::move(params),
+                                             paramsInBody, receiveTimeoutMs, std::move(token), std::move(deviceIp));
 }
 
 }  // namespace ApiFamilyResults

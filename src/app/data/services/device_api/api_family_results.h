@@ -16,9 +16,9 @@ inline ApiError formatError(const QString& message) { return ApiError::make(ApiE
 // The reply body as an object (a JSON text holding one is read too), else a
 // format failure; the reason is logged under `label` as before.
 APP_EXPORT ApiResult<QJsonObject> objectOf(const QJsonValue& body, const QString& label);
-// ApiService::deviceFeatureRequest as a result: without a device address it
-// fails as EndpointUnavailable, with an unreadable reply as Format, else
-// with the request's own failure.
+// A device feature route: without a device address it fails as
+// EndpointUnavailable, with an unreadable reply as Format, else with the
+// request's own failure.
 APP_EXPORT QCoro::Task<ApiResult<QJsonObject>> featureRequest(ApiService& api, QString method, QByteArray httpMethod,
                                                               QString path, ApiService::FeatureParams params,
                                                               bool paramsInBody, int receiveTimeoutMs = 0,

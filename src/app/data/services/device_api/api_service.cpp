@@ -411,17 +411,6 @@ QString ApiService::urlForLog(const QUrl& url) {
 
 // ---- device feature routes ------------------------------------------------------
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::deviceFeatureRequest(QString method, QByteArray httpMethod,
-                                                                         QString path, FeatureParams params,
-                                                                         bool paramsInBody, int receiveTimeoutMs,
-                                                                         CancelToken token, QString deviceIp,
-                                                                         ApiError* failure) {
-    const ApiResult<QJsonObject> result =
-        co_await runDeviceFeature(std::move(method), std::move(httpMethod), std::move(path), std::move(params),
-                                  paramsInBody, receiveTimeoutMs, std::move(token), std::move(deviceIp), failure);
-    co_return result.value;
-}
-
 QCoro::Task<ApiResult<QJsonObject>> ApiService::deviceFeatureCall(QString method, QByteArray httpMethod, QString path,
                                                                   FeatureParams params, bool paramsInBody,
                                                                   int receiveTimeoutMs, CancelToken token,

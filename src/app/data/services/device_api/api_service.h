@@ -164,12 +164,8 @@ public:
     // The common pattern of the device feature routes: "ip" first, the reply
     // object, or the failure (logged "[ApiService] <method> 失败: ...").
     using FeatureParams = QList<QPair<QString, QJsonValue>>;
-    QCoro::Task<std::optional<QJsonObject>> deviceFeatureRequest(QString method, QByteArray httpMethod, QString path,
-                                                                 FeatureParams params, bool paramsInBody,
-                                                                 int receiveTimeoutMs = 0, CancelToken token = {},
-                                                                 QString deviceIp = {}, ApiError* failure = nullptr);
-    // The same call with its failure: no device, the transport's, or Format
-    // for a reply that is no object.
+    // Fails with no device, the transport's failure, or Format for a reply
+    // that is no object.
     QCoro::Task<ApiResult<QJsonObject>> deviceFeatureCall(QString method, QByteArray httpMethod, QString path,
                                                           FeatureParams params, bool paramsInBody,
                                                           int receiveTimeoutMs = 0, CancelToken token = {},

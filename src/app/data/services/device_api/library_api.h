@@ -45,8 +45,6 @@ public:
     QCoro::Task<ApiResult<MusicHomeSummary>> getMusicHomeSummary(CancelToken token, int limit);
 
 private:
-    // `read` turns the reply into the caller's record (it may throw
-    // JsonTypeError) and gives the number of rows for the log.
     // Reads the reply into the caller's record: the rows read, or none with the reader's error.
     using PageReader = std::function<std::optional<int>(const QJsonObject& reply, QString* error)>;
     QCoro::Task<ApiError> getAggregatePage(QString kind, CancelToken token, int page, int pageSize,
