@@ -1,5 +1,8 @@
 #include "app_localizations.h"
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -183,9 +186,17 @@ private slots:
         QTest::newRow("hk shows simplified") << "zh_HK" << "deviceNotConnected" << QVariantList() << "未连接";
         QTest::newRow("de shows its own text") << "de" << "deviceNotConnected" << QVariantList() << "Nicht verbunden";
         QTest::newRow("unknown key") << "en" << "noSuchKey" << QVariantList() << "";
-        QTest::newRow("en pcm output row") << "en" << "pcmOutputSpecLabel" << QVariantList() << "PCM Output Specification";
-        QTest::newRow("en modulation section") << "en" << "pcmUpsamplingDsdSpecsTitle" << QVariantList()
-                                               << "Modulation Specifications";
+        // Labels whose words the product fixes (kept as data beside this test).
+        QFile verbatim(QStringLiteral(VSN_TEST_SOURCE_DIR "/generated/l10n/verbatim_texts.json"));
+        QVERIFY(verbatim.open(QIODevice::ReadOnly));
+        const QJsonArray rows = QJsonDocument::fromJson(verbatim.readAll()).object().value("rows").toArray();
+        QVERIFY(!rows.isEmpty());
+        for (const QJsonValue& row : rows) {
+            const QJsonArray r = row.toArray();
+            const QString name = r.at(0).toString() + u' ' + r.at(1).toString();
+            QTest::newRow(qPrintable(name)) << r.at(0).toString() << r.at(1).toString() << QVariantList()
+                                            << r.at(2).toString();
+        }
     }
     void exactTexts() {
         QFETCH(QString, locale);

@@ -121,30 +121,30 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicLogin(std::optional<QString> i
     remaining = remainingTimeout(limitMs, m_api.clock().nowMs() - startedAt);
     if (remaining && *remaining == 0) co_return timedOut();
 
-    StreamingRouteCall::Spec spec;
-    spec.label = label;
-    spec.request.path = path;
-    spec.request.query.add(QStringLiteral("ip"), address);
-    if (forceRefresh) spec.request.query.add(QStringLiteral("forceRefresh"), QStringLiteral("true"));
-    spec.request.closeConnection = true;
+    StreamingRouteCall::Call call;
+    call.label = label;
+    call.request.path = path;
+    call.request.query.add(QStringLiteral("ip"), address);
+    if (forceRefresh) call.request.query.add(QStringLiteral("forceRefresh"), QStringLiteral("true"));
+    call.request.closeConnection = true;
     // Its own request: no missing-route notices, and the limit bounds every phase.
-    spec.request.suppressApiCompatibilityNotification = true;
+    call.request.suppressApiCompatibilityNotification = true;
     if (remaining) {
         const int ms = int(qMin<qint64>(*remaining, INT_MAX));
-        spec.request.connectTimeoutMs = spec.request.sendTimeoutMs = spec.request.receiveTimeoutMs = ms;
-        spec.request.overallTimeoutMs = ms;
-        spec.request.overallTimeoutMessage = QStringLiteral("appleMusicLogin timeout");
-        spec.request.headerTimeoutMessage = QStringLiteral("appleMusicLogin timeout");
-        spec.recover = [timedOut](const ApiError& error) -> std::optional<DeviceServiceReply> {
+        call.request.connectTimeoutMs = call.request.sendTimeoutMs = call.request.receiveTimeoutMs = ms;
+        call.request.overallTimeoutMs = ms;
+        call.request.overallTimeoutMessage = QStringLiteral("appleMusicLogin timeout");
+        call.request.headerTimeoutMessage = QStringLiteral("appleMusicLogin timeout");
+        call.recover = [timedOut](const ApiError& error) -> std::optional<DeviceServiceReply> {
             if (!error.isTimeout()) return std::nullopt;
             return *timedOut();
         };
     }
-    spec.requestLog = ApiService::urlForLog(m_api.resolveRequestUrl(path, spec.request.query));
-    spec.logRawResponse = true;
-    spec.logNormalizedResponse = true;
-    spec.bodyLog = StreamingRouteCall::BodyLog::Masked;
-    co_return co_await StreamingRouteCall::run(m_api, spec);
+    call.requestLog = ApiService::urlForLog(m_api.resolveRequestUrl(path, call.request.query));
+    call.logRawResponse = true;
+    call.logNormalizedResponse = true;
+    call.bodyLog = StreamingRouteCall::BodyLog::Masked;
+    co_return co_await StreamingRouteCall::run(m_api, call);
 }
 
 QCoro::Task<AppleResult> AppleMusicApi::appleMusicPlay(Song song) {
@@ -155,8 +155,8 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicPlay(Song song) {
     if (auto failure = StreamingRouteCall::unbound(m_api, label, path)) return appleReady(*failure);
     const std::optional<QString> ip = m_api.localIp();
     if (!ip) return appleReady(StreamingRouteCall::refuseNoLocalAddress(label));
-    StreamingRouteCall::Spec spec;
-    StrictUrlQuery& q = spec.request.query;
+    StreamingRouteCall::Call call;
+    StrictUrlQuery& q = call.request.query;
     q.add(QStringLiteral("ip"), *ip);
     q.add(QStringLiteral("extra_song_id"), songId);
     applePutText(q, QStringLiteral("extra_title"), song.title);
@@ -170,13 +170,13 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicPlay(Song song) {
     q.add(QStringLiteral("extra_playability_known"), appleFlag(song.playabilityKnown));
     q.add(QStringLiteral("extra_has_play_parameters"), appleFlag(song.hasPlayParameters));
     q.add(QStringLiteral("extra_is_playable"), appleFlag(song.isPlayable));
-    spec.label = label;
-    spec.request.path = path;
-    spec.request.closeConnection = true;
-    spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", query=") + appleQueryLogText(q);
-    spec.logRawResponse = true;
-    spec.logNormalizedResponse = true;
-    return StreamingRouteCall::run(m_api, spec);
+    call.label = label;
+    call.request.path = path;
+    call.request.closeConnection = true;
+    call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", query=") + appleQueryLogText(q);
+    call.logRawResponse = true;
+    call.logNormalizedResponse = true;
+    return StreamingRouteCall::run(m_api, call);
 }
 
 bool AppleMusicApi::listFields(const QString& label, const SongList& songs, bool flat, StrictUrlQuery& fields) const {
@@ -218,24 +218,24 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicPlaylist(SongList songs) {
     if (auto failure = StreamingRouteCall::unbound(m_api, label, path)) return appleReady(*failure);
     const std::optional<QString> ip = m_api.localIp();
     if (!ip) return appleReady(StreamingRouteCall::refuseNoLocalAddress(label));
-    StreamingRouteCall::Spec spec;
-    spec.request.query.add(QStringLiteral("ip"), *ip);
-    if (!listFields(label, songs, false, spec.request.query))
+    StreamingRouteCall::Call call;
+    call.request.query.add(QStringLiteral("ip"), *ip);
+    if (!listFields(label, songs, false, call.request.query))
         return appleReady(AppleResult::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("请求参数过长"))));
     const auto mode = songs.songMode && (*songs.songMode == 0 || *songs.songMode == 1) ? songs.songMode : std::nullopt;
     const QString source = songs.source.trimmed();
-    spec.label = label;
-    spec.request.path = path;
-    spec.request.closeConnection = true;
-    spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", ip=") + *ip + QStringLiteral(", songCount=") +
+    call.label = label;
+    call.request.path = path;
+    call.request.closeConnection = true;
+    call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", ip=") + *ip + QStringLiteral(", songCount=") +
                       QString::number(ids->isArray() ? ids->toArray().size() : 1) + QStringLiteral(", songMode=") +
                       (mode ? QString::number(*mode) : QStringLiteral("null")) + QStringLiteral(", startIndex=") +
                       (songs.startIndex ? QString::number(*songs.startIndex) : QStringLiteral("null")) +
                       QStringLiteral(", source=") + (source.isEmpty() ? QStringLiteral("null") : source) +
                       QStringLiteral(", songIdPreview=") + previewListLike(songs.songIds).join(u',');
-    spec.logRawResponse = true;
-    spec.logNormalizedResponse = true;
-    return StreamingRouteCall::run(m_api, spec);
+    call.logRawResponse = true;
+    call.logNormalizedResponse = true;
+    return StreamingRouteCall::run(m_api, call);
 }
 
 QCoro::Task<AppleResult> AppleMusicApi::appleMusicListAdd(SongList songs) {
@@ -250,16 +250,16 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicListAdd(SongList songs) {
     fields.add(QStringLiteral("ip"), *ip);
     if (!listFields(label, songs, true, fields))
         return appleReady(AppleResult::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("请求参数过长"))));
-    StreamingRouteCall::Spec spec;
-    spec.label = label;
-    spec.request.method = "POST";
-    spec.request.path = path;
-    StreamingRouteCall::setQueryAndForm(spec.request, fields);
-    spec.requestLog =
+    StreamingRouteCall::Call call;
+    call.label = label;
+    call.request.method = "POST";
+    call.request.path = path;
+    StreamingRouteCall::setQueryAndForm(call.request, fields);
+    call.requestLog =
         QStringLiteral("path=") + path + QStringLiteral(", mode=flat_params, payload=") + appleQueryLogText(fields);
-    spec.logRawResponse = true;
-    spec.logNormalizedResponse = true;
-    return StreamingRouteCall::run(m_api, spec);
+    call.logRawResponse = true;
+    call.logNormalizedResponse = true;
+    return StreamingRouteCall::run(m_api, call);
 }
 
 QCoro::Task<AppleResult> AppleMusicApi::appleMusicQueueSelect(std::optional<int> queueIndex, QString requestId,
@@ -271,15 +271,15 @@ QCoro::Task<AppleResult> AppleMusicApi::appleMusicQueueSelect(std::optional<int>
     if (auto failure = StreamingRouteCall::unbound(m_api, label, path)) return appleReady(*failure);
     const std::optional<QString> ip = m_api.localIp();
     if (!ip) return appleReady(StreamingRouteCall::refuseNoLocalAddress(label));
-    StreamingRouteCall::Spec spec;
-    StrictUrlQuery& q = spec.request.query;
+    StreamingRouteCall::Call call;
+    StrictUrlQuery& q = call.request.query;
     q.add(QStringLiteral("ip"), *ip);
     q.add(QStringLiteral("extra_song_id"), songId);
     if (queueIndex && *queueIndex >= 0) q.add(QStringLiteral("extra_queue_index"), QString::number(*queueIndex));
     applePutText(q, QStringLiteral("extra_request_id"), requestId);
-    spec.label = label;
-    spec.request.path = path;
-    spec.request.closeConnection = true;
-    spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", query=") + appleQueryLogText(q);
-    return StreamingRouteCall::run(m_api, spec);
+    call.label = label;
+    call.request.path = path;
+    call.request.closeConnection = true;
+    call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", query=") + appleQueryLogText(q);
+    return StreamingRouteCall::run(m_api, call);
 }

@@ -45,21 +45,21 @@ QCoro::Task<KugouResult> KugouMusicApi::post(QString operation, QString path, st
     const std::optional<OrderedJson> body = buildKugouJsonBody(address, requestId, extra);
     if (!body) co_return StreamingRouteCall::refuseNoLocalAddress(operation);
     const KugouBodyLog mode = masked ? KugouBodyLog::Masked : KugouBodyLog::Plain;
-    StreamingRouteCall::Spec spec;
-    spec.label = operation;
-    spec.request.method = "POST";
-    spec.request.path = path;
-    spec.request.closeConnection = true;
-    spec.request.cancelToken = token;
-    if (acceptBelow500) spec.request.acceptStatusBelow = 500;
-    StreamingRouteCall::setJsonBody(spec.request, *body);
+    StreamingRouteCall::Call call;
+    call.label = operation;
+    call.request.method = "POST";
+    call.request.path = path;
+    call.request.closeConnection = true;
+    call.request.cancelToken = token;
+    if (acceptBelow500) call.request.acceptStatusBelow = 500;
+    StreamingRouteCall::setJsonBody(call.request, *body);
     const QString bodyText = masked
                                  ? StreamingRouteCall::logJson(QJsonDocument::fromJson(body->toJson()).object(), mode)
                                  : QString::fromUtf8(body->toJson());
-    spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", body=") + bodyText;
-    spec.logRawResponse = true;
-    spec.bodyLog = mode;
-    co_return co_await StreamingRouteCall::run(m_api, spec);
+    call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", body=") + bodyText;
+    call.logRawResponse = true;
+    call.bodyLog = mode;
+    co_return co_await StreamingRouteCall::run(m_api, call);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicLogin(bool forceRefresh, QString requestId,
@@ -187,15 +187,15 @@ QCoro::Task<KugouResult> KugouMusicApi::kugouMusicPlayResult(QString requestId) 
     const QString path = QStringLiteral("/kugou/music/single/result");
     requestId = requestId.trimmed();
     if (requestId.isEmpty()) co_return StreamingRouteCall::refuse(op, QStringLiteral(" requestId 为空"));
-    StreamingRouteCall::Spec spec;
-    spec.label = op;
-    spec.request.path = path;
-    spec.request.query.set(QStringLiteral("requestId"), requestId);
-    spec.request.closeConnection = true;
-    spec.request.acceptStatusBelow = 500;
-    spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", requestId=") + requestId;
-    spec.logRawResponse = true;
-    co_return co_await StreamingRouteCall::run(m_api, spec);
+    StreamingRouteCall::Call call;
+    call.label = op;
+    call.request.path = path;
+    call.request.query.set(QStringLiteral("requestId"), requestId);
+    call.request.closeConnection = true;
+    call.request.acceptStatusBelow = 500;
+    call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", requestId=") + requestId;
+    call.logRawResponse = true;
+    co_return co_await StreamingRouteCall::run(m_api, call);
 }
 
 QCoro::Task<KugouResult> KugouMusicApi::kugouMusicListAdd(QString action, QJsonObject card, std::optional<QString> ip,

@@ -295,27 +295,27 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicLogin(bool forceRefresh)
     if (auto failure = StreamingRouteCall::unbound(m_api, label, path)) return neteaseReady(*failure);
     const std::optional<QString> ip = m_api.localIp();
     if (!ip) return neteaseReady(StreamingRouteCall::refuseNoLocalAddress(label));
-    StreamingRouteCall::Spec spec;
-    spec.label = label;
-    spec.request.path = path;
-    spec.request.query.set(QStringLiteral("ip"), *ip);
-    if (forceRefresh) spec.request.query.set(QStringLiteral("forceRefresh"), QStringLiteral("true"));
-    spec.requestLog = ApiService::urlForLog(m_api.resolveRequestUrl(path, spec.request.query));
-    spec.logRawResponse = true;
-    spec.bodyLog = StreamingRouteCall::BodyLog::Masked;
-    return StreamingRouteCall::run(m_api, spec);
+    StreamingRouteCall::Call call;
+    call.label = label;
+    call.request.path = path;
+    call.request.query.set(QStringLiteral("ip"), *ip);
+    if (forceRefresh) call.request.query.set(QStringLiteral("forceRefresh"), QStringLiteral("true"));
+    call.requestLog = ApiService::urlForLog(m_api.resolveRequestUrl(path, call.request.query));
+    call.logRawResponse = true;
+    call.bodyLog = StreamingRouteCall::BodyLog::Masked;
+    return StreamingRouteCall::run(m_api, call);
 }
 
 QCoro::Task<NeteaseResult> NeteaseMusicApi::postQuality(QString label, OrderedJson body) {
     if (const std::optional<QString> ip = m_api.localIp()) body.set(QStringLiteral("ip"), *ip);
-    StreamingRouteCall::Spec spec;
-    spec.label = label;
-    spec.request.method = "POST";
-    spec.request.path = QStringLiteral("/netease/music/quality");
-    if (label.startsWith(u"set")) spec.request.path = QStringLiteral("/netease/music/quality/set");
-    spec.request.closeConnection = true;
-    StreamingRouteCall::setJsonBody(spec.request, body);
-    co_return co_await StreamingRouteCall::run(m_api, spec);
+    StreamingRouteCall::Call call;
+    call.label = label;
+    call.request.method = "POST";
+    call.request.path = QStringLiteral("/netease/music/quality");
+    if (label.startsWith(u"set")) call.request.path = QStringLiteral("/netease/music/quality/set");
+    call.request.closeConnection = true;
+    StreamingRouteCall::setJsonBody(call.request, body);
+    co_return co_await StreamingRouteCall::run(m_api, call);
 }
 
 QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlaybackQuality() {
@@ -330,12 +330,12 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlaybackQuality() {
 }
 
 QCoro::Task<std::optional<QString>> NeteaseMusicApi::loadCurrentNeteasePlaybackQualityKey() {
-    StreamingRouteCall::Spec spec;
-    spec.label = QStringLiteral("neteaseMusicActualPlaybackQuality");
-    spec.request.path = QStringLiteral("/music/now_playing/v2");
-    spec.request.closeConnection = true;
-    spec.failurePrefix = QStringLiteral("查询网易云实际播放音质失败: ");
-    const NeteaseResult reply = co_await StreamingRouteCall::run(m_api, spec);
+    StreamingRouteCall::Call call;
+    call.label = QStringLiteral("neteaseMusicActualPlaybackQuality");
+    call.request.path = QStringLiteral("/music/now_playing/v2");
+    call.request.closeConnection = true;
+    call.failurePrefix = QStringLiteral("查询网易云实际播放音质失败: ");
+    const NeteaseResult reply = co_await StreamingRouteCall::run(m_api, call);
     if (!reply.ok()) co_return std::nullopt;
     const QJsonObject& r = reply->raw;
     const std::optional<qint64> code = JsonReader::integer(r.value(QStringLiteral("code")));
@@ -428,15 +428,15 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicListAdd(QString action, 
     if (auto failure = StreamingRouteCall::unbound(m_api, label, path)) return neteaseReady(*failure);
     if (!ip) ip = m_api.localIp();
     neteasePutText(fields, QStringLiteral("ip"), ip.value_or(QString()));
-    StreamingRouteCall::Spec spec;
-    spec.label = label;
-    spec.request.method = "POST";
-    spec.request.path = path;
-    spec.request.query = neteaseQueryOf(fields);
-    spec.requestLog =
+    StreamingRouteCall::Call call;
+    call.label = label;
+    call.request.method = "POST";
+    call.request.path = path;
+    call.request.query = neteaseQueryOf(fields);
+    call.requestLog =
         QStringLiteral("path=") + path + QStringLiteral(", mode=flat_params, body=") + neteaseFieldsText(fields);
-    spec.logRawResponse = true;
-    return StreamingRouteCall::run(m_api, spec);
+    call.logRawResponse = true;
+    return StreamingRouteCall::run(m_api, call);
 }
 
 QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlay(QJsonObject card, QString defaultCoverUrl,
@@ -473,22 +473,22 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlay(QJsonObject card, Q
     if (options.sequence && *options.sequence > 0) fields.set(QStringLiteral("sequence"), *options.sequence);
     neteasePutText(fields, QStringLiteral("ip"), ip);
 
-    StreamingRouteCall::Spec spec;
-    spec.label = label;
-    spec.request.method = "POST";
-    spec.request.path = path;
-    spec.request.closeConnection = true;
-    spec.logRawResponse = true;
+    StreamingRouteCall::Call call;
+    call.label = label;
+    call.request.method = "POST";
+    call.request.path = path;
+    call.request.closeConnection = true;
+    call.logRawResponse = true;
     if (options.useCorrelatedResultV2) {
-        StreamingRouteCall::setJsonBody(spec.request, fields, "application/json; charset=UTF-8");
-        spec.request.receiveTimeoutMs = kNeteasePlayV2ReceiveTimeoutMs;
-        spec.requestLog = QStringLiteral("path=") + path + QStringLiteral(", mode=json_v2_no_keep_alive, body=") +
+        StreamingRouteCall::setJsonBody(call.request, fields, "application/json; charset=UTF-8");
+        call.request.receiveTimeoutMs = kNeteasePlayV2ReceiveTimeoutMs;
+        call.requestLog = QStringLiteral("path=") + path + QStringLiteral(", mode=json_v2_no_keep_alive, body=") +
                           neteaseFieldsText(fields);
     } else {
-        StreamingRouteCall::setQueryAndForm(spec.request, neteaseQueryOf(fields));
-        spec.requestLog = QStringLiteral("path=") + path +
+        StreamingRouteCall::setQueryAndForm(call.request, neteaseQueryOf(fields));
+        call.requestLog = QStringLiteral("path=") + path +
                           QStringLiteral(", mode=query_and_form_no_keep_alive, body=") + neteaseFieldsText(fields);
-        spec.recover = [id](const ApiError& error) -> std::optional<DeviceServiceReply> {
+        call.recover = [id](const ApiError& error) -> std::optional<DeviceServiceReply> {
             if (!isNeteaseMusicPlayAcceptedConnectionClose(error)) return std::nullopt;
             OrderedJson accepted;
             accepted.set(QStringLiteral("code"), 100);
@@ -503,5 +503,5 @@ QCoro::Task<NeteaseResult> NeteaseMusicApi::neteaseMusicPlay(QJsonObject card, Q
             return DeviceServiceReply::fromJson(QJsonDocument::fromJson(accepted.toJson()).object());
         };
     }
-    return StreamingRouteCall::run(m_api, spec);
+    return StreamingRouteCall::run(m_api, call);
 }

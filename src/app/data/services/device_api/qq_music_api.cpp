@@ -50,24 +50,24 @@ QJsonValue QqMusicApi::integerOrText(const QString& id) {
 }
 
 QCoro::Task<QqResult> QqMusicApi::getRoute(QString label, QString path, StrictUrlQuery query) {
-    StreamingRouteCall::Spec spec;
-    spec.label = label;
-    spec.request.path = path;
-    spec.request.query = query;
-    co_return co_await StreamingRouteCall::run(m_api, spec);
+    StreamingRouteCall::Call call;
+    call.label = label;
+    call.request.path = path;
+    call.request.query = query;
+    co_return co_await StreamingRouteCall::run(m_api, call);
 }
 
 QCoro::Task<QqResult> QqMusicApi::postRoute(QString label, QString path, OrderedJson body, int receiveTimeoutMs,
                                             bool acceptBelow500, QString failureLabel) {
-    StreamingRouteCall::Spec spec;
-    spec.label = label;
-    spec.failureLabel = failureLabel;
-    spec.request.method = "POST";
-    spec.request.path = path;
-    if (receiveTimeoutMs > 0) spec.request.receiveTimeoutMs = receiveTimeoutMs;
-    if (acceptBelow500) spec.request.acceptStatusBelow = 500;
-    StreamingRouteCall::setJsonBody(spec.request, body);
-    co_return co_await StreamingRouteCall::run(m_api, spec);
+    StreamingRouteCall::Call call;
+    call.label = label;
+    call.failureLabel = failureLabel;
+    call.request.method = "POST";
+    call.request.path = path;
+    if (receiveTimeoutMs > 0) call.request.receiveTimeoutMs = receiveTimeoutMs;
+    if (acceptBelow500) call.request.acceptStatusBelow = 500;
+    StreamingRouteCall::setJsonBody(call.request, body);
+    co_return co_await StreamingRouteCall::run(m_api, call);
 }
 
 // ---- login, browse, search, account -------------------------------------------

@@ -48,12 +48,12 @@ void StreamingRouteCall::setQueryAndForm(ApiRequest& request, const StrictUrlQue
     request.contentType = "application/x-www-form-urlencoded";
 }
 
-QCoro::Task<ApiResult<DeviceServiceReply>> StreamingRouteCall::run(ApiService& api, Spec spec) {
+QCoro::Task<ApiResult<DeviceServiceReply>> StreamingRouteCall::run(ApiService& api, Call call) {
     using Result = ApiResult<DeviceServiceReply>;
-    const QString failurePrefix = spec.failurePrefix.value_or(
-        (spec.failureLabel.isEmpty() ? spec.label : spec.failureLabel) + QStringLiteral(" 失败: "));
-    const ApiRequest request = spec.request;
-    if (spec.requestLog) log(spec.label + QStringLiteral(" request -> ") + *spec.requestLog);
+    const QString failurePrefix = call.failurePrefix.value_or(
+        (call.failureLabel.isEmpty() ? call.label : call.failureLabel) + QStringLiteral(" 失败: "));
+    const ApiRequest request = call.request;
+    if (call.requestLog) log(call.label + QStringLiteral(" request -> ") + *call.requestLog);
     const ApiResult<ApiReply> sent = co_await api.sendFenced(request);
     if (!sent.ok()) {
         log(failurePrefix + ApiService::withoutUrlQueries(ApiService::errorText(sent.error)));
@@ -67,18 +67,18 @@ QCoro::Task<ApiResult<DeviceServiceReply>> StreamingRouteCall::run(ApiService& a
     else
         body = api.handleResponse(request, reply);
     if (!body.ok()) {
-        if (spec.recover) {
-            if (std::optional<DeviceServiceReply> recovered = spec.recover(body.error))
+        if (call.recover) {
+            if (std::optional<DeviceServiceReply> recovered = call.recover(body.error))
                 co_return Result::success(*recovered);
         }
         log(failurePrefix + ApiService::withoutUrlQueries(ApiService::errorText(body.error)));
         co_return Result::failure(body.error);
     }
-    if (spec.logRawResponse) log(spec.label + QStringLiteral(" raw response <- ") + logJson(*body, spec.bodyLog));
-    const std::optional<QJsonObject> map = ApiService::normalizeMapResponse(*body, spec.label);
-    if (spec.logNormalizedResponse)
-        log(spec.label + QStringLiteral(" normalized response <- ") +
-            (map ? logJson(*map, spec.bodyLog) : QStringLiteral("null")));
+    if (call.logRawResponse) log(call.label + QStringLiteral(" raw response <- ") + logJson(*body, call.bodyLog));
+    const std::optional<QJsonObject> map = ApiService::normalizeMapResponse(*body, call.label);
+    if (call.logNormalizedResponse)
+        log(call.label + QStringLiteral(" normalized response <- ") +
+            (map ? logJson(*map, call.bodyLog) : QStringLiteral("null")));
     if (!map) co_return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应格式异常")));
     co_return Result::success(DeviceServiceReply::fromJson(*map));
 }

@@ -18,7 +18,7 @@ class APP_EXPORT StreamingRouteCall {
 public:
     enum class BodyLog { Plain, Masked };
 
-    struct Spec {
+    struct Call {
         QString label;         // normalisation label and name in log lines
         QString failureLabel;  // name in the failure line; `label` when empty
         ApiRequest request;
@@ -34,7 +34,7 @@ public:
 
     // Without a bound device the call fails as EndpointUnavailable and sends
     // nothing; a reply from a device that is no longer current is dropped.
-    static QCoro::Task<ApiResult<DeviceServiceReply>> run(ApiService& api, Spec spec);
+    static QCoro::Task<ApiResult<DeviceServiceReply>> run(ApiService& api, Call call);
     // A refused call: logs "[ApiService] " + label + ending (unless empty).
     static ApiResult<DeviceServiceReply> refuse(const QString& label, const QString& ending = {});
     static ApiResult<DeviceServiceReply> refuseNoLocalAddress(const QString& label);
