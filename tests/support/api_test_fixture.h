@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/device_api/api_service.h"
+#include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/now_playing_api.h"
 #include "data/services/device_api/queue_api.h"
@@ -28,20 +29,21 @@ struct ApiTestFixture {
     FakeClock clock;
     QNetworkAccessManager network;
     std::unique_ptr<ApiService> api;
-    std::unique_ptr<PlaybackApi> playback;
-    std::unique_ptr<NowPlayingApi> nowPlaying;
-    std::unique_ptr<QueueApi> queue;
-    std::unique_ptr<LibraryApi> library;
-    std::unique_ptr<CollectionsApi> collections;
-    std::unique_ptr<SearchApi> search;
-    std::unique_ptr<ScanApi> scan;
-    std::unique_ptr<FolderApi> folders;
-    std::unique_ptr<StorageApi> storage;
-    std::unique_ptr<LibraryActionsApi> libraryActions;
-    std::unique_ptr<CoversApi> covers;
-    std::unique_ptr<LyricsApi> lyrics;
-    std::unique_ptr<KaraokeApi> karaoke;
-    std::unique_ptr<EncyclopediaApi> encyclopedia;
+    PlaybackApi* playback = nullptr;
+    NowPlayingApi* nowPlaying = nullptr;
+    QueueApi* queue = nullptr;
+    LibraryApi* library = nullptr;
+    CollectionsApi* collections = nullptr;
+    SearchApi* search = nullptr;
+    ScanApi* scan = nullptr;
+    FolderApi* folders = nullptr;
+    StorageApi* storage = nullptr;
+    LibraryActionsApi* libraryActions = nullptr;
+    CoversApi* covers = nullptr;
+    LyricsApi* lyrics = nullptr;
+    KaraokeApi* karaoke = nullptr;
+    EncyclopediaApi* encyclopedia = nullptr;
+    std::unique_ptr<DeviceApiClients> clients;  // the set the app root builds too
     // The scan and recent-play calls' settings; none by default.
     ScanSyncSettings scanSettings;
 
@@ -55,20 +57,21 @@ struct ApiTestFixture {
 
     // (Re)builds the family clients over `api`, e.g. after changing scanSettings.
     void makeFamilies() {
-        playback = std::make_unique<PlaybackApi>(*api);
-        nowPlaying = std::make_unique<NowPlayingApi>(*api);
-        queue = std::make_unique<QueueApi>(*api);
-        library = std::make_unique<LibraryApi>(*api);
-        collections = std::make_unique<CollectionsApi>(*api, scanSettings.clientId);
-        search = std::make_unique<SearchApi>(*api);
-        scan = std::make_unique<ScanApi>(*api, scanSettings);
-        folders = std::make_unique<FolderApi>(*api);
-        storage = std::make_unique<StorageApi>(*api);
-        libraryActions = std::make_unique<LibraryActionsApi>(*api);
-        covers = std::make_unique<CoversApi>(*api);
-        lyrics = std::make_unique<LyricsApi>(*api);
-        karaoke = std::make_unique<KaraokeApi>(*api);
-        encyclopedia = std::make_unique<EncyclopediaApi>(*api);
+        clients = std::make_unique<DeviceApiClients>(*api, scanSettings);
+        playback = clients->playback.get();
+        nowPlaying = clients->nowPlaying.get();
+        queue = clients->queue.get();
+        library = clients->library.get();
+        collections = clients->collections.get();
+        search = clients->search.get();
+        scan = clients->scan.get();
+        folders = clients->folders.get();
+        storage = clients->storage.get();
+        libraryActions = clients->libraryActions.get();
+        covers = clients->covers.get();
+        lyrics = clients->lyrics.get();
+        karaoke = clients->karaoke.get();
+        encyclopedia = clients->encyclopedia.get();
     }
 
     // Runs a started task to its end, spinning the event loop.

@@ -60,7 +60,7 @@ private slots:
         m_store = &m_fixture->store;
         m_preferences = &m_fixture->preferences;
         m_preferences->saveDeviceSn("AA:BB-cc");
-        m_repository = std::make_unique<MusicRepository>(m_api->library.get(), m_db, m_preferences);
+        m_repository = std::make_unique<MusicRepository>(m_api->library, m_db, m_preferences);
         m_repository->initialize();
         const QString serial = QStringLiteral("AA:BB-cc");
         const QVariant null;
@@ -85,7 +85,7 @@ private slots:
     }
 
     void everyOperationNeedsInitialize() {
-        MusicRepository fresh(m_api->library.get(), m_db, m_preferences);
+        MusicRepository fresh(m_api->library, m_db, m_preferences);
         const QString expected = MusicRepository::kNotInitialized;
         QCOMPARE(ApiTestFixture::await(fresh.getMusicList({})).error.message, expected);
         QCOMPARE(ApiTestFixture::await(fresh.getLibraryFirstSong("sn")).error.message, expected);

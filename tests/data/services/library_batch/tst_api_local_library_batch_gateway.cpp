@@ -28,7 +28,7 @@ private slots:
     void initTestCase() {
         QVERIFY(fx.start());
         storage = std::make_unique<RepositoryFixture>(fx.clock);
-        music = std::make_unique<MusicRepository>(fx.library.get(), &storage->db, &storage->preferences);
+        music = std::make_unique<MusicRepository>(fx.library, &storage->db, &storage->preferences);
         gateway = std::make_unique<ApiLocalLibraryBatchGateway>(*fx.api, *music, *fx.libraryActions);
     }
 
