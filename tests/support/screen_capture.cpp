@@ -1,0 +1,27 @@
+#include "screen_capture.h"
+#include <QDir>
+#include <QImage>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace ScreenCapture {
+
+QString folder() {
+    QString dir = qEnvironmentVariable("VSN_SCREENSHOT_DIR");
+    if (dir.isEmpty()) dir = QDir::current().filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString save(QQuickWindow* window, const QString& name, int settleMs) {
+    if (!window) return {};
+    if (!window->isExposed() && !QTest::qWaitForWindowExposed(window, 5000)) return {};
+    // Real time on purpose: the render loop and animations run on it.
+    QTest::qWait(settleMs);
+    const QImage image = window->grabWindow();
+    if (image.isNull()) return {};
+    const QString path = QDir(folder()).filePath(name + QStringLiteral(".png"));
+    return image.save(path) ? path : QString();
+}
+
+}  // namespace ScreenCapture
