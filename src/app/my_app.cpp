@@ -36,6 +36,9 @@
 #include "data/services/support/version_service.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "platform/package_info_plugin.h"
+#include "presentation/app/foreground_device_poll.h"
+#include "presentation/app/mdns_foreground_poll_session.h"
+#include "presentation/app/remote_input_controller.h"
 #include "platform/path_provider_plugin.h"
 #include "platform/plugin_registry.h"
 #include "platform/connectivity_plugin.h"
@@ -208,6 +211,17 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
     m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
+    m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
+    m_foregroundPoll = std::make_unique<ForegroundDevicePoll>(*m_foregroundPollSession, m_clock);
+    m_remoteInput = std::make_unique<RemoteInputController>(*m_foregroundPoll, *m_foregroundPollSession,
+                                                            RemoteInputController::Actions::forApi(*m_apiClients->remoteInput),
+                                                            *m_preferenceStore, m_clock);
+    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::httpMainConnected, m_foregroundPoll.get(),
+                     &ForegroundDevicePoll::startCurrentPlayingHttpPolling);
+    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, m_foregroundPoll.get(),
+                     [poll = m_foregroundPoll.get()] { poll->stopCurrentPlayingHttpPolling(QStringLiteral("device_disconnected")); });
+    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, m_remoteInput.get(),
+                     &RemoteInputController::dismissRemoteInputDialog);
 
     g_currentRoot = this;
 }
@@ -216,6 +230,7 @@ MyApp::~MyApp() {
     g_currentRoot = nullptr;
     // Work that could still call across members stops before any of them goes.
     m_mediaSync->stopAllSync();
+    m_foregroundPoll->stopCurrentPlayingHttpPolling(QStringLiteral("dispose"));
     m_olderDeviceProvider->dispose();
     m_deviceSession->dispose();
     m_deviceRepository->setCoverSyncStopper({});

@@ -20,8 +20,10 @@ class DeviceMusicHomeSummaryApi;
 class DeviceRepository;
 class DeviceVeLinkRepository;
 class DiagnosticLogService;
+class ForegroundDevicePoll;
 class DualMdnsScanner;
 class MdnsDeviceProvider;
+class MdnsForegroundPollSession;
 class NetworkDiagnosticService;
 class FavoriteRepository;
 class GenreClassificationService;
@@ -39,6 +41,7 @@ class PreferencesUtils;
 class PrivacyConsentService;
 class QNetworkAccessManager;
 class QmlCatalogue;
+class RemoteInputController;
 class SearchHistoryRepository;
 class SearchRepository;
 class SingerPhotoCacheService;
@@ -140,6 +143,8 @@ public:
     AppOrientationMode& orientationMode() const { return *m_orientationMode; }
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
+    ForegroundDevicePoll& foregroundPoll() const { return *m_foregroundPoll; }
+    RemoteInputController& remoteInput() const { return *m_remoteInput; }
 
 private:
     Clock& m_clock;
@@ -202,4 +207,7 @@ private:
     std::unique_ptr<AppOrientationMode> m_orientationMode;
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
+    std::unique_ptr<MdnsForegroundPollSession> m_foregroundPollSession;
+    std::unique_ptr<ForegroundDevicePoll> m_foregroundPoll;
+    std::unique_ptr<RemoteInputController> m_remoteInput;
 };

@@ -19,5 +19,7 @@ struct APP_EXPORT RemoteInputEvent {
     std::optional<qint64> expiresAt;
 
     static RemoteInputEvent fromJson(const QJsonObject& json);
+    bool isRequest() const { return type == QStringLiteral("remote_input_request"); }
+    bool isClose() const { return type == QStringLiteral("remote_input_close"); }
     bool operator==(const RemoteInputEvent&) const = default;
 };

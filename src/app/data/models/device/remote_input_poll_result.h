@@ -15,5 +15,9 @@ struct APP_EXPORT RemoteInputPollResult {
 
     static RemoteInputPollResult fromJson(const QJsonObject& json);
     bool isAccepted() const { return code == 1 || code == 200; }
+    // The player no longer knows this controller: register again, then poll.
+    bool needsConnectionRegistration() const {
+        return errorCode == QStringLiteral("phone_not_connected") || message == QStringLiteral("当前手机未连接设备");
+    }
     bool operator==(const RemoteInputPollResult&) const = default;
 };

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vessany
+
+// The player asks this controller to type into one of its text fields.
+// Mounted once over the window; opens and closes with the controller.
+Dialog {
+    id: dialog
+
+    // The RemoteInputController.
+    required property var controller
+
+    readonly property bool isPassword: controller.inputType.toLowerCase().indexOf("password") >= 0
+    readonly property string typedText: controller.multiline ? multiLineField.text : singleLineField.text
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, parent ? parent.width - 48 : 420)
+    modal: true
+    // Only Send or Cancel ends a request.
+    closePolicy: Popup.NoAutoClose
+    title: S.remoteInputTitle
+
+    Connections {
+        target: dialog.controller
+        function onDialogChanged() {
+            if (dialog.controller.dialogOpen) dialog.open()
+            else dialog.close()
+        }
+    }
+
+    onOpened: {
+        singleLineField.text = controller.currentText
+        multiLineField.text = controller.currentText
+        if (controller.multiline) multiLineField.forceActiveFocus()
+        else singleLineField.forceActiveFocus()
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        TextField {
+            id: singleLineField
+            objectName: "remoteInputSingleLine"
+            Layout.fillWidth: true
+            visible: !dialog.controller.multiline
+            placeholderText: S.remoteInputHint
+            echoMode: dialog.isPassword ? TextInput.Password : TextInput.Normal
+            enabled: !dialog.controller.busy
+            onAccepted: dialog.controller.submit(dialog.typedText)
+        }
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 120
+            visible: dialog.controller.multiline
+            TextArea {
+                id: multiLineField
+                objectName: "remoteInputMultiLine"
+                placeholderText: S.remoteInputHint
+                wrapMode: TextEdit.Wrap
+                enabled: !dialog.controller.busy
+            }
+        }
+        Label {
+            objectName: "remoteInputFieldChanged"
+            Layout.fillWidth: true
+            visible: dialog.controller.fieldChanged
+            text: S.remoteInputFieldChanged
+            wrapMode: Text.WordWrap
+            color: Material.color(Material.Red, Material.Shade300)
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "remoteInputCancel"
+            text: S.cancel
+            flat: true
+            enabled: !dialog.controller.busy
+            onClicked: dialog.controller.cancel()
+        }
+        Button {
+            objectName: "remoteInputSend"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            text: S.remoteInputSend
+            flat: true
+            enabled: !dialog.controller.busy
+            onClicked: dialog.controller.submit(dialog.typedText)
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/app/foreground_poll_session.h"
+#include <QHash>
+#include <QObject>
+
+class ApiService;
+class MdnsDeviceProvider;
+class NowPlayingApi;
+
+// The poll's view of the app's device session: state from the session and
+// the client, reads through the now-playing family client at the current
+// device's address.
+class APP_EXPORT MdnsForegroundPollSession : public QObject, public ForegroundPollSession {
+    Q_OBJECT
+public:
+    MdnsForegroundPollSession(MdnsDeviceProvider& session, ApiService& api, NowPlayingApi& nowPlaying,
+                              QObject* parent = nullptr);
+
+    bool isPrimaryControlAvailable() const override;
+    std::optional<ServiceInfo> currentDevice() const override;
+    std::optional<ServiceCapabilities> serviceCapabilities() const override;
+    bool isMusicListRequestActive() const override;
+    // No DAC session exists in this app yet.
+    bool isDacSessionActive() const override { return false; }
+
+    QCoro::Task<std::optional<NowPlayingSnapshot>> getNowPlayingV2(bool skipIfCurrentPlaylistRequestActive) override;
+    QCoro::Task<std::optional<CurrentPlaylistItem>> getCurrentPlayingMusic(bool skipIfCurrentPlaylistRequestActive) override;
+    QCoro::Task<std::optional<QJsonObject>> getMusicProgress() override;
+    QCoro::Task<bool> ensureHttpMainConnectionRegistration(QString reason, bool force) override;
+
+private:
+    MdnsDeviceProvider& m_session;
+    ApiService& m_api;
+    NowPlayingApi& m_nowPlaying;
+    // Newest snapshot per service instance: a reply with a lower revision is older than it.
+    QHash<QString, NowPlayingSnapshot> m_latestSnapshots;
+};
