@@ -6,6 +6,7 @@
 #include "platform/preferences_plugin.h"
 #include "presentation/app/foreground_device_poll.h"
 #include "presentation/app/remote_input_controller.h"
+#include "scripted_remote_input.h"
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -18,85 +19,6 @@ QStringList g_remoteInputLog;
 
 void captureRemoteInputLog(QtMsgType, const QMessageLogContext&, const QString& message) { g_remoteInputLog << message; }
 
-template <class T>
-QCoro::Task<T> readyAnswer(T value) {
-    co_return value;
-}
-
-QCoro::Task<std::optional<RemoteInputPollResult>> heldPollAnswer(std::shared_ptr<AsyncLatch> gate, Clock& clock,
-                                                                 std::optional<RemoteInputPollResult> answer) {
-    if (gate) co_await AsyncLatch::wait(gate, clock, -1);
-    co_return answer;
-}
-
-RemoteInputEvent inputEvent(const QString& type, const QString& id) {
-    RemoteInputEvent e;
-    e.type = type;
-    e.requestId = id;
-    e.fieldToken = QStringLiteral("tok-") + id;
-    e.fieldRevision = 4;
-    e.currentText = QStringLiteral("before");
-    return e;
-}
-
-RemoteInputPollResult pollAnswer(qint64 cursor, std::optional<RemoteInputEvent> event = std::nullopt) {
-    RemoteInputPollResult r;
-    r.code = 200;
-    r.cursor = cursor;
-    r.event = std::move(event);
-    return r;
-}
-
-// The player's side of the remote input routes, scripted and recorded.
-struct ScriptedRemoteInput {
-    QStringList calls;
-    QList<std::optional<RemoteInputPollResult>> pollAnswers;  // taken in order; then an empty answer
-    bool claimOk = true;
-    bool submitOk = true;
-    // When set, poll answers wait until it opens.
-    std::shared_ptr<AsyncLatch> pollGate;
-    Clock* clock = nullptr;
-
-    RemoteInputController::Actions actions() {
-        RemoteInputController::Actions a;
-        a.poll = [this](QString clientId, qint64 cursor) {
-            calls << QStringLiteral("poll(%1,%2)").arg(clientId).arg(cursor);
-            return heldPollAnswer(pollGate, *clock,
-                                  pollAnswers.isEmpty() ? std::optional(pollAnswer(cursor)) : pollAnswers.takeFirst());
-        };
-        a.claim = [this](QString, QString id) {
-            calls << QStringLiteral("claim(%1)").arg(id);
-            return readyAnswer(claimOk);
-        };
-        a.submit = [this](QString, RemoteInputEvent event, QString text) {
-            calls << QStringLiteral("submit(%1,%2,%3,%4)").arg(event.requestId, event.fieldToken).arg(event.fieldRevision).arg(text);
-            return readyAnswer(submitOk);
-        };
-        a.cancel = [this](QString, QString id) {
-            calls << QStringLiteral("cancel(%1)").arg(id);
-            return readyAnswer(true);
-        };
-        return a;
-    }
-};
-
-struct RemoteInputRig {
-    FakeClock clock;
-    FakeForegroundPollSession session{clock};
-    ForegroundDevicePoll poll{session, clock};
-    PreferencesPlugin store;
-    ScriptedRemoteInput player{.clock = &clock};
-    RemoteInputController controller{poll, session, player.actions(), store, clock};
-
-    RemoteInputRig() {
-        session.features << "httpRemoteInput";
-        store.setValue(RemoteInputController::kClientIdKey, "c1");
-    }
-    void pollOnce(std::optional<RemoteInputPollResult> answer) {
-        player.pollAnswers << answer;
-        QCoro::waitFor(controller.pollRemoteInputViaHttp("t"));
-    }
-};
 }  // namespace
 
 class TestRemoteInputController : public QObject {

@@ -73,24 +73,28 @@ Dialog {
         }
     }
 
-    footer: RowLayout {
-        spacing: 8
-        Item { Layout.fillWidth: true }
-        Button {
-            objectName: "remoteInputCancel"
-            text: S.cancel
-            flat: true
-            enabled: !dialog.controller.busy
-            onClicked: dialog.controller.cancel()
-        }
-        Button {
-            objectName: "remoteInputSend"
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 8
-            text: S.remoteInputSend
-            flat: true
-            enabled: !dialog.controller.busy
-            onClicked: dialog.controller.submit(dialog.typedText)
+    footer: Item {
+        implicitHeight: buttons.implicitHeight + 16
+        RowLayout {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.top: parent.top
+            spacing: 8
+            Button {
+                objectName: "remoteInputCancel"
+                text: S.cancel
+                flat: true
+                enabled: !dialog.controller.busy
+                onClicked: dialog.controller.cancel()
+            }
+            Button {
+                objectName: "remoteInputSend"
+                text: S.remoteInputSend
+                flat: true
+                enabled: !dialog.controller.busy
+                onClicked: dialog.controller.submit(dialog.typedText)
+            }
         }
     }
 }
