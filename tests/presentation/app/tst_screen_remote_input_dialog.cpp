@@ -1,4 +1,5 @@
 #include "my_app.h"
+#include "presentation/app/remote_input_controller.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "screen_capture.h"
@@ -17,6 +18,7 @@ import QtQuick.Controls.Material
 import Vessany
 ApplicationWindow {
     required property var remoteInput
+    readonly property var appRemoteInput: RemoteInputController
     width: 480; height: 360; visible: true
     color: "#0E0F13"
     Material.theme: Material.Dark
@@ -53,6 +55,8 @@ private slots:
         std::unique_ptr<QQuickWindow> window = openWindow(engine, rig.controller);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // The one the app mounts is the root's.
+        QCOMPARE(window->property("appRemoteInput").value<QObject*>(), &app.remoteInput());
         QObject* dialog = window->findChild<QObject*>("dialog");
         QVERIFY(dialog);
         QVERIFY(!dialog->property("visible").toBool());

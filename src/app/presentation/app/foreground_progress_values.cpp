@@ -53,7 +53,7 @@ std::optional<bool> progressFlagOf(const QJsonValue& value) {
 }
 
 template <class Reader>
-auto firstUsable(const QJsonObject& map, const QStringList& keys, Reader reader) -> decltype(reader(QJsonValue())) {
+auto firstUsableProgressValue(const QJsonObject& map, const QStringList& keys, Reader reader) -> decltype(reader(QJsonValue())) {
     for (const QString& key : keys) {
         if (auto value = reader(map.value(key))) return value;
     }
@@ -62,15 +62,15 @@ auto firstUsable(const QJsonObject& map, const QStringList& keys, Reader reader)
 }  // namespace
 
 std::optional<QString> ForegroundProgressValues::readString(const QJsonObject& map, const QStringList& keys) {
-    return firstUsable(map, keys, progressTextOf);
+    return firstUsableProgressValue(map, keys, progressTextOf);
 }
 
 std::optional<qint64> ForegroundProgressValues::readInt(const QJsonObject& map, const QStringList& keys) {
-    return firstUsable(map, keys, progressIntOf);
+    return firstUsableProgressValue(map, keys, progressIntOf);
 }
 
 std::optional<bool> ForegroundProgressValues::readBool(const QJsonObject& map, const QStringList& keys) {
-    return firstUsable(map, keys, progressFlagOf);
+    return firstUsableProgressValue(map, keys, progressFlagOf);
 }
 
 ForegroundProgressValues ForegroundProgressValues::fromMap(const QJsonObject& map) {
