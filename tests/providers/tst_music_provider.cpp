@@ -221,6 +221,31 @@ private slots:
         QCOMPARE(provider.currentMusic()->isFavorite, favourite);
     }
 
+    // Song lists highlight the playing entry: the current record itself
+    // wins, look-alikes are ambiguous, other CUE tracks of the file are not it.
+    void findsThePlayingLibraryEntry() {
+        FakeClock clock;
+        MusicProvider provider(clock);
+        MusicModel current = libraryTrack("Four", "/music/album.cue#track=4");
+        current.id = 7;
+        current.trackId = 4;
+        current.isCue = QStringLiteral("1");
+        MusicModel lookAlike = current;
+        lookAlike.id = 8;
+        MusicModel trackThree = libraryTrack("Three", "/music/album.cue#track=3");
+        trackThree.trackId = 3;
+        trackThree.isCue = QStringLiteral("1");
+        provider.setCurrentPlayingMusic(current);
+
+        QVERIFY(!provider.isMusicPlaying(trackThree));
+        QVERIFY(provider.isMusicPlaying(lookAlike));
+        QCOMPARE(provider.findCurrentLibraryMusicIndex({trackThree, lookAlike, current}), 2);
+        QCOMPARE(provider.findCurrentLibraryMusicIndex({trackThree, lookAlike, lookAlike}), -1);
+        QCOMPARE(provider.findCurrentLibraryMusicIndex({trackThree}), -1);
+        QVERIFY(provider.isCurrentSongMatch(QString(), QStringLiteral("four")));
+        QVERIFY(!provider.isCurrentSongMatch(QStringLiteral("Artist"), QStringLiteral("Four"), QStringLiteral("123")));
+    }
+
     // Notifications only on a real change.
     void notifiesOnlyOnRealChange() {
         FakeClock clock;
