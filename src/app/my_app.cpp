@@ -37,6 +37,7 @@
 #include "generated/l10n/qml_catalogue.h"
 #include "platform/package_info_plugin.h"
 #include "presentation/app/foreground_device_poll.h"
+#include "presentation/app/music_provider_poll_sink.h"
 #include "presentation/app/mdns_foreground_poll_session.h"
 #include "presentation/app/remote_input_controller.h"
 #include "platform/path_provider_plugin.h"
@@ -53,6 +54,7 @@
 #include "providers/privacy_consent_service.h"
 #include "providers/theme_provider.h"
 #include "providers/toast_utils.h"
+#include "providers/music_provider.h"
 #include "providers/update_download_provider.h"
 #include "providers/volume_slider_settings_provider.h"
 #include <QFile>
@@ -211,8 +213,13 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
     m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
+    m_musicProvider = std::make_unique<MusicProvider>(m_clock);
+    QObject::connect(m_webSocket.get(), &WebSocketService::messageReceived, m_musicProvider.get(),
+                     &MusicProvider::handleRealtimeMessage);
     m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
     m_foregroundPoll = std::make_unique<ForegroundDevicePoll>(*m_foregroundPollSession, m_clock);
+    m_musicPollSink = std::make_unique<MusicProviderPollSink>(*m_musicProvider);
+    m_foregroundPoll->setSink(m_musicPollSink.get());
     m_remoteInput = std::make_unique<RemoteInputController>(*m_foregroundPoll, *m_foregroundPollSession,
                                                             RemoteInputController::Actions::forApi(*m_apiClients->remoteInput),
                                                             *m_preferenceStore, m_clock);

@@ -32,6 +32,8 @@ class MediaSyncManager;
 class MobileSupportCooldownStore;
 class MobileSupportService;
 class MusicHomeSummaryRepository;
+class MusicProvider;
+class MusicProviderPollSink;
 class MusicRepository;
 class PackageInfoPlugin;
 class PathProviderPlugin;
@@ -143,6 +145,7 @@ public:
     AppOrientationMode& orientationMode() const { return *m_orientationMode; }
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
+    MusicProvider& musicProvider() const { return *m_musicProvider; }
     ForegroundDevicePoll& foregroundPoll() const { return *m_foregroundPoll; }
     RemoteInputController& remoteInput() const { return *m_remoteInput; }
 
@@ -207,7 +210,9 @@ private:
     std::unique_ptr<AppOrientationMode> m_orientationMode;
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
+    std::unique_ptr<MusicProvider> m_musicProvider;
     std::unique_ptr<MdnsForegroundPollSession> m_foregroundPollSession;
+    std::unique_ptr<MusicProviderPollSink> m_musicPollSink;
     std::unique_ptr<ForegroundDevicePoll> m_foregroundPoll;
     std::unique_ptr<RemoteInputController> m_remoteInput;
 };

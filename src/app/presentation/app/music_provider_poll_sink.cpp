@@ -1,0 +1,67 @@
+#include "presentation/app/music_provider_poll_sink.h"
+#include "providers/music_provider.h"
+#include <limits>
+
+namespace {
+// The device reports audio figures far below int's range; clamp anything odd.
+int pollSinkClampedInt(qint64 value) {
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+}  // namespace
+
+void MusicProviderPollSink::configureHttpNowPlayingV2(bool enabled) { m_music.configureHttpNowPlayingV2(enabled); }
+
+bool MusicProviderPollSink::applyNowPlayingV2Contract(const NowPlayingSnapshot& snapshot,
+                                                      const std::optional<CurrentPlaylistItem>& currentPlayingItem) {
+    return m_music.applyNowPlayingV2Contract(snapshot, currentPlayingItem);
+}
+
+void MusicProviderPollSink::updateOutputAudioInfo(qint64 bitDepth, qint64 channels, const QString& format,
+                                                  qint64 sampleRate) {
+    m_music.updateOutputAudioInfo(pollSinkClampedInt(bitDepth), pollSinkClampedInt(channels), format,
+                                  pollSinkClampedInt(sampleRate));
+}
+
+void MusicProviderPollSink::syncInactivePlaybackFromHttp(const QString& reason) {
+    m_music.syncInactivePlaybackFromHttp(reason);
+}
+
+void MusicProviderPollSink::prepareForAuthoritativeHttpPlaybackSource(const std::optional<QString>& artist,
+                                                                      const std::optional<MusicModel>& track,
+                                                                      const std::optional<QString>& mediaId,
+                                                                      const std::optional<QString>& sourcePackage,
+                                                                      const std::optional<QString>& title) {
+    m_music.prepareForAuthoritativeHttpPlaybackSource(artist, track, mediaId, sourcePackage, title);
+}
+
+bool MusicProviderPollSink::syncThirdPartyPlaybackSnapshotFromHttp(
+    const std::optional<QString>& album, const std::optional<QString>& artist, const std::optional<MusicModel>& track,
+    qint64 duration, const std::optional<QString>& mediaId, const std::optional<QString>& mediaIdentity,
+    const std::optional<QString>& sourcePackage, const std::optional<QString>& title) {
+    return m_music.syncThirdPartyPlaybackSnapshotFromHttp(album, artist, track, duration, mediaId, mediaIdentity,
+                                                          sourcePackage, title);
+}
+
+void MusicProviderPollSink::syncCurrentPlayingMusicFromHttp(const MusicModel& model,
+                                                            qint64 clientRequestStartedAtElapsedMs) {
+    m_music.syncCurrentPlayingMusicFromHttp(model, clientRequestStartedAtElapsedMs);
+}
+
+bool MusicProviderPollSink::isThirdPartyPlaybackPackage(const QString& package) const {
+    return MusicProvider::isThirdPartyPlaybackPackage(package);
+}
+
+std::optional<QString> MusicProviderPollSink::activePlaybackPackageName() const {
+    return m_music.activePlaybackPackageName();
+}
+
+void MusicProviderPollSink::updateRealTimeProgress(qint64 position, qint64 duration, std::optional<bool> isPlaying,
+                                                   const std::optional<QString>& artist,
+                                                   const std::optional<QString>& mediaId,
+                                                   const std::optional<QString>& sourcePackage,
+                                                   const std::optional<QString>& title, bool isHttpNowPlayingV2) {
+    m_music.updateRealTimeProgress(position, duration, isPlaying, artist, mediaId, sourcePackage, title,
+                                   isHttpNowPlayingV2);
+}
