@@ -50,6 +50,7 @@
 #include "providers/privacy_consent_service.h"
 #include "providers/theme_provider.h"
 #include "providers/toast_utils.h"
+#include "providers/music_provider.h"
 #include "providers/update_download_provider.h"
 #include "providers/volume_slider_settings_provider.h"
 #include <QFile>
@@ -208,6 +209,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
     m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
+    m_musicProvider = std::make_unique<MusicProvider>(m_clock);
+    QObject::connect(m_webSocket.get(), &WebSocketService::messageReceived, m_musicProvider.get(),
+                     &MusicProvider::handleRealtimeMessage);
 
     g_currentRoot = this;
 }

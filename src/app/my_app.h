@@ -30,6 +30,7 @@ class MediaSyncManager;
 class MobileSupportCooldownStore;
 class MobileSupportService;
 class MusicHomeSummaryRepository;
+class MusicProvider;
 class MusicRepository;
 class PackageInfoPlugin;
 class PathProviderPlugin;
@@ -140,6 +141,7 @@ public:
     AppOrientationMode& orientationMode() const { return *m_orientationMode; }
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
+    MusicProvider& musicProvider() const { return *m_musicProvider; }
 
 private:
     Clock& m_clock;
@@ -202,4 +204,5 @@ private:
     std::unique_ptr<AppOrientationMode> m_orientationMode;
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
+    std::unique_ptr<MusicProvider> m_musicProvider;
 };

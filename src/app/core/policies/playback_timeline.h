@@ -22,6 +22,7 @@ public:
     void clear();
 
     bool hasSample() const { return m_hasSample; }
+    const QString& timelineId() const { return m_timelineId; }
 
 private:
     double unroundedAt(qint64 clockMs) const;

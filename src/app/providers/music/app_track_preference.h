@@ -1,0 +1,26 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/streaming/third_party_music_info.h"
+#include <QString>
+#include <optional>
+
+// Which side to keep, field by field, when a newer description of the same
+// app track meets the current one: a sparse or placeholder-laden update must
+// not wipe a known cover, format, quality label or sample rate.
+class APP_EXPORT AppTrackPreference {
+public:
+    using Text = std::optional<QString>;
+
+    // A cover only the device itself could resolve; never loaded by the app.
+    static bool isUnreachableExternalCoverArtwork(const Text& url);
+    static bool hasUsableArtwork(const Text& url);
+    static Text mergeArtworkField(const Text& incoming, const Text& previous, bool preserveArtwork = true);
+
+    static bool isPlaceholderAudioFormat(const Text& format);
+    static bool hasProviderSongPath(const Text& songPath);
+    static bool hasReliableAudioMetadata(const ThirdPartyMusicInfo& info);
+    static Text preferAudioFormat(const ThirdPartyMusicInfo& incoming, const std::optional<ThirdPartyMusicInfo>& previous);
+    static Text preferQualityLabel(const ThirdPartyMusicInfo& incoming, const std::optional<ThirdPartyMusicInfo>& previous);
+    static std::optional<double> preferSampleRateKhz(const ThirdPartyMusicInfo& incoming,
+                                                     const std::optional<ThirdPartyMusicInfo>& previous);
+};
