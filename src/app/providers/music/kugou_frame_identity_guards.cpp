@@ -158,7 +158,7 @@ bool KugouFrameIdentityGuards::isStaleRollback(const Info& frame, const std::opt
     if (logLine) {
         *logLine = QStringLiteral("[MusicProvider] 忽略酷狗HiFi旧元数据回滚包: ") + identityGuardText(frame.title) +
                    QStringLiteral(" -> 当前 ") + identityGuardText(current->title) + QStringLiteral(", songId=") +
-                   identityGuardText(frameId) + u"->" + identityGuardText(currentId) + QStringLiteral(", duration=") +
+                   identityGuardText(frameId) + QStringLiteral("->") + identityGuardText(currentId) + QStringLiteral(", duration=") +
                    identityGuardNumber(frame.durationMs) + QStringLiteral("/progress=") +
                    identityGuardNumber(in.progressDurationMs) + QStringLiteral(", format=") +
                    identityGuardText(frame.format) + QStringLiteral(", channels=") + identityGuardNumber(frame.channels) +
