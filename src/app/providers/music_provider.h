@@ -3,6 +3,7 @@
 #include "core/policies/playback_timeline.h"
 #include "data/models/device/audio_processing_state.h"
 #include "data/models/library/music_model.h"
+#include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/mqa_playback_status.h"
 #include "data/models/playback/now_playing_capabilities.h"
 #include "data/models/streaming/third_party_music_info.h"
@@ -21,7 +22,6 @@ class ClockTimer;
 class QQmlEngine;
 class QJSEngine;
 struct NowPlayingSnapshot;
-struct CurrentPlaylistItem;
 
 // The one playback state every player surface and song list reads. Fed by the
 // device's realtime frames, the root's 2 s HTTP poll and the screens' own

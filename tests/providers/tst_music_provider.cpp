@@ -1,0 +1,274 @@
+#include "data/models/library/music_model.h"
+#include "data/models/playback/now_playing_snapshot.h"
+#include "data/models/streaming/third_party_music_info.h"
+#include "fake_clock.h"
+#include "providers/music_provider.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+MusicModel libraryTrack(const QString& title, const QString& path, qint64 durationMs = 200'000) {
+    MusicModel m;
+    m.name = title;
+    m.title = title;
+    m.artist = QStringLiteral("Artist");
+    m.path = path;
+    m.duration = durationMs;
+    return m;
+}
+
+// A local-player snapshot whose request left 40 ms before now and came back now.
+NowPlayingSnapshot localSnapshot(const FakeClock& clock, qint64 positionMs, qint64 requestStartedAt) {
+    NowPlayingSnapshot s;
+    s.serviceInstanceId = QStringLiteral("svc");
+    s.controlContextId = QStringLiteral("ctx");
+    s.hasActivePlayback = true;
+    s.packageName = QStringLiteral("com.vessany.vsnplayer");
+    s.sourceKind = QStringLiteral("local");
+    s.mediaId = QStringLiteral("/music/song.flac");
+    s.songPath = QStringLiteral("/music/song.flac");
+    s.title = QStringLiteral("Song");
+    s.positionMs = positionMs;
+    s.durationMs = 200'000;
+    s.isPlaying = true;
+    s.speed = 1.0;
+    s.clientRequestStartedAtElapsedMs = requestStartedAt;
+    s.clientResponseReceivedAtElapsedMs = clock.nowMs();
+    return s;
+}
+}  // namespace
+
+class TestMusicProvider : public QObject {
+    Q_OBJECT
+private slots:
+    // The user paused and the device accepted; its echoes of "playing" are
+    // dropped for 800 ms, an echo of the requested state ends the lock.
+    void commandLockKeepsTheUserCommand_data() {
+        QTest::addColumn<QList<qint64>>("reportAtMs");
+        QTest::addColumn<QList<bool>>("reportPlaying");
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("differing echo at 799 ms") << QList<qint64>{799} << QList<bool>{true} << false;
+        QTest::newRow("differing report at 800 ms") << QList<qint64>{800} << QList<bool>{true} << true;
+        QTest::newRow("equal echo unlocks at once") << QList<qint64>{100, 200} << QList<bool>{false, true} << true;
+    }
+    void commandLockKeepsTheUserCommand() {
+        QFETCH(QList<qint64>, reportAtMs);
+        QFETCH(QList<bool>, reportPlaying);
+        QFETCH(bool, playing);
+        FakeClock clock;
+        MusicProvider provider(clock);
+        provider.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac"));
+        const qint64 pressedAt = clock.nowMs();
+        provider.setPlayingState(false);
+        for (int i = 0; i < reportAtMs.size(); ++i) {
+            clock.advance(pressedAt + reportAtMs[i] - clock.nowMs());
+            provider.updateRealTimeProgress(5'000, 200'000, reportPlaying[i], {}, {}, {}, {});
+        }
+        QCOMPARE(provider.isPlaying(), playing);
+        QCOMPARE(provider.currentPositionMs(), 5'000);  // position still taken while the lock holds
+    }
+
+    void formatsTime_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "00:00";
+        QTest::newRow("fraction dropped") << 65.9 << "01:05";
+        QTest::newRow("minutes beyond two digits") << 6000.0 << "100:00";
+    }
+    void formatsTime() {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(MusicProvider::formatTime(seconds), text);
+    }
+
+    // An impossible position is dropped without a notification; a small
+    // overshoot is clamped to the duration.
+    void progressReportsAreClampedOrDropped() {
+        FakeClock clock;
+        MusicProvider provider(clock);
+        provider.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac", 200'000));
+        QSignalSpy changed(&provider, &MusicProvider::changed);
+        provider.updateRealTimeProgress(3'000'000, 200'000, true, {}, {}, {}, {});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(provider.currentPosition(), 0.0);
+        provider.updateRealTimeProgress(204'000, 200'000, true, {}, {}, {}, {});
+        QCOMPARE(provider.currentTimeFormatted(), QStringLiteral("03:20"));
+        QCOMPARE(provider.totalTimeFormatted(), QStringLiteral("03:20"));
+    }
+
+    // The 1 s tick stops at the end without pausing while the device still
+    // reports progress itself; without recent reports it completes the song.
+    void tickAtTrackEnd_data() {
+        QTest::addColumn<qint64>("reportedPositionMs");
+        QTest::addColumn<bool>("playingAfter");
+        QTest::newRow("end reached 2 s after a report") << qint64(198'000) << true;
+        QTest::newRow("end reached 10 s after a report") << qint64(190'000) << false;
+    }
+    void tickAtTrackEnd() {
+        QFETCH(qint64, reportedPositionMs);
+        QFETCH(bool, playingAfter);
+        FakeClock clock;
+        MusicProvider provider(clock);
+        provider.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac", 200'000));
+        provider.updateRealTimeProgress(reportedPositionMs, 200'000, true, {}, {}, {}, {});
+        clock.advance(200'000 - reportedPositionMs);
+        QCOMPARE(provider.currentPosition(), 200.0);
+        QCOMPARE(provider.isPlaying(), playingAfter);
+        QVERIFY(!provider.isProgressTimerRunning());
+    }
+
+    // After a seek on the timeline, samples far from the target are refused
+    // for 5 s, and a sample whose request left before the seek always is.
+    void seekRefusesStaleSamples_data() {
+        QTest::addColumn<qint64>("afterSeekMs");
+        QTest::addColumn<qint64>("positionMs");
+        QTest::addColumn<bool>("requestBeforeSeek");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("far off 1 s later") << qint64(1000) << qint64(20'000) << false << false;
+        QTest::newRow("far off 5 s later") << qint64(5000) << qint64(20'000) << false << true;
+        QTest::newRow("near target 1 s later") << qint64(1000) << qint64(91'200) << false << true;
+        QTest::newRow("near target, request left before") << qint64(1000) << qint64(91'000) << true << false;
+    }
+    void seekRefusesStaleSamples() {
+        QFETCH(qint64, afterSeekMs);
+        QFETCH(qint64, positionMs);
+        QFETCH(bool, requestBeforeSeek);
+        QFETCH(bool, applied);
+        FakeClock clock;
+        MusicProvider provider(clock);
+        QVERIFY(provider.applyNowPlayingV2Contract(localSnapshot(clock, 10'000, clock.nowMs() - 40), std::nullopt));
+        provider.updateRealTimeProgress(10'000, 200'000, true, {}, {}, QStringLiteral("com.vessany.vsnplayer"), {}, true);
+        QCOMPARE(provider.progressTimerIntervalMs(), MusicProvider::kFastTickMs);
+        const qint64 seekAt = clock.nowMs();
+        provider.setCurrentPosition(90);
+        QCOMPARE(provider.pendingSeekTargetMs(), 90'000);
+        clock.advance(afterSeekMs);
+        const qint64 requestStart = requestBeforeSeek ? seekAt - 10 : clock.nowMs() - 40;
+        QVERIFY(provider.applyNowPlayingV2Contract(localSnapshot(clock, positionMs, requestStart), std::nullopt));
+        QCOMPARE(!provider.pendingSeekTargetMs().has_value(), applied);
+        // An applied sample may be blended into the running prediction by up to 250 ms.
+        const qint64 expected = applied ? positionMs + 20 : 90'000 + afterSeekMs;
+        QVERIFY2(std::llabs(provider.currentPositionMs() - expected) <= (applied ? 250 : 30),
+                 qPrintable(QString::number(provider.currentPositionMs())));
+    }
+
+    // The user started B; a poll still naming A is a late answer for 4 s.
+    void lateLocalAnswerIsIgnoredForFourSeconds_data() {
+        QTest::addColumn<qint64>("answerAfterMs");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("1 s later") << qint64(1000) << "B";
+        QTest::newRow("at 4 s") << qint64(4000) << "B";
+        QTest::newRow("5 s later") << qint64(5000) << "A";
+    }
+    void lateLocalAnswerIsIgnoredForFourSeconds() {
+        QFETCH(qint64, answerAfterMs);
+        QFETCH(QString, current);
+        FakeClock clock;
+        MusicProvider provider(clock);
+        provider.setCurrentPlayingMusic(libraryTrack("B", "/music/b.flac"));
+        clock.advance(answerAfterMs);
+        provider.syncCurrentPlayingMusicFromHttp(libraryTrack("A", "/music/a.flac"), clock.nowMs() - 50);
+        QCOMPARE(provider.currentMusic()->displayTitle(), current);
+        QVERIFY(provider.isPlaying());
+    }
+
+    // While a streaming app plays, an old local answer does not push it
+    // aside; once the device's own player takes over, the answer is adopted.
+    void localAnswerAgainstActiveApp() {
+        FakeClock clock;
+        MusicProvider provider(clock);
+        QVERIFY(provider.syncThirdPartyPlaybackSnapshotFromHttp(
+            QStringLiteral("Album"), QStringLiteral("Singer"), std::nullopt, 180'000, QStringLiteral("12345"), {},
+            QStringLiteral("com.vessany.vsncloudmusic"), QStringLiteral("Cloud Song")));
+        QCOMPARE(provider.activePlaybackPackageName(), QStringLiteral("com.vessany.vsncloudmusic"));
+        QCOMPARE(provider.controlSongPath(), QStringLiteral("external_com.vessany.vsncloudmusic:12345"));
+        clock.advance(20'000);
+        provider.syncCurrentPlayingMusicFromHttp(libraryTrack("Local", "/music/local.flac"), clock.nowMs());
+        QVERIFY(!provider.hasCurrentMusic());
+        QCOMPARE(provider.currentTitle(), QStringLiteral("Cloud Song"));
+
+        provider.prepareForAuthoritativeHttpPlaybackSource({}, {}, {}, QStringLiteral("com.vessany.vsnplayer"), {});
+        provider.syncCurrentPlayingMusicFromHttp(libraryTrack("Local", "/music/local.flac"), clock.nowMs());
+        QVERIFY(!provider.hasThirdPartyMusic());
+        QCOMPARE(provider.currentTitle(), QStringLiteral("Local"));
+        QCOMPARE(provider.controlMetadataKeySource(), QStringLiteral("com.vessany.vsnplayer"));
+    }
+
+    // The heart set at monotonic 10,000 survives answers whose request left
+    // before it; a newer answer, or one without a start, wins.
+    void favouriteOverrideByRequestStart_data() {
+        QTest::addColumn<qint64>("laterMs");
+        QTest::addColumn<qint64>("requestStart");
+        QTest::addColumn<qint64>("favourite");
+        QTest::newRow("request before the heart") << qint64(500) << qint64(9'500) << qint64(1);
+        QTest::newRow("request after the heart") << qint64(500) << qint64(10'200) << qint64(0);
+        QTest::newRow("request start unknown") << qint64(500) << qint64(0) << qint64(0);
+        QTest::newRow("override expired after 61 s") << qint64(61'000) << qint64(9'500) << qint64(0);
+    }
+    void favouriteOverrideByRequestStart() {
+        QFETCH(qint64, laterMs);
+        QFETCH(qint64, requestStart);
+        QFETCH(qint64, favourite);
+        FakeClock clock(10'000);
+        MusicProvider provider(clock);
+        MusicModel track = libraryTrack("A", "/music/a.flac");
+        track.isFavorite = 0;
+        provider.setCurrentPlayingMusic(track);
+        provider.updateCurrentMusicFavoriteStatus(true, 10'000);
+        QCOMPARE(provider.currentMusic()->isFavorite, 1);
+        clock.advance(laterMs);
+        provider.updateCurrentMusicAudioMetadata(track, requestStart);
+        QCOMPARE(provider.currentMusic()->isFavorite, favourite);
+    }
+
+    // Song lists highlight the playing entry: the current record itself
+    // wins, look-alikes are ambiguous, other CUE tracks of the file are not it.
+    void findsThePlayingLibraryEntry() {
+        FakeClock clock;
+        MusicProvider provider(clock);
+        MusicModel current = libraryTrack("Four", "/music/album.cue#track=4");
+        current.id = 7;
+        current.trackId = 4;
+        current.isCue = QStringLiteral("1");
+        MusicModel lookAlike = current;
+        lookAlike.id = 8;
+        MusicModel trackThree = libraryTrack("Three", "/music/album.cue#track=3");
+        trackThree.trackId = 3;
+        trackThree.isCue = QStringLiteral("1");
+        provider.setCurrentPlayingMusic(current);
+
+        QVERIFY(!provider.isMusicPlaying(trackThree));
+        QVERIFY(provider.isMusicPlaying(lookAlike));
+        QCOMPARE(provider.findCurrentLibraryMusicIndex({trackThree, lookAlike, current}), 2);
+        QCOMPARE(provider.findCurrentLibraryMusicIndex({trackThree, lookAlike, lookAlike}), -1);
+        QCOMPARE(provider.findCurrentLibraryMusicIndex({trackThree}), -1);
+        QVERIFY(provider.isCurrentSongMatch(QString(), QStringLiteral("four")));
+        QVERIFY(!provider.isCurrentSongMatch(QStringLiteral("Artist"), QStringLiteral("Four"), QStringLiteral("123")));
+    }
+
+    // Notifications only on a real change.
+    void notifiesOnlyOnRealChange() {
+        FakeClock clock;
+        MusicProvider provider(clock);
+        QSignalSpy changed(&provider, &MusicProvider::changed);
+        provider.setPlayMode(4);
+        provider.setPlayMode(-1);
+        QCOMPARE(changed.count(), 0);
+        provider.configureHttpNowPlayingV2(true);
+        provider.configureHttpNowPlayingV2(true);
+        QCOMPARE(changed.count(), 1);
+        provider.updateOutputAudioInfo(24, 2, QStringLiteral(" flac "), 96'000);
+        QCOMPARE(provider.outputFormat(), QStringLiteral("FLAC"));
+        provider.updateOutputAudioInfo(24, 2, QStringLiteral("FLAC"), 96'000);
+        QCOMPARE(changed.count(), 2);
+        provider.syncInactivePlaybackFromHttp(QStringLiteral("idle"));
+        const int afterInactive = changed.count();
+        provider.syncInactivePlaybackFromHttp(QStringLiteral("idle"));
+        QCOMPARE(changed.count(), afterInactive);
+        provider.updateCurrentMusicFavoriteStatus(true);  // no current track
+        QCOMPARE(changed.count(), afterInactive);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMusicProvider)
+#include "tst_music_provider.moc"
