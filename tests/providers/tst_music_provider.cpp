@@ -246,6 +246,79 @@ private slots:
         QVERIFY(!provider.isCurrentSongMatch(QStringLiteral("Artist"), QStringLiteral("Four"), QStringLiteral("123")));
     }
 
+    // What a version-2 snapshot writes besides the timeline.
+    void appliesSnapshotContract_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("playMode");
+        QTest::addColumn<QString>("localPath");
+        QTest::addColumn<QString>("controlPackage");
+        const QString player = QStringLiteral("com.vessany.vsnplayer");
+        QTest::newRow("local, active") << "local" << true << 3 << "/music/song.flac" << player;
+        QTest::newRow("local, stopped keeps the last path") << "local" << false << 3 << "/music/old.flac" << player;
+        QTest::newRow("airplay keeps the play mode") << "airplay" << true << 1 << "" << "airplay";
+    }
+    void appliesSnapshotContract() {
+        QFETCH(QString, kind);
+        QFETCH(bool, active);
+        QFETCH(int, playMode);
+        QFETCH(QString, localPath);
+        QFETCH(QString, controlPackage);
+        FakeClock clock;
+        MusicProvider provider(clock);
+        provider.setPlayMode(1);
+        NowPlayingSnapshot first = localSnapshot(clock, 1000, clock.nowMs() - 40);
+        first.songPath = first.mediaId = QStringLiteral("/music/old.flac");
+        QVERIFY(provider.applyNowPlayingV2Contract(first, std::nullopt));
+        provider.setPlayMode(1);
+        NowPlayingSnapshot next = localSnapshot(clock, 2000, clock.nowMs() - 40);
+        next.sourceKind = kind;
+        next.hasActivePlayback = active;
+        next.playMode = 3;
+        next.outputFormat = QStringLiteral(" flac ");
+        next.outputSampleRate = 96'000;
+        QVERIFY(provider.applyNowPlayingV2Contract(next, std::nullopt));
+        QVERIFY(provider.httpNowPlayingV2Enabled());
+        QCOMPARE(provider.hasActivePlayback(), active);
+        QCOMPARE(provider.playMode(), playMode);
+        QCOMPARE(provider.nowPlayingLocalPath(), localPath);
+        QCOMPARE(provider.nowPlayingControlPackage(), controlPackage);
+        QCOMPARE(provider.outputFormat(), QStringLiteral("FLAC"));
+        QCOMPARE(provider.outputSampleRate(), 96'000);
+    }
+
+    // A disconnect forgets the tracks but not the device's play mode or its
+    // v2 contract; a cleared queue says "paused" explicitly.
+    void resetAndQueueClear_data() {
+        QTest::addColumn<bool>("queueCleared");
+        QTest::addColumn<std::optional<bool>>("explicitPlaying");
+        QTest::newRow("reset") << false << std::optional<bool>();
+        QTest::newRow("queue cleared") << true << std::optional<bool>(false);
+    }
+    void resetAndQueueClear() {
+        QFETCH(bool, queueCleared);
+        QFETCH(std::optional<bool>, explicitPlaying);
+        FakeClock clock;
+        MusicProvider provider(clock);
+        provider.configureHttpNowPlayingV2(true);
+        provider.setPlayMode(2);
+        provider.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac"));
+        provider.setError(QStringLiteral("boom"));
+        if (queueCleared)
+            provider.clearPlaybackAfterPlaylistClear();
+        else
+            provider.reset();
+        QVERIFY(!provider.hasCurrentMusic());
+        QVERIFY(!provider.hasThirdPartyMusic());
+        QVERIFY(!provider.isPlaying());
+        QCOMPARE(provider.explicitPlayingState(), explicitPlaying);
+        QCOMPARE(provider.errorMessage().has_value(), queueCleared);
+        QCOMPARE(provider.playMode(), 2);
+        QVERIFY(provider.httpNowPlayingV2Enabled());
+        QCOMPARE(provider.totalDuration(), 0.0);
+        QVERIFY(!provider.isProgressTimerRunning());
+    }
+
     // Notifications only on a real change.
     void notifiesOnlyOnRealChange() {
         FakeClock clock;

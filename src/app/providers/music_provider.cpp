@@ -72,7 +72,10 @@ MusicProvider::MusicProvider(Clock& clock, QObject* parent)
       m_playbackTimeline([this] { return m_clock.nowMs(); }),
       m_appleMusicFailureMessage(QStringLiteral("Apple Music 播放确认超时")),
       m_lastNotified(std::make_unique<VisibleState>(visibleState())) {
-    qCInfo(lcApp).noquote() << "[MusicProvider] MusicProvider初始化完成 - HTTP主链路/旧WebSocket兼容";
+    // Queued: the root is built before the program's own start line, which must stay the log's second entry.
+    QMetaObject::invokeMethod(
+        this, [] { qCInfo(lcApp).noquote() << "[MusicProvider] MusicProvider初始化完成 - HTTP主链路/旧WebSocket兼容"; },
+        Qt::QueuedConnection);
 }
 
 MusicProvider::~MusicProvider() {
