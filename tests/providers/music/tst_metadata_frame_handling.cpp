@@ -156,6 +156,42 @@ private slots:
         QCOMPARE(info->sampleRateKhz, std::optional<double>(96));
     }
 
+    // A described source without anything to show ends the current app track.
+    void emptyDescriptionRemovesTheAppTrack() {
+        FakeClock clock;
+        MusicProvider provider(clock);
+        send(provider, songFrame(kStreamingType, "Album"));
+        clock.advance(2'500);
+        send(provider, QJsonObject{{"type", kStreamingType}, {"metadata_key_source", "com.vessany.qqmusic"}});
+        QVERIFY(!provider.thirdPartyMusicInfo().has_value());
+    }
+
+    // A new Kugou HiFi track while the device is paused neither plays nor
+    // opens the track-change window; while it plays, the window opens.
+    void newKugouTrackFollowsTheDevicesPlayState_data() {
+        QTest::addColumn<bool>("devicePlaying");
+        QTest::newRow("paused") << false;
+        QTest::newRow("playing") << true;
+    }
+    void newKugouTrackFollowsTheDevicesPlayState() {
+        QFETCH(bool, devicePlaying);
+        FakeClock clock;
+        MusicProvider provider(clock);
+        const auto kugouSong = [](const QString& id) {
+            return QJsonObject{{"type", kStreamingType}, {"metadata_key_source", "com.vessany.kugouhifi"},
+                               {"songId", id},           {"title", "Song " + id},
+                               {"artist", "Singer"},     {"format", "flac"}};
+        };
+        send(provider, kugouSong("1"));
+        clock.advance(1'000);
+        send(provider, QJsonObject{{"type", "typePausePlayback"}, {"isPlaying", devicePlaying}});
+        clock.advance(1'000);
+        send(provider, kugouSong("2"));
+        QCOMPARE(provider.thirdPartyMusicInfo()->kugouHifiSongId(), std::optional<QString>("2"));
+        QCOMPARE(provider.isPlaying(), devicePlaying);
+        QCOMPARE(provider.kugouHifiTrackTransitionUntil().has_value(), devicePlaying);
+    }
+
     void cdFormatGetsCdParameters_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<double>("rate");
