@@ -41,9 +41,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_catalogue  # noqa: E402  (same family: the catalogue's own reader)
 
 EXPECTED = {
-    'exact rows': 476, 'distinct English texts': 456, 'patterns': 69, 'nested patterns': 8,
+    'exact rows': 477, 'distinct English texts': 457, 'patterns': 69, 'nested patterns': 8,
     'older texts': 8, 'messages without entry': 36, 'shared texts': 124,
-    'parameterized patterns': 32, 'phrase keys': 470,
+    'parameterized patterns': 32, 'phrase keys': 471,
     'Taiwan words': 42, 'regional rows': 128, 'supplementary targets': 28,
     'Hong Kong characters': 2768, 'Taiwan characters': 2784,
 }
@@ -387,7 +387,7 @@ def template_forms(translation, placeholders, where):
 
 def translations(data_dir, data):
     keys, templates = translation_keys(data)
-    if len(keys) != 450 or len(templates) != EXPECTED['patterns']:
+    if len(keys) != 451 or len(templates) != EXPECTED['patterns']:
         raise DataError('translation keys: %d and %d patterns' % (len(keys), len(templates)))
     order = trial_order(templates)
     out = ['const char16_t* const kTranslationPatterns[] = {']

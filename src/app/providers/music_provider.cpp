@@ -1352,18 +1352,4 @@ bool MusicProvider::isLocalSource() const {
            !external.contains(source);
 }
 
-// ---------------------------------------------------------------- realtime half (filled in beside this file)
-
-void MusicProvider::handleRealtimeMessage(const QString&) {}
-double MusicProvider::kugouPreviewLengthSeconds() const { return 0; }
-double MusicProvider::mapKugouPreviewPosition(double positionSeconds, double) const { return positionSeconds; }
-bool MusicProvider::isKugouPreviewAtLimit(double) const { return false; }
-bool MusicProvider::isKugouHifiTransientPause(const Text&, qint64) const { return false; }
-bool MusicProvider::isKugouHifiTrackTransitionActive() const {
-    return m_kugouHifiTrackTransitionUntil && nowMs() < *m_kugouHifiTrackTransitionUntil;
-}
-bool MusicProvider::isAppleMusicPreparing() const { return m_pendingAppleMusicSongId.has_value(); }
-bool MusicProvider::shouldKeepKugouHifiForAuthoritativeSource(const Text&, const std::optional<MusicModel>&, const Text&,
-                                                              const QString&, const Text&) const {
-    return false;
-}
+// ---------------------------------------------------------------- realtime half: music_provider_realtime.cpp

@@ -7,6 +7,7 @@
 #include "data/models/playback/mqa_playback_status.h"
 #include "data/models/playback/now_playing_capabilities.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "providers/music/favorite_snapshot_store.h"
 #include "providers/music/favorite_state_overrides.h"
 #include "providers/music/playback_command_lock.h"
 #include <QHash>
@@ -142,14 +143,26 @@ public:
     const std::optional<QString>& confirmedAppleMusicRequestId() const { return m_confirmedAppleMusicRequestId; }
     bool appleMusicPendingAcknowledged() const { return m_appleMusicPendingAcknowledged; }
     // A Rodaz OvAv favourite written before its request, kept for a while per song id.
-    struct KugouHifiFavoriteSnapshot {
-        bool isFavorite = false;
-        qint64 storedAtElapsedMs = 0;
-    };
-    const QHash<QString, KugouHifiFavoriteSnapshot>& kugouHifiFavoriteSnapshots() const {
-        return m_kugouHifiFavoriteSnapshots;
-    }
+    const FavoriteSnapshotStore& kugouHifiFavoriteSnapshots() const { return m_kugouHifiFavoriteSnapshots; }
     const QString& appleMusicFailureMessage() const { return m_appleMusicFailureMessage; }
+
+    // ---- realtime half: Kugou HiFi hand-over, Apple Music staging, Kugou favourite snapshots
+    void previewKugouHifiTrack(const QString& songId, const QString& title, const QString& artist,
+                               const QString& album, const QString& coverUrl,
+                               std::optional<qint64> durationMs = std::nullopt,
+                               std::optional<bool> isFavorite = std::nullopt,
+                               const std::optional<QString>& qualityLabel = std::nullopt);
+    bool isKugouHifiPlaybackAwaitingConfirmation() const;
+    bool shouldBlockKugouHifiPauseCommand(const QString& packageName) const;
+    void stageAppleMusicPlayback(const MusicModel& track, const QString& songId,
+                                 const std::optional<QString>& requestId = std::nullopt);
+    void deferAppleMusicPlaybackFailure(const QString& songId, const QString& message,
+                                        const std::optional<QString>& requestId = std::nullopt);
+    void markAppleMusicPlaybackFailed(const QString& songId, const QString& message,
+                                      const std::optional<QString>& requestId);
+    void updateKugouHifiFavoriteStatus(bool isFavorite, const QString& songId);
+    bool rollbackKugouHifiFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId);
+    void updateThirdPartyMusicFavoriteStatus(bool isFavorite);
 
     // ---- QML-friendly reads
     bool hasCurrentMusic() const { return m_currentMusic.has_value(); }
@@ -372,7 +385,7 @@ private:
     std::optional<QString> m_confirmedAppleMusicSongId;
     std::optional<QString> m_confirmedAppleMusicRequestId;
     bool m_appleMusicPendingAcknowledged = false;
-    QHash<QString, KugouHifiFavoriteSnapshot> m_kugouHifiFavoriteSnapshots;
+    FavoriteSnapshotStore m_kugouHifiFavoriteSnapshots;
     std::unique_ptr<ClockTimer> m_appleMusicConfirmationTimer;
     QString m_appleMusicFailureMessage;
 

@@ -256,11 +256,11 @@ private slots:
         const QJsonObject table = readObject(path);
         QStringList templates;
         const QStringList keys = gateKeys(&templates);
-        QCOMPARE(keys.size(), 450);
+        QCOMPARE(keys.size(), 451);
         QCOMPARE(templates.size(), 69);
 
         const QJsonObject exact = table.value(u"exact"_qs).toObject();
-        QCOMPARE(exact.size(), 450);
+        QCOMPARE(exact.size(), 451);
         const QJsonObject en = arb(u"en"_qs);
         QMultiHash<QString, QString> keysByEnglish;
         for (const QString& k : catalogueKeys(en)) keysByEnglish.insert(en.value(k).toString(), k);

@@ -1,0 +1,195 @@
+#include "providers/music/device_player_frame_handler.h"
+#include "core/log/log_categories.h"
+#include "data/models/library/music_model.h"
+#include "providers/music/app_track_preference.h"
+#include "providers/music/kugou_hand_over_guards.h"
+#include "providers/music/kugou_hifi_hand_over.h"
+#include "providers/music/music_provider_frame_access.h"
+#include "providers/music/playback_text_rules.h"
+#include "providers/music/vsn_music_info_merge.h"
+
+using Info = ThirdPartyMusicInfo;
+using Text = std::optional<QString>;
+using R = PlaybackTextRules;
+using Merge = VsnMusicInfoMerge;
+
+namespace {
+Text devicePlayerArtist(const Info& info) { return R::isBlank(info.artist) ? info.albumArtist : info.artist; }
+QString devicePlayerLocalArtist(const MusicModel& local) {
+    const QString artist = local.artist.value_or(QString()).trimmed();
+    return artist.isEmpty() ? QString::fromUtf8(R::kUnknownArtist) : artist;
+}
+bool devicePlayerPositive(const std::optional<qint64>& v) { return v.value_or(0) > 0; }
+}  // namespace
+
+Info DevicePlayerFrameHandler::withCdDefaults(Info info) {
+    if (!info.format.value_or(QString()).contains(QLatin1String("cd"), Qt::CaseInsensitive)) return info;
+    if (info.sampleRateKhz.value_or(0) != 0 && info.channels.value_or(0) != 0 && info.bitDepth.value_or(0) != 0)
+        return info;
+    info.sampleRateKhz = 44.1;
+    info.channels = 2;
+    info.bitDepth = 16;
+    return info;
+}
+
+bool DevicePlayerFrameHandler::matchesWeakVsnInfo(const Info& info, const MusicModel& local) {
+    if (R::isBlank(info.title) || !R::equalsIgnoringCase(info.title, local.displayTitle())) return false;
+    const Text artist = devicePlayerArtist(info);
+    return R::isBlank(artist) || R::equalsIgnoringCase(artist, devicePlayerLocalArtist(local));
+}
+
+bool DevicePlayerFrameHandler::clearCurrentLocalMusicIfDifferent(const Info& info) {
+    MusicProviderFrameAccess a(m_provider);
+    auto& local = a.currentMusic();
+    if (!local || m_provider.isSameAsCurrentLocalSong(info)) return false;
+    const QString localPath = R::comparablePlaybackPath(local->path);
+    const QString devicePath = R::comparablePlaybackPath(info.songPath.value_or(QString()));
+    const bool bothPaths = !localPath.isEmpty() && !devicePath.isEmpty();
+    const qint64 localTrack = local->trackId.value_or(0), deviceTrack = info.trackId.value_or(0);
+    bool conflict = false;
+    if (bothPaths) {
+        conflict = localPath != devicePath ||
+                   (!localPath.startsWith(QLatin1String(R::kKugouHifiPathPrefix)) && localTrack >= 1 &&
+                    deviceTrack >= 1 && localTrack != deviceTrack);
+    }
+    if (!conflict && !R::isBlank(info.title) && !R::equalsIgnoringCase(info.title, local->displayTitle())) {
+        const Text artist = devicePlayerArtist(info);
+        conflict = bothPaths || (!R::isBlank(artist) && !R::equalsIgnoringCase(artist, devicePlayerLocalArtist(*local)));
+    }
+    if (!conflict) return false;
+    qCDebug(lcApp).noquote() << "[MusicProvider] VSN设备回传与本地点击态不一致，清除本地播放信息: local=" +
+                                    local->displayTitle() + ", path=" + local->path +
+                                    ", trackId=" + QString::number(localTrack) +
+                                    "; device=" + info.title.value_or(QString::fromUtf8(R::kUnknownSong)) +
+                                    ", path=" + info.songPath.value_or(QString()) + ", trackId=" + QString::number(deviceTrack);
+    local.reset();
+    return true;
+}
+
+void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback) {
+    MusicProviderFrameAccess a(m_provider);
+    KugouHifiHandOver kugou(m_provider);
+    const qint64 now = a.nowMs();
+    auto& current = a.info();
+
+    Info d = kugou.reconcileD2pHandoff(Merge::normalizeVsnMetadataSource(Info::fromJson(frame)));
+    d = kugou.withResolvedFavorite(withCdDefaults(d));
+
+    if (!d.hasDisplayableInfo()) {
+        qCDebug(lcApp).noquote() << "[MusicProvider] 没有可显示的信息，忽略";
+        kugou.clearPendingPlayback();
+        kugou.clearTrackTransition();
+        if (current) {
+            current.reset();
+            m_provider.notifyListeners();
+        }
+        return;
+    }
+    const QString id = a.identifierOf(d);
+    if (!isFallback) {
+        if (kugou.isStaleRollback(d, id, true)) return;
+        if (KugouHandOverGuards::isPendingFrame(frame, d)) {
+            kugou.handlePendingFrame(d, id);
+            return;
+        }
+    }
+    if (d.isKugouHifi()) kugou.clearPendingPlayback();
+    if (!isFallback) a.lastDevicePlayerFrameAt() = now;
+    const bool localCleared = clearCurrentLocalMusicIfDifferent(d);
+
+    const bool nearEnd = a.storedProgressPercentage() >= kNearEndPercent;
+    if (a.lastThirdPartyIdentifier() == std::optional<QString>(id)) {
+        const auto adoptIdentifier = [&] {
+            a.lastThirdPartyIdentifier() = id;
+            a.lastThirdPartyIdentifierAt() = now;
+            a.currentTrackIdentifier() = id;
+        };
+        const bool previewChanged =
+            current && ((d.isAudition && d.isAudition != current->isAudition) ||
+                        (d.trialBeginMs && d.trialBeginMs != current->trialBeginMs) ||
+                        (d.trialEndMs && d.trialEndMs != current->trialEndMs));
+        const bool favoriteChanged = current && d.collect && d.collect != current->collect;
+        if (previewChanged || favoriteChanged) {
+            current = kugou.merge(d, current, d.metadataKeySource);
+            adoptIdentifier();
+            m_provider.notifyListeners();
+            return;
+        }
+        const bool formatUsable = !AppTrackPreference::isPlaceholderAudioFormat(d.format);
+        const bool richer = (formatUsable && (!current || AppTrackPreference::isPlaceholderAudioFormat(current->format))) ||
+                            !current || R::isBlank(current->metadataKeySource) ||
+                            Merge::isAudioMetadataRicher(d, *current);
+        if (richer) {
+            current = kugou.merge(d, current, d.metadataKeySource);
+            adoptIdentifier();
+            if (devicePlayerPositive(d.durationMs)) {
+                a.totalDuration() = *d.durationMs / 1000.0;
+                m_provider.updateProgressPercentage();
+            }
+            if (a.isPlaying()) m_provider.startProgressTimer();
+            m_provider.notifyListeners();
+            return;
+        }
+        if (Merge::shouldApplyArtworkUpdate(d.artworkUrl, current->artworkUrl) ||
+            Merge::shouldApplyArtworkUpdate(d.artworkThumbnailUrl, current->artworkThumbnailUrl)) {
+            const Text key = R::isBlank(current->metadataKeySource) ? d.metadataKeySource : current->metadataKeySource;
+            current = kugou.merge(d, current, key, false);
+            m_provider.notifyListeners();
+            return;
+        }
+        const qint64 interval = a.lastThirdPartyIdentifierAt() ? now - *a.lastThirdPartyIdentifierAt() : 10'000;
+        if (!nearEnd && interval < kDuplicateWindowMs) {
+            qCDebug(lcApp).noquote() << QStringLiteral("[MusicProvider] VSN消息重复且间隔太短，忽略 (间隔: %1ms)").arg(interval);
+            if (localCleared) m_provider.notifyListeners();
+            return;
+        }
+    }
+
+    const bool sameLocal = m_provider.isSameAsCurrentLocalSong(d) ||
+                           (isFallback && R::isBlank(d.songPath) && a.currentMusic() &&
+                            matchesWeakVsnInfo(d, *a.currentMusic()));
+    if (sameLocal && a.currentTrackIdentifier() != std::optional<QString>(id)) a.currentTrackIdentifier() = id;
+
+    bool sameTrack = false;
+    if (current && current->title == d.title && current->artist == d.artist) {
+        const qint64 x = current->trackId.value_or(0), y = d.trackId.value_or(0);
+        sameTrack = (x > 0 || y > 0) ? (x >= 1 && y >= 1 && x == y) : true;
+    }
+    const bool durationFill = sameTrack && current->durationMs.value_or(0) == 0 && d.durationMs.value_or(0) >= 1;
+    const bool newTrack = !sameLocal && a.currentTrackIdentifier() != std::optional<QString>(id) && !durationFill && !sameTrack;
+    const bool replay = !newTrack && !durationFill && nearEnd;
+    if (newTrack || replay) {
+        m_provider.resetProgress();
+        a.currentTrackIdentifier() = id;
+        if (d.isKugouHifi() && newTrack && (a.isPlaying() || a.explicitPlayingState() == true))
+            kugou.armTrackTransition(id);
+        a.currentMusic().reset();
+    }
+    a.lastThirdPartyIdentifier() = id;
+    a.lastThirdPartyIdentifierAt() = now;
+
+    const bool sameShown = !newTrack && !replay;
+    const auto lacksWhatCurrentHas = [&](const auto& mine, const auto& theirs) {
+        return !(mine.value_or(0) > 0) && theirs.value_or(0) > 0;
+    };
+    const bool keep =
+        sameShown && current &&
+        ((R::isBlank(d.artworkUrl) && !R::isBlank(current->artworkUrl)) ||
+         (AppTrackPreference::isPlaceholderAudioFormat(d.format) && !AppTrackPreference::isPlaceholderAudioFormat(current->format)) ||
+         lacksWhatCurrentHas(d.sampleRateKhz, current->sampleRateKhz) || lacksWhatCurrentHas(d.channels, current->channels) ||
+         lacksWhatCurrentHas(d.bitDepth, current->bitDepth) || (R::isBlank(d.source) && !R::isBlank(current->source)));
+    if (keep) current = kugou.merge(d, current, d.metadataKeySource);
+    else current = kugou.merge(d, sameShown ? current : std::optional<Info>(), d.metadataKeySource, false);
+
+    const QString shownId = a.identifierOf(current);
+    if (!shownId.isEmpty() && a.currentTrackIdentifier() != std::optional<QString>(shownId)) a.currentTrackIdentifier() = shownId;
+    if (devicePlayerPositive(d.durationMs)) {
+        a.totalDuration() = *d.durationMs / 1000.0;
+        m_provider.updateProgressPercentage();
+    }
+    if (!a.isPlaying() && (newTrack || replay) && a.explicitPlayingState() != false &&
+        m_provider.canApplyDevicePlayingState(true))
+        a.isPlaying() = true;
+    if (a.isPlaying()) m_provider.startProgressTimer();
+    m_provider.notifyListeners();
+}
