@@ -52,6 +52,9 @@
 #include "providers/toast_utils.h"
 #include "providers/update_download_provider.h"
 #include "providers/volume_slider_settings_provider.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/player_navigator.h"
+#include "presentation/navigation/root_popup_route_provider.h"
 #include <QFile>
 #include <QNetworkAccessManager>
 #include "core/log/log_categories.h"
@@ -208,6 +211,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
     m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
+    m_appNavigator = std::make_unique<AppNavigator>(m_clock);
+    m_rootPopupRoutes = std::make_unique<RootPopupRouteProvider>();
+    m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
 
     g_currentRoot = this;
 }

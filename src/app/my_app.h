@@ -6,6 +6,7 @@
 #include <memory>
 
 class ApiService;
+class AppNavigator;
 class AppOrientationMode;
 class AiEncyclopediaMemoryCache;
 class AppUpdateService;
@@ -33,12 +34,14 @@ class MusicHomeSummaryRepository;
 class MusicRepository;
 class PackageInfoPlugin;
 class PathProviderPlugin;
+class PlayerNavigator;
 class PluginRegistry;
 class PreferencesPlugin;
 class PreferencesUtils;
 class PrivacyConsentService;
 class QNetworkAccessManager;
 class QmlCatalogue;
+class RootPopupRouteProvider;
 class SearchHistoryRepository;
 class SearchRepository;
 class SingerPhotoCacheService;
@@ -140,6 +143,9 @@ public:
     AppOrientationMode& orientationMode() const { return *m_orientationMode; }
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
+    AppNavigator& appNavigator() const { return *m_appNavigator; }
+    RootPopupRouteProvider& rootPopupRoutes() const { return *m_rootPopupRoutes; }
+    PlayerNavigator& playerNavigator() const { return *m_playerNavigator; }
 
 private:
     Clock& m_clock;
@@ -202,4 +208,7 @@ private:
     std::unique_ptr<AppOrientationMode> m_orientationMode;
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
+    std::unique_ptr<AppNavigator> m_appNavigator;
+    std::unique_ptr<RootPopupRouteProvider> m_rootPopupRoutes;
+    std::unique_ptr<PlayerNavigator> m_playerNavigator;
 };
