@@ -55,6 +55,8 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/navigation/root_popup_route_provider.h"
+#include "presentation/shell/shell_services.h"
+#include "platform/url_launcher_plugin.h"
 #include <QFile>
 #include <QNetworkAccessManager>
 #include "core/log/log_categories.h"
@@ -214,6 +216,8 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_appNavigator = std::make_unique<AppNavigator>(m_clock);
     m_rootPopupRoutes = std::make_unique<RootPopupRouteProvider>();
     m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
+    m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,
+                                                      registry.find<UrlLauncherPlugin>());
 
     g_currentRoot = this;
 }

@@ -44,6 +44,7 @@ class QmlCatalogue;
 class RootPopupRouteProvider;
 class SearchHistoryRepository;
 class SearchRepository;
+class ShellServices;
 class SingerPhotoCacheService;
 class SingerPhotoSyncService;
 class SqlitePlugin;
@@ -146,6 +147,7 @@ public:
     AppNavigator& appNavigator() const { return *m_appNavigator; }
     RootPopupRouteProvider& rootPopupRoutes() const { return *m_rootPopupRoutes; }
     PlayerNavigator& playerNavigator() const { return *m_playerNavigator; }
+    ShellServices& shellServices() const { return *m_shellServices; }
 
 private:
     Clock& m_clock;
@@ -211,4 +213,5 @@ private:
     std::unique_ptr<AppNavigator> m_appNavigator;
     std::unique_ptr<RootPopupRouteProvider> m_rootPopupRoutes;
     std::unique_ptr<PlayerNavigator> m_playerNavigator;
+    std::unique_ptr<ShellServices> m_shellServices;
 };
