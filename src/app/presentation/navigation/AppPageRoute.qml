@@ -8,6 +8,9 @@ import Vessany
 Item {
     id: route
 
+    readonly property bool isAppPageRoute: true
+    // The streaming service this page belongs to, when it says so.
+    property var streamingEntry
     property int chrome: AppRouteChrome.Standard
     property int motion: AppRouteMotion.Standard
     property int bottomBarBehavior: BottomBarBehavior.Fixed

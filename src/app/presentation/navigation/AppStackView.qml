@@ -15,11 +15,22 @@ StackView {
     // The route on top that is not on its way out.
     readonly property Item currentRoute: currentItem
 
+    // The shell's tab this navigator belongs to, -1 elsewhere.
+    property int tabIndex: -1
+
+    // Navigator events, for the observers of this navigator.
+    signal routePushed(var route, var previousRoute)
+    signal routePopped(var route, var previousRoute)
+    signal routeRemoved(var route, var previousRoute)
+
     // Set while routes are lifted off and put back to remove one below them.
     property bool _reshuffling: false
 
     focus: true
-    Component.onCompleted: if (isRoot) AppNavigator.rootNavigator = navigator
+    Component.onCompleted: {
+        if (isRoot) AppNavigator.rootNavigator = navigator
+        if (currentItem) routePushed(currentItem, null)
+    }
     Component.onDestruction: if (isRoot && AppNavigator.rootNavigator === navigator) AppNavigator.rootNavigator = null
 
     Component {
@@ -50,6 +61,7 @@ StackView {
         const below = currentItem
         push(route, {}, StackView.Immediate)
         route.enter(below)
+        routePushed(route, below)
         return route
     }
 
@@ -87,19 +99,27 @@ StackView {
         else pop(get(index - 1, StackView.DontLoad), StackView.Immediate)
         if (above.length > 0) push(above, StackView.Immediate)
         _reshuffling = false
+        routeRemoved(route, index > 0 ? get(index - 1, StackView.DontLoad) : null)
         route.discard(result)
         return true
     }
 
     // Called by a route whose closing motion has finished.
     function _finishLeave(route) {
-        if (currentItem === route) pop(StackView.Immediate)
+        if (currentItem !== route) return
+        pop(StackView.Immediate)
+        routePopped(route, currentItem)
     }
 
+    // Pops at once until the first route is on top.
     function popToRoot() {
         if (depth <= 1) return false
-        const root = get(0, StackView.DontLoad)
-        pop(root, StackView.Immediate)
+        while (depth > 1) {
+            const top = currentItem
+            top.closing = true
+            pop(StackView.Immediate)
+            routePopped(top, currentItem)
+        }
         return true
     }
 }

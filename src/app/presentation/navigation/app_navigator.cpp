@@ -38,6 +38,11 @@ void AppNavigator::setRootNavigator(QQuickItem* navigator) {
     emit rootNavigatorChanged();
 }
 
+QUrl AppNavigator::pageUrlFor(const QString& routeName) {
+    const QUrl url = AppRouteTable::pageUrl(routeName);
+    return url.isEmpty() ? AppRouteTable::placeholderUrl() : url;
+}
+
 QQuickItem* AppNavigator::nearestNavigator(QQuickItem* context) {
     for (QQuickItem* item = context; item; item = item->parentItem())
         if (item->property("isAppNavigator").toBool()) return item;

@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE bool maybePopNestedNavigator(QQuickItem* navigator);
     // Closes exactly `route` and nothing above it; false when it is gone.
     Q_INVOKABLE bool dismissRouteExactly(QQuickItem* navigator, QObject* route, const QVariant& result = {});
+    // A screen's page, or the placeholder page while it is not built yet.
+    Q_INVOKABLE static QUrl pageUrlFor(const QString& routeName);
     // The navigator `context` sits in, or null.
     Q_INVOKABLE static QQuickItem* nearestNavigator(QQuickItem* context);
 

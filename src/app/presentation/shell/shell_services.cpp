@@ -8,10 +8,12 @@
 #include "presentation/l10n/ui_text_context.h"
 #include "providers/locale_provider.h"
 #include "providers/mdns_device_provider.h"
+#include "presentation/shell/bottom_chrome_scope.h"
+#include <QQuickItem>
 
 ShellServices::ShellServices(MdnsDeviceProvider& session, PreferencesUtils& preferences, LocaleProvider& locale,
                              UrlLauncherPlugin* urlLauncher, QObject* parent)
-    : QObject(parent), m_session(session), m_preferences(preferences), m_locale(locale), m_urlLauncher(urlLauncher) {
+    : QObject(parent), m_session(session), m_preferences(preferences), m_locale(locale), m_urlLauncher(urlLauncher), m_neutralScope(new BottomChromeScope(this)) {
     m_deviceReady = deviceReady();
     connect(&m_session, &MdnsDeviceProvider::changed, this, [this] {
         const bool ready = deviceReady();
@@ -69,4 +71,9 @@ QUrl ShellServices::openUserManual() {
 
 QString ShellServices::uiText(const QString& text, const QString&) const {
     return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_locale.localeName())), text);
+}
+
+QObject* ShellServices::bottomChromeScopeOf(QQuickItem* item, QObject*) const {
+    BottomChromeScope* scope = BottomChromeScope::find(item);
+    return scope ? scope : m_neutralScope;
 }

@@ -13,6 +13,8 @@ class PreferencesUtils;
 class QJSEngine;
 class QQmlEngine;
 class UrlLauncherPlugin;
+class BottomChromeScope;
+class QQuickItem;
 
 // What the shell and its shared widgets ask of the app: whether the player
 // in use is ready, the saved device name, the user manual and the UI text
@@ -48,6 +50,11 @@ public:
     // only there so a binding follows the language.
     Q_INVOKABLE QString uiText(const QString& text, const QString& localeName = {}) const;
 
+    // The shell's scope around `item`, or the neutral one outside the shell
+    // (no room, no tab bar, no suppression). `parentDependency` only makes a
+    // binding look again when the item is re-parented.
+    Q_INVOKABLE QObject* bottomChromeScopeOf(QQuickItem* item, QObject* parentDependency = nullptr) const;
+
 signals:
     void deviceReadyChanged();
 
@@ -57,4 +64,5 @@ private:
     LocaleProvider& m_locale;
     UrlLauncherPlugin* m_urlLauncher;
     bool m_deviceReady = false;
+    BottomChromeScope* m_neutralScope;
 };
