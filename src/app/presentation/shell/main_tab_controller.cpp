@@ -24,6 +24,7 @@ void MainTabController::setInitialIndex(int index) {
     m_visited.fill(false);
     m_visited[index] = true;
     emit changed();
+    emit visitedTabsChanged();
 }
 
 BottomChromeRules::Situation MainTabController::situation() const {
@@ -131,7 +132,10 @@ void MainTabController::setLightTheme(bool light) {
 
 void MainTabController::switchTo(int page, bool resetScrollFlag) {
     m_current = page;
-    m_visited[page] = true;
+    if (!m_visited[page]) {
+        m_visited[page] = true;
+        emit visitedTabsChanged();
+    }
     if (resetScrollFlag) m_scrollVisible[page] = true;
     m_lastDirection = Direction::Idle;
     emit changed();
@@ -159,7 +163,7 @@ void MainTabController::prepareTab(int position) {
     const int page = visible[position];
     if (m_visited[page]) return;
     m_visited[page] = true;
-    emit changed();
+    emit visitedTabsChanged();
 }
 
 void MainTabController::showExistingTab(int page) {

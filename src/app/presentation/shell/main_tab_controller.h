@@ -25,7 +25,7 @@ class APP_EXPORT MainTabController : public QObject {
     Q_PROPERTY(int initialIndex READ initialIndex WRITE setInitialIndex NOTIFY changed)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
     Q_PROPERTY(QVariantList visibleTabs READ visibleTabsForQml NOTIFY changed)
-    Q_PROPERTY(QVariantList visitedTabs READ visitedTabsForQml NOTIFY changed)
+    Q_PROPERTY(QVariantList visitedTabs READ visitedTabsForQml NOTIFY visitedTabsChanged)
     Q_PROPERTY(bool searchHidden READ searchHidden NOTIFY changed)
     Q_PROPERTY(bool dacOnly READ dacOnly NOTIFY changed)
     Q_PROPERTY(bool chromeMounted READ chromeMounted NOTIFY changed)
@@ -134,6 +134,7 @@ public:
 
 signals:
     void changed();
+    void visitedTabsChanged();
     // Animate t to `target` in `durationMs` (ease-out cubic).
     void chromeDriveRequested(double target, int durationMs);
     void chromeAnimationStopRequested();
