@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The five-tab shell: one navigator per tab, built on first visit and kept,
@@ -93,13 +94,21 @@ FocusScope {
         easing.type: Easing.OutCubic
     }
 
-    // Background: a deep gradient per theme.
+    // Background: the theme's page colour with a soft accent glow from the top.
     Rectangle {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: ThemeProvider.theme === ThemeProvider.White ? "#FFFFFF" : ThemeProvider.theme === ThemeProvider.Blue ? "#0E2A38" : "#15171C" }
-            GradientStop { position: 0.55; color: ThemeProvider.pageBackgroundColor }
-            GradientStop { position: 1; color: ThemeProvider.pageBackgroundColor }
+        color: ThemeProvider.pageBackgroundColor
+        RadialGradient {
+            anchors.fill: parent
+            horizontalOffset: -parent.width * 0.22
+            verticalOffset: -parent.height * 0.5
+            horizontalRadius: Math.max(parent.width, parent.height) * 0.75
+            verticalRadius: Math.max(parent.width, parent.height) * 0.6
+            gradient: Gradient {
+                GradientStop { position: 0; color: ThemeProvider.isLight ? "#3352C8FF" : "#2A52C8FF" }
+                GradientStop { position: 0.55; color: ThemeProvider.isLight ? "#0852C8FF" : "#0A2A6F8F" }
+                GradientStop { position: 1; color: "#00000000" }
+            }
         }
     }
 
