@@ -57,6 +57,11 @@
 #include "providers/music_provider.h"
 #include "providers/update_download_provider.h"
 #include "providers/volume_slider_settings_provider.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/player_navigator.h"
+#include "presentation/navigation/root_popup_route_provider.h"
+#include "presentation/shell/shell_services.h"
+#include "platform/url_launcher_plugin.h"
 #include <QFile>
 #include <QNetworkAccessManager>
 #include "core/log/log_categories.h"
@@ -229,6 +234,11 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
                      [poll = m_foregroundPoll.get()] { poll->stopCurrentPlayingHttpPolling(QStringLiteral("device_disconnected")); });
     QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, m_remoteInput.get(),
                      &RemoteInputController::dismissRemoteInputDialog);
+    m_appNavigator = std::make_unique<AppNavigator>(m_clock);
+    m_rootPopupRoutes = std::make_unique<RootPopupRouteProvider>();
+    m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
+    m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,
+                                                      registry.find<UrlLauncherPlugin>());
 
     g_currentRoot = this;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class ApiService;
+class AppNavigator;
 class AppOrientationMode;
 class AiEncyclopediaMemoryCache;
 class AppUpdateService;
@@ -37,6 +38,7 @@ class MusicProviderPollSink;
 class MusicRepository;
 class PackageInfoPlugin;
 class PathProviderPlugin;
+class PlayerNavigator;
 class PluginRegistry;
 class PreferencesPlugin;
 class PreferencesUtils;
@@ -44,8 +46,10 @@ class PrivacyConsentService;
 class QNetworkAccessManager;
 class QmlCatalogue;
 class RemoteInputController;
+class RootPopupRouteProvider;
 class SearchHistoryRepository;
 class SearchRepository;
+class ShellServices;
 class SingerPhotoCacheService;
 class SingerPhotoSyncService;
 class SqlitePlugin;
@@ -148,6 +152,10 @@ public:
     MusicProvider& musicProvider() const { return *m_musicProvider; }
     ForegroundDevicePoll& foregroundPoll() const { return *m_foregroundPoll; }
     RemoteInputController& remoteInput() const { return *m_remoteInput; }
+    AppNavigator& appNavigator() const { return *m_appNavigator; }
+    RootPopupRouteProvider& rootPopupRoutes() const { return *m_rootPopupRoutes; }
+    PlayerNavigator& playerNavigator() const { return *m_playerNavigator; }
+    ShellServices& shellServices() const { return *m_shellServices; }
 
 private:
     Clock& m_clock;
@@ -215,4 +223,8 @@ private:
     std::unique_ptr<MusicProviderPollSink> m_musicPollSink;
     std::unique_ptr<ForegroundDevicePoll> m_foregroundPoll;
     std::unique_ptr<RemoteInputController> m_remoteInput;
+    std::unique_ptr<AppNavigator> m_appNavigator;
+    std::unique_ptr<RootPopupRouteProvider> m_rootPopupRoutes;
+    std::unique_ptr<PlayerNavigator> m_playerNavigator;
+    std::unique_ptr<ShellServices> m_shellServices;
 };

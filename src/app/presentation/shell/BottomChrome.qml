@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Vessany
+
+// The floating panel at the bottom of the shell: grab handle, mini player
+// slot, the pull stretch and the tab bar. Only lays out what the shell's
+// controller decides.
+Item {
+    id: chrome
+    required property MainTabController controller
+    required property BottomPlayerPull pull
+    required property var tabs   // [{page, icon, label}] in visible order
+
+    readonly property real s: controller.tabBarFraction
+    property bool animating: false
+    readonly property bool settled: s >= 0.98 && !animating
+
+    height: controller.overlayBoxHeight
+
+    // Soft shadow under the panel.
+    RectangularGlow {
+        anchors.fill: panel
+        glowRadius: 18
+        spread: 0.05
+        cornerRadius: panel.radius + glowRadius
+        color: Qt.rgba(0, 0, 0, 0.45)
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "bottom-chrome-combined-shell"
+        x: 12
+        width: parent.width - 24
+        height: 14 + controller.miniPlayerBarHeight + pull.stretch + controller.tabBarHeight * chrome.s
+        y: parent.height - controller.bottomInset - height
+        radius: 36
+        color: Qt.rgba(controller.surfaceColor.r, controller.surfaceColor.g, controller.surfaceColor.b, 0.75)
+        border.width: 1
+        border.color: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.06) : Qt.rgba(1, 1, 1, 0.08)
+        clip: true
+
+        Column {
+            width: parent.width
+
+            Item {
+                id: playerPart
+                width: parent.width
+                height: 14 + controller.miniPlayerBarHeight
+
+                AbstractButton {
+                    objectName: "bottom-chrome-handle"
+                    width: parent.width
+                    height: 14
+                    Accessible.name: S.miniPlayer
+                    onClicked: pull.openFromHandle()
+                    contentItem: Item {
+                        Rectangle {
+                            anchors.centerIn: parent
+                            anchors.verticalCenterOffset: 2
+                            width: 36
+                            height: 4
+                            radius: 2
+                            color: controller.inactiveColor
+                            opacity: 0.8
+                        }
+                    }
+                    background: null
+                }
+
+                Loader {
+                    id: miniPlayerSlot
+                    objectName: "miniPlayerSlot"
+                    y: 14
+                    width: parent.width
+                    height: controller.miniPlayerBarHeight
+                    property color surfaceColor: controller.surfaceColor
+                    sourceComponent: miniPlayerPlaceholder
+                }
+
+                // Vertical drags on the player part pull the panel up.
+                DragHandler {
+                    id: pullDrag
+                    objectName: "bottom-chrome-player-open-gesture"
+                    target: null
+                    xAxis.enabled: false
+                    grabPermissions: PointerHandler.CanTakeOverFromAnything
+                    property real lastY: 0
+                    onActiveChanged: {
+                        if (active) {
+                            lastY = 0
+                            pull.begin()
+                        } else {
+                            pull.end(centroid.velocity.y)
+                        }
+                    }
+                    onTranslationChanged: {
+                        if (!active) return
+                        pull.update(translation.y - lastY)
+                        lastY = translation.y
+                    }
+                    onCanceled: pull.cancel()
+                }
+            }
+
+            Item { width: 1; height: pull.stretch }
+
+            Item {
+                objectName: "bottom-chrome-tab-bar"
+                visible: controller.tabBarMounted
+                width: parent.width
+                height: controller.tabBarHeight * chrome.s
+                clip: true
+                opacity: chrome.s
+                enabled: chrome.settled
+
+                Row {
+                    x: 8
+                    width: parent.width - 16
+                    height: controller.tabBarHeight
+                    Repeater {
+                        model: chrome.tabs
+                        BottomChromeTabButton {
+                            required property var modelData
+                            required property int index
+                            width: parent.width / chrome.tabs.length
+                            height: controller.tabBarHeight
+                            pageIndex: modelData.page
+                            iconSource: modelData.icon
+                            label: modelData.label
+                            selected: controller.currentIndex === modelData.page
+                            activeColor: controller.activeColor
+                            inactiveColor: controller.inactiveColor
+                            onTappedDown: controller.prepareTab(index)
+                            onClicked: controller.tabTap(index)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The home volume control floats here once it lands.
+    Item {
+        objectName: "homeVolumeSlot"
+        x: 14
+        width: parent.width - 28
+        height: controller.homeVolumeOverlayHeight
+        visible: height > 0
+        y: parent.height - (controller.collapsedHeight + controller.tabBarHeight * chrome.s + pull.stretch
+                            + controller.bottomInset + 6) - height
+        opacity: chrome.s
+        enabled: chrome.settled
+    }
+
+    Component {
+        id: miniPlayerPlaceholder
+        // Until the mini player lands: a quiet empty bar.
+        Item {
+            Rectangle {
+                anchors.left: parent.left
+                anchors.leftMargin: 18
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.height - 20
+                height: width
+                radius: 10
+                color: Qt.rgba(1, 1, 1, ThemeProvider.isLight ? 0 : 0.06)
+                border.width: ThemeProvider.isLight ? 1 : 0
+                border.color: Qt.rgba(0, 0, 0, 0.08)
+            }
+            Column {
+                anchors.left: parent.left
+                anchors.leftMargin: 18 + parent.height - 20 + 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                Rectangle { width: 120; height: 8; radius: 4; color: controller.inactiveColor; opacity: 0.35 }
+                Rectangle { width: 72; height: 6; radius: 3; color: controller.inactiveColor; opacity: 0.22 }
+            }
+        }
+    }
+}

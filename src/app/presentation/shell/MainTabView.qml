@@ -1,0 +1,186 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Vessany
+
+// The five-tab shell: one navigator per tab, built on first visit and kept,
+// under the floating bottom chrome. Tabs: 0 Home, 1 Discover, 2 Device,
+// 3 Search, 4 Settings.
+FocusScope {
+    id: shell
+    objectName: "mainTabView"
+    property int initialIndex: 0
+    readonly property alias controller: controller
+    readonly property alias pull: pull
+    focus: true
+
+    readonly property var tabData: [
+        { page: 0, icon: "qrc:/Vessany/assets/images/tabs/tab_home.svg", label: S.tabHome, screen: "HomeScreen" },
+        { page: 1, icon: "qrc:/Vessany/assets/images/tabs/tab_discover.svg", label: S.tabDiscover, screen: "DiscoverScreen" },
+        { page: 2, icon: "qrc:/Vessany/assets/images/tabs/tab_device.svg", label: S.tabDevice, screen: "DeviceScreen" },
+        { page: 3, icon: "qrc:/Vessany/assets/images/tabs/tab_search.svg", label: S.search, screen: "SearchScreen" },
+        { page: 4, icon: "qrc:/Vessany/assets/images/tabs/tab_settings.svg", label: S.tabSettings, screen: "SettingsScreen" }
+    ]
+    readonly property var visibleTabData: controller.visibleTabs.map(page => tabData[page])
+
+    // The tab navigator of `page`, or null while the tab was never built.
+    function navigatorAt(page) {
+        const slot = tabRepeater.itemAt(page)
+        return slot && slot.item ? slot.item : null
+    }
+
+    // Pops the root navigator until the shell is on top again.
+    function closeRootOverlays() {
+        const root = AppNavigator.rootNavigator
+        if (!root) return
+        let holder = shell
+        while (holder && holder.parent !== root && holder.parent) holder = holder.parent
+        const index = root.routeIndex ? root.routeIndex(holder) : -1
+        if (index >= 0 && root.depth - 1 > index) root.pop(holder, StackView.Immediate)
+    }
+
+    function openPlayer() {
+        if (controller.dacOnly) PlayerNavigator.openDacPlayer(shell)
+        else PlayerNavigator.openNowPlaying(shell)
+    }
+
+    MainTabController {
+        id: controller
+        initialIndex: shell.initialIndex
+        session: MdnsDeviceProvider
+        rootPopupCount: RootPopupRouteProvider.count
+        landscape: shell.width > shell.height
+        lightTheme: ThemeProvider.isLight
+        onChromeDriveRequested: (target, durationMs) => {
+            chromeAnimation.stop()
+            chromeAnimation.to = target
+            chromeAnimation.duration = durationMs
+            chromeAnimation.start()
+        }
+        onChromeAnimationStopRequested: chromeAnimation.stop()
+        onPopTabToRootRequested: page => { const nav = shell.navigatorAt(page); if (nav) nav.popToRoot() }
+        onPopAllTabsToRootRequested: {
+            for (let page = 0; page < 5; ++page) {
+                const nav = shell.navigatorAt(page)
+                if (nav) nav.popToRoot()
+            }
+        }
+        onCloseRootOverlaysRequested: shell.closeRootOverlays()
+        onHomeBecameVisible: console.debug("MainTabView: Home visible")
+    }
+
+    NumberAnimation {
+        id: chromeAnimation
+        target: controller
+        property: "chromeValue"
+        easing.type: Easing.OutCubic
+    }
+
+    BottomPlayerPull {
+        id: pull
+        onOpenPlayerRequested: shell.openPlayer()
+        onStopRequested: pullAnimation.stop()
+        onResetRequested: durationMs => {
+            pullAnimation.stop()
+            pullAnimation.duration = durationMs
+            pullAnimation.start()
+        }
+    }
+    NumberAnimation {
+        id: pullAnimation
+        target: pull
+        property: "stretch"
+        to: 0
+        easing.type: Easing.OutCubic
+    }
+
+    // Background: the theme's page colour with a soft accent glow from the top.
+    Rectangle {
+        anchors.fill: parent
+        color: ThemeProvider.pageBackgroundColor
+        RadialGradient {
+            anchors.fill: parent
+            horizontalOffset: -parent.width * 0.22
+            verticalOffset: -parent.height * 0.5
+            horizontalRadius: Math.max(parent.width, parent.height) * 0.75
+            verticalRadius: Math.max(parent.width, parent.height) * 0.6
+            gradient: Gradient {
+                GradientStop { position: 0; color: ThemeProvider.isLight ? "#3352C8FF" : "#2A52C8FF" }
+                GradientStop { position: 0.55; color: ThemeProvider.isLight ? "#0852C8FF" : "#0A2A6F8F" }
+                GradientStop { position: 1; color: "#00000000" }
+            }
+        }
+    }
+
+    BottomChromeScope {
+        id: scope
+        suppressInlineMiniPlayers: true
+        showsBottomNavigation: controller.tabBarMounted
+        contentBottomInset: controller.contentBottomInset
+        onRevealRequested: controller.revealBottomChrome()
+        onUserScrolled: (page, direction) => controller.userScroll(page, direction)
+        onScrollUpdated: (page, delta, outOfRange) => controller.scrollUpdate(page, delta, outOfRange)
+        onScrollEnded: page => controller.scrollEnd(page)
+        onScrollMetricsChanged: (page, canScroll) => controller.scrollMetrics(page, canScroll)
+    }
+
+    Item {
+        id: tabStack
+        objectName: "tabStack"
+        anchors.fill: parent
+        anchors.bottomMargin: controller.contentPadding
+        property QtObject bottomChromeScope: scope
+
+        Repeater {
+            id: tabRepeater
+            model: 5
+            delegate: Loader {
+                id: slot
+                required property int index
+                objectName: "tabSlot" + index
+                anchors.fill: parent
+                active: controller.visitedTabs[index] === true
+                visible: controller.currentIndex === index
+                focus: visible
+                sourceComponent: AppStackView {
+                    objectName: "tabNavigator" + slot.index
+                    tabIndex: slot.index
+                    initialItem: TabRootPage {
+                        screen: shell.tabData[slot.index].screen
+                        title: shell.tabData[slot.index].label
+                        dacOnly: controller.dacOnly
+                    }
+                    TabRouteDepthObserver {
+                        id: observer
+                        onRouteDepthChanged: change => controller.tabRouteDepthChanged(slot.index, change)
+                        onPopupDepthChanged: change => controller.tabPopupDepthChanged(slot.index, change)
+                        onBottomBarBehaviorChanged: behavior => controller.tabBottomBarBehaviorChanged(slot.index, behavior)
+                        onPagePopped: landedOnFirst => controller.tabPagePopped(slot.index, landedOnFirst)
+                    }
+                    onRoutePushed: (route, previous) => observer.didPush(route, previous)
+                    onRoutePopped: (route, previous) => observer.didPop(route, previous)
+                    onRouteRemoved: (route, previous) => observer.didRemove(route, previous)
+                }
+            }
+        }
+    }
+
+    BottomChrome {
+        objectName: "bottomChrome"
+        visible: controller.chromeMounted
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        controller: controller
+        pull: pull
+        tabs: shell.visibleTabData
+        animating: chromeAnimation.running
+    }
+
+    // The back key: the current tab pops first; the app never closes from it.
+    Keys.onBackPressed: event => { event.accepted = true; shell.handleBack() }
+    Keys.onEscapePressed: event => { event.accepted = true; shell.handleBack() }
+    function handleBack() {
+        controller.systemBack(AppNavigator.maybePopNestedNavigator(navigatorAt(controller.currentIndex)))
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/navigation/bottom_bar_behavior.h"
+#include <QColor>
+#include <QList>
+
+// The bottom chrome's decisions: when it and its tab bar exist, where the
+// tab bar should go, how long a drive takes, how scrolling moves it and how
+// much room pages leave for it. Pure.
+struct APP_EXPORT BottomChromeRules {
+    enum class ScrollDirection { Idle, Forward, Reverse };
+
+    static constexpr int kHome = 0, kDiscover = 1, kDevice = 2, kSearch = 3, kSettings = 4;
+    static constexpr int kShowMs = 300;
+    static constexpr int kHideMs = 280;
+    static constexpr int kMinDriveMs = 90;
+    static constexpr double kScrollPixelsForFullHeight = 96;
+    static constexpr double kHandleStrip = 14;
+    static constexpr double kSettledAt = 0.98;
+
+    // What the chrome sees of the shell at one moment.
+    struct Situation {
+        int currentPage = kHome;
+        bool networkConnected = false;
+        bool dacConnected = false;
+        int rootPopups = 0;
+        int tabPopups = 0;
+        BottomBarBehavior::Value behavior = BottomBarBehavior::HideOnScroll;
+        bool scrollVisible = true;
+    };
+
+    static bool dacOnly(bool networkConnected, bool dacConnected) { return dacConnected && !networkConnected; }
+    static QList<int> visibleTabs(bool searchHidden);
+
+    // Rule 1: the Device tab with nothing connected.
+    static bool hiddenForDisconnectedDevice(const Situation& s);
+    // Rule 2.
+    static bool anyPopup(const Situation& s) { return s.rootPopups >= 1 || s.tabPopups >= 1; }
+    // Rule 3.
+    static bool chromeMounted(const Situation& s);
+    // Rule 4.
+    static bool tabBarMounted(const Situation& s);
+    // Rule 5: where t should be.
+    static bool shouldShow(const Situation& s);
+    // Rule 6: whether the back key has something to reveal.
+    static bool shouldReveal(const Situation& s, double t);
+
+    // Drive duration for t → target; 0 when nothing is to be done.
+    static int driveDurationMs(double t, bool show);
+    // t after a scroll update of `delta` pixels (positive towards the end).
+    static double tAfterScroll(double t, double delta);
+    static bool settleShows(double t, ScrollDirection last);
+
+    // Sizes.
+    static double miniPlayerBarHeight(bool landscape) { return landscape ? 52 : 64; }
+    static double tabBarHeight(bool landscape) { return landscape ? 54 : 70; }
+    static double collapsedHeight(bool landscape) { return miniPlayerBarHeight(landscape) + kHandleStrip; }
+    static double expandedHeight(bool landscape) { return collapsedHeight(landscape) + tabBarHeight(landscape); }
+    static double bottomInset(double bottomViewPadding) { return bottomViewPadding + 10; }
+    static double reservedHeight(bool chromeMounted, bool tabBarMounted, bool landscape, double bottomViewPadding);
+    static double homeVolumeOverlayHeight(bool chromeMounted, bool tabBarMounted, bool searchHidden);
+    static double overlayBoxHeight(bool landscape, double bottomViewPadding, double homeVolumeOverlay);
+
+    // Room for content: padding under the tab stack and the inset pages add.
+    struct Room {
+        double padding = 0;
+        double contentBottomInset = 0;
+    };
+    static bool reservesSpace(bool landscape, bool chromeMounted, int routeDepth, BottomBarBehavior::Value behavior);
+    // `s`: t while the tab bar is mounted, else 0.
+    static Room room(bool reserve, bool landscape, double reserved, double homeVolumeOverlay, double bottomViewPadding,
+                     double s);
+
+    // Colours.
+    static QColor surfaceColor(bool dacOnly, bool lightTheme);
+    static QColor activeTabColor(const QColor& surface);
+    static QColor inactiveTabColor(const QColor& surface);
+};

@@ -1,0 +1,58 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <qqmlregistration.h>
+
+class QQuickItem;
+
+// What a page inside the shell learns of the bottom chrome: whether the tab
+// bar is there, how much room to leave at the bottom, and a way to bring a
+// hidden tab bar back. Pages outside the shell get the neutral scope.
+// Scrollable pages report their scrolling through it.
+class APP_EXPORT BottomChromeScope : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool suppressInlineMiniPlayers READ suppressInlineMiniPlayers WRITE setSuppressInlineMiniPlayers NOTIFY
+                   suppressInlineMiniPlayersChanged)
+    Q_PROPERTY(bool showsBottomNavigation READ showsBottomNavigation WRITE setShowsBottomNavigation NOTIFY
+                   showsBottomNavigationChanged)
+    Q_PROPERTY(double contentBottomInset READ contentBottomInset WRITE setContentBottomInset NOTIFY
+                   contentBottomInsetChanged)
+
+public:
+    using QObject::QObject;
+
+    bool suppressInlineMiniPlayers() const { return m_suppress; }
+    void setSuppressInlineMiniPlayers(bool suppress);
+    bool showsBottomNavigation() const { return m_showsBottomNavigation; }
+    void setShowsBottomNavigation(bool shows);
+    double contentBottomInset() const { return m_contentBottomInset; }
+    void setContentBottomInset(double inset);
+
+    // The scope around `item` (an ancestor with a `bottomChromeScope`), or null.
+    static BottomChromeScope* find(QQuickItem* item);
+
+    Q_INVOKABLE void revealBottomChrome() { emit revealRequested(); }
+    // Scrolling of a page in tab `page` (see MainTabController).
+    Q_INVOKABLE void reportUserScroll(int page, int direction) { emit userScrolled(page, direction); }
+    Q_INVOKABLE void reportScrollUpdate(int page, double delta, bool outOfRange) {
+        emit scrollUpdated(page, delta, outOfRange);
+    }
+    Q_INVOKABLE void reportScrollEnd(int page) { emit scrollEnded(page); }
+    Q_INVOKABLE void reportScrollMetrics(int page, bool canScroll) { emit scrollMetricsChanged(page, canScroll); }
+
+signals:
+    void suppressInlineMiniPlayersChanged();
+    void showsBottomNavigationChanged();
+    void contentBottomInsetChanged();
+    void revealRequested();
+    void userScrolled(int page, int direction);
+    void scrollUpdated(int page, double delta, bool outOfRange);
+    void scrollEnded(int page);
+    void scrollMetricsChanged(int page, bool canScroll);
+
+private:
+    bool m_suppress = false;
+    bool m_showsBottomNavigation = false;
+    double m_contentBottomInset = 0;
+};

@@ -1,0 +1,400 @@
+#include "presentation/shell/main_tab_controller.h"
+#include "core/async/clock.h"
+#include "core/log/log_categories.h"
+#include "presentation/shell/shell_services.h"
+#include "providers/mdns_device_provider.h"
+#include <QTimer>
+#include <cmath>
+
+using Rules = BottomChromeRules;
+
+MainTabController::MainTabController(QObject* parent) : QObject(parent), m_clock(&Clock::system()) {
+    m_behavior.fill(BottomBarBehavior::HideOnScroll);
+}
+
+MainTabController::~MainTabController() { stopConfirmTimer(); }
+
+void MainTabController::setInitialIndex(int index) {
+    if (index < 0 || index >= kTabs) {
+        qCWarning(lcUi).noquote() << "MainTabView: initialIndex out of range:" << index;
+        return;
+    }
+    m_initialIndex = index;
+    m_current = index;
+    m_visited.fill(false);
+    m_visited[index] = true;
+    emit changed();
+    emit visitedTabsChanged();
+}
+
+BottomChromeRules::Situation MainTabController::situation() const {
+    Rules::Situation s;
+    s.currentPage = m_current;
+    s.networkConnected = m_networkConnected;
+    s.dacConnected = m_dacConnected;
+    s.rootPopups = m_rootPopups;
+    s.tabPopups = m_popupDepth[m_current];
+    s.behavior = BottomBarBehavior::Value(m_behavior[m_current]);
+    s.scrollVisible = m_scrollVisible[m_current];
+    return s;
+}
+
+void MainTabController::setChromeValue(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    if (t == m_t) return;
+    m_t = t;
+    emit changed();
+}
+
+double MainTabController::reservedHeight() const {
+    return Rules::reservedHeight(chromeMounted(), tabBarMounted(), m_landscape, m_bottomViewPadding);
+}
+
+double MainTabController::homeVolumeOverlayHeight() const {
+    return Rules::homeVolumeOverlayHeight(chromeMounted(), tabBarMounted(), searchHidden());
+}
+
+double MainTabController::overlayBoxHeight() const {
+    return Rules::overlayBoxHeight(m_landscape, m_bottomViewPadding, homeVolumeOverlayHeight());
+}
+
+BottomChromeRules::Room MainTabController::room() const {
+    const bool reserve = Rules::reservesSpace(m_landscape, chromeMounted(), m_routeDepth[m_current],
+                                              BottomBarBehavior::Value(m_behavior[m_current]));
+    return Rules::room(reserve, m_landscape, reservedHeight(), homeVolumeOverlayHeight(), m_bottomViewPadding,
+                       tabBarFraction());
+}
+
+void MainTabController::setSession(MdnsDeviceProvider* session) {
+    if (this->session() == session) return;
+    if (m_sessionConnection) disconnect(m_sessionConnection);
+    m_sessionGuard = session;
+    if (session) {
+        m_sessionConnection = connect(session, &MdnsDeviceProvider::changed, this, &MainTabController::readSession);
+        // The state at the first look is the baseline, not a change.
+        m_networkConnected = ShellServices::isDeviceReady(session->hasCurrentDevice(), session->isConnecting(),
+                                                          session->isReachable(), session->isHttpMainOnline());
+        m_identity = m_networkConnected ? session->currentDeviceEndpointIdentity() : std::nullopt;
+        m_wasAnyDeviceConnected = anyConnected();
+        m_lastIdentity = m_identity;
+    }
+    emit changed();
+}
+
+MdnsDeviceProvider* MainTabController::session() const {
+    return static_cast<MdnsDeviceProvider*>(m_sessionGuard.data());
+}
+
+QObject* MainTabController::sessionObject() const { return m_sessionGuard; }
+
+void MainTabController::setSessionObject(QObject* session) { setSession(qobject_cast<MdnsDeviceProvider*>(session)); }
+
+void MainTabController::readSession() {
+    MdnsDeviceProvider* s = session();
+    if (!s) return;
+    const bool ready =
+        ShellServices::isDeviceReady(s->hasCurrentDevice(), s->isConnecting(), s->isReachable(), s->isHttpMainOnline());
+    deviceStateChanged(ready, m_dacConnected, s->isConnecting() || s->isSwitchingDevice(),
+                       ready ? s->currentDeviceEndpointIdentity() : std::nullopt);
+}
+
+void MainTabController::setDacConnected(bool connected) {
+    if (connected == m_dacConnected) return;
+    deviceStateChanged(m_networkConnected, connected, m_transitionInProgress, m_identity);
+}
+
+void MainTabController::setRootPopupCount(int count) {
+    if (count == m_rootPopups) return;
+    m_rootPopups = count;
+    emit changed();
+    drive(shouldShowChrome(), false);
+}
+
+void MainTabController::setLandscape(bool landscape) {
+    if (landscape == m_landscape) return;
+    m_landscape = landscape;
+    emit changed();
+}
+
+void MainTabController::setBottomViewPadding(double padding) {
+    if (padding == m_bottomViewPadding) return;
+    m_bottomViewPadding = padding;
+    emit changed();
+}
+
+void MainTabController::setLightTheme(bool light) {
+    if (light == m_lightTheme) return;
+    m_lightTheme = light;
+    emit changed();
+}
+
+// ---- tabs -------------------------------------------------------------------
+
+void MainTabController::switchTo(int page, bool resetScrollFlag) {
+    m_current = page;
+    if (!m_visited[page]) {
+        m_visited[page] = true;
+        emit visitedTabsChanged();
+    }
+    if (resetScrollFlag) m_scrollVisible[page] = true;
+    m_lastDirection = Direction::Idle;
+    emit changed();
+}
+
+void MainTabController::tabTap(int position) {
+    const QList<int> visible = visibleTabs();
+    if (position < 0 || position >= visible.size()) return;
+    const int page = visible[position];
+    const bool tabChanged = page != m_current;
+    if (tabChanged && m_current == Rules::kHome) emit homeBecameHidden();
+    if (!tabChanged) {
+        if (m_routeDepth[page] > 1) emit popTabToRootRequested(page);
+    } else {
+        switchTo(page, true);
+        drive(shouldShowChrome(), false);
+    }
+    if (page == Rules::kDiscover || page == Rules::kDevice || page == Rules::kSearch) emit tabBecameVisible(page);
+    if (page == Rules::kHome && tabChanged) notifyHomeVisible();
+}
+
+void MainTabController::prepareTab(int position) {
+    const QList<int> visible = visibleTabs();
+    if (position < 0 || position >= visible.size()) return;
+    const int page = visible[position];
+    if (m_visited[page]) return;
+    m_visited[page] = true;
+    emit visitedTabsChanged();
+}
+
+void MainTabController::showExistingTab(int page) {
+    if (page < 0 || page >= kTabs) return;
+    if (page == m_current) {
+        revealBottomChrome();
+        return;
+    }
+    if (m_current == Rules::kHome) emit homeBecameHidden();
+    switchTo(page, true);
+    drive(shouldShowChrome(), false);
+    if (page == Rules::kHome) notifyHomeVisible();
+    else if (page != Rules::kSettings) emit tabBecameVisible(page);
+}
+
+void MainTabController::systemBack(bool nestedNavigatorPopped) {
+    if (m_handlingBack) return;
+    m_handlingBack = true;
+    if (!nestedNavigatorPopped) {
+        if (m_current != Rules::kHome) {
+            switchTo(Rules::kHome, false);
+            revealBottomChrome();
+            notifyHomeVisible();
+        } else if (shouldRevealBottomChrome()) {
+            revealBottomChrome();
+        }
+    }
+    m_handlingBack = false;
+}
+
+bool MainTabController::shouldRevealBottomChrome() const { return Rules::shouldReveal(situation(), m_t); }
+
+void MainTabController::revealBottomChrome() {
+    if (Rules::anyPopup(situation()) || m_behavior[m_current] == BottomBarBehavior::Hidden) return;
+    m_lastDirection = Direction::Idle;
+    if (m_behavior[m_current] == BottomBarBehavior::HideOnScroll && !m_scrollVisible[m_current]) {
+        m_scrollVisible[m_current] = true;
+        emit changed();
+    }
+    drive(true, true);
+}
+
+void MainTabController::notifyHomeVisible() {
+    if (m_current == Rules::kHome && m_routeDepth[Rules::kHome] <= 1) emit homeBecameVisible();
+}
+
+void MainTabController::drive(bool show, bool animated) {
+    const double target = show ? 1.0 : 0.0;
+    if (std::abs(m_t - target) < 0.001) return;
+    emit chromeAnimationStopRequested();
+    if (!animated) {
+        setChromeValue(target);
+        return;
+    }
+    emit chromeDriveRequested(target, Rules::driveDurationMs(m_t, show));
+}
+
+void MainTabController::ensureCurrentTabVisible() {
+    // Checked again after the turn: the state may have flipped back.
+    QTimer::singleShot(0, this, [this] {
+        if (visibleTabs().contains(m_current)) return;
+        switchTo(Rules::kHome, true);
+        drive(shouldShowChrome(), false);
+    });
+}
+
+// ---- route reports ----------------------------------------------------------
+
+void MainTabController::tabRouteDepthChanged(int page, int change) {
+    if (page < 0 || page >= kTabs) return;
+    if (page == Rules::kHome && change > 0) emit homeBecameHidden();
+    if (change > 0) {
+        m_scrollVisibleStack[page].append(m_scrollVisible[page]);
+        m_scrollVisible[page] = true;
+    } else if (change < 0 && !m_scrollVisibleStack[page].isEmpty()) {
+        m_scrollVisible[page] = m_scrollVisibleStack[page].takeLast();
+    }
+    m_routeDepth[page] = std::max(1, m_routeDepth[page] + change);
+    emit changed();
+}
+
+void MainTabController::tabPopupDepthChanged(int page, int change) {
+    if (page < 0 || page >= kTabs) return;
+    m_popupDepth[page] = std::max(0, m_popupDepth[page] + change);
+    emit changed();
+}
+
+void MainTabController::tabBottomBarBehaviorChanged(int page, int behavior) {
+    if (page < 0 || page >= kTabs) return;
+    m_behavior[page] = behavior;
+    emit changed();
+    if (page == m_current) {
+        m_lastDirection = Direction::Idle;
+        drive(shouldShowChrome(), true);
+    }
+}
+
+void MainTabController::tabPagePopped(int page, bool landedOnFirst) {
+    if (page == m_current && page == Rules::kHome && landedOnFirst) notifyHomeVisible();
+}
+
+// ---- scrolling --------------------------------------------------------------
+
+bool MainTabController::acceptsScroll(int page) const {
+    return page == m_current && m_behavior[page] == BottomBarBehavior::HideOnScroll && tabBarMounted() &&
+           !Rules::anyPopup(situation());
+}
+
+void MainTabController::userScroll(int page, int direction) {
+    if (!acceptsScroll(page) || direction == 0) return;
+    m_lastDirection = direction == 1 ? Direction::Forward : Direction::Reverse;
+}
+
+void MainTabController::scrollUpdate(int page, double delta, bool outOfRange) {
+    if (!acceptsScroll(page) || delta == 0 || outOfRange) return;
+    m_lastDirection = delta > 0 ? Direction::Reverse : Direction::Forward;
+    const double next = Rules::tAfterScroll(m_t, delta);
+    if (std::abs(next - m_t) < 0.001) return;
+    emit chromeAnimationStopRequested();
+    setChromeValue(next);
+}
+
+void MainTabController::scrollEnd(int page) {
+    if (!acceptsScroll(page)) return;
+    const bool show = Rules::settleShows(m_t, m_lastDirection);
+    m_lastDirection = Direction::Idle;
+    setScrollVisible(show);
+}
+
+void MainTabController::scrollMetrics(int page, bool canScroll) {
+    if (page != m_current || m_behavior[page] != BottomBarBehavior::HideOnScroll || canScroll || !tabBarMounted())
+        return;
+    m_lastDirection = Direction::Idle;
+    if (m_scrollVisible[page] && m_t >= Rules::kSettledAt) return;
+    setScrollVisible(true);
+}
+
+void MainTabController::setScrollVisible(bool visible) {
+    if (m_scrollVisible[m_current] != visible) {
+        m_scrollVisible[m_current] = visible;
+        emit changed();
+    }
+    drive(visible, true);
+}
+
+// ---- devices ----------------------------------------------------------------
+
+void MainTabController::deviceStateChanged(bool networkConnected, bool dacConnected, bool transitionInProgress,
+                                           const std::optional<DeviceEndpointIdentity>& identity) {
+    const bool wasSearchHidden = searchHidden();
+    m_networkConnected = networkConnected;
+    m_dacConnected = dacConnected;
+    m_transitionInProgress = transitionInProgress;
+    m_identity = identity;
+    emit changed();
+    if (!wasSearchHidden && searchHidden() && m_current == Rules::kSearch) ensureCurrentTabVisible();
+
+    if (anyConnected()) {
+        const bool reconnected = !m_wasAnyDeviceConnected;
+        m_wasAnyDeviceConnected = true;
+        stopConfirmTimer();
+        if (identity && m_lastIdentity && identity->isDifferentDeviceFrom(m_lastIdentity)) {
+            m_lastIdentity = identity;
+            handleDeviceSwitched();
+        } else if (identity) {
+            m_lastIdentity = m_lastIdentity ? m_lastIdentity->updateWith(identity->sn()) : *identity;
+        }
+        if (reconnected) {
+            qCDebug(lcUi).noquote() << "MainTabView: device connected again";
+            m_scrollVisible[Rules::kDevice] = true;
+            m_lastDirection = Direction::Idle;
+            emit changed();
+        }
+        drive(shouldShowChrome(), false);
+        return;
+    }
+    if (m_wasAnyDeviceConnected && !m_disconnectConfirm) {
+        m_disconnectConfirm = m_clock->createTimer(this).release();
+        m_disconnectConfirm->setSingleShot(true);
+        connect(m_disconnectConfirm, &ClockTimer::timeout, this, &MainTabController::confirmDisconnected);
+        m_disconnectConfirm->start(0);
+    }
+}
+
+void MainTabController::stopConfirmTimer() {
+    if (!m_disconnectConfirm) return;
+    m_disconnectConfirm->stop();
+    m_disconnectConfirm->deleteLater();
+    m_disconnectConfirm = nullptr;
+}
+
+void MainTabController::confirmDisconnected() {
+    if (anyConnected()) {
+        stopConfirmTimer();
+        m_wasAnyDeviceConnected = true;
+        return;
+    }
+    if (m_transitionInProgress) {
+        m_disconnectConfirm->start(1000);  // look again while the connect or switch runs
+        return;
+    }
+    stopConfirmTimer();
+    m_wasAnyDeviceConnected = false;
+    redirectToDeviceTab();
+}
+
+void MainTabController::redirectToDeviceTab() {
+    qCDebug(lcUi).noquote() << "MainTabView: every device lost, showing the Device tab";
+    emit closeRootOverlaysRequested();
+    if (m_current != Rules::kDevice || !m_visited[Rules::kDevice]) switchTo(Rules::kDevice, true);
+    emit popAllTabsToRootRequested();
+    drive(shouldShowChrome(), false);
+    emit tabBecameVisible(Rules::kDevice);
+    emit redirectedToDeviceTab();
+}
+
+void MainTabController::handleDeviceSwitched() {
+    qCDebug(lcUi).noquote() << "MainTabView: device switched to" << (m_lastIdentity ? m_lastIdentity->toString() : QString());
+    emit closeRootOverlaysRequested();
+    emit popAllTabsToRootRequested();
+    emit deviceSwitched();
+}
+
+QVariantList MainTabController::visibleTabsForQml() const {
+    QVariantList out;
+    for (int page : visibleTabs()) out << page;
+    return out;
+}
+
+QVariantList MainTabController::visitedTabsForQml() const {
+    QVariantList out;
+    for (bool v : m_visited) out << v;
+    return out;
+}

@@ -1,0 +1,247 @@
+#include "core/net/network_utils.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/discovery/dual_mdns_scanner.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/realtime/web_socket_service.h"
+#include "fake_clock.h"
+#include "fake_datagram_transport.h"
+#include "fake_player.h"
+#include "fake_service_discovery_plugin.h"
+#include "my_app.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/bottom_bar_behavior.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "providers/mdns_device_provider.h"
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+// A window holding the root navigator with the shell as its only route.
+static const char kShellScene[] = R"(
+                import QtQuick
+                import QtQuick.Controls
+                import Vessany
+                Window {
+                    width: 420; height: 860; visible: true
+                    property Component scrollPage: Item {
+                        ListView {
+                            id: list
+                            objectName: "longList"
+                            anchors.fill: parent
+                            model: 200
+                            delegate: Rectangle { width: ListView.view.width; height: 60; color: index % 2 ? "#222" : "#333" }
+                        }
+                        BottomChromeScrollTracker { flickable: list }
+                    }
+                    AppStackView {
+                        objectName: "rootNavigator"
+                        isRoot: true
+                        anchors.fill: parent
+                        initialItem: MainTabView { objectName: "shell"; initialIndex: %1 }
+                    }
+                }
+)";
+
+// The real shell QML over the real root: tab stacks, re-tap, the Search tab
+// under a DAC, scroll hiding, the chrome coming back when a fake player
+// connects, and the pull-up handle.
+class TestShellNavigation : public QObject {
+    Q_OBJECT
+
+    // A device session over loopback fake players, as the session tests build it.
+    struct LoopbackSession {
+        FakeClock clock;
+        QNetworkAccessManager network;
+        PreferencesPlugin store;
+        PreferencesUtils prefs{store, clock};
+        FakeServiceDiscoveryPlugin plugin;
+        FakeNetworkInterfaceSource interfaces;
+        FakeTransportFactory transports;
+        std::unique_ptr<ApiService> api;
+        std::unique_ptr<WebSocketService> ws;
+        std::unique_ptr<DualMdnsScanner> scanner;
+        std::unique_ptr<MdnsDeviceProvider> session;
+        LoopbackSession() {
+            interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
+            api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
+            ws = std::make_unique<WebSocketService>(clock, &store);
+            DiscoveryEnvironment env;
+            env.clock = &clock;
+            env.serviceDiscovery = &plugin;
+            env.interfaces = &interfaces;
+            env.transportFactory = transports.factory();
+            scanner = std::make_unique<DualMdnsScanner>(env);
+            MdnsDeviceProvider::Network net;
+            net.localAddress = [](const QString&) { return std::optional<QString>("127.0.0.1"); };
+            session = std::make_unique<MdnsDeviceProvider>(*api, *ws, *scanner, prefs, clock, nullptr, net);
+        }
+        ~LoopbackSession() {
+            session.reset();
+            scanner.reset();
+            ws.reset();
+        }
+        bool connect(const FakePlayer& player) {
+            auto done = std::make_shared<std::optional<bool>>();
+            [](MdnsDeviceProvider* s, QString host, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+                *out = co_await s->connectToDeviceByIp(host);
+            }(session.get(), player.host(), done);
+            return QTest::qWaitFor([&] { return done->has_value(); }, 5000) && done->value();
+        }
+    };
+
+    struct Stage {
+        PluginRegistry registry;
+        std::unique_ptr<MyApp> app;
+        QQmlEngine engine;
+        std::unique_ptr<QObject> window;
+        QQuickWindow* quickWindow = nullptr;
+        QQuickItem* shell = nullptr;
+        QQuickItem* root = nullptr;
+        MainTabController* controller = nullptr;
+
+        bool load(int initialIndex) {
+            registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
+            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"en", "US"});
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            QQmlComponent component(&engine);
+            component.setData(QString::fromUtf8(kShellScene).arg(initialIndex).toUtf8(), QUrl());
+            window.reset(component.create());
+            if (!window) qWarning() << component.errorString();
+            quickWindow = qobject_cast<QQuickWindow*>(window.get());
+            if (!quickWindow || !QTest::qWaitForWindowExposed(quickWindow)) return false;
+            shell = window->findChild<QQuickItem*>("shell");
+            root = window->findChild<QQuickItem*>("rootNavigator");
+            controller = shell ? qvariant_cast<MainTabController*>(shell->property("controller")) : nullptr;
+            return shell && root && controller;
+        }
+        QQuickItem* tab(int page) {
+            QVariant nav;
+            QMetaObject::invokeMethod(shell, "navigatorAt", Q_RETURN_ARG(QVariant, nav), Q_ARG(QVariant, page));
+            return qvariant_cast<QQuickItem*>(nav);
+        }
+        int depth(QQuickItem* navigator) { return navigator ? navigator->property("depth").toInt() : -1; }
+        QObject* pushInto(int page, const QVariant& what, const QVariantMap& options = {}) {
+            QQuickItem* nav = tab(page);
+            auto* top = nav ? qvariant_cast<QQuickItem*>(nav->property("currentItem")) : nullptr;
+            return app->appNavigator().push(top, what, options);
+        }
+        // Items made by repeaters and loaders hang in the item tree only.
+        static void collect(QQuickItem* item, QList<QQuickItem*>& out) {
+            out << item;
+            for (QQuickItem* child : item->childItems()) collect(child, out);
+        }
+        QList<QQuickItem*> items() {
+            QList<QQuickItem*> out;
+            collect(quickWindow->contentItem(), out);
+            return out;
+        }
+        QQuickItem* item(const QString& name) {
+            for (QQuickItem* it : items())
+                if (it->objectName() == name) return it;
+            return nullptr;
+        }
+        QStringList tabButtons() {
+            static const QRegularExpression button(QStringLiteral("^bottom-chrome-tab-\\d$"));
+            QStringList out;
+            for (QQuickItem* it : items())
+                if (button.match(it->objectName()).hasMatch() && it->isVisible()) out << it->objectName();
+            out.sort();
+            return out;
+        }
+        QPointF centreOf(const char* name) {
+            QQuickItem* item = this->item(name);
+            return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)) : QPointF(-1, -1);
+        }
+    };
+
+private slots:
+    void init() { NetworkUtils::resetDeviceHttpHealthClients(); }
+
+    void tabsKeepTheirStacksAndReTapPopsToRoot() {
+        Stage stage;
+        QVERIFY(stage.load(0));
+        stage.controller->tabTap(1);
+        QVERIFY(stage.pushInto(1, QStringLiteral("AlbumSongsScreen")));
+        QCOMPARE(stage.depth(stage.tab(1)), 2);
+        QCOMPARE(stage.controller->routeDepth(1), 2);
+        stage.controller->tabTap(0);
+        QVERIFY(stage.pushInto(0, QStringLiteral("ArtistDetailScreen")));
+        stage.controller->tabTap(1);
+        QCOMPARE(stage.depth(stage.tab(1)), 2);  // kept while Home was shown
+        QCOMPARE(stage.depth(stage.tab(0)), 2);
+        QVERIFY(!stage.tab(2));  // never visited, never built
+        stage.controller->tabTap(1);  // re-tap
+        QCOMPARE(stage.depth(stage.tab(1)), 1);
+        QCOMPARE(stage.controller->routeDepth(1), 1);
+        QCOMPARE(stage.depth(stage.tab(0)), 2);
+    }
+
+    void searchTabHidesWhileOnlyADacIsConnected() {
+        Stage stage;
+        QVERIFY(stage.load(3));
+        QCOMPARE(stage.tabButtons(), (QStringList{"bottom-chrome-tab-0", "bottom-chrome-tab-1", "bottom-chrome-tab-2",
+                                                  "bottom-chrome-tab-3", "bottom-chrome-tab-4"}));
+        stage.controller->setDacConnected(true);
+        QTRY_COMPARE(stage.tabButtons(), (QStringList{"bottom-chrome-tab-0", "bottom-chrome-tab-1",
+                                                      "bottom-chrome-tab-2", "bottom-chrome-tab-4"}));
+        QTRY_COMPARE(stage.controller->currentIndex(), 0);
+    }
+
+    void chromeHidesOnScrollAndComesBackWhenAPlayerConnects() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-S","deviceName":"Den"})"));
+        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        player.setRoute("GET", "/service/capabilities", FakeReply::json(R"({"code":200,"sn":"SN-S","phoneIp":"127.0.0.1"})"));
+        LoopbackSession loopback;
+        Stage stage;
+        QVERIFY(stage.load(2));
+        stage.controller->setSession(loopback.session.get());
+        QVERIFY(!stage.controller->chromeMounted());  // Device tab, nothing connected
+        QVERIFY(!stage.item("bottomChrome")->isVisible());
+
+        QVERIFY(loopback.connect(player));
+        QTRY_VERIFY(stage.controller->chromeMounted());
+        QVERIFY(stage.item("bottomChrome")->isVisible());
+        QCOMPARE(stage.controller->chromeValue(), 1.0);
+
+        // A long list on a hide-on-scroll page: dragging towards its end hides the bar.
+        QVERIFY(stage.pushInto(2, stage.window->property("scrollPage"),
+                               {{"bottomBarBehavior", int(BottomBarBehavior::HideOnScroll)}}));
+        QTRY_VERIFY(stage.item("longList"));
+        QTest::qWait(20);
+        QPoint at(210, 600);
+        QTest::mousePress(stage.quickWindow, Qt::LeftButton, {}, at);
+        for (int i = 0; i < 20; ++i) {
+            at.ry() -= 12;
+            QTest::mouseMove(stage.quickWindow, at, 16);
+        }
+        QVERIFY(stage.controller->chromeValue() < 0.5);
+        QTest::mouseRelease(stage.quickWindow, Qt::LeftButton, {}, at, 400);
+        QTRY_VERIFY(!stage.controller->scrollVisible(2));
+        QTRY_COMPARE(stage.controller->chromeValue(), 0.0);
+    }
+
+    void pullUpHandleOpensTheNowPlayingRoute() {
+        Stage stage;
+        QVERIFY(stage.load(0));
+        const QPointF handle = stage.centreOf("bottom-chrome-handle");
+        QVERIFY(handle.x() > 0);
+        QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {}, handle.toPoint());
+        QTRY_COMPARE(stage.depth(stage.root), 2);
+        auto* route = qvariant_cast<QObject*>(stage.root->property("currentItem"));
+        QCOMPARE(route->property("routeName").toString(), QString("MusicScreen"));
+        auto* name = route->findChild<QObject*>("placeholderScreenName");
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QString("Music"));
+    }
+};
+
+QTEST_MAIN(TestShellNavigation)
+#include "tst_shell_navigation.moc"
