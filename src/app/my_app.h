@@ -10,6 +10,7 @@ class AppOrientationMode;
 class AiEncyclopediaMemoryCache;
 class AppUpdateService;
 class Clock;
+class ConnectionDiagnosticSheetHost;
 class CoverPaletteExtractor;
 class CoverSyncService;
 class DatabaseHelper;
@@ -44,6 +45,7 @@ class SearchRepository;
 class SingerPhotoCacheService;
 class SingerPhotoSyncService;
 class SqlitePlugin;
+class SystemUiStandIn;
 class ThemeProvider;
 class ToastUtils;
 class UpdateDownloadProvider;
@@ -140,6 +142,8 @@ public:
     AppOrientationMode& orientationMode() const { return *m_orientationMode; }
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
+    SystemUiStandIn& systemUi() const { return *m_systemUi; }
+    ConnectionDiagnosticSheetHost& connectionDiagnosticSheet() const { return *m_connectionDiagnosticSheet; }
 
 private:
     Clock& m_clock;
@@ -202,4 +206,6 @@ private:
     std::unique_ptr<AppOrientationMode> m_orientationMode;
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
+    std::unique_ptr<SystemUiStandIn> m_systemUi;
+    std::unique_ptr<ConnectionDiagnosticSheetHost> m_connectionDiagnosticSheet;
 };
