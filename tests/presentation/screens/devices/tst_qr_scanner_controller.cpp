@@ -92,7 +92,7 @@ private slots:
         QrScannerController page;
         page.setCameraCheck([] { return false; });
         page.checkPermissionAndStartScan();
-        QCOMPARE(page.permission(), QrScannerController::Permission::restricted);
+        QCOMPARE(page.permission(), QrScannerController::Permission::Restricted);
         QVERIFY(!page.scanner()->isRunning());
     }
 

@@ -24,6 +24,7 @@ class APP_EXPORT DeviceSearchController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Step step READ step NOTIFY stepChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY stepChanged)
     Q_PROPERTY(DiscoveredDeviceListModel* devices READ devices CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY listChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY listChanged)
@@ -63,6 +64,7 @@ public:
     void setDiscovery(Discovery discovery, Clock& clock);
 
     Step step() const { return m_step; }
+    bool searching() const { return m_step == Step::searching; }
     DiscoveredDeviceListModel* devices() { return &m_model; }
     int count() const { return int(m_model.devices().size()); }
     int selectedIndex() const;

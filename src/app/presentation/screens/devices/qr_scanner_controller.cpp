@@ -28,7 +28,7 @@ QString QrScannerController::infoName() const {
 
 void QrScannerController::checkPermissionAndStartScan() {
     const bool available = m_cameraCheck && m_cameraCheck();
-    m_permission = available ? Permission::granted : Permission::restricted;
+    m_permission = available ? Permission::Granted : Permission::Restricted;
     qCInfo(lcUi).noquote() << "[QrScannerPermission] initialStatus=" + QString(available ? "granted" : "restricted");
     emit stateChanged();
     if (available) m_scanner->start();
@@ -102,5 +102,5 @@ void QrScannerController::resumeScanning() {
 void QrScannerController::appHidden() { m_scanner->stop(); }
 
 void QrScannerController::appResumed() {
-    if (m_permission == Permission::granted && !m_info && !m_connectFlow->dialogOpen()) m_scanner->start();
+    if (m_permission == Permission::Granted && !m_info && !m_connectFlow->dialogOpen()) m_scanner->start();
 }

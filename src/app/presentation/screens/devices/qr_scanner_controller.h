@@ -26,7 +26,7 @@ class APP_EXPORT QrScannerController : public QObject {
 
 public:
     // Qt 6.4 has no permission API: a listed camera counts as granted, none as restricted.
-    enum class Permission { checking, granted, restricted };
+    enum class Permission { Checking, Granted, Restricted };
     Q_ENUM(Permission)
 
     explicit QrScannerController(QObject* parent = nullptr);
@@ -65,7 +65,7 @@ private:
     std::function<bool()> m_cameraCheck;
     QrCameraScanner* m_scanner = nullptr;
     DeviceConnectFlow* m_connectFlow = nullptr;
-    Permission m_permission = Permission::checking;
+    Permission m_permission = Permission::Checking;
     bool m_processing = false;
     std::optional<QrPairingCode> m_info;
     QString m_error;
