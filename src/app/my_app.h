@@ -14,6 +14,7 @@ class CoverPaletteExtractor;
 class CoverSyncService;
 class DatabaseHelper;
 class DeviceArtworkService;
+class DeviceConnectingStatus;
 class DeviceProvider;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
@@ -140,6 +141,7 @@ public:
     AppOrientationMode& orientationMode() const { return *m_orientationMode; }
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
+    DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
 
 private:
     Clock& m_clock;
@@ -202,4 +204,5 @@ private:
     std::unique_ptr<AppOrientationMode> m_orientationMode;
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
+    std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
 };
