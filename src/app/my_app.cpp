@@ -52,6 +52,7 @@
 #include "providers/toast_utils.h"
 #include "providers/update_download_provider.h"
 #include "providers/volume_slider_settings_provider.h"
+#include "presentation/widgets/device_connecting_status.h"
 #include "platform/system_ui_stand_in.h"
 #include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
 #include <QFile>
@@ -210,6 +211,8 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
     m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
+    m_deviceConnectingStatus =
+        std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
     m_systemUi = std::make_unique<SystemUiStandIn>();
     m_connectionDiagnosticSheet = std::make_unique<ConnectionDiagnosticSheetHost>();
 

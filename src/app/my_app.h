@@ -15,6 +15,7 @@ class CoverPaletteExtractor;
 class CoverSyncService;
 class DatabaseHelper;
 class DeviceArtworkService;
+class DeviceConnectingStatus;
 class DeviceProvider;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
@@ -142,6 +143,7 @@ public:
     AppOrientationMode& orientationMode() const { return *m_orientationMode; }
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
+    DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
     SystemUiStandIn& systemUi() const { return *m_systemUi; }
     ConnectionDiagnosticSheetHost& connectionDiagnosticSheet() const { return *m_connectionDiagnosticSheet; }
 
@@ -206,6 +208,7 @@ private:
     std::unique_ptr<AppOrientationMode> m_orientationMode;
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
+    std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
     std::unique_ptr<SystemUiStandIn> m_systemUi;
     std::unique_ptr<ConnectionDiagnosticSheetHost> m_connectionDiagnosticSheet;
 };
