@@ -52,6 +52,11 @@
 #include "providers/toast_utils.h"
 #include "providers/update_download_provider.h"
 #include "providers/volume_slider_settings_provider.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/player_navigator.h"
+#include "presentation/navigation/root_popup_route_provider.h"
+#include "presentation/shell/shell_services.h"
+#include "platform/url_launcher_plugin.h"
 #include "presentation/widgets/device_connecting_status.h"
 #include "platform/system_ui_stand_in.h"
 #include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
@@ -211,6 +216,11 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
     m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
+    m_appNavigator = std::make_unique<AppNavigator>(m_clock);
+    m_rootPopupRoutes = std::make_unique<RootPopupRouteProvider>();
+    m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
+    m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,
+                                                      registry.find<UrlLauncherPlugin>());
     m_deviceConnectingStatus =
         std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
     m_systemUi = std::make_unique<SystemUiStandIn>();

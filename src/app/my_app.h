@@ -6,6 +6,7 @@
 #include <memory>
 
 class ApiService;
+class AppNavigator;
 class AppOrientationMode;
 class AiEncyclopediaMemoryCache;
 class AppUpdateService;
@@ -35,14 +36,17 @@ class MusicHomeSummaryRepository;
 class MusicRepository;
 class PackageInfoPlugin;
 class PathProviderPlugin;
+class PlayerNavigator;
 class PluginRegistry;
 class PreferencesPlugin;
 class PreferencesUtils;
 class PrivacyConsentService;
 class QNetworkAccessManager;
 class QmlCatalogue;
+class RootPopupRouteProvider;
 class SearchHistoryRepository;
 class SearchRepository;
+class ShellServices;
 class SingerPhotoCacheService;
 class SingerPhotoSyncService;
 class SqlitePlugin;
@@ -143,6 +147,10 @@ public:
     AppOrientationMode& orientationMode() const { return *m_orientationMode; }
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
+    AppNavigator& appNavigator() const { return *m_appNavigator; }
+    RootPopupRouteProvider& rootPopupRoutes() const { return *m_rootPopupRoutes; }
+    PlayerNavigator& playerNavigator() const { return *m_playerNavigator; }
+    ShellServices& shellServices() const { return *m_shellServices; }
     DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
     SystemUiStandIn& systemUi() const { return *m_systemUi; }
     ConnectionDiagnosticSheetHost& connectionDiagnosticSheet() const { return *m_connectionDiagnosticSheet; }
@@ -208,6 +216,10 @@ private:
     std::unique_ptr<AppOrientationMode> m_orientationMode;
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
+    std::unique_ptr<AppNavigator> m_appNavigator;
+    std::unique_ptr<RootPopupRouteProvider> m_rootPopupRoutes;
+    std::unique_ptr<PlayerNavigator> m_playerNavigator;
+    std::unique_ptr<ShellServices> m_shellServices;
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
     std::unique_ptr<SystemUiStandIn> m_systemUi;
     std::unique_ptr<ConnectionDiagnosticSheetHost> m_connectionDiagnosticSheet;

@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Vessany
+
+// One pushed page: its motion, what it asks of the bottom chrome, its
+// background and, on player routes, the drag-down-to-close state.
+Item {
+    id: route
+
+    property int chrome: AppRouteChrome.Standard
+    property int motion: AppRouteMotion.Standard
+    property int bottomBarBehavior: BottomBarBehavior.Fixed
+    property bool opaque: true
+    property bool wrapsBackground: true
+    property int forwardMs: 0
+    property int reverseMs: 0
+    property string routeName
+    property var routeArguments
+    property var pageProperties: ({})
+    property url pageSource
+    property Component pageComponent
+    property Item navigator
+
+    readonly property Item page: pageLoader.item
+    readonly property alias gesture: dismissGesture
+    readonly property real playerDismissProgress: dismissGesture.playerDismissProgress
+    readonly property bool isCurrent: navigator !== null && navigator.currentItem === route && !closing
+    property bool closing: false
+    property bool opening: false
+    property var result
+
+    signal finished(var result)
+
+    function beginPlayerDismissGesture() { return dismissGesture.beginPlayerDismissGesture(isCurrent) }
+    function updatePlayerDismissGesture(delta) { dismissGesture.updatePlayerDismissGesture(delta) }
+    function endPlayerDismissGesture(dismiss) { dismissGesture.endPlayerDismissGesture(dismiss, isCurrent) }
+    function setPlayerPointerPassthrough(enabled) { dismissGesture.pointerPassthrough = enabled }
+
+    // Linear animation value: 0 off screen, 1 in place.
+    readonly property real value: dismissGesture.value
+    readonly property bool following: dismissGesture.active || (navigator && navigator.userGestureInProgress)
+    readonly property real slide: {
+        if (following) return value
+        if (motion === AppRouteMotion.Player && closing) return value * value * value
+        return 1 - Math.pow(1 - value, 3)
+    }
+    readonly property real beginX: motion === AppRouteMotion.Standard ? 0.045 : 0
+    readonly property real beginY: motion === AppRouteMotion.Modal || motion === AppRouteMotion.Fullscreen ? 0.08
+                                  : motion === AppRouteMotion.Player ? 1 : 0
+
+    opacity: motion === AppRouteMotion.Player || motion === AppRouteMotion.None ? 1 : value
+    transform: Translate {
+        x: (1 - route.slide) * route.beginX * route.width
+        y: (1 - route.slide) * route.beginY * route.height
+    }
+
+    // A counted user gesture lets other routes on this navigator follow the finger.
+    PlayerDismissGesture {
+        id: dismissGesture
+        playerRoute: route.motion === AppRouteMotion.Player
+        opening: route.opening
+        onStopAnimationRequested: motionAnimation.stop()
+        onUserGestureChanged: inProgress => { if (route.navigator) route.navigator.userGestureInProgress = inProgress }
+        onSettleRequested: (target, durationMs) => {
+            if (target === 0 && route.navigator) {
+                route.navigator.popTopWithin(durationMs)
+            } else {
+                route.runMotion(1, durationMs, Easing.OutCubic)
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: motionAnimation
+        target: dismissGesture
+        property: "value"
+        onStopped: route._motionStopped()
+    }
+
+    property Item _below
+    function runMotion(to, durationMs, curve) {
+        motionAnimation.stop()
+        motionAnimation.to = to
+        motionAnimation.duration = durationMs
+        motionAnimation.easing.type = curve
+        motionAnimation.start()
+    }
+
+    function enter(below) {
+        _below = below
+        if (below && !opaque) below.visible = true
+        if (forwardMs <= 0) return
+        dismissGesture.value = 0
+        if (below) below.visible = true  // seen under the page while it comes in
+        opening = true
+        runMotion(1, forwardMs, Easing.Linear)
+    }
+
+    // durationMs < 0: the motion's own reverse duration.
+    function leave(popResult, below, durationMs) {
+        closing = true
+        result = popResult
+        _below = below
+        if (below) below.visible = true
+        const ms = durationMs >= 0 ? durationMs : reverseMs
+        if (ms <= 0) { _leaveDone(); return }
+        runMotion(0, ms, durationMs >= 0 ? Easing.OutCubic : Easing.Linear)
+    }
+
+    function _motionStopped() {
+        if (closing) { if (dismissGesture.value <= 0) _leaveDone(); return }
+        if (opening) {
+            opening = false
+            if (_below && opaque && navigator && navigator.currentItem === route) _below.visible = false
+        }
+        if (dismissGesture.active && !motionAnimation.running) dismissGesture.finishSettle()
+    }
+
+    function _leaveDone() {
+        dismissGesture.finishSettle()
+        if (navigator) navigator._finishLeave(route)
+    }
+
+    // Taken out from below other routes: no motion.
+    function discard(popResult) {
+        closing = true
+        result = popResult
+        finished(result)
+        route.destroy()
+    }
+
+    StackView.onRemoved: {
+        if (navigator && navigator._reshuffling) return
+        if (!closing) { closing = true }
+        dismissGesture.finishSettle()
+        finished(result)
+        route.destroy()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: route.wrapsBackground
+        color: ThemeProvider.pageBackgroundColor
+    }
+
+    Item {
+        id: surface
+        objectName: radiusNow > 0 ? "player-route-opening-surface" : ""
+        readonly property real radiusNow: route.following ? 0 : dismissGesture.openingRadius
+        anchors.fill: parent
+        layer.enabled: radiusNow > 0
+        layer.effect: OpacityMask {
+            maskSource: Item {
+                width: surface.width
+                height: surface.height
+                Rectangle {
+                    width: parent.width
+                    height: parent.height + surface.radiusNow
+                    radius: surface.radiusNow
+                }
+            }
+        }
+
+        Loader {
+            id: pageLoader
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    // A player route with pass-through lets clicks reach the pages below.
+    MouseArea {
+        anchors.fill: parent
+        z: -1
+        enabled: !dismissGesture.pointerPassthrough
+    }
+
+    Component.onCompleted: {
+        if (pageComponent) {
+            pageLoader.sourceComponent = pageComponent
+            for (const key in pageProperties) pageLoader.item[key] = pageProperties[key]
+        } else if (pageSource.toString() !== "") {
+            pageLoader.setSource(pageSource, pageProperties)
+        }
+    }
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// A navigator: a StackView whose pages are AppPageRoutes. Routes run their
+// own motions, so the view itself pushes and pops at once.
+StackView {
+    id: navigator
+
+    readonly property bool isAppNavigator: true
+    // The root navigator, above the tab shell.
+    property bool isRoot: false
+    // A player drag in progress: other motions follow it linearly.
+    property bool userGestureInProgress: false
+    // The route on top that is not on its way out.
+    readonly property Item currentRoute: currentItem
+
+    // Set while routes are lifted off and put back to remove one below them.
+    property bool _reshuffling: false
+
+    focus: true
+    Component.onCompleted: if (isRoot) AppNavigator.rootNavigator = navigator
+    Component.onDestruction: if (isRoot && AppNavigator.rootNavigator === navigator) AppNavigator.rootNavigator = null
+
+    Component {
+        id: routeComponent
+        AppPageRoute {}
+    }
+
+    function pushRoute(spec, unused) {
+        const route = routeComponent.createObject(navigator, {
+            chrome: spec.chrome,
+            motion: spec.motion,
+            bottomBarBehavior: spec.bottomBarBehavior,
+            opaque: spec.opaque,
+            wrapsBackground: spec.wrapsBackground,
+            forwardMs: spec.forwardMs,
+            reverseMs: spec.reverseMs,
+            routeName: spec.routeName || "",
+            routeArguments: spec.arguments,
+            pageProperties: spec.properties || {},
+            pageSource: spec.source || "",
+            pageComponent: spec.component || null,
+            navigator: navigator
+        })
+        if (!route) {
+            console.warn("[AppNavigator] route could not be built")
+            return null
+        }
+        const below = currentItem
+        push(route, {}, StackView.Immediate)
+        route.enter(below)
+        return route
+    }
+
+    function routeIndex(route, unused) {
+        for (let i = 0; i < depth; ++i) {
+            const item = get(i, StackView.DontLoad)
+            if (item === route) return item.closing ? -1 : i
+        }
+        return -1
+    }
+
+    function popTop(result, unused) {
+        const top = currentItem
+        if (!top || depth <= 1 || top.closing) return null
+        const below = get(depth - 2, StackView.DontLoad)
+        top.leave(result, below, -1)
+        return top
+    }
+
+    // Closes the top route with a reverse motion of `durationMs`.
+    function popTopWithin(durationMs) {
+        const top = currentItem
+        if (!top || depth <= 1 || top.closing) return
+        top.leave(undefined, get(depth - 2, StackView.DontLoad), durationMs)
+    }
+
+    // Takes `route` out of the middle of the stack, leaving the routes above.
+    function removeRoute(route, result) {
+        const index = routeIndex(route)
+        if (index < 0) return false
+        const above = []
+        for (let i = index + 1; i < depth; ++i) above.push(get(i, StackView.DontLoad))
+        _reshuffling = true
+        if (index === 0) clear(StackView.Immediate)
+        else pop(get(index - 1, StackView.DontLoad), StackView.Immediate)
+        if (above.length > 0) push(above, StackView.Immediate)
+        _reshuffling = false
+        route.discard(result)
+        return true
+    }
+
+    // Called by a route whose closing motion has finished.
+    function _finishLeave(route) {
+        if (currentItem === route) pop(StackView.Immediate)
+    }
+
+    function popToRoot() {
+        if (depth <= 1) return false
+        const root = get(0, StackView.DontLoad)
+        pop(root, StackView.Immediate)
+        return true
+    }
+}

@@ -1,0 +1,134 @@
+#include "presentation/navigation/app_navigator.h"
+#include "core/async/clock.h"
+#include "core/log/log_categories.h"
+#include "my_app.h"
+#include "presentation/navigation/app_route_rules.h"
+#include "presentation/navigation/app_route_table.h"
+#include <QQmlComponent>
+#include <QQuickItem>
+
+namespace {
+template <class E>
+std::optional<E> optionalEnumOption(const QVariantMap& options, const char* key) {
+    const QVariant v = options.value(QLatin1String(key));
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return static_cast<E>(v.toInt());
+}
+
+QVariant callNavigator(QQuickItem* navigator, const char* function, const QVariant& a = {}, const QVariant& b = {}) {
+    QVariant answer;
+    if (!QMetaObject::invokeMethod(navigator, function, Q_RETURN_ARG(QVariant, answer), Q_ARG(QVariant, a),
+                                   Q_ARG(QVariant, b)))
+        qCWarning(lcUi).noquote() << "[AppNavigator] navigator has no" << function;
+    return answer;
+}
+}  // namespace
+
+AppNavigator::AppNavigator(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
+
+AppNavigator::~AppNavigator() = default;
+
+AppNavigator* AppNavigator::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::appNavigator); }
+
+QQuickItem* AppNavigator::rootNavigator() const { return m_rootNavigator; }
+
+void AppNavigator::setRootNavigator(QQuickItem* navigator) {
+    if (m_rootNavigator == navigator) return;
+    m_rootNavigator = navigator;
+    emit rootNavigatorChanged();
+}
+
+QQuickItem* AppNavigator::nearestNavigator(QQuickItem* context) {
+    for (QQuickItem* item = context; item; item = item->parentItem())
+        if (item->property("isAppNavigator").toBool()) return item;
+    return nullptr;
+}
+
+QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVariantMap& options) {
+    const auto chrome = optionalEnumOption<AppRouteChrome::Value>(options, "chrome").value_or(AppRouteChrome::Standard);
+    const auto givenMotion = optionalEnumOption<AppRouteMotion::Value>(options, "motion");
+    const auto givenBehavior = optionalEnumOption<BottomBarBehavior::Value>(options, "bottomBarBehavior");
+    const QVariant rootOption = options.value(QStringLiteral("rootNavigator"));
+    const std::optional<bool> root = rootOption.isValid() && !rootOption.isNull() ? std::optional(rootOption.toBool())
+                                                                                   : std::nullopt;
+
+    QQuickItem* navigator = AppRouteRules::usesRootNavigator(chrome, root) ? m_rootNavigator.data()
+                                                                           : nearestNavigator(context);
+    if (!navigator) {
+        qCWarning(lcUi).noquote() << "[AppNavigator] no navigator for the push";
+        return nullptr;
+    }
+    const auto motion = AppRouteRules::effectiveMotion(chrome, givenMotion);
+    if (!tryLockTransition(navigator, motion)) return nullptr;
+
+    const QVariantMap settings = options.value(QStringLiteral("settings")).toMap();
+    QVariantMap spec{
+        {QStringLiteral("chrome"), int(chrome)},
+        {QStringLiteral("motion"), int(motion)},
+        {QStringLiteral("bottomBarBehavior"), int(AppRouteRules::effectiveBottomBarBehavior(chrome, givenBehavior))},
+        {QStringLiteral("opaque"), AppRouteRules::opaque(chrome, givenMotion)},
+        {QStringLiteral("wrapsBackground"), AppRouteRules::wrapsInBackground(givenMotion)},
+        {QStringLiteral("forwardMs"), AppRouteRules::forwardMs(motion)},
+        {QStringLiteral("reverseMs"), AppRouteRules::reverseMs(motion)},
+        {QStringLiteral("routeName"), settings.value(QStringLiteral("name"))},
+        {QStringLiteral("arguments"), settings.value(QStringLiteral("arguments"))},
+        {QStringLiteral("properties"), options.value(QStringLiteral("properties")).toMap()},
+    };
+    if (page.typeId() == QMetaType::QString && AppRouteTable::contains(page.toString())) {
+        const QString name = page.toString();
+        const QUrl url = AppRouteTable::pageUrl(name);
+        spec.insert(QStringLiteral("source"), url.isEmpty() ? AppRouteTable::placeholderUrl() : url);
+        if (url.isEmpty()) {
+            QVariantMap properties = spec.value(QStringLiteral("properties")).toMap();
+            properties.insert(QStringLiteral("screenName"), AppRouteTable::displayName(name));
+            spec.insert(QStringLiteral("properties"), properties);
+        }
+        if (spec.value(QStringLiteral("routeName")).toString().isEmpty()) spec.insert(QStringLiteral("routeName"), name);
+    } else if (qvariant_cast<QQmlComponent*>(page)) {
+        spec.insert(QStringLiteral("component"), page);
+    } else {
+        spec.insert(QStringLiteral("source"), page.toUrl());
+    }
+    return qvariant_cast<QObject*>(callNavigator(navigator, "pushRoute", spec));
+}
+
+bool AppNavigator::maybePopNestedNavigator(QQuickItem* navigator) {
+    if (!navigator || navigator->property("depth").toInt() <= 1) return false;
+    callNavigator(navigator, "popTop");
+    return true;
+}
+
+bool AppNavigator::dismissRouteExactly(QQuickItem* navigator, QObject* route, const QVariant& result) {
+    if (!navigator || !route) return false;
+    const int index = callNavigator(navigator, "routeIndex", QVariant::fromValue(route)).toInt();
+    if (index < 0) return false;
+    if (index == navigator->property("depth").toInt() - 1)
+        callNavigator(navigator, "popTop", result);
+    else
+        callNavigator(navigator, "removeRoute", QVariant::fromValue(route), result);
+    return true;
+}
+
+bool AppNavigator::tryLockTransition(QObject* navigator, AppRouteMotion::Value motion) {
+    if (!navigator || m_transitionLockedNavigators.contains(navigator)) return false;
+    ClockTimer* timer = m_clock.createTimer(this).release();  // parented to this
+    timer->setSingleShot(true);
+    connect(timer, &ClockTimer::timeout, this, [this, navigator] { unlock(navigator); });
+    // A navigator that goes away must not leave a stale entry for a new one at the same address.
+    connect(navigator, &QObject::destroyed, timer, [this, navigator] { unlock(navigator); });
+    timer->start(AppRouteRules::lockMs(motion));
+    m_transitionLockedNavigators.insert(navigator, timer);
+    return true;
+}
+
+bool AppNavigator::isTransitionLocked(const QObject* navigator) const {
+    return m_transitionLockedNavigators.contains(navigator);
+}
+
+void AppNavigator::unlock(QObject* navigator) {
+    // deleteLater: this may run inside the timer's own signal.
+    if (ClockTimer* timer = m_transitionLockedNavigators.take(navigator)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/navigation/app_route_motion.h"
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantMap>
+#include <qqmlregistration.h>
+
+class Clock;
+class ClockTimer;
+class QJSEngine;
+class QQmlEngine;
+
+// Opens every page that is not a tab's root. A navigator is an
+// `AppStackView` (QML); this decides where a page goes, how it moves and
+// whether a push is refused because the navigator is still in transition,
+// then asks the navigator to do it.
+class APP_EXPORT AppNavigator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QQuickItem* rootNavigator READ rootNavigator WRITE setRootNavigator NOTIFY rootNavigatorChanged)
+
+public:
+    explicit AppNavigator(Clock& clock, QObject* parent = nullptr);
+    ~AppNavigator() override;
+    static AppNavigator* create(QQmlEngine*, QJSEngine*);
+
+    QQuickItem* rootNavigator() const;
+    void setRootNavigator(QQuickItem* navigator);
+
+    // `page`: a route name of the route table, a URL or a Component.
+    // `options`: chrome, motion, bottomBarBehavior, settings {name,
+    // arguments}, rootNavigator, properties (given to the page).
+    // Answers the route (whose finished(result) carries the page's result),
+    // or null when the push was refused.
+    Q_INVOKABLE QObject* push(QQuickItem* context, const QVariant& page, const QVariantMap& options = {});
+    // Pops the given navigator's top route when it can; the shell's back key.
+    Q_INVOKABLE bool maybePopNestedNavigator(QQuickItem* navigator);
+    // Closes exactly `route` and nothing above it; false when it is gone.
+    Q_INVOKABLE bool dismissRouteExactly(QQuickItem* navigator, QObject* route, const QVariant& result = {});
+    // The navigator `context` sits in, or null.
+    Q_INVOKABLE static QQuickItem* nearestNavigator(QQuickItem* context);
+
+    // The per-navigator push lock: false while `navigator` is in transition.
+    bool tryLockTransition(QObject* navigator, AppRouteMotion::Value motion);
+    bool isTransitionLocked(const QObject* navigator) const;
+
+signals:
+    void rootNavigatorChanged();
+
+private:
+    void unlock(QObject* navigator);
+
+    Clock& m_clock;
+    QPointer<QQuickItem> m_rootNavigator;
+    // _transitionLockedNavigators: each entry lives for its timer.
+    QHash<const QObject*, ClockTimer*> m_transitionLockedNavigators;
+};

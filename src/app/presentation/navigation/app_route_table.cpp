@@ -1,0 +1,176 @@
+#include "presentation/navigation/app_route_table.h"
+#include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
+
+namespace {
+struct AppRouteEntry {
+    const char* name;
+    // qrc path of the built page; null while the screen is a placeholder.
+    const char* page;
+};
+
+// Sorted by name. A screen that lands fills in its page.
+constexpr AppRouteEntry kAppRoutes[] = {
+    {"AboutScreen", nullptr},
+    {"AddFolderScreen", nullptr},
+    {"AlbumSongsScreen", nullptr},
+    {"AmbientLightSettingsScreen", nullptr},
+    {"AppVersionScreen", nullptr},
+    {"AppleMusicAlbumDetailPage", nullptr},
+    {"AppleMusicArtistDetailPage", nullptr},
+    {"AppleMusicGenreCollectionPage", nullptr},
+    {"AppleMusicHomeCollectionPage", nullptr},
+    {"AppleMusicLibraryCollectionPage", nullptr},
+    {"AppleMusicLibrarySongsPage", nullptr},
+    {"AppleMusicPage", nullptr},
+    {"AppleMusicPlaylistDetailPage", nullptr},
+    {"AppleMusicRankingCollectionPage", nullptr},
+    {"AppleMusicRankingSongListPage", nullptr},
+    {"AppleMusicSearchPage", nullptr},
+    {"ArtistDetailScreen", nullptr},
+    {"BleDeviceScanScreen", nullptr},
+    {"CdTrackListScreen", nullptr},
+    {"CloudStorageBrowseScreen", nullptr},
+    {"DacHomeScreen", nullptr},
+    {"DacPlayerScreen", nullptr},
+    {"DacSettingsScreen", nullptr},
+    {"DeviceAddInitialScreen", nullptr},
+    {"DeviceInfoScreen", nullptr},
+    {"DeviceListScreen", nullptr},
+    {"DeviceModelSelectionScreen", nullptr},
+    {"DeviceScreen", nullptr},
+    {"DiscoverScreen", nullptr},
+    {"DmpDeviceSettingsScreen", nullptr},
+    {"FavoritePage", nullptr},
+    {"FileFavoriteBrowseScreen", nullptr},
+    {"FileFavoritesScreen", nullptr},
+    {"FileStorageListScreen", nullptr},
+    {"FirmwareUpgradeScreen", nullptr},
+    {"FolderMusicListScreen", nullptr},
+    {"FullscreenPlayerScreen", nullptr},
+    {"GenreListScreen", nullptr},
+    {"GenreSongsScreen", nullptr},
+    {"HomeScreen", nullptr},
+    {"HomeSectionEditorScreen", nullptr},
+    {"HomeShortcutEditorScreen", nullptr},
+    {"KugouActivityWebPage", nullptr},
+    {"KugouAlbumDetailPage", nullptr},
+    {"KugouBiPage", nullptr},
+    {"KugouCategoryAlbumsPage", nullptr},
+    {"KugouCategoryDetailPage", nullptr},
+    {"KugouCategorySongsPage", nullptr},
+    {"KugouFreeSongsPage", nullptr},
+    {"KugouLoginPage", nullptr},
+    {"KugouMineAccountPage", nullptr},
+    {"KugouMineFavoriteAlbumsPage", nullptr},
+    {"KugouMineFavoriteSingersPage", nullptr},
+    {"KugouMineFavoriteSongsPage", nullptr},
+    {"KugouMinePlaylistsPage", nullptr},
+    {"KugouMusicPage", nullptr},
+    {"KugouPlaylistDetailPage", nullptr},
+    {"KugouRecentPlaybackPage", nullptr},
+    {"KugouSearchPage", nullptr},
+    {"KugouSingerAlbumsPage", nullptr},
+    {"KugouSingerDetailPage", nullptr},
+    {"KugouSingerSongsPage", nullptr},
+    {"LocalStorageBrowseScreen", nullptr},
+    {"LocalStorageScreen", nullptr},
+    {"LyricsPage", nullptr},
+    {"MobileFeedbackScreen", nullptr},
+    {"MusicAiEncyclopediaScreen", nullptr},
+    {"MusicManagementPage", nullptr},
+    {"MusicScreen", nullptr},
+    {"MyPlaylistScreen", nullptr},
+    {"NetEaseAlbumDetailPage", nullptr},
+    {"NetEaseArtistDetailPage", nullptr},
+    {"NetEaseMineAlbumCollectionPage", nullptr},
+    {"NetEaseMineArtistCollectionPage", nullptr},
+    {"NetEaseMinePlaylistCollectionPage", nullptr},
+    {"NetEaseMineRecentPlayPage", nullptr},
+    {"NetEaseMusicPage", nullptr},
+    {"NetEasePlaylistDetailPage", nullptr},
+    {"NetEaseSearchPage", nullptr},
+    {"NetEaseToplistDetailPage", nullptr},
+    {"NetworkServerBrowserScreen", nullptr},
+    {"NetworkServerScreen", nullptr},
+    {"NetworkSettingsScreen", nullptr},
+    {"NewArtistsScreen", nullptr},
+    {"ParametricEqualizerScreen", nullptr},
+    {"PcmUpsamplingSettingsScreen", nullptr},
+    {"PhotoAlbumSlideShowScreen", nullptr},
+    {"PlaylistSongsScreen", nullptr},
+    {"PrivacyPolicyScreen", nullptr},
+    {"QqMusicArtistDetailPage", nullptr},
+    {"QqMusicAudiobookListingPage", nullptr},
+    {"QqMusicCollectedPage", nullptr},
+    {"QqMusicContentDetailPage", nullptr},
+    {"QqMusicFollowedArtistsPage", nullptr},
+    {"QqMusicIntroductionPage", nullptr},
+    {"QqMusicMinePlaylistsPage", nullptr},
+    {"QqMusicNewContentPage", nullptr},
+    {"QqMusicPage", nullptr},
+    {"QqMusicPurchasedPage", nullptr},
+    {"QqMusicRankPage", nullptr},
+    {"QqMusicSearchPage", nullptr},
+    {"QqMusicSongCollectionPage", nullptr},
+    {"QrScannerScreen", nullptr},
+    {"QuickAppsManagementScreen", nullptr},
+    {"RecentPlayedListScreen", nullptr},
+    {"RecentPlayedPage", nullptr},
+    {"RecentlyAddedAlbumsScreen", nullptr},
+    {"RecentlyAddedSongsScreen", nullptr},
+    {"RemoteControlScreen", nullptr},
+    {"RestoreFactoryScreen", nullptr},
+    {"RoomCorrectionScreen", nullptr},
+    {"ScreensaverSettingsScreen", nullptr},
+    {"SearchHistoryScreen", nullptr},
+    {"SearchMoreResultsScreen", nullptr},
+    {"SearchScreen", nullptr},
+    {"ServerFileBrowserScreen", nullptr},
+    {"ServerListScreen", nullptr},
+    {"SettingsScreen", nullptr},
+    {"SoundOptimizationScreen", nullptr},
+    {"SplashScreen", nullptr},
+    {"SpotifyAuthorizationScreen", nullptr},
+    {"ThemeSettingsScreen", nullptr},
+    {"ToneEqualizerScreen", nullptr},
+    {"UnifiedFavoritesListPage", nullptr},
+    {"UnifiedFavoritesScreen", nullptr},
+    {"VeLinkBrowseScreen", nullptr},
+    {"WifiNetworkListScreen", nullptr},
+    {"WifiPasswordScreen", nullptr},
+};
+
+const AppRouteEntry* findAppRoute(const QString& name) {
+    const QByteArray key = name.toLatin1();
+    const auto* it = std::lower_bound(std::begin(kAppRoutes), std::end(kAppRoutes), key,
+                                      [](const AppRouteEntry& e, const QByteArray& k) { return qstrcmp(e.name, k.constData()) < 0; });
+    return it != std::end(kAppRoutes) && key == it->name ? it : nullptr;
+}
+}  // namespace
+
+bool AppRouteTable::contains(const QString& name) { return findAppRoute(name) != nullptr; }
+
+QStringList AppRouteTable::names() {
+    QStringList out;
+    for (const auto& e : kAppRoutes) out << QString::fromLatin1(e.name);
+    return out;
+}
+
+QUrl AppRouteTable::pageUrl(const QString& name) {
+    const auto* entry = findAppRoute(name);
+    return entry && entry->page ? QUrl(QString::fromLatin1(entry->page)) : QUrl();
+}
+
+QString AppRouteTable::displayName(const QString& name) {
+    QString base = name;
+    for (const auto* suffix : {"Screen", "Page"})
+        if (base.endsWith(QLatin1String(suffix)) && base.size() > int(qstrlen(suffix))) base.chop(int(qstrlen(suffix)));
+    static const QRegularExpression boundary(QStringLiteral("(?<=[a-z0-9])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])"));
+    return base.split(boundary).join(QLatin1Char(' '));
+}
+
+QUrl AppRouteTable::placeholderUrl() {
+    return QUrl(QStringLiteral("qrc:/Vessany/presentation/navigation/ScreenPlaceholderPage.qml"));
+}

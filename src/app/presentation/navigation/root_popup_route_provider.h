@@ -1,0 +1,45 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// How many popups are open over the root navigator, so the shell can hide
+// its bottom chrome under them. Popups that carry the keep-chrome marker
+// (`keepsBottomChrome`) are not counted.
+class APP_EXPORT RootPopupRouteProvider : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    using QObject::QObject;
+    static RootPopupRouteProvider* create(QQmlEngine*, QJSEngine*);
+
+    int count() const { return m_count; }
+
+    // True when the popup asks to keep the bottom chrome visible.
+    Q_INVOKABLE static bool popupRouteKeepsBottomChrome(const QObject* popup);
+
+    // The navigator events of popups on the root.
+    Q_INVOKABLE void didPush(QObject* popup, QObject* adjacent = nullptr);
+    Q_INVOKABLE void didPop(QObject* popup, QObject* adjacent = nullptr);
+    Q_INVOKABLE void didRemove(QObject* popup, QObject* adjacent = nullptr);
+    Q_INVOKABLE void didReplace(QObject* oldPopup, QObject* newPopup);
+
+    // "name/Type#id" of a route, or "null".
+    static QString describe(const QObject* route);
+
+signals:
+    void countChanged();
+
+private:
+    static bool counted(const QObject* popup);
+    void pushPopup();
+    void popPopup();
+
+    int m_count = 0;
+};

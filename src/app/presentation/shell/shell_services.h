@@ -1,0 +1,60 @@
+#pragma once
+#include "app_export.h"
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <optional>
+#include <qqmlregistration.h>
+
+class LocaleProvider;
+class MdnsDeviceProvider;
+class PreferencesUtils;
+class QJSEngine;
+class QQmlEngine;
+class UrlLauncherPlugin;
+
+// What the shell and its shared widgets ask of the app: whether the player
+// in use is ready, the saved device name, the user manual and the UI text
+// gate for literals.
+class APP_EXPORT ShellServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool deviceReady READ deviceReady NOTIFY deviceReadyChanged)
+
+public:
+    ShellServices(MdnsDeviceProvider& session, PreferencesUtils& preferences, LocaleProvider& locale,
+                  UrlLauncherPlugin* urlLauncher, QObject* parent = nullptr);
+    static ShellServices* create(QQmlEngine*, QJSEngine*);
+
+    // A current device, no connect running, reachable, HTTP main link online.
+    bool deviceReady() const;
+    static bool isDeviceReady(bool hasCurrentDevice, bool connecting, bool reachable, bool httpMainOnline);
+
+    // The last connected device's name, else the first remembered one's.
+    Q_INVOKABLE QString savedDeviceName() const;
+    static QString savedDeviceNameFrom(const std::optional<QJsonObject>& lastConnected,
+                                       const QList<QJsonObject>& recent);
+
+    // The header title: the ready player, else a connected DAC, else
+    // (only without configured DACs) the saved device name.
+    Q_INVOKABLE static QString appBarTitle(bool deviceReady, const QString& deviceName, bool dacConnected,
+                                           const QString& dacName, bool hasConfiguredDacs, const QString& savedName);
+
+    // Opens the manual of the current language; a failure is only logged.
+    Q_INVOKABLE QUrl openUserManual();
+    // A literal or catalogue text in the user's language. `localeName` is
+    // only there so a binding follows the language.
+    Q_INVOKABLE QString uiText(const QString& text, const QString& localeName = {}) const;
+
+signals:
+    void deviceReadyChanged();
+
+private:
+    MdnsDeviceProvider& m_session;
+    PreferencesUtils& m_preferences;
+    LocaleProvider& m_locale;
+    UrlLauncherPlugin* m_urlLauncher;
+    bool m_deviceReady = false;
+};

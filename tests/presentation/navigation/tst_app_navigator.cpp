@@ -1,0 +1,185 @@
+#include "my_app.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/app_route_chrome.h"
+#include "presentation/navigation/app_route_motion.h"
+#include "presentation/navigation/bottom_bar_behavior.h"
+#include "presentation/navigation/player_navigator.h"
+#include "presentation/navigation/root_popup_route_provider.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+// The navigator over real QML stacks: a root navigator holding one tab
+// navigator, as the shell does.
+class TestAppNavigator : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        PluginRegistry registry;
+        std::unique_ptr<MyApp> app;
+        QQmlEngine engine;
+        std::unique_ptr<QObject> scene;
+        QQuickItem* root = nullptr;
+        QQuickItem* tab = nullptr;
+        QQuickItem* tabRoot = nullptr;
+
+        Stage() {
+            registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
+            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"en", "US"});
+            engine.addImportPath(QStringLiteral("qrc:/"));
+        }
+        bool load() {
+            QQmlComponent component(&engine);
+            component.setData(R"(
+                import QtQuick
+                import Vessany
+                Item {
+                    width: 400; height: 600
+                    property Item rootNavigator: rootNav
+                    property Item tabNavigator: tabNav
+                    property Item tabRoot: tabHome
+                    AppStackView {
+                        id: rootNav
+                        isRoot: true
+                        anchors.fill: parent
+                        initialItem: Item {
+                            AppStackView {
+                                id: tabNav
+                                anchors.fill: parent
+                                initialItem: Item { id: tabHome }
+                            }
+                        }
+                    }
+                    AppPopup { objectName: "keepsChrome"; keepsBottomChrome: true }
+                    AppPopup { objectName: "plain" }
+                }
+            )", QUrl());
+            scene.reset(component.create());
+            if (!scene) qWarning() << component.errorString();
+            if (!scene) return false;
+            root = qvariant_cast<QQuickItem*>(scene->property("rootNavigator"));
+            tab = qvariant_cast<QQuickItem*>(scene->property("tabNavigator"));
+            tabRoot = qvariant_cast<QQuickItem*>(scene->property("tabRoot"));
+            return root && tab && tabRoot;
+        }
+        AppNavigator& navigator() { return app->appNavigator(); }
+        // Setup pushes that neither take nor respect the lock.
+        QObject* pushUnlocked(QQuickItem* stack, const QString& name) {
+            QVariant route;
+            const QVariant spec = QVariantMap{{"motion", int(AppRouteMotion::None)},
+                                              {"chrome", int(AppRouteChrome::Standard)},
+                                              {"bottomBarBehavior", int(BottomBarBehavior::Fixed)},
+                                              {"forwardMs", 0},
+                                              {"reverseMs", 0},
+                                              {"opaque", true},
+                                              {"wrapsBackground", true},
+                                              {"routeName", name}};
+            QMetaObject::invokeMethod(stack, "pushRoute", Q_RETURN_ARG(QVariant, route), Q_ARG(QVariant, spec),
+                                      Q_ARG(QVariant, QVariant()));
+            return qvariant_cast<QObject*>(route);
+        }
+        int depth(QQuickItem* stack) const { return stack->property("depth").toInt(); }
+    };
+
+private slots:
+    void doubleTapOpensOnePageNamingTheScreen() {
+        Stage stage;
+        QVERIFY(stage.load());
+        QCOMPARE(stage.navigator().rootNavigator(), stage.root);
+        QObject* first = stage.navigator().push(stage.tabRoot, QStringLiteral("AlbumSongsScreen"));
+        QVERIFY(first);
+        QVERIFY(!stage.navigator().push(stage.tabRoot, QStringLiteral("ArtistDetailScreen")));
+        QCOMPARE(stage.depth(stage.tab), 2);
+        QCOMPARE(stage.depth(stage.root), 1);
+        QCOMPARE(first->property("routeName").toString(), QString("AlbumSongsScreen"));
+        auto* label = first->findChild<QObject*>(QStringLiteral("placeholderScreenName"));
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), QString("Album Songs"));
+        // Another navigator is not held by the tab's lock.
+        QVERIFY(stage.navigator().push(stage.tabRoot, QStringLiteral("SearchScreen"),
+                                       {{"chrome", int(AppRouteChrome::Immersive)}}));
+    }
+
+    void immersiveGoesAboveTheShellUnlessKeptInTheTab_data() {
+        QTest::addColumn<QVariant>("rootNavigator");
+        QTest::addColumn<int>("rootDepth");
+        QTest::addColumn<int>("tabDepth");
+        QTest::newRow("default: root") << QVariant() << 2 << 1;
+        QTest::newRow("kept in the tab") << QVariant(false) << 1 << 2;
+    }
+    void immersiveGoesAboveTheShellUnlessKeptInTheTab() {
+        QFETCH(QVariant, rootNavigator);
+        QFETCH(int, rootDepth);
+        QFETCH(int, tabDepth);
+        Stage stage;
+        QVERIFY(stage.load());
+        QVariantMap options{{"chrome", int(AppRouteChrome::Immersive)}};
+        if (rootNavigator.isValid()) options.insert("rootNavigator", rootNavigator);
+        QObject* route = stage.navigator().push(stage.tabRoot, QStringLiteral("FullscreenPlayerScreen"), options);
+        QVERIFY(route);
+        QCOMPARE(stage.depth(stage.root), rootDepth);
+        QCOMPARE(stage.depth(stage.tab), tabDepth);
+        QCOMPARE(route->property("bottomBarBehavior").toInt(), int(BottomBarBehavior::Hidden));
+    }
+
+    void nowPlayingOpensAsPlayerRouteOverEverything() {
+        Stage stage;
+        QVERIFY(stage.load());
+        QObject* route = stage.app->playerNavigator().openNowPlaying(stage.tabRoot);
+        QVERIFY(route);
+        QCOMPARE(stage.depth(stage.root), 2);
+        QCOMPARE(route->property("motion").toInt(), int(AppRouteMotion::Player));
+        QCOMPARE(route->property("opaque").toBool(), false);
+        QCOMPARE(route->property("wrapsBackground").toBool(), false);
+    }
+
+    void dismissRouteExactlyClosesOnlyItsRoute() {
+        Stage stage;
+        QVERIFY(stage.load());
+        QObject* dialogLike = stage.pushUnlocked(stage.tab, "connecting");
+        QObject* page = stage.pushUnlocked(stage.tab, "page");
+        QVERIFY(dialogLike && page);
+        connect(dialogLike, SIGNAL(finished(QVariant)), this, SLOT(noteFinished(QVariant)));
+        m_finished = {};
+        QVERIFY(stage.navigator().dismissRouteExactly(stage.tab, dialogLike, QStringLiteral("closed")));
+        QCOMPARE(m_finished, QVariant(QStringLiteral("closed")));
+        QCOMPARE(stage.depth(stage.tab), 2);
+        QCOMPARE(stage.tab->property("currentItem").value<QObject*>(), page);
+        // Already gone: nothing else is popped.
+        QVERIFY(!stage.navigator().dismissRouteExactly(stage.tab, dialogLike));
+        QCOMPARE(stage.depth(stage.tab), 2);
+        // The current route is popped.
+        QVERIFY(stage.navigator().dismissRouteExactly(stage.tab, page));
+        QCOMPARE(stage.depth(stage.tab), 1);
+        QVERIFY(!stage.navigator().maybePopNestedNavigator(stage.tab));
+    }
+
+    void popupsCountUnlessTheyKeepTheChrome() {
+        Stage stage;
+        QVERIFY(stage.load());
+        RootPopupRouteProvider& popups = stage.app->rootPopupRoutes();
+        auto* keeps = stage.scene->findChild<QObject*>(QStringLiteral("keepsChrome"));
+        auto* plain = stage.scene->findChild<QObject*>(QStringLiteral("plain"));
+        QVERIFY(keeps && plain);
+        popups.didPush(keeps);
+        QCOMPARE(popups.count(), 0);
+        popups.didPush(plain);
+        QCOMPARE(popups.count(), 1);
+        popups.didReplace(plain, keeps);
+        QCOMPARE(popups.count(), 0);
+        popups.didPop(plain);  // unmatched: stays at 0
+        QCOMPARE(popups.count(), 0);
+    }
+
+public slots:
+    void noteFinished(const QVariant& result) { m_finished = result; }
+
+private:
+    QVariant m_finished;
+};
+
+QTEST_MAIN(TestAppNavigator)
+#include "tst_app_navigator.moc"
