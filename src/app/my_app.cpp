@@ -223,8 +223,8 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
                                                       registry.find<UrlLauncherPlugin>());
     m_deviceConnectingStatus =
         std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
-    m_systemUi = std::make_unique<SystemUiStandIn>();
-    m_connectionDiagnosticSheet = std::make_unique<ConnectionDiagnosticSheetHost>();
+    m_systemUi = std::make_unique<SystemUiStandIn>(nullptr);
+    m_connectionDiagnosticSheet = std::make_unique<ConnectionDiagnosticSheetHost>(nullptr);
 
     g_currentRoot = this;
 }

@@ -16,7 +16,8 @@ class APP_EXPORT SystemUiStandIn : public QObject {
     QML_SINGLETON
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the root's instance from create().
+    explicit SystemUiStandIn(QObject* parent) : QObject(parent) {}
     static SystemUiStandIn* create(QQmlEngine*, QJSEngine*);
 
     Q_INVOKABLE void enterImmersiveSticky() { record(QStringLiteral("immersiveSticky")); }

@@ -48,7 +48,7 @@ private slots:
     // One sheet in the process; an owner closes only its own; Reconnect runs
     // once, after the sheet is gone.
     void oneSheetAndItsOwner() {
-        ConnectionDiagnosticSheetHost host;
+        ConnectionDiagnosticSheetHost host(nullptr);
         QObject first;
         QObject second;
         QVERIFY(host.show("first", &first));

@@ -59,7 +59,7 @@ struct FakeSession {
     QStringList addresses;
     QStringList toasts;
     QString cancelReason;
-    ConnectionDiagnosticSheetHost sheet;
+    ConnectionDiagnosticSheetHost sheet{nullptr};
     FakeClock* clock = nullptr;
 
     QCoro::Task<bool> connect(QString address, CancelToken handle) {

@@ -8,7 +8,8 @@ DevicesPageFrame {
     id: page
     objectName: "deviceAddInitialPage"
     property bool exitAppOnBack: false
-    title: S.addDevice
+    property Component homeComponent: null
+    pageTitle: S.addDevice
     showBack: false
 
     DeviceAddInitialController { id: controller }
@@ -76,7 +77,7 @@ DevicesPageFrame {
             onClicked: {
                 controller.markSeen()
                 if (page.StackView.view)
-                    page.StackView.view.replace(page, Qt.resolvedUrl("DeviceModelSelectionPage.qml"))
+                    page.StackView.view.replace(page, Qt.resolvedUrl("DeviceModelSelectionPage.qml"), { homeComponent: page.homeComponent })
             }
         }
     }

@@ -7,14 +7,16 @@ import Vessany
 DevicesPageFrame {
     id: page
     objectName: "deviceModelSelectionPage"
-    title: S.addDevice
+    pageTitle: S.addDevice
     showBack: controller.hasHistory
+    // The tab shell, handed on to the search page.
+    property Component homeComponent: null
 
     DeviceModelSelectionController {
         id: controller
         onOpenDeviceSearch: (model) => {
             if (page.StackView.view)
-                page.StackView.view.push(Qt.resolvedUrl("DeviceSearchPage.qml"), { selectedDeviceModel: model })
+                page.StackView.view.push(Qt.resolvedUrl("DeviceSearchPage.qml"), { selectedDeviceModel: model, homeComponent: page.homeComponent })
         }
     }
 

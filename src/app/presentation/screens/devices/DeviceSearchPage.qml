@@ -11,7 +11,7 @@ DevicesPageFrame {
     property string selectedDeviceModel: ""
     // The page that replaces the whole stack after a connect (the tab shell on Home).
     property Component homeComponent: null
-    title: S.addDevice
+    pageTitle: S.addDevice
     titleBusy: controller.scanning
 
     readonly property alias controller: controller

@@ -6,7 +6,7 @@ import Vessany
 // transparent title bar with a back arrow, a centred title and a right slot.
 Page {
     id: frame
-    property string title: ""
+    property string pageTitle: ""
     property bool showBack: true
     property bool titleBusy: false
     default property alias content: body.data
@@ -48,7 +48,7 @@ Page {
             spacing: 8
             Text {
                 objectName: "pageTitle"
-                text: frame.title
+                text: frame.pageTitle
                 color: frame.textColor
                 font.pixelSize: 18
                 font.weight: Font.DemiBold

@@ -155,6 +155,6 @@ Page {
         onRejected: page.close()
     }
 
-    DeviceConnectingPopup { flow: controller.connectFlow }
+    DeviceConnectingPopup { flow: controller.connectFlow; message: S.connectingToDevice }
     ConnectionDiagnosticSheet { owner: controller.connectFlow }
 }

@@ -20,7 +20,8 @@ class APP_EXPORT ConnectionDiagnosticSheetHost : public QObject {
     Q_PROPERTY(bool actionInProgress READ actionInProgress NOTIFY actionInProgressChanged)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the root's instance from create().
+    explicit ConnectionDiagnosticSheetHost(QObject* parent) : QObject(parent) {}
     static ConnectionDiagnosticSheetHost* create(QQmlEngine*, QJSEngine*);
 
     bool isVisible() const { return m_visible; }

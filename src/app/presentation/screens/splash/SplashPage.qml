@@ -12,7 +12,8 @@ Page {
     property var onUiReady: null
     // The tab shell, opened on Home when a player or a DAC is saved.
     property Component homeComponent: null
-    property Component firstRunComponent: Qt.createComponent("qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml")
+    // A URL, not a component made here: objects made from this page's context die with it.
+    property url firstRunPage: "qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml"
     // The intro's value, 0 to 1; runs on the render thread's animation driver.
     property real progress: 0
     readonly property alias controller: controller
@@ -64,11 +65,11 @@ Page {
 
     function handOver(hasSavedDevice) {
         const view = page.StackView.view
-        const target = hasSavedDevice ? page.homeComponent : page.firstRunComponent
+        const target = hasSavedDevice ? page.homeComponent : page.firstRunPage
         if (!view || !target) return
         const window = page.Window.window
         const callback = page.onUiReady
-        const properties = hasSavedDevice ? { currentIndex: 0 } : { exitAppOnBack: true }
+        const properties = hasSavedDevice ? { currentIndex: 0 } : { exitAppOnBack: true, homeComponent: page.homeComponent }
         view.replace(null, target, properties, StackView.Immediate)
         controller.reportUiReadyAfterNextFrame(window, callback, !hasSavedDevice)
     }
