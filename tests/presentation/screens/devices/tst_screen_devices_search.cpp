@@ -39,7 +39,7 @@ ApplicationWindow {
     Column {
         parent: Overlay.overlay
         z: 1000
-        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 80 }
+        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 72 }
         spacing: 8
         Repeater {
             model: ToastUtils.messages
@@ -232,9 +232,15 @@ private slots:
         QCOMPARE(search->submitManualAddress(field->property("text").toString()),
                  QString("IP address format incorrect, each segment should be 0-255"));
         QVERIFY(!screen.shot("manual_ip_error_" + suffix).isEmpty());
-        QMetaObject::invokeMethod(sheet, "close");
+    }
 
-        // A connect that fails: the one sheet with the retry count.
+    // A connect that fails: the one sheet with the retry count.
+    void failureSheet_data() { searchStates_data(); }
+    void failureSheet() {
+        QFETCH(QSize, size);
+        const QString suffix = sizeName(size);
+        Screen screen(size);
+        DeviceSearchController* search = screen.searchPage();
         DeviceConnectFlow::Session session = DeviceConnectFlow::rootSession();
         session.connectAddress = [](QString, CancelToken) -> QCoro::Task<bool> { co_return false; };
         session.failureReason = [] { return QStringLiteral("wsErrorConnectionTimeout"); };

@@ -14,6 +14,7 @@ Drawer {
     height: Math.min(content.implicitHeight + 48, parent ? parent.height * 0.9 : 600)
     interactive: visible
     modal: true
+    Overlay.modal: Rectangle { color: "#99000000" }
     readonly property bool mine: ConnectionDiagnosticSheetHost.visible && ConnectionDiagnosticSheetHost.owner === owner
     readonly property int themeIndex: ThemeProvider.theme
     onMineChanged: mine ? open() : close()

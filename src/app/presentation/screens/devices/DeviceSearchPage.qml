@@ -257,6 +257,7 @@ DevicesPageFrame {
     Drawer {
         id: moreMenu
         objectName: "moreMenu"
+        Overlay.modal: Rectangle { color: "#99000000" }
         edge: Qt.BottomEdge
         parent: Overlay.overlay
         width: parent ? parent.width : 0
@@ -296,6 +297,7 @@ DevicesPageFrame {
     Drawer {
         id: manualSheet
         objectName: "manualAddSheet"
+        Overlay.modal: Rectangle { color: "#99000000" }
         edge: Qt.BottomEdge
         parent: Overlay.overlay
         width: parent ? parent.width : 0

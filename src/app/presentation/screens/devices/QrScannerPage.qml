@@ -102,6 +102,7 @@ Page {
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
         modal: true
+        Overlay.modal: Rectangle { color: "#99000000" }
         closePolicy: Popup.NoAutoClose
         visible: controller.permission === QrScannerController.Restricted
         title: S.cameraPermissionDisabledTitle
@@ -120,6 +121,7 @@ Page {
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
         modal: true
+        Overlay.modal: Rectangle { color: "#99000000" }
         closePolicy: Popup.NoAutoClose
         visible: controller.infoVisible
         title: S.deviceFound
@@ -144,6 +146,7 @@ Page {
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
         modal: true
+        Overlay.modal: Rectangle { color: "#99000000" }
         visible: controller.errorVisible
         title: S.scanStatusFailed
         Label { width: parent.width; text: controller.errorMessage; textFormat: Text.PlainText; wrapMode: Text.Wrap }
