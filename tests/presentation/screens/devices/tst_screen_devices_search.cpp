@@ -8,6 +8,7 @@
 #include "presentation/screens/devices/device_connect_flow.h"
 #include "presentation/screens/devices/device_search_controller.h"
 #include "presentation/screens/devices/network_diagnostic_controller.h"
+#include "presentation/screens/devices/qr_scanner_controller.h"
 #include "presentation/screens/splash/splash_controller.h"
 #include "providers/toast_utils.h"
 #include "screen_capture.h"
@@ -249,6 +250,22 @@ private slots:
         QTRY_VERIFY(screen.app->connectionDiagnosticSheet().isVisible());
         QVERIFY(screen.app->connectionDiagnosticSheet().description().contains("Retry count: 0/3"));
         QVERIFY(!screen.shot("failure_sheet_" + suffix).isEmpty());
+    }
+
+    // A pairing code read by the scanner page shows the device it names.
+    void qrPairingShowsTheDevice() {
+        Screen screen(QSize(420, 860));
+        QQuickItem* page = screen.push("qrc:/Vessany/presentation/screens/devices/QrScannerPage.qml");
+        auto* qr = page->property("controller").value<QrScannerController*>();
+        qr->setCameraCheck([] { return true; });
+        qr->foundBarcode("vsn://device?name=Living%20Room&ip=192.168.1.50");
+        auto* dialog = page->findChild<QObject*>("deviceInfoDialog");
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("title").toString(), QString("Device Found"));
+        QCOMPARE(dialog->findChild<QObject*>("infoName")->property("text").toString(), QString("Device Name: Living Room"));
+        QCOMPARE(dialog->findChild<QObject*>("infoIp")->property("text").toString(), QString("IP Address: 192.168.1.50"));
+        QVERIFY(!dialog->findChild<QObject*>("infoModel")->property("visible").toBool());
+        QVERIFY(!screen.shot("qr_device_found_420x860").isEmpty());
     }
 
     // A manual connect that succeeds: the tab shell alone on the stack.
