@@ -62,6 +62,9 @@
 #include "presentation/navigation/root_popup_route_provider.h"
 #include "presentation/shell/shell_services.h"
 #include "platform/url_launcher_plugin.h"
+#include "presentation/widgets/device_connecting_status.h"
+#include "platform/system_ui_stand_in.h"
+#include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
 #include <QFile>
 #include <QNetworkAccessManager>
 #include "core/log/log_categories.h"
@@ -239,6 +242,10 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
     m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,
                                                       registry.find<UrlLauncherPlugin>());
+    m_deviceConnectingStatus =
+        std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
+    m_systemUi = std::make_unique<SystemUiStandIn>(nullptr);
+    m_connectionDiagnosticSheet = std::make_unique<ConnectionDiagnosticSheetHost>(nullptr);
 
     g_currentRoot = this;
 }

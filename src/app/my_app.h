@@ -11,10 +11,12 @@ class AppOrientationMode;
 class AiEncyclopediaMemoryCache;
 class AppUpdateService;
 class Clock;
+class ConnectionDiagnosticSheetHost;
 class CoverPaletteExtractor;
 class CoverSyncService;
 class DatabaseHelper;
 class DeviceArtworkService;
+class DeviceConnectingStatus;
 class DeviceProvider;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
@@ -53,6 +55,7 @@ class ShellServices;
 class SingerPhotoCacheService;
 class SingerPhotoSyncService;
 class SqlitePlugin;
+class SystemUiStandIn;
 class ThemeProvider;
 class ToastUtils;
 class UpdateDownloadProvider;
@@ -156,6 +159,9 @@ public:
     RootPopupRouteProvider& rootPopupRoutes() const { return *m_rootPopupRoutes; }
     PlayerNavigator& playerNavigator() const { return *m_playerNavigator; }
     ShellServices& shellServices() const { return *m_shellServices; }
+    DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
+    SystemUiStandIn& systemUi() const { return *m_systemUi; }
+    ConnectionDiagnosticSheetHost& connectionDiagnosticSheet() const { return *m_connectionDiagnosticSheet; }
 
 private:
     Clock& m_clock;
@@ -227,4 +233,7 @@ private:
     std::unique_ptr<RootPopupRouteProvider> m_rootPopupRoutes;
     std::unique_ptr<PlayerNavigator> m_playerNavigator;
     std::unique_ptr<ShellServices> m_shellServices;
+    std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
+    std::unique_ptr<SystemUiStandIn> m_systemUi;
+    std::unique_ptr<ConnectionDiagnosticSheetHost> m_connectionDiagnosticSheet;
 };

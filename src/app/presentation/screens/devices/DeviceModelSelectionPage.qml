@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// Which kind of device to add: a brand tab and a model category.
+DevicesPageFrame {
+    id: page
+    objectName: "deviceModelSelectionPage"
+    pageTitle: S.addDevice
+    showBack: controller.hasHistory
+    // The tab shell, handed on to the search page.
+    property Component homeComponent: null
+
+    DeviceModelSelectionController {
+        id: controller
+        onOpenDeviceSearch: (model) => {
+            if (page.StackView.view)
+                page.StackView.view.push(Qt.resolvedUrl("DeviceSearchPage.qml"), { selectedDeviceModel: model, homeComponent: page.homeComponent })
+        }
+    }
+
+    // Without saved devices there is nowhere to go back to.
+    onBackRequested: if (controller.hasHistory && page.StackView.view) page.StackView.view.pop()
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 16
+
+        Rectangle {
+            objectName: "brandBar"
+            Layout.fillWidth: true
+            Layout.maximumWidth: 640
+            Layout.alignment: Qt.AlignHCenter
+            height: 44
+            radius: 22
+            color: page.cardColor
+            Row {
+                anchors.fill: parent
+                anchors.margins: 4
+                Repeater {
+                    model: ["VESSANY", "TORMEL"]
+                    Rectangle {
+                        objectName: "brandTab" + index
+                        width: (parent.width) / 2
+                        height: parent.height
+                        radius: height / 2
+                        color: controller.selectedBrand === index ? "#2A73FF" : "transparent"
+                        Behavior on color { ColorAnimation { duration: 160 } }
+                        Text {
+                            anchors.centerIn: parent
+                            text: modelData
+                            color: controller.selectedBrand === index ? "#FFFFFF" : "#8D8E91"
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            font.letterSpacing: 1
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: controller.selectBrand(index) }
+                    }
+                }
+            }
+        }
+
+        ListView {
+            objectName: "categoryList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.maximumWidth: 640
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 12
+            clip: true
+            model: controller.categories
+            delegate: Rectangle {
+                objectName: "category" + index
+                width: ListView.view.width
+                height: 72
+                radius: 14
+                color: page.cardColor
+                border.width: modelData.selected ? 2 : 0
+                border.color: "#6BB6FF"
+                readonly property bool tormel: controller.selectedBrand === 1
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 20
+                    anchors.rightMargin: 16
+                    spacing: 10
+                    Text {
+                        text: modelData.seriesName
+                        color: page.textColor
+                        font.pixelSize: tormel ? 15 : 16
+                        font.weight: tormel ? Font.DemiBold : Font.Normal
+                    }
+                    Image {
+                        source: modelData.wifi ? "qrc:/Vessany/assets/images/devices/wifi.svg"
+                                               : "qrc:/Vessany/assets/images/devices/bluetooth.svg"
+                        sourceSize: Qt.size(32, 32)
+                        Layout.preferredWidth: tormel ? 14 : 16
+                        Layout.preferredHeight: Layout.preferredWidth
+                    }
+                    Item { Layout.fillWidth: true }
+                    Image {
+                        source: modelData.selected ? "qrc:/Vessany/assets/images/devices/choice.svg"
+                                                   : "qrc:/Vessany/assets/images/devices/choice_no.svg"
+                        sourceSize: Qt.size(48, 48)
+                        Layout.preferredWidth: 24
+                        Layout.preferredHeight: 24
+                    }
+                }
+                MouseArea { anchors.fill: parent; onClicked: controller.selectCategory(index) }
+            }
+        }
+
+        Button {
+            objectName: "nextButton"
+            Layout.fillWidth: true
+            Layout.maximumWidth: 640
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredHeight: 48
+            highlighted: true
+            enabled: controller.hasSelection
+            text: controller.hasSelection ? S.nextStep : S.pleaseSelectDeviceType
+            onClicked: controller.goNext()
+        }
+    }
+}

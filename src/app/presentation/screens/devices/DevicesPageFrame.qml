@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The frame shared by the add-device pages: the theme's background, a
+// transparent title bar with a back arrow, a centred title and a right slot.
+Page {
+    id: frame
+    property string pageTitle: ""
+    property bool showBack: true
+    property bool titleBusy: false
+    default property alias content: body.data
+    property alias trailing: trailingSlot.data
+    signal backRequested()
+
+    readonly property int themeIndex: ThemeProvider.theme
+    readonly property color pageColor: themeIndex === 2 ? "#030305" : themeIndex === 1 ? "#F4F6FA" : "#081721"
+    readonly property color textColor: themeIndex === 1 ? "#14161A" : "#FFFFFF"
+    readonly property color mutedColor: themeIndex === 1 ? "#5E6470" : "#8D8E91"
+    readonly property color cardColor: themeIndex === 1 ? "#FFFFFF" : Qt.rgba(1, 1, 1, 0.07)
+    readonly property color sheetColor: themeIndex === 2 ? "#17181A" : themeIndex === 1 ? "#F4F6FA" : "#15313D"
+
+    background: Rectangle {
+        color: frame.pageColor
+        // Drawn backdrop: a soft glow towards the top, by theme.
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: frame.themeIndex === 1 ? "#E3ECFA" : frame.themeIndex === 2 ? "#14161C" : "#0F3A52" }
+                GradientStop { position: 0.55; color: "transparent" }
+            }
+        }
+    }
+
+    Item {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 56
+        ToolButton {
+            objectName: "backButton"
+            visible: frame.showBack
+            anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
+            contentItem: Text { text: "\u2039"; color: frame.textColor; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            onClicked: frame.backRequested()
+        }
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            Text {
+                objectName: "pageTitle"
+                text: frame.pageTitle
+                color: frame.textColor
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+                textFormat: Text.PlainText
+            }
+            BusyIndicator {
+                visible: frame.titleBusy
+                running: visible
+                width: 12; height: 12
+                anchors.verticalCenter: parent.verticalCenter
+                padding: 0
+            }
+        }
+        Item {
+            id: trailingSlot
+            anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            width: childrenRect.width; height: childrenRect.height
+        }
+    }
+
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+    }
+}

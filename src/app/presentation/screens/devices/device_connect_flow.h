@@ -1,0 +1,91 @@
+#pragma once
+#include "app_export.h"
+#include "core/async/cancel_token.h"
+#include "data/models/device/service_info.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <qqmlregistration.h>
+
+class ConnectionDiagnosticSheetHost;
+class S;
+
+// A connect the user started from a page: the connecting dialog, the
+// cancellation handle it carries, and what the outcome turns into (the tab
+// shell, the diagnostic sheet with a retry, or a toast).
+class APP_EXPORT DeviceConnectFlow : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool connecting READ connecting NOTIFY stateChanged)
+    Q_PROPERTY(bool dialogOpen READ dialogOpen NOTIFY stateChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+
+public:
+    static constexpr qint64 kSuccessToastDelayMs = 300;
+
+    // What the flow asks of the device session and the app; the root's by default.
+    struct Session {
+        std::function<QCoro::Task<bool>(ServiceInfo, CancelToken)> connectDevice;
+        std::function<QCoro::Task<bool>(QString, CancelToken)> connectAddress;
+        // Another manual connect or a device switch runs (an automatic one does not count).
+        std::function<bool()> sessionBusy;
+        // The session's diagnostic text, else its last error.
+        std::function<QString()> failureReason;
+        std::function<QString(const QString& reason)> describeFailure;
+        std::function<void(const QString& text, qint64 delayMs)> toast;
+        std::function<S()> catalogue;
+        ConnectionDiagnosticSheetHost* sheet = nullptr;
+    };
+    static Session rootSession();
+
+    explicit DeviceConnectFlow(QObject* parent = nullptr);
+    ~DeviceConnectFlow() override;
+    void setSession(Session session);
+
+    bool connecting() const { return m_connecting; }
+    bool dialogOpen() const { return m_dialog != nullptr; }
+    bool busy() const;
+    void toast(const QString& text, qint64 delayMs = 0);
+    S catalogue() const;
+
+    void connectToDevice(const ServiceInfo& device);
+    Q_INVOKABLE void connectToAddress(const QString& address);
+    // A tap outside the connecting dialog: the connect is given up quietly.
+    Q_INVOKABLE void dismissDialogByUser();
+    // The page goes away: a running connect is cancelled and its dialog removed.
+    Q_INVOKABLE void disposePage();
+    // The reasons this page's cancellations carry.
+    void setCancelReasons(const QString& dismissed, const QString& disposed);
+
+signals:
+    void stateChanged();
+    // Replace the whole stack by the tab shell on Home.
+    void navigateHome();
+    // The user gave the connect up, or a retry from the sheet was refused as busy.
+    void abandoned();
+    // The connect answered false or threw; the sheet or a toast tells why.
+    void failed();
+
+private:
+    struct Dialog {
+        CancelToken handle;
+        bool dismissedByUser = false;
+    };
+    struct Target {
+        std::optional<ServiceInfo> device;
+        QString address;
+    };
+    void start(Target target, bool fromRetry = false);
+    QCoro::Task<> run(Target target, std::shared_ptr<Dialog> dialog);
+    void onReconnectRequested(QObject* owner);
+
+    Session m_session;
+    bool m_connecting = false;
+    bool m_disposed = false;
+    std::shared_ptr<Dialog> m_dialog;
+    std::optional<Target> m_lastFailed;
+    QString m_dismissReason = QStringLiteral("device_list_connecting_dialog_dismissed");
+    QString m_disposeReason = QStringLiteral("device_list_disposed");
+};

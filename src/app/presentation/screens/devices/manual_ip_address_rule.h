@@ -1,0 +1,17 @@
+#pragma once
+#include "app_export.h"
+#include <QString>
+
+// What the manual-address sheet accepts: a dotted IPv4 literal. A part with
+// leading zeros is read as its number and connected to in canonical form, so
+// "192.168.010.002" never reaches a resolver that would read it as octal.
+struct APP_EXPORT ManualIpAddressRule {
+    enum class Error { none, empty, format, range };
+    struct Outcome {
+        Error error = Error::none;
+        QString address;  // canonical dotted decimal when error is none
+    };
+    static Outcome validate(const QString& typed);
+    // Typed or pasted text keeps only digits and dots.
+    static QString filterTyped(const QString& text);
+};

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Vessany
+
+// The first page: the wordmark drawn letter by letter while saved devices are
+// looked up; then the tab shell (something saved) or the first-run page.
+Page {
+    id: page
+    objectName: "splashPage"
+    // Called one frame after the hand-over with true when the first-run page opened.
+    property var onUiReady: null
+    // The tab shell, opened on Home when a player or a DAC is saved.
+    property Component homeComponent: null
+    // A URL, not a component made here: objects made from this page's context die with it.
+    property url firstRunPage: "qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml"
+    // The intro's value, 0 to 1; runs on the render thread's animation driver.
+    property real progress: 0
+    readonly property alias controller: controller
+
+    readonly property real logoIn: controller.intervalValue(progress, 0.0, 0.14)
+    readonly property real reveal: controller.intervalValue(progress, 0.0, 0.58)
+    readonly property real slogan: controller.intervalValue(progress, 0.48, 1.0)
+
+    background: Rectangle {
+        color: "#030305"
+        // Drawn backdrop: a faint blue glow behind the wordmark.
+        RadialGradient {
+            anchors.fill: parent
+            verticalOffset: -parent.height * 0.08
+            horizontalRadius: parent.width * 0.7
+            verticalRadius: parent.height * 0.55
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#14233F" }
+                GradientStop { position: 1.0; color: "#030305" }
+            }
+        }
+    }
+
+    SplashController {
+        id: controller
+        onIntroRunningChanged: if (introRunning) introAnimation.start()
+        onRouteReady: (hasSavedDevice) => page.handOver(hasSavedDevice)
+    }
+    NumberAnimation {
+        id: introAnimation
+        target: page
+        property: "progress"
+        from: 0; to: 1
+        duration: controller.introDurationMs
+    }
+
+    Component.onCompleted: SystemUi.enterImmersiveSticky()
+    Component.onDestruction: { controller.dispose(); SystemUi.enterEdgeToEdge() }
+
+    // The first frame starts the wait and the check.
+    Connections {
+        target: page.Window.window
+        enabled: target !== null
+        function onFrameSwapped() {
+            controller.firstFrameShown()
+            enabled = false
+        }
+    }
+
+    function handOver(hasSavedDevice) {
+        const view = page.StackView.view
+        const target = hasSavedDevice ? page.homeComponent : page.firstRunPage
+        if (!view || !target) return
+        const window = page.Window.window
+        const callback = page.onUiReady
+        const properties = hasSavedDevice ? { currentIndex: 0 } : { exitAppOnBack: true, homeComponent: page.homeComponent }
+        view.replace(null, target, properties, StackView.Immediate)
+        controller.reportUiReadyAfterNextFrame(window, callback, !hasSavedDevice)
+    }
+
+    Column {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -40
+        spacing: 22
+        width: parent.width - 48
+
+        Item {
+            id: wordmark
+            objectName: "wordmark"
+            width: page.width / 2
+            height: width / 6.454857142857143
+            anchors.horizontalCenter: parent.horizontalCenter
+            opacity: page.logoIn
+            scale: 0.98 + 0.02 * page.logoIn
+
+            SplashWordmark {
+                id: glow
+                anchors.fill: parent
+                progress: page.reveal
+                visible: false
+            }
+            FastBlur {
+                anchors.fill: parent
+                source: glow
+                radius: 16
+                transparentBorder: true
+                opacity: 0.18 * page.reveal
+            }
+            SplashWordmark {
+                anchors.fill: parent
+                progress: page.reveal
+            }
+        }
+
+        Text {
+            objectName: "slogan"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "LISTEN BEYOND THE ROOM"
+            color: "#66FFFFFF"
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            font.letterSpacing: 2
+            maximumLineCount: 2
+            wrapMode: Text.Wrap
+            opacity: page.slogan
+            transform: Translate { y: (1 - page.slogan) * 8 }
+        }
+    }
+}

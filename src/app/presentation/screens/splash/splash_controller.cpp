@@ -1,0 +1,111 @@
+#include "presentation/screens/splash/splash_controller.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "data/services/preferences/dac_device_state_store.h"
+#include "my_app.h"
+#include "providers/device_provider.h"
+#include <QEasingCurve>
+#include <QPointer>
+#include <QQuickWindow>
+
+namespace {
+QCoro::Task<bool> rootHasSavedDevice(DeviceProvider* provider, PreferencesPlugin* store) {
+    co_await provider->initialize();
+    const auto dacs = DacDeviceStateStore(*store).getConfiguredDeviceInfos();  // read in every case
+    if (!dacs.ok()) throw std::runtime_error(dacs.error().toStdString());
+    co_return !provider->deviceCache().isEmpty() || !dacs->isEmpty();
+}
+}  // namespace
+
+double SplashController::intervalValue(double value, double begin, double end) {
+    const double t = std::clamp((value - begin) / (end - begin), 0.0, 1.0);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
+    return curve.valueForProgress(t);
+}
+
+SplashController::SplashController(QObject* parent) : QObject(parent) {
+    if (MyApp* root = MyApp::current()) {
+        setClock(root->clock());
+        DeviceProvider* provider = &root->olderDeviceProvider();
+        PreferencesPlugin* store = &root->preferenceStore();
+        m_check = [provider, store] { return rootHasSavedDevice(provider, store); };
+    }
+}
+
+SplashController::~SplashController() { dispose(); }
+
+void SplashController::setClock(Clock& clock) {
+    m_clock = &clock;
+    m_timer = clock.createTimer();
+    m_timer->setSingleShot(true);
+}
+
+void SplashController::firstFrameShown() {
+    if (m_started || m_disposed || !m_clock) return;
+    m_started = true;
+    connect(m_timer.get(), &ClockTimer::timeout, this, [this] {
+        if (!m_introRunning) {
+            qCInfo(lcUi).noquote() << "[SplashScreen] Intro animation started";
+            m_introStartMs = m_clock->nowMs();
+            m_introRunning = true;
+            emit introChanged();
+            m_timer->start(kIntroDurationMs);
+            return;
+        }
+        m_introRunning = false;
+        m_introFinished = true;
+        qCInfo(lcUi).noquote() << "[SplashScreen] Intro animation completed in "
+                                      + QString::number(m_clock->nowMs() - m_introStartMs) + QStringLiteral("ms");
+        emit introChanged();
+        tryRoute();
+    });
+    m_timer->start(kIntroDelayMs);
+    Async::startDetached(checkSavedDevices(), "splash saved device check");
+}
+
+QCoro::Task<> SplashController::checkSavedDevices() {
+    QPointer<SplashController> self(this);
+    qCInfo(lcUi).noquote() << "[SplashScreen] Saved device check started";
+    const qint64 started = m_clock->nowMs();
+    Clock* clock = m_clock;
+    bool answer = false;
+    try {
+        answer = m_check ? co_await m_check() : false;
+        if (!self) co_return;
+        qCInfo(lcUi).noquote() << "[SplashScreen] Saved device check completed in "
+                                      + QString::number(clock->nowMs() - started) + QStringLiteral("ms");
+    } catch (const std::exception& error) {
+        qCWarning(lcUi).noquote() << "[SplashScreen] Saved device check failed: " + QString::fromUtf8(error.what());
+        answer = false;
+    }
+    if (!self || m_savedDevice) co_return;
+    m_savedDevice = answer;
+    tryRoute();
+}
+
+void SplashController::tryRoute() {
+    if (m_disposed || m_routed || !m_introFinished || !m_savedDevice) return;
+    m_routed = true;
+    qCInfo(lcUi).noquote() << (*m_savedDevice ? "[SplashScreen] Saved devices found, navigating to MainTabView"
+                                              : "[SplashScreen] No saved devices, navigating to DeviceAddInitialScreen");
+    emit routeReady(*m_savedDevice);
+}
+
+void SplashController::reportUiReadyAfterNextFrame(QQuickWindow* window, const QJSValue& callback, bool firstRun) {
+    if (!callback.isCallable() || !window) return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(window, &QQuickWindow::frameSwapped, window, [connection, callback, firstRun]() mutable {
+        QObject::disconnect(*connection);
+        callback.call({QJSValue(firstRun)});
+    });
+    window->update();
+}
+
+void SplashController::dispose() {
+    if (m_disposed) return;
+    m_disposed = true;
+    if (m_timer) m_timer->stop();
+    if (!m_savedDevice) m_savedDevice = false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <QString>
+#include <qqmlregistration.h>
+
+class DeviceProvider;
+class LocaleProvider;
+class MdnsDeviceProvider;
+class QJSEngine;
+class QQmlEngine;
+
+// Feeds DeviceConnectingDialog: re-evaluates its line on every notification
+// of either device provider and on a language change, so one open dialog
+// follows restoring -> reconnecting -> connecting without closing.
+class APP_EXPORT DeviceConnectingStatus : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+
+public:
+    DeviceConnectingStatus(DeviceProvider& devices, MdnsDeviceProvider& session, LocaleProvider& locale,
+                           QObject* parent = nullptr);
+    static DeviceConnectingStatus* create(QQmlEngine*, QJSEngine*);
+
+    QString message() const { return m_message; }
+
+signals:
+    void messageChanged();
+
+private:
+    void refresh();
+
+    DeviceProvider& m_devices;
+    MdnsDeviceProvider& m_session;
+    LocaleProvider& m_locale;
+    QString m_message;
+};

@@ -1,0 +1,288 @@
+#include "app_localizations.h"
+#include "fake_clock.h"
+#include "my_app.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "platform/system_ui_stand_in.h"
+#include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
+#include "presentation/screens/devices/device_connect_flow.h"
+#include "presentation/screens/devices/device_search_controller.h"
+#include "presentation/screens/devices/network_diagnostic_controller.h"
+#include "presentation/screens/devices/qr_scanner_controller.h"
+#include "presentation/screens/splash/splash_controller.h"
+#include "providers/toast_utils.h"
+#include "screen_capture.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+// A window with a plain stack, the test's stand-in tab shell and the toasts.
+const char* kHarness = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+ApplicationWindow {
+    width: 1180; height: 820; visible: true
+    color: "#0E0F13"
+    Material.theme: Material.Dark
+    Material.accent: "#4C8DFF"
+    property alias stack: stack
+    property alias home: home
+    property var uiReady: []
+    function reportUiReady(firstRun) { uiReady = uiReady.concat([firstRun]) }
+    function pushPage(url, properties) { return stack.push(url, properties, StackView.Immediate) }
+    StackView { id: stack; objectName: "stack"; anchors.fill: parent }
+    Component { id: home; Page { objectName: "homePage"; property int currentIndex: -1; background: Rectangle { color: "#0E0F13" } } }
+    Column {
+        parent: Overlay.overlay
+        z: 1000
+        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 72 }
+        spacing: 8
+        Repeater {
+            model: ToastUtils.messages
+            Rectangle {
+                objectName: "toast"
+                radius: 8; color: "#E6222428"
+                width: toastText.implicitWidth + 32; height: toastText.implicitHeight + 20
+                Text { id: toastText; anchors.centerIn: parent; text: modelData; color: "white"; font.pixelSize: 14 }
+            }
+        }
+    }
+}
+)";
+
+ServiceInfo fakePlayer(const QString& name, const QString& address, const QString& serial) {
+    ServiceInfo d;
+    d.name = name;
+    d.address = address;
+    d.port = 5000;
+    d.sn = serial;
+    return d;
+}
+
+QCoro::Task<QList<NetworkDiagnosticResult>> allPass() {
+    co_return QList<NetworkDiagnosticResult>{
+        {true, "step1_complete", {}, {}},
+        {true, "step3_complete", {}, {{"avgLatency", 12.4}, {"packetLoss", 0.0}}},
+        {true, "step4_complete", {}, {}}};
+}
+}  // namespace
+
+class TestScreenDevicesSearch : public QObject {
+    Q_OBJECT
+
+    struct Screen {
+        PluginRegistry registry;
+        std::unique_ptr<MyApp> app;
+        QQmlEngine engine;
+        std::unique_ptr<QQuickWindow> window;
+        QQuickItem* stack = nullptr;
+        FakeClock clock;
+        QList<ServiceInfo> devices;
+        bool scanning = true;
+
+        explicit Screen(QSize size) {
+            registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
+            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"en", "US"});
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            QQmlComponent component(&engine);
+            component.setData(kHarness, QUrl());
+            window.reset(qobject_cast<QQuickWindow*>(component.create()));
+            if (!window) qWarning() << component.errorString();
+            window->resize(size);
+            stack = window->findChild<QQuickItem*>("stack");
+        }
+        QQuickItem* push(const QString& url, const QVariantMap& properties = {}) {
+            QVariant item;
+            QMetaObject::invokeMethod(window.get(), "pushPage", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, QUrl(url)),
+                                      Q_ARG(QVariant, properties));
+            return item.value<QQuickItem*>();
+        }
+        QQuickItem* current() const { return stack->property("currentItem").value<QQuickItem*>(); }
+        // The search page over devices the test announces.
+        DeviceSearchController* searchPage() {
+            QQuickItem* page = push("qrc:/Vessany/presentation/screens/devices/DeviceSearchPage.qml");
+            auto* controller = page->property("controller").value<DeviceSearchController*>();
+            DeviceSearchController::Discovery discovery;
+            discovery.startOrClaimScanning = [](QString) -> QCoro::Task<std::optional<qint64>> { co_return 1; };
+            discovery.stopScanning = [this](QString, qint64) { scanning = false; };
+            discovery.discoveredDevices = [this] { return devices; };
+            discovery.isScanning = [this] { return scanning; };
+            controller->setDiscovery(discovery, clock);
+            return controller;
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window.get(), name); }
+    };
+
+    static QString sizeName(QSize size) { return size.width() > 600 ? "1180x820" : "420x860"; }
+
+private slots:
+    void splashStates_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default") << QSize(1180, 820);
+        QTest::newRow("narrow") << QSize(420, 860);
+    }
+    void splashStates() {
+        QFETCH(QSize, size);
+        Screen screen(size);
+        QQuickItem* splash = screen.push("qrc:/Vessany/presentation/screens/splash/SplashPage.qml");
+        QVERIFY(splash);
+        auto* controller = splash->property("controller").value<SplashController*>();
+        controller->setClock(screen.clock);
+        splash->setProperty("progress", 0.55);
+        QVERIFY(!screen.shot("splash_reveal_" + sizeName(size)).isEmpty());
+        splash->setProperty("progress", 1.0);
+        QVERIFY(!screen.shot("splash_" + sizeName(size)).isEmpty());
+    }
+
+    // An empty profile: nothing moves before 2,600 ms; then the first-run
+    // page is the only route, reported one frame later; back closes the app.
+    void splashRoutesAnEmptyProfileToFirstRun() {
+        Screen screen(QSize(1180, 820));
+        QQuickItem* splash = screen.push("qrc:/Vessany/presentation/screens/splash/SplashPage.qml",
+                                         {{"homeComponent", screen.window->property("home")}});
+        auto* controller = splash->property("controller").value<SplashController*>();
+        controller->setClock(screen.clock);
+        splash->setProperty("onUiReady", screen.engine.evaluate("(function(w){ return function(f){ w.reportUiReady(f) } })")
+                                             .call({screen.engine.newQObject(screen.window.get())}).toVariant());
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window.get()));
+        QTRY_VERIFY(controller->property("introRunning").toBool() == false);
+        screen.clock.advance(2'599);
+        QCOMPARE(screen.current()->objectName(), QString("splashPage"));
+        screen.clock.advance(1);
+        QTRY_COMPARE(screen.current()->objectName(), QString("deviceAddInitialPage"));
+        QCOMPARE(screen.stack->property("depth").toInt(), 1);
+        QTRY_COMPARE(screen.window->property("uiReady").toList(), QVariantList{true});
+        QVERIFY(!screen.shot("first_run_1180x820").isEmpty());
+        QVERIFY(screen.current()->property("exitAppOnBack").toBool());
+        QVERIFY(QMetaObject::invokeMethod(screen.current(), "backRequested"));
+        QVERIFY2(screen.app->systemUi().calls().contains("closeApp"), qPrintable(screen.app->systemUi().calls().join(",")));
+    }
+
+    void firstRunNarrow() {
+        Screen screen(QSize(420, 860));
+        screen.push("qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml", {{"exitAppOnBack", true}});
+        QVERIFY(!screen.shot("first_run_420x860").isEmpty());
+        screen.push("qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml");
+        QVERIFY(!screen.shot("model_selection_420x860").isEmpty());
+    }
+
+    void searchStates_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default") << QSize(1180, 820);
+        QTest::newRow("narrow") << QSize(420, 860);
+    }
+    void searchStates() {
+        QFETCH(QSize, size);
+        const QString suffix = sizeName(size);
+        Screen screen(size);
+        DeviceSearchController* search = screen.searchPage();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window.get()));
+        QTRY_VERIFY(search->searching() && screen.clock.activeTimerCount() > 0);
+        QVERIFY(!screen.shot("search_searching_" + suffix).isEmpty());
+        screen.clock.singleShot(1'000, search, [&] {
+            screen.devices = {fakePlayer("Living Room", "127.0.0.5", "abc"), fakePlayer("Study", "127.0.0.6", "s2"),
+                              fakePlayer("Living Room", "127.0.0.7", "ABC ")};
+        });
+        screen.clock.advance(2'999);
+        QVERIFY(search->searching());
+        screen.clock.advance(1);
+        QVERIFY(!search->searching());
+        QCOMPARE(search->count(), 2);  // "abc" and "ABC " are one player: the later address
+        QCOMPARE(search->selectedAddress(), QString("127.0.0.7"));
+        QVERIFY(!screen.shot("search_results_" + suffix).isEmpty());
+
+        // Network detection of the selection: all pass.
+        auto* dialog = screen.current()->findChild<QObject*>("networkDiagnosticDialog");
+        auto* diagnostic = dialog->findChild<NetworkDiagnosticController*>();
+        diagnostic->setRunner([](ServiceInfo) { return allPass(); });
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(diagnostic->hasResults());
+        QCOMPARE(diagnostic->verdictTitle(), QString("Network Connected"));
+        QCOMPARE(diagnostic->latencyText(), QString("12ms"));
+        QCOMPARE(diagnostic->packetLossText(), QString("0.0%"));
+        QVERIFY(!screen.shot("diagnostic_dialog_" + suffix).isEmpty());
+        QMetaObject::invokeMethod(dialog, "close");
+
+        // Nobody answers a rescan: the no-devices view once the scan ends.
+        screen.devices.clear();
+        search->restartSearch();
+        screen.scanning = false;
+        screen.clock.advance(3'000);
+        QCOMPARE(search->count(), 0);
+        QVERIFY(!screen.shot("search_no_devices_" + suffix).isEmpty());
+    }
+
+    void manualAddressAndFailure_data() { searchStates_data(); }
+    void manualAddressAndFailure() {
+        QFETCH(QSize, size);
+        const QString suffix = sizeName(size);
+        Screen screen(size);
+        DeviceSearchController* search = screen.searchPage();
+        QQuickItem* page = screen.current();
+        QObject* sheet = page->property("manualSheet").value<QObject*>();
+        QMetaObject::invokeMethod(sheet, "open");
+        auto* field = sheet->findChild<QQuickItem*>("addressField");
+        QTRY_VERIFY(field && field->hasActiveFocus());
+        for (const char c : QByteArray("192a.168.b1.256")) QTest::keyClick(screen.window.get(), c);
+        QCOMPARE(field->property("text").toString(), QString("192.168.1.256"));  // letters cannot be typed
+        QCOMPARE(search->submitManualAddress(field->property("text").toString()),
+                 QString("IP address format incorrect, each segment should be 0-255"));
+        QVERIFY(!screen.shot("manual_ip_error_" + suffix).isEmpty());
+    }
+
+    // A connect that fails: the one sheet with the retry count.
+    void failureSheet_data() { searchStates_data(); }
+    void failureSheet() {
+        QFETCH(QSize, size);
+        const QString suffix = sizeName(size);
+        Screen screen(size);
+        DeviceSearchController* search = screen.searchPage();
+        DeviceConnectFlow::Session session = DeviceConnectFlow::rootSession();
+        session.connectAddress = [](QString, CancelToken) -> QCoro::Task<bool> { co_return false; };
+        session.failureReason = [] { return QStringLiteral("wsErrorConnectionTimeout"); };
+        search->connectFlow()->setSession(session);
+        search->submitManualAddress("127.0.0.9");
+        QTRY_VERIFY(screen.app->connectionDiagnosticSheet().isVisible());
+        QVERIFY(screen.app->connectionDiagnosticSheet().description().contains("Retry count: 0/3"));
+        QVERIFY(!screen.shot("failure_sheet_" + suffix).isEmpty());
+    }
+
+    // A pairing code read by the scanner page shows the device it names.
+    void qrPairingShowsTheDevice() {
+        Screen screen(QSize(420, 860));
+        QQuickItem* page = screen.push("qrc:/Vessany/presentation/screens/devices/QrScannerPage.qml");
+        auto* qr = page->property("controller").value<QrScannerController*>();
+        qr->setCameraCheck([] { return true; });
+        qr->foundBarcode("vsn://device?name=Living%20Room&ip=192.168.1.50");
+        auto* dialog = page->findChild<QObject*>("deviceInfoDialog");
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("title").toString(), QString("Device Found"));
+        QCOMPARE(dialog->findChild<QObject*>("infoName")->property("text").toString(), QString("Device Name: Living Room"));
+        QCOMPARE(dialog->findChild<QObject*>("infoIp")->property("text").toString(), QString("IP Address: 192.168.1.50"));
+        QVERIFY(!dialog->findChild<QObject*>("infoModel")->property("visible").toBool());
+        QVERIFY(!screen.shot("qr_device_found_420x860").isEmpty());
+    }
+
+    // A manual connect that succeeds: the tab shell alone on the stack.
+    void manualConnectReplacesTheStack() {
+        Screen screen(QSize(1180, 820));
+        screen.push("qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml");
+        DeviceSearchController* search = screen.searchPage();
+        screen.current()->setProperty("homeComponent", screen.window->property("home"));
+        DeviceConnectFlow::Session session = DeviceConnectFlow::rootSession();
+        session.connectAddress = [](QString, CancelToken) -> QCoro::Task<bool> { co_return true; };
+        search->connectFlow()->setSession(session);
+        search->submitManualAddress("127.0.0.9");
+        QTRY_COMPARE(screen.current()->objectName(), QString("homePage"));
+        QCOMPARE(screen.stack->property("depth").toInt(), 1);
+        QCOMPARE(screen.current()->property("currentIndex").toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestScreenDevicesSearch)
+#include "tst_screen_devices_search.moc"

@@ -1,0 +1,102 @@
+#include "fake_clock.h"
+#include "my_app.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/screens/splash/splash_controller.h"
+#include <QSignalSpy>
+#include <QTest>
+
+// The first routing: the intro's timing and the saved-device answer.
+class TestSplashController : public QObject {
+    Q_OBJECT
+
+    static QCoro::Task<bool> answerAfter(FakeClock* clock, qint64 ms, bool answer) {
+        co_await clock->sleep(ms);
+        co_return answer;
+    }
+
+private slots:
+    void routesOnlyAfterIntroAndCheck_data() {
+        QTest::addColumn<qint64>("checkMs");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<qint64>("routedAtMs");
+        QTest::newRow("quick check, nothing saved") << qint64(10) << false << qint64(2'600);
+        QTest::newRow("quick check, saved") << qint64(10) << true << qint64(2'600);
+        QTest::newRow("check of 10 s keeps the finished intro") << qint64(10'000) << true << qint64(10'000);
+    }
+    void routesOnlyAfterIntroAndCheck() {
+        QFETCH(qint64, checkMs);
+        QFETCH(bool, saved);
+        QFETCH(qint64, routedAtMs);
+        FakeClock clock;
+        SplashController splash;
+        splash.setClock(clock);
+        splash.setSavedDeviceCheck([&] { return answerAfter(&clock, checkMs, saved); });
+        QSignalSpy routed(&splash, &SplashController::routeReady);
+        splash.firstFrameShown();
+        clock.advance(499);
+        QVERIFY(!splash.introRunning());  // background only for the first 500 ms
+        clock.advance(1);
+        QVERIFY(splash.introRunning());
+        clock.advance(routedAtMs - 500 - 1);
+        QCOMPARE(routed.size(), 0);
+        clock.advance(1);
+        QCOMPARE(routed.size(), 1);
+        QCOMPARE(routed.first().first().toBool(), saved);
+        QVERIFY(splash.introFinished());
+    }
+
+    void disposalEndsBothWaitsWithoutRouting() {
+        FakeClock clock;
+        SplashController splash;
+        splash.setClock(clock);
+        splash.setSavedDeviceCheck([&] { return answerAfter(&clock, 100, true); });
+        QSignalSpy routed(&splash, &SplashController::routeReady);
+        splash.firstFrameShown();
+        clock.advance(1'000);
+        splash.dispose();
+        clock.advance(5'000);
+        QCOMPARE(routed.size(), 0);
+    }
+
+    // The real root's check: saved players, configured DACs, and stored data it cannot read.
+    void rootCheckReadsPlayersAndDacs_data() {
+        QTest::addColumn<QString>("recentDevices");
+        QTest::addColumn<QString>("dacDevices");
+        QTest::addColumn<bool>("hasSaved");
+        const QString player = R"([{"name":"Living","address":"192.168.1.50","port":5000,"sn":"abc"}])";
+        QTest::newRow("empty profile") << QString() << QString() << false;
+        QTest::newRow("only a configured DAC") << QString() << R"([{"name":"DAC-ZOD1","address":"192.168.1.60"}])" << true;
+        QTest::newRow("a saved player") << player << QString() << true;
+        QTest::newRow("a saved player, malformed DAC list") << player << "{not json" << false;
+    }
+    void rootCheckReadsPlayersAndDacs() {
+        QFETCH(QString, recentDevices);
+        QFETCH(QString, dacDevices);
+        QFETCH(bool, hasSaved);
+        PluginRegistry registry;
+        auto store = std::make_unique<PreferencesPlugin>();
+        if (!recentDevices.isEmpty()) store->setValue("recent_devices", recentDevices);
+        if (!dacDevices.isEmpty()) store->setValue("dac_configured_devices", dacDevices);
+        registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::move(store));
+        MyApp app(registry, {"en", "US"});
+        FakeClock clock;
+        SplashController splash;
+        splash.setClock(clock);
+        QSignalSpy routed(&splash, &SplashController::routeReady);
+        splash.firstFrameShown();
+        clock.advance(SplashController::kIntroDelayMs + SplashController::kIntroDurationMs);
+        QTRY_COMPARE(routed.size(), 1);
+        QCOMPARE(routed.first().first().toBool(), hasSaved);
+    }
+
+    void easedIntervalsClampAndEaseOut() {
+        QCOMPARE(SplashController::intervalValue(-1, 0, 0.14), 0.0);
+        QCOMPARE(SplashController::intervalValue(0.5, 0, 0.14), 1.0);
+        const double half = SplashController::intervalValue(0.29, 0, 0.58);
+        QVERIFY2(half > 0.7 && half < 0.95, qPrintable(QString::number(half)));  // ease-out: well past half way
+    }
+};
+
+QTEST_MAIN(TestSplashController)
+#include "tst_splash_controller.moc"
