@@ -9,6 +9,7 @@
 #include "data/services/commands/playback_control_commands.h"
 #include "data/services/commands/playback_readiness_commands.h"
 #include "data/services/commands/queue_commands.h"
+#include "data/services/commands/search_play_commands.h"
 #include "data/repositories/device_music_home_summary_api.h"
 #include "data/repositories/device_repository.h"
 #include "data/repositories/device_ve_link_repository.h"
@@ -215,6 +216,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_playbackReadinessCommands = std::make_unique<PlaybackReadinessCommands>(
         *m_commandTransport, *m_nowPlayingCommands, *m_playCommands, *m_playbackControlCommands);
     m_libraryEditCommands = std::make_unique<LibraryEditCommands>(*m_commandTransport);
+    m_searchPlayCommands = std::make_unique<SearchPlayCommands>(*m_commandTransport, *m_api);
     m_olderDeviceProvider = std::make_unique<DeviceProvider>(*m_deviceRepository, *m_webSocket, *m_preferences);
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);

@@ -47,6 +47,7 @@ class QNetworkAccessManager;
 class QmlCatalogue;
 class QueueCommands;
 class SearchHistoryRepository;
+class SearchPlayCommands;
 class SearchRepository;
 class SingerPhotoCacheService;
 class SingerPhotoSyncService;
@@ -125,6 +126,7 @@ public:
     PlaybackControlCommands& playbackControlCommands() const { return *m_playbackControlCommands; }
     PlaybackReadinessCommands& playbackReadinessCommands() const { return *m_playbackReadinessCommands; }
     LibraryEditCommands& libraryEditCommands() const { return *m_libraryEditCommands; }
+    SearchPlayCommands& searchPlayCommands() const { return *m_searchPlayCommands; }
     NetworkDiagnosticService& networkDiagnostic() const { return *m_networkDiagnostic; }
     DeviceProvider& olderDeviceProvider() const { return *m_olderDeviceProvider; }
     GenreClassificationService& genres() const { return *m_genres; }
@@ -215,6 +217,7 @@ private:
     std::unique_ptr<PlaybackControlCommands> m_playbackControlCommands;
     std::unique_ptr<PlaybackReadinessCommands> m_playbackReadinessCommands;
     std::unique_ptr<LibraryEditCommands> m_libraryEditCommands;
+    std::unique_ptr<SearchPlayCommands> m_searchPlayCommands;
     std::unique_ptr<DeviceProvider> m_olderDeviceProvider;
     std::unique_ptr<LocaleProvider> m_localeProvider;
     std::unique_ptr<QmlCatalogue> m_catalogue;
