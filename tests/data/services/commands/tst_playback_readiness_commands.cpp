@@ -67,6 +67,55 @@ private slots:
         QCOMPARE(poll, polls);
     }
 
+    void shuffleIsSetOnceTheTrackPlays_data() {
+        QTest::addColumn<QString>("modes");  // the snapshot's supportedPlayModes
+        QTest::addColumn<int>("playMode");
+        QTest::addColumn<QByteArray>("reply");  // to "play_mode"
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("commands");
+        QTest::newRow("shuffle not offered") << "[0,1,2]" << 0 << QByteArray(R"({"code":1})") << false << 0;
+        QTest::newRow("already shuffling") << "[0,1,2,3]" << 3 << QByteArray(R"({"code":1})") << true << 0;
+        QTest::newRow("applied") << "[0,1,2,3]" << 0
+                                 << QByteArray(R"({"code":1,"applied":true,"actualMode":3})") << true << 1;
+        QTest::newRow("refused twice") << "[0,1,2,3]" << 0 << QByteArray(R"({"code":0})") << false << 2;
+    }
+    void shuffleIsSetOnceTheTrackPlays() {
+        QFETCH(QString, modes);
+        QFETCH(int, playMode);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, result);
+        QFETCH(int, commands);
+        CommandSessionFixture f;
+        QVERIFY(f.connect({"httpNowPlayingV2"}));
+        f.player.setRoute("GET", "/music/command", FakeReply::json(reply));
+        f.player.setRoute("GET", "/music/now_playing/v2",
+                          FakeReply::json(QStringLiteral(R"({"code":1,"serviceInstanceId":"s","snapshotRevision":1,"active":true,)"
+                                                         R"("controlContextId":"c1","playMode":%1,"source":{"packageName":"com.vessany.vsnplayer"},)"
+                                                         R"("track":{"songPath":"/m/a.flac"},"playback":{"isPlaying":true},)"
+                                                         R"("capabilities":{"canChangePlayMode":true,"supportedPlayModes":%2}})")
+                                              .arg(playMode)
+                                              .arg(modes)
+                                              .toUtf8()));
+        ReadinessFamilies c(*f.transport);
+        std::optional<bool> outcome;
+        [](PlaybackReadinessCommands& r, std::optional<bool>& out) -> QCoro::Task<> {
+            out = co_await r.setPlayModeWhenPlaybackReady(QStringLiteral("/m/a.flac"), QString(), 0);
+        }(c.readiness, outcome);
+        for (int i = 0; i < 40 && !outcome; ++i) {
+            f.settle(20);
+            f.clock.advance(PlaybackReadinessCommands::kPollIntervalMs);
+        }
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(*outcome, result);
+        const auto sent = f.commands();
+        QCOMPARE(sent.size(), commands);
+        for (const RecordedRequest& r : sent) {
+            QCOMPARE(r.queryValue("action"), QString("play_mode"));
+            QCOMPARE(r.queryValue("song_collect"), QString("3"));
+            QCOMPARE(r.queryValue("controlContextId"), QString("c1"));
+        }
+    }
+
     void withoutV2EveryWaitIsOverAtOnce() {
         CommandSessionFixture f;
         QVERIFY(f.connect());
