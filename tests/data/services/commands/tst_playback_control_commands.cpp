@@ -98,22 +98,43 @@ private slots:
         }
     }
 
+    void aSkipInAMixedQueueIsLeftToTheDevicePlayer_data() {
+        QTest::addColumn<bool>("queueAnswers");
+        QTest::addColumn<bool>("mixed");
+        QTest::newRow("queue mixes sources") << true << true;
+        QTest::newRow("queue read hangs past 2 s") << false << false;
+    }
     void aSkipInAMixedQueueIsLeftToTheDevicePlayer() {
+        QFETCH(bool, queueAnswers);
+        QFETCH(bool, mixed);
         CommandSessionFixture f;
         QVERIFY(f.connect({"httpNowPlayingV2"}));
         f.player.setRoute("GET", "/music/command", FakeReply::json(R"({"code":1})"));
         f.player.setRoute("GET", "/music/current_playlist",
-                          FakeReply::json(R"({"code":1,"total":2,"data":[{"id":1,"musicPath":"/m/a.flac"},)"
-                                          R"({"id":2,"musicPath":"qqmusic:song:1","sourcePlatform":"com.vessany.qqmusic"}]})"));
+                          queueAnswers ? FakeReply::json(R"({"code":1,"total":2,"data":[{"id":1,"musicPath":"/m/a.flac"},)"
+                                                         R"({"id":2,"musicPath":"qqmusic:song:1","sourcePlatform":"com.vessany.qqmusic"}]})")
+                                       : FakeReply::hang());
         ControlFamilies c(*f.transport);
         const QString qq = QStringLiteral("com.vessany.qqmusic");
         f.transport->setNowPlayingV2Snapshot(playingSnapshot(qq));
-        QVERIFY(f.await(c.control.nextTrack(qq)));
-        QVERIFY(c.control.isMixedPlaybackSkipQueue());
+        std::optional<bool> outcome;
+        [](PlaybackControlCommands& control, QString package, std::optional<bool>& out) -> QCoro::Task<> {
+            out = co_await control.nextTrack(package);
+        }(c.control, qq, outcome);
+        QVERIFY(f.player.waitForRequest("/music/current_playlist"));
+        if (!queueAnswers) {
+            f.clock.advance(QueueCommands::kMixedAnswerWaitMs - 1);
+            f.settle();
+            QCOMPARE(f.commands().size(), 0);  // still waiting for the answer
+            f.clock.advance(1);
+        }
+        QTRY_VERIFY(outcome.has_value());
+        QVERIFY(*outcome);
+        QCOMPARE(c.control.isMixedPlaybackSkipQueue(), mixed);
         const RecordedRequest sent = f.commands()[0];
-        QCOMPARE(sent.queryValue("metadata_key_source"), kPlayer);
-        QVERIFY(!sent.query.hasQueryItem("targetPackage"));
-        QVERIFY(!sent.query.hasQueryItem("controlContextId"));
+        QCOMPARE(sent.queryValue("metadata_key_source"), mixed ? kPlayer : qq);
+        QCOMPARE(sent.query.hasQueryItem("targetPackage"), !mixed);
+        QCOMPARE(sent.query.hasQueryItem("controlContextId"), !mixed);
     }
 
     void playModeReadsOnlyKnownModes_data() {
