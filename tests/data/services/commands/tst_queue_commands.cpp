@@ -57,6 +57,7 @@ private slots:
         QTest::newRow("refused") << R"({"type":"songAdd","status":"fail","request_id":"%1"})" << false;
         QTest::newRow("another request's reply") << R"({"type":"songAdd","status":"success","requestId":"queue_x"})" << false;
         QTest::newRow("silence") << "" << false;
+        QTest::newRow("link drops") << "drop" << false;
     }
     void anAppendFallsBackToAConfirmedWebSocketRequest() {
         QFETCH(QString, answer);
@@ -66,7 +67,7 @@ private slots:
         f.player.setRoute("GET", "/music/list/add/local", FakeReply::json(R"({"code":0})"));
         f.player.setFrameHandler([answer](const QString& frame) {
             const QJsonObject o = QJsonDocument::fromJson(frame.toUtf8()).object();
-            if (o.value("type") != QJsonValue("add_music_list") || answer.isEmpty()) return QStringList{};
+            if (o.value("type") != QJsonValue("add_music_list") || answer.isEmpty() || answer == "drop") return QStringList{};
             return QStringList{answer.contains("%1") ? answer.arg(o.value("requestId").toString()) : answer};
         });
         QueueCommands queue(*f.transport);
@@ -76,6 +77,10 @@ private slots:
         }(queue, outcome);
         QVERIFY(f.player.waitForFrame([](const QString& s) { return s.contains("add_music_list"); }));
         f.settle();
+        if (answer == "drop") {
+            f.player.abortWebSocketClients();
+            QTRY_VERIFY(outcome.has_value());  // no 15 s wait for a reply that cannot come
+        }
         f.clock.advance(QueueCommands::kAddReplyWaitMs);
         QTRY_VERIFY(outcome.has_value());
         QCOMPARE(*outcome, result);

@@ -13,6 +13,7 @@
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/folder_api.h"
 #include "data/services/preferences/preferences_utils.h"
+#include "data/services/realtime/web_socket_service.h"
 #include "providers/mdns_device_provider.h"
 #include <QPointer>
 
@@ -41,6 +42,15 @@ QueueCommands::QueueCommands(DeviceCommandTransport& transport, DatabaseHelper* 
             [this](const QString& kind, const QString& requestId, bool success, const QJsonObject& entry) {
                 if (kind == kSongAddKind) handleAddToPlaylistReply(requestId, success, entry);
             });
+    // A reply cannot come over a link that is gone: waiting appends end false now.
+    connect(&transport.webSocket(), &WebSocketService::statusChanged, this, [this](WebSocketConnectionStatus status) {
+        if (status != WebSocketConnectionStatus::disconnected && status != WebSocketConnectionStatus::failed) return;
+        const auto waiting = std::exchange(m_pendingAddToPlaylistCompleters, {});
+        for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+            m_transport.session().pendingRequests().take(kSongAddKind, it.key());
+            it.value()->openWith(0);
+        }
+    });
 }
 
 QueueCommands::~QueueCommands() {
