@@ -1880,6 +1880,11 @@ void MdnsDeviceProvider::cancelRestartAutoReconnect(const QString& reason) {
 
 // ---- service capabilities ----------------------------------------------------------------
 
+bool MdnsDeviceProvider::isServiceCapabilitiesLoadInFlight() const {
+    return m_currentDevice && m_capabilitiesLoad && m_capabilitiesLoad->address == m_currentDevice->address &&
+           m_capabilitiesLoad->endpointGeneration == m_api.deviceEndpointGeneration();
+}
+
 QCoro::Task<ServiceCapabilitiesProbeResult> MdnsDeviceProvider::resolveServiceCapabilities(bool forceRefresh) {
     if (!forceRefresh && m_serviceCapabilities) co_return ServiceCapabilitiesProbeResult::available(*m_serviceCapabilities);
     co_return co_await loadServiceCapabilities(!forceRefresh);

@@ -170,6 +170,9 @@ public:
     // the confirmed ones unless forced.
     QCoro::Task<ServiceCapabilitiesProbeResult> resolveServiceCapabilities(bool forceRefresh = false);
     std::optional<ServiceCapabilities> serviceCapabilities() const { return m_serviceCapabilities; }
+    // The last probe's outcome, and whether a load for the current endpoint is out.
+    ServiceCapabilitiesProbeResult serviceCapabilitiesProbeResult() const { return m_serviceCapabilitiesProbeResult; }
+    bool isServiceCapabilitiesLoadInFlight() const;
 
     // ---- discovery -------------------------------------------------------------
     QCoro::Task<> startScanning(QString reason);

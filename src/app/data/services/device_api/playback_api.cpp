@@ -244,7 +244,7 @@ QCoro::Task<MusicCommandResult> PlaybackApi::playMusicAllResult(PlayAllRequest r
     StrictUrlQuery q;
     q.set(QStringLiteral("music_all_type"), r.listType);
     q.set(QStringLiteral("music_all"), r.listValue);
-    q.set(QStringLiteral("music_path"), r.musicPath);
+    ApiService::putStringIfNotEmpty(q, QStringLiteral("music_path"), r.musicPath);
     ApiService::putStringIfNotEmpty(q, QStringLiteral("request_id"), r.requestId);
     ApiService::putStringIfNotEmpty(q, QStringLiteral("playback_scope"), r.playbackScope);
     ApiService::putStringIfNotEmpty(q, QStringLiteral("playback_scope_root"), r.playbackScopeRoot);

@@ -1,0 +1,157 @@
+#include "data/services/commands/device_command_transport.h"
+#include "core/async/clock.h"
+#include "core/json/json_reader.h"
+#include "core/log/log_categories.h"
+#include "core/policies/local_track_path_utils.h"
+#include "core/policies/managed_music_source_policy.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/device_api/device_api_clients.h"
+#include "data/services/realtime/web_socket_service.h"
+#include "providers/mdns_device_provider.h"
+#include <QJsonDocument>
+#include <exception>
+
+namespace {
+constexpr auto kTransportTag = "[DeviceCommandTransport] ";
+constexpr auto kHttpRoadTag = "[HTTP主路径] ";
+}  // namespace
+
+DeviceCommandTransport::DeviceCommandTransport(MdnsDeviceProvider& session, DeviceApiClients& clients,
+                                               WebSocketService& webSocket, Clock& clock, QObject* parent)
+    : QObject(parent), m_session(session), m_clients(clients), m_webSocket(webSocket), m_clock(clock) {}
+
+DeviceCommandTransport::~DeviceCommandTransport() = default;
+
+bool DeviceCommandTransport::isPrimaryControlAvailable() const {
+    return m_session.hasCurrentDevice() && !m_session.isConnecting() && m_session.isReachable() &&
+           m_session.isHttpMainOnline();
+}
+
+bool DeviceCommandTransport::isWebSocketConnected() const { return m_session.isWebSocketConnected(); }
+
+bool DeviceCommandTransport::isNowPlayingV2Device() const {
+    const auto capabilities = m_session.serviceCapabilities();
+    return capabilities && capabilities->supportsHttpNowPlayingV2();
+}
+
+qint64 DeviceCommandTransport::nextStamp(qint64& last) const {
+    qint64 stamp = m_clock.wallMicros();
+    if (stamp <= last) stamp = last + 1;
+    last = stamp;
+    return stamp;
+}
+
+QString DeviceCommandTransport::resolveMusicTransportCommandId(const QString& prefix, const QString& given) {
+    if (!given.trimmed().isEmpty()) return given;
+    return prefix + u'_' + QString::number(nextStamp(m_lastTransportCommandStamp));
+}
+
+QString DeviceCommandTransport::nextPlayMusicAllRequestId() {
+    return QString::number(nextStamp(m_lastPlayMusicAllRequestStamp));
+}
+
+bool DeviceCommandTransport::isLocalPlaybackPackageName(const QString& name) {
+    const QString n = name.trimmed().toLower();
+    return n == kLocalPlayerPackage || n == kAudioEnginePackage;
+}
+
+std::optional<DeviceCommandTransport::ControlContext>
+DeviceCommandTransport::resolveNowPlayingControlContext(const QString& packageName) const {
+    if (!isNowPlayingV2Device()) return ControlContext{};
+    const auto& snapshot = m_nowPlayingV2Snapshot;
+    if (!snapshot || snapshot->packageName.trimmed().isEmpty() || snapshot->controlContextId.trimmed().isEmpty())
+        return std::nullopt;
+
+    QString requested = packageName.trimmed();
+    if (const auto managed = ManagedMusicSourcePolicy::resolveValue(requested)) {
+        requested = managedMusicSourceAppId(*managed);
+    } else {
+        const QString lower = requested.toLower();
+        if (lower == u"local" || lower == u"local_music" || lower == u"this_device" || isLocalPlaybackPackageName(requested))
+            requested = kLocalPlayerPackage;
+    }
+    const QString controlTarget = snapshot->controlTargetPackage.trimmed();
+    const QString target = controlTarget.isEmpty() ? snapshot->packageName : controlTarget;
+    if (!requested.isEmpty() && requested.toLower() != target.trimmed().toLower()) {
+        // A local command against local playback that names no control target needs no context.
+        if (isLocalPlaybackPackageName(requested) && isLocalPlaybackPackageName(snapshot->packageName) &&
+            controlTarget.isEmpty())
+            return ControlContext{};
+        return std::nullopt;
+    }
+    return ControlContext{target, snapshot->controlContextId};
+}
+
+void DeviceCommandTransport::setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot) {
+    m_nowPlayingV2Snapshot = std::move(snapshot);
+}
+
+bool DeviceCommandTransport::sendFrame(const OrderedJson& frame, const QString& label) {
+    if (!isWebSocketConnected()) {
+        qCDebug(lcSession).noquote() << kTransportTag + QStringLiteral("WebSocket未连接，无法发送") + label;
+        return false;
+    }
+    const QString text = QString::fromUtf8(frame.toJson());
+    const bool sent = m_webSocket.sendMessage(text);
+    qCDebug(lcSession).noquote() << kTransportTag + QStringLiteral("WebSocket") + label +
+                                        (sent ? QStringLiteral("发送成功: ") + text : QStringLiteral("发送失败"));
+    return sent;
+}
+
+QCoro::Task<bool> DeviceCommandTransport::send(Route route) {
+    const bool fallbackAllowed = mayFallBackToWebSocket(route.v2Guarded) && !route.frame.isEmpty();
+    if (!isPrimaryControlAvailable()) {
+        qCDebug(lcSession).noquote() << kTransportTag + QStringLiteral("主控制面不可用，无法发送") + route.label;
+        co_return fallbackAllowed && sendFrame(route.frame, route.label);
+    }
+    bool accepted = false;
+    try {
+        accepted = co_await route.http();
+    } catch (const std::exception& e) {
+        qCDebug(lcSession).noquote() << kHttpRoadTag + route.label + QStringLiteral("异常: ") + QString::fromUtf8(e.what());
+        accepted = false;
+    }
+    if (accepted) {
+        qCDebug(lcSession).noquote() << kHttpRoadTag + route.label + QStringLiteral("发送成功");
+        co_return true;
+    }
+    qCDebug(lcSession).noquote() << kHttpRoadTag + route.label + QStringLiteral("未被接受");
+    if (!fallbackAllowed || !isWebSocketConnected()) co_return false;
+    co_return sendFrame(route.frame, route.label);
+}
+
+bool DeviceCommandTransport::isTruthyFlag(const QJsonValue& value) { return ApiService::isTruthyDataFlag(value); }
+
+bool DeviceCommandTransport::isMusicCommandAccepted(const QJsonObject& reply) {
+    return JsonReader::isSuccessCode(reply.value(QStringLiteral("code"))) || isTruthyFlag(reply.value(QStringLiteral("data")));
+}
+
+bool DeviceCommandTransport::isHttpCommandSuccess(const QJsonValue& body) {
+    if (body.isString()) {
+        const QString text = body.toString();
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (error.error == QJsonParseError::NoError && !doc.isNull())
+            return isHttpCommandSuccess(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
+        // A bare scalar ("true", "1") is not a JSON document for Qt.
+        const QString t = text.trimmed().toLower();
+        return t == u"true" || t == u"1";
+    }
+    if (!body.isObject()) return body == QJsonValue(true) || body == QJsonValue(1) || body == QJsonValue(QStringLiteral("1"));
+    return isMusicCommandAccepted(body.toObject());
+}
+
+void DeviceCommandTransport::markPlayMusicAllContext(const QString& kind, const QString& songPath) {
+    m_lastPlayMusicAllContextId = kind;
+    m_lastPlayMusicAllSongPath = LocalTrackPathUtils::stripTrackSuffix(songPath);
+    m_lastPlayMusicAllAtMs = m_clock.nowMs();
+}
+
+bool DeviceCommandTransport::shouldSkipDirectPlayAfterPlayMusicAll(const QString& songPath) const {
+    if (!m_lastPlayMusicAllContextId || !m_lastPlayMusicAllSongPath || !m_lastPlayMusicAllAtMs) return false;
+    const QString path = LocalTrackPathUtils::stripTrackSuffix(songPath);
+    if (path.isEmpty() || m_lastPlayMusicAllSongPath->isEmpty() || path != *m_lastPlayMusicAllSongPath) return false;
+    return m_clock.nowMs() - *m_lastPlayMusicAllAtMs <= kPlayAllDirectPlaySuppressionMs;
+}
+
+void DeviceCommandTransport::invalidatePendingKugouPlayback() { emit pendingKugouPlaybackInvalidated(); }

@@ -1,0 +1,123 @@
+#pragma once
+#include "app_export.h"
+#include "core/json/ordered_json.h"
+#include "data/models/playback/now_playing_snapshot.h"
+#include <QCoroTask>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Clock;
+class MdnsDeviceProvider;
+class WebSocketService;
+struct DeviceApiClients;
+
+// The one road every command to the current player takes, shared by all
+// command families:
+//  - HTTP first whenever primary control holds (a device is current, no connect
+//    runs, it is reachable and its HTTP main connection is online);
+//  - the WebSocket frame only when HTTP is unavailable or the attempt failed,
+//    and only while the realtime session is connected;
+//  - on a device declaring now-playing v2, commands marked `v2Guarded` (pause,
+//    next, previous, play mode, a session-validated play) never fall back.
+// It also makes the command ids (one id fills "requestId" and "clientCommandId"
+// on both roads), resolves the playback's control context from the last
+// accepted now-playing snapshot, judges replies and keeps the play-all marker.
+class APP_EXPORT DeviceCommandTransport : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kPlayAllDirectPlaySuppressionMs = 6'000;
+    static inline const QString kLocalPlayerPackage = QStringLiteral("com.vessany.vsnplayer");
+    static inline const QString kAudioEnginePackage = QStringLiteral("com.vessany.audioengine");
+    static inline const QString kKugouHifiPackage = QStringLiteral("com.vessany.kugouhifi");
+
+    DeviceCommandTransport(MdnsDeviceProvider& session, DeviceApiClients& clients, WebSocketService& webSocket,
+                           Clock& clock, QObject* parent = nullptr);
+    ~DeviceCommandTransport() override;
+
+    MdnsDeviceProvider& session() const { return m_session; }
+    DeviceApiClients& clients() const { return m_clients; }
+    WebSocketService& webSocket() const { return m_webSocket; }
+    Clock& clock() const { return m_clock; }
+
+    // ---- state ---------------------------------------------------------------
+    // A device is current, no connect runs, it is reachable and HTTP main is online.
+    bool isPrimaryControlAvailable() const;
+    bool isWebSocketConnected() const;
+    // Capabilities known and declaring "httpNowPlayingV2".
+    bool isNowPlayingV2Device() const;
+    // Whether a failed or impossible HTTP attempt may go over the WebSocket.
+    bool mayFallBackToWebSocket(bool v2Guarded) const { return !(v2Guarded && isNowPlayingV2Device()); }
+
+    // ---- ids -----------------------------------------------------------------
+    // `given` (trimmed non-empty) unchanged, else prefix + "_" + a strictly
+    // increasing wall-clock microsecond stamp.
+    QString resolveMusicTransportCommandId(const QString& prefix, const QString& given = {});
+    // The bare stamp, strictly increasing on its own counter.
+    QString nextPlayMusicAllRequestId();
+
+    // ---- control context -------------------------------------------------------
+    struct ControlContext {
+        QString targetPackage;
+        QString controlContextId;
+        bool isEmpty() const { return targetPackage.isEmpty() && controlContextId.isEmpty(); }
+    };
+    // Empty on a device without v2 (send without a context); none when the
+    // playback changed under the caller (the command is cancelled).
+    std::optional<ControlContext> resolveNowPlayingControlContext(const QString& packageName) const;
+    static bool isLocalPlaybackPackageName(const QString& name);
+
+    // The last accepted v2 snapshot; the now-playing family keeps it.
+    const std::optional<NowPlayingSnapshot>& nowPlayingV2Snapshot() const { return m_nowPlayingV2Snapshot; }
+    void setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot);
+
+    // ---- sending -----------------------------------------------------------------
+    // One command's two roads.
+    struct Route {
+        QString label;                                 // for log lines
+        std::function<QCoro::Task<bool>()> http;       // the HTTP attempt: accepted or not
+        OrderedJson frame;                             // the WebSocket form; empty: no WebSocket road
+        bool v2Guarded = false;
+    };
+    // HTTP first, then the frame under the rules above. Never throws.
+    QCoro::Task<bool> send(Route route);
+    // Hands one frame to the open socket; false when not connected or not sent.
+    bool sendFrame(const OrderedJson& frame, const QString& label);
+
+    // ---- success tests -----------------------------------------------------------
+    // "code" 1 or 200 (number or text), or "data" true, 1, "1" or "true".
+    static bool isMusicCommandAccepted(const QJsonObject& reply);
+    // Also a JSON text (judged again), a bare "true"/"1", or a true/1 value.
+    static bool isHttpCommandSuccess(const QJsonValue& body);
+    static bool isTruthyFlag(const QJsonValue& value);
+
+    // ---- play-all marker ------------------------------------------------------------
+    void markPlayMusicAllContext(const QString& kind, const QString& songPath);
+    // True within 6 s of a play-all of the same track (suffix removed).
+    bool shouldSkipDirectPlayAfterPlayMusicAll(const QString& songPath) const;
+    std::optional<QString> lastPlayMusicAllContextId() const { return m_lastPlayMusicAllContextId; }
+
+    // Forgets a pending Kugou play request; the Kugou control service listens.
+    void invalidatePendingKugouPlayback();
+
+signals:
+    void pendingKugouPlaybackInvalidated();
+
+private:
+    qint64 nextStamp(qint64& last) const;
+
+    MdnsDeviceProvider& m_session;
+    DeviceApiClients& m_clients;
+    WebSocketService& m_webSocket;
+    Clock& m_clock;
+
+    qint64 m_lastTransportCommandStamp = 0;
+    qint64 m_lastPlayMusicAllRequestStamp = 0;
+    std::optional<QString> m_lastPlayMusicAllContextId;
+    std::optional<QString> m_lastPlayMusicAllSongPath;
+    std::optional<qint64> m_lastPlayMusicAllAtMs;  // monotonic, so a clock change cannot extend the window
+    std::optional<NowPlayingSnapshot> m_nowPlayingV2Snapshot;
+};

@@ -1,0 +1,109 @@
+#pragma once
+#include "core/net/network_utils.h"
+#include "data/services/commands/device_command_transport.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/device_api/device_api_clients.h"
+#include "data/services/discovery/dual_mdns_scanner.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/realtime/web_socket_service.h"
+#include "fake_clock.h"
+#include "fake_datagram_transport.h"
+#include "fake_player.h"
+#include "fake_service_discovery_plugin.h"
+#include "platform/preferences_plugin.h"
+#include "providers/mdns_device_provider.h"
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+// A real session connected to a fake player on 127.0.0.N, the family clients
+// and the command transport over it, on a fake clock. Command families build
+// on `transport`.
+struct CommandSessionFixture {
+    FakePlayer player;
+    FakeClock clock;
+    QNetworkAccessManager network;
+    PreferencesPlugin store;
+    PreferencesUtils prefs{store, clock};
+    FakeServiceDiscoveryPlugin plugin;
+    FakeNetworkInterfaceSource interfaces;
+    FakeTransportFactory transports;
+    ScanSyncSettings scanSettings;
+    std::unique_ptr<ApiService> api;
+    std::unique_ptr<WebSocketService> ws;
+    std::unique_ptr<DualMdnsScanner> scanner;
+    std::unique_ptr<MdnsDeviceProvider> session;
+    std::unique_ptr<DeviceApiClients> clients;
+    std::unique_ptr<DeviceCommandTransport> transport;
+
+    CommandSessionFixture() {
+        NetworkUtils::resetDeviceHttpHealthClients();
+        interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
+        api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
+        ws = std::make_unique<WebSocketService>(clock, &store);
+        DiscoveryEnvironment env;
+        env.clock = &clock;
+        env.serviceDiscovery = &plugin;
+        env.interfaces = &interfaces;
+        env.transportFactory = transports.factory();
+        scanner = std::make_unique<DualMdnsScanner>(env);
+        MdnsDeviceProvider::Network net;
+        net.localAddress = [](const QString&) { return std::optional<QString>(QStringLiteral("127.0.0.1")); };
+        session = std::make_unique<MdnsDeviceProvider>(*api, *ws, *scanner, prefs, clock, nullptr, net);
+        clients = std::make_unique<DeviceApiClients>(*api, scanSettings);
+        transport = std::make_unique<DeviceCommandTransport>(*session, *clients, *ws, clock);
+    }
+    ~CommandSessionFixture() {
+        transport.reset();
+        session.reset();
+        scanner.reset();
+        ws.reset();
+    }
+
+    // Starts the player, declares `features` ("httpNowPlayingV2", ...) and
+    // connects the session over HTTP; with `realtime` it also opens the WebSocket.
+    bool connect(const QStringList& features = {}, bool realtime = false) {
+        if (!player.start()) return false;
+        QByteArray featureJson;
+        for (const QString& f : features) featureJson += (featureJson.isEmpty() ? "\"" : ",\"") + f.toUtf8() + "\":true";
+        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-A","deviceName":"Hall"})"));
+        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        player.setRoute("GET", "/service/capabilities",
+                        FakeReply::json(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.1","features":{)" + featureJson + "}}"));
+        player.setRoute("GET", "/service/disConnect", FakeReply::json(R"({"code":1})"));
+        if (!await(session->connectToDeviceByIp(player.host()))) return false;
+        // The capabilities read after connecting settles the v2 declaration.
+        if (!QTest::qWaitFor([&] { return session->serviceCapabilities().has_value(); }, 5000)) return false;
+        if (realtime && !await(session->ensureRealtimeSession(QStringLiteral("test")))) return false;
+        player.clearLog();
+        return true;
+    }
+
+    // Commands the player received at "/music/command", in order.
+    QList<RecordedRequest> commands() const { return player.requests(QStringLiteral("/music/command")); }
+    // Frames other than the link's own housekeeping (ping, connect and product info).
+    QStringList commandFrames() const {
+        static const QStringList housekeeping = {QStringLiteral("ping"), QStringLiteral("queryConnectInfo"),
+                                                 QStringLiteral("get_device_product_info")};
+        QStringList out;
+        for (const QString& f : player.framesReceived()) {
+            const QString type = QJsonDocument::fromJson(f.toUtf8()).object().value(QLatin1String("type")).toString();
+            if (!housekeeping.contains(type)) out << f;
+        }
+        return out;
+    }
+    // Lets loopback replies and frames arrive.
+    static void settle(int ms = 50) { QTest::qWait(ms); }
+
+    template <class T>
+    static T await(QCoro::Task<T>&& task) {
+        std::optional<T> out;
+        [](QCoro::Task<T> t, std::optional<T>& o) -> QCoro::Task<> { o = co_await t; }(std::move(task), out);
+        QTest::qWaitFor([&] { return out.has_value(); }, 10'000);
+        return out.value_or(T{});
+    }
+};
