@@ -103,7 +103,8 @@ struct CommandSessionFixture {
     static T await(QCoro::Task<T>&& task) {
         std::optional<T> out;
         [](QCoro::Task<T> t, std::optional<T>& o) -> QCoro::Task<> { o = co_await t; }(std::move(task), out);
-        QTest::qWaitFor([&] { return out.has_value(); }, 10'000);
+        if (!QTest::qWaitFor([&] { return out.has_value(); }, 10'000))
+            qWarning("[CommandSessionFixture] the command did not finish within 10 s");
         return out.value_or(T{});
     }
 };
