@@ -53,6 +53,7 @@
 #include "providers/update_download_provider.h"
 #include "providers/volume_slider_settings_provider.h"
 #include "presentation/widgets/device_connecting_status.h"
+#include "presentation/app/app_root_state.h"
 #include <QFile>
 #include <QNetworkAccessManager>
 #include "core/log/log_categories.h"
@@ -211,12 +212,34 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
     m_deviceConnectingStatus =
         std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
+    m_connectivity = registry.find<ConnectivityPlugin>();
+    m_rootState = std::make_unique<AppRootState>(AppRootState::depsFor(*this));
+    {
+        AppRootState* root = m_rootState.get();
+        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::changed, root, &AppRootState::handleProviderStateChange);
+        QObject::connect(m_olderDeviceProvider.get(), &DeviceProvider::changed, root, &AppRootState::handleProviderStateChange);
+        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, root, &AppRootState::handleDeviceDisconnected);
+        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::httpMainConnected, root, &AppRootState::handleHttpMainConnected);
+        QObject::connect(m_webSocket.get(), &WebSocketService::statusChanged, root, &AppRootState::handleWebSocketStatus);
+        QObject::connect(m_api.get(), &ApiService::apiCompatibilityEvent, root, [root](const HttpApiCompatibilityEvent& e) {
+            root->handleApiCompatibilityEvent(e.method, e.path, e.statusCode > 0 ? std::optional<int>(e.statusCode) : std::nullopt);
+        });
+        if (m_connectivity)
+            QObject::connect(m_connectivity, &ConnectivityPlugin::connectivityChanged, root, &AppRootState::handleConnectivity);
+        // The session drives WebSocket reconnection; it waits while a root workflow reconnects.
+        m_webSocket->setAutoReconnectEnabled(false);
+        m_webSocket->setReconnectGate([session = m_deviceSession.get(), root] {
+            return session->isRealtimeSessionRequested() && !root->isReconnectInProgress();
+        });
+    }
 
     g_currentRoot = this;
 }
 
 MyApp::~MyApp() {
     g_currentRoot = nullptr;
+    m_rootState->dispose();
+    m_webSocket->setReconnectGate({});
     // Work that could still call across members stops before any of them goes.
     m_mediaSync->stopAllSync();
     m_olderDeviceProvider->dispose();

@@ -6,6 +6,8 @@
 #include <memory>
 
 class ApiService;
+class AppRootState;
+class ConnectivityPlugin;
 class AppOrientationMode;
 class AiEncyclopediaMemoryCache;
 class AppUpdateService;
@@ -142,6 +144,9 @@ public:
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
     DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
+    // The registered connectivity monitor, or null.
+    ConnectivityPlugin* connectivity() const { return m_connectivity; }
+    AppRootState& rootState() const { return *m_rootState; }
 
 private:
     Clock& m_clock;
@@ -205,4 +210,7 @@ private:
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
+    ConnectivityPlugin* m_connectivity = nullptr;
+    // 11. the root state: start-up, lifecycle and connection feedback over all of the above
+    std::unique_ptr<AppRootState> m_rootState;
 };
