@@ -16,7 +16,61 @@ ApplicationWindow {
     Material.theme: Material.Dark
     Material.accent: "#4C8DFF"
 
-    PlaceholderPage {
+    StackView {
+        id: rootNavigator
+        objectName: "rootNavigator"
         anchors.fill: parent
+        initialItem: PlaceholderPage {}
     }
+
+    // Background on the desktop: minimised or hidden, or an application state
+    // the platform reports as suspended or hidden. Losing focus is not.
+    readonly property bool inForeground: visibility !== Window.Minimized && visibility !== Window.Hidden
+                                         && Qt.application.state !== Qt.ApplicationSuspended
+                                         && Qt.application.state !== Qt.ApplicationHidden
+    onInForegroundChanged: AppRootState.setWindowInForeground(inForeground)
+
+    // The first screen is up after its first frame.
+    property bool uiReadyReported: false
+    onFrameSwapped: {
+        if (uiReadyReported) return
+        uiReadyReported = true
+        Qt.callLater(() => AppRootState.markUiReady(!AppRootState.hasSavedDevice))
+    }
+
+    DeviceConnectingDialog {
+        id: connectingDialog
+        // A tap outside cancels the automatic connect.
+        closePolicy: Popup.CloseOnPressOutside
+        readonly property bool wanted: AppRootState.connectingDialogVisible
+        onWantedChanged: wanted ? open() : close()
+        onClosed: if (AppRootState.connectingDialogVisible) AppRootState.connectingDialogDismissedByUser()
+    }
+
+    // Each dialog opens and closes as the root state says; the user's own
+    // close (a tap outside, a button) is reported back.
+    ConnectionFailureSheet {
+        readonly property bool wanted: AppRootState.failureSheetVisible
+        onWantedChanged: wanted ? open() : close()
+        description: AppRootState.failureSheetText
+        onRetryRequested: AppRootState.retryFromFailureSheet()
+        onClosed: AppRootState.failureSheetClosed()
+    }
+
+    PrivacyConsentDialog {
+        readonly property bool wanted: AppRootState.consentDialogVisible
+        onWantedChanged: wanted ? open() : close()
+        onAnswered: accepted => AppRootState.answerConsent(accepted)
+    }
+
+    UpdateDialog {
+        readonly property bool wanted: AppRootState.updateDialogVisible
+        onWantedChanged: wanted ? open() : close()
+        versionData: AppRootState.updateData
+        forced: AppRootState.updateForced
+        onFinished: AppRootState.updateDialogClosed()
+    }
+
+    SnackBarHost {}
+    ToastHost {}
 }

@@ -80,6 +80,7 @@ void AppRootState::answerConsent(bool accepted) {
 QCoro::Task<> AppRootState::continueStartupAfterPrivacyConsent(bool initialDeviceSetup) {
     QPointer<AppRootState> self(this);
     if (m_deps.shouldShowConsent(initialDeviceSetup)) {
+        rootLog(kRootTag + QStringLiteral("Privacy consent requested"));
         m_consentDialogVisible = true;
         emit consentDialogVisibleChanged();
         co_await qCoro(this, &AppRootState::consentSettled);
@@ -98,6 +99,7 @@ QCoro::Task<> AppRootState::continueStartupAfterPrivacyConsent(bool initialDevic
     }
     m_uiReady = true;
     m_isContinuingStartup = false;
+    rootLog(QStringLiteral("[StartupTiming] UI ready"));
     emit uiReady();
     startDeferredStartupWork();
     Async::startDetached(checkForUpdateOnStartup(), "start-up update check");
@@ -195,8 +197,11 @@ void AppRootState::handleStartupAutoConnectResult(bool success, bool hadSavedDev
 void AppRootState::redirectToDeviceTab() {
     if (m_disposed || !m_isAppResumed || m_deps.manualSelectionActive()) return;
     hideFailureSheet();
+    rootLog(kRootTag + QStringLiteral("Opening the device tab after the failed auto-connect"));
     emit deviceTabRequested(kDeviceTabIndex);
-    m_deps.showToast(m_deps.text(QStringLiteral("deviceAutoConnectFailedManual")), 2'000);
+    const QString toast = m_deps.text(QStringLiteral("deviceAutoConnectFailedManual"));
+    rootLog(kRootTag + QStringLiteral("Toast: ") + toast);
+    m_deps.showToast(toast, 2'000);
 }
 
 void AppRootState::consumePendingStartupAutoConnectFailureRedirect() {
@@ -249,6 +254,7 @@ void AppRootState::setConnectingDialogVisible(bool visible) {
     if (m_connectingDialogVisible == visible) return;
     m_connectingDialogVisible = visible;
     if (!visible) m_connectingTimeout->stop();
+    rootLog(visible ? QStringLiteral("[ConnectingDialog] shown") : QStringLiteral("[ConnectingDialog] hidden"));
     emit connectingDialogVisibleChanged();
 }
 
