@@ -40,11 +40,10 @@ ApplicationWindow {
 
     DeviceConnectingDialog {
         id: connectingDialog
-        // A tap outside cancels the automatic connect.
-        closePolicy: Popup.CloseOnPressOutside
-        readonly property bool wanted: AppRootState.connectingDialogVisible
-        onWantedChanged: wanted ? open() : close()
-        onClosed: if (AppRootState.connectingDialogVisible) AppRootState.connectingDialogDismissedByUser()
+        // Shown exactly while the root state says so; a tap outside cancels the
+        // automatic connect, and the root state then hides it.
+        visible: AppRootState.connectingDialogVisible
+        Overlay.onPressed: AppRootState.connectingDialogDismissedByUser()
     }
 
     // Each dialog opens and closes as the root state says; the user's own

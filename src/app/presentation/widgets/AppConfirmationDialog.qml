@@ -60,6 +60,7 @@ Popup {
                 text: S.cancel
                 Material.background: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
                 Material.foreground: ThemeProvider.primaryTextColor
+                font.capitalization: Font.MixedCase
                 onClicked: dialog.close()
             }
             Button {
@@ -69,6 +70,7 @@ Popup {
                 text: dialog.confirmLabel
                 Material.background: "#52C8FF"
                 Material.foreground: "white"
+                font.capitalization: Font.MixedCase
                 onClicked: {
                     dialog.confirmed = true
                     dialog.close()

@@ -19,6 +19,9 @@ Popup {
     dim: true
     closePolicy: Popup.NoAutoClose
     padding: 0
+    // It may close in the frame it opened in: no transition to be caught halfway.
+    enter: null
+    exit: null
     // At least 60 px from the left and right edges of a narrow window.
     width: parent ? Math.min(208, parent.width - 120) : 208
     height: 173

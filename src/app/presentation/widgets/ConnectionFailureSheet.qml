@@ -39,6 +39,7 @@ Drawer {
             text: S.reconnect
             Material.background: "#2E9DD1"
             Material.foreground: "white"
+            font.capitalization: Font.MixedCase
             onClicked: sheet.retryRequested()
         }
     }

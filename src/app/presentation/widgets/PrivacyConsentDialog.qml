@@ -61,7 +61,8 @@ Popup {
                 objectName: "privacyConsentViewPolicy"
                 anchors.horizontalCenter: parent.horizontalCenter
                 flat: true
-                text: S.privacyConsentViewPolicy
+                text: dialog.buttonText(S.privacyConsentViewPolicy)
+                font.capitalization: Font.MixedCase
                 Material.foreground: "#52C8FF"
                 onClicked: dialog.viewPolicyRequested()
             }
@@ -79,7 +80,8 @@ Popup {
                     objectName: "privacyConsentDecline"
                     width: (parent.width - 12) / 2
                     height: 44
-                    text: S.privacyConsentDeclineAndExit
+                    text: dialog.buttonText(S.privacyConsentDeclineAndExit)
+                    font.capitalization: Font.MixedCase
                     Material.background: ThemeProvider.surfaceColor
                     Material.foreground: ThemeProvider.primaryTextColor
                     onClicked: dialog.answer(false)
@@ -88,7 +90,8 @@ Popup {
                     objectName: "privacyConsentAgree"
                     width: (parent.width - 12) / 2
                     height: 44
-                    text: S.privacyConsentAgreeAndContinue
+                    text: dialog.buttonText(S.privacyConsentAgreeAndContinue)
+                    font.capitalization: Font.MixedCase
                     Material.background: "#52C8FF"
                     Material.foreground: "white"
                     onClicked: dialog.answer(true)
@@ -96,6 +99,9 @@ Popup {
             }
         }
     }
+
+    // "&" in a button text would mark a shortcut letter: the texts are shown as written.
+    function buttonText(text) { return text.replace(/&/g, "&&") }
 
     function answer(accepted) {
         close()

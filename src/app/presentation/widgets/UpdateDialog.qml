@@ -97,6 +97,7 @@ Popup {
                 text: dialog.forced ? S.exit : S.updateLater
                 Material.background: "#555A69"
                 Material.foreground: "white"
+                font.capitalization: Font.MixedCase
                 onClicked: {
                     if (dialog.forced) controller.quitApp()
                     else dialog.close()
@@ -109,6 +110,7 @@ Popup {
                 text: S.updateNow
                 Material.background: "#2E9DD1"
                 Material.foreground: "white"
+                font.capitalization: Font.MixedCase
                 onClicked: {
                     if (controller.openDownloadPage(dialog.versionData)) dialog.close()
                     else dialog.errorText = S.cannotOpenUpdatePage

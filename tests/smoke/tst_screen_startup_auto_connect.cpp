@@ -104,7 +104,8 @@ class TestStartupAutoConnect : public QObject {
 
     void start(Run& r, const QTemporaryDir& home) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // Under Xvfb the program draws into the real X server, so the screen can be grabbed.
+        env.insert("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
         env.insert("HOME", home.path());
         env.insert("XDG_DATA_HOME", home.filePath("data"));
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -125,6 +126,14 @@ class TestStartupAutoConnect : public QObject {
         if (r.process.state() != QProcess::NotRunning) r.process.kill();
         r.process.waitForFinished(2'000);
         r.pump(0);
+    }
+
+    // The whole X screen as a build artefact; nothing to grab when offscreen.
+    static void grabScreen(const QString& name) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
+        const QString folder = qEnvironmentVariable("VSN_SCREENSHOT_DIR", QDir::tempPath());
+        QDir().mkpath(folder);
+        QCOMPARE(run("import", {"-window", "root", folder + "/" + name + ".png"}), QString());
     }
 
 private slots:
@@ -174,9 +183,13 @@ private slots:
             QVERIFY(player.requestCount("/service/connection") > 0);
             QCOMPARE(r.count("Opening the device tab"), 0);
             QCOMPARE(r.count("Toast:"), 0);
+            r.pump(500);
+            grabScreen("startup_after_auto_connect");
         } else {
             QVERIFY2(r.waitFor("Opening the device tab", 5'000) >= 0, r.output.constData());
             QVERIFY2(r.waitFor("Toast: Auto-connect failed, please connect manually", 1'000) >= 0, r.output.constData());
+            r.pump(300);
+            grabScreen("startup_auto_connect_failed_toast");
         }
         stop(r);
         QCOMPARE(r.process.exitCode(), 0);
@@ -230,4 +243,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestStartupAutoConnect)
-#include "tst_startup_auto_connect.moc"
+#include "tst_screen_startup_auto_connect.moc"
