@@ -28,6 +28,7 @@ Popup {
     padding: 20
     onClosed: finished()
 
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     background: Rectangle { radius: 16; color: "#2A2E3D" }
 
     contentItem: Column {
@@ -93,7 +94,7 @@ Popup {
                 objectName: "updateDialogLater"
                 visible: !dialog.forced || dialog.offersQuit
                 width: parent.buttonWidth
-                height: 44
+                height: dialog.forced ? 48 : 44
                 text: dialog.forced ? S.exit : S.updateLater
                 Material.background: "#555A69"
                 Material.foreground: "white"
