@@ -59,7 +59,6 @@ int main(PluginRegistry& registry) {
         MyApp app(registry);
         g_entryErrorLog = &app.diagnosticLog();
         g_entryPreviousTerminate = std::set_terminate(recordUncaughtThenTerminate);
-        qCInfo(lcApp).noquote() << "[StartupTiming] main() entered, root built after" << sinceStart.elapsed() << "ms";
         app.coverPalette().clearCache();
         app.orientationMode().initialize();
 
@@ -117,6 +116,7 @@ int main(PluginRegistry& registry) {
                                               Qt::SingleShotConnection);
                          });
         qCInfo(lcApp).noquote() << "[Main] starting at" << startTime.toString(Qt::ISODateWithMs);
+        qCInfo(lcApp).noquote() << "[StartupTiming] main() entered" << sinceStart.elapsed() << "ms ago, loading the window";
         engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
         code = QGuiApplication::exec();
         qCInfo(lcApp).noquote() << "[Main] exiting with" << code;
