@@ -220,6 +220,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         QObject::connect(m_olderDeviceProvider.get(), &DeviceProvider::changed, root, &AppRootState::handleProviderStateChange);
         QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, root, &AppRootState::handleDeviceDisconnected);
         QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::httpMainConnected, root, &AppRootState::handleHttpMainConnected);
+        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::reconnectDelegateRequested, root, &AppRootState::scheduleDelegatedReconnect);
         QObject::connect(m_webSocket.get(), &WebSocketService::statusChanged, root, &AppRootState::handleWebSocketStatus);
         QObject::connect(m_api.get(), &ApiService::apiCompatibilityEvent, root, [root](const HttpApiCompatibilityEvent& e) {
             root->handleApiCompatibilityEvent(e.method, e.path, e.statusCode > 0 ? std::optional<int>(e.statusCode) : std::nullopt);

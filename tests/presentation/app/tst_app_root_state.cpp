@@ -27,6 +27,8 @@ struct FakeWorld {
     WebSocketConnectionStatus ws = WebSocketConnectionStatus::disconnected;
     std::optional<AppRootState::UpdateOffer> update;
     QList<HttpMainConnectionOrigin> connects;
+    QStringList delegatedTo;
+    bool delegatedResult = false;
     QList<qint64> connectStartedAt;
     QStringList cancels, toasts, httpChecks;
     QList<bool> foreground;
@@ -59,6 +61,11 @@ struct FakeWorld {
         d.cancelAutomaticConnection = [this](QString reason) {
             cancels << reason;
             return true;
+        };
+        d.connectToDevice = [this](ServiceInfo device) -> QCoro::Task<bool> {
+            delegatedTo << device.address;
+            co_await clock.sleep(100);
+            co_return delegatedResult;
         };
         d.manualReconnect = [this]() -> QCoro::Task<bool> {
             ++manualReconnects;
@@ -376,6 +383,63 @@ private slots:
         QVERIFY(!root.snackBarMessage().isEmpty());
         w.clock.advance(20);
         QVERIFY(root.snackBarMessage().isEmpty());
+    }
+
+    // A player found at a new address: at most 5 attempts 800 ms apart per
+    // target; a busy app defers without counting; the same player again keeps
+    // its count, another player starts a fresh one.
+    void delegatedReconnect_data() {
+        QTest::addColumn<bool>("busyFirst");
+        QTest::addColumn<QString>("secondTarget");  // delegated again after the second attempt
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("keeps failing") << false << QString() << 5;
+        QTest::newRow("busy at first") << true << QString() << 5;
+        QTest::newRow("same player again") << false << "10.0.0.9" << 5;
+        QTest::newRow("another player") << false << "10.0.0.7" << 7;
+    }
+    void delegatedReconnect() {
+        QFETCH(bool, busyFirst);
+        QFETCH(QString, secondTarget);
+        QFETCH(int, attempts);
+        FakeWorld w;
+        w.saved = false;
+        AppRootState root(w.deps());
+        const auto device = [](const QString& address, const QString& sn) {
+            ServiceInfo d;
+            d.name = QStringLiteral("Study");
+            d.address = address;
+            d.sn = sn;
+            return d;
+        };
+        w.manual = busyFirst;
+        root.scheduleDelegatedReconnect(device("10.0.0.9", "SN-1"));
+        if (busyFirst) {
+            advance(w.clock, 2'000);
+            QVERIFY(w.delegatedTo.isEmpty());
+            w.manual = false;
+        }
+        advance(w.clock, 1'000);  // first attempt, then its retry at 800 ms
+        if (!busyFirst) QCOMPARE(w.delegatedTo.size(), 2);
+        if (!secondTarget.isEmpty())
+            root.scheduleDelegatedReconnect(device(secondTarget, secondTarget == "10.0.0.9" ? "SN-1" : "SN-2"));
+        advance(w.clock, 10'000);
+        QCOMPARE(w.delegatedTo.size(), attempts);
+        QVERIFY(!root.hasDelegatedReconnectTarget());
+        QVERIFY(!root.isReconnectInProgress());
+    }
+
+    void delegatedReconnectEndsOnSuccess() {
+        FakeWorld w;
+        w.saved = false;
+        w.delegatedResult = true;
+        AppRootState root(w.deps());
+        ServiceInfo target;
+        target.address = QStringLiteral("10.0.0.9");
+        root.scheduleDelegatedReconnect(target);
+        advance(w.clock, 5'000);
+        QCOMPARE(w.delegatedTo, QStringList{QStringLiteral("10.0.0.9")});
+        QVERIFY(!root.hasDelegatedReconnectTarget());
+        QCOMPARE(root.delegatedReconnectAttempts(), 0);
     }
 
     // Hidden or minimised is background: the session and the poll follow, and

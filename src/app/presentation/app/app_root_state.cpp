@@ -47,6 +47,11 @@ AppRootState::AppRootState(Deps deps, QObject* parent)
     m_snackBarTimer = m_clock.createTimer(this);
     m_snackBarTimer->setSingleShot(true);
     connect(m_snackBarTimer.get(), &ClockTimer::timeout, this, &AppRootState::snackBarTimedOut);
+    m_delegatedRetryTimer = m_clock.createTimer(this);
+    m_delegatedRetryTimer->setSingleShot(true);
+    connect(m_delegatedRetryTimer.get(), &ClockTimer::timeout, this, [this] {
+        if (!m_disposed) Async::startDetached(runDelegatedReconnectIfPossible(), "delegated reconnect");
+    });
 }
 
 AppRootState::~AppRootState() { dispose(); }
@@ -501,6 +506,63 @@ void AppRootState::handleHttpMainConnected(const QString& reason) {
     if (!m_disposed) emit foregroundPollStartRequested(reason);
 }
 
+// ---- delegated reconnect -----------------------------------------------------------
+
+bool AppRootState::isSameDelegatedTarget(const ServiceInfo& a, const ServiceInfo& b) {
+    const QString snA = a.sn.value_or(QString()).trimmed(), snB = b.sn.value_or(QString()).trimmed();
+    if (!snA.isEmpty() && !snB.isEmpty()) return snA == snB;
+    return a.address == b.address;
+}
+
+void AppRootState::scheduleDelegatedReconnect(const ServiceInfo& target) {
+    if (m_disposed) return;
+    if (!m_delegatedTarget || !isSameDelegatedTarget(*m_delegatedTarget, target)) m_delegatedAttempts = 0;
+    m_delegatedTarget = target;
+    Async::startDetached(runDelegatedReconnectIfPossible(), "delegated reconnect");
+}
+
+QCoro::Task<> AppRootState::runDelegatedReconnectIfPossible() {
+    if (m_disposed || m_isDelegatedReconnectRunning || !m_delegatedTarget) co_return;
+    if (m_deps.primaryControlAvailable()) {
+        m_delegatedTarget.reset();
+        m_delegatedAttempts = 0;
+        co_return;
+    }
+    const bool busy = m_isReconnectInProgress || m_deps.manualSelectionActive() || m_deps.olderProviderConnecting() ||
+                      m_deps.sessionConnecting() || m_deps.recoveryActive();
+    if (busy) {
+        rootLog(kRootTag + QStringLiteral("Delegate reconnect deferred: app/provider busy"));
+        retryDelegatedReconnectLater();
+        co_return;
+    }
+    if (m_delegatedAttempts >= kDelegatedMaxAttempts) {
+        rootLog(kRootTag + QStringLiteral("Delegate reconnect stopped after 5 attempts"));
+        m_delegatedTarget.reset();
+        co_return;
+    }
+    QPointer<AppRootState> self(this);
+    m_isDelegatedReconnectRunning = m_isReconnectInProgress = true;
+    ++m_delegatedAttempts;
+    const ServiceInfo tried = *m_delegatedTarget;
+    rootLog(kRootTag + QStringLiteral("Delegate reconnect started by MdnsDeviceProvider"));
+    const bool connected = co_await m_deps.connectToDevice(tried);
+    if (!self) co_return;
+    m_isDelegatedReconnectRunning = m_isReconnectInProgress = false;
+    if (connected || m_deps.primaryControlAvailable()) {
+        // A different player stored meanwhile keeps its own turn.
+        if (!m_delegatedTarget || isSameDelegatedTarget(*m_delegatedTarget, tried)) {
+            m_delegatedTarget.reset();
+            m_delegatedAttempts = 0;
+        }
+    } else {
+        retryDelegatedReconnectLater();
+    }
+}
+
+void AppRootState::retryDelegatedReconnectLater() {
+    if (!m_disposed) m_delegatedRetryTimer->start(kDelegatedRetryMs);
+}
+
 // ---- lifecycle and network --------------------------------------------------------
 
 void AppRootState::setWindowInForeground(bool foreground) {
@@ -594,6 +656,9 @@ void AppRootState::dispose() {
     m_disposed = true;
     m_connectingTimeout->stop();
     m_snackBarTimer->stop();
+    m_delegatedRetryTimer->stop();
+    m_delegatedTarget.reset();
+    m_delegatedAttempts = 0;
     emit foregroundPollStopRequested(QStringLiteral("dispose"));
 }
 
@@ -627,6 +692,11 @@ AppRootState::Deps AppRootState::depsFor(MyApp& app) {
     };
     d.cancelAutomaticConnection = [&session](QString reason) {
         return session.cancelActiveAutomaticHttpConnection(reason);
+    };
+    d.connectToDevice = [&session](ServiceInfo device) -> QCoro::Task<bool> {
+        MdnsDeviceProvider::ConnectOptions options;
+        options.origin = HttpMainConnectionOrigin::resumeAuto;
+        co_return co_await session.connectToDevice(std::move(device), options);
     };
     d.manualReconnect = [&session]() -> QCoro::Task<bool> {
         if (const auto device = session.currentDevice()) {

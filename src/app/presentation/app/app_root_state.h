@@ -50,7 +50,9 @@ public:
     static constexpr qint64 kRecoveryConnectingTimeoutMs = 45'000;
     static constexpr qint64 kNetworkRestoreWaitMs = 3'000;
     static constexpr qint64 kSnackBarMs = 3'000;
-    static constexpr int kDeviceTabIndex = 2;  // Home, Discover, Device, Search, Settings
+    static constexpr int kDeviceTabIndex = 2;
+    static constexpr qint64 kDelegatedRetryMs = 800;
+    static constexpr int kDelegatedMaxAttempts = 5;  // Home, Discover, Device, Search, Settings
 
     struct UpdateOffer {
         AppVersionData data;
@@ -73,6 +75,8 @@ public:
         std::function<QString()> healthSummary;
         std::function<QCoro::Task<bool>(HttpMainConnectionOrigin)> ensurePrimaryControl;
         std::function<bool(QString)> cancelAutomaticConnection;
+        // A player the session found again at a new address.
+        std::function<QCoro::Task<bool>(ServiceInfo)> connectToDevice;
         // The sheet's retry: the current player again, or the last one.
         std::function<QCoro::Task<bool>()> manualReconnect;
         std::function<QCoro::Task<bool>(QString)> checkHttpMainNow;
@@ -133,6 +137,10 @@ public:
     void handleConnectivity(const QList<ConnectivityPlugin::Result>& results);
     void handleApiCompatibilityEvent(const QString& method, const QString& path, std::optional<int> status);
     void handleDeviceDisconnected();
+    // The session asks the root to reconnect to its player at a new address.
+    void scheduleDelegatedReconnect(const ServiceInfo& target);
+    int delegatedReconnectAttempts() const { return m_delegatedAttempts; }
+    bool hasDelegatedReconnectTarget() const { return m_delegatedTarget.has_value(); }
     void handleHttpMainConnected(const QString& reason);
     void dispose();
 
@@ -168,6 +176,9 @@ private:
     QCoro::Task<> handleAppResumed();
     QCoro::Task<> handleNetworkRestored();
     QCoro::Task<> performReconnect();
+    QCoro::Task<> runDelegatedReconnectIfPossible();
+    void retryDelegatedReconnectLater();
+    static bool isSameDelegatedTarget(const ServiceInfo& a, const ServiceInfo& b);
     QCoro::Task<> showReconnectFailureFeedbackNow(QString entry, QString key);
     bool isWorkflowCurrent(quint64 generation) const;
     bool shouldSuppressConnectingDialog() const;
@@ -212,4 +223,8 @@ private:
     bool m_consentAnswer = false;
     std::unique_ptr<ClockTimer> m_connectingTimeout;
     std::unique_ptr<ClockTimer> m_snackBarTimer;
+    std::optional<ServiceInfo> m_delegatedTarget;
+    int m_delegatedAttempts = 0;
+    bool m_isDelegatedReconnectRunning = false;
+    std::unique_ptr<ClockTimer> m_delegatedRetryTimer;
 };
