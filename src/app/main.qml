@@ -40,10 +40,11 @@ ApplicationWindow {
 
     DeviceConnectingDialog {
         id: connectingDialog
-        // Shown exactly while the root state says so; a tap outside cancels the
-        // automatic connect, and the root state then hides it.
+        // Shown exactly while the root state says so (closing it from inside
+        // keeps this binding). A tap outside cancels the automatic connect.
         visible: AppRootState.connectingDialogVisible
-        Overlay.onPressed: AppRootState.connectingDialogDismissedByUser()
+        closePolicy: Popup.CloseOnPressOutside
+        onClosed: if (AppRootState.connectingDialogVisible) AppRootState.connectingDialogDismissedByUser()
     }
 
     // Each dialog opens and closes as the root state says; the user's own

@@ -55,6 +55,49 @@ private slots:
         QVERIFY(!app.rootState().isUiReady());
     }
 
+    // The global dialog's wiring as in the window: a tap on the card does
+    // nothing, a tap outside reports a dismissal, and the state shows it again.
+    void connectingDialogClosesOnlyOnATapOutside() {
+        PluginRegistry registry;
+        registerPreferences(registry);
+        MyApp app(registry, {"en", "US"});
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Vessany
+            ApplicationWindow {
+                width: 800; height: 600; visible: true
+                property int dismissals: 0
+                property bool wanted: true
+                property QtObject dialog: DeviceConnectingDialog {
+                    visible: wanted
+                    closePolicy: Popup.CloseOnPressOutside
+                    onClosed: if (wanted) { dismissals++; wanted = false }
+                }
+            }
+        )", QUrl(QStringLiteral("qrc:/Vessany/tst.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QObject* dialog = root->property("dialog").value<QObject*>();
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(400, 300));
+        QTest::qWait(50);
+        QCOMPARE(root->property("dismissals").toInt(), 0);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(40, 40));
+        QTRY_COMPARE(root->property("dismissals").toInt(), 1);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        root->setProperty("wanted", true);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        root->setProperty("wanted", false);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(root->property("dismissals").toInt(), 1);
+    }
+
     void overlayDialogs_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("qml");
