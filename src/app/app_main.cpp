@@ -15,6 +15,34 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include "core/log/log_categories.h"
+#include "data/services/media_sync/cover_palette_extractor.h"
+#include "providers/app_orientation_mode.h"
+#include <QQmlError>
+#include <exception>
+
+namespace {
+// Set while the root lives: where the error hooks record.
+DiagnosticLogService* g_entryErrorLog = nullptr;
+std::terminate_handler g_entryPreviousTerminate = nullptr;
+
+// An exception nobody caught: recorded with our tag, then the log's own
+// handler writes its line and aborts as before.
+void recordUncaughtThenTerminate() {
+    QString what = QStringLiteral("unknown error");
+    if (auto current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            what = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+        }
+    }
+    if (g_entryErrorLog)
+        g_entryErrorLog->record(DiagnosticLogService::Level::Error, QStringLiteral("[UncaughtError] ") + what + u'\n');
+    if (g_entryPreviousTerminate) g_entryPreviousTerminate();
+    std::abort();
+}
+}  // namespace
 
 namespace App {
 
@@ -29,6 +57,10 @@ int main(PluginRegistry& registry) {
         // it after everything else; all it owns ends before this block does,
         // so nothing with a timer or a thread is left to static destructors.
         MyApp app(registry);
+        g_entryErrorLog = &app.diagnosticLog();
+        g_entryPreviousTerminate = std::set_terminate(recordUncaughtThenTerminate);
+        app.coverPalette().clearCache();
+        app.orientationMode().initialize();
 
         QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
         // Losing the display makes Qt call exit() under the running threads.
@@ -53,6 +85,12 @@ int main(PluginRegistry& registry) {
                                                   &LocaleProvider::loadLocale, Qt::SingleShotConnection);
                          });
         engine.addImportPath(QStringLiteral("qrc:/"));
+        // Errors of the UI toolkit reach the log too; the engine still prints them as before.
+        QObject::connect(&engine, &QQmlApplicationEngine::warnings, qApp, [&app](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors)
+                app.diagnosticLog().record(DiagnosticLogService::Level::Error,
+                                           QStringLiteral("[QuorvexError] ") + error.toString() + u'\n');
+        });
         // Covers: image://artwork/<encoded URL>; the engine owns the provider.
         engine.addImageProvider(QStringLiteral("artwork"),
                                 new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
@@ -69,14 +107,21 @@ int main(PluginRegistry& registry) {
                                               [&sinceStart, &exitGuard] {
                                                   qCInfo(lcApp).noquote() << "[Main] first frame after"
                                                                     << sinceStart.elapsed() << "ms";
+                                                  qCInfo(lcApp).noquote()
+                                                      << QStringLiteral("[StartupTiming] First Quorvex frame rendered in ") +
+                                                             QString::number(sinceStart.elapsed()) +
+                                                             QStringLiteral("ms after main()");
                                                   exitGuard.registerAgain();
                                               },
                                               Qt::SingleShotConnection);
                          });
         qCInfo(lcApp).noquote() << "[Main] starting at" << startTime.toString(Qt::ISODateWithMs);
+        qCInfo(lcApp).noquote() << "[StartupTiming] main() entered" << sinceStart.elapsed() << "ms ago, loading the window";
         engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
         code = QGuiApplication::exec();
         qCInfo(lcApp).noquote() << "[Main] exiting with" << code;
+        std::set_terminate(g_entryPreviousTerminate);
+        g_entryErrorLog = nullptr;
     }
     PluginRegistry::setCurrent(nullptr);
     return code;

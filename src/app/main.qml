@@ -16,7 +16,73 @@ ApplicationWindow {
     Material.theme: Material.Dark
     Material.accent: "#4C8DFF"
 
-    PlaceholderPage {
+    // The root navigator: the splash first, then the first-run pages or the
+    // tab shell as its only route.
+    AppStackView {
+        id: rootNavigator
+        objectName: "rootNavigator"
+        isRoot: true
         anchors.fill: parent
+        initialItem: SplashPage {
+            homeComponent: mainTabComponent
+            onUiReady: initialSetup => AppRootState.markUiReady(initialSetup)
+        }
     }
+
+    Component {
+        id: mainTabComponent
+        MainTabView {}
+    }
+
+    // A failed automatic connect in the foreground lands on the Devices tab.
+    Connections {
+        target: AppRootState
+        function onDeviceTabRequested(tabIndex) {
+            rootNavigator.replace(null, mainTabComponent, { initialIndex: tabIndex }, StackView.Immediate)
+        }
+    }
+
+    // Background on the desktop: minimised or hidden, or an application state
+    // the platform reports as suspended or hidden. Losing focus is not.
+    readonly property bool inForeground: visibility !== Window.Minimized && visibility !== Window.Hidden
+                                         && Qt.application.state !== Qt.ApplicationSuspended
+                                         && Qt.application.state !== Qt.ApplicationHidden
+    onInForegroundChanged: AppRootState.setWindowInForeground(inForeground)
+
+    DeviceConnectingDialog {
+        id: connectingDialog
+        // Shown exactly while the root state says so (closing it from inside
+        // keeps this binding). A tap outside cancels the automatic connect.
+        visible: AppRootState.connectingDialogVisible
+        closePolicy: Popup.CloseOnPressOutside
+        onClosed: if (AppRootState.connectingDialogVisible) AppRootState.connectingDialogDismissedByUser()
+    }
+
+    // Each dialog opens and closes as the root state says; the user's own
+    // close (a tap outside, a button) is reported back.
+    ConnectionFailureSheet {
+        readonly property bool wanted: AppRootState.failureSheetVisible
+        onWantedChanged: wanted ? open() : close()
+        description: AppRootState.failureSheetText
+        onRetryRequested: AppRootState.retryFromFailureSheet()
+        onClosed: AppRootState.failureSheetClosed()
+    }
+
+    PrivacyConsentDialog {
+        readonly property bool wanted: AppRootState.consentDialogVisible
+        onWantedChanged: wanted ? open() : close()
+        onAnswered: accepted => AppRootState.answerConsent(accepted)
+    }
+
+    UpdateDialog {
+        readonly property bool wanted: AppRootState.updateDialogVisible
+        onWantedChanged: wanted ? open() : close()
+        versionData: AppRootState.updateData
+        forced: AppRootState.updateForced
+        onFinished: AppRootState.updateDialogClosed()
+    }
+
+    RemoteInputDialog { controller: RemoteInputController }
+    SnackBarHost {}
+    ToastHost {}
 }

@@ -73,6 +73,7 @@
 #include "presentation/widgets/device_connecting_status.h"
 #include "platform/system_ui_stand_in.h"
 #include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
+#include "presentation/app/app_root_state.h"
 #include <QFile>
 #include <QNetworkAccessManager>
 #include "core/log/log_categories.h"
@@ -264,12 +265,57 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
     m_systemUi = std::make_unique<SystemUiStandIn>(nullptr);
     m_connectionDiagnosticSheet = std::make_unique<ConnectionDiagnosticSheetHost>(nullptr);
+    m_connectivity = registry.find<ConnectivityPlugin>();
+    m_rootState = std::make_unique<AppRootState>(AppRootState::depsFor(*this));
+    {
+        AppRootState* root = m_rootState.get();
+        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::changed, root, &AppRootState::handleProviderStateChange);
+        QObject::connect(m_olderDeviceProvider.get(), &DeviceProvider::changed, root, &AppRootState::handleProviderStateChange);
+        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, root, &AppRootState::handleDeviceDisconnected);
+        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::httpMainConnected, root, &AppRootState::handleHttpMainConnected);
+        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::reconnectDelegateRequested, root, &AppRootState::scheduleDelegatedReconnect);
+        QObject::connect(m_webSocket.get(), &WebSocketService::statusChanged, root, &AppRootState::handleWebSocketStatus);
+        QObject::connect(m_api.get(), &ApiService::apiCompatibilityEvent, root, [root](const HttpApiCompatibilityEvent& e) {
+            root->handleApiCompatibilityEvent(e.method, e.path, e.statusCode > 0 ? std::optional<int>(e.statusCode) : std::nullopt);
+        });
+        if (m_connectivity)
+            QObject::connect(m_connectivity, &ConnectivityPlugin::connectivityChanged, root, &AppRootState::handleConnectivity);
+        // The session drives WebSocket reconnection; it waits while a root workflow reconnects.
+        m_webSocket->setAutoReconnectEnabled(false);
+        m_webSocket->setReconnectGate([session = m_deviceSession.get(), root] {
+            return session->isRealtimeSessionRequested() && !root->isReconnectInProgress();
+        });
+        // The root's workflows drive the foreground poll.
+        ForegroundDevicePoll* poll = m_foregroundPoll.get();
+        QObject::connect(root, &AppRootState::foregroundPollStartRequested, poll, [poll, root](const QString& reason) {
+            poll->setAppResumed(root->isAppResumed());
+            poll->startCurrentPlayingHttpPolling(reason);
+        });
+        QObject::connect(root, &AppRootState::foregroundPollStopRequested, poll, [poll, root](const QString& reason) {
+            poll->setAppResumed(root->isAppResumed());
+            poll->stopCurrentPlayingHttpPolling(reason);
+        });
+        // The playback state hears the device's pushed progress and seeks, and
+        // forgets everything when the device state is reset.
+        MusicProvider* music = m_musicProvider.get();
+        QObject::connect(root, &AppRootState::deviceStateResetRequested, music, [music] { music->reset(); });
+        QObject::connect(m_olderDeviceProvider.get(), &DeviceProvider::deviceDisconnected, music, [music] { music->reset(); });
+        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::seekProgress, music,
+                         &MusicProvider::handleSeekProgressFromWebSocket);
+        QObject::connect(m_nowPlayingCommands.get(), &NowPlayingCommands::realtimeProgressReceived, music,
+                         [music](const RealtimeProgress& p) {
+                             music->updateRealTimeProgress(p.positionMs, p.durationMs, p.isPlaying, p.artist,
+                                                           p.mediaId, p.source, p.title);
+                         });
+    }
 
     g_currentRoot = this;
 }
 
 MyApp::~MyApp() {
     g_currentRoot = nullptr;
+    m_rootState->dispose();
+    m_webSocket->setReconnectGate({});
     // Work that could still call across members stops before any of them goes.
     m_mediaSync->stopAllSync();
     m_foregroundPoll->stopCurrentPlayingHttpPolling(QStringLiteral("dispose"));

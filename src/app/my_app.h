@@ -7,6 +7,8 @@
 
 class ApiService;
 class AppNavigator;
+class AppRootState;
+class ConnectivityPlugin;
 class AppOrientationMode;
 class AiEncyclopediaMemoryCache;
 class AppUpdateService;
@@ -179,6 +181,9 @@ public:
     DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
     SystemUiStandIn& systemUi() const { return *m_systemUi; }
     ConnectionDiagnosticSheetHost& connectionDiagnosticSheet() const { return *m_connectionDiagnosticSheet; }
+    // The registered connectivity monitor, or null.
+    ConnectivityPlugin* connectivity() const { return m_connectivity; }
+    AppRootState& rootState() const { return *m_rootState; }
 
 private:
     Clock& m_clock;
@@ -261,4 +266,7 @@ private:
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
     std::unique_ptr<SystemUiStandIn> m_systemUi;
     std::unique_ptr<ConnectionDiagnosticSheetHost> m_connectionDiagnosticSheet;
+    ConnectivityPlugin* m_connectivity = nullptr;
+    // 11. the root state: start-up, lifecycle and connection feedback over all of the above
+    std::unique_ptr<AppRootState> m_rootState;
 };

@@ -19,12 +19,16 @@ Popup {
     dim: true
     closePolicy: Popup.NoAutoClose
     padding: 0
+    // It may close in the frame it opened in: no transition to be caught halfway.
+    enter: null
+    exit: null
     // At least 60 px from the left and right edges of a narrow window.
     width: parent ? Math.min(208, parent.width - 120) : 208
     height: 173
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
 
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     background: Rectangle {
         radius: 12
         color: "#2A2A2A"

@@ -36,7 +36,7 @@ ApplicationWindow {
     function reportUiReady(firstRun) { uiReady = uiReady.concat([firstRun]) }
     function pushPage(url, properties) { return stack.push(url, properties, StackView.Immediate) }
     StackView { id: stack; objectName: "stack"; anchors.fill: parent }
-    Component { id: home; Page { objectName: "homePage"; property int currentIndex: -1; background: Rectangle { color: "#0E0F13" } } }
+    Component { id: home; Page { objectName: "homePage"; property int initialIndex: -1; background: Rectangle { color: "#0E0F13" } } }
     Column {
         parent: Overlay.overlay
         z: 1000
@@ -280,7 +280,7 @@ private slots:
         search->submitManualAddress("127.0.0.9");
         QTRY_COMPARE(screen.current()->objectName(), QString("homePage"));
         QCOMPARE(screen.stack->property("depth").toInt(), 1);
-        QCOMPARE(screen.current()->property("currentIndex").toInt(), 0);
+        QCOMPARE(screen.current()->property("initialIndex").toInt(), 0);
     }
 };
 

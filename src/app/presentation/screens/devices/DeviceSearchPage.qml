@@ -23,7 +23,7 @@ DevicesPageFrame {
         target: controller.connectFlow
         function onNavigateHome() {
             const view = page.StackView.view
-            if (view && page.homeComponent) view.replace(null, page.homeComponent, { currentIndex: 0 }, StackView.Immediate)
+            if (view && page.homeComponent) view.replace(null, page.homeComponent, { initialIndex: 0 }, StackView.Immediate)
         }
     }
     Connections {

@@ -69,7 +69,7 @@ Page {
         if (!view || !target) return
         const window = page.Window.window
         const callback = page.onUiReady
-        const properties = hasSavedDevice ? { currentIndex: 0 } : { exitAppOnBack: true, homeComponent: page.homeComponent }
+        const properties = hasSavedDevice ? { initialIndex: 0 } : { exitAppOnBack: true, homeComponent: page.homeComponent }
         view.replace(null, target, properties, StackView.Immediate)
         controller.reportUiReadyAfterNextFrame(window, callback, !hasSavedDevice)
     }

@@ -1,0 +1,230 @@
+#pragma once
+#include "app_export.h"
+#include "core/policies/connection_failure_feedback_guard.h"
+#include "data/models/app/app_version_data.h"
+#include "data/services/realtime/web_socket_connection_status.h"
+#include "platform/connectivity_plugin.h"
+#include "providers/mdns_device_provider.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class ClockTimer;
+class MyApp;
+class QJSEngine;
+class QQmlEngine;
+
+// The root state: the start-up sequence after the first screen reports ready
+// (consent, deferred work, auto-connect, the Devices-tab redirect, the update
+// check), the lifecycle and network reactions, the one global connecting
+// dialog and the connection-failure sheet. QML shows what its properties say
+// and reports the user's answers back; the shell, the foreground poll and the
+// playback state connect to its signals.
+//
+// Background on the desktop: the window minimised or hidden, or
+// Qt::ApplicationState suspended/hidden where the platform reports it. Losing
+// focus (inactive) is not background: X11 reports it for any other window.
+class APP_EXPORT AppRootState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool connectingDialogVisible READ isConnectingDialogVisible NOTIFY connectingDialogVisibleChanged)
+    Q_PROPERTY(bool consentDialogVisible READ isConsentDialogVisible NOTIFY consentDialogVisibleChanged)
+    Q_PROPERTY(bool failureSheetVisible READ isFailureSheetVisible NOTIFY failureSheetChanged)
+    Q_PROPERTY(QString failureSheetText READ failureSheetText NOTIFY failureSheetChanged)
+    Q_PROPERTY(bool updateDialogVisible READ isUpdateDialogVisible NOTIFY updateDialogChanged)
+    Q_PROPERTY(QVariantMap updateData READ updateData NOTIFY updateDialogChanged)
+    Q_PROPERTY(bool updateForced READ isUpdateForced NOTIFY updateDialogChanged)
+    Q_PROPERTY(QString snackBarMessage READ snackBarMessage NOTIFY snackBarChanged)
+    Q_PROPERTY(bool hasSavedDevice READ hasSavedDevice CONSTANT)
+
+public:
+    static constexpr qint64 kAfterUiReadyMs = 200;
+    static constexpr qint64 kAutoConnectDelayMs = 500;
+    static constexpr qint64 kConnectingTimeoutMs = 15'000;
+    static constexpr qint64 kRecoveryConnectingTimeoutMs = 45'000;
+    static constexpr qint64 kNetworkRestoreWaitMs = 3'000;
+    static constexpr qint64 kSnackBarMs = 3'000;
+    static constexpr int kDeviceTabIndex = 2;
+    static constexpr qint64 kDelegatedRetryMs = 800;
+    static constexpr int kDelegatedMaxAttempts = 5;  // Home, Discover, Device, Search, Settings
+
+    struct UpdateOffer {
+        AppVersionData data;
+        bool forced = false;
+    };
+
+    // What the root asks of the rest of the app. Production binds these to the
+    // session, the older provider and the services (see forApp()); tests to fakes.
+    struct Deps {
+        Clock* clock = nullptr;
+        std::function<bool()> primaryControlAvailable;
+        std::function<bool()> manualSelectionActive;
+        std::function<bool()> sessionConnecting;
+        std::function<bool()> olderProviderConnecting;
+        std::function<bool()> recoveryActive;
+        std::function<bool()> hasCurrentDevice;
+        std::function<bool()> hasSavedDevice;
+        std::function<bool()> confirmedHttpFailure;
+        std::function<QString()> healthContext;
+        std::function<QString()> healthSummary;
+        std::function<QCoro::Task<bool>(HttpMainConnectionOrigin)> ensurePrimaryControl;
+        std::function<bool(QString)> cancelAutomaticConnection;
+        // A player the session found again at a new address.
+        std::function<QCoro::Task<bool>(ServiceInfo)> connectToDevice;
+        // The sheet's retry: the current player again, or the last one.
+        std::function<QCoro::Task<bool>()> manualReconnect;
+        std::function<QCoro::Task<bool>(QString)> checkHttpMainNow;
+        std::function<void(bool)> setAppForeground;
+        std::function<bool(bool)> shouldShowConsent;
+        std::function<void()> acceptConsent;
+        std::function<void()> quit;
+        // Theme, locale and slider loads plus the providers' initialize(), in that order.
+        std::function<void()> deferredStartupWork;
+        std::function<QCoro::Task<std::optional<UpdateOffer>>()> checkForUpdate;
+        std::function<void(QString, qint64)> showToast;
+        std::function<QString(QString)> text;  // catalogue text by key
+        std::function<WebSocketConnectionStatus()> webSocketStatus;
+        std::function<bool()> realtimeRequested;
+        std::function<QList<ConnectivityPlugin::Result>()> currentConnectivity;
+        std::function<void()> refreshUpdateDownloadStatus;
+    };
+
+    explicit AppRootState(Deps deps, QObject* parent = nullptr);
+    ~AppRootState() override;
+    static AppRootState* create(QQmlEngine*, QJSEngine*);
+    static Deps depsFor(MyApp& app);
+
+    bool isConnectingDialogVisible() const { return m_connectingDialogVisible; }
+    bool isConsentDialogVisible() const { return m_consentDialogVisible; }
+    bool isFailureSheetVisible() const { return m_failureSheetVisible; }
+    QString failureSheetText() const { return m_failureSheetText; }
+    bool isUpdateDialogVisible() const { return m_updateOffer.has_value(); }
+    QVariantMap updateData() const;
+    bool isUpdateForced() const { return m_updateOffer && m_updateOffer->forced; }
+    QString snackBarMessage() const { return m_snackBarMessage; }
+    bool hasSavedDevice() const { return m_deps.hasSavedDevice(); }
+
+    bool isUiReady() const { return m_uiReady; }
+    bool isAppResumed() const { return m_isAppResumed; }
+    bool isStartupAutoConnectPending() const { return m_startupAutoConnectPending; }
+    bool isReconnectInProgress() const { return m_isReconnectInProgress; }
+    bool isDeviceTabRedirectPending() const { return m_pendingStartupDeviceTabRedirect; }
+    quint64 workflowGeneration() const { return m_autoConnectWorkflowGeneration; }
+    qint64 connectingDialogTimeoutMs() const;  // 0 when no time-out runs
+
+    // ---- from QML ------------------------------------------------------------
+    // The first screen is up; true when nothing is saved (first device set-up).
+    Q_INVOKABLE void markUiReady(bool initialDeviceSetup);
+    Q_INVOKABLE void answerConsent(bool accepted);
+    // The user tapped outside the connecting dialog.
+    Q_INVOKABLE void connectingDialogDismissedByUser();
+    Q_INVOKABLE void failureSheetClosed();
+    Q_INVOKABLE void retryFromFailureSheet();
+    Q_INVOKABLE void updateDialogClosed();
+    Q_INVOKABLE void snackBarTimedOut();
+    // Window visibility as the desktop reports it (see the class comment).
+    Q_INVOKABLE void setWindowInForeground(bool foreground);
+
+    // ---- from the app's objects ----------------------------------------------
+    void handleProviderStateChange();
+    void handleWebSocketStatus(WebSocketConnectionStatus status);
+    void handleConnectivity(const QList<ConnectivityPlugin::Result>& results);
+    void handleApiCompatibilityEvent(const QString& method, const QString& path, std::optional<int> status);
+    void handleDeviceDisconnected();
+    // The session asks the root to reconnect to its player at a new address.
+    void scheduleDelegatedReconnect(const ServiceInfo& target);
+    int delegatedReconnectAttempts() const { return m_delegatedAttempts; }
+    bool hasDelegatedReconnectTarget() const { return m_delegatedTarget.has_value(); }
+    void handleHttpMainConnected(const QString& reason);
+    void dispose();
+
+signals:
+    void connectingDialogVisibleChanged();
+    void consentDialogVisibleChanged();
+    void failureSheetChanged();
+    void updateDialogChanged();
+    void snackBarChanged();
+    void consentAnswered(bool accepted);
+    // Replace every route by the tab shell on this tab (the Devices tab).
+    void deviceTabRequested(int tabIndex);
+    // The foreground device poll's start and stop points, with their reasons.
+    void foregroundPollStartRequested(const QString& reason);
+    void foregroundPollStopRequested(const QString& reason);
+    // The playback, search and favourite state should be emptied (device gone).
+    void deviceStateResetRequested(const QString& reason);
+    void uiReady();
+    void consentSettled();
+
+private:
+    QCoro::Task<> continueStartupAfterPrivacyConsent(bool initialDeviceSetup);
+    void startDeferredStartupWork();
+    QCoro::Task<> waitForUiReady();
+    QCoro::Task<> autoConnectOnStartupWhenUiReady();
+    QCoro::Task<> autoConnectOnStartup();
+    void handleStartupAutoConnectResult(bool success, bool hadSavedDevice);
+    void handleRecoveryCompleted();
+    QCoro::Task<> handleWebSocketStatusWhenReady(WebSocketConnectionStatus status, QString key);
+    void redirectToDeviceTab();
+    void consumePendingStartupAutoConnectFailureRedirect();
+    QCoro::Task<> checkForUpdateOnStartup();
+    QCoro::Task<> handleAppResumed();
+    QCoro::Task<> handleNetworkRestored();
+    QCoro::Task<> performReconnect();
+    QCoro::Task<> runDelegatedReconnectIfPossible();
+    void retryDelegatedReconnectLater();
+    static bool isSameDelegatedTarget(const ServiceInfo& a, const ServiceInfo& b);
+    QCoro::Task<> showReconnectFailureFeedbackNow(QString entry, QString key);
+    bool isWorkflowCurrent(quint64 generation) const;
+    bool shouldSuppressConnectingDialog() const;
+    void showConnectingDialog();
+    void hideConnectingDialog();
+    void maybeHideConnectingDialog();
+    void scheduleConnectingDialogTimeout(bool forceRecovery = false);
+    void setConnectingDialogVisible(bool visible);
+    void hideFailureSheet();
+    QString contextKey() const;
+    ConnectionFailureFeedbackState captureFailureState() const;
+
+    Deps m_deps;
+    Clock& m_clock;
+    bool m_disposed = false;
+    bool m_uiReady = false;
+    bool m_isContinuingStartup = false;
+    bool m_deferredStartupStarted = false;
+    bool m_startupAutoConnectPending = true;
+    bool m_isReconnectInProgress = false;
+    bool m_pendingStartupDeviceTabRedirect = false;
+    bool m_startupUpdateCheckDone = false;
+    bool m_isStartupUpdateCheckRunning = false;
+    bool m_isAppResumed = true;
+    std::optional<qint64> m_backgroundedAtMs;
+    quint64 m_autoConnectWorkflowGeneration = 0;
+    quint64 m_connectionFeedbackEpoch = 0;
+    bool m_lastPrimaryControlAvailable = false;
+    bool m_lastManualSelectionActive = false;
+    bool m_lastRecoveryActive = false;
+    std::optional<WebSocketConnectionStatus> m_lastWebSocketStatus;
+    std::optional<QList<ConnectivityPlugin::Result>> m_lastConnectivity;
+    bool m_connectingDialogVisible = false;
+    bool m_consentDialogVisible = false;
+    bool m_failureSheetVisible = false;
+    bool m_failureFeedbackRunning = false;
+    QString m_failureSheetText;
+    std::optional<UpdateOffer> m_updateOffer;
+    QString m_snackBarMessage;
+    QString m_timeoutKey;
+    bool m_timeoutRecovery = false;
+    bool m_consentAnswer = false;
+    std::unique_ptr<ClockTimer> m_connectingTimeout;
+    std::unique_ptr<ClockTimer> m_snackBarTimer;
+    std::optional<ServiceInfo> m_delegatedTarget;
+    int m_delegatedAttempts = 0;
+    bool m_isDelegatedReconnectRunning = false;
+    std::unique_ptr<ClockTimer> m_delegatedRetryTimer;
+};

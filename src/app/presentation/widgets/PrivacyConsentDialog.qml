@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+
+// Asks once, at the first device set-up, for consent to the privacy policy.
+// Neither a tap outside nor Escape answers it on the desktop: the user picks
+// one of the two buttons.
+Popup {
+    id: dialog
+    objectName: "privacyConsentDialog"
+
+    signal answered(bool accepted)
+    signal viewPolicyRequested()
+
+    readonly property color cardColor: ThemeProvider.theme === ThemeProvider.White ? "#F4F6FA"
+                                     : ThemeProvider.theme === ThemeProvider.Dark ? "#17181A" : "#15313D"
+
+    parent: Overlay.overlay
+    modal: true
+    dim: true
+    closePolicy: Popup.NoAutoClose
+    focus: true
+    width: parent ? Math.min(360, parent.width - 72) : 360
+    height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    padding: 24
+
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    background: Rectangle { radius: 16; color: dialog.cardColor }
+
+    // Scrolls when the window is too low for the whole text.
+    contentItem: Flickable {
+        implicitHeight: column.implicitHeight
+        contentHeight: column.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            width: parent.width
+            spacing: 14
+
+            Label {
+                width: parent.width
+                text: S.privacyConsentTitle
+                color: ThemeProvider.primaryTextColor
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Label {
+                width: parent.width
+                text: S.privacyConsentWelcome
+                color: ThemeProvider.primaryTextColor
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Button {
+                objectName: "privacyConsentViewPolicy"
+                anchors.horizontalCenter: parent.horizontalCenter
+                flat: true
+                text: dialog.buttonText(S.privacyConsentViewPolicy)
+                font.capitalization: Font.MixedCase
+                Material.foreground: "#52C8FF"
+                onClicked: dialog.viewPolicyRequested()
+            }
+            Label {
+                width: parent.width
+                text: S.privacyConsentUsageDescription
+                color: ThemeProvider.secondaryTextColor
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+            Row {
+                width: parent.width
+                spacing: 12
+                Button {
+                    objectName: "privacyConsentDecline"
+                    width: (parent.width - 12) / 2
+                    height: 44
+                    text: dialog.buttonText(S.privacyConsentDeclineAndExit)
+                    font.capitalization: Font.MixedCase
+                    Material.background: ThemeProvider.surfaceColor
+                    Material.foreground: ThemeProvider.primaryTextColor
+                    onClicked: dialog.answer(false)
+                }
+                Button {
+                    objectName: "privacyConsentAgree"
+                    width: (parent.width - 12) / 2
+                    height: 44
+                    text: dialog.buttonText(S.privacyConsentAgreeAndContinue)
+                    font.capitalization: Font.MixedCase
+                    Material.background: "#52C8FF"
+                    Material.foreground: "white"
+                    onClicked: dialog.answer(true)
+                }
+            }
+        }
+    }
+
+    // "&" in a button text would mark a shortcut letter: the texts are shown as written.
+    function buttonText(text) { return text.replace(/&/g, "&&") }
+
+    function answer(accepted) {
+        close()
+        answered(accepted)
+    }
+}
