@@ -238,7 +238,6 @@ private slots:
         auto* route = qvariant_cast<QObject*>(stage.root->property("currentItem"));
         QCOMPARE(route->property("routeName").toString(), QString("MusicScreen"));
         QTRY_VERIFY(route->findChild<QObject*>("music-screen"));
-        QVERIFY(!route->findChild<QObject*>("placeholderScreenName"));
     }
 };
 

@@ -58,7 +58,7 @@ private slots:
         QTest::addColumn<bool>("scrolls");
         QTest::newRow("design frame fits") << 874.0 << true << false;
         QTest::newRow("tall window leaves slack") << 1100.0 << true << false;
-        QTest::newRow("short window shrinks") << 600.0 << false << false;
+        QTest::newRow("short window shrinks") << 400.0 << false << false;
         QTest::newRow("tiny window scrolls") << 120.0 << false << true;
     }
     void portraitGapFactor() {

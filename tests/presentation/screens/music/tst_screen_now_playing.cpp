@@ -95,11 +95,16 @@ class TestScreenNowPlaying : public QObject {
             page = route->findChild<QQuickItem*>("music-screen");
             return page != nullptr;
         }
-        QQuickItem* item(const QString& name) const {
-            for (auto* i : page->findChildren<QQuickItem*>(name))
-                if (i->isVisible()) return i;
+        // Items made by repeaters and loaders hang in the item tree only.
+        static QQuickItem* findVisible(QQuickItem* from, const QString& name) {
+            for (auto* child : from->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->objectName() == name) return child;
+                if (auto* found = findVisible(child, name)) return found;
+            }
             return nullptr;
         }
+        QQuickItem* item(const QString& name) const { return findVisible(page, name); }
         QStringList badges() const {
             QStringList out;
             for (int i = 0;; ++i) {
@@ -231,8 +236,7 @@ private slots:
         else QVERIFY(!stage.coverShowsArtwork());
         // An unlisted package: the local icon and no entry button.
         QVERIFY(!stage.item("player-source-entry-kugouHifi"));
-        auto* icon = stage.page->findChild<QQuickItem*>("player-source-icon");
-        QVERIFY(icon);
+        QVERIFY(stage.item("player-source-icon"));
     }
 };
 
