@@ -1,7 +1,9 @@
 #include "presentation/screens/music/music_screen_controller.h"
 #include "core/log/log_categories.h"
 #include "core/media/artwork_data_decoder.h"
+#include "core/policies/ai_encyclopedia_entry_policy.h"
 #include "core/policies/favorite_action_policy.h"
+#include "core/policies/playlist_backed_track_policy.h"
 #include "core/policies/player_dismiss_decision.h"
 #include "core/policies/third_party_audio_quality.h"
 #include "data/repositories/music_repository.h"
@@ -57,6 +59,38 @@ void MusicScreenController::setCollaborators(MusicProvider* music, MusicReposito
 void MusicScreenController::setDeviceAudio(const AudioQualityLabelPolicy::DeviceAudio& device) {
     m_device = device;
     refresh();
+}
+
+void MusicScreenController::setPlaylistItems(const QList<CurrentPlaylistItem>& items) {
+    m_playlistItems = items;
+    refresh();
+}
+
+std::optional<ThirdPartyMusicInfo> MusicScreenController::effectiveThirdPartyInfo() const {
+    if (!m_music) return std::nullopt;
+    return PlaylistBackedTrackPolicy::effectiveTrack(m_music->thirdPartyMusicInfo(), m_playlistItems);
+}
+
+QVariantMap MusicScreenController::aiEncyclopediaArguments() const {
+    using A = AiEncyclopediaEntryPolicy;
+    if (!m_music) return {};
+    const auto& track = m_music->currentMusic();
+    const auto info = effectiveThirdPartyInfo();
+    const UiTextContext context = UiTextContext::forLocale(QLocale(m_locale ? m_locale->localeName() : QStringLiteral("zh_CN")));
+    std::optional<QString> localArtist;
+    if (track) {
+        const QString artist = musicScreenTrimmed(track->artist);
+        localArtist = localizeMusicArtist(context, artist.isEmpty() ? QStringLiteral("未知艺术家") : artist);
+    }
+    const ApiService* api = MyApp::current() ? &MyApp::current()->api() : nullptr;
+    const QUrl base(api ? api->baseUrl() : QString());
+    return {{"title", A::songTitle(track, info).value_or(QString())},
+            {"artist", A::artistName(localArtist, track, info).value_or(QString())},
+            {"trackIdentity", A::trackIdentity(track, info)},
+            {"deviceKey", A::deviceKey(std::nullopt, std::nullopt,
+                                       base.host().isEmpty() ? std::nullopt : std::optional<QString>(base.host()),
+                                       base.port(0))},
+            {"language", A::language(std::nullopt)}};
 }
 
 void MusicScreenController::componentComplete() {
@@ -180,7 +214,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
     if (!m_music) return out;
     out.playing = m_music->isPlaying();
     const auto& track = m_music->currentMusic();
-    const auto& info = m_music->thirdPartyMusicInfo();
+    const auto info = effectiveThirdPartyInfo();
     const L::Playback p = playbackFacts();
     const UiTextContext context = UiTextContext::forLocale(QLocale(m_locale ? m_locale->localeName() : QStringLiteral("zh_CN")));
 

@@ -60,6 +60,9 @@ public:
     // For tests: the collaborators the root would give.
     void setCollaborators(MusicProvider* music, MusicRepository* repository, LocaleProvider* locale);
     void setDeviceAudio(const AudioQualityLabelPolicy::DeviceAudio& device);
+    // The loaded play queue, which names local tracks the device reports as app tracks.
+    void setPlaylistItems(const QList<CurrentPlaylistItem>& items);
+    std::optional<ThirdPartyMusicInfo> effectiveThirdPartyInfo() const;
 
     void classBegin() override {}
     void componentComplete() override;
@@ -109,6 +112,9 @@ public:
     Q_INVOKABLE void playerRouteCurrentChanged(bool isCurrent);
     bool streamingPageRevealed() const { return m_revealed; }
     bool openingStreamingOverlay() const { return m_openingOverlay; }
+
+    // Title, artist, track identity and device key the AI encyclopedia opens with.
+    Q_INVOKABLE QVariantMap aiEncyclopediaArguments() const;
 
     // Gated UI literal for QML.
     Q_INVOKABLE QString uiText(const QString& text) const;
@@ -168,6 +174,7 @@ private:
     bool m_restoreWhenCurrent = false;
     bool m_volumeSliderInteracting = false;
 
+    QList<CurrentPlaylistItem> m_playlistItems;
     QHash<QString, std::optional<QString>> m_localCoverPathCache;
     QString m_inlineArtworkKey;
     QString m_inlineArtworkSource;
