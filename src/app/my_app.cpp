@@ -52,6 +52,8 @@
 #include "platform/plugin_registry.h"
 #include "platform/connectivity_plugin.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
+#include "providers/now_playing_visual_provider.h"
+#include "presentation/widgets/artwork_image_provider.h"
 #include "providers/mdns_device_provider.h"
 #include "providers/device_provider.h"
 #include "data/services/session/network_diagnostic_service.h"
@@ -247,6 +249,12 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_foregroundPoll = std::make_unique<ForegroundDevicePoll>(*m_foregroundPollSession, m_clock);
     m_musicPollSink = std::make_unique<MusicProviderPollSink>(*m_musicProvider);
     m_foregroundPoll->setSink(m_musicPollSink.get());
+    m_nowPlayingVisual = std::make_unique<NowPlayingVisualProvider>(
+        *m_musicProvider, m_clock,
+        NowPlayingVisualProvider::appOperations(
+            ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()),
+            [repo = m_musicRepository.get()](QString name, QString path) { return repo->getLocalCoverPath(name, path).valueOr(std::nullopt); },
+            [api = m_api.get()] { return api->baseUrl(); }));
     m_remoteInput = std::make_unique<RemoteInputController>(*m_foregroundPoll, *m_foregroundPollSession,
                                                             RemoteInputController::Actions::forApi(*m_apiClients->remoteInput),
                                                             *m_preferenceStore, m_clock);

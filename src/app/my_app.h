@@ -41,6 +41,7 @@ class MobileSupportService;
 class MusicHomeSummaryRepository;
 class MusicProvider;
 class MusicProviderPollSink;
+class NowPlayingVisualProvider;
 class MusicRepository;
 class NowPlayingCommands;
 class PackageInfoPlugin;
@@ -172,6 +173,7 @@ public:
     PrivacyConsentService& privacyConsent() const { return *m_privacyConsent; }
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
     MusicProvider& musicProvider() const { return *m_musicProvider; }
+    NowPlayingVisualProvider& nowPlayingVisual() const { return *m_nowPlayingVisual; }
     ForegroundDevicePoll& foregroundPoll() const { return *m_foregroundPoll; }
     RemoteInputController& remoteInput() const { return *m_remoteInput; }
     AppNavigator& appNavigator() const { return *m_appNavigator; }
@@ -257,6 +259,7 @@ private:
     std::unique_ptr<MusicProvider> m_musicProvider;
     std::unique_ptr<MdnsForegroundPollSession> m_foregroundPollSession;
     std::unique_ptr<MusicProviderPollSink> m_musicPollSink;
+    std::unique_ptr<NowPlayingVisualProvider> m_nowPlayingVisual;
     std::unique_ptr<ForegroundDevicePoll> m_foregroundPoll;
     std::unique_ptr<RemoteInputController> m_remoteInput;
     std::unique_ptr<AppNavigator> m_appNavigator;

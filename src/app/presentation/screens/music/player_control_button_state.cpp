@@ -1,0 +1,99 @@
+#include "presentation/screens/music/player_control_button_state.h"
+#include "core/policies/managed_music_source_policy.h"
+#include "core/policies/mixed_playback_skip_control_policy.h"
+#include "providers/music_provider.h"
+#include <algorithm>
+
+PlayerControlButtonState PlayerControlButtonState::from(const MusicProvider& music, bool mixedSkipQueue) {
+    PlayerControlButtonState s;
+    const auto& info = music.thirdPartyMusicInfo();
+    const QString active = music.activePlaybackPackageName().value_or(QString()).trimmed().toLower();
+    s.hasTrack = music.currentMusic().has_value() || info.has_value() || !active.isEmpty();
+    s.isDlnaOrAirPlay = music.isDlnaOrAirPlay();
+    s.isAirPlay = music.isAirPlaySource();
+    s.metadataSource = info && info->metadataKeySource ? info->metadataKeySource->trimmed().toLower() : QString();
+    s.activePlaybackPackage = active;
+    s.appSongPath = info && info->songPath ? *info->songPath : QString();
+    s.isLocalSource = music.isLocalSource();
+    s.isPlaying = music.isPlaying();
+    const auto& caps = music.nowPlayingCapabilities();
+    s.hasNowPlayingCapabilities = music.httpNowPlayingV2Enabled() && caps.has_value();
+    if (caps) {
+        s.canPlay = caps->canPlay;
+        s.canPause = caps->canPause;
+        s.canPrevious = caps->canPrevious;
+        s.canNext = caps->canNext;
+        s.canChangePlayMode = caps->canChangePlayMode;
+        s.canBrowseQueue = caps->canBrowseQueue;
+    }
+    s.canRestartInactiveLocalTrack = music.canRestartInactiveLocalTrack();
+    s.isMixedSkipQueue = mixedSkipQueue;
+    return s;
+}
+
+std::optional<ManagedMusicSource> PlayerControlButtonState::managedSource() const {
+    const QString value = activePlaybackPackage.isEmpty() ? metadataSource : activePlaybackPackage;
+    return ManagedMusicSourcePolicy::resolve(value, {.metadataKeySource = metadataSource, .songPath = appSongPath});
+}
+
+bool PlayerControlButtonState::controlsEnabled() const { return hasTrack && !(isDlnaOrAirPlay && !isAirPlay); }
+
+bool PlayerControlButtonState::ownedByStreamingApp() const {
+    return metadataSource == u"com.vessany.vsncloudmusic" || metadataSource == u"com.vessany.kugouhifi" ||
+           managedSource() == ManagedMusicSource::vsnAppleMusic;
+}
+
+bool PlayerControlButtonState::localPlayback() const { return isLocalSource && !isAirPlay && !ownedByStreamingApp(); }
+
+QString PlayerControlButtonState::controlPackage() const {
+    return activePlaybackPackage.trimmed().isEmpty() ? metadataSource : activePlaybackPackage;
+}
+
+bool PlayerControlButtonState::playPauseEnabled() const {
+    if (!controlsEnabled()) return false;
+    if (!hasNowPlayingCapabilities) return true;
+    return isPlaying ? canPause : (canPlay || canRestartInactiveLocalTrack);
+}
+
+bool PlayerControlButtonState::skipEnabled(bool next) const {
+    const bool direction = (next ? canNext : canPrevious) || canRestartInactiveLocalTrack;
+    return MixedPlaybackSkipControlPolicy::isSkipControlEnabled(canBrowseQueue, controlsEnabled(),
+                                                                hasNowPlayingCapabilities, isLocalSource,
+                                                                isMixedSkipQueue, direction, controlPackage());
+}
+
+bool PlayerControlButtonState::playModeEnabled() const {
+    if (isAirPlay) return false;
+    if (localPlayback()) return true;
+    return hasNowPlayingCapabilities ? canChangePlayMode : managedSource().has_value();
+}
+
+bool PlayerControlButtonState::queueEnabled() const {
+    if (isAirPlay) return false;
+    if (localPlayback()) return true;
+    return hasNowPlayingCapabilities ? canBrowseQueue : managedSource().has_value();
+}
+
+int PlayerControlButtonState::nextPlayMode(int current, const QList<int>& supportedModes, bool kugou) {
+    if (!supportedModes.isEmpty()) {
+        QList<int> modes = supportedModes;
+        std::sort(modes.begin(), modes.end());
+        modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+        const qsizetype at = modes.indexOf(current);
+        return at < 0 || at + 1 >= modes.size() ? modes.first() : modes.at(at + 1);
+    }
+    if (kugou) {
+        const int mode = kugouDisplayMode(current);
+        return mode == 1 ? 2 : mode == 2 ? 3 : 1;
+    }
+    return current >= 0 && current < 3 ? current + 1 : 0;
+}
+
+QString PlayerControlButtonState::playModeIcon(int mode) {
+    switch (mode) {
+    case 0: return QStringLiteral("assets/images/svg/icon_player_mode_sequence.svg");
+    case 2: return QStringLiteral("assets/images/svg/icon_player_mode_repeat_one.svg");
+    case 3: return QStringLiteral("assets/images/svg/icon_player_mode_shuffle.svg");
+    default: return QStringLiteral("assets/images/svg/icon_player_mode_repeat_all.svg");
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import Vessany
+
+// The now-playing background: palette gradient, the pre-blurred artwork
+// drifting slowly above it, a darkening overlay, then the page. The artwork
+// arrives already blurred and small; here it is only scaled and moved.
+Item {
+    id: root
+    objectName: "music-blur-gradient-background"
+
+    // A committed visual state: its key, pre-blurred artwork source, colours,
+    // fallback flag and revision.
+    property string artworkKey: "fallback"
+    property string artwork: ""
+    property var colors: []
+    property bool isFallback: artwork === ""
+    property int revision: 0
+    property real blurSigma: 52
+    default property alias content: pageHolder.data
+
+    property real t: 1
+    property real motion: 0
+
+    function pushVisual() { transition.accept(artworkKey, artwork, colors, isFallback, revision) }
+    onRevisionChanged: pushVisual()
+    onArtworkKeyChanged: pushVisual()
+    Component.onCompleted: pushVisual()
+
+    BackgroundVisualTransition {
+        id: transition
+        onTransitionStarted: { fade.stop(); root.t = 0; fade.start() }
+    }
+    NumberAnimation {
+        id: fade
+        target: root; property: "t"; from: 0; to: 1; duration: 200
+        onFinished: transition.finishTransition()
+    }
+    SequentialAnimation on motion {
+        loops: Animation.Infinite
+        NumberAnimation { from: 0; to: 1; duration: 7000 }
+        NumberAnimation { from: 1; to: 0; duration: 7000 }
+    }
+
+    function lerpColor(a, b, f) {
+        return Qt.rgba(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f)
+    }
+    function colorAt(list, i) { return list.length ? list[Math.min(i, list.length - 1)] : "#2E2E2E" }
+    readonly property var shownColors: {
+        const from = transition.fromColors, to = transition.targetColors
+        const n = Math.max(from.length, to.length, 2)
+        const f = transition.phase === BackgroundVisualTransition.Idle ? 1 : t
+        const out = []
+        for (let i = 0; i < n; ++i) out.push(lerpColor(colorAt(from, i), colorAt(to, i), f))
+        return out
+    }
+    // Ease-in-out cubic (0.42, 0, 0.58, 1) of the drift value.
+    readonly property real m: {
+        let lo = 0, hi = 1, x = motion
+        for (let i = 0; i < 12; ++i) {
+            const s = (lo + hi) / 2, bx = 3 * (1 - s) * (1 - s) * s * 0.42 + 3 * (1 - s) * s * s * 0.58 + s * s * s
+            if (bx < x) lo = s; else hi = s
+        }
+        const s = (lo + hi) / 2
+        return 3 * (1 - s) * s * s + s * s * s
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: root.shownColors[0] }
+            GradientStop {
+                position: 0.5
+                color: root.shownColors.length === 3 ? root.shownColors[1]
+                                                      : root.lerpColor(root.shownColors[0], root.shownColors[root.shownColors.length - 1], 0.5)
+            }
+            GradientStop { position: 1.0; color: root.shownColors[root.shownColors.length - 1] }
+        }
+    }
+
+    component ArtworkLayer: Item {
+        property string source
+        property real layerOpacity: 1
+        anchors.fill: parent
+        clip: true
+        opacity: Math.max(0, Math.min(1, layerOpacity))
+        visible: source !== "" && opacity > 0
+        Image {
+            anchors.centerIn: parent
+            width: Math.max(parent.width, parent.height)
+            height: width
+            source: parent.source
+            fillMode: Image.PreserveAspectCrop
+            smooth: true
+            cache: true
+            retainWhileLoading: true
+            scale: 1.1 * (1.06 + (1.2 - 1.06) * root.m)
+            transform: Translate { x: -36 + 72 * root.m; y: 24 - 48 * root.m }
+            opacity: 0.52 + 0.1 * root.m
+        }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.12) }
+                GradientStop { position: 0.48; color: Qt.rgba(0, 0, 0, 0.22) }
+                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.32) }
+            }
+        }
+    }
+    ArtworkLayer {
+        source: transition.phase === BackgroundVisualTransition.Exiting ? transition.fromArtwork
+              : transition.phase === BackgroundVisualTransition.Entering ? transition.targetArtwork
+              : transition.currentArtwork
+        layerOpacity: transition.phase === BackgroundVisualTransition.Exiting ? 1 - root.t
+                    : transition.phase === BackgroundVisualTransition.Entering ? root.t : 1
+    }
+    Item { id: pageHolder; anchors.fill: parent }
+}

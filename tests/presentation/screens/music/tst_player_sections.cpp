@@ -1,0 +1,222 @@
+#include "fake_clock.h"
+#include "presentation/screens/music/player_control_button_state.h"
+#include "presentation/screens/music/player_transport_controller.h"
+#include "presentation/screens/music/player_volume_controller.h"
+#include "providers/music_provider.h"
+#include <QCoroSignal>
+#include <QTest>
+
+using CommandAnswers = QList<std::pair<int, bool>>;
+
+namespace {
+// Holds command answers back until the test releases them, in any order.
+class CommandGate : public QObject {
+    Q_OBJECT
+signals:
+    void released(bool ok);
+};
+
+struct TransportFixture {
+    FakeClock clock;
+    MusicProvider music{clock};
+    std::vector<std::unique_ptr<CommandGate>> gates;  // one per held command
+    bool connected = true;
+    bool holdPlayPause = false;
+    QStringList sent;
+    QList<std::pair<PlayerTransportController::Feedback, QString>> shown;
+    std::unique_ptr<PlayerTransportController> controller;
+
+    TransportFixture() {
+        PlayerTransportController::Actions a;
+        a.isDeviceConnected = [this] { return connected; };
+        a.isMixedSkipQueue = [] { return false; };
+        auto answer = [this](QString what) -> QCoro::Task<bool> {
+            sent << what;
+            if (!holdPlayPause) co_return true;
+            gates.push_back(std::make_unique<CommandGate>());
+            const bool ok = co_await qCoro(gates.back().get(), &CommandGate::released);
+            co_return ok;
+        };
+        a.pause = [answer](QString, QString, QString) { return answer(QStringLiteral("pause")); };
+        a.play = [answer](QString, QString, int, QString, bool, bool) { return answer(QStringLiteral("play")); };
+        a.skip = [this](bool next, QString, QString) -> QCoro::Task<bool> {
+            sent << (next ? QStringLiteral("next") : QStringLiteral("previous"));
+            co_return true;
+        };
+        a.setPlayMode = [this](int mode, QString package) -> QCoro::Task<bool> {
+            sent << QStringLiteral("mode %1 %2").arg(mode).arg(package);
+            co_return true;
+        };
+        controller = std::make_unique<PlayerTransportController>(music, clock, a);
+        QObject::connect(controller.get(), &PlayerTransportController::feedback, controller.get(),
+                         [this](PlayerTransportController::Feedback kind, const QString& key, const QVariantList&) {
+                             shown.append({kind, key});
+                         });
+    }
+};
+}  // namespace
+
+class TestPlayerSections : public QObject {
+    Q_OBJECT
+private slots:
+    void skipTapsAreSingleFlightWithAGap_data() {
+        QTest::addColumn<QList<qint64>>("tapGapsMs");  // time before each tap
+        QTest::addColumn<int>("nextsSent");
+        QTest::newRow("three fast taps") << QList<qint64>{0, 50, 50} << 1;
+        QTest::newRow("tap during the 1.5 s wait") << QList<qint64>{0, 1400} << 1;
+        QTest::newRow("tap 499 ms after the wait") << QList<qint64>{0, 1999} << 1;
+        QTest::newRow("tap 500 ms after the wait") << QList<qint64>{0, 2000} << 2;
+    }
+    void skipTapsAreSingleFlightWithAGap() {
+        QFETCH(QList<qint64>, tapGapsMs);
+        QFETCH(int, nextsSent);
+        TransportFixture f;
+        for (qint64 gap : tapGapsMs) {
+            f.clock.advance(gap);
+            f.controller->next();
+        }
+        f.clock.advance(5000);
+        QCOMPARE(f.sent.count(QStringLiteral("next")), nextsSent);
+    }
+
+    void skipWithoutDeviceToastsAndFreesTheGuard() {
+        TransportFixture f;
+        f.connected = false;
+        f.controller->next();
+        QVERIFY(f.sent.isEmpty());
+        QCOMPARE(f.shown.value(0).first, PlayerTransportController::Feedback::toast);
+        QCOMPARE(f.shown.value(0).second, QStringLiteral("deviceNotConnectedError"));
+        f.connected = true;
+        f.clock.advance(500);
+        f.controller->next();
+        QCOMPARE(f.sent, QStringList{"next"});
+    }
+
+    void nextPlayMode_data() {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QList<int>>("supported");
+        QTest::addColumn<bool>("kugou");
+        QTest::addColumn<int>("next");
+        for (int mode = 0; mode < 4; ++mode)
+            QTest::addRow("cycle %d", mode) << mode << QList<int>{} << false << (mode + 1) % 4;
+        QTest::newRow("unknown mode restarts") << 7 << QList<int>{} << false << 0;
+        QTest::newRow("kugou 1 to 2") << 1 << QList<int>{} << true << 2;
+        QTest::newRow("kugou 3 to 1") << 3 << QList<int>{} << true << 1;
+        QTest::newRow("kugou sequential counts as 1") << 0 << QList<int>{} << true << 2;
+        QTest::newRow("supported 3,1,1 from 1") << 1 << QList<int>{3, 1, 1} << false << 3;
+        QTest::newRow("supported 3,1,1 from 3") << 3 << QList<int>{3, 1, 1} << false << 1;
+        QTest::newRow("unsupported current") << 2 << QList<int>{3, 1, 1} << false << 1;
+    }
+    void nextPlayMode() {
+        QFETCH(int, current);
+        QFETCH(QList<int>, supported);
+        QFETCH(bool, kugou);
+        QFETCH(int, next);
+        QCOMPARE(PlayerControlButtonState::nextPlayMode(current, supported, kugou), next);
+    }
+
+    void playModePressWritesOnlyAfterTheDeviceAccepts() {
+        TransportFixture f;
+        f.music.setPlayMode(3);
+        f.controller->togglePlayMode();
+        QCOMPARE(f.sent, QStringList{"mode 0 "});
+        QCOMPARE(f.music.playMode(), 0);
+        QCOMPARE(f.controller->playModeIcon(), QStringLiteral("assets/images/svg/icon_player_mode_sequence.svg"));
+    }
+
+    // Overlapping presses: an older press's failure must not undo a newer success.
+    void playPauseRollbackOnlyForTheNewestPress_data() {
+        QTest::addColumn<CommandAnswers>("answers");  // press id, accepted, in answer order
+        QTest::addColumn<bool>("playingAfter");
+        QTest::newRow("single refused pause rolls back") << CommandAnswers{{0, false}} << true;
+        QTest::newRow("older refusal after newer success keeps it")
+            << CommandAnswers{{1, true}, {0, false}} << false;
+        QTest::newRow("newer refusal rolls back") << CommandAnswers{{0, true}, {1, false}} << true;
+    }
+    void playPauseRollbackOnlyForTheNewestPress() {
+        QFETCH(CommandAnswers, answers);
+        QFETCH(bool, playingAfter);
+        TransportFixture f;
+        f.music.setPlayingState(true);
+        f.holdPlayPause = true;
+        QSet<int> presses;
+        for (const auto& [id, ok] : answers) presses.insert(id);
+        for (int i = 0; i < presses.size(); ++i) f.controller->playPause();
+        QCOMPARE(f.sent.count(QStringLiteral("pause")), presses.size());
+        for (const auto& [id, ok] : answers) {
+            emit f.gates.at(id)->released(ok);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(f.music.isPlaying(), playingAfter);
+        QVERIFY(f.shown.contains({PlayerTransportController::Feedback::errorSnackBar, QStringLiteral("playFailed")}));
+    }
+
+    void buttonEnableRules_data() {
+        QTest::addColumn<PlayerControlButtonState>("state");
+        QTest::addColumn<bool>("playPause");
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<bool>("playMode");
+        QTest::addColumn<bool>("queue");
+        QTest::addColumn<double>("opacity");
+        PlayerControlButtonState empty;
+        QTest::newRow("nothing playing") << empty << false << false << false << false << 0.3;
+        PlayerControlButtonState dlna{.hasTrack = true, .isDlnaOrAirPlay = true};
+        QTest::newRow("dlna") << dlna << false << false << false << false << 0.3;
+        PlayerControlButtonState airplay{.hasTrack = true, .isDlnaOrAirPlay = true, .isAirPlay = true};
+        QTest::newRow("airplay keeps play and skips, not mode or queue") << airplay << true << true << false << false << 1.0;
+        PlayerControlButtonState local{.hasTrack = true, .isLocalSource = true};
+        QTest::newRow("local track") << local << true << true << true << true << 1.0;
+        PlayerControlButtonState noPause{.hasTrack = true, .isLocalSource = true, .isPlaying = true,
+                                         .hasNowPlayingCapabilities = true, .canPause = false};
+        QTest::newRow("v2 forbids pause") << noPause << false << true << true << true << 1.0;
+    }
+    void buttonEnableRules() {
+        QFETCH(PlayerControlButtonState, state);
+        QFETCH(bool, playPause);
+        QFETCH(bool, skip);
+        QFETCH(bool, playMode);
+        QFETCH(bool, queue);
+        QFETCH(double, opacity);
+        QCOMPARE(state.playPauseEnabled(), playPause);
+        QCOMPARE(state.skipEnabled(true), skip);
+        QCOMPARE(state.playModeEnabled(), playMode);
+        QCOMPARE(state.queueEnabled(), queue);
+        QCOMPARE(state.controlOpacity(), opacity);
+    }
+
+    void volumeRange_data() {
+        QTest::addColumn<bool>("linear");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("rawAfterPlus");
+        QTest::newRow("dB, limit -10, at the top") << false << "60" << "-10" << -64.0 << -10.0 << "-10db" << -1.0;
+        QTest::newRow("dB, below the limit") << false << "40" << "-10" << -64.0 << -10.0 << "-24db" << 41.0;
+        QTest::newRow("linear, limit -10") << true << "20" << "-10" << 0.0 << 54.0 << "20" << 21.0;
+        QTest::newRow("dB, not a number") << false << "loud" << "" << -64.0 << 0.0 << "-64db" << 1.0;
+        QTest::newRow("linear, not a number") << true << "loud" << "" << 0.0 << 64.0 << "0" << 1.0;
+        QTest::newRow("dB, unknown volume") << false << "" << "0" << -64.0 << 0.0 << "-64db" << 1.0;
+    }
+    void volumeRange() {
+        QFETCH(bool, linear);
+        QFETCH(QString, current);
+        QFETCH(QString, limit);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(QString, label);
+        QFETCH(double, rawAfterPlus);
+        PlayerVolumeController volume;
+        volume.setLinear(linear);
+        volume.setCurrentVolume(current);
+        volume.setMaxVolumeLimit(limit);
+        QCOMPARE(volume.minimum(), minimum);
+        QCOMPARE(volume.maximum(), maximum);
+        QCOMPARE(volume.label(), label);
+        QCOMPARE(volume.rawAfterStep(+1), rawAfterPlus);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlayerSections)
+#include "tst_player_sections.moc"

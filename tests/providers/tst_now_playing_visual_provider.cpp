@@ -1,0 +1,235 @@
+#include "core/async/clock.h"
+#include "fake_clock.h"
+#include "providers/music_provider.h"
+#include "providers/now_playing_visual_provider.h"
+#include "presentation/widgets/artwork_blur.h"
+#include <QCoroSignal>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Opens the palette answers the test holds back.
+class PaletteGate : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+QImage solidImage(QRgb color) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+ThirdPartyMusicInfo appTrack(const QString& title, const QString& artwork) {
+    ThirdPartyMusicInfo info;
+    info.title = title;
+    info.artist = QStringLiteral("Artist");
+    info.metadataKeySource = QStringLiteral("com.vessany.vsncloudmusic");
+    if (!artwork.isEmpty()) info.artworkUrl = artwork;
+    return info;
+}
+
+// The provider over scripted steps; it counts what it was asked.
+struct VisualFixture {
+    FakeClock clock;
+    MusicProvider music{clock};
+    QStringList fetched;
+    QStringList loadedFiles;
+    int paletteRuns = 0;
+    int paletteColours = 2;
+    PaletteGate gate;
+    bool holdPalettes = false;
+    std::unique_ptr<NowPlayingVisualProvider> visual;
+
+    VisualFixture() {
+        NowPlayingVisualProvider::Operations ops;
+        ops.fetchNetworkImage = [this](QString url) -> QCoro::Task<std::optional<QImage>> {
+            fetched << url;
+            co_return solidImage(0xFF336699);
+        };
+        ops.loadFileImage = [this](QString path) -> QCoro::Task<std::optional<QImage>> {
+            loadedFiles << path;
+            co_return solidImage(0xFF996633);
+        };
+        ops.extractPalette = [this](QImage, QString) -> QCoro::Task<std::optional<QList<QColor>>> {
+            ++paletteRuns;
+            if (holdPalettes) co_await qCoro(&gate, &PaletteGate::opened);
+            QList<QColor> colours{QColor(0xFF204060), QColor(0xFF102030)};
+            co_return colours.mid(0, paletteColours);
+        };
+        ops.coverUrl = [](QString coverArt) -> std::optional<QString> {
+            return QStringLiteral("http://127.0.0.1:5000/music/cover?path=") + coverArt;
+        };
+        ops.blurArtwork = [](QImage image) -> QCoro::Task<QImage> { co_return image; };
+        visual = std::make_unique<NowPlayingVisualProvider>(music, clock, ops);
+    }
+    const NowPlayingVisualState& state() const { return *visual->visualState(); }
+};
+}  // namespace
+
+class TestNowPlayingVisualProvider : public QObject {
+    Q_OBJECT
+private slots:
+    void trackChangeShowsGreyAtOnceAndDropsTheOlderAnswer() {
+        VisualFixture f;
+        f.holdPalettes = true;
+        f.visual->updateNowPlaying(std::nullopt, appTrack("A", "http://127.0.0.1/a.jpg"));
+        QVERIFY(f.visual->visualState());
+        QVERIFY(f.state().isFallback);
+        QCOMPARE(f.state().colors, NowPlayingVisualProvider::fallbackPalette());
+        QCOMPARE(f.visual->baseColor(), QColor::fromRgba(0xFF2E2E2E));
+
+        // B arrives while A's palette is still out: B's grey shows before any answer.
+        f.visual->updateNowPlaying(std::nullopt, appTrack("B", "http://127.0.0.1/b.jpg"));
+        QVERIFY(f.state().isFallback);
+        QCOMPARE(f.state().artworkKey, QStringLiteral("fallback:thirdParty:B|Artist|com.vessany.vsncloudmusic"));
+        emit f.gate.opened();  // both held answers come back; only B's may commit
+        QCoreApplication::processEvents();
+        QVERIFY(!f.state().isFallback);
+        QVERIFY(f.state().songIdentity.contains(u"thirdParty:B|"));
+        QCOMPARE(f.state().cacheKey.section(u'|', 0, 0), QStringLiteral("art:http://127.0.0.1/b.jpg"));
+        QVERIFY(f.visual->artworkSource().startsWith(u"image://nowplaying/art/"));
+
+        // Once resolved, a new cover for the same song changes nothing.
+        const int revision = f.state().revision;
+        f.holdPalettes = false;
+        f.visual->updateNowPlaying(std::nullopt, appTrack("B", "http://127.0.0.1/b2.jpg"));
+        QCOMPARE(f.state().revision, revision);
+    }
+
+    void imageWithoutPaletteIsNeverShown() {
+        VisualFixture f;
+        f.paletteColours = 1;
+        QList<bool> fallbackSeen;
+        connect(f.visual.get(), &NowPlayingVisualProvider::changed, this,
+                [&] { fallbackSeen << f.visual->isFallback(); });
+        f.visual->updateNowPlaying(std::nullopt, appTrack("A", "http://127.0.0.1/a.jpg"));
+        QCOMPARE(f.paletteRuns, 1);
+        const QList<std::pair<qint64, int>> steps{{999, 1}, {1, 2}, {2999, 2}, {1, 3}, {9999, 3}, {1, 4}, {60'000, 4}};
+        for (const auto& [ms, runs] : steps) {
+            f.clock.advance(ms);
+            QCOMPARE(f.paletteRuns, runs);
+        }
+        QVERIFY(f.state().isFallback);
+        QVERIFY(f.state().artwork.isNull());
+        QCOMPARE(f.clock.activeTimerCount(), 0);
+        QVERIFY(!fallbackSeen.contains(false));
+        // The same inputs again start nothing new.
+        f.visual->updateNowPlaying(std::nullopt, appTrack("A", "http://127.0.0.1/a.jpg"));
+        f.clock.advance(20'000);
+        QCOMPARE(f.paletteRuns, 4);
+    }
+
+    void picksArtworkInOrder_data() {
+        QTest::addColumn<bool>("localFile");
+        QTest::addColumn<QString>("realtime");
+        QTest::addColumn<QString>("coverArt");
+        QTest::addColumn<QString>("keyPrefix");  // empty: the fallback stays
+        QTest::addColumn<int>("fetches");
+        QTest::newRow("local file beats the rest") << true << "http://127.0.0.1/r.jpg" << "/m/c.jpg" << "local:" << 0;
+        QTest::newRow("realtime beats the device cover") << false << "http://127.0.0.1/r.jpg" << "/m/c.jpg" << "art:" << 1;
+        QTest::newRow("device cover") << false << "" << "/m/c.jpg" << "coverArt:" << 1;
+        QTest::newRow("placeholder cover is never fetched") << false << "external://cover/123" << "" << "" << 0;
+        QTest::newRow("device URL of a placeholder is never fetched")
+            << false << "http://127.0.0.1:5000/music/cover?path=external%3A%2F%2Fcover%2F9" << "" << "" << 0;
+    }
+    void picksArtworkInOrder() {
+        QFETCH(bool, localFile);
+        QFETCH(QString, realtime);
+        QFETCH(QString, coverArt);
+        QFETCH(QString, keyPrefix);
+        QFETCH(int, fetches);
+        VisualFixture f;
+        QTemporaryDir dir;
+        MusicModel track;
+        track.path = QStringLiteral("/m/song.flac");
+        if (localFile) {
+            const QString path = dir.filePath("cover.png");
+            solidImage(0xFF00FF00).save(path);
+            track.localPath = path;
+        }
+        if (!coverArt.isEmpty()) track.coverArt = coverArt;
+        ThirdPartyMusicInfo info = appTrack("T", realtime);
+        f.visual->updateNowPlaying(track, info);
+        f.clock.advance(20'000);
+        QCOMPARE(f.fetched.size(), fetches);
+        if (keyPrefix.isEmpty()) {
+            QVERIFY(f.state().isFallback);
+        } else {
+            QVERIFY(!f.state().isFallback);
+            QVERIFY2(f.state().cacheKey.startsWith(keyPrefix), qPrintable(f.state().cacheKey));
+        }
+    }
+
+    void songIdentityAndArtworkIdentity_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("timestamp digits masked")
+            << "http://h/x/media_art_cover_third_party_1700000.jpg" << "http://h/x/media_art_cover_third_party_42.jpg" << true;
+        QTest::newRow("query ignored") << "http://h/c.jpg?t=1" << "http://h/c.jpg?t=2" << true;
+        QTest::newRow("other file") << "http://h/c.jpg" << "http://h/d.jpg" << false;
+        QTest::newRow("inline data of equal prefix") << QString(60, u'A') + "B" << QString(60, u'A') + "C" << false;
+    }
+    void songIdentityAndArtworkIdentity() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(NowPlayingVisualProvider::normalizeArtworkIdentity(a) == NowPlayingVisualProvider::normalizeArtworkIdentity(b),
+                 same);
+        ThirdPartyMusicInfo untitled;
+        untitled.albumArtist = QStringLiteral("AA");
+        untitled.source = QStringLiteral("src");
+        QCOMPARE(NowPlayingVisualProvider::songIdentity(std::nullopt, untitled), QStringLiteral("thirdParty:未知歌曲|AA|src"));
+    }
+
+    void colourRules_data() {
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("card");
+        QTest::addColumn<QColor>("primary");
+        QTest::addColumn<QColor>("secondary");
+        QTest::newRow("grey fallback") << QColor::fromRgba(0xFF2E2E2E) << QColor::fromRgba(0xFF212123)
+                                       << QColor::fromRgba(0xFFFFFFFF) << QColor::fromRgba(0xB3FFFFFF);
+        QTest::newRow("white") << QColor::fromRgba(0xFFFFFFFF) << QColor::fromRgba(0xFFA2A3A4)
+                               << QColor::fromRgba(0xFF000000) << QColor::fromRgba(0x8A000000);
+    }
+    void colourRules() {
+        QFETCH(QColor, base);
+        QFETCH(QColor, card);
+        QFETCH(QColor, primary);
+        QFETCH(QColor, secondary);
+        VisualFixture f;
+        QVERIFY(!f.visual->baseColor());
+        QVERIFY(!f.visual->primaryContentColor());
+        QCOMPARE(NowPlayingVisualProvider::blendWithDarkOverlay(base).rgba(), card.rgba());
+        QCOMPARE(NowPlayingVisualProvider::isLightColor(card), primary == QColor(Qt::black));
+        const bool light = NowPlayingVisualProvider::isLightColor(card);
+        QCOMPARE(light ? QColor::fromRgba(0x8A000000).rgba() : QColor::fromRgba(0xB3FFFFFF).rgba(), secondary.rgba());
+    }
+
+    void disposeSilencesAPendingRetry() {
+        VisualFixture f;
+        f.paletteColours = 0;
+        f.visual->updateNowPlaying(std::nullopt, appTrack("A", "http://127.0.0.1/a.jpg"));
+        f.visual->dispose();
+        f.clock.advance(20'000);
+        QCOMPARE(f.paletteRuns, 1);
+    }
+
+    void blurSpreadsASharpEdge() {
+        QImage image(ArtworkBlur::kThumbnailSize, ArtworkBlur::kThumbnailSize, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() / 2; x < image.width(); ++x) image.setPixel(x, y, qRgb(255, 255, 255));
+        const QImage blurred = ArtworkBlur::blurredThumbnail(image);
+        QCOMPARE(blurred.size(), QSize(ArtworkBlur::kThumbnailSize, ArtworkBlur::kThumbnailSize));
+        const int mid = ArtworkBlur::kThumbnailSize / 2;
+        QVERIFY(qRed(blurred.pixel(mid - 4, mid)) > 40);   // white leaked left
+        QVERIFY(qRed(blurred.pixel(mid + 3, mid)) < 215);  // black leaked right
+        QCOMPARE(qAlpha(blurred.pixel(0, 0)), 255);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNowPlayingVisualProvider)
+#include "tst_now_playing_visual_provider.moc"
