@@ -92,7 +92,6 @@ Item {
             fillMode: Image.PreserveAspectCrop
             smooth: true
             cache: true
-            retainWhileLoading: true
             scale: 1.1 * (1.06 + (1.2 - 1.06) * root.m)
             transform: Translate { x: -36 + 72 * root.m; y: 24 - 48 * root.m }
             opacity: 0.52 + 0.1 * root.m
