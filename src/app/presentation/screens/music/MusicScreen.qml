@@ -18,6 +18,10 @@ Item {
     property bool dismissDragging: false
 
     readonly property var m: controller.layout
+    // The shared visual state's artwork while it has a track (the default cover
+    // until it commits one); the page's own fallback chain otherwise.
+    readonly property string coverSource: NowPlayingVisualProvider.hasTrack ? NowPlayingVisualProvider.artworkSource
+                                                                            : controller.coverSource
     readonly property Item route: {
         for (let p = screen.parent; p; p = p.parent)
             if (p.isAppPageRoute === true) return p
@@ -28,8 +32,8 @@ Item {
     // Section slots filled by the playback sections.
     property Component backgroundComponent
     property Component progressComponent
-    property Component controlButtonsComponent
-    property Component volumeComponent
+    property Component controlButtonsComponent: transportRow
+    property Component volumeComponent: volumeRow
     property Component audioIoComponent
 
     signal favoriteRequested()
@@ -110,16 +114,21 @@ Item {
             id: backgroundSlot
             objectName: "player-background"
             anchors.fill: parent
-            sourceComponent: screen.backgroundComponent ? screen.backgroundComponent : greyBackground
+            sourceComponent: screen.backgroundComponent ? screen.backgroundComponent : blurBackground
         }
         Component {
-            id: greyBackground
-            Rectangle {
-                gradient: Gradient {
-                    GradientStop { position: 0; color: "#3A3A3A" }
-                    GradientStop { position: 0.55; color: "#2E2E2E" }
-                    GradientStop { position: 1; color: "#121212" }
-                }
+            id: blurBackground
+            // Palette colours only while the visual state has a track; the grey
+            // triple until its first commit.
+            MusicBlurGradientBackground {
+                blurSigma: 52
+                artworkKey: NowPlayingVisualProvider.hasTrack ? NowPlayingVisualProvider.artworkKey : "fallback"
+                artwork: NowPlayingVisualProvider.hasTrack ? NowPlayingVisualProvider.blurredArtworkSource : ""
+                colors: !NowPlayingVisualProvider.hasTrack ? []
+                        : NowPlayingVisualProvider.hasVisualState ? NowPlayingVisualProvider.colors
+                        : ["#2E2E2E", "#3A3A3A", "#121212"]
+                isFallback: !NowPlayingVisualProvider.hasTrack || NowPlayingVisualProvider.isFallback
+                revision: NowPlayingVisualProvider.revision
             }
         }
 
@@ -276,7 +285,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     size: screen.m.coverSize
                     radius: screen.m.coverRadius
-                    source: controller.coverSource
+                    source: screen.coverSource
                     onTapped: screen.toggleLyrics()
                 }
                 Item { width: 1; height: screen.m.coverToTitle }
@@ -341,7 +350,7 @@ Item {
                     anchors.centerIn: parent
                     size: screen.m.coverSize
                     radius: screen.m.coverRadius
-                    source: controller.coverSource
+                    source: screen.coverSource
                     onTapped: screen.toggleLyrics()
                 }
             }
@@ -393,6 +402,60 @@ Item {
                 }
             }
         }
+    }
+
+    Component {
+        id: transportRow
+        PlayerTransportRow {
+            playButtonSize: screen.m.playButtonSize
+            slotSize: screen.m.controlSlotSize
+            iconSize: screen.m.controlButtonSize
+            onQueueRequested: { screen.showLyrics = false; screen.openPlaceholderSheet("PlayQueueSheet") }
+            onFeedbackRequested: (kind, text) => screen.showFeedback(kind, text)
+        }
+    }
+    Component {
+        id: volumeRow
+        PlayerVolumeRow {
+            unit: screen.m.landscape ? screen.m.unit : screen.m.scale
+            onDraggingChanged: controller.volumeSliderInteracting = dragging
+        }
+    }
+
+    // Command feedback: red snack bar for errors, popup-coloured for information, else a toast.
+    function showFeedback(kind, text) {
+        if (kind === 2) { ToastUtils.show(text); return }  // errorSnackBar 0, infoSnackBar 1, toast 2
+        snackBar.error = kind === 0
+        snackBar.text = text
+        snackBar.visible = true
+        snackTimer.restart()
+    }
+    Rectangle {
+        id: snackBar
+        objectName: "player-snack-bar"
+        property bool error: false
+        property alias text: snackText.text
+        visible: false
+        z: 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24 + controller.bottomInset
+        width: Math.min(parent.width - 32, 560)
+        height: snackText.implicitHeight + 28
+        radius: 8
+        readonly property bool lightPopup: !error && ThemeProvider.theme === ThemeProvider.White
+        color: error ? "#E53935" : ThemeProvider.theme === ThemeProvider.Dark ? "#17181A"
+               : ThemeProvider.theme === ThemeProvider.White ? "#F4F6FA" : "#15313D"
+        Text {
+            id: snackText
+            anchors.fill: parent
+            anchors.margins: 14
+            color: snackBar.lightPopup ? "#1A1A1A" : "white"
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            font.pixelSize: 14
+        }
+        Timer { id: snackTimer; interval: 2000; onTriggered: snackBar.visible = false }
     }
 
     // Sheets that later parts of the page bring.
