@@ -33,7 +33,8 @@ Item {
             objectName: "player-album-cover-image"
             anchors.fill: parent
             source: cover.source
-            asynchronous: true
+            // The shared visual state's images are read on the GUI thread only.
+            asynchronous: !cover.source.startsWith("image://nowplaying/")
             fillMode: Image.PreserveAspectCrop
             sourceSize: Qt.size(Math.max(1, cover.size * 2), Math.max(1, cover.size * 2))
             visible: cover.showsArtwork
