@@ -299,32 +299,33 @@ std::optional<bool> FavoriteCommands::externalFavoriteState(const QJsonObject& r
     return collect == 1;
 }
 
-QCoro::Task<std::optional<bool>> FavoriteCommands::externalFavoriteViaHttp(std::optional<QString> album,
-                                                                           std::optional<QString> artist,
-                                                                           std::optional<QString> coverUrl, int collect,
+QCoro::Task<std::optional<bool>> FavoriteCommands::externalFavoriteViaHttp(QString album, QString artist,
+                                                                           QString coverUrl, int collect,
                                                                            QString songId, QString songName,
                                                                            QString songPath, QString source) {
     QPointer<FavoriteCommands> self(this);
     const QString trimmedSource = source.trimmed();
     const QString requestId = QStringLiteral("ext_fav_") + QString::number(m_transport.clock().now().toMSecsSinceEpoch());
-    const OrderedJson body = externalFavoriteBody(requestId, collect, songName, artist.value_or(QString()), songPath,
-                                                  songId, album.value_or(QString()), coverUrl.value_or(QString()),
+    const OrderedJson body = externalFavoriteBody(requestId, collect, songName, artist, songPath, songId, album, coverUrl,
                                                   trimmedSource);
-    const std::optional<ServiceInfo> device = m_transport.session().currentDevice();
-    const auto reply = co_await m_transport.clients().collections->externalFavorite(device ? device->address : QString(),
-                                                                                 body.toJson());
+    // Named first: GCC 12 mishandles temporaries of a conditional inside a co_await.
+    const QString address = m_transport.session().currentDeviceAddress();
+    const QByteArray payload = body.toJson();
+    const auto reply = co_await m_transport.clients().collections->externalFavorite(address, payload);
     if (!self) co_return std::nullopt;
     if (!reply.ok()) {
         favoriteLog(QStringLiteral("发送第三方收藏HTTP指令异常: ") + reply.error.toString());
         co_return std::nullopt;
     }
-    const std::optional<bool> state = externalFavoriteState(*reply, collect);
-    if (!state) {
+    // -1 refused, else the reported state (kept plain: the task returns it across a suspension).
+    const std::optional<bool> judged = externalFavoriteState(*reply, collect);
+    const int outcome = judged ? int(*judged) : -1;
+    if (outcome < 0) {
         favoriteLog(QStringLiteral("第三方收藏HTTP指令发送失败: response=") +
                     QString::fromUtf8(QJsonDocument(*reply).toJson(QJsonDocument::Compact)) + QStringLiteral(" payload=") +
                     QString::fromUtf8(body.toJson()));
         co_return std::nullopt;
     }
     favoriteLog(QStringLiteral("第三方收藏HTTP指令发送成功: ") + QString::fromUtf8(body.toJson()));
-    co_return state;
+    co_return outcome == 1;
 }

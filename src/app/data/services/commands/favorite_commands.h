@@ -29,9 +29,8 @@ public:
                                                bool preferHttp = true);
     QCoro::Task<bool> collectArtistViaWebSocket(QString artistName, int collect, bool preferHttp = true);
     // The device's favourite state after the change; none when it failed.
-    QCoro::Task<std::optional<bool>> externalFavoriteViaHttp(std::optional<QString> album,
-                                                             std::optional<QString> artist,
-                                                             std::optional<QString> coverUrl, int collect,
+    // An empty album, artist or cover is sent as empty text.
+    QCoro::Task<std::optional<bool>> externalFavoriteViaHttp(QString album, QString artist, QString coverUrl, int collect,
                                                              QString songId, QString songName, QString songPath,
                                                              QString source);
 

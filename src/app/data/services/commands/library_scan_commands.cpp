@@ -105,10 +105,13 @@ QCoro::Task<ScanCommandResult> LibraryScanCommands::scanFolderWithResult(bool is
         const QString key = normalize(path);
         const auto snapshot = getScanSnapshot(key);
         const auto pending = m_pendingScanGenerations.constFind(key);
-        result = co_await sendScanSyncV2Command(snapshot ? std::optional<qint64>(snapshot->generation) : std::nullopt,
-                                                isNewFolder ? QStringLiteral("ADD") : QStringLiteral("RESCAN"), path,
-                                                pending != m_pendingScanGenerations.cend() ? pending->clientGenerationId
-                                                                                           : QString());
+        // Named first: GCC 12 mishandles temporaries of a conditional inside a co_await.
+        std::optional<qint64> expected;
+        if (snapshot) expected = snapshot->generation;
+        const QString operation = isNewFolder ? QStringLiteral("ADD") : QStringLiteral("RESCAN");
+        QString clientCommandId;
+        if (pending != m_pendingScanGenerations.cend()) clientCommandId = pending->clientGenerationId;
+        result = co_await sendScanSyncV2Command(expected, operation, path, clientCommandId);
     } else {
         const auto reply = co_await m_transport.clients().playback->scanFolder(path);
         result = ScanCommandResult{reply.ok(), 0, reply.ok() ? QString() : reply.error.message};
@@ -126,8 +129,10 @@ QCoro::Task<bool> LibraryScanCommands::scanDelFolderViaWebSocket(QString path) {
     }
     if (supportsScanSyncV2()) {
         const auto snapshot = getScanSnapshot(path);
-        const ScanCommandResult result = co_await sendScanSyncV2Command(
-            snapshot ? std::optional<qint64>(snapshot->generation) : std::nullopt, QStringLiteral("DELETE"), path, {});
+        std::optional<qint64> expected;
+        if (snapshot) expected = snapshot->generation;
+        const QString operation = QStringLiteral("DELETE");
+        const ScanCommandResult result = co_await sendScanSyncV2Command(expected, operation, path, QString());
         co_return result.success;
     }
     const auto reply = co_await m_transport.clients().playback->scanDelFolder(path);
