@@ -2,6 +2,7 @@
 #include "core/log/diagnostic_log_service.h"
 #include "data/services/device_api/api_service.h"
 #include "data/repositories/device_repository.h"
+#include "data/services/commands/device_command_transport.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/media_sync/cover_sync_service.h"
 #include "data/services/media_sync/singer_photo_cache_service.h"
@@ -93,6 +94,14 @@ private slots:
         m_app->deviceRepository().initialize();
         QVERIFY(m_app->deviceRepository().isInitialized());
         m_app->deviceRepository().dispose();
+    }
+
+    void commandsTravelOverTheRootsSession() {
+        DeviceCommandTransport& transport = m_app->commandTransport();
+        QCOMPARE(&transport.session(), &m_app->deviceSession());
+        QCOMPARE(&transport.webSocket(), &m_app->webSocket());
+        QCOMPARE(&transport.clients(), &m_app->apiClients());
+        QVERIFY(!transport.isPrimaryControlAvailable());  // no device yet
     }
 
     void qmlSingletonsAreTheRootsMembers_data() {

@@ -2,6 +2,14 @@
 #include "core/async/clock.h"
 #include "core/log/diagnostic_log_service.h"
 #include "data/database/database_helper.h"
+#include "data/services/commands/device_command_transport.h"
+#include "data/services/commands/library_edit_commands.h"
+#include "data/services/commands/now_playing_commands.h"
+#include "data/services/commands/play_commands.h"
+#include "data/services/commands/playback_control_commands.h"
+#include "data/services/commands/playback_readiness_commands.h"
+#include "data/services/commands/queue_commands.h"
+#include "data/services/commands/search_play_commands.h"
 #include "data/repositories/device_music_home_summary_api.h"
 #include "data/repositories/device_repository.h"
 #include "data/repositories/device_ve_link_repository.h"
@@ -199,6 +207,16 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
 
     m_deviceSession = std::make_unique<MdnsDeviceProvider>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
                                                            registry.find<ConnectivityPlugin>());
+    m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_apiClients, *m_webSocket, m_clock);
+    m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());
+    m_nowPlayingCommands = std::make_unique<NowPlayingCommands>(*m_commandTransport, *m_queueCommands);
+    m_playCommands = std::make_unique<PlayCommands>(*m_commandTransport);
+    m_playbackControlCommands = std::make_unique<PlaybackControlCommands>(*m_commandTransport, *m_queueCommands,
+                                                                          *m_nowPlayingCommands, *m_playCommands);
+    m_playbackReadinessCommands = std::make_unique<PlaybackReadinessCommands>(
+        *m_commandTransport, *m_nowPlayingCommands, *m_playCommands, *m_playbackControlCommands);
+    m_libraryEditCommands = std::make_unique<LibraryEditCommands>(*m_commandTransport);
+    m_searchPlayCommands = std::make_unique<SearchPlayCommands>(*m_commandTransport, *m_api);
     m_olderDeviceProvider = std::make_unique<DeviceProvider>(*m_deviceRepository, *m_webSocket, *m_preferences);
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);

@@ -14,6 +14,7 @@ class CoverPaletteExtractor;
 class CoverSyncService;
 class DatabaseHelper;
 class DeviceArtworkService;
+class DeviceCommandTransport;
 class DeviceProvider;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
@@ -25,21 +26,28 @@ class MdnsDeviceProvider;
 class NetworkDiagnosticService;
 class FavoriteRepository;
 class GenreClassificationService;
+class LibraryEditCommands;
 class LyricService;
 class MediaSyncManager;
 class MobileSupportCooldownStore;
 class MobileSupportService;
 class MusicHomeSummaryRepository;
 class MusicRepository;
+class NowPlayingCommands;
 class PackageInfoPlugin;
 class PathProviderPlugin;
+class PlayCommands;
+class PlaybackControlCommands;
+class PlaybackReadinessCommands;
 class PluginRegistry;
 class PreferencesPlugin;
 class PreferencesUtils;
 class PrivacyConsentService;
 class QNetworkAccessManager;
 class QmlCatalogue;
+class QueueCommands;
 class SearchHistoryRepository;
+class SearchPlayCommands;
 class SearchRepository;
 class SingerPhotoCacheService;
 class SingerPhotoSyncService;
@@ -110,6 +118,15 @@ public:
     WebSocketService& webSocket() const { return *m_webSocket; }
     DualMdnsScanner& scanner() const { return *m_scanner; }
     MdnsDeviceProvider& deviceSession() const { return *m_deviceSession; }
+    // The command families over the device session (built right after it).
+    DeviceCommandTransport& commandTransport() const { return *m_commandTransport; }
+    QueueCommands& queueCommands() const { return *m_queueCommands; }
+    NowPlayingCommands& nowPlayingCommands() const { return *m_nowPlayingCommands; }
+    PlayCommands& playCommands() const { return *m_playCommands; }
+    PlaybackControlCommands& playbackControlCommands() const { return *m_playbackControlCommands; }
+    PlaybackReadinessCommands& playbackReadinessCommands() const { return *m_playbackReadinessCommands; }
+    LibraryEditCommands& libraryEditCommands() const { return *m_libraryEditCommands; }
+    SearchPlayCommands& searchPlayCommands() const { return *m_searchPlayCommands; }
     NetworkDiagnosticService& networkDiagnostic() const { return *m_networkDiagnostic; }
     DeviceProvider& olderDeviceProvider() const { return *m_olderDeviceProvider; }
     GenreClassificationService& genres() const { return *m_genres; }
@@ -193,6 +210,14 @@ private:
     std::unique_ptr<AppUpdateService> m_appUpdate;
     // 10. providers
     std::unique_ptr<MdnsDeviceProvider> m_deviceSession;
+    std::unique_ptr<DeviceCommandTransport> m_commandTransport;
+    std::unique_ptr<QueueCommands> m_queueCommands;
+    std::unique_ptr<NowPlayingCommands> m_nowPlayingCommands;
+    std::unique_ptr<PlayCommands> m_playCommands;
+    std::unique_ptr<PlaybackControlCommands> m_playbackControlCommands;
+    std::unique_ptr<PlaybackReadinessCommands> m_playbackReadinessCommands;
+    std::unique_ptr<LibraryEditCommands> m_libraryEditCommands;
+    std::unique_ptr<SearchPlayCommands> m_searchPlayCommands;
     std::unique_ptr<DeviceProvider> m_olderDeviceProvider;
     std::unique_ptr<LocaleProvider> m_localeProvider;
     std::unique_ptr<QmlCatalogue> m_catalogue;

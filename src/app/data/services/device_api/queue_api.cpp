@@ -189,6 +189,13 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
     request.query.set(QStringLiteral("currentIndex"), QString::number(currentIndex));
     if (const auto local = m_api.localIp(); local && !local->trimmed().isEmpty())
         request.query.set(QStringLiteral("ip"), local->trimmed());
+    if (const int length = request.query.toEncodedString().size(); length > kMaxReplaceQueryLength) {
+        // Devices and proxies cut long request lines; a cut list must not pass as the new queue.
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("replaceLocalCurrentPlaylist 请求过长: %1 > %2")
+                                         .arg(length)
+                                         .arg(kMaxReplaceQueryLength);
+        co_return Status::failed;
+    }
     request.contentType.clear();
     request.closeConnection = true;
     request.suppressApiCompatibilityNotification = true;
@@ -217,4 +224,20 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
         co_return Status::unsupported;
     }
     co_return Status::failed;
+}
+
+QCoro::Task<ApiResult<QJsonValue>> QueueApi::addLocalTrackToQueue(QString requestId, QString songName, QString songPath,
+                                                                 int trackId) {
+    ApiRequest request;
+    request.path = QStringLiteral("/music/list/add/local");
+    request.query.set(QStringLiteral("song_add"), QStringLiteral("1"));
+    request.query.set(QStringLiteral("song_name"), songName);
+    request.query.set(QStringLiteral("song_path"), LocalTrackPathUtils::stripTrackSuffix(songPath));
+    request.query.set(QStringLiteral("requestId"), requestId);
+    request.query.set(QStringLiteral("clientCommandId"), requestId);
+    if (trackId >= 1) request.query.set(QStringLiteral("trackId"), QString::number(trackId));
+    request.overallTimeoutMs = 17'000;
+    const ApiReply reply = co_await m_api.send(request);
+    if (!reply.ok()) co_return ApiResult<QJsonValue>::failure(reply.error);
+    co_return ApiResult<QJsonValue>::success(reply.json());
 }

@@ -5,6 +5,7 @@
 #include "data/models/playback/current_playlist_response.h"
 #include "app_export.h"
 #include <QCoroTask>
+#include <QJsonValue>
 #include <QList>
 #include <functional>
 #include <optional>
@@ -23,7 +24,14 @@ public:
     // An edit the device did not confirm fails with Kind::Other and the reason.
     QCoro::Task<ApiResult<void>> removeCurrentPlaylistItem(CurrentPlaylistItem item, bool retryOnTimeout = true);
     QCoro::Task<ApiResult<void>> clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal);
+    // The whole list travels in the URL; a list whose query would pass
+    // kMaxReplaceQueryLength fails without a request.
+    static constexpr int kMaxReplaceQueryLength = 8 * 1024;
     QCoro::Task<LocalPlaylistReplaceStatus> replaceLocalCurrentPlaylist(int index, QList<MusicModel> tracks);
+    // Appends one local track ("/music/list/add/local"); the reply body as
+    // given, for the caller's success test. Bounded by 17 s.
+    QCoro::Task<ApiResult<QJsonValue>> addLocalTrackToQueue(QString requestId, QString songName, QString songPath,
+                                                            int trackId);
 
 private:
     ApiService& m_api;
