@@ -6,6 +6,7 @@
 #include "data/services/device_api/device_settings_api.h"
 #include "data/services/device_api/player_display_api.h"
 #include "data/services/device_api/power_api.h"
+#include "data/services/realtime/web_socket_service.h"
 #include "providers/mdns_device_provider.h"
 #include <QPointer>
 

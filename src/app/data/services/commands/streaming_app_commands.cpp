@@ -6,6 +6,7 @@
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
+#include "data/services/realtime/web_socket_service.h"
 #include "providers/mdns_device_provider.h"
 #include <QJsonDocument>
 #include <QPointer>
