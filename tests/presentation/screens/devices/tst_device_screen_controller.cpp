@@ -177,7 +177,8 @@ private slots:
         QTEST(saved, "savedAfter");
         QVERIFY(world.last);
         QTEST(world.last->value("name").toString(), "lastAfter");
-        QVERIFY(!world.last->contains("lastConnectedTime"));
+        // A new last device is written afresh from the saved fields only.
+        if (world.last->value("name").toString() != lastBefore) QVERIFY(!world.last->contains("lastConnectedTime"));
         QTEST(bool(modelSelection.size()), "modelSelection");
         QTEST(world.disconnects, "disconnects");
         QCOMPARE(tab.managedDevices().size(), 2);

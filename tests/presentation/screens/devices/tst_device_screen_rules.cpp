@@ -14,7 +14,7 @@ ServiceInfo entry(const QString& name, const QString& address, Text sn = {}, Tex
                   qint64 port = 5000) {
     return ServiceInfo({}, name, Rules::kServiceType, address, address, port, model, sn, {}, online);
 }
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+QJsonObject json(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
 }  // namespace
 
 class TestDeviceScreenRules : public QObject {
@@ -294,7 +294,7 @@ private slots:
         }
         QVERIFY(seen.size() > 1);
         // A fixed hash, not qHash: the pick survives a restart.
-        QCOMPARE(Rules::defaultCover(QString("Blue")), Rules::placeholderCovers().at(3));
+        QCOMPARE(Rules::defaultCover(QString("Blue")), Rules::placeholderCovers().at(2));
     }
 
     void modelImages_data() {

@@ -15,6 +15,7 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/mdns_device_provider.h"
 #include "providers/music_provider.h"
+#include "providers/toast_utils.h"
 #include "screen_capture.h"
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
@@ -24,6 +25,15 @@
 #include <QTest>
 
 namespace {
+// Loader-made pages have no QObject parent: search the item tree.
+QQuickItem* findTabItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* hit = findTabItem(child, name)) return hit;
+    return nullptr;
+}
+
 const char kTabScene[] = R"(
 import QtQuick
 import QtQuick.Controls
@@ -125,20 +135,26 @@ class TestScreenDevicesTab : public QObject {
                 return false;
             }
             window->resize(size);
-            if (!QTest::qWaitForWindowExposed(window.get())) return false;
-            if (!QTest::qWaitFor([&] { return window->findChild<QQuickItem*>("deviceScreen") != nullptr; }, 3000))
+            if (!QTest::qWaitForWindowExposed(window.get())) {
+                qWarning() << "window not exposed";
                 return false;
-            page = window->findChild<QQuickItem*>("deviceScreen");
-            tab = page->property("controller").value<DeviceScreenController*>();
+            }
+            if (!QTest::qWaitFor([&] { return item("deviceScreen") != nullptr; }, 3000)) return false;
+            page = item("deviceScreen");
+            tab = qobject_cast<DeviceScreenController*>(page->property("controller").value<QObject*>());
+            if (!tab) qWarning() << "no tab controller" << page->property("controller");
             return tab != nullptr;
         }
         void attach(LoopbackSession& loopback) {
             tab->setServices(DeviceScreenController::servicesFor(*app, *loopback.session), loopback.clock);
-            auto* shell = window->findChild<QQuickItem*>("shell");
+            auto* shell = item("shell");
             qvariant_cast<MainTabController*>(shell->property("controller"))->setSession(loopback.session.get());
             tab->handleTabBecameVisible();
         }
-        QQuickItem* item(const char* name) const { return window->findChild<QQuickItem*>(name); }
+        QQuickItem* item(const char* name) const {
+            if (QQuickItem* hit = findTabItem(window->contentItem(), name)) return hit;
+            return window->findChild<QQuickItem*>(name);  // popups on the overlay
+        }
         QString shot(const QString& name) { return ScreenCapture::save(window.get(), name); }
     };
 
@@ -196,7 +212,8 @@ private slots:
 
         // The connected player's options.
         QMetaObject::invokeMethod(stage.page, "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Living Room")));
-        QTRY_VERIFY(stage.item("option_buttonRestartDevice"));
+        QTRY_VERIFY(stage.item("option_buttonDisconnect"));
+        QVERIFY(stage.item("option_buttonNetworkDetection"));
         QTest::qWait(300);
         QVERIFY(!stage.shot("devices_tab_options_" + sizeName(size)).isEmpty());
         QMetaObject::invokeMethod(stage.item("option_buttonDisconnect"), "clicked");

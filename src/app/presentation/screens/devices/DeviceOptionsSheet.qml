@@ -15,8 +15,8 @@ Popup {
     parent: Overlay.overlay
     modal: true
     Overlay.modal: Rectangle { color: "#80000000" }
-    width: parent ? parent.width : 0
-    x: 0
+    width: parent ? Math.min(parent.width, 640) : 0
+    x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     height: Math.min(implicitHeight, parent ? parent.height * 0.7 : implicitHeight)
     padding: 16

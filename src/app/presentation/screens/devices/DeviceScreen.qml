@@ -110,6 +110,7 @@ Item {
         clip: true
         model: controller.devices
         bottomMargin: 80
+        spacing: 16
         boundsBehavior: Flickable.DragOverBounds
         // Pulling past the top reloads and probes every saved device.
         onDragEnded: if (contentY < -72) controller.refresh()
@@ -125,7 +126,7 @@ Item {
             required property string card
             required property string image
             width: ListView.view.width
-            height: item ? item.implicitHeight + 16 : 0
+            height: item ? item.implicitHeight : 0
             sourceComponent: card === "connectedPlayer" ? connectedCard : idleCard
             Component {
                 id: idleCard
@@ -149,7 +150,7 @@ Item {
                     address: slot.address
                     image: slot.image
                     light: page.light
-                    controller: controller
+                    controller: page.controller
                     onMoreTapped: page.showOptions(slot.index, slot.name)
                     onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll" })
                 }

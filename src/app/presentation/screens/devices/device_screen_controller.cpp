@@ -368,6 +368,11 @@ QVariantList DeviceScreenController::optionsFor(int row) const {
     const auto options = DeviceScreenRules::optionsFor(dac, DeviceScreenRules::isConfiguredDac(e), isConnectedEntry(e),
                                                        m_connectFlow->busy(), e.isOnline);
     for (auto option : options) {
+        // Restart, standby, mirroring, rename and DAC setup need services this build lacks: no dead rows.
+        if (option != DeviceScreenRules::Option::connect && option != DeviceScreenRules::Option::networkDetection &&
+            option != DeviceScreenRules::Option::deleteDevice && option != DeviceScreenRules::Option::disconnect)
+            continue;
+        if (option == DeviceScreenRules::Option::connect && dac) continue;
         const QString key = DeviceScreenRules::optionKey(option);
         out << QVariantMap{{"key", key}, {"label", text(key)}};
     }
