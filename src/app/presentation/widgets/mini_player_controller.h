@@ -13,6 +13,7 @@
 #include <qqmlregistration.h>
 
 class LocaleProvider;
+class S;
 class MusicProvider;
 class ThemeProvider;
 class ToastUtils;
