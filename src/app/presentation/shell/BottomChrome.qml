@@ -160,7 +160,7 @@ Item {
             objectName: "shellMiniPlayer"
             shellActions: true
             embedded: true
-            isLandscape: controller.landscape
+            isLandscape: chrome.controller.landscape
             isPlaying: MusicProvider.isPlaying
             backgroundColor: miniPlayerSlot.surfaceColor
             canSkipNext: true

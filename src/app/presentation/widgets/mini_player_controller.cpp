@@ -100,6 +100,7 @@ MINI_SETTER(setArtworkUrl, m_artworkUrl, const QString&)
 MINI_SETTER(setExternalSource, m_externalSource, bool)
 MINI_SETTER(setBackgroundColor, m_hostBackground, const QColor&)
 MINI_SETTER(setCanSkipNext, m_canSkipNext, bool)
+MINI_SETTER(setShellActions, m_shellActions, bool)
 #undef MINI_SETTER
 
 S MiniPlayerController::catalogue() const {
@@ -120,10 +121,24 @@ QString MiniPlayerController::artistText() const {
     return localizeMusicArtist(context, m_info.artist);
 }
 
+// The shell's network bar passes the local track as its host lines.
+QString MiniPlayerController::hostTitle() const {
+    if (!m_shellActions || m_externalSource) return m_title;
+    const auto& local = m_deps.music ? m_deps.music->currentMusic() : std::optional<MusicModel>();
+    return local ? local->displayTitle() : QString();
+}
+
+QString MiniPlayerController::hostArtist() const {
+    if (!m_shellActions || m_externalSource) return m_artist;
+    const auto& local = m_deps.music ? m_deps.music->currentMusic() : std::optional<MusicModel>();
+    if (!local) return {};
+    return local->artist && !local->artist->isEmpty() ? *local->artist : MiniPlayerRules::kUnknownArtist;
+}
+
 bool MiniPlayerController::hasContent() const {
     const bool hasLocal = m_deps.music && m_deps.music->hasCurrentMusic();
     const bool hasRt = m_deps.music && m_deps.music->hasThirdPartyMusic();
-    return Rules::hasContent(m_externalSource, m_title, m_artworkUrl, hasLocal, hasRt);
+    return Rules::hasContent(m_externalSource, hostTitle(), m_artworkUrl, hasLocal, hasRt);
 }
 
 QColor MiniPlayerController::effectiveBackground() const {
@@ -137,7 +152,7 @@ void MiniPlayerController::refresh() {
     static const MiniPlayerRules::Realtime noRt;
     const auto& local = m_deps.music && !m_externalSource ? m_deps.music->currentMusic() : noLocal;
     const auto& rt = m_deps.music && !m_externalSource ? m_deps.music->thirdPartyMusicInfo() : noRt;
-    m_info = Rules::songInfo(m_externalSource, local, rt, m_title, m_artist, catalogue().noPlayback());
+    m_info = Rules::songInfo(m_externalSource, local, rt, hostTitle(), hostArtist(), catalogue().noPlayback());
     emit displayChanged();
     // Progress and play-state notifications leave the cover alone.
     const std::optional<QString> localPath = local ? local->localPath : std::nullopt;
@@ -156,7 +171,7 @@ void MiniPlayerController::refreshCover() {
     Rules::CoverInputs in;
     in.externalSource = m_externalSource;
     in.artworkUrl = m_artworkUrl;
-    in.hostTitle = m_title;
+    in.hostTitle = hostTitle();
     if (m_deps.music && !m_externalSource) {
         in.local = m_deps.music->currentMusic();
         in.rt = m_deps.music->thirdPartyMusicInfo();

@@ -34,7 +34,7 @@ class APP_EXPORT MiniPlayerController : public QObject {
     // Absent (undefined) or a colour that wins over every derived one.
     Q_PROPERTY(QVariant backgroundColor READ backgroundColorValue WRITE setBackgroundColorValue NOTIFY inputsChanged)
     Q_PROPERTY(bool canSkipNext MEMBER m_canSkipNext WRITE setCanSkipNext NOTIFY inputsChanged)
-    Q_PROPERTY(bool shellActions MEMBER m_shellActions NOTIFY inputsChanged)
+    Q_PROPERTY(bool shellActions MEMBER m_shellActions WRITE setShellActions NOTIFY inputsChanged)
     // What the bar shows.
     Q_PROPERTY(QString titleText READ titleText NOTIFY displayChanged)
     Q_PROPERTY(QString artistText READ artistText NOTIFY displayChanged)
@@ -78,7 +78,10 @@ public:
     void setCanSkipNext(bool v);
     QVariant backgroundColorValue() const { return m_hostBackground.isValid() ? QVariant(m_hostBackground) : QVariant(); }
     void setBackgroundColorValue(const QVariant& v) { setBackgroundColor(v.isValid() && !v.isNull() ? v.value<QColor>() : QColor()); }
-    void setShellActions(bool v) { m_shellActions = v; }
+    void setShellActions(bool v);
+    // Hosts without a live session (screen tests) bind these themselves.
+    void setDeviceReadyProbe(std::function<bool()> probe) { m_deps.deviceReady = std::move(probe); }
+    void setCommands(Commands commands) { m_deps.commands = std::move(commands); }
 
     QString titleText() const { return m_info.title; }
     QString artistText() const;
@@ -111,6 +114,8 @@ private:
     void wireToRoot();
     void connectMusic();
     void refresh();
+    QString hostTitle() const;
+    QString hostArtist() const;
     void refreshCover();
     void scheduleBackgroundRefresh();
     void updateBackgroundFromCurrentCover();
