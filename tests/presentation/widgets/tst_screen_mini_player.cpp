@@ -164,6 +164,50 @@ private slots:
         app.musicProvider().setCurrentPlayingMusic(bare);
         QTRY_VERIFY_WITH_TIMEOUT(coverImage->property("source").toString().contains("icon_single_"), 5000);
         QVERIFY(!ScreenCapture::save(window, "mini_player_no_artwork_" + suffix).isEmpty());
+
+        // A bar that shows a host's source (as a DAC would) takes its background from the cover's palette.
+        QQmlComponent inlineComponent(&engine);
+        inlineComponent.setData(R"(
+            import QtQuick
+            import Vessany
+            Rectangle {
+                color: ThemeProvider.pageBackgroundColor
+                property alias bar: bar
+                MiniPlayer {
+                    id: bar
+                    objectName: "externalMiniPlayer"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 16
+                    externalSource: true
+                    title: "Evening Session"
+                    artist: "Living Room DAC"
+                    isPlaying: true
+                }
+            }
+        )", QUrl());
+        std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(inlineComponent.create()));
+        QVERIFY2(page, qPrintable(inlineComponent.errorString()));
+        page->setParentItem(window->contentItem());
+        page->setSize(window->contentItem()->size());
+        page->setZ(10);
+        auto* external = page->findChild<QQuickItem*>("externalMiniPlayer");
+        auto* externalController = qvariant_cast<MiniPlayerController*>(external->property("controller"));
+        const QColor fallback = externalController->effectiveBackground();
+        external->setProperty("artworkUrl", QString("http://%1:%2/music/cover?path=%2Fdac%2Fsession_%3.jpg")
+                                                .arg(player.host()).arg(FakePlayer::kHttpPort).arg(suffix));
+        QTRY_VERIFY_WITH_TIMEOUT(externalController->effectiveBackground() != fallback, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(miniFindItem(external, "miniPlayerCoverShown")->property("status").toInt(), 1, 5000);
+        QVERIFY(!ScreenCapture::save(window, "mini_player_external_palette_" + suffix).isEmpty());
+
+        // The same page's bar inside the shell renders nothing: only the chrome's bar shows.
+        std::unique_ptr<QQuickItem> tabPage(qobject_cast<QQuickItem*>(inlineComponent.beginCreate(engine.rootContext())));
+        tabPage->setParentItem(object->findChild<QQuickItem*>("tabStack"));  // as a tab's navigator places a page
+        inlineComponent.completeCreate();
+        auto* suppressed = tabPage->findChild<QQuickItem*>("externalMiniPlayer");
+        QVERIFY(!suppressed->isVisible());
+        QCOMPARE(suppressed->implicitHeight(), 0.0);
     }
 };
 

@@ -26,7 +26,10 @@ Item {
     property bool shellActions: false
 
     readonly property alias controller: controller
-    readonly property QtObject scope: ShellServices.bottomChromeScopeOf(bar, bar.parent)
+    // Looked up again once the page holding the bar is complete and placed.
+    property int ancestryProbe: 0
+    Component.onCompleted: ancestryProbe += 1
+    readonly property QtObject scope: ancestryProbe >= 0 ? ShellServices.bottomChromeScopeOf(bar, bar.parent) : null
     readonly property bool suppressed: !shellActions && scope !== null && scope.suppressInlineMiniPlayers
 
     implicitHeight: suppressed ? 0 : 64
@@ -193,7 +196,7 @@ Item {
                                 anchors.fill: glyph
                                 source: glyph
                                 color: controller.primaryColor
-                                opacity: parent.parent.enabled ? 1 : 0.3
+                                opacity: modelData.enabled ? 1 : 0.3
                             }
                         }
                         background: null
