@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "core/policies/audio_quality_label_policy.h"
 #include "core/policies/music_source_policy.h"
+#include "data/models/playback/current_playlist_item.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
