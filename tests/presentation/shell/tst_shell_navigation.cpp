@@ -197,9 +197,7 @@ private slots:
         QTRY_COMPARE(stage.depth(stage.root), 2);
         auto* route = qvariant_cast<QObject*>(stage.root->property("currentItem"));
         QCOMPARE(route->property("routeName").toString(), QString("MusicScreen"));
-        auto* name = route->findChild<QObject*>("placeholderScreenName");
-        QVERIFY(name);
-        QCOMPARE(name->property("text").toString(), QString("Music"));
+        QTRY_VERIFY(route->findChild<QObject*>("music-screen"));
     }
 };
 

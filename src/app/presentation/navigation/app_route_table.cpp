@@ -80,7 +80,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"MobileFeedbackScreen", nullptr},
     {"MusicAiEncyclopediaScreen", nullptr},
     {"MusicManagementPage", nullptr},
-    {"MusicScreen", nullptr},
+    {"MusicScreen", "qrc:/Vessany/presentation/screens/music/MusicScreen.qml"},
     {"MyPlaylistScreen", nullptr},
     {"NetEaseAlbumDetailPage", nullptr},
     {"NetEaseArtistDetailPage", nullptr},

@@ -1,0 +1,410 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The now-playing page: source entry, drag handle and actions on top, then the
+// cover, the song information and the playback sections, on the player's
+// background. Pulled down, it closes.
+Item {
+    id: screen
+    objectName: "music-screen"
+
+    // The streaming page that lies under the player, if any.
+    property var returnToStreamingEntry
+    // The tab shell's way to show a streaming page under the player:
+    // function(entry, routeName, reveal, done); none outside the shell.
+    property var onOpenStreamingEntry
+    property bool showLyrics: false
+    property bool dismissDragging: false
+
+    readonly property var m: controller.layout
+    readonly property Item route: {
+        for (let p = screen.parent; p; p = p.parent)
+            if (p.isAppPageRoute === true) return p
+        return null
+    }
+    readonly property bool playerRoute: route !== null && route.motion === AppRouteMotion.Player
+
+    // Section slots filled by the playback sections.
+    property Component backgroundComponent
+    property Component progressComponent
+    property Component controlButtonsComponent
+    property Component volumeComponent
+    property Component audioIoComponent
+
+    signal favoriteRequested()
+    signal moreRequested()
+
+    MusicScreenController {
+        id: controller
+        viewWidth: screen.width
+        viewHeight: screen.height
+    }
+    property alias controller: controller
+
+    Connections {
+        target: screen.route
+        ignoreUnknownSignals: true
+        function onIsCurrentChanged() { controller.playerRouteCurrentChanged(screen.route.isCurrent) }
+    }
+
+    function closePlayerPage() {
+        const nav = AppNavigator.nearestNavigator(screen)
+        if (nav && nav.depth > 1) nav.pop()
+    }
+    function toggleLyrics() { showLyrics = !showLyrics }
+
+    function beginDismiss() {
+        if (!controller.canBeginDismiss(dismissDragging) || !playerRoute) return
+        if (route.beginPlayerDismissGesture()) dismissDragging = true
+    }
+    function updateDismiss(deltaY) {
+        if (dismissDragging && route) route.updatePlayerDismissGesture(deltaY / Math.max(1, screen.height))
+    }
+    function endDismiss(velocityY) {
+        if (!dismissDragging) return
+        dismissDragging = false
+        if (route) route.endPlayerDismissGesture(controller.shouldDismiss(route.playerDismissProgress, velocityY, showLyrics))
+    }
+    function cancelDismiss() {
+        if (!dismissDragging) return
+        dismissDragging = false
+        if (route) route.endPlayerDismissGesture(false)
+    }
+
+    function openStreamingSource() {
+        const routeName = controller.sourceEntryRoute
+        if (routeName === "") return
+        if (typeof onOpenStreamingEntry === "function") {
+            if (!controller.beginStreamingOverlay()) return
+            onOpenStreamingEntry(controller.sourceEntry, routeName,
+                                 () => { controller.revealStreamingPage(); if (route) route.setPlayerPointerPassthrough(true) },
+                                 () => {
+                                     controller.finishStreamingOverlay(route !== null && route.isCurrent)
+                                     if (route && !controller.streamingPageRevealed) route.setPlayerPointerPassthrough(false)
+                                 })
+        } else if (returnToStreamingEntry !== undefined && returnToStreamingEntry === controller.sourceEntry) {
+            closePlayerPage()
+        } else {
+            AppNavigator.push(screen, routeName, { rootNavigator: true, bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+        }
+    }
+    Connections {
+        target: controller
+        function onOverlayChanged() {
+            if (screen.route && !controller.streamingPageRevealed) screen.route.setPlayerPointerPassthrough(false)
+        }
+    }
+
+    // Later parts of the page open these as placeholders for now.
+    function openPlaceholderSheet(name) { placeholderSheet.screenName = name; placeholderSheet.open() }
+
+    Item {
+        id: content
+        anchors.fill: parent
+        visible: !controller.streamingPageRevealed
+        enabled: visible
+
+        // Background: the playback sections' blurred artwork, else the grey fallback.
+        Loader {
+            id: backgroundSlot
+            objectName: "player-background"
+            anchors.fill: parent
+            sourceComponent: screen.backgroundComponent ? screen.backgroundComponent : greyBackground
+        }
+        Component {
+            id: greyBackground
+            Rectangle {
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#3A3A3A" }
+                    GradientStop { position: 0.55; color: "#2E2E2E" }
+                    GradientStop { position: 1; color: "#121212" }
+                }
+            }
+        }
+
+        DragHandler {
+            id: pageDrag
+            target: null
+            enabled: !screen.showLyrics
+            xAxis.enabled: false
+            property real lastY: 0
+            onActiveChanged: {
+                if (active) { lastY = centroid.position.y; screen.beginDismiss() }
+                else screen.endDismiss(centroid.velocity.y)
+            }
+            onCentroidChanged: {
+                if (!active) return
+                screen.updateDismiss(centroid.position.y - lastY)
+                lastY = centroid.position.y
+            }
+            onCanceled: screen.cancelDismiss()
+        }
+
+        // Top bar.
+        Item {
+            id: topBar
+            objectName: "player-top-bar"
+            width: parent.width
+            height: 56
+            y: controller.topInset
+            z: 2
+
+            Item {
+                id: sourceLeading
+                x: screen.m.topBarInset
+                width: 52
+                height: parent.height
+                Item {
+                    objectName: "player-source-icon"
+                    width: 28; height: 28
+                    anchors.verticalCenter: parent.verticalCenter
+                    Image {
+                        id: sourceIcon
+                        anchors.fill: parent
+                        source: controller.sourceIconUrl
+                        sourceSize: Qt.size(56, 56)
+                        fillMode: Image.PreserveAspectFit
+                        scale: controller.sourceIconAsset.indexOf("airplay") >= 0 ? 6 / 7 : 1
+                        onStatusChanged: if (status === Image.Error) source = "qrc:/Vessany/assets/images/icon_player_source_local.svg"
+                    }
+                }
+                AbstractButton {
+                    objectName: controller.sourceEntryKey
+                    visible: controller.sourceEntryKey !== ""
+                    width: 48; height: 48
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.name: controller.sourceEntryLabel
+                    background: Rectangle { radius: 24; color: "white"; opacity: parent.pressed ? 0.12 : 0 }
+                    onClicked: screen.openStreamingSource()
+                }
+            }
+
+            Item {
+                objectName: "player-drag-handle-control"
+                width: 72; height: 28
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: (parent.height - height) / 2 - 16 + 8
+                Rectangle {
+                    objectName: "player-drag-handle"
+                    anchors.centerIn: parent
+                    width: 36; height: 4; radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.3)
+                }
+                TapHandler { onTapped: screen.closePlayerPage() }
+                DragHandler {
+                    target: null
+                    xAxis.enabled: false
+                    property real lastY: 0
+                    onActiveChanged: {
+                        if (active) { lastY = centroid.scenePosition.y; screen.beginDismiss() }
+                        else screen.endDismiss(centroid.velocity.y)
+                    }
+                    onCentroidChanged: {
+                        if (!active) return
+                        screen.updateDismiss(centroid.scenePosition.y - lastY)
+                        lastY = centroid.scenePosition.y
+                    }
+                    onCanceled: screen.cancelDismiss()
+                }
+            }
+
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: screen.m.topBarInset
+                anchors.verticalCenter: parent.verticalCenter
+                AbstractButton {
+                    objectName: "player-lyrics-button"
+                    width: 28; height: 48
+                    Accessible.role: Accessible.Button
+                    ToolTip.text: S.lyrics
+                    onClicked: screen.toggleLyrics()
+                    contentItem: Image {
+                        source: "qrc:/Vessany/assets/images/svg/icon_player_lyrics.svg"
+                        sourceSize: Qt.size(56, 56)
+                        width: 28; height: 28
+                        anchors.centerIn: parent
+                    }
+                }
+                Item { objectName: "player-top-actions-spacing"; width: 20; height: 1 }
+                AbstractButton {
+                    objectName: "player-display-controls-button"
+                    width: 28; height: 48
+                    ToolTip.text: S.playbackInfo
+                    onClicked: screen.openPlaceholderSheet("PlayerDisplayControlsSheet")
+                    contentItem: Image {
+                        source: "qrc:/Vessany/assets/images/svg/icon_player_display_controls.svg"
+                        sourceSize: Qt.size(56, 56)
+                        width: 28; height: 28
+                        anchors.centerIn: parent
+                    }
+                }
+            }
+        }
+
+        // Lyrics mode: the lyrics page replaces the player content.
+        Loader {
+            objectName: "player-lyrics-page"
+            active: screen.showLyrics
+            anchors.fill: parent
+            anchors.topMargin: controller.topInset + 56
+            sourceComponent: ScreenPlaceholderPage {
+                screenName: "Lyrics Page"
+                Component.onCompleted: {}
+            }
+        }
+
+        // Portrait column.
+        Flickable {
+            id: portrait
+            objectName: screen.m.scrolls ? "player-vertical-scroll-view" : "player-portrait-column"
+            visible: !screen.showLyrics && !screen.m.landscape
+            x: screen.m.horizontalPadding
+            y: screen.m.playerTopPadding
+            width: parent.width - 2 * screen.m.horizontalPadding
+            height: parent.height - y
+            contentHeight: column.implicitHeight
+            interactive: screen.m.scrolls
+            boundsBehavior: Flickable.StopAtBounds
+            clip: screen.m.scrolls
+
+            Column {
+                id: column
+                width: portrait.width
+                Item { width: 1; height: screen.m.topSpace }
+                PlayerAlbumCover {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    size: screen.m.coverSize
+                    radius: screen.m.coverRadius
+                    source: controller.coverSource
+                    onTapped: screen.toggleLyrics()
+                }
+                Item { width: 1; height: screen.m.coverToTitle }
+                PlayerSongInfo {
+                    controller: controller
+                    x: screen.m.sectionSideInset
+                    width: parent.width - 2 * screen.m.sectionSideInset
+                    height: screen.m.songInfoHeight
+                    onFavoriteRequested: screen.favoriteRequested()
+                    onMoreRequested: screen.moreRequested()
+                    onUpsamplingInfoRequested: screen.openPlaceholderSheet("PcmUpsamplingInfoSheet")
+                }
+                Item { width: 1; height: screen.m.audioToProgress }
+                Loader {
+                    objectName: "player-progress-section"
+                    x: screen.m.sectionSideInset
+                    width: parent.width - 2 * screen.m.sectionSideInset
+                    height: screen.m.progressHeight
+                    sourceComponent: screen.progressComponent
+                }
+                Item { width: 1; height: screen.m.progressToControls }
+                Loader {
+                    objectName: "player-control-buttons-section"
+                    x: screen.m.controlRowPadding
+                    width: parent.width - 2 * screen.m.controlRowPadding
+                    height: screen.m.playButtonSize
+                    sourceComponent: screen.controlButtonsComponent
+                }
+                Item { width: 1; height: screen.m.controlsToVolume }
+                Loader {
+                    objectName: "player-volume-section"
+                    x: screen.m.sectionSideInset
+                    width: parent.width - 2 * screen.m.sectionSideInset
+                    height: screen.m.volumeHeight
+                    sourceComponent: screen.volumeComponent
+                }
+                Item { width: 1; height: screen.m.volumeToAudioIo }
+                Loader {
+                    objectName: "player-audio-io-section"
+                    x: screen.m.sectionSideInset
+                    width: parent.width - 2 * screen.m.sectionSideInset
+                    height: screen.m.audioIoHeight
+                    sourceComponent: screen.audioIoComponent
+                }
+                Item { width: 1; height: screen.m.slack + screen.m.bottomSpace }
+            }
+        }
+
+        // Landscape row: the cover on the left, the sections on the right.
+        Item {
+            id: landscape
+            visible: !screen.showLyrics && screen.m.landscape
+            x: 40
+            y: screen.m.playerTopPadding
+            width: parent.width - 80
+            height: parent.height - y - screen.m.landscapeBottom
+
+            Item {
+                width: screen.m.landscapeLeftWidth
+                height: parent.height
+                PlayerAlbumCover {
+                    anchors.centerIn: parent
+                    size: screen.m.coverSize
+                    radius: screen.m.coverRadius
+                    source: controller.coverSource
+                    onTapped: screen.toggleLyrics()
+                }
+            }
+            Flickable {
+                objectName: screen.m.landscapeScrolls ? "player-landscape-controls-scroll" : "player-landscape-controls"
+                x: screen.m.landscapeLeftWidth + 48
+                width: parent.width - x
+                height: parent.height
+                contentHeight: rightColumn.implicitHeight + rightColumn.y
+                interactive: screen.m.landscapeScrolls
+                clip: screen.m.landscapeScrolls
+                Column {
+                    id: rightColumn
+                    y: screen.m.landscapeScrolls ? 0 : screen.m.landscapeControlsTop
+                    width: parent.width
+                    spacing: screen.m.landscapeSpacing
+                    PlayerSongInfo {
+                        controller: controller
+                        width: parent.width
+                        height: screen.m.songInfoHeight
+                        onFavoriteRequested: screen.favoriteRequested()
+                        onMoreRequested: screen.moreRequested()
+                        onUpsamplingInfoRequested: screen.openPlaceholderSheet("PcmUpsamplingInfoSheet")
+                    }
+                    Loader {
+                        objectName: "player-progress-section"
+                        width: parent.width
+                        height: screen.m.progressHeight
+                        sourceComponent: screen.m.landscape ? screen.progressComponent : null
+                    }
+                    Loader {
+                        objectName: "player-control-buttons-section"
+                        width: parent.width
+                        height: screen.m.playButtonSize
+                        sourceComponent: screen.m.landscape ? screen.controlButtonsComponent : null
+                    }
+                    Loader {
+                        objectName: "player-volume-section"
+                        width: parent.width
+                        height: screen.m.volumeHeight
+                        sourceComponent: screen.m.landscape ? screen.volumeComponent : null
+                    }
+                    Loader {
+                        objectName: "player-audio-io-section"
+                        width: parent.width
+                        height: screen.m.audioIoHeight
+                        sourceComponent: screen.m.landscape ? screen.audioIoComponent : null
+                    }
+                }
+            }
+        }
+    }
+
+    // Sheets that later parts of the page bring.
+    Drawer {
+        id: placeholderSheet
+        objectName: "player-placeholder-sheet"
+        property string screenName
+        edge: Qt.BottomEdge
+        width: screen.width
+        height: Math.min(screen.height * 0.5, 360)
+        parent: Overlay.overlay
+        background: Rectangle { color: ThemeProvider.pageBackgroundColor; radius: 16 }
+        ScreenPlaceholderPage { anchors.fill: parent; screenName: placeholderSheet.screenName }
+    }
+}

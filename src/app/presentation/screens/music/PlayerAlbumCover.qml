@@ -1,0 +1,43 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// The rounded cover; the default cover while there is no artwork or it fails.
+Item {
+    id: cover
+    objectName: "player-album-cover"
+    property real size: 0
+    property real radius: 4
+    property string source
+    readonly property bool showsArtwork: artwork.status === Image.Ready && source !== ""
+    signal tapped()
+
+    width: size
+    height: size
+
+    Item {
+        id: face
+        anchors.fill: parent
+        layer.enabled: cover.radius > 0
+        layer.effect: OpacityMask {
+            maskSource: Rectangle { width: face.width; height: face.height; radius: cover.radius }
+        }
+        Image {
+            id: fallback
+            anchors.fill: parent
+            source: "qrc:/Vessany/assets/images/icon_music_cover.svg"
+            sourceSize: Qt.size(512, 512)
+            visible: !cover.showsArtwork
+        }
+        Image {
+            id: artwork
+            objectName: "player-album-cover-image"
+            anchors.fill: parent
+            source: cover.source
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(Math.max(1, cover.size * 2), Math.max(1, cover.size * 2))
+            visible: cover.showsArtwork
+        }
+    }
+    TapHandler { onTapped: cover.tapped() }
+}

@@ -1,0 +1,183 @@
+#pragma once
+#include "app_export.h"
+#include "core/policies/audio_quality_label_policy.h"
+#include "core/policies/music_source_policy.h"
+#include "data/models/playback/current_playlist_item.h"
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+#include <qqmlregistration.h>
+
+class LocaleProvider;
+class MusicProvider;
+class MusicRepository;
+
+// State of the now-playing page: the layout for the window, the source icon
+// and its entry, the song information with its format and quality labels, the
+// cover source, the drag-to-dismiss decision and the streaming overlay.
+class APP_EXPORT MusicScreenController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double viewHeight READ viewHeight WRITE setViewHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double topInset MEMBER m_topInset WRITE setTopInset NOTIFY layoutChanged)
+    Q_PROPERTY(double bottomInset MEMBER m_bottomInset WRITE setBottomInset NOTIFY layoutChanged)
+    Q_PROPERTY(QVariantMap layout READ layout NOTIFY layoutChanged)
+
+    Q_PROPERTY(QString songInfoVariant READ songInfoVariant NOTIFY trackChanged)
+    Q_PROPERTY(QString title READ title NOTIFY trackChanged)
+    Q_PROPERTY(QString artist READ artist NOTIFY trackChanged)
+    Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY trackChanged)
+    Q_PROPERTY(bool favoriteEnabled READ favoriteEnabled NOTIFY trackChanged)
+    Q_PROPERTY(bool moreVisible READ moreVisible NOTIFY trackChanged)
+    Q_PROPERTY(bool moreEnabled READ moreEnabled NOTIFY trackChanged)
+    Q_PROPERTY(QString formatWord READ formatWord NOTIFY trackChanged)
+    Q_PROPERTY(bool formatWordGold READ formatWordGold NOTIFY trackChanged)
+    Q_PROPERTY(bool mqaActive READ mqaActive NOTIFY trackChanged)
+    Q_PROPERTY(QString upsamplingLabel READ upsamplingLabel NOTIFY trackChanged)
+    Q_PROPERTY(bool upsamplingToDsd READ upsamplingToDsd NOTIFY trackChanged)
+    Q_PROPERTY(QStringList parameterBadges READ parameterBadges NOTIFY trackChanged)
+    Q_PROPERTY(QString coverSource READ coverSource NOTIFY trackChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY trackChanged)
+
+    Q_PROPERTY(QString sourceIconAsset READ sourceIconAsset NOTIFY sourceChanged)
+    Q_PROPERTY(QString sourceIconUrl READ sourceIconUrl NOTIFY sourceChanged)
+    Q_PROPERTY(QString sourceEntryKey READ sourceEntryKey NOTIFY sourceChanged)
+    Q_PROPERTY(QString sourceEntryLabel READ sourceEntryLabel NOTIFY sourceChanged)
+    Q_PROPERTY(QString sourceEntryRoute READ sourceEntryRoute NOTIFY sourceChanged)
+    Q_PROPERTY(int sourceEntry READ sourceEntry NOTIFY sourceChanged)
+
+    Q_PROPERTY(bool streamingPageRevealed READ streamingPageRevealed NOTIFY overlayChanged)
+    Q_PROPERTY(bool openingStreamingOverlay READ openingStreamingOverlay NOTIFY overlayChanged)
+    Q_PROPERTY(bool volumeSliderInteracting MEMBER m_volumeSliderInteracting NOTIFY volumeSliderInteractingChanged)
+
+public:
+    explicit MusicScreenController(QObject* parent = nullptr);
+    // For tests: the collaborators the root would give.
+    void setCollaborators(MusicProvider* music, MusicRepository* repository, LocaleProvider* locale);
+    void setDeviceAudio(const AudioQualityLabelPolicy::DeviceAudio& device);
+    // The loaded play queue, which names local tracks the device reports as app tracks.
+    void setPlaylistItems(const QList<CurrentPlaylistItem>& items);
+    std::optional<ThirdPartyMusicInfo> effectiveThirdPartyInfo() const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    double viewWidth() const { return m_width; }
+    double viewHeight() const { return m_height; }
+    void setViewWidth(double width);
+    void setViewHeight(double height);
+    void setTopInset(double inset);
+    void setBottomInset(double inset);
+    QVariantMap layout() const;
+
+    QString songInfoVariant() const { return m_info.variant; }
+    QString title() const { return m_info.title; }
+    QString artist() const { return m_info.artist; }
+    bool isFavorite() const { return m_info.favorite; }
+    bool favoriteEnabled() const { return m_info.favoriteEnabled; }
+    bool moreVisible() const { return m_info.moreVisible; }
+    bool moreEnabled() const { return m_info.moreEnabled; }
+    QString formatWord() const { return m_info.formatWord; }
+    bool formatWordGold() const { return m_info.formatWordGold; }
+    bool mqaActive() const { return m_info.mqaActive; }
+    QString upsamplingLabel() const { return m_info.upsamplingLabel; }
+    bool upsamplingToDsd() const { return m_info.upsamplingToDsd; }
+    QStringList parameterBadges() const { return m_info.badges; }
+    QString coverSource() const { return m_coverSource; }
+    bool isPlaying() const { return m_info.playing; }
+
+    QString sourceIconAsset() const;
+    QString sourceIconUrl() const;
+    QString sourceEntryKey() const;
+    QString sourceEntryLabel() const;
+    QString sourceEntryRoute() const;
+    // The entry's index in PlayerStreamingEntry, -1 without one.
+    int sourceEntry() const { return m_sourceEntry ? int(*m_sourceEntry) : -1; }
+    MusicSourceType currentMusicSource() const { return m_source; }
+    std::optional<QString> currentThirdPartySourcePackage() const { return m_sourcePackage; }
+
+    // Drag to dismiss.
+    Q_INVOKABLE bool canBeginDismiss(bool alreadyDragging) const;
+    Q_INVOKABLE bool shouldDismiss(double dismissProgress, double velocity, bool lyricsMode) const;
+
+    // The streaming overlay: the player hides while a streaming page is shown under it.
+    Q_INVOKABLE bool beginStreamingOverlay();
+    Q_INVOKABLE void revealStreamingPage();
+    Q_INVOKABLE void finishStreamingOverlay(bool playerRouteIsCurrent);
+    Q_INVOKABLE void playerRouteCurrentChanged(bool isCurrent);
+    bool streamingPageRevealed() const { return m_revealed; }
+    bool openingStreamingOverlay() const { return m_openingOverlay; }
+
+    // Title, artist, track identity and device key the AI encyclopedia opens with.
+    Q_INVOKABLE QVariantMap aiEncyclopediaArguments() const;
+
+    // Gated UI literal for QML.
+    Q_INVOKABLE QString uiText(const QString& text) const;
+
+signals:
+    void layoutChanged();
+    void trackChanged();
+    void sourceChanged();
+    void overlayChanged();
+    void volumeSliderInteractingChanged();
+
+private:
+    struct SongInfo {
+        QString variant = QStringLiteral("none");
+        QString title;
+        QString artist;
+        bool favorite = false;
+        bool favoriteEnabled = false;
+        bool moreVisible = false;
+        bool moreEnabled = false;
+        QString formatWord;
+        bool formatWordGold = false;
+        bool mqaActive = false;
+        QString upsamplingLabel;
+        bool upsamplingToDsd = false;
+        QStringList badges;
+        bool playing = false;
+        bool operator==(const SongInfo&) const = default;
+    };
+
+    void refresh();
+    void updateSource();
+    SongInfo buildSongInfo() const;
+    AudioQualityLabelPolicy::Playback playbackFacts() const;
+    QString resolveCoverSource();
+    void decodeInlineArtwork(const QString& key, const QString& data);
+    QString gate(const QString& text) const;
+
+    QPointer<MusicProvider> m_music;
+    MusicRepository* m_repository = nullptr;
+    QPointer<LocaleProvider> m_locale;
+    AudioQualityLabelPolicy::DeviceAudio m_device;
+
+    double m_width = 402;
+    double m_height = 874;
+    double m_topInset = 0;
+    double m_bottomInset = 0;
+
+    SongInfo m_info;
+    QString m_coverSource;
+    MusicSourceType m_source = MusicSourceType::local;
+    std::optional<QString> m_sourcePackage;
+    std::optional<PlayerStreamingEntry> m_sourceEntry;
+
+    bool m_openingOverlay = false;
+    bool m_revealed = false;
+    bool m_restoreWhenCurrent = false;
+    bool m_volumeSliderInteracting = false;
+
+    QList<CurrentPlaylistItem> m_playlistItems;
+    QHash<QString, std::optional<QString>> m_localCoverPathCache;
+    QString m_inlineArtworkKey;
+    QString m_inlineArtworkSource;
+    quint64 m_artworkGeneration = 0;
+};

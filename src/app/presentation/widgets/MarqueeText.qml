@@ -1,0 +1,76 @@
+import QtQuick
+
+// One line that scrolls sideways in an endless loop when it is wider than its
+// box: 2 s at rest, then 30 ms per pixel over the width plus a 50 px gap,
+// where the second copy stands exactly where the first began.
+Item {
+    id: marquee
+    property string text
+    property color color: "white"
+    property real pixelSize: 20
+    property int fontWeight: Font.Medium
+    readonly property bool scrolling: shouldScroll
+    readonly property real textWidth: measure.implicitWidth
+    readonly property bool shouldScroll: textWidth > width && width > 0
+    readonly property real passDistance: textWidth + 50
+
+    implicitHeight: measure.implicitHeight
+    clip: true
+
+    Text {
+        id: measure
+        visible: false
+        text: marquee.text
+        textFormat: Text.PlainText
+        font.pixelSize: marquee.pixelSize
+        font.weight: marquee.fontWeight
+    }
+
+    Text {
+        objectName: "marquee-static-text"
+        visible: !marquee.shouldScroll
+        width: marquee.width
+        anchors.verticalCenter: parent.verticalCenter
+        text: marquee.text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        color: marquee.color
+        font: measure.font
+    }
+
+    Row {
+        id: strip
+        objectName: "marquee-scrolling-strip"
+        visible: marquee.shouldScroll
+        spacing: 50
+        anchors.verticalCenter: parent.verticalCenter
+        Repeater {
+            model: 2
+            Text {
+                text: marquee.text
+                textFormat: Text.PlainText
+                color: marquee.color
+                font: measure.font
+            }
+        }
+    }
+
+    SequentialAnimation {
+        id: pass
+        running: marquee.shouldScroll && marquee.visible
+        loops: Animation.Infinite
+        PropertyAction { target: strip; property: "x"; value: 0 }
+        PauseAnimation { duration: 2000 }
+        NumberAnimation {
+            target: strip
+            property: "x"
+            from: 0
+            to: -marquee.passDistance
+            duration: Math.round(30 * marquee.passDistance)
+        }
+    }
+
+    // New text starts over from the beginning.
+    onTextChanged: { pass.stop(); strip.x = 0; if (shouldScroll && visible) pass.start() }
+}

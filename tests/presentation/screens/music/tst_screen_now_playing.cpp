@@ -1,0 +1,244 @@
+#include "fake_player.h"
+#include "my_app.h"
+#include "data/services/device_api/api_service.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/navigation/player_navigator.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include "providers/locale_provider.h"
+#include "providers/music_provider.h"
+#include "screen_capture.h"
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const char kNowPlayingScene[] = R"(
+    import QtQuick
+    import Vessany
+    Window {
+        width: %1; height: %2; visible: true
+        color: "black"
+        AppStackView {
+            objectName: "rootNavigator"
+            isRoot: true
+            anchors.fill: parent
+            initialItem: Item { objectName: "underPlayer" }
+        }
+    }
+)";
+
+// A cover drawn for the test: warm diagonal bands.
+QByteArray nowPlayingTestCoverPng(QColor from, QColor to) {
+    QImage image(480, 480, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 480, 480);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    p.fillRect(image.rect(), g);
+    p.setPen(QPen(QColor(255, 255, 255, 70), 18));
+    for (int i = -480; i < 960; i += 60) p.drawLine(i, 0, i + 480, 480);
+    p.setBrush(QColor(20, 20, 24, 200));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPoint(240, 240), 120, 120);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+}  // namespace
+
+// The real now-playing page over the real root: library and app tracks,
+// artwork from a file, from the fake player and inline, the source entry,
+// the badges and the marquee, at a narrow and a wide window size.
+class TestScreenNowPlaying : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        PluginRegistry registry;
+        std::unique_ptr<MyApp> app;
+        QQmlEngine engine;
+        std::unique_ptr<QObject> window;
+        QQuickWindow* quickWindow = nullptr;
+        QQuickItem* page = nullptr;
+
+        bool load(int width, int height) {
+            registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
+            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"zh", "CN"});
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            engine.addImageProvider(QStringLiteral("artwork"),
+                                    new ArtworkImageProvider(ArtworkImageProvider::loaderFor(app->deviceArtwork(),
+                                                                                             app->api().network())));
+            QQmlComponent component(&engine);
+            component.setData(QString::fromUtf8(kNowPlayingScene).arg(width).arg(height).toUtf8(), QUrl());
+            window.reset(component.create());
+            if (!window) qWarning() << component.errorString();
+            quickWindow = qobject_cast<QQuickWindow*>(window.get());
+            if (!quickWindow || !QTest::qWaitForWindowExposed(quickWindow)) return false;
+            auto* root = window->findChild<QQuickItem*>("rootNavigator");
+            auto* under = window->findChild<QQuickItem*>("underPlayer");
+            if (!root || !under) return false;
+            app->playerNavigator().openNowPlaying(under);
+            if (!QTest::qWaitFor([&] { return root->property("depth").toInt() == 2; }, 3000)) return false;
+            auto* route = qvariant_cast<QQuickItem*>(root->property("currentItem"));
+            if (!route) return false;
+            QTest::qWaitFor([&] { return route->findChild<QQuickItem*>("music-screen") != nullptr; }, 3000);
+            page = route->findChild<QQuickItem*>("music-screen");
+            return page != nullptr;
+        }
+        // Items made by repeaters and loaders hang in the item tree only.
+        static QQuickItem* findVisible(QQuickItem* from, const QString& name) {
+            for (auto* child : from->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->objectName() == name) return child;
+                if (auto* found = findVisible(child, name)) return found;
+            }
+            return nullptr;
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(page, name); }
+        QStringList badges() const {
+            QStringList out;
+            for (int i = 0;; ++i) {
+                auto* badge = item(QStringLiteral("player-audio-parameter-%1").arg(i));
+                if (!badge) return out;
+                auto* text = badge->childItems().value(0);
+                out << (text ? text->property("text").toString() : QString());
+            }
+        }
+        QString text(const QString& name) const {
+            auto* i = item(name);
+            return i ? i->property("text").toString() : QString();
+        }
+        bool coverShowsArtwork() const {
+            auto* cover = item(QStringLiteral("player-album-cover"));
+            return cover && cover->property("showsArtwork").toBool();
+        }
+        MusicProvider& music() const { return app->musicProvider(); }
+    };
+
+    QTemporaryDir m_dir;
+    QString m_coverFile;
+    FakePlayer m_player;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_coverFile = m_dir.filePath(QStringLiteral("cover.png"));
+        QFile file(m_coverFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(nowPlayingTestCoverPng(QColor(0xC0, 0x4A, 0x2A), QColor(0x2B, 0x1A, 0x5E)));
+        file.close();
+        QVERIFY(m_player.start());
+        FakeReply art;
+        art.body = nowPlayingTestCoverPng(QColor(0x1B, 0x64, 0xE8), QColor(0x0E, 0xB8, 0x9A));
+        art.contentType = "image/png";
+        m_player.setRoute("GET", "/art/cover.png", art);
+    }
+
+    void nowPlayingStates_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("narrow") << 420 << 860 << "narrow";
+        QTest::newRow("wide") << 1180 << 820 << "wide";
+    }
+    void nowPlayingStates() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, size);
+        Stage stage;
+        QVERIFY(stage.load(width, height));
+        QCOMPARE(stage.item("player-album-cover") != nullptr, true);
+        QVERIFY(stage.text("player-no-playback").size() > 0);
+
+        // A library track with its cover file on this computer.
+        MusicModel track;
+        track.name = QStringLiteral("Blue in Green.flac");
+        track.path = QStringLiteral("/mnt/usb/jazz/Blue in Green.flac");
+        track.title = QStringLiteral("Blue in Green");
+        track.artist = QStringLiteral("Bill Evans Trio");
+        track.sampleRate = 96000;
+        track.format = QStringLiteral("flac");
+        track.channels = 2;
+        track.bitDepth = 24;
+        track.localPath = m_coverFile;
+        stage.music().setCurrentPlayingMusic(track);
+        stage.music().setPlayingState(true);
+        QTRY_VERIFY(stage.coverShowsArtwork());
+        QCOMPARE(stage.text("player-song-title"), QString("Blue in Green"));
+        QCOMPARE(stage.badges(), (QStringList{"96.0kHz", "2ch", "24bit"}));
+        QVERIFY(!stage.item("player-source-entry-kugouHifi"));
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_library_" + size).isEmpty());
+
+        stage.music().setPlayingState(false);
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_paused_" + size).isEmpty());
+
+        // Without any artwork: the default cover on the grey background.
+        track.localPath.reset();
+        track.title = QStringLiteral("Autumn Leaves");
+        track.name = QStringLiteral("Autumn Leaves.wav");
+        track.path = QStringLiteral("/mnt/usb/jazz/Autumn Leaves.wav");
+        track.format = QStringLiteral("wav");
+        track.sampleRate = 44100;
+        track.bitDepth = 16;
+        stage.music().setCurrentPlayingMusic(track);
+        QTRY_VERIFY(!stage.coverShowsArtwork());
+        QCOMPARE(stage.badges(), (QStringList{"44.1kHz", "2ch", "16bit"}));
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_no_artwork_" + size).isEmpty());
+
+        // A long title scrolls.
+        track.title = QStringLiteral("Concierto de Aranjuez: II. Adagio (Live at the Royal Albert Hall, Remastered 2024)");
+        stage.music().setCurrentPlayingMusic(track);
+        QTRY_VERIFY(stage.item("marquee-scrolling-strip"));
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_long_title_" + size).isEmpty());
+
+        // An app track from the Rodaz OvAv app, its cover on the player.
+        const QString art = m_player.baseUrl().toString() + QStringLiteral("/art/cover.png");
+        stage.music().handleRealtimeMessage(
+            QStringLiteral(R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.kugouhifi","title":"夜曲",)"
+                           R"("artist":"周杰伦","format":"flac","sampleRate":44.1,"bitDepth":16,"channels":2,"coverUrl":"%1"})")
+                .arg(art));
+        QTRY_VERIFY(stage.music().thirdPartyMusicInfo().has_value());
+        QTRY_COMPARE(stage.text("player-song-title"), QString("夜曲"));
+        QCOMPARE(stage.badges(), (QStringList{"44.1kHz", "16bit", "2ch"}));
+        QTRY_VERIFY(stage.item("player-source-entry-kugouHifi"));
+        QVERIFY(!stage.item("player-more-button"));  // no song options for Rodaz OvAv
+        QTRY_VERIFY(stage.coverShowsArtwork());
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_app_track_" + size).isEmpty());
+    }
+
+    // Inline artwork is decoded off the GUI thread; broken data keeps the default cover.
+    void inlineArtwork_data() {
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("data URI") << true;
+        QTest::newRow("broken base64") << false;
+    }
+    void inlineArtwork() {
+        QFETCH(bool, valid);
+        Stage stage;
+        QVERIFY(stage.load(420, 860));
+        const QByteArray data = valid ? nowPlayingTestCoverPng(Qt::red, Qt::blue).toBase64() : QByteArray("@@not*base64@@");
+        stage.music().handleRealtimeMessage(
+            QStringLiteral(R"({"type":"hirdPartyMusicType","metadata_key_source":"com.example.player","title":"Inline",)"
+                           R"("coverUrl":"data:image/png;base64,%1"})")
+                .arg(QString::fromLatin1(data)));
+        QTRY_COMPARE(stage.text("player-song-title"), QString("Inline"));
+        if (valid) QTRY_VERIFY(stage.coverShowsArtwork());
+        else QVERIFY(!stage.coverShowsArtwork());
+        // An unlisted package: the local icon and no entry button.
+        QVERIFY(!stage.item("player-source-entry-kugouHifi"));
+        QVERIFY(stage.item("player-source-icon"));
+    }
+};
+
+QTEST_MAIN(TestScreenNowPlaying)
+#include "tst_screen_now_playing.moc"
