@@ -30,6 +30,7 @@ Drawer {
     width: parent ? parent.width : 0
     height: Math.min(content.implicitHeight, maxSheetHeight)
     modal: true
+    padding: 0
     interactive: true
 
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
@@ -51,7 +52,7 @@ Drawer {
     contentItem: Column {
         id: content
         topPadding: 20
-        bottomPadding: 12
+        bottomPadding: 16
         spacing: 12
 
         Label {
@@ -131,6 +132,7 @@ Drawer {
         ListView {
             id: optionList
             objectName: "timeZoneOptions"
+            visible: count > 0
             width: sheet.width
             height: Math.max(0, Math.min(contentHeight, sheet.maxSheetHeight - sheet.headerHeight - content.bottomPadding))
             implicitHeight: height
