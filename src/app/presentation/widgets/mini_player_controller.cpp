@@ -20,7 +20,7 @@
 #include <QUrl>
 
 namespace {
-using Rules = MiniPlayerRules;
+using MiniRules = MiniPlayerRules;
 
 QCoro::Task<std::optional<QList<QColor>>> miniRootPalette(ArtworkImageProvider::Loader loader,
                                                           QPointer<CoverPaletteExtractor> extractor, QString reference,
@@ -138,13 +138,13 @@ QString MiniPlayerController::hostArtist() const {
 bool MiniPlayerController::hasContent() const {
     const bool hasLocal = m_deps.music && m_deps.music->hasCurrentMusic();
     const bool hasRt = m_deps.music && m_deps.music->hasThirdPartyMusic();
-    return Rules::hasContent(m_externalSource, hostTitle(), m_artworkUrl, hasLocal, hasRt);
+    return MiniRules::hasContent(m_externalSource, hostTitle(), m_artworkUrl, hasLocal, hasRt);
 }
 
 QColor MiniPlayerController::effectiveBackground() const {
     if (m_hostBackground.isValid()) return m_hostBackground;
     if (m_externalSource && m_dynamicBackground.isValid()) return m_dynamicBackground;
-    return Rules::fallbackBackground(m_deps.theme ? m_deps.theme->theme() : ThemeProvider::AppTheme::Dark);
+    return MiniRules::fallbackBackground(m_deps.theme ? m_deps.theme->theme() : ThemeProvider::AppTheme::Dark);
 }
 
 void MiniPlayerController::refresh() {
@@ -152,7 +152,7 @@ void MiniPlayerController::refresh() {
     static const MiniPlayerRules::Realtime noRt;
     const auto& local = m_deps.music && !m_externalSource ? m_deps.music->currentMusic() : noLocal;
     const auto& rt = m_deps.music && !m_externalSource ? m_deps.music->thirdPartyMusicInfo() : noRt;
-    m_info = Rules::songInfo(m_externalSource, local, rt, hostTitle(), hostArtist(), catalogue().noPlayback());
+    m_info = MiniRules::songInfo(m_externalSource, local, rt, hostTitle(), hostArtist(), catalogue().noPlayback());
     emit displayChanged();
     // Progress and play-state notifications leave the cover alone.
     const std::optional<QString> localPath = local ? local->localPath : std::nullopt;
@@ -168,7 +168,7 @@ void MiniPlayerController::refresh() {
 
 void MiniPlayerController::refreshCover() {
     m_coverEvaluated = true;
-    Rules::CoverInputs in;
+    MiniRules::CoverInputs in;
     in.externalSource = m_externalSource;
     in.artworkUrl = m_artworkUrl;
     in.hostTitle = hostTitle();
@@ -178,9 +178,9 @@ void MiniPlayerController::refreshCover() {
     }
     in.deviceBaseUrl = m_deps.deviceBaseUrl ? m_deps.deviceBaseUrl() : QString();
     in.fileExists = m_deps.fileExists;
-    Rules::Cover cover = Rules::cover(in);
+    MiniRules::Cover cover = MiniRules::cover(in);
 
-    if (cover.step == Rules::CoverStep::Realtime) {
+    if (cover.step == MiniRules::CoverStep::Realtime) {
         const QString preferred = cover.candidates.value(0);
         if (cover.realtimeIdentity == m_cachedArtworkIdentity) {
             // Same picture under a new timestamp or query: keep the loaded one.
@@ -189,7 +189,7 @@ void MiniPlayerController::refreshCover() {
             m_cachedArtworkIdentity = cover.realtimeIdentity;
             m_cachedArtworkUrl = preferred;
         }
-    } else if (!m_externalSource && cover.step != Rules::CoverStep::External) {
+    } else if (!m_externalSource && cover.step != MiniRules::CoverStep::External) {
         clearRealtimeCache();
     }
     QStringList sources;
@@ -218,7 +218,7 @@ QString MiniPlayerController::imageSourceFor(const QString& reference) {
 }
 
 void MiniPlayerController::scheduleBackgroundRefresh() {
-    const QString key = Rules::backgroundCoverKey(m_artworkUrl, m_title);
+    const QString key = MiniRules::backgroundCoverKey(m_artworkUrl, m_title);
     if (key == m_backgroundCoverKey) return;
     m_backgroundCoverKey = key;
     QTimer::singleShot(0, this, [this, key] {
@@ -227,12 +227,12 @@ void MiniPlayerController::scheduleBackgroundRefresh() {
 }
 
 void MiniPlayerController::updateBackgroundFromCurrentCover() {
-    const QString key = Rules::backgroundCoverKey(m_artworkUrl, m_title);
+    const QString key = MiniRules::backgroundCoverKey(m_artworkUrl, m_title);
     if (key.isEmpty()) {
         clearDynamicBackground();
         return;
     }
-    const QString reference = key.startsWith(u"widget:") ? m_artworkUrl.trimmed() : Rules::defaultCoverAsset(m_title);
+    const QString reference = key.startsWith(u"widget:") ? m_artworkUrl.trimmed() : MiniRules::defaultCoverAsset(m_title);
     Async::startDetached(refreshDynamicBackground(reference, key), "mini player background");
 }
 
@@ -252,7 +252,7 @@ QCoro::Task<> MiniPlayerController::refreshDynamicBackground(QString reference, 
     if (m_pendingBackgroundKey == key) m_pendingBackgroundKey.clear();
     if (generation != m_backgroundGeneration || key != m_backgroundCoverKey) co_return;  // a newer cover won
     if (colors && !colors->isEmpty()) {
-        const QColor next = Rules::blendWithDarkOverlay(colors->first());
+        const QColor next = MiniRules::blendWithDarkOverlay(colors->first());
         if (next == m_dynamicBackground && key == m_appliedBackgroundKey) co_return;
         m_dynamicBackground = next;
         m_appliedBackgroundKey = key;
@@ -292,7 +292,7 @@ void MiniPlayerController::next() { Async::startDetached(nextTask(), "mini playe
 QCoro::Task<> MiniPlayerController::playPauseTask() {
     MusicProvider* music = m_deps.music;
     if (!music) co_return;
-    Rules::PlayPauseInputs in;
+    MiniRules::PlayPauseInputs in;
     in.deviceReady = m_deps.deviceReady && m_deps.deviceReady();
     in.source = music->controlMetadataKeySource();
     in.songPath = music->controlSongPath();
@@ -308,29 +308,29 @@ QCoro::Task<> MiniPlayerController::playPauseTask() {
     in.hasRequiredControlSongPath = music->hasRequiredControlSongPath();
     in.blockPause = in.wasPlaying && music->shouldBlockKugouHifiPauseCommand(in.source);
     in.shellRules = m_shellActions;
-    const Rules::PlayPausePlan plan = Rules::planPlayPause(in);
+    const MiniRules::PlayPausePlan plan = MiniRules::planPlayPause(in);
     const QString tag = m_shellActions ? QStringLiteral("MainTabView: ") : QStringLiteral("MiniPlayer: ");
 
     switch (plan.action) {
-    case Rules::Action::NotReady:
+    case MiniRules::Action::NotReady:
         reportConnectionError();
         co_return;
-    case Rules::Action::MissingTarget:
+    case MiniRules::Action::MissingTarget:
         qCInfo(lcUi).noquote() << tag + QStringLiteral("酷狗 HiFi 播放目标缺失，已拦截空播放指令 (metadataKeySource=") +
                                       in.source + u')';
         if (m_shellActions) emit snackBarRequested(catalogue().neteaseSongIdMissingCannotPlay(), false);
         else toast(catalogue().neteaseSongIdMissingCannotPlay());
         co_return;
-    case Rules::Action::IgnorePause:
+    case MiniRules::Action::IgnorePause:
         qCInfo(lcUi).noquote() << tag + QStringLiteral("酷狗 HiFi 首播等待确认中，忽略暂停指令");
         co_return;
-    case Rules::Action::Pause:
-    case Rules::Action::Play:
+    case MiniRules::Action::Pause:
+    case MiniRules::Action::Play:
         break;
     }
     QPointer<MiniPlayerController> self(this);
     QPointer<MusicProvider> guardedMusic(music);
-    const bool pause = plan.action == Rules::Action::Pause;
+    const bool pause = plan.action == MiniRules::Action::Pause;
     bool accepted = false;
     try {
         accepted = pause ? co_await m_deps.commands.pause(in.source, plan.songName, plan.songPath)
