@@ -233,7 +233,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_playbackControlCommands = std::make_unique<PlaybackControlCommands>(*m_commandTransport, *m_queueCommands,
                                                                           *m_nowPlayingCommands, *m_playCommands);
     m_playbackReadinessCommands = std::make_unique<PlaybackReadinessCommands>(
-        *m_commandTransport, *m_nowPlayingCommands, *m_playCommands, *m_playbackControlCommands);
+        *m_commandTransport, *m_nowPlayingCommands, *m_playCommands, *m_playbackControlCommands, *m_queueCommands);
     m_libraryEditCommands = std::make_unique<LibraryEditCommands>(*m_commandTransport);
     m_searchPlayCommands = std::make_unique<SearchPlayCommands>(*m_commandTransport, *m_api);
     m_favoriteCommands = std::make_unique<FavoriteCommands>(*m_commandTransport, *m_preferences, m_database.get());
