@@ -10,6 +10,7 @@
 #include "presentation/widgets/mini_player_controller.h"
 #include "providers/mdns_device_provider.h"
 #include "providers/music_provider.h"
+#include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QBuffer>
 #include <QCoroTask>
@@ -56,10 +57,7 @@ class TestScreenMiniPlayer : public QObject {
     Q_OBJECT
 private slots:
     void shellMiniPlayer_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("default") << QSize(1180, 820) << "1180x820";
-        QTest::newRow("narrow") << QSize(420, 860) << "420x860";
+        QmlScreenStage::addWindowSizes();
     }
     void shellMiniPlayer() {
         QFETCH(QSize, size);
@@ -73,37 +71,15 @@ private slots:
         player.setRoute("GET", "/music/cover", cover);
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
 
-        PluginRegistry registry;
-        registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
-        MyApp app(registry, {"en", "US"});
+        QmlScreenStage stage;
+        MyApp& app = stage.app();
         app.api().setMdnsDevice({QStringLiteral("Den"), player.host(), FakePlayer::kHttpPort, QStringLiteral("SN-M")});
-
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlEngine& engine = stage.engine();
         engine.addImageProvider(QStringLiteral("artwork"), new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
                                                                app.deviceArtwork(), app.api().network())));
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import QtQuick.Controls
-            import QtQuick.Controls.Material
-            import Vessany
-            ApplicationWindow {
-                visible: true
-                Material.theme: Material.Dark
-                color: ThemeProvider.pageBackgroundColor
-                AppStackView {
-                    isRoot: true
-                    anchors.fill: parent
-                    initialItem: MainTabView { objectName: "shell"; initialIndex: 0 }
-                }
-            }
-        )", QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto* window = qobject_cast<QQuickWindow*>(object.get());
-        window->resize(size);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QObject* object = stage.window();
         auto* shell = object->findChild<QQuickItem*>("shell");
         auto* tabs = qvariant_cast<MainTabController*>(shell->property("controller"));
         tabs->deviceStateChanged(true, false, false, DeviceEndpointIdentity("mdns", player.host(), 5000, "SN-M"));

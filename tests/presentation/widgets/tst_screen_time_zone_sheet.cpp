@@ -3,6 +3,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "providers/theme_provider.h"
+#include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -65,21 +66,14 @@ class TestScreenTimeZoneSheet : public QObject {
     Q_OBJECT
 private slots:
     void states_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("default") << QSize(1180, 820) << "1180x820";
-        QTest::newRow("narrow") << QSize(420, 860) << "420x860";
+        QmlScreenStage::addWindowSizes();
     }
     void states() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        PluginRegistry registry;
-        registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
-        MyApp app(registry, {"en", "US"});
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        QmlScreenStage stage;
+        MyApp& app = stage.app();
+        auto* window = stage.show(R"(
             import QtQuick
             import QtQuick.Controls
             import QtQuick.Controls.Material
@@ -97,12 +91,9 @@ private slots:
                     onOptionSelected: (value, label, zoneId) => window.chosen = [value, zoneId, sheet.opened]
                 }
             }
-        )", QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto* window = qobject_cast<QQuickWindow*>(object.get());
-        window->resize(size);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        )", size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QObject* object = stage.window();
         auto* sheet = object->property("sheet").value<QObject*>();
         QVERIFY(sheet);
         auto* chips = sheet->findChild<QObject*>(QStringLiteral("timeZoneGroupChips"));
