@@ -11,9 +11,14 @@ ApplicationWindow {
     minimumHeight: 520
     visible: true
     title: S.appTitle
-    color: "#0E0F13"
+    // The page background of the active theme (blue, white or dark), faded
+    // over 200 ms when the theme changes; light themes take the light seed,
+    // the others Material's blue-grey.
+    color: ThemeProvider.pageBackgroundColor
+    Behavior on color { ColorAnimation { duration: 200 } }
 
-    Material.theme: Material.Dark
+    Material.theme: ThemeProvider.isLight ? Material.Light : Material.Dark
+    Material.primary: ThemeProvider.isLight ? "#4D6A8D" : "#607D8B"
     Material.accent: "#4C8DFF"
 
     // The root navigator: the splash first, then the first-run pages or the

@@ -10,6 +10,11 @@
 #include "data/services/commands/playback_readiness_commands.h"
 #include "data/services/commands/queue_commands.h"
 #include "data/services/commands/search_play_commands.h"
+#include "data/services/commands/favorite_commands.h"
+#include "data/services/commands/library_scan_commands.h"
+#include "data/services/commands/player_display_commands.h"
+#include "data/services/commands/remote_key_commands.h"
+#include "data/services/commands/streaming_app_commands.h"
 #include "data/repositories/device_music_home_summary_api.h"
 #include "data/repositories/device_repository.h"
 #include "data/repositories/device_ve_link_repository.h"
@@ -230,9 +235,14 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_playbackControlCommands = std::make_unique<PlaybackControlCommands>(*m_commandTransport, *m_queueCommands,
                                                                           *m_nowPlayingCommands, *m_playCommands);
     m_playbackReadinessCommands = std::make_unique<PlaybackReadinessCommands>(
-        *m_commandTransport, *m_nowPlayingCommands, *m_playCommands, *m_playbackControlCommands);
+        *m_commandTransport, *m_nowPlayingCommands, *m_playCommands, *m_playbackControlCommands, *m_queueCommands);
     m_libraryEditCommands = std::make_unique<LibraryEditCommands>(*m_commandTransport);
     m_searchPlayCommands = std::make_unique<SearchPlayCommands>(*m_commandTransport, *m_api);
+    m_favoriteCommands = std::make_unique<FavoriteCommands>(*m_commandTransport, *m_preferences, m_database.get());
+    m_libraryScanCommands = std::make_unique<LibraryScanCommands>(*m_commandTransport);
+    m_remoteKeyCommands = std::make_unique<RemoteKeyCommands>(*m_commandTransport);
+    m_playerDisplayCommands = std::make_unique<PlayerDisplayCommands>(*m_commandTransport, *m_remoteKeyCommands);
+    m_streamingAppCommands = std::make_unique<StreamingAppCommands>(*m_commandTransport);
     m_olderDeviceProvider = std::make_unique<DeviceProvider>(*m_deviceRepository, *m_webSocket, *m_preferences);
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);

@@ -20,6 +20,11 @@ class DatabaseHelper;
 class DeviceArtworkService;
 class DeviceConnectingStatus;
 class DeviceCommandTransport;
+class FavoriteCommands;
+class LibraryScanCommands;
+class PlayerDisplayCommands;
+class RemoteKeyCommands;
+class StreamingAppCommands;
 class DeviceProvider;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
@@ -142,6 +147,11 @@ public:
     PlaybackReadinessCommands& playbackReadinessCommands() const { return *m_playbackReadinessCommands; }
     LibraryEditCommands& libraryEditCommands() const { return *m_libraryEditCommands; }
     SearchPlayCommands& searchPlayCommands() const { return *m_searchPlayCommands; }
+    FavoriteCommands& favoriteCommands() const { return *m_favoriteCommands; }
+    LibraryScanCommands& libraryScanCommands() const { return *m_libraryScanCommands; }
+    RemoteKeyCommands& remoteKeyCommands() const { return *m_remoteKeyCommands; }
+    PlayerDisplayCommands& playerDisplayCommands() const { return *m_playerDisplayCommands; }
+    StreamingAppCommands& streamingAppCommands() const { return *m_streamingAppCommands; }
     NetworkDiagnosticService& networkDiagnostic() const { return *m_networkDiagnostic; }
     DeviceProvider& olderDeviceProvider() const { return *m_olderDeviceProvider; }
     GenreClassificationService& genres() const { return *m_genres; }
@@ -247,6 +257,11 @@ private:
     std::unique_ptr<PlaybackReadinessCommands> m_playbackReadinessCommands;
     std::unique_ptr<LibraryEditCommands> m_libraryEditCommands;
     std::unique_ptr<SearchPlayCommands> m_searchPlayCommands;
+    std::unique_ptr<FavoriteCommands> m_favoriteCommands;
+    std::unique_ptr<LibraryScanCommands> m_libraryScanCommands;
+    std::unique_ptr<RemoteKeyCommands> m_remoteKeyCommands;
+    std::unique_ptr<PlayerDisplayCommands> m_playerDisplayCommands;
+    std::unique_ptr<StreamingAppCommands> m_streamingAppCommands;
     std::unique_ptr<DeviceProvider> m_olderDeviceProvider;
     std::unique_ptr<LocaleProvider> m_localeProvider;
     std::unique_ptr<QmlCatalogue> m_catalogue;

@@ -183,7 +183,8 @@ private slots:
         QTest::newRow("number or text alike") << "en" << "uiEpisodeCount" << QVariantList{"12"} << "12 episodes";
         QTest::newRow("alias en") << "en" << "aboutRestoreFactoryItem" << QVariantList() << "Factory Reset";
         QTest::newRow("alias zh") << "zh" << "aboutRestoreFactoryItem" << QVariantList() << "恢复出厂";
-        QTest::newRow("hk shows simplified") << "zh_HK" << "deviceNotConnected" << QVariantList() << "未连接";
+        QTest::newRow("hk falls back to zh") << "zh_HK" << "myFavoritesLabel" << QVariantList() << "我的收藏";
+        QTest::newRow("hk shows its own text") << "zh_HK" << "deviceNotConnected" << QVariantList() << "未連接";
         QTest::newRow("de shows its own text") << "de" << "deviceNotConnected" << QVariantList() << "Nicht verbunden";
         QTest::newRow("unknown key") << "en" << "noSuchKey" << QVariantList() << "";
         // Labels whose words the product fixes (kept as data beside this test).

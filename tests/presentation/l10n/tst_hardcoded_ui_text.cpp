@@ -50,7 +50,7 @@ private slots:
                                                   << u"Fehler beim Starten von A: B: C"_qs;
         QTest::newRow("German table keeps edges") << "de" << true << u" 启动 A 失败: B "_qs << u" Fehler beim Starten von A: B "_qs;
         QTest::newRow("language without table") << "it" << true << u"启动 A 失败: B"_qs << u"Failed to launch A: B"_qs;
-        QTest::newRow("Polish without table") << "pl" << true << u"正在连接到 客厅..."_qs << u"Connecting to 客厅..."_qs;
+        QTest::newRow("Polish table") << "pl" << true << u"正在连接到 客厅..."_qs << u"Łączę z 客厅..."_qs;
         QTest::newRow("empty") << "en" << true << QString() << QString();
         QTest::newRow("white space only") << "zh_CN" << true << u" \u3000"_qs << u" \u3000"_qs;
     }

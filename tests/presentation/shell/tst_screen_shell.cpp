@@ -2,6 +2,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/shell/main_tab_controller.h"
+#include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,42 +16,15 @@ class TestScreenShell : public QObject {
     Q_OBJECT
 private slots:
     void shellStates_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("default") << QSize(1180, 820) << "1180x820";
-        QTest::newRow("narrow") << QSize(420, 860) << "420x860";
+        QmlScreenStage::addWindowSizes();
     }
     void shellStates() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        PluginRegistry registry;
-        registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
-        MyApp app(registry, {"en", "US"});
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import QtQuick.Controls
-            import QtQuick.Controls.Material
-            import Vessany
-            ApplicationWindow {
-                visible: true
-                Material.theme: Material.Dark
-                color: ThemeProvider.pageBackgroundColor
-                AppStackView {
-                    isRoot: true
-                    anchors.fill: parent
-                    initialItem: MainTabView { objectName: "shell"; initialIndex: 0 }
-                }
-            }
-        )", QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto* window = qobject_cast<QQuickWindow*>(object.get());
-        QVERIFY(window);
-        window->resize(size);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QmlScreenStage stage;
+        auto* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QObject* object = stage.window();
         auto* shell = object->findChild<QQuickItem*>("shell");
         QVERIFY(shell);
         auto* controller = qvariant_cast<MainTabController*>(shell->property("controller"));

@@ -1,6 +1,7 @@
 #include "my_app.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
+#include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,21 +13,13 @@ class TestScreenCommonWidgets : public QObject {
     Q_OBJECT
 private slots:
     void states_data() {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("default") << QSize(1180, 820) << "1180x820";
-        QTest::newRow("narrow") << QSize(420, 860) << "420x860";
+        QmlScreenStage::addWindowSizes();
     }
     void states() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        PluginRegistry registry;
-        registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
-        MyApp app(registry, {"en", "US"});
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        QmlScreenStage stage;
+        auto* window = stage.show(R"(
             import QtQuick
             import QtQuick.Controls
             import QtQuick.Controls.Material
@@ -46,12 +39,9 @@ private slots:
                     ErrorStateView { anchors.fill: parent; title: "加载失败"; message: "The player did not answer."; visible: window.state === "error" }
                 }
             }
-        )", QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto* window = qobject_cast<QQuickWindow*>(object.get());
-        window->resize(size);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        )", size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QObject* object = stage.window();
         for (const char* state : {"empty", "loading", "error"}) {
             object->setProperty("state", QString::fromLatin1(state));
             QVERIFY(!ScreenCapture::save(window, QString("common_%1_%2").arg(state, suffix)).isEmpty());

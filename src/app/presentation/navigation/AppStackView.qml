@@ -38,20 +38,20 @@ StackView {
         AppPageRoute {}
     }
 
-    function pushRoute(spec, unused) {
+    function pushRoute(request, unused) {
         const route = routeComponent.createObject(navigator, {
-            chrome: spec.chrome,
-            motion: spec.motion,
-            bottomBarBehavior: spec.bottomBarBehavior,
-            opaque: spec.opaque,
-            wrapsBackground: spec.wrapsBackground,
-            forwardMs: spec.forwardMs,
-            reverseMs: spec.reverseMs,
-            routeName: spec.routeName || "",
-            routeArguments: spec.arguments,
-            pageProperties: spec.properties || {},
-            pageSource: spec.source || "",
-            pageComponent: spec.component || null,
+            chrome: request.chrome,
+            motion: request.motion,
+            bottomBarBehavior: request.bottomBarBehavior,
+            opaque: request.opaque,
+            wrapsBackground: request.wrapsBackground,
+            forwardMs: request.forwardMs,
+            reverseMs: request.reverseMs,
+            routeName: request.routeName || "",
+            routeArguments: request.arguments,
+            pageProperties: request.properties || {},
+            pageSource: request.source || "",
+            pageComponent: request.component || null,
             navigator: navigator
         })
         if (!route) {

@@ -67,7 +67,7 @@ QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVa
     if (!tryLockTransition(navigator, motion)) return nullptr;
 
     const QVariantMap settings = options.value(QStringLiteral("settings")).toMap();
-    QVariantMap spec{
+    QVariantMap routeRequest{
         {QStringLiteral("chrome"), int(chrome)},
         {QStringLiteral("motion"), int(motion)},
         {QStringLiteral("bottomBarBehavior"), int(AppRouteRules::effectiveBottomBarBehavior(chrome, givenBehavior))},
@@ -82,19 +82,19 @@ QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVa
     if (page.typeId() == QMetaType::QString && AppRouteTable::contains(page.toString())) {
         const QString name = page.toString();
         const QUrl url = AppRouteTable::pageUrl(name);
-        spec.insert(QStringLiteral("source"), url.isEmpty() ? AppRouteTable::placeholderUrl() : url);
+        routeRequest.insert(QStringLiteral("source"), url.isEmpty() ? AppRouteTable::placeholderUrl() : url);
         if (url.isEmpty()) {
-            QVariantMap properties = spec.value(QStringLiteral("properties")).toMap();
+            QVariantMap properties = routeRequest.value(QStringLiteral("properties")).toMap();
             properties.insert(QStringLiteral("screenName"), AppRouteTable::displayName(name));
-            spec.insert(QStringLiteral("properties"), properties);
+            routeRequest.insert(QStringLiteral("properties"), properties);
         }
-        if (spec.value(QStringLiteral("routeName")).toString().isEmpty()) spec.insert(QStringLiteral("routeName"), name);
+        if (routeRequest.value(QStringLiteral("routeName")).toString().isEmpty()) routeRequest.insert(QStringLiteral("routeName"), name);
     } else if (qvariant_cast<QQmlComponent*>(page)) {
-        spec.insert(QStringLiteral("component"), page);
+        routeRequest.insert(QStringLiteral("component"), page);
     } else {
-        spec.insert(QStringLiteral("source"), page.toUrl());
+        routeRequest.insert(QStringLiteral("source"), page.toUrl());
     }
-    return qvariant_cast<QObject*>(callNavigator(navigator, "pushRoute", spec));
+    return qvariant_cast<QObject*>(callNavigator(navigator, "pushRoute", routeRequest));
 }
 
 bool AppNavigator::maybePopNestedNavigator(QQuickItem* navigator) {

@@ -39,7 +39,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"DeviceInfoScreen", nullptr},
     {"DeviceListScreen", nullptr},
     {"DeviceModelSelectionScreen", nullptr},
-    {"DeviceScreen", nullptr},
+    {"DeviceScreen", "qrc:/Vessany/presentation/screens/devices/DeviceScreen.qml"},
     {"DiscoverScreen", nullptr},
     {"DmpDeviceSettingsScreen", nullptr},
     {"FavoritePage", nullptr},

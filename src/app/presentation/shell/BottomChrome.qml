@@ -75,7 +75,7 @@ Item {
                     width: parent.width
                     height: controller.miniPlayerBarHeight
                     property color surfaceColor: controller.surfaceColor
-                    sourceComponent: miniPlayerPlaceholder
+                    sourceComponent: shellMiniPlayer
                 }
 
                 // Vertical drags on the player part pull the panel up.
@@ -154,28 +154,17 @@ Item {
     }
 
     Component {
-        id: miniPlayerPlaceholder
-        // Until the mini player lands: a quiet empty bar.
-        Item {
-            Rectangle {
-                anchors.left: parent.left
-                anchors.leftMargin: 18
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.height - 20
-                height: width
-                radius: 10
-                color: Qt.rgba(1, 1, 1, ThemeProvider.isLight ? 0 : 0.06)
-                border.width: ThemeProvider.isLight ? 1 : 0
-                border.color: Qt.rgba(0, 0, 0, 0.08)
-            }
-            Column {
-                anchors.left: parent.left
-                anchors.leftMargin: 18 + parent.height - 20 + 12
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
-                Rectangle { width: 120; height: 8; radius: 4; color: controller.inactiveColor; opacity: 0.35 }
-                Rectangle { width: 72; height: 6; radius: 3; color: controller.inactiveColor; opacity: 0.22 }
-            }
+        id: shellMiniPlayer
+        // The network player's bar; a tap opens the player the shell picks.
+        MiniPlayer {
+            objectName: "shellMiniPlayer"
+            shellActions: true
+            embedded: true
+            isLandscape: chrome.controller.landscape
+            isPlaying: MusicProvider.isPlaying
+            backgroundColor: miniPlayerSlot.surfaceColor
+            canSkipNext: true
+            tapHandler: () => pull.openFromHandle()
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <cmath>
 
-using Rules = BottomChromeRules;
+using ChromeRules = BottomChromeRules;
 
 MainTabController::MainTabController(QObject* parent) : QObject(parent), m_clock(&Clock::system()) {
     m_behavior.fill(BottomBarBehavior::HideOnScroll);
@@ -28,7 +28,7 @@ void MainTabController::setInitialIndex(int index) {
 }
 
 BottomChromeRules::Situation MainTabController::situation() const {
-    Rules::Situation s;
+    ChromeRules::Situation s;
     s.currentPage = m_current;
     s.networkConnected = m_networkConnected;
     s.dacConnected = m_dacConnected;
@@ -47,21 +47,21 @@ void MainTabController::setChromeValue(double t) {
 }
 
 double MainTabController::reservedHeight() const {
-    return Rules::reservedHeight(chromeMounted(), tabBarMounted(), m_landscape, m_bottomViewPadding);
+    return ChromeRules::reservedHeight(chromeMounted(), tabBarMounted(), m_landscape, m_bottomViewPadding);
 }
 
 double MainTabController::homeVolumeOverlayHeight() const {
-    return Rules::homeVolumeOverlayHeight(chromeMounted(), tabBarMounted(), searchHidden());
+    return ChromeRules::homeVolumeOverlayHeight(chromeMounted(), tabBarMounted(), searchHidden());
 }
 
 double MainTabController::overlayBoxHeight() const {
-    return Rules::overlayBoxHeight(m_landscape, m_bottomViewPadding, homeVolumeOverlayHeight());
+    return ChromeRules::overlayBoxHeight(m_landscape, m_bottomViewPadding, homeVolumeOverlayHeight());
 }
 
 BottomChromeRules::Room MainTabController::room() const {
-    const bool reserve = Rules::reservesSpace(m_landscape, chromeMounted(), m_routeDepth[m_current],
+    const bool reserve = ChromeRules::reservesSpace(m_landscape, chromeMounted(), m_routeDepth[m_current],
                                               BottomBarBehavior::Value(m_behavior[m_current]));
-    return Rules::room(reserve, m_landscape, reservedHeight(), homeVolumeOverlayHeight(), m_bottomViewPadding,
+    return ChromeRules::room(reserve, m_landscape, reservedHeight(), homeVolumeOverlayHeight(), m_bottomViewPadding,
                        tabBarFraction());
 }
 
@@ -146,15 +146,15 @@ void MainTabController::tabTap(int position) {
     if (position < 0 || position >= visible.size()) return;
     const int page = visible[position];
     const bool tabChanged = page != m_current;
-    if (tabChanged && m_current == Rules::kHome) emit homeBecameHidden();
+    if (tabChanged && m_current == ChromeRules::kHome) emit homeBecameHidden();
     if (!tabChanged) {
         if (m_routeDepth[page] > 1) emit popTabToRootRequested(page);
     } else {
         switchTo(page, true);
         drive(shouldShowChrome(), false);
     }
-    if (page == Rules::kDiscover || page == Rules::kDevice || page == Rules::kSearch) emit tabBecameVisible(page);
-    if (page == Rules::kHome && tabChanged) notifyHomeVisible();
+    if (page == ChromeRules::kDiscover || page == ChromeRules::kDevice || page == ChromeRules::kSearch) emit tabBecameVisible(page);
+    if (page == ChromeRules::kHome && tabChanged) notifyHomeVisible();
 }
 
 void MainTabController::prepareTab(int position) {
@@ -172,19 +172,19 @@ void MainTabController::showExistingTab(int page) {
         revealBottomChrome();
         return;
     }
-    if (m_current == Rules::kHome) emit homeBecameHidden();
+    if (m_current == ChromeRules::kHome) emit homeBecameHidden();
     switchTo(page, true);
     drive(shouldShowChrome(), false);
-    if (page == Rules::kHome) notifyHomeVisible();
-    else if (page != Rules::kSettings) emit tabBecameVisible(page);
+    if (page == ChromeRules::kHome) notifyHomeVisible();
+    else if (page != ChromeRules::kSettings) emit tabBecameVisible(page);
 }
 
 void MainTabController::systemBack(bool nestedNavigatorPopped) {
     if (m_handlingBack) return;
     m_handlingBack = true;
     if (!nestedNavigatorPopped) {
-        if (m_current != Rules::kHome) {
-            switchTo(Rules::kHome, false);
+        if (m_current != ChromeRules::kHome) {
+            switchTo(ChromeRules::kHome, false);
             revealBottomChrome();
             notifyHomeVisible();
         } else if (shouldRevealBottomChrome()) {
@@ -194,10 +194,10 @@ void MainTabController::systemBack(bool nestedNavigatorPopped) {
     m_handlingBack = false;
 }
 
-bool MainTabController::shouldRevealBottomChrome() const { return Rules::shouldReveal(situation(), m_t); }
+bool MainTabController::shouldRevealBottomChrome() const { return ChromeRules::shouldReveal(situation(), m_t); }
 
 void MainTabController::revealBottomChrome() {
-    if (Rules::anyPopup(situation()) || m_behavior[m_current] == BottomBarBehavior::Hidden) return;
+    if (ChromeRules::anyPopup(situation()) || m_behavior[m_current] == BottomBarBehavior::Hidden) return;
     m_lastDirection = Direction::Idle;
     if (m_behavior[m_current] == BottomBarBehavior::HideOnScroll && !m_scrollVisible[m_current]) {
         m_scrollVisible[m_current] = true;
@@ -207,7 +207,7 @@ void MainTabController::revealBottomChrome() {
 }
 
 void MainTabController::notifyHomeVisible() {
-    if (m_current == Rules::kHome && m_routeDepth[Rules::kHome] <= 1) emit homeBecameVisible();
+    if (m_current == ChromeRules::kHome && m_routeDepth[ChromeRules::kHome] <= 1) emit homeBecameVisible();
 }
 
 void MainTabController::drive(bool show, bool animated) {
@@ -218,14 +218,14 @@ void MainTabController::drive(bool show, bool animated) {
         setChromeValue(target);
         return;
     }
-    emit chromeDriveRequested(target, Rules::driveDurationMs(m_t, show));
+    emit chromeDriveRequested(target, ChromeRules::driveDurationMs(m_t, show));
 }
 
 void MainTabController::ensureCurrentTabVisible() {
     // Checked again after the turn: the state may have flipped back.
     QTimer::singleShot(0, this, [this] {
         if (visibleTabs().contains(m_current)) return;
-        switchTo(Rules::kHome, true);
+        switchTo(ChromeRules::kHome, true);
         drive(shouldShowChrome(), false);
     });
 }
@@ -234,7 +234,7 @@ void MainTabController::ensureCurrentTabVisible() {
 
 void MainTabController::tabRouteDepthChanged(int page, int change) {
     if (page < 0 || page >= kTabs) return;
-    if (page == Rules::kHome && change > 0) emit homeBecameHidden();
+    if (page == ChromeRules::kHome && change > 0) emit homeBecameHidden();
     if (change > 0) {
         m_scrollVisibleStack[page].append(m_scrollVisible[page]);
         m_scrollVisible[page] = true;
@@ -262,14 +262,14 @@ void MainTabController::tabBottomBarBehaviorChanged(int page, int behavior) {
 }
 
 void MainTabController::tabPagePopped(int page, bool landedOnFirst) {
-    if (page == m_current && page == Rules::kHome && landedOnFirst) notifyHomeVisible();
+    if (page == m_current && page == ChromeRules::kHome && landedOnFirst) notifyHomeVisible();
 }
 
 // ---- scrolling --------------------------------------------------------------
 
 bool MainTabController::acceptsScroll(int page) const {
     return page == m_current && m_behavior[page] == BottomBarBehavior::HideOnScroll && tabBarMounted() &&
-           !Rules::anyPopup(situation());
+           !ChromeRules::anyPopup(situation());
 }
 
 void MainTabController::userScroll(int page, int direction) {
@@ -280,7 +280,7 @@ void MainTabController::userScroll(int page, int direction) {
 void MainTabController::scrollUpdate(int page, double delta, bool outOfRange) {
     if (!acceptsScroll(page) || delta == 0 || outOfRange) return;
     m_lastDirection = delta > 0 ? Direction::Reverse : Direction::Forward;
-    const double next = Rules::tAfterScroll(m_t, delta);
+    const double next = ChromeRules::tAfterScroll(m_t, delta);
     if (std::abs(next - m_t) < 0.001) return;
     emit chromeAnimationStopRequested();
     setChromeValue(next);
@@ -288,7 +288,7 @@ void MainTabController::scrollUpdate(int page, double delta, bool outOfRange) {
 
 void MainTabController::scrollEnd(int page) {
     if (!acceptsScroll(page)) return;
-    const bool show = Rules::settleShows(m_t, m_lastDirection);
+    const bool show = ChromeRules::settleShows(m_t, m_lastDirection);
     m_lastDirection = Direction::Idle;
     setScrollVisible(show);
 }
@@ -297,7 +297,7 @@ void MainTabController::scrollMetrics(int page, bool canScroll) {
     if (page != m_current || m_behavior[page] != BottomBarBehavior::HideOnScroll || canScroll || !tabBarMounted())
         return;
     m_lastDirection = Direction::Idle;
-    if (m_scrollVisible[page] && m_t >= Rules::kSettledAt) return;
+    if (m_scrollVisible[page] && m_t >= ChromeRules::kSettledAt) return;
     setScrollVisible(true);
 }
 
@@ -319,7 +319,7 @@ void MainTabController::deviceStateChanged(bool networkConnected, bool dacConnec
     m_transitionInProgress = transitionInProgress;
     m_identity = identity;
     emit changed();
-    if (!wasSearchHidden && searchHidden() && m_current == Rules::kSearch) ensureCurrentTabVisible();
+    if (!wasSearchHidden && searchHidden() && m_current == ChromeRules::kSearch) ensureCurrentTabVisible();
 
     if (anyConnected()) {
         const bool reconnected = !m_wasAnyDeviceConnected;
@@ -333,7 +333,7 @@ void MainTabController::deviceStateChanged(bool networkConnected, bool dacConnec
         }
         if (reconnected) {
             qCDebug(lcUi).noquote() << "MainTabView: device connected again";
-            m_scrollVisible[Rules::kDevice] = true;
+            m_scrollVisible[ChromeRules::kDevice] = true;
             m_lastDirection = Direction::Idle;
             emit changed();
         }
@@ -373,10 +373,10 @@ void MainTabController::confirmDisconnected() {
 void MainTabController::redirectToDeviceTab() {
     qCDebug(lcUi).noquote() << "MainTabView: every device lost, showing the Device tab";
     emit closeRootOverlaysRequested();
-    if (m_current != Rules::kDevice || !m_visited[Rules::kDevice]) switchTo(Rules::kDevice, true);
+    if (m_current != ChromeRules::kDevice || !m_visited[ChromeRules::kDevice]) switchTo(ChromeRules::kDevice, true);
     emit popAllTabsToRootRequested();
     drive(shouldShowChrome(), false);
-    emit tabBecameVisible(Rules::kDevice);
+    emit tabBecameVisible(ChromeRules::kDevice);
     emit redirectedToDeviceTab();
 }
 

@@ -1,4 +1,5 @@
 #include "command_session_fixture.h"
+#include "data/models/library/music_model.h"
 #include "data/services/commands/now_playing_commands.h"
 #include "data/services/commands/play_commands.h"
 #include "data/services/commands/playback_control_commands.h"
@@ -15,7 +16,7 @@ struct ReadinessFamilies {
     PlaybackReadinessCommands readiness;
     explicit ReadinessFamilies(DeviceCommandTransport& t)
         : queue(t), nowPlaying(t, queue), play(t), control(t, queue, nowPlaying, play),
-          readiness(t, nowPlaying, play, control) {}
+          readiness(t, nowPlaying, play, control, queue) {}
 };
 
 QByteArray localSnapshot(int revision, const QString& context, const QString& path) {
@@ -114,6 +115,54 @@ private slots:
             QCOMPARE(r.queryValue("song_collect"), QString("3"));
             QCOMPARE(r.queryValue("controlContextId"), QString("c1"));
         }
+    }
+
+    // After an album play the queue is read whole until two reads in a row
+    // hold exactly the album; a foreign entry keeps it waiting until 15 s.
+    void anAlbumQueueIsReadyOnceTwoWholeReadsAgree_data() {
+        QTest::addColumn<QString>("secondAlbum");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("the album only") << "Live" << true;
+        QTest::newRow("a foreign entry") << "Other" << false;
+    }
+    void anAlbumQueueIsReadyOnceTwoWholeReadsAgree() {
+        QFETCH(QString, secondAlbum);
+        QFETCH(bool, ready);
+        CommandSessionFixture f;
+        QVERIFY(f.connect());
+        // Two pages of one entry each, as a small page size would give.
+        f.player.setRouteHandler("GET", "/music/current_playlist", [&](const RecordedRequest& r) {
+            const bool first = r.queryValue("page") == "0";
+            return FakeReply::json(QStringLiteral(R"({"code":1,"total":2,"data":[{"musicPath":"%1","album":"%2"}]})")
+                                       .arg(first ? "/m/a.flac" : "/m/b.flac", first ? "Live" : secondAlbum)
+                                       .toUtf8());
+        });
+        ReadinessFamilies c(*f.transport);
+        const QList<MusicModel> tracks{MusicModel{.name = "a", .path = "/m/a.flac"},
+                                       MusicModel{.name = "b", .path = "/m/b.flac"}};
+        std::optional<bool> outcome;
+        [](PlaybackReadinessCommands& r, QList<MusicModel> t, std::optional<bool>& out) -> QCoro::Task<> {
+            out = co_await r.waitForAlbumPlaybackQueueReady("Live", [] { return true; }, t, 2);
+        }(c.readiness, tracks, outcome);
+        for (int i = 0; i < 400 && !outcome; ++i) {
+            f.settle(5);
+            f.clock.advance(100);
+        }
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(*outcome, ready);
+        const int reads = f.player.requests("/music/current_playlist").size();
+        if (ready)
+            QCOMPARE(reads, 4);  // two whole reads of two pages
+        else
+            QVERIFY(reads > 4);
+    }
+
+    void anAlbumWaitEndsWhenNoLongerWanted() {
+        CommandSessionFixture f;
+        QVERIFY(f.connect());
+        ReadinessFamilies c(*f.transport);
+        QVERIFY(!f.await(c.readiness.waitForAlbumPlaybackQueueReady("Live", [] { return false; }, {}, 1)));
+        QCOMPARE(f.player.requests("/music/current_playlist").size(), 0);
     }
 
     void withoutV2EveryWaitIsOverAtOnce() {

@@ -200,12 +200,15 @@ private slots:
         QTest::newRow("aborted") << int(ApiError::Kind::Connection) << "Software caused connection abort" << true;
         QTest::newRow("refused") << int(ApiError::Kind::Connection) << "Connection refused" << false;
         QTest::newRow("a time-out") << int(ApiError::Kind::ReceiveTimeout) << "timed out" << false;
+        QTest::newRow("reset before the request was written") << int(ApiError::Kind::Connection) << "unwritten: connection reset" << false;
     }
     void closedConnectionMarkers() {
         QFETCH(int, kind);
         QFETCH(QString, message);
         QFETCH(bool, closed);
-        QCOMPARE(DeviceSettingsApi::isCommandConnectionClosedAfterSubmit(ApiError::make(ApiError::Kind(kind), message)), closed);
+        ApiError error = ApiError::make(ApiError::Kind(kind), message);
+        error.requestWritten = !message.startsWith("unwritten");
+        QCOMPARE(DeviceSettingsApi::isCommandConnectionClosedAfterSubmit(error), closed);
     }
 
     // A refused older command tells listeners once per 5 s window.

@@ -93,9 +93,10 @@ class TestScreenNowPlaying : public QObject {
             if (!QTest::qWaitFor([&] { return root->property("depth").toInt() == 2; }, 3000)) return false;
             auto* route = qvariant_cast<QQuickItem*>(root->property("currentItem"));
             if (!route) return false;
-            QTest::qWaitFor([&] { return route->findChild<QQuickItem*>("music-screen") != nullptr; }, 3000);
+            if (!QTest::qWaitFor([&] { return route->findChild<QQuickItem*>("music-screen") != nullptr; }, 3000))
+                return false;
             page = route->findChild<QQuickItem*>("music-screen");
-            return page != nullptr;
+            return true;
         }
         // Items made by repeaters and loaders hang in the item tree only.
         static QQuickItem* findVisible(QQuickItem* from, const QString& name) {

@@ -155,3 +155,16 @@ bool DeviceCommandTransport::shouldSkipDirectPlayAfterPlayMusicAll(const QString
 }
 
 void DeviceCommandTransport::invalidatePendingKugouPlayback() { emit pendingKugouPlaybackInvalidated(); }
+
+PlaybackApi::PlaybackContext DeviceCommandTransport::playbackContext(const QString& source, const ControlContext* context,
+                                                                     const QString& id) {
+    PlaybackApi::PlaybackContext c;
+    c.source = source;
+    if (context) {
+        c.targetPackage = context->targetPackage;
+        c.controlContextId = context->controlContextId;
+    }
+    c.requestId = id;
+    c.clientCommandId = id;
+    return c;
+}

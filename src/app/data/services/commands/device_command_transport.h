@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "core/json/ordered_json.h"
 #include "data/models/playback/now_playing_snapshot.h"
+#include "data/services/device_api/playback_api.h"
 #include <QCoroTask>
 #include <QDateTime>
 #include <QJsonObject>
@@ -69,6 +70,10 @@ public:
     // playback changed under the caller (the command is cancelled).
     std::optional<ControlContext> resolveNowPlayingControlContext(const QString& packageName) const;
     static bool isLocalPlaybackPackageName(const QString& name);
+    // The addressing of a playback command: its source, the resolved control
+    // context (left out when null) and one id as request and client id.
+    static PlaybackApi::PlaybackContext playbackContext(const QString& source, const ControlContext* context,
+                                                        const QString& id);
 
     // The last accepted v2 snapshot; the now-playing family keeps it.
     const std::optional<NowPlayingSnapshot>& nowPlayingV2Snapshot() const { return m_nowPlayingV2Snapshot; }

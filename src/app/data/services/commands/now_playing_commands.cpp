@@ -163,12 +163,7 @@ QCoro::Task<bool> NowPlayingCommands::sendMusicProgressViaWebSocket(QString pack
         nowPlayingLog(kNowPlayingHttpRoadTag + QStringLiteral("进度指令取消: 播放来源或控制上下文已变化"));
         co_return false;
     }
-    PlaybackApi::PlaybackContext c;
-    c.source = packageName;
-    c.targetPackage = context->targetPackage;
-    c.controlContextId = context->controlContextId;
-    c.requestId = id;
-    c.clientCommandId = id;
+    const PlaybackApi::PlaybackContext c = DeviceCommandTransport::playbackContext(packageName, &*context, id);
     const auto result = co_await m_transport.clients().playback->sendMusicProgress(percent, positionMs, songName, c);
     if (!result.ok()) nowPlayingLog(kNowPlayingHttpRoadTag + QStringLiteral("音乐进度发送失败"));
     co_return result.ok();

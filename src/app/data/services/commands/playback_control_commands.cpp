@@ -53,12 +53,7 @@ QCoro::Task<bool> PlaybackControlCommands::pauseMusic(QString packageName, QStri
         controlLog(kControlHttpRoadTag + QStringLiteral("暂停指令取消: 播放来源或控制上下文已变化"));
         co_return false;
     }
-    PlaybackApi::PlaybackContext c;
-    c.source = packageName;
-    c.targetPackage = context->targetPackage;
-    c.controlContextId = context->controlContextId;
-    c.requestId = id;
-    c.clientCommandId = id;
+    const PlaybackApi::PlaybackContext c = DeviceCommandTransport::playbackContext(packageName, &*context, id);
     const int trackId = int(LocalTrackPathUtils::extractTrackId(songPath).value_or(0));
     const auto result = co_await t.clients().playback->pauseMusic(LocalTrackPathUtils::stripTrackSuffix(songPath), songName,
                                                                   trackId >= 1 ? trackId : 0, c);
@@ -135,14 +130,8 @@ QCoro::Task<bool> PlaybackControlCommands::skip(QString packageName, QString ina
     }
     if (!route.includesControlContext)
         controlLog(kControlHttpRoadTag + QStringLiteral("混合队列切歌交由设备播放器处理，省略应用控制上下文"));
-    PlaybackApi::PlaybackContext c;
-    c.source = route.targetPackage;
-    if (route.includesControlContext) {
-        c.targetPackage = context->targetPackage;
-        c.controlContextId = context->controlContextId;
-    }
-    c.requestId = id;
-    c.clientCommandId = id;
+    const PlaybackApi::PlaybackContext c = DeviceCommandTransport::playbackContext(
+        route.targetPackage, route.includesControlContext ? &*context : nullptr, id);
     const auto result = forward ? co_await t.clients().playback->nextTrack(c) : co_await t.clients().playback->previousTrack(c);
     if (!self) co_return false;
     const QString reason = forward ? QStringLiteral("next_track_command") : QStringLiteral("previous_track_command");

@@ -7,6 +7,10 @@
 #include "data/services/commands/now_playing_commands.h"
 #include "data/services/commands/play_commands.h"
 #include "data/services/commands/playback_control_commands.h"
+#include "data/services/commands/queue_commands.h"
+#include "core/policies/album_playback_queue_matcher.h"
+#include "data/models/library/music_model.h"
+#include "providers/mdns_device_provider.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
 #include <QPointer>
@@ -24,8 +28,9 @@ int readinessTrackId(const QString& path, int given) {
 }  // namespace
 
 PlaybackReadinessCommands::PlaybackReadinessCommands(DeviceCommandTransport& transport, NowPlayingCommands& nowPlaying,
-                                                     PlayCommands& play, PlaybackControlCommands& control, QObject* parent)
-    : QObject(parent), m_transport(transport), m_nowPlaying(nowPlaying), m_play(play), m_control(control) {}
+                                                     PlayCommands& play, PlaybackControlCommands& control,
+                                                     QueueCommands& queue, QObject* parent)
+    : QObject(parent), m_transport(transport), m_nowPlaying(nowPlaying), m_play(play), m_control(control), m_queue(queue) {}
 
 bool PlaybackReadinessCommands::matchesExpectedLocalPlayback(const NowPlayingSnapshot& snapshot, const QString& expectedPath,
                                                              const QString& expectedTitle, int expectedTrackId) {
@@ -165,4 +170,57 @@ QCoro::Task<MusicCommandResult> PlaybackReadinessCommands::playFavoriteSong(QStr
     const MusicCommandResult result = co_await m_transport.clients().playback->playMusicAllResult(request);
     if (result.success) m_transport.markPlayMusicAllContext(QStringLiteral("FavoriteSongs"), stripped);
     co_return result;
+}
+
+QCoro::Task<bool> PlaybackReadinessCommands::waitForAlbumPlaybackQueueReady(QString albumName,
+                                                                            std::function<bool()> stillWanted,
+                                                                            QList<MusicModel> tracks, int expectedCount) {
+    QPointer<PlaybackReadinessCommands> self(this);
+    Clock& clock = m_transport.clock();
+    const qint64 started = clock.nowMs();
+    const QString context = m_transport.session().connectionHealthContext();
+    const AlbumPlaybackQueueMatcher matcher(albumName, tracks, expectedCount);
+    auto current = [&] {
+        return self && m_transport.session().connectionHealthContext() == context && (!stillWanted || stillWanted());
+    };
+    auto timeLeft = [&] { return kAlbumQueueTimeoutMs - (clock.nowMs() - started); };
+    std::optional<QString> previous;
+    while (current() && timeLeft() > 0) {
+        // One whole read of the queue, page by page; a refused page ends the pass.
+        QList<CurrentPlaylistItem> items;
+        std::optional<qint64> total;
+        bool complete = false;
+        for (int page = 0;; ++page) {
+            if (!current() || timeLeft() <= 0) co_return false;
+            const CurrentPlaylistResponse reply = co_await m_queue.getCurrentPlaylist(page, kAlbumQueuePageSize, false);
+            if (!self || !current() || timeLeft() <= 0) co_return false;
+            const bool accepted = (reply.code == 1 || reply.code == 200) && (!total || reply.total == *total) &&
+                                  reply.total >= expectedCount && reply.total > 0 && !reply.data.isEmpty();
+            if (!accepted) break;
+            total = reply.total;
+            items += reply.data;
+            if (items.size() >= *total) {
+                complete = true;
+                break;
+            }
+        }
+        const std::optional<QString> fingerprint =
+            complete ? matcher.fingerprint(items, int(*total)) : std::nullopt;
+        if (fingerprint && fingerprint == previous) {
+            if (!current()) co_return false;
+            co_return timeLeft() > 0;
+        }
+        const qint64 step = qMin(kAlbumQueuePassPauseMs, timeLeft());
+        for (qint64 slept = 0; slept < step;) {
+            if (!current()) co_return false;
+            const qint64 slice = qMin<qint64>(100, step - slept);
+            co_await clock.sleep(slice);
+            if (!self) co_return false;
+            slept += slice;
+        }
+        previous = fingerprint;
+    }
+    if (self)
+        readinessLog(kReadinessHttpRoadTag + QStringLiteral("专辑完整队列确认失败或超时: ") + albumName);
+    co_return false;
 }

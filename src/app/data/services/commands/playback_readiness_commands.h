@@ -4,11 +4,14 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class DeviceCommandTransport;
 class NowPlayingCommands;
 class PlayCommands;
 class PlaybackControlCommands;
+class QueueCommands;
+struct MusicModel;
 struct NowPlayingSnapshot;
 
 // The outcome of a recent-play entry's play; `message` is empty on success.
@@ -27,15 +30,23 @@ public:
     static constexpr qint64 kThirdPartyReadyTimeoutMs = 25'000;
     static constexpr qint64 kPollIntervalMs = 250;
     static constexpr int kShuffleMode = 3;
+    static constexpr qint64 kAlbumQueueTimeoutMs = 15'000;
+    static constexpr int kAlbumQueuePageSize = 200;
+    static constexpr qint64 kAlbumQueuePassPauseMs = 300;
 
     PlaybackReadinessCommands(DeviceCommandTransport& transport, NowPlayingCommands& nowPlaying, PlayCommands& play,
-                              PlaybackControlCommands& control, QObject* parent = nullptr);
+                              PlaybackControlCommands& control, QueueCommands& queue, QObject* parent = nullptr);
 
     QCoro::Task<bool> waitForLocalPlaybackReady(QString expectedSongPath, QString expectedTitle, int expectedTrackId,
                                                 qint64 timeoutMs = kLocalReadyTimeoutMs);
     static bool matchesExpectedLocalPlayback(const NowPlayingSnapshot& snapshot, const QString& expectedPath,
                                              const QString& expectedTitle, int expectedTrackId);
     QCoro::Task<bool> setPlayModeWhenPlaybackReady(QString expectedSongPath, QString expectedSongTitle, int expectedTrackId);
+    // After an album play: true once two whole reads of the device's queue in
+    // a row hold exactly the album (within 15 s, while still wanted and on
+    // the same connection).
+    QCoro::Task<bool> waitForAlbumPlaybackQueueReady(QString albumName, std::function<bool()> stillWanted,
+                                                     QList<MusicModel> tracks, int expectedCount);
     QCoro::Task<bool> waitForThirdPartyPlaybackReady(QString expectedMediaId, QString expectedTitle);
     QCoro::Task<RecentPlayedPlaybackResult> playRecentPlayedMusic(QString songPath, int recordId, int trackId);
     QCoro::Task<MusicCommandResult> playFavoriteSong(QString songPath, int trackId);
@@ -45,4 +56,5 @@ private:
     NowPlayingCommands& m_nowPlaying;
     PlayCommands& m_play;
     PlaybackControlCommands& m_control;
+    QueueCommands& m_queue;
 };

@@ -36,6 +36,9 @@ struct APP_EXPORT ApiError {
     QString message;
     int status = 0;     // HTTP status when the failure has a reply
     QByteArray body;    // that reply's body
+    // The whole request reached the peer before the failure (a peer that
+    // closes after this may have acted on it).
+    bool requestWritten = false;
 
     bool isError() const { return kind != Kind::None; }
     bool isTransport() const { return kind >= Kind::ConnectTimeout && kind <= Kind::Unknown; }

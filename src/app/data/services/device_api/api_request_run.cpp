@@ -311,6 +311,7 @@ void ApiRequestRun::finish(const ApiError& error) {
     if (m_overallTimer) m_overallTimer->stop();
     if (m_transformTimer) m_transformTimer->stop();
     m_result.error = error;
+    if (m_result.error.isError()) m_result.error.requestWritten = requestSent();
     if (m_result.error.isError() && m_result.error.status == 0 && m_headersRead &&
         m_result.error.kind == ApiError::Kind::BadResponse)
         m_result.error.status = m_result.status;

@@ -350,3 +350,28 @@ QCoro::Task<RecentPlayedRemoveResult> CollectionsApi::removeRecentlyPlayedRecord
     if (!*answer) co_return RecentPlayedRemoveResult::failure(QStringLiteral("设备未返回最近播放移除结果"));
     co_return RecentPlayedRemoveResult::fromResponseJson(**answer);
 }
+
+QCoro::Task<ApiResult<QJsonObject>> CollectionsApi::externalFavorite(QString deviceIp, QByteArray body) {
+    using Result = ApiResult<QJsonObject>;
+    ApiRequest request;
+    request.method = "POST";
+    const QString ip = deviceIp.trimmed();
+    if (!ip.isEmpty()) {
+        request.path = QStringLiteral("http://") + ip + QStringLiteral(":5000/music/external_favorite");
+    } else if (!m_api.baseUrl().trimmed().isEmpty()) {
+        request.path = QStringLiteral("/music/external_favorite");
+    } else {
+        const QString line = QStringLiteral("当前设备为空，无法发送第三方收藏HTTP指令");
+        qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + line;
+        co_return Result::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, line));
+    }
+    request.body = body;
+    request.contentType = "application/json";
+    request.receiveTimeoutMs = 35'000;
+    request.overallTimeoutMs = 36'000;
+    request.overallTimeoutMessage = QStringLiteral("第三方收藏HTTP指令超时");
+    const ApiReply reply = co_await m_api.send(request);
+    const auto answer = m_api.handleResponse(request, reply);
+    if (!answer.ok()) co_return Result::failure(answer.error);
+    co_return ApiService::normalizeMapResult(*answer, QStringLiteral("music/external_favorite"));
+}

@@ -45,6 +45,9 @@ public:
     QCoro::Task<RecentPlayedRemoveCapability> probeRecentPlayedRemoveCapability();
     QCoro::Task<RecentPlayedRemoveResult> removeRecentlyPlayedRecord(QString musicPath, qint64 recordId,
                                                                      qint64 startOffset, qint64 trackId);
+    // The favourite of a song a streaming app plays: POST "/music/external_favorite"
+    // to `deviceIp` (else the bound device) with `body`; the reply as a map.
+    QCoro::Task<ApiResult<QJsonObject>> externalFavorite(QString deviceIp, QByteArray body);
 
 private:
     QString scanSyncClientId() const;

@@ -52,7 +52,8 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getDeviceSettings() {
 }
 
 bool DeviceSettingsApi::isCommandConnectionClosedAfterSubmit(const ApiError& error) {
-    if (!error.isTransport()) return false;
+    // A connection lost before the command was fully written proves nothing.
+    if (!error.isTransport() || !error.requestWritten) return false;
     const QString text = error.toString().toLower();
     // The first is Qt's own wording for a peer that closed without answering.
     for (const char* marker : {"remote host closed", "connection closed", "connection reset", "broken pipe",

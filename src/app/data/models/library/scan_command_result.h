@@ -1,0 +1,15 @@
+#pragma once
+#include "data/models/library/scan_folder_list_response.h"
+#include <QString>
+
+// Outcome of a scan-folder command.
+struct ScanCommandResult {
+    bool success = false;
+    qint64 code = 0;
+    QString message;
+
+    static ScanCommandResult fromResponse(const ScanFolderListResponse& r) {
+        return ScanCommandResult{r.success, r.code.value_or(0), r.message};
+    }
+    bool operator==(const ScanCommandResult&) const = default;
+};

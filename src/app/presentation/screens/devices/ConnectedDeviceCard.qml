@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The live current player: what it plays and its volume.
+Rectangle {
+    id: card
+    property string deviceName
+    property string address
+    property string image
+    property bool light: false
+    required property DeviceScreenController controller
+    signal moreTapped()
+    signal settingsTapped()
+    readonly property color contentColor: light ? "black" : "white"
+    readonly property color secondaryColor: "grey"
+    implicitHeight: body.implicitHeight + 28
+    radius: 14
+    color: ThemeProvider.surfaceAltColor
+    border.color: "#26FFFFFF"
+    border.width: 1
+    Behavior on implicitHeight { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+
+    Column {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 14 }
+        spacing: 8
+        Item {
+            width: parent.width
+            height: 28
+            Image {
+                width: 73; height: 28
+                source: card.image
+                sourceSize: Qt.size(146, 56)
+                fillMode: Image.PreserveAspectFit
+                horizontalAlignment: Image.AlignLeft
+            }
+            Row {
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                spacing: 8
+                AbstractButton {
+                    objectName: "deviceSettingsButton"
+                    width: 24; height: 24
+                    contentItem: Image {
+                        source: "qrc:/Vessany/assets/images/svg/icon_device_settings.svg"
+                        sourceSize: Qt.size(24, 24)
+                    }
+                    background: Item {}
+                    onClicked: card.settingsTapped()
+                }
+                DeviceMoreButton { tint: card.contentColor; onClicked: card.moreTapped() }
+            }
+        }
+        Text {
+            objectName: "connectedDeviceName"
+            width: parent.width
+            text: card.deviceName
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: card.contentColor
+            font.pixelSize: 17; font.bold: true
+        }
+        Text {
+            text: card.address
+            textFormat: Text.PlainText
+            color: card.secondaryColor
+            font.pixelSize: 12
+        }
+        NowPlayingStrip {
+            width: parent.width
+            controller: card.controller
+            primaryColor: card.contentColor
+            secondaryColor: card.secondaryColor
+        }
+        // The volume service of this desktop build reports no volume yet: the disabled row.
+        Row {
+            objectName: "deviceVolumeRow"
+            width: parent.width
+            height: 28
+            spacing: 10
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                source: "qrc:/Vessany/assets/images/icon_volume_simple.svg"
+                sourceSize: Qt.size(20, 20)
+                opacity: 0.5
+            }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 30 - 54
+                height: 2
+                color: "#55FFFFFF"
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 44
+                text: "-"
+                horizontalAlignment: Text.AlignRight
+                color: card.secondaryColor
+            }
+        }
+    }
+}

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The Devices tab: saved players, configured DACs and the connected player.
+Item {
+    id: page
+    objectName: "deviceScreen"
+    property string screenName
+    property QtObject tabShellController: null
+    readonly property alias controller: controller
+    readonly property bool light: ThemeProvider.isLight
+    readonly property color textColor: light ? "black" : "white"
+
+    DeviceScreenController {
+        id: controller
+        onOpenNetworkDetection: (name, address, port) => {
+            networkDialog.deviceName = name
+            networkDialog.deviceAddress = address
+            networkDialog.devicePort = port
+            networkDialog.open()
+        }
+        onOpenModelSelection: AppNavigator.push(page, "qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml",
+                                                { rootNavigator: true })
+    }
+
+    Component.onCompleted: {
+        for (let p = parent; p; p = p.parent) {
+            if (p.controller && typeof p.controller.tabBecameVisible === "function") { tabShellController = p.controller; break }
+        }
+        controller.handleTabBecameVisible()
+    }
+    Connections {
+        target: page.tabShellController
+        ignoreUnknownSignals: true
+        function onTabBecameVisible(tab) { if (tab === 2) controller.handleTabBecameVisible() }
+    }
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive) controller.setAppActive(true)
+            else if (Qt.application.state === Qt.ApplicationSuspended || Qt.application.state === Qt.ApplicationHidden)
+                controller.setAppActive(false)
+        }
+    }
+
+    Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
+
+    Item {
+        id: header
+        objectName: "deviceScreenHeader"
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+        height: 32
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: S.tabDevice
+            font.pixelSize: 20
+            font.bold: true
+            color: page.textColor
+        }
+        AbstractButton {
+            id: addButton
+            objectName: "addDeviceButton"
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            height: 24
+            leftPadding: 10; rightPadding: 12
+            contentItem: Row {
+                spacing: 4
+                Text { text: "+"; color: page.textColor; font.pixelSize: 16; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: S.addDevice; color: page.textColor; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
+            }
+            background: Rectangle { radius: 12; color: page.light ? "#14000000" : "#1FFFFFFF" }
+            onClicked: AppNavigator.push(page, controller.addDevicePage(), { rootNavigator: true })
+        }
+    }
+
+    Column {
+        objectName: "deviceEmptyState"
+        visible: controller.empty
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 360)
+        spacing: 10
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: "qrc:/Vessany/assets/images/models/generic_player.svg"
+            sourceSize: Qt.size(120, 60)
+            opacity: 0.45
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: S.emptyStateNoDevices
+            color: "grey"; font.pixelSize: 16
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: S.emptyStateHintAddDevice
+            color: "grey"; font.pixelSize: 13
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "deviceList"
+        visible: !controller.empty
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom
+                  leftMargin: 16; rightMargin: 16; topMargin: 16 }
+        clip: true
+        model: controller.devices
+        bottomMargin: 80
+        spacing: 16
+        boundsBehavior: Flickable.DragOverBounds
+        // Pulling past the top reloads and probes every saved device.
+        onDragEnded: if (contentY < -72) controller.refresh()
+        delegate: Loader {
+            id: slot
+            required property int index
+            required property string name
+            required property string address
+            required property string model
+            required property bool isOnline
+            required property bool isDac
+            required property bool isConfiguredDac
+            required property string card
+            required property string image
+            width: ListView.view.width
+            height: item ? item.implicitHeight : 0
+            sourceComponent: card === "connectedPlayer" ? connectedCard : idleCard
+            Component {
+                id: idleCard
+                IdleDeviceCard {
+                    objectName: "deviceCard" + slot.index
+                    deviceName: slot.name
+                    address: slot.address
+                    image: slot.image
+                    online: slot.isOnline
+                    configuredDac: slot.isDac && slot.isConfiguredDac
+                    light: page.light
+                    onTapped: controller.tapDevice(slot.index)
+                    onMoreTapped: page.showOptions(slot.index, slot.name)
+                }
+            }
+            Component {
+                id: connectedCard
+                ConnectedDeviceCard {
+                    objectName: "deviceCard" + slot.index
+                    deviceName: slot.name
+                    address: slot.address
+                    image: slot.image
+                    light: page.light
+                    controller: page.controller
+                    onMoreTapped: page.showOptions(slot.index, slot.name)
+                    onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll" })
+                }
+            }
+        }
+    }
+
+    function showOptions(row, name) {
+        optionsSheet.row = row
+        optionsSheet.deviceName = name
+        optionsSheet.options = controller.optionsFor(row)
+        optionsSheet.open()
+    }
+
+    DeviceOptionsSheet {
+        id: optionsSheet
+        onChosen: key => controller.runOption(row, key)
+    }
+    NetworkDiagnosticDialog { id: networkDialog }
+    // Held open for the whole attempt: neither back nor a tap outside closes it.
+    DeviceConnectingPopup { flow: controller.connectFlow; closePolicy: Popup.NoAutoClose }
+    ConnectionDiagnosticSheet { owner: controller.connectFlow }
+}

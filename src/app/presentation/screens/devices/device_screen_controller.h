@@ -1,0 +1,145 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/device/service_info.h"
+#include "data/models/library/music_model.h"
+#include "data/models/streaming/third_party_music_info.h"
+#include "presentation/screens/devices/device_screen_rules.h"
+#include "presentation/screens/devices/managed_device_list_model.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class Clock;
+class ClockTimer;
+class DeviceConnectFlow;
+class MdnsDeviceProvider;
+class MyApp;
+class S;
+
+// The Devices tab: the managed device list (saved players, configured DACs and
+// the connected player), their statuses, taps, options and the connected
+// card's now-playing strip.
+class APP_EXPORT DeviceScreenController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ManagedDeviceListModel* devices READ devices CONSTANT)
+    Q_PROPERTY(bool empty READ empty NOTIFY listChanged)
+    Q_PROPERTY(DeviceConnectFlow* connectFlow READ connectFlow CONSTANT)
+    Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY nowPlayingChanged)
+    Q_PROPERTY(QString trackTitle READ trackTitle NOTIFY nowPlayingChanged)
+    Q_PROPERTY(QString trackArtist READ trackArtist NOTIFY nowPlayingChanged)
+    Q_PROPERTY(QString coverSource READ coverSource NOTIFY nowPlayingChanged)
+    Q_PROPERTY(QString coverFallback READ coverFallback NOTIFY nowPlayingChanged)
+
+public:
+    static constexpr qint64 kStatusScanMs = 8000;
+
+    // What the tab reads and asks of the app; the root's by default.
+    struct Services {
+        std::function<QList<QJsonObject>()> savedDevices;
+        std::function<bool(const QList<QJsonObject>&)> saveSavedDevices;
+        std::function<std::optional<QJsonObject>()> lastConnected;
+        std::function<void(const QJsonObject&)> saveLastConnected;
+        std::function<void()> clearLastConnected;
+        // The configured DAC records; throws when the store cannot be read.
+        std::function<QList<QJsonObject>()> configuredDacs;
+        std::function<std::optional<ServiceInfo>()> currentDevice;
+        // The current player is online: no connect runs, reachable, HTTP main up.
+        std::function<bool()> currentOnline;
+        std::function<bool()> sessionBusy;
+        std::function<QList<ServiceInfo>()> discovered;
+        std::function<bool()> isScanning;
+        std::function<QCoro::Task<std::optional<qint64>>(QString)> startScan;
+        std::function<void(QString, qint64)> stopScan;
+        // Whether a device answers now; the current device runs the session's own check.
+        std::function<std::optional<QString>()> localAddress;
+        std::function<QCoro::Task<bool>(ServiceInfo, bool isCurrent, std::optional<QString> localAddress)> probe;
+        std::function<QCoro::Task<>()> disconnectSession;
+        std::function<QCoro::Task<bool>(ServiceInfo)> switchToDevice;
+        std::function<bool()> hasSeenAddInitial;
+        std::function<void(const QString&)> toast;
+        std::function<S()> catalogue;
+        // Notifies when the session changes.
+        QObject* session = nullptr;
+        const char* sessionChanged = nullptr;
+        // The playback pair of the strip; notifies through the same pattern.
+        QObject* music = nullptr;
+        std::function<std::optional<MusicModel>()> localTrack;
+        std::function<std::optional<ThirdPartyMusicInfo>()> remoteTrack;
+        std::function<QString(const QString& coverArt)> deviceCoverUrl;
+    };
+    static Services rootServices();
+    static Services servicesFor(MyApp& app, MdnsDeviceProvider& session);
+
+    explicit DeviceScreenController(QObject* parent = nullptr);
+    ~DeviceScreenController() override;
+    void setServices(Services services, Clock& clock);
+
+    ManagedDeviceListModel* devices() { return &m_model; }
+    bool empty() const { return m_managed.isEmpty(); }
+    DeviceConnectFlow* connectFlow() const { return m_connectFlow; }
+    const QList<ServiceInfo>& managedDevices() const { return m_managed; }
+    bool statusScanActive() const { return m_statusScanActive; }
+
+    bool hasTrack() const;
+    QString trackTitle() const;
+    QString trackArtist() const;
+    QString coverSource() const;
+    QString coverFallback() const;
+
+    // The tab was selected, switched back to, or forced after a lost device.
+    Q_INVOKABLE void handleTabBecameVisible();
+    Q_INVOKABLE void setAppActive(bool active);
+    Q_INVOKABLE void tapDevice(int row);
+    // [{key, label}] for the entry's options sheet.
+    Q_INVOKABLE QVariantList optionsFor(int row) const;
+    Q_INVOKABLE void runOption(int row, const QString& key);
+    // The page the add button opens: model selection once the first-run page was seen.
+    Q_INVOKABLE QUrl addDevicePage() const;
+    Q_INVOKABLE void refresh();
+    // The session changed: statuses follow; probes run only when the topology moved.
+    Q_SLOT void deviceScreenSessionChanged() { onSessionChanged(); }
+
+    QCoro::Task<> loadManagedDevices(bool probeNonCurrent = true);
+    QCoro::Task<> refreshFromPull();
+    QCoro::Task<> deleteDevice(ServiceInfo entry);
+    QCoro::Task<> disconnectDevice(ServiceInfo entry);
+    QCoro::Task<> probeDevices(QList<ServiceInfo> devices);
+
+signals:
+    void listChanged();
+    void nowPlayingChanged();
+    void openNetworkDetection(const QString& name, const QString& address, int port);
+    void openModelSelection();
+
+private:
+    std::optional<ServiceInfo> onlinePlayer() const;
+    bool isConnectedEntry(const ServiceInfo& entry) const;
+    void setManaged(const QList<ServiceInfo>& list);
+    QList<ServiceInfo> sorted(const QList<ServiceInfo>& list) const;
+    void refreshStatuses(bool startScan, bool probe);
+    void synchronize(bool probe);
+    void onSessionChanged();
+    QCoro::Task<> runStatusScan(qint64 generation);
+    void stopStatusScan(const QString& reason);
+    QString text(const QString& key) const;
+
+    Services m_services;
+    Clock* m_clock = nullptr;
+    std::unique_ptr<ClockTimer> m_statusScanTimer;
+    ManagedDeviceListModel m_model;
+    DeviceConnectFlow* m_connectFlow = nullptr;
+    QList<ServiceInfo> m_managed;
+    QString m_signature;
+    bool m_hasRefreshedStatuses = false;
+    bool m_probing = false;
+    bool m_statusScanActive = false;
+    std::optional<qint64> m_statusScanLease;
+    qint64 m_statusScanGeneration = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

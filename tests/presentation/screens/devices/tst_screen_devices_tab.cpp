@@ -1,0 +1,198 @@
+#include "data/models/library/music_model.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/discovery/dual_mdns_scanner.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/realtime/web_socket_service.h"
+#include "loopback_session.h"
+#include "fake_clock.h"
+#include "fake_datagram_transport.h"
+#include "fake_player.h"
+#include "fake_service_discovery_plugin.h"
+#include "my_app.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/screens/devices/device_connect_flow.h"
+#include "presentation/screens/devices/device_screen_controller.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "providers/mdns_device_provider.h"
+#include "providers/music_provider.h"
+#include "providers/toast_utils.h"
+#include "screen_capture.h"
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+// Loader-made pages have no QObject parent: search the item tree.
+QQuickItem* findTabItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* hit = findTabItem(child, name)) return hit;
+    return nullptr;
+}
+
+const char kTabScene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import Vessany
+ApplicationWindow {
+    width: 1180; height: 820; visible: true
+    color: ThemeProvider.pageBackgroundColor
+    AppStackView {
+        objectName: "rootNavigator"
+        isRoot: true
+        anchors.fill: parent
+        initialItem: MainTabView { objectName: "shell"; initialIndex: 2 }
+    }
+    Column {
+        parent: Overlay.overlay
+        z: 1000
+        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 72 }
+        Repeater {
+            model: ToastUtils.messages
+            Rectangle {
+                objectName: "toast"
+                radius: 8; color: "#E6222428"
+                width: toastText.implicitWidth + 32; height: toastText.implicitHeight + 20
+                Text { id: toastText; anchors.centerIn: parent; text: modelData; color: "white"; font.pixelSize: 14 }
+            }
+        }
+    }
+}
+)";
+
+QJsonObject savedPlayer(const QString& name, const QString& address, const QString& sn, const QString& model) {
+    return {{"name", name}, {"address", address}, {"port", 5000}, {"sn", sn}, {"model", model},
+            {"lastConnectedTime", "2026-03-01T10:00:00.000"}};
+}
+}  // namespace
+
+// The Devices tab in the real shell over the real root and a loopback fake player.
+class TestScreenDevicesTab : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        PluginRegistry registry;
+        std::unique_ptr<MyApp> app;
+        QQmlEngine engine;
+        std::unique_ptr<QQuickWindow> window;
+        QQuickItem* page = nullptr;
+        DeviceScreenController* tab = nullptr;
+
+        bool load(QSize size, const QList<QJsonObject>& saved) {
+            registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
+            app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"en", "US"});
+            app->preferences().saveRecentDevices(saved);
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            QQmlComponent component(&engine);
+            component.setData(kTabScene, QUrl());
+            window.reset(qobject_cast<QQuickWindow*>(component.create()));
+            if (!window) {
+                qWarning() << component.errorString();
+                return false;
+            }
+            window->resize(size);
+            if (!QTest::qWaitForWindowExposed(window.get())) {
+                qWarning() << "window not exposed";
+                return false;
+            }
+            if (!QTest::qWaitFor([&] { return item("deviceScreen") != nullptr; }, 3000)) return false;
+            page = item("deviceScreen");
+            tab = qobject_cast<DeviceScreenController*>(page->property("controller").value<QObject*>());
+            if (!tab) qWarning() << "no tab controller" << page->property("controller");
+            return tab != nullptr;
+        }
+        void attach(LoopbackSession& loopback) {
+            tab->setServices(DeviceScreenController::servicesFor(*app, *loopback.session), loopback.clock);
+            auto* shell = item("shell");
+            qvariant_cast<MainTabController*>(shell->property("controller"))->setSession(loopback.session.get());
+            tab->handleTabBecameVisible();
+        }
+        QQuickItem* item(const char* name) const {
+            if (QQuickItem* hit = findTabItem(window->contentItem(), name)) return hit;
+            return window->findChild<QQuickItem*>(name);  // popups on the overlay
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window.get(), name); }
+    };
+
+    static QString sizeName(QSize size) { return size.width() > 600 ? "1180x820" : "420x860"; }
+
+    static void routes(FakePlayer& player) {
+        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-LIVE","deviceName":"Living Room"})"));
+        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        player.setRoute("GET", "/service/capabilities", FakeReply::json(R"({"code":200,"sn":"SN-LIVE","phoneIp":"127.0.0.1"})"));
+    }
+
+private slots:
+    void states_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default") << QSize(1180, 820);
+        QTest::newRow("narrow") << QSize(420, 860);
+    }
+    void states() {
+        QFETCH(QSize, size);
+        FakePlayer player;
+        QVERIFY(player.start(61));
+        routes(player);
+        const QList<QJsonObject> saved{savedPlayer("Study", "127.0.0.62", "SN-STUDY", "TRM-DMP"),
+                                       savedPlayer("Kitchen", "127.0.0.63", "SN-KITCHEN", "VSN-AIO"),
+                                       savedPlayer("Bedroom", "127.0.0.64", "SN-BED", "VSN-DMP")};
+        LoopbackSession loopback;
+        Stage stage;
+        QVERIFY(stage.load(size, saved));
+        stage.attach(loopback);
+
+        // Several saved players, none connected: all offline, in saved order.
+        QTRY_COMPARE(stage.tab->managedDevices().size(), 3);
+        QTRY_VERIFY(stage.item("deviceCard2"));
+        QCOMPARE(stage.item("deviceCard0")->findChild<QQuickItem*>("deviceCardStatus")->property("text").toString(),
+                 QString("Offline"));
+        QVERIFY(!stage.shot("devices_tab_saved_" + sizeName(size)).isEmpty());
+
+        // A tap on an offline card says so and opens nothing.
+        QMetaObject::invokeMethod(stage.tab, "tapDevice", Q_ARG(int, 1));
+        QTRY_VERIFY(stage.app->toasts().messages().contains("Offline"));
+
+        // The fake player connects and plays: it leads the list with its strip.
+        QVERIFY(loopback.connect(player));
+        QTRY_COMPARE(stage.tab->managedDevices().first().address, player.host());
+        QTRY_VERIFY(stage.item("connectedDeviceName"));
+        MusicModel track;
+        track.title = "So What";
+        track.artist = "Miles Davis";
+        stage.app->musicProvider().setCurrentPlayingMusic(track);
+        stage.app->musicProvider().setPlayingState(true);
+        QTRY_COMPARE(stage.item("nowPlayingTitle")->property("text").toString(), QString("So What"));
+        QCOMPARE(stage.item("nowPlayingArtist")->property("text").toString(), QString("Miles Davis"));
+        QTRY_COMPARE(stage.item("nowPlayingCover")->property("status").toInt(), 1);  // Image.Ready
+        QVERIFY(!stage.shot("devices_tab_playing_" + sizeName(size)).isEmpty());
+
+        // The connected player's options.
+        QMetaObject::invokeMethod(stage.page, "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Living Room")));
+        QTRY_VERIFY(stage.item("option_buttonDisconnect"));
+        QVERIFY(stage.item("option_buttonNetworkDetection"));
+        QTest::qWait(300);
+        QVERIFY(!stage.shot("devices_tab_options_" + sizeName(size)).isEmpty());
+        QMetaObject::invokeMethod(stage.item("option_buttonDisconnect"), "clicked");
+        QTRY_VERIFY(!loopback.session->hasCurrentDevice());
+        QTRY_VERIFY(stage.app->toasts().messages().contains("Device disconnected"));
+
+        // Connecting to a player that never answers keeps the dialog up.
+        FakeReply stalled = FakeReply::json(R"({"code":1,"sn":"SN-LIVE"})");
+        stalled.delayMs = 60'000;
+        player.setRoute("GET", "/service/connection", stalled);
+        stage.tab->connectFlow()->connectToDevice(ServiceInfo({}, "Living Room", "_vsnctrl._tcp", player.host(),
+                                                              player.host(), 5000, {}, "SN-LIVE"));
+        QTRY_VERIFY(stage.tab->connectFlow()->dialogOpen());
+        QTest::qWait(300);
+        QVERIFY(!stage.shot("devices_tab_connecting_" + sizeName(size)).isEmpty());
+        stage.tab->connectFlow()->disposePage();
+    }
+};
+
+QTEST_MAIN(TestScreenDevicesTab)
+#include "tst_screen_devices_tab.moc"

@@ -1,0 +1,57 @@
+#pragma once
+#include "data/services/device_api/api_service.h"
+#include "data/services/discovery/dual_mdns_scanner.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/realtime/web_socket_service.h"
+#include "fake_clock.h"
+#include "fake_datagram_transport.h"
+#include "fake_player.h"
+#include "fake_service_discovery_plugin.h"
+#include "platform/preferences_plugin.h"
+#include "providers/mdns_device_provider.h"
+#include <QNetworkAccessManager>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+// A device session over loopback fake players, built the way the session
+// tests build it, for screen tests that need a connected player.
+struct LoopbackSession {
+    FakeClock clock;
+    QNetworkAccessManager network;
+    PreferencesPlugin store;
+    PreferencesUtils prefs{store, clock};
+    FakeServiceDiscoveryPlugin plugin;
+    FakeNetworkInterfaceSource interfaces;
+    FakeTransportFactory transports;
+    std::unique_ptr<ApiService> api;
+    std::unique_ptr<WebSocketService> ws;
+    std::unique_ptr<DualMdnsScanner> scanner;
+    std::unique_ptr<MdnsDeviceProvider> session;
+    LoopbackSession() {
+        interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
+        api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
+        ws = std::make_unique<WebSocketService>(clock, &store);
+        DiscoveryEnvironment env;
+        env.clock = &clock;
+        env.serviceDiscovery = &plugin;
+        env.interfaces = &interfaces;
+        env.transportFactory = transports.factory();
+        scanner = std::make_unique<DualMdnsScanner>(env);
+        MdnsDeviceProvider::Network net;
+        net.localAddress = [](const QString&) { return std::optional<QString>("127.0.0.1"); };
+        session = std::make_unique<MdnsDeviceProvider>(*api, *ws, *scanner, prefs, clock, nullptr, net);
+    }
+    ~LoopbackSession() {
+        session.reset();
+        scanner.reset();
+        ws.reset();
+    }
+    bool connect(const FakePlayer& player) {
+        auto done = std::make_shared<std::optional<bool>>();
+        [](MdnsDeviceProvider* s, QString host, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+            *out = co_await s->connectToDeviceByIp(host);
+        }(session.get(), player.host(), done);
+        return QTest::qWaitFor([&] { return done->has_value(); }, 5000) && done->value();
+    }
+};

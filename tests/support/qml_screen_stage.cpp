@@ -1,0 +1,61 @@
+#include "qml_screen_stage.h"
+#include "platform/preferences_plugin.h"
+#include "providers/locale_provider.h"
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <QTest>
+
+const QByteArray QmlScreenStage::kShellWindow = R"(
+    import QtQuick
+    import QtQuick.Controls
+    import QtQuick.Controls.Material
+    import Vessany
+    ApplicationWindow {
+        visible: true
+        Material.theme: Material.Dark
+        color: ThemeProvider.pageBackgroundColor
+        AppStackView {
+            isRoot: true
+            anchors.fill: parent
+            initialItem: MainTabView { objectName: "shell"; initialIndex: 0 }
+        }
+    }
+)";
+
+namespace {
+PluginRegistry& withPreferences(PluginRegistry& registry) {
+    registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
+    return registry;
+}
+}  // namespace
+
+QmlScreenStage::QmlScreenStage()
+    : m_app(std::make_unique<MyApp>(withPreferences(m_registry), LocaleProvider::Locale{"en", "US"})) {
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+QmlScreenStage::~QmlScreenStage() = default;
+
+QQuickWindow* QmlScreenStage::show(const QByteArray& qml, QSize size) {
+    QQmlComponent component(&m_engine);
+    component.setData(qml, QUrl());
+    m_window.reset(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    if (!window) {
+        m_error = component.errorString();
+        return nullptr;
+    }
+    window->resize(size);
+    if (!QTest::qWaitForWindowExposed(window)) {
+        m_error = QStringLiteral("the window was never shown");
+        return nullptr;
+    }
+    return window;
+}
+
+void QmlScreenStage::addWindowSizes() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("default") << QSize(1180, 820) << "1180x820";
+    QTest::newRow("narrow") << QSize(420, 860) << "420x860";
+}

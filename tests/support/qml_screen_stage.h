@@ -1,0 +1,41 @@
+#pragma once
+#include "my_app.h"
+#include "platform/plugin_registry.h"
+#include <QByteArray>
+#include <QQmlEngine>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class QQuickWindow;
+
+// The real root over an in-memory preference store, a QML engine that finds
+// the app's module, and the window a screen test loads into it. The engine is
+// built after the root and the window goes before the engine.
+class QmlScreenStage {
+public:
+    QmlScreenStage();
+    ~QmlScreenStage();
+
+    MyApp& app() { return *m_app; }
+    QQmlEngine& engine() { return m_engine; }
+
+    // Builds `qml` (an ApplicationWindow), sizes it and waits until it is on
+    // screen; null when it did not build (errorString() says why).
+    QQuickWindow* show(const QByteArray& qml, QSize size);
+    QObject* window() const { return m_window.get(); }
+    QString errorString() const { return m_error; }
+
+    // Adds the default and the narrow window as rows "size" and "suffix".
+    static void addWindowSizes();
+
+    // The tab shell under the root navigator, on Home, with objectName "shell".
+    static const QByteArray kShellWindow;
+
+private:
+    PluginRegistry m_registry;
+    std::unique_ptr<MyApp> m_app;
+    QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_window;
+    QString m_error;
+};
