@@ -469,29 +469,50 @@ std::optional<QColor> NowPlayingVisualProvider::secondaryContentColor() const {
 
 // ---- the real steps
 
+namespace {
+template <typename T>
+QCoro::Task<T> npvAwaitFuture(QFuture<T> future) {
+    T value = co_await future;
+    co_return value;
+}
+
+QCoro::Task<std::optional<QImage>> npvDecodeFetched(QCoro::Task<std::optional<QByteArray>> fetch) {
+    const std::optional<QByteArray> bytes = co_await std::move(fetch);
+    if (!bytes || bytes->isEmpty()) co_return std::nullopt;
+    const QByteArray data = *bytes;
+    QFuture<std::optional<QImage>> decoding =
+        QtConcurrent::run([data] { return ArtworkDataDecoder::decodeImage(data); });
+    std::optional<QImage> image = co_await decoding;
+    co_return image;
+}
+}  // namespace
+
+
 NowPlayingVisualProvider::Operations NowPlayingVisualProvider::appOperations(
     std::function<QCoro::Task<std::optional<QByteArray>>(QString)> fetchBytes,
     std::function<std::optional<QString>(QString, QString)> cachedLocalPath, std::function<QString()> deviceBaseUrl) {
     Operations ops;
+    // The off-thread steps start their job in a plain lambda and only await the future in a
+    // coroutine: GCC 12 destroys a coroutine lambda's by-value parameter twice when an inner
+    // lambda captures it, which freed the decoded artwork under the commit.
     ops.fetchNetworkImage = [fetchBytes](QString url) -> QCoro::Task<std::optional<QImage>> {
-        const std::optional<QByteArray> bytes = co_await fetchBytes(url);
-        if (!bytes || bytes->isEmpty()) co_return std::nullopt;
-        co_return co_await QtConcurrent::run([data = *bytes] { return ArtworkDataDecoder::decodeImage(data); });
+        return npvDecodeFetched(fetchBytes(std::move(url)));
     };
     ops.loadFileImage = [](QString path) -> QCoro::Task<std::optional<QImage>> {
-        co_return co_await QtConcurrent::run([path]() -> std::optional<QImage> {
+        return npvAwaitFuture(QtConcurrent::run([path]() -> std::optional<QImage> {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
             return ArtworkDataDecoder::decodeImage(file.read(ArtworkDataDecoder::kMaxEncodedChars));
-        });
+        }));
     };
     ops.extractPalette = [](QImage image, QString) -> QCoro::Task<std::optional<QList<QColor>>> {
-        co_return co_await QtConcurrent::run([image] { return CoverPaletteExtractor::gradientFromImage(image, true); });
+        return npvAwaitFuture(
+            QtConcurrent::run([image] { return CoverPaletteExtractor::gradientFromImage(image, true); }));
     };
     ops.cachedLocalArtworkPath = std::move(cachedLocalPath);
     ops.coverUrl = [deviceBaseUrl](QString coverArt) { return MusicCoverUrlBuilder::build(coverArt, deviceBaseUrl()); };
     ops.blurArtwork = [](QImage image) -> QCoro::Task<QImage> {
-        co_return co_await QtConcurrent::run([image] { return ArtworkBlur::blurredThumbnail(image); });
+        return npvAwaitFuture(QtConcurrent::run([image] { return ArtworkBlur::blurredThumbnail(image); }));
     };
     return ops;
 }
