@@ -96,7 +96,7 @@ class TestScreenNowPlaying : public QObject {
             if (!QTest::qWaitFor([&] { return route->findChild<QQuickItem*>("music-screen") != nullptr; }, 3000))
                 return false;
             page = route->findChild<QQuickItem*>("music-screen");
-            return true;
+            return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 3000);
         }
         // Items made by repeaters and loaders hang in the item tree only.
         static QQuickItem* findVisible(QQuickItem* from, const QString& name) {
