@@ -2,6 +2,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/widgets/now_playing_image_provider.h"
+#include "presentation/screens/music/player_transport_controller.h"
 #include "providers/music_provider.h"
 #include "providers/now_playing_visual_provider.h"
 #include "screen_capture.h"
@@ -14,6 +15,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -50,9 +53,14 @@ const char* kSectionsQml = R"(
                 anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
                 anchors.margins: 24; anchors.bottomMargin: 80
                 spacing: 32
-                PlayerTransportRow { width: parent.width }
+                PlayerTransportRow {
+                    width: parent.width
+                    // 0 red snack bar, 1 information, 2 toast
+                    onFeedbackRequested: (kind, text) => kind === 1 ? snack.showInfo(text) : snack.showError(text)
+                }
                 PlayerVolumeRow { width: parent.width; currentVolume: "60"; maxVolumeLimit: "-10" }
             }
+            PlayerSnackBar { id: snack }
         }
     }
 )";
@@ -75,8 +83,9 @@ class TestScreenPlayerSections : public QObject {
 
     // Frames and process CPU over `ms` of a window's life.
     static std::pair<double, double> measure(QQuickWindow* window, int ms) {
-        int frames = 0;
-        auto c = connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; }, Qt::DirectConnection);
+        // Counted on the render thread; shared so a late frame never writes into a dead stack.
+        auto frames = std::make_shared<std::atomic<int>>(0);
+        auto c = connect(window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; }, Qt::DirectConnection);
         const double cpuStart = processCpuSeconds();
         QElapsedTimer timer;
         timer.start();
@@ -86,7 +95,7 @@ class TestScreenPlayerSections : public QObject {
         }
         disconnect(c);
         const double seconds = timer.elapsed() / 1000.0;
-        return {frames / seconds, 100.0 * (processCpuSeconds() - cpuStart) / seconds};
+        return {frames->load() / seconds, 100.0 * (processCpuSeconds() - cpuStart) / seconds};
     }
 
 private slots:
@@ -119,6 +128,11 @@ private slots:
         QTRY_VERIFY(!app.nowPlayingVisual().isFallback());
         app.musicProvider().setPlayingState(true);
         QVERIFY(!ScreenCapture::save(window, "player_sections_artwork_playing_402x874", 700).isEmpty());
+        // No device: the press is refused with the red snack bar.
+        auto* transport = root->findChild<PlayerTransportController*>();
+        QVERIFY(transport);
+        transport->playPause();
+        QVERIFY(!ScreenCapture::save(window, "player_sections_not_connected_402x874", 300).isEmpty());
         window->resize(1180, 820);
         QVERIFY(!ScreenCapture::save(window, "player_sections_artwork_playing_1180x820", 400).isEmpty());
 
