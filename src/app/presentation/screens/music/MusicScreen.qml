@@ -425,37 +425,12 @@ Item {
     // Command feedback: red snack bar for errors, popup-coloured for information, else a toast.
     function showFeedback(kind, text) {
         if (kind === 2) { ToastUtils.show(text); return }  // errorSnackBar 0, infoSnackBar 1, toast 2
-        snackBar.error = kind === 0
-        snackBar.text = text
-        snackBar.visible = true
-        snackTimer.restart()
+        if (kind === 0) snackBar.showError(text)
+        else snackBar.showInfo(text)
     }
-    Rectangle {
+    PlayerSnackBar {
         id: snackBar
-        objectName: "player-snack-bar"
-        property bool error: false
-        property alias text: snackText.text
-        visible: false
-        z: 10
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24 + controller.bottomInset
-        width: Math.min(parent.width - 32, 560)
-        height: snackText.implicitHeight + 28
-        radius: 8
-        readonly property bool lightPopup: !error && ThemeProvider.theme === ThemeProvider.White
-        color: error ? "#E53935" : ThemeProvider.theme === ThemeProvider.Dark ? "#17181A"
-               : ThemeProvider.theme === ThemeProvider.White ? "#F4F6FA" : "#15313D"
-        Text {
-            id: snackText
-            anchors.fill: parent
-            anchors.margins: 14
-            color: snackBar.lightPopup ? "#1A1A1A" : "white"
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            font.pixelSize: 14
-        }
-        Timer { id: snackTimer; interval: 2000; onTriggered: snackBar.visible = false }
+        bottomInset: controller.bottomInset
     }
 
     // Sheets that later parts of the page bring.

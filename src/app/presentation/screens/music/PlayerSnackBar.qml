@@ -7,32 +7,37 @@ import Vessany
 Rectangle {
     id: root
     objectName: "player-snack-bar"
-    property color infoColor: "#2A2D33"
+    property real bottomInset: 0
+    property bool error: false
     property string message: ""
-    anchors.left: parent ? parent.left : undefined
-    anchors.right: parent ? parent.right : undefined
+    readonly property bool lightPopup: !error && ThemeProvider.theme === ThemeProvider.White
+    z: 10
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
     anchors.bottom: parent ? parent.bottom : undefined
-    anchors.margins: 12
+    anchors.bottomMargin: 24 + bottomInset
+    width: parent ? Math.min(parent.width - 32, 560) : 0
     height: label.implicitHeight + 28
-    radius: 6
+    radius: 8
     visible: message !== ""
+    color: error ? "#E53935" : ThemeProvider.theme === ThemeProvider.Dark ? "#17181A"
+           : ThemeProvider.theme === ThemeProvider.White ? "#F4F6FA" : "#15313D"
 
-    function showError(text) { show(text, "#E53935") }
-    function showInfo(text) { show(text, infoColor) }
-    function show(text, background) {
-        color = background
+    function showError(text) { show(text, true) }
+    function showInfo(text) { show(text, false) }
+    function show(text, isError) {
+        error = isError
         message = text
         hideTimer.restart()
     }
 
     Text {
         id: label
-        anchors.verticalCenter: parent.verticalCenter
-        anchors.left: parent.left; anchors.right: parent.right; anchors.margins: 16
+        anchors.fill: parent
+        anchors.margins: 14
         text: root.message
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: "white"
+        color: root.lightPopup ? "#1A1A1A" : "white"
         font.pixelSize: 14
     }
     Timer { id: hideTimer; interval: 2000; onTriggered: root.message = "" }
