@@ -4,7 +4,8 @@ import QtQuick.Shapes
 // "VESSANY" on its 225.92 x 35 artboard, every stroke 3.4 units: six filled
 // letters wiped into view inside their slots, and the A in the wide fifth
 // slot drawn as a pen stroke. The narrow third slot is 3.66 units wide, so
-// its S is condensed: full-weight bars, thin joining stems.
+// its S is condensed: full-weight bars, thin joining stems, the wide S's
+// rounded corners.
 Item {
     id: mark
     property real progress: 0
@@ -18,7 +19,10 @@ Item {
         { left: 33.26, width: 33.84, vertical: false,
           path: "M0 0 H33.84 V3.4 H3.4 V15.8 H30.5 V19.2 H3.4 V31.6 H33.84 V35 H0 Z" },
         { left: 72.79, width: 3.66, vertical: true,
-          path: "M3.66 0 H0 V19.2 H2.26 V31.6 H0 V35 H3.66 V15.8 H1.4 V3.4 H3.66 Z" },
+          path: "M3.66 0 H1.83 A1.83 1.83 0 0 0 0 1.83 V17.37 A1.83 1.83 0 0 0 1.83 19.2 "
+                + "A0.43 0.43 0 0 1 2.26 19.63 V31.17 A0.43 0.43 0 0 1 1.83 31.6 H0 V35 H1.83 "
+                + "A1.83 1.83 0 0 0 3.66 33.17 V17.63 A1.83 1.83 0 0 0 1.83 15.8 "
+                + "A0.43 0.43 0 0 1 1.4 15.37 V3.83 A0.43 0.43 0 0 1 1.83 3.4 H3.66 Z" },
         { left: 86.04, width: 27.11, vertical: false,
           path: "M27.11 0 H8 A8 8 0 0 0 0 8 V11.2 A8 8 0 0 0 8 19.2 H19.11 A4.6 4.6 0 0 1 23.71 23.8 V27 "
                 + "A4.6 4.6 0 0 1 19.11 31.6 H0 V35 H19.11 A8 8 0 0 0 27.11 27 V23.8 A8 8 0 0 0 19.11 15.8 "
