@@ -20,8 +20,8 @@ const QByteArray kSplashWindow = R"(
 )";
 
 // Slot left and width on the 225.92-unit artboard, in order.
-const QList<QPair<double, double>> kSlots{{0.0, 31.49},   {33.26, 33.84}, {72.79, 3.66}, {86.04, 27.11},
-                                          {120.55, 34.9}, {162.84, 25.05}, {197.24, 28.68}};
+const QList<QPair<double, double>> kSlots{{0.0, 31.49},    {36.087, 24.0},  {64.684, 27.11}, {96.391, 27.11},
+                                          {128.098, 34.9}, {167.595, 25.05}, {197.242, 28.68}};
 
 struct InkRows {
     int top = -1;

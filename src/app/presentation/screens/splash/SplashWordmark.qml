@@ -3,9 +3,8 @@ import QtQuick.Shapes
 
 // "VESSANY" on its 225.92 x 35 artboard, every stroke 3.4 units: six filled
 // letters wiped into view inside their slots, and the A in the wide fifth
-// slot drawn as a pen stroke. The narrow third slot is 3.66 units wide, so
-// its S is condensed: full-weight bars, thin joining stems, the wide S's
-// rounded corners.
+// slot drawn as a pen stroke. The slots are spaced for these letters, with
+// one gap between each pair, so both S's get the full letter width.
 Item {
     id: mark
     property real progress: 0
@@ -13,23 +12,19 @@ Item {
     readonly property real unit: width / 225.92
 
     // Slot left, width, outline (slot-local artboard units), vertical wipe.
+    readonly property string sOutline: "M27.11 0 H8 A8 8 0 0 0 0 8 V11.2 A8 8 0 0 0 8 19.2 H19.11 A4.6 4.6 0 0 1 23.71 23.8 V27 "
+        + "A4.6 4.6 0 0 1 19.11 31.6 H0 V35 H19.11 A8 8 0 0 0 27.11 27 V23.8 A8 8 0 0 0 19.11 15.8 "
+        + "H8 A4.6 4.6 0 0 1 3.4 11.2 V8 A4.6 4.6 0 0 1 8 3.4 H27.11 Z"
     readonly property var letters: [
         { left: 0.0, width: 31.49, vertical: false,
           path: "M0 0 H3.659 L15.745 30.47 L27.831 0 H31.49 L17.61 35 H13.88 Z" },
-        { left: 33.26, width: 33.84, vertical: false,
-          path: "M0 0 H33.84 V3.4 H3.4 V15.8 H30.5 V19.2 H3.4 V31.6 H33.84 V35 H0 Z" },
-        { left: 72.79, width: 3.66, vertical: true,
-          path: "M3.66 0 H1.83 A1.83 1.83 0 0 0 0 1.83 V17.37 A1.83 1.83 0 0 0 1.83 19.2 "
-                + "A0.43 0.43 0 0 1 2.26 19.63 V31.17 A0.43 0.43 0 0 1 1.83 31.6 H0 V35 H1.83 "
-                + "A1.83 1.83 0 0 0 3.66 33.17 V17.63 A1.83 1.83 0 0 0 1.83 15.8 "
-                + "A0.43 0.43 0 0 1 1.4 15.37 V3.83 A0.43 0.43 0 0 1 1.83 3.4 H3.66 Z" },
-        { left: 86.04, width: 27.11, vertical: false,
-          path: "M27.11 0 H8 A8 8 0 0 0 0 8 V11.2 A8 8 0 0 0 8 19.2 H19.11 A4.6 4.6 0 0 1 23.71 23.8 V27 "
-                + "A4.6 4.6 0 0 1 19.11 31.6 H0 V35 H19.11 A8 8 0 0 0 27.11 27 V23.8 A8 8 0 0 0 19.11 15.8 "
-                + "H8 A4.6 4.6 0 0 1 3.4 11.2 V8 A4.6 4.6 0 0 1 8 3.4 H27.11 Z" },
-        { left: 162.84, width: 25.05, vertical: false,
+        { left: 36.087, width: 24.0, vertical: false,
+          path: "M0 0 H24 V3.4 H3.4 V15.8 H21.5 V19.2 H3.4 V31.6 H24 V35 H0 Z" },
+        { left: 64.684, width: 27.11, vertical: true, path: sOutline },
+        { left: 96.391, width: 27.11, vertical: false, path: sOutline },
+        { left: 167.595, width: 25.05, vertical: false,
           path: "M0 35 V0 H4.6 L21.65 30.21 V0 H25.05 V35 H20.45 L3.4 4.79 V35 Z" },
-        { left: 197.24, width: 28.68, vertical: false,
+        { left: 197.242, width: 28.68, vertical: false,
           path: "M0 0 H4.084 L14.34 15.415 L24.596 0 H28.68 L16.04 19 V35 H12.64 V19 Z" }
     ]
 
@@ -39,7 +34,7 @@ Item {
             x: modelData.left * mark.unit
             width: modelData.width * mark.unit
             height: mark.height
-            // The reveal clip: left-to-right, or top-to-bottom for the narrow bar.
+            // The reveal clip: left-to-right, or top-to-bottom for the third letter.
             Item {
                 width: modelData.vertical ? parent.width : parent.width * mark.p
                 height: modelData.vertical ? parent.height * mark.p : parent.height
@@ -64,7 +59,7 @@ Item {
     // touches the top.
     Canvas {
         id: penLetter
-        x: 120.55 * mark.unit
+        x: 128.098 * mark.unit
         width: 34.9 * mark.unit
         height: mark.height
         property real sweep: mark.p
