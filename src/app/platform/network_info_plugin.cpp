@@ -1,5 +1,8 @@
 #include "platform/network_info_plugin.h"
 #include "platform/plugin_registry.h"
+#include "core/async/clock.h"
+#include "core/net/system_bus_network_manager_properties.h"
+#include "core/net/wifi_network_name_reader.h"
 #include <QNetworkInterface>
 #include <algorithm>
 
@@ -42,4 +45,9 @@ QString NetworkInfoPlugin::wifiIPv4() const {
 QString NetworkInfoPlugin::wifiSubmask() const {
     const auto all = lanIPv4Addresses();
     return all.isEmpty() ? QString() : all.first().netmask.toString();
+}
+
+QCoro::Task<std::optional<QString>> NetworkInfoPlugin::wifiName() const {
+    WifiNetworkNameReader reader(std::make_shared<SystemBusNetworkManagerProperties>(), Clock::system());
+    co_return co_await reader.read();
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/platform_plugin.h"
+#include <QCoroTask>
 #include <QHostAddress>
 #include <QList>
+#include <optional>
 
 class PluginRegistrar;
 
@@ -28,8 +30,9 @@ public:
     // The address players should answer to, or empty when offline.
     virtual QString wifiIPv4() const;
     virtual QString wifiSubmask() const;
-    // The Wi-Fi network name; empty where the desktop does not tell it.
-    virtual QString wifiName() const { return {}; }
+    // The Wi-Fi network name from NetworkManager; none where the desktop
+    // does not tell it within a second. Never blocks the calling thread.
+    virtual QCoro::Task<std::optional<QString>> wifiName() const;
 
     static bool isVirtualInterfaceName(const QString& name);
 };

@@ -1,0 +1,3 @@
+#include "core/net/network_manager_properties.h"
+
+NetworkManagerProperties::~NetworkManagerProperties() = default;
