@@ -18,6 +18,8 @@ QString qqQualityKeyNormalized(const QJsonValue& v) {
     const QString text = v.isString() ? v.toString() : (v.isDouble() ? QString::number(v.toDouble()) : QString());
     return text.trimmed().toLower().replace(u'-', u'_');
 }
+QCoro::Task<std::optional<bool>> songGatewayProbeEdit(MyApp* app);
+QCoro::Task<std::optional<QString>> songGatewayQqQuality(MyApp* app, QString* error);
 }  // namespace
 
 PlayerSongGateway PlayerSongGateway::forRoot(MyApp& root) {
@@ -26,33 +28,41 @@ PlayerSongGateway PlayerSongGateway::forRoot(MyApp& root) {
     g.deviceConnected = [app] { return app->commandTransport().isPrimaryControlAvailable(); };
     g.webSocketConnected = [app] { return app->commandTransport().isWebSocketConnected(); };
     g.latestSnapshot = [app] { return app->commandTransport().nowPlayingV2Snapshot(); };
-    g.externalFavorite = [app](ExternalFavorite f) -> QCoro::Task<std::optional<bool>> {
-        co_return co_await app->favoriteCommands().externalFavoriteViaHttp(f.album, f.artist, f.coverUrl, f.collect ? 1 : 0,
-                                                                           f.songId, f.title, f.songPath, f.package);
+    // The lambdas hand back the command's own task: no coroutine frame of theirs
+    // outlives the page that holds them.
+    g.externalFavorite = [app](ExternalFavorite f) {
+        return app->favoriteCommands().externalFavoriteViaHttp(f.album, f.artist, f.coverUrl, f.collect ? 1 : 0, f.songId,
+                                                               f.title, f.songPath, f.package);
     };
     g.collectSong = [app](bool collect, QString title, QString path, std::optional<qint64> startOffset,
-                          std::optional<qint64> trackId) -> QCoro::Task<bool> {
-        co_return co_await app->favoriteCommands().collectSongViaWebSocket(collect ? 1 : 0, title, path, startOffset, trackId);
+                          std::optional<qint64> trackId) {
+        return app->favoriteCommands().collectSongViaWebSocket(collect ? 1 : 0, title, path, startOffset, trackId);
     };
-    g.addToQueue = [app](QString title, QString path, int trackId) -> QCoro::Task<bool> {
-        co_return co_await app->queueCommands().addMusicToPlaylistViaWebSocket(title, path, trackId);
+    g.addToQueue = [app](QString title, QString path, int trackId) {
+        return app->queueCommands().addMusicToPlaylistViaWebSocket(title, path, trackId);
     };
-    g.addToCustomPlaylist = [app](int playlistId, QString path, int trackId) -> QCoro::Task<bool> {
-        co_return co_await app->libraryEditCommands().addMusicToCustomPlaylist(playlistId, path, trackId);
+    g.addToCustomPlaylist = [app](int playlistId, QString path, int trackId) {
+        return app->libraryEditCommands().addMusicToCustomPlaylist(playlistId, path, trackId);
     };
     g.supportsEditSongInformation = [app] { return app->libraryEditCommands().supportsEditSongInformation(); };
-    g.probeEditSongInformation = [app]() -> QCoro::Task<std::optional<bool>> {
-        const auto probe = co_await app->deviceSession().resolveServiceCapabilities(true);
-        if (!probe.capabilities) co_return std::nullopt;
-        co_return probe.capabilities->supportsHttpEditSongInformationV1();
+    g.probeEditSongInformation = [app] { return songGatewayProbeEdit(app); };
+    g.editSongInformation = [app](SongEdit e, QString path, int trackId) {
+        return app->libraryEditCommands().editSongInformation(e.album, e.artist, e.genre, path, e.title, trackId);
     };
-    g.editSongInformation = [app](SongEdit e, QString path, int trackId) -> QCoro::Task<bool> {
-        co_return co_await app->libraryEditCommands().editSongInformation(e.album, e.artist, e.genre, path, e.title, trackId);
-    };
-    g.currentPlayingMusic = [app]() -> QCoro::Task<std::optional<CurrentPlaylistItem>> {
-        co_return co_await app->nowPlayingCommands().getCurrentPlayingMusic();
-    };
-    g.qqCurrentSongQualityKey = [app](QString* error) -> QCoro::Task<std::optional<QString>> {
+    g.currentPlayingMusic = [app] { return app->nowPlayingCommands().getCurrentPlayingMusic(); };
+    g.qqCurrentSongQualityKey = [app](QString* error) { return songGatewayQqQuality(app, error); };
+    return g;
+}
+
+namespace {
+QCoro::Task<std::optional<bool>> songGatewayProbeEdit(MyApp* app) {
+    const auto probe = co_await app->deviceSession().resolveServiceCapabilities(true);
+    if (!probe.capabilities) co_return std::nullopt;
+    co_return probe.capabilities->supportsHttpEditSongInformationV1();
+}
+
+QCoro::Task<std::optional<QString>> songGatewayQqQuality(MyApp* app, QString* error) {
+    {
         const OrderedJson body{{QStringLiteral("requestId"), QStringLiteral("quality_") + ApiCallHelpers::randomUuidV4()},
                                {QStringLiteral("scope"), QStringLiteral("current_song")}};
         ApiRequest request;
@@ -74,6 +84,6 @@ PlayerSongGateway PlayerSongGateway::forRoot(MyApp& root) {
             co_return std::nullopt;
         }
         co_return current;
-    };
-    return g;
+    }
 }
+}  // namespace
