@@ -41,6 +41,14 @@ void PlayerSongOptionsController::setScreen(MusicScreenController* screen) {
     emit screenChanged();
 }
 
+PlayerFavoriteController* PlayerSongOptionsController::favorite() const { return m_favorite; }
+
+void PlayerSongOptionsController::setFavorite(PlayerFavoriteController* favorite) {
+    if (m_favorite == favorite) return;
+    m_favorite = favorite;
+    emit screenChanged();
+}
+
 QString PlayerSongOptionsController::catalogue(const QString& key, const QVariantList& arguments) const {
     return PlayerSongTexts::catalogue(m_locale, key, arguments);
 }

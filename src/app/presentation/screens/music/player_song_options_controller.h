@@ -38,11 +38,8 @@ public:
 
     MusicScreenController* screen() const { return m_screen; }
     void setScreen(MusicScreenController* screen);
-    PlayerFavoriteController* favorite() const { return m_favorite; }
-    void setFavorite(PlayerFavoriteController* favorite) {
-        m_favorite = favorite;
-        emit screenChanged();
-    }
+    PlayerFavoriteController* favorite() const;
+    void setFavorite(PlayerFavoriteController* favorite);
 
     // The "more" button: the current library track, else one made from the app track.
     Q_INVOKABLE void showForCurrent();
