@@ -151,7 +151,7 @@ Item {
         edge: Qt.BottomEdge
         parent: Overlay.overlay
         width: parent ? parent.width : 400
-        height: Math.min(detailsColumn.implicitHeight + 32, (parent ? parent.height : 800) * 0.85)
+        height: Math.min(detailsColumn.implicitHeight + 48, (parent ? parent.height : 800) * 0.85)
         background: Rectangle {
             color: actions.sheetColor
             radius: 16
