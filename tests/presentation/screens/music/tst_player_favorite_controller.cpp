@@ -209,6 +209,19 @@ private slots:
         QVERIFY(!rig.favorite.isTogglingExternalFavorite());
     }
 
+    // A refused WebSocket collect puts the previous state back.
+    void lateRefusalRestoresTheState() {
+        Rig rig;
+        rig.playLibrary(QStringLiteral("/m/a.flac"));
+        rig.press();
+        rig.answer();
+        QVERIFY(rig.libraryFavourite());
+        rig.favorite.onCollectFailed(QStringLiteral("Blue in Green"), false);
+        QVERIFY(!rig.libraryFavourite());
+        rig.favorite.onCollectSucceeded(QStringLiteral("Blue in Green"), true);
+        QCOMPARE(rig.infos.last().at(0).toString(), Rig::text(QStringLiteral("favoriteAdded")));
+    }
+
     void songIdsAndPaths_data() {
         QTest::addColumn<QString>("package");
         QTest::addColumn<QString>("value");

@@ -3,6 +3,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "core/policies/managed_music_source_policy.h"
+#include "data/services/commands/favorite_commands.h"
 #include "core/policies/local_track_path_utils.h"
 #include "my_app.h"
 #include "presentation/screens/music/music_screen_controller.h"
@@ -28,8 +29,21 @@ bool favMissing(const std::optional<qint64>& v) { return !v || *v == 0; }
 }  // namespace
 
 PlayerFavoriteController::PlayerFavoriteController(QObject* parent) : QObject(parent) {
-    if (MyApp* root = MyApp::current())
+    if (MyApp* root = MyApp::current()) {
         setCollaborators(&root->musicProvider(), PlayerSongGateway::forRoot(*root), &root->clock(), &root->localeProvider());
+        connect(&root->favoriteCommands(), &FavoriteCommands::collectSuccess, this, &PlayerFavoriteController::onCollectSucceeded);
+        connect(&root->favoriteCommands(), &FavoriteCommands::collectFailure, this, &PlayerFavoriteController::onCollectFailed);
+    }
+}
+
+void PlayerFavoriteController::onCollectSucceeded(const QString&, bool isFavorite) {
+    emit infoMessage(catalogue(isFavorite ? QStringLiteral("favoriteAdded") : QStringLiteral("favoriteRemoved")));
+}
+
+void PlayerFavoriteController::onCollectFailed(const QString&, bool restoreFavorite) {
+    if (!m_music) return;
+    if (m_music->currentMusic()) m_music->updateCurrentMusicFavoriteStatus(restoreFavorite);
+    else if (m_music->thirdPartyMusicInfo()) m_music->updateThirdPartyMusicFavoriteStatus(restoreFavorite);
 }
 
 void PlayerFavoriteController::setCollaborators(MusicProvider* music, PlayerSongGateway gateway, Clock* clock,

@@ -52,6 +52,10 @@ public:
                                                                    const std::optional<MusicModel>& track) const;
     bool isSupportedExternalFavoriteInfo(const ThirdPartyMusicInfo& info) const;
 
+    // The device's later reply to a collect sent over the WebSocket.
+    void onCollectSucceeded(const QString& songName, bool isFavorite);
+    void onCollectFailed(const QString& songName, bool restoreFavorite);
+
     bool isTogglingFavorite() const { return m_togglingFavorite; }
     bool isTogglingExternalFavorite() const { return m_togglingExternal; }
 
