@@ -38,6 +38,15 @@ Item {
 
     signal favoriteRequested()
     signal moreRequested()
+    onFavoriteRequested: songActions.toggleFavorite()
+    onMoreRequested: songActions.showOptions()
+
+    // The heart, the song options and the background reads of the song information.
+    PlayerSongActions {
+        id: songActions
+        screenController: controller
+    }
+    property alias songActions: songActions
 
     MusicScreenController {
         id: controller
@@ -297,6 +306,7 @@ Item {
                     onFavoriteRequested: screen.favoriteRequested()
                     onMoreRequested: screen.moreRequested()
                     onUpsamplingInfoRequested: screen.openPlaceholderSheet("PcmUpsamplingInfoSheet")
+                    onQualitySheetRequested: (service) => songActions.openQualitySheet(service)
                 }
                 Item { width: 1; height: screen.m.audioToProgress }
                 Loader {
@@ -374,6 +384,7 @@ Item {
                         onFavoriteRequested: screen.favoriteRequested()
                         onMoreRequested: screen.moreRequested()
                         onUpsamplingInfoRequested: screen.openPlaceholderSheet("PcmUpsamplingInfoSheet")
+                        onQualitySheetRequested: (service) => songActions.openQualitySheet(service)
                     }
                     Loader {
                         objectName: "player-progress-section"

@@ -12,6 +12,8 @@ Item {
     signal favoriteRequested()
     signal moreRequested()
     signal upsamplingInfoRequested()
+    // "kugou", "qq" or "netease": that service's player quality sheet.
+    signal qualitySheetRequested(string service)
 
     Text {
         objectName: "player-no-playback"
@@ -101,9 +103,61 @@ Item {
             clip: true
             spacing: 0
 
+            Image {
+                objectName: info.controller.songInfoVariant === "app" ? "player-third-party-quality-icon" : "player-quality-icon"
+                visible: info.controller.qualityIconUrl !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                source: info.controller.qualityIconUrl
+                sourceSize: Qt.size(48, 48)
+                width: info.v * 24
+                height: width
+            }
+            Item { visible: info.controller.qualityIconUrl !== ""; width: info.m.gap8; height: 1 }
+
+            // A service's own quality badge, tapped for its quality sheet.
             Rectangle {
-                objectName: info.controller.mqaActive ? "player-mqa-badge" : "player-format-badge"
-                visible: info.controller.formatWord !== ""
+                objectName: info.controller.qualityButtonKey
+                visible: info.controller.serviceBadgeType !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                radius: 5 * info.v
+                color: Qt.rgba(serviceBadgeText.color.r, serviceBadgeText.color.g, serviceBadgeText.color.b, 0.15)
+                border.width: 1
+                border.color: Qt.rgba(serviceBadgeText.color.r, serviceBadgeText.color.g, serviceBadgeText.color.b, 0.45)
+                width: serviceBadgeText.implicitWidth + info.v * 12
+                height: Math.max(info.v * 20, serviceBadgeText.implicitHeight + info.v * 4)
+                Accessible.role: Accessible.Button
+                Accessible.name: info.controller.serviceBadgeLabel
+                Text {
+                    id: serviceBadgeText
+                    objectName: "player-service-quality-" + info.controller.serviceBadgeType
+                    anchors.centerIn: parent
+                    text: info.controller.serviceBadgeLabel
+                    textFormat: Text.PlainText
+                    color: ["superMaster", "masterTape", "master", "dolby", "dsd", "excellent", "surround", "highDefinition"]
+                               .indexOf(info.controller.serviceBadgeType) >= 0 ? "#F3C18A" : "#7FD6B0"
+                    font.pixelSize: Math.max(1, info.v * 11)
+                    font.weight: Font.DemiBold
+                }
+                TapHandler { onTapped: info.qualitySheetRequested(info.controller.serviceBadgeService) }
+            }
+
+            // A Kugou preview clip: its container word as plain text.
+            Text {
+                objectName: "kugou-music-player-quality-button"
+                visible: info.controller.auditionWord && info.controller.serviceBadgeType === ""
+                anchors.verticalCenter: parent.verticalCenter
+                text: info.controller.formatWord
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: Math.max(1, info.v * 12)
+                font.weight: Font.Medium
+                TapHandler { onTapped: info.qualitySheetRequested("kugou") }
+            }
+
+            Rectangle {
+                objectName: info.controller.songInfoVariant === "app" ? info.controller.qualityButtonKey
+                                                                      : (info.controller.mqaActive ? "player-mqa-badge" : "player-format-badge")
+                visible: info.controller.formatWord !== "" && info.controller.serviceBadgeType === "" && !info.controller.auditionWord
                 anchors.verticalCenter: parent.verticalCenter
                 radius: 3
                 color: Qt.rgba(1, 1, 1, 0.10)
@@ -118,8 +172,16 @@ Item {
                     font.pixelSize: Math.max(1, info.v * 12)
                     font.weight: Font.Medium
                 }
+                TapHandler {
+                    enabled: info.controller.songInfoVariant === "app" && info.controller.qualityButtonService !== ""
+                    onTapped: info.qualitySheetRequested(info.controller.qualityButtonService)
+                }
             }
-            Item { visible: info.controller.formatWord !== ""; width: info.m.gap8; height: 1 }
+            Item {
+                visible: info.controller.formatWord !== ""
+                width: info.controller.auditionWord ? info.m.gap6 : info.m.gap8
+                height: 1
+            }
 
             Rectangle {
                 objectName: "player-upsampling-badge"
@@ -166,6 +228,28 @@ Item {
                         }
                     }
                 }
+            }
+
+            // While a CD plays: ripping happens on the device itself.
+            Item { visible: info.controller.cdRippingVisible; width: 8; height: 1 }
+            Rectangle {
+                objectName: "player-cd-ripping-chip"
+                visible: info.controller.cdRippingVisible
+                anchors.verticalCenter: parent.verticalCenter
+                radius: 6
+                color: "#19FFFFFF"
+                width: visible ? cdText.implicitWidth + info.m.gap4 * 5 : 0
+                height: cdText.implicitHeight + info.m.gap4 * 2
+                Text {
+                    id: cdText
+                    anchors.centerIn: parent
+                    text: S.cdRipping
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: Math.max(1, info.m.gap4 * 3)
+                    font.weight: Font.Medium
+                }
+                TapHandler { onTapped: ToastUtils.show(S.cdRippingTip) }
             }
         }
     }

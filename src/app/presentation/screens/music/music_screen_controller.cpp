@@ -3,7 +3,9 @@
 #include "core/media/artwork_data_decoder.h"
 #include "core/policies/ai_encyclopedia_entry_policy.h"
 #include "core/policies/favorite_action_policy.h"
+#include "core/policies/playback_quality_icon.h"
 #include "core/policies/playlist_backed_track_policy.h"
+#include "core/policies/streaming_quality_badge_policy.h"
 #include "core/policies/player_dismiss_decision.h"
 #include "core/policies/third_party_audio_quality.h"
 #include "data/repositories/music_repository.h"
@@ -14,6 +16,7 @@
 #include "presentation/l10n/music_metadata_localization.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/screens/music/music_screen_layout.h"
+#include "presentation/screens/music/player_audio_metadata_refresher.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "providers/locale_provider.h"
@@ -24,6 +27,14 @@
 #include <QUrl>
 
 namespace {
+// Our drawn pictures are SVG whatever the asset's name says.
+QString musicScreenAssetUrl(QString asset) {
+    if (asset.isEmpty()) return {};
+    const qsizetype dot = asset.lastIndexOf(u'.');
+    if (dot > 0) asset = asset.left(dot) + QStringLiteral(".svg");
+    return QStringLiteral("qrc:/Vessany/") + asset;
+}
+
 QString musicScreenTrimmed(const std::optional<QString>& s) { return s.value_or(QString()).trimmed(); }
 
 // Covers that only the device itself can open are never fetched.
@@ -58,6 +69,24 @@ void MusicScreenController::setCollaborators(MusicProvider* music, MusicReposito
 
 void MusicScreenController::setDeviceAudio(const AudioQualityLabelPolicy::DeviceAudio& device) {
     m_device = device;
+    refresh();
+}
+
+QString MusicScreenController::qualityButtonKey() const {
+    if (m_info.buttonService == u"kugou") return QStringLiteral("kugou-music-player-quality-button");
+    if (m_info.buttonService == u"qq") return QStringLiteral("qq-music-player-quality-button");
+    if (m_info.buttonService == u"netease") return QStringLiteral("netease-music-player-quality-button");
+    return {};
+}
+
+void MusicScreenController::setQqMusicPlaybackQuality(const QString& trackIdentity, const std::optional<QString>& quality) {
+    m_qqQualityIdentity = trackIdentity;
+    m_qqQuality = quality;
+    refresh();
+}
+
+void MusicScreenController::setCurrentAudioInput(const std::optional<QString>& input) {
+    m_currentAudioInput = input;
     refresh();
 }
 
@@ -243,6 +272,8 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         if (const auto word = L::currentMusicFormatLabel(*track, m_device, p)) out.formatWord = gate(*word);
         out.formatWordGold = L::usesGoldQualityStyle(*track);
         out.badges = L::parameterBadges(L::outputAwareAudioInfoText(*track, m_device, p));
+        if (!out.badges.isEmpty())
+            out.qualityIcon = musicScreenAssetUrl(playbackQualityIcon(p.isAirPlaySource, &*track));
     } else {
         out.variant = QStringLiteral("app");
         out.title = info->title.value_or(QStringLiteral("未知歌曲"));
@@ -260,6 +291,52 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         if (word) out.formatWord = info->isKugouAudition() ? *word : gate(*word);
         out.formatWordGold = quality.icon != ThirdPartyQualityIcon::standard;
         out.badges = L::parameterBadges(L::outputAwareAudioInfoText(*info, m_device, p));
+        const QString rawWord = word.value_or(QString());
+        using B = StreamingQualityBadgePolicy;
+        if (info->isKugouHifi()) {
+            out.buttonService = QStringLiteral("kugou");
+            if (const auto t = B::resolveKugouPlaybackQualityBadgeType({rawWord, info->qualityLabel.value_or(QString()),
+                                                                        info->format.value_or(QString())})) {
+                out.badgeType = B::name(*t);
+                out.badgeLabel = gate(B::label(*t));
+            }
+        } else if (info->isQqMusic()) {
+            out.buttonService = QStringLiteral("qq");
+            const bool fetchedForThis = m_qqQualityIdentity == PlayerAudioMetadataRefresher::qqMusicTrackIdentity(*info);
+            if (const auto t = B::resolveQqMusicPlaybackQualityBadgeType(
+                    {fetchedForThis ? m_qqQuality.value_or(QString()) : QString(), info->qualityLabel.value_or(QString()),
+                     info->format.value_or(QString()), rawWord})) {
+                out.badgeType = B::name(*t);
+                out.badgeLabel = gate(B::label(*t));
+            }
+        } else if (info->isCloudMusic()) {
+            out.buttonService = QStringLiteral("netease");
+            if (const auto t = B::resolveNetEasePlaybackQualityBadgeType(
+                    {info->qualityLabel.value_or(QString()), info->format.value_or(QString()), rawWord})) {
+                out.badgeType = B::name(*t);
+                out.badgeLabel = gate(B::label(*t));
+            }
+        }
+        if (!out.badgeType.isEmpty()) out.badgeService = out.buttonService;
+        // The service badge stands in for the word's plain badge.
+        if (out.formatWord.isEmpty()) {
+            out.badgeService.clear();
+            out.badgeType.clear();
+            out.badgeLabel.clear();
+        }
+        out.auditionWord = info->isKugouAudition() && !out.formatWord.isEmpty();
+        if (!out.badges.isEmpty() && !info->isKugouAudition() && out.badgeType.isEmpty())
+            out.qualityIcon = musicScreenAssetUrl(quality.iconAsset());
+    }
+    {
+        const auto& raw = m_music->thirdPartyMusicInfo();
+        const QString source = raw ? musicScreenTrimmed(raw->actualSource()) : QString();
+        if (source.isEmpty())
+            out.cdRipping = m_currentAudioInput.has_value() &&
+                            (m_source == MusicSourceType::cd ||
+                             MusicSourcePolicy::fromAudioInput(m_currentAudioInput) == MusicSourceType::cd);
+        else
+            out.cdRipping = MusicSourcePolicy::fromString(source) == MusicSourceType::cd;
     }
     out.mqaActive = L::isMqaActive(p.mqaStatus) && !out.formatWord.isEmpty();
     if (p.audioProcessing) {
@@ -270,12 +347,12 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
 }
 
 void MusicScreenController::refresh() {
+    updateSource();
     const SongInfo next = buildSongInfo();
     const QString cover = resolveCoverSource();
     const bool changed = !(next == m_info) || cover != m_coverSource;
     m_info = next;
     m_coverSource = cover;
-    updateSource();
     if (changed) emit trackChanged();
 }
 

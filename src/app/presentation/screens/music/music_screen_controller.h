@@ -44,6 +44,14 @@ class APP_EXPORT MusicScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QStringList parameterBadges READ parameterBadges NOTIFY trackChanged)
     Q_PROPERTY(QString coverSource READ coverSource NOTIFY trackChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY trackChanged)
+    Q_PROPERTY(QString qualityIconUrl READ qualityIconUrl NOTIFY trackChanged)
+    Q_PROPERTY(QString serviceBadgeService READ serviceBadgeService NOTIFY trackChanged)
+    Q_PROPERTY(QString serviceBadgeType READ serviceBadgeType NOTIFY trackChanged)
+    Q_PROPERTY(QString serviceBadgeLabel READ serviceBadgeLabel NOTIFY trackChanged)
+    Q_PROPERTY(QString qualityButtonService READ qualityButtonService NOTIFY trackChanged)
+    Q_PROPERTY(QString qualityButtonKey READ qualityButtonKey NOTIFY trackChanged)
+    Q_PROPERTY(bool auditionWord READ auditionWord NOTIFY trackChanged)
+    Q_PROPERTY(bool cdRippingVisible READ cdRippingVisible NOTIFY trackChanged)
 
     Q_PROPERTY(QString sourceIconAsset READ sourceIconAsset NOTIFY sourceChanged)
     Q_PROPERTY(QString sourceIconUrl READ sourceIconUrl NOTIFY sourceChanged)
@@ -91,6 +99,21 @@ public:
     QStringList parameterBadges() const { return m_info.badges; }
     QString coverSource() const { return m_coverSource; }
     bool isPlaying() const { return m_info.playing; }
+    // The quality picture before the badges, as a URL; empty without one.
+    QString qualityIconUrl() const { return m_info.qualityIcon; }
+    // A streaming service's own quality badge: "kugou", "qq" or "netease", its kind and words.
+    QString serviceBadgeService() const { return m_info.badgeService; }
+    QString serviceBadgeType() const { return m_info.badgeType; }
+    QString serviceBadgeLabel() const { return m_info.badgeLabel; }
+    // The service whose quality sheet the plain format word opens; empty: no action.
+    QString qualityButtonService() const { return m_info.buttonService; }
+    QString qualityButtonKey() const;
+    // A Kugou preview clip shows its container word as plain text.
+    bool auditionWord() const { return m_info.auditionWord; }
+    bool cdRippingVisible() const { return m_info.cdRipping; }
+    // The QQ Music app's quality key, fetched for one track identity.
+    void setQqMusicPlaybackQuality(const QString& trackIdentity, const std::optional<QString>& quality);
+    void setCurrentAudioInput(const std::optional<QString>& input);
 
     QString sourceIconAsset() const;
     QString sourceIconUrl() const;
@@ -143,6 +166,13 @@ private:
         bool upsamplingToDsd = false;
         QStringList badges;
         bool playing = false;
+        QString qualityIcon;
+        QString badgeService;
+        QString badgeType;
+        QString badgeLabel;
+        QString buttonService;
+        bool auditionWord = false;
+        bool cdRipping = false;
         bool operator==(const SongInfo&) const = default;
     };
 
@@ -176,6 +206,9 @@ private:
     bool m_volumeSliderInteracting = false;
 
     QList<CurrentPlaylistItem> m_playlistItems;
+    QString m_qqQualityIdentity;
+    std::optional<QString> m_qqQuality;
+    std::optional<QString> m_currentAudioInput;
     QHash<QString, std::optional<QString>> m_localCoverPathCache;
     QString m_inlineArtworkKey;
     QString m_inlineArtworkSource;

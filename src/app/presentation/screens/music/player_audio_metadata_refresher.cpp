@@ -1,0 +1,182 @@
+#include "presentation/screens/music/player_audio_metadata_refresher.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "core/policies/streaming_quality_badge_policy.h"
+#include "my_app.h"
+#include "presentation/screens/music/music_screen_controller.h"
+#include "providers/music_provider.h"
+
+namespace {
+QString refresherTrimmed(const std::optional<QString>& s) { return s.value_or(QString()).trimmed(); }
+bool refresherBelowOne(const std::optional<qint64>& v) { return !v || *v < 1; }
+}  // namespace
+
+PlayerAudioMetadataRefresher::PlayerAudioMetadataRefresher(QObject* parent) : QObject(parent) {
+    connect(this, &PlayerAudioMetadataRefresher::qqMusicPlaybackQualityChanged, this, [this] {
+        if (m_screen) m_screen->setQqMusicPlaybackQuality(m_qqTrackIdentity, m_qqQuality);
+    });
+    if (MyApp* root = MyApp::current())
+        setCollaborators(&root->musicProvider(), PlayerSongGateway::forRoot(*root), &root->clock());
+}
+
+void PlayerAudioMetadataRefresher::setCollaborators(MusicProvider* music, PlayerSongGateway gateway, Clock* clock) {
+    if (m_music) disconnect(m_music, nullptr, this, nullptr);
+    m_music = music;
+    m_gateway = std::move(gateway);
+    m_clock = clock;
+    if (m_music) connect(m_music, &MusicProvider::changed, this, &PlayerAudioMetadataRefresher::onPlaybackChanged);
+}
+
+void PlayerAudioMetadataRefresher::setScreen(MusicScreenController* screen) {
+    if (m_screen == screen) return;
+    m_screen = screen;
+    emit screenChanged();
+    onPlaybackChanged();
+}
+
+std::optional<ThirdPartyMusicInfo> PlayerAudioMetadataRefresher::appTrack() const {
+    if (m_screen) return m_screen->effectiveThirdPartyInfo();
+    return m_music ? m_music->thirdPartyMusicInfo() : std::nullopt;
+}
+
+void PlayerAudioMetadataRefresher::onPlaybackChanged() {
+    scheduleCurrentPlayingAudioMetadataRefresh();
+    scheduleQqMusicPlaybackQualityRefresh(appTrack());
+}
+
+// ---- audio parameters -------------------------------------------------------------------
+
+bool PlayerAudioMetadataRefresher::needsAudioMetadataRefresh(const MusicModel& track) {
+    return refresherTrimmed(track.format).isEmpty() || refresherBelowOne(track.sampleRate) ||
+           refresherBelowOne(track.channels) || refresherBelowOne(track.bitDepth);
+}
+
+bool PlayerAudioMetadataRefresher::hasAnyAudioMetadata(const MusicModel& track) {
+    return !refresherTrimmed(track.format).isEmpty() || !refresherBelowOne(track.sampleRate) ||
+           !refresherBelowOne(track.channels) || !refresherBelowOne(track.bitDepth) || !refresherBelowOne(track.bitRate);
+}
+
+bool PlayerAudioMetadataRefresher::isSameAudioMetadataSong(const MusicModel& current, const MusicModel& fetched) {
+    if (current.hasSamePlaybackIdentity(fetched)) return true;
+    const QString a = current.path.trimmed().toLower();
+    const QString b = fetched.path.trimmed().toLower();
+    if (!a.isEmpty() && !b.isEmpty() && a == b &&
+        (refresherBelowOne(current.trackId) || refresherBelowOne(fetched.trackId) || current.trackId == fetched.trackId))
+        return true;
+    const QString t1 = current.displayTitle().trimmed().toLower();
+    const QString t2 = fetched.displayTitle().trimmed().toLower();
+    if (t1.isEmpty() || t2.isEmpty() || t1 != t2) return false;
+    const auto artist = [](const MusicModel& m) {
+        const QString s = refresherTrimmed(m.artist);
+        return (s.isEmpty() ? QStringLiteral("未知艺术家") : s).toLower();
+    };
+    return artist(current) == artist(fetched);
+}
+
+void PlayerAudioMetadataRefresher::scheduleCurrentPlayingAudioMetadataRefresh() {
+    if (!m_music || !m_music->isLocalSource() || m_refreshingMetadata) return;
+    const auto& track = m_music->currentMusic();
+    if (!track || !needsAudioMetadataRefresh(*track)) return;
+    const QString identity = track->playbackIdentity();
+    if (identity.isEmpty() || identity == m_lastMetadataIdentity) return;
+    m_lastMetadataIdentity = identity;
+    Async::startDetached(refreshCurrentPlayingAudioMetadata(identity), "now-playing audio metadata");
+}
+
+QCoro::Task<> PlayerAudioMetadataRefresher::refreshCurrentPlayingAudioMetadata(QString identity) {
+    if (m_refreshingMetadata || !m_clock) co_return;
+    m_refreshingMetadata = true;
+    QPointer<PlayerAudioMetadataRefresher> self(this);
+    struct Clear {
+        QPointer<PlayerAudioMetadataRefresher> owner;
+        ~Clear() {
+            if (owner) owner->m_refreshingMetadata = false;
+        }
+    } clear{self};
+    try {
+        co_await m_clock->sleep(kMetadataDelayMs);
+        if (!self || !m_music) co_return;
+        const auto track = m_music->currentMusic();
+        if (!track || track->playbackIdentity() != identity || !needsAudioMetadataRefresh(*track)) co_return;
+        if (!m_gateway.deviceConnected || !m_gateway.deviceConnected()) co_return;
+        const auto item = co_await m_gateway.currentPlayingMusic();
+        if (!self || !item || !m_music) co_return;
+        const MusicModel fetched = item->toMusicModel();
+        const auto now = m_music->currentMusic();
+        if (!now) co_return;
+        if (!isSameAudioMetadataSong(*now, fetched)) {
+            qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 当前播放音频参数忽略：返回歌曲与当前UI歌曲不一致，current=") +
+                                          now->displayTitle() + QStringLiteral(", fetched=") + fetched.displayTitle();
+            co_return;
+        }
+        if (!hasAnyAudioMetadata(fetched)) {
+            qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 当前播放音频参数为空，跳过合并");
+            co_return;
+        }
+        m_music->updateCurrentMusicAudioMetadata(fetched);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 主动刷新当前播放音频参数失败: ") + QString::fromUtf8(e.what());
+    }
+}
+
+// ---- QQ Music quality ---------------------------------------------------------------------
+
+QString PlayerAudioMetadataRefresher::qqMusicTrackIdentity(const ThirdPartyMusicInfo& info) {
+    const QString own = refresherTrimmed(info.qqMusicSongIdentity());
+    if (!own.isEmpty()) return own;
+    const QString path = refresherTrimmed(info.songPath);
+    if (!path.isEmpty()) return path;
+    QString artist = info.artist.value_or(QString());
+    if (artist.isEmpty()) artist = info.albumArtist.value_or(QString());
+    return info.title.value_or(QStringLiteral("未知歌曲")) + u'|' + artist;
+}
+
+void PlayerAudioMetadataRefresher::scheduleQqMusicPlaybackQualityRefresh(const std::optional<ThirdPartyMusicInfo>& info,
+                                                                         bool force) {
+    if (!info || !info->isQqMusic()) return;
+    const QString identity = qqMusicTrackIdentity(*info);
+    if (identity.isEmpty()) return;
+    if (identity != m_qqTrackIdentity) {
+        m_qqTrackIdentity = identity;
+        m_qqRequestedIdentity.clear();
+        const bool had = m_qqQuality.has_value();
+        m_qqQuality.reset();
+        ++m_qqGeneration;
+        if (had) emit qqMusicPlaybackQualityChanged();
+    }
+    if (!force) {
+        if (StreamingQualityBadgePolicy::resolveQqMusicPlaybackQualityBadgeType(
+                {info->qualityLabel.value_or(QString()), info->format.value_or(QString())}))
+            return;
+        if (m_qqRequestedIdentity == identity) return;
+    }
+    m_qqRequestedIdentity = identity;
+    const quint64 generation = ++m_qqGeneration;
+    Async::startDetached(loadQqMusicPlaybackQuality(identity, generation), "now-playing QQ Music quality");
+}
+
+void PlayerAudioMetadataRefresher::forceQqMusicQualityRefresh() { scheduleQqMusicPlaybackQualityRefresh(appTrack(), true); }
+
+QCoro::Task<> PlayerAudioMetadataRefresher::loadQqMusicPlaybackQuality(QString identity, quint64 generation) {
+    if (!m_clock || !m_gateway.qqCurrentSongQualityKey) co_return;
+    QPointer<PlayerAudioMetadataRefresher> self(this);
+    co_await m_clock->sleep(kQqQualityDelayMs);
+    if (!self) co_return;
+    QString error;
+    std::optional<QString> key;
+    try {
+        key = co_await m_gateway.qqCurrentSongQualityKey(&error);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!self) co_return;
+    if (!key) {
+        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: QQ音乐当前歌曲音质查询失败: ") + error;
+        co_return;
+    }
+    // A newer track or request came first: this answer is not for the song shown.
+    if (generation != m_qqGeneration || identity != m_qqTrackIdentity) co_return;
+    m_qqQuality = *key;
+    emit qqMusicPlaybackQualityChanged();
+}

@@ -1,0 +1,371 @@
+#include "presentation/screens/music/player_favorite_controller.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "core/policies/managed_music_source_policy.h"
+#include "data/services/commands/favorite_commands.h"
+#include "core/policies/local_track_path_utils.h"
+#include "my_app.h"
+#include "presentation/screens/music/music_screen_controller.h"
+#include "presentation/screens/music/player_song_texts.h"
+#include "providers/locale_provider.h"
+#include "providers/music_provider.h"
+#include <cmath>
+
+namespace {
+const QString kFavKugouPackage = QStringLiteral("com.vessany.kugouhifi");
+const QString kFavApplePackage = QStringLiteral("com.vessany.vsnapplemusic");
+const QString kFavCloudPackage = QStringLiteral("com.vessany.vsncloudmusic");
+const QString kFavQqPackage = QStringLiteral("com.vessany.qqmusic");
+
+QString favText(const std::optional<QString>& s) { return s.value_or(QString()).trimmed(); }
+
+std::optional<QString> favNonEmpty(const std::optional<QString>& s) {
+    if (!s || s->trimmed().isEmpty()) return std::nullopt;
+    return s->trimmed();
+}
+
+bool favMissing(const std::optional<qint64>& v) { return !v || *v == 0; }
+}  // namespace
+
+PlayerFavoriteController::PlayerFavoriteController(QObject* parent) : QObject(parent) {
+    if (MyApp* root = MyApp::current()) {
+        setCollaborators(&root->musicProvider(), PlayerSongGateway::forRoot(*root), &root->clock(), &root->localeProvider());
+        connect(&root->favoriteCommands(), &FavoriteCommands::collectSuccess, this, &PlayerFavoriteController::onCollectSucceeded);
+        connect(&root->favoriteCommands(), &FavoriteCommands::collectFailure, this, &PlayerFavoriteController::onCollectFailed);
+    }
+}
+
+void PlayerFavoriteController::onCollectSucceeded(const QString&, bool isFavorite) {
+    emit infoMessage(catalogue(isFavorite ? QStringLiteral("favoriteAdded") : QStringLiteral("favoriteRemoved")));
+}
+
+void PlayerFavoriteController::onCollectFailed(const QString&, bool restoreFavorite) {
+    if (!m_music) return;
+    if (m_music->currentMusic()) m_music->updateCurrentMusicFavoriteStatus(restoreFavorite);
+    else if (m_music->thirdPartyMusicInfo()) m_music->updateThirdPartyMusicFavoriteStatus(restoreFavorite);
+}
+
+void PlayerFavoriteController::setCollaborators(MusicProvider* music, PlayerSongGateway gateway, Clock* clock,
+                                                LocaleProvider* locale) {
+    m_music = music;
+    m_gateway = std::move(gateway);
+    m_clock = clock;
+    m_locale = locale;
+}
+
+void PlayerFavoriteController::setScreen(MusicScreenController* screen) {
+    if (m_screen == screen) return;
+    m_screen = screen;
+    emit screenChanged();
+}
+
+QString PlayerFavoriteController::catalogue(const QString& key, const QVariantList& arguments) const {
+    return PlayerSongTexts::catalogue(m_locale, key, arguments);
+}
+
+std::optional<ThirdPartyMusicInfo> PlayerFavoriteController::appTrack() const {
+    if (m_screen) return m_screen->effectiveThirdPartyInfo();
+    return m_music ? m_music->thirdPartyMusicInfo() : std::nullopt;
+}
+
+QString PlayerFavoriteController::playbackIdentity() const {
+    if (!m_music) return {};
+    if (const auto& track = m_music->currentMusic()) return QStringLiteral("track:") + track->playbackIdentity();
+    if (const auto& info = m_music->thirdPartyMusicInfo())
+        return QStringLiteral("app:") + favText(info->songPath) + u'|' + favText(info->title);
+    return {};
+}
+
+// ---- rules -------------------------------------------------------------------------
+
+std::optional<QString> PlayerFavoriteController::resolveExternalFavoriteSource(const ThirdPartyMusicInfo& info,
+                                                                               const QString& activeSource) {
+    const auto managed = ManagedMusicSourcePolicy::resolve(
+        activeSource, {info.actualSource().value_or(QString()), info.metadataKeySource.value_or(QString()),
+                       info.songPath.value_or(QString()), info.source.value_or(QString())});
+    if (!managed) return std::nullopt;
+    return managedMusicSourceAppId(*managed);
+}
+
+std::optional<QString> PlayerFavoriteController::resolveExternalSongIdBySource(const QString& package, const QString& value) {
+    const QString p = package.trimmed().toLower();
+    std::optional<QString> id;
+    if (p == kFavKugouPackage) id = ThirdPartyMusicInfo::extractKugouHifiSongId(value);
+    else if (p == kFavCloudPackage) id = ThirdPartyMusicInfo::extractCloudMusicSongId(value);
+    else if (p == kFavQqPackage) id = ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(value);
+    else if (p == kFavApplePackage && !value.trimmed().isEmpty()) id = ThirdPartyMusicInfo::extractAppleMusicSongId(value);
+    return favNonEmpty(id);
+}
+
+std::optional<QString> PlayerFavoriteController::resolveExternalFavoriteSongId(const ThirdPartyMusicInfo& info,
+                                                                               const QString& package,
+                                                                               const QString& nowPlayingMediaIdentity) {
+    const QString p = package.trimmed().toLower();
+    const QString path = favText(info.songPath);
+    if (p == kFavQqPackage) {
+        if (auto id = favNonEmpty(ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(path))) return id;
+        return favNonEmpty(ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(nowPlayingMediaIdentity));
+    }
+    if (p == kFavKugouPackage || p == kFavCloudPackage || p == kFavApplePackage)
+        return path.isEmpty() ? std::nullopt : resolveExternalSongIdBySource(p, path);
+    return std::nullopt;
+}
+
+QString PlayerFavoriteController::buildExternalFavoriteSongPath(const QString& package, const QString& songId) {
+    if (package == kFavKugouPackage) return QStringLiteral("kugouhifi://song?songId=") + songId;
+    if (package == kFavApplePackage) return QStringLiteral("applemusic:song:") + songId;
+    return QStringLiteral("external_") + package + u':' + songId;
+}
+
+std::optional<qint64> PlayerFavoriteController::musicBitRateKbps(const MusicModel& track) {
+    if (!track.bitRate || *track.bitRate <= 0) return std::nullopt;
+    if (*track.bitRate > 9999) return qint64(std::llround(double(*track.bitRate) / 1000.0));
+    return track.bitRate;
+}
+
+std::optional<QString> PlayerFavoriteController::resolveFavoriteSourceFromCurrentPlayback(
+    const std::optional<ThirdPartyMusicInfo>& info, const std::optional<MusicModel>& track) const {
+    if (!m_music) return std::nullopt;
+    const QString active = m_music->activePlaybackPackageText().trimmed();
+    if (info)
+        if (auto source = resolveExternalFavoriteSource(*info, active)) return source;
+    QString package = active;
+    if (package.isEmpty()) package = m_music->controlMetadataKeySource().trimmed();
+    if (package.isEmpty()) {
+        if (!track) return std::nullopt;
+        for (const QString& value : {track->sourcePlatform, track->platformUrl, track->path})
+            if (const auto managed = ManagedMusicSourcePolicy::resolveValue(value)) return managedMusicSourceAppId(*managed);
+        return std::nullopt;
+    }
+    if (const auto managed = ManagedMusicSourcePolicy::resolveValue(package)) return managedMusicSourceAppId(*managed);
+    return std::nullopt;
+}
+
+std::optional<ThirdPartyMusicInfo> PlayerFavoriteController::buildExternalFavoriteInfoFromCurrentMusic(
+    const MusicModel& track) const {
+    const auto package = resolveFavoriteSourceFromCurrentPlayback(appTrack(), track);
+    if (!package) return std::nullopt;
+    std::optional<QString> songId;
+    for (const QString& value : {track.sourceId, track.path, track.platformUrl}) {
+        songId = resolveExternalSongIdBySource(*package, value);
+        if (songId) break;
+    }
+    if (!songId) return std::nullopt;
+    ThirdPartyMusicInfo info;
+    info.title = track.displayTitle();
+    info.artist = favText(track.artist).isEmpty() ? QStringLiteral("未知艺术家") : *track.artist;
+    info.album = track.album;
+    info.composer = track.composer;
+    info.genre = track.genre;
+    info.durationMs = track.duration;
+    info.format = track.format;
+    info.channels = track.channels;
+    info.bitDepth = track.bitDepth;
+    info.artworkUrl = track.coverArt;
+    info.source = *package;
+    info.metadataKeySource = *package;
+    if (track.sampleRate && *track.sampleRate > 0)
+        info.sampleRateKhz = *track.sampleRate >= 1000 ? double(*track.sampleRate) / 1000.0 : double(*track.sampleRate);
+    info.bitRateKbps = musicBitRateKbps(track);
+    info.collect = track.isFavorite.value_or(0) == 1;
+    info.songPath = buildExternalFavoriteSongPath(*package, *songId);
+    info.trackId = track.trackId;
+    return info;
+}
+
+bool PlayerFavoriteController::isSupportedExternalFavoriteInfo(const ThirdPartyMusicInfo& info) const {
+    return resolveExternalFavoriteSource(info, m_music ? m_music->activePlaybackPackageText() : QString()).has_value();
+}
+
+std::optional<ThirdPartyMusicInfo> PlayerFavoriteController::resolveExternalFavoriteInfo(
+    const std::optional<ThirdPartyMusicInfo>& info, const std::optional<MusicModel>& track) const {
+    if (info && isSupportedExternalFavoriteInfo(*info)) return info;
+    if (track) return buildExternalFavoriteInfoFromCurrentMusic(*track);
+    return std::nullopt;
+}
+
+// ---- the action ----------------------------------------------------------------------
+
+void PlayerFavoriteController::toggle() { Async::startDetached(toggleFavorite(), "now-playing favourite"); }
+
+QCoro::Task<> PlayerFavoriteController::toggleFavorite() {
+    if (!m_music) co_return;
+    if (m_togglingFavorite) {
+        qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 本地收藏请求处理中，忽略重复点击");
+        co_return;
+    }
+    const auto track = m_music->currentMusic();
+    const auto info = appTrack();
+    if (const auto candidate = resolveExternalFavoriteInfo(info, track); candidate && isSupportedExternalFavoriteInfo(*candidate)) {
+        co_await toggleExternalFavorite(*candidate);
+        co_return;
+    }
+    // AirPlay, DLNA, CD, Bluetooth or another app: nothing to favourite here.
+    if (!m_music->isLocalSource() && info) co_return;
+    co_await toggleLibraryFavorite(info);
+}
+
+QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicInfo info) {
+    if (m_togglingExternal) {
+        qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 第三方收藏HTTP请求处理中，忽略重复点击");
+        co_return;
+    }
+    QPointer<PlayerFavoriteController> self(this);
+    const QString active = m_music->activePlaybackPackageText();
+    const auto package = resolveExternalFavoriteSource(info, active);
+    if (!package) {
+        emit errorMessage(catalogue(QStringLiteral("operationFailedRetry")));
+        co_return;
+    }
+    const auto songId = resolveExternalFavoriteSongId(info, *package, m_music->nowPlayingMediaIdentity());
+    if (!songId) {
+        emit errorMessage(catalogue(QStringLiteral("songPathMissing")));
+        co_return;
+    }
+    m_togglingExternal = true;
+    const bool current = info.collect.value_or(false);
+    const bool wanted = !current;
+    const bool kugou = *package == kFavKugouPackage;
+    if (*package == kFavApplePackage && !wanted) {
+        emit infoMessage(PlayerSongTexts::gate(m_locale, QStringLiteral("Apple Music 暂不支持远程取消收藏")));
+        m_togglingExternal = false;
+        co_return;
+    }
+    if (kugou) m_music->updateKugouHifiFavoriteStatus(wanted, *songId);
+    QString songPath = buildExternalFavoriteSongPath(*package, *songId);
+    if (*package != kFavQqPackage && !favText(info.songPath).isEmpty()) songPath = favText(info.songPath);
+
+    PlayerSongGateway::ExternalFavorite request;
+    request.album = info.album.value_or(QString());
+    request.artist = info.artist.value_or(QString());
+    request.coverUrl = info.artworkUrl.value_or(QString());
+    request.collect = wanted;
+    request.songId = *songId;
+    request.title = info.title.value_or(QStringLiteral("未知歌曲"));
+    request.songPath = songPath;
+    request.package = *package;
+    std::optional<bool> result;
+    bool threw = false;
+    try {
+        result = co_await m_gateway.externalFavorite(request);
+    } catch (const std::exception& e) {
+        threw = true;
+        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 发送第三方收藏HTTP指令异常: ") + QString::fromUtf8(e.what());
+    }
+    if (!self) co_return;
+    m_togglingExternal = false;
+    if (threw || !result) {
+        if (kugou && m_music) m_music->rollbackKugouHifiFavoriteStatus(wanted, current, *songId);
+        emit errorMessage(catalogue(QStringLiteral("operationFailedRetry")));
+        co_return;
+    }
+    if (!m_music) co_return;
+    if (!kugou) m_music->updateThirdPartyMusicFavoriteStatus(*result);
+    if (const auto& track = m_music->currentMusic()) {
+        if (resolveExternalSongIdBySource(*package, track->path) == songId)
+            m_music->updateCurrentMusicFavoriteStatus(*result);
+    }
+}
+
+QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<ThirdPartyMusicInfo> info) {
+    if (!m_gateway.deviceConnected || !m_gateway.deviceConnected()) {
+        emit errorMessage(catalogue(QStringLiteral("deviceNotConnectedError")));
+        co_return;
+    }
+    const auto snapshot = m_gateway.latestSnapshot ? m_gateway.latestSnapshot() : std::nullopt;
+    const bool localSnapshot = snapshot && snapshot->sourceKind.trimmed().toLower() == u"local";
+    const QString snapshotPath = snapshot ? LocalTrackPathUtils::stripTrackSuffix(snapshot->songPath).toLower() : QString();
+    const auto track = m_music->currentMusic();
+
+    QString title;
+    QString path;
+    std::optional<qint64> trackId;
+    std::optional<qint64> startOffset;
+    bool current = false;
+    if (track) {
+        title = track->displayTitle();
+        path = track->path;
+        trackId = track->trackId;
+        startOffset = track->startOffset;
+        const QString ownPath = LocalTrackPathUtils::stripTrackSuffix(path).toLower();
+        const QString lowerPath = path.trimmed().toLower();
+        const bool prefixed = lowerPath.startsWith(u"com.vessany.vsnplayer|") || lowerPath.startsWith(u"external_");
+        bool matches = false;
+        if (localSnapshot && !snapshotPath.isEmpty()) {
+            const QString a = snapshot->title.trimmed().toLower();
+            const QString b = title.trimmed().toLower();
+            matches = snapshotPath == ownPath || (!a.isEmpty() && !b.isEmpty() && a == b) ||
+                      (prefixed && trackId.value_or(0) >= 1 && trackId == snapshot->trackId);
+        }
+        if (matches) {
+            if (prefixed || path.trimmed().isEmpty()) path = snapshot->songPath;
+            if (favMissing(trackId)) trackId = snapshot->trackId;
+            if (!startOffset) startOffset = snapshot->startOffset;
+            current = snapshot->favorite.value_or(track->isFavorite.value_or(0) == 1);
+        } else {
+            current = track->isFavorite.value_or(0) == 1;
+        }
+        if ((!startOffset || favMissing(trackId)) && info &&
+            LocalTrackPathUtils::stripTrackSuffix(favText(info->songPath)).toLower() ==
+                LocalTrackPathUtils::stripTrackSuffix(track->path).toLower() &&
+            (favMissing(track->trackId) || info->trackId == track->trackId)) {
+            if (info->trackId.value_or(0) > 0) trackId = info->trackId;
+            if (!startOffset) startOffset = info->startOffset;
+        }
+    } else {
+        if (!info) {
+            emit errorMessage(catalogue(QStringLiteral("noPlayback")));
+            co_return;
+        }
+        title = info->title.value_or(QStringLiteral("未知歌曲"));
+        path = favText(info->songPath);
+        trackId = info->trackId;
+        startOffset = info->startOffset;
+        if ((!startOffset || favMissing(trackId)) && localSnapshot && !snapshotPath.isEmpty() &&
+            snapshotPath == LocalTrackPathUtils::stripTrackSuffix(path).toLower() &&
+            (favMissing(trackId) || !snapshot->trackId || snapshot->trackId == trackId)) {
+            if (favMissing(trackId)) trackId = snapshot->trackId;
+            if (!startOffset) startOffset = snapshot->startOffset;
+        }
+        current = info->collect.value_or(false);
+    }
+    if (path.trimmed().isEmpty()) {
+        emit errorMessage(catalogue(QStringLiteral("songPathMissing")));
+        co_return;
+    }
+    if (LocalTrackPathUtils::isSyntheticPlaybackPath(path)) {
+        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 拒绝使用合成播放路径执行收藏操作: ") + path;
+        emit errorMessage(catalogue(QStringLiteral("songPathMissing")));
+        co_return;
+    }
+
+    QPointer<PlayerFavoriteController> self(this);
+    m_togglingFavorite = true;
+    const bool wanted = !current;
+    const qint64 startedAt = m_clock ? m_clock->nowMs() : 0;
+    // The answer belongs to this song: a track change meanwhile must not take it.
+    const QString identity = playbackIdentity();
+    bool accepted = false;
+    QString failure;
+    try {
+        accepted = co_await m_gateway.collectSong(wanted, title, path, startOffset, trackId);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+        if (failure.isEmpty()) failure = QStringLiteral("error");
+    }
+    if (!self) co_return;
+    m_togglingFavorite = false;
+    if (!failure.isEmpty()) {
+        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 切换收藏状态异常: ") + failure;
+        emit errorMessage(catalogue(QStringLiteral("webSocketError"), {failure}));
+        co_return;
+    }
+    if (!accepted) {
+        emit errorMessage(catalogue(QStringLiteral("operationFailedRetry")));
+        co_return;
+    }
+    if (!m_music || playbackIdentity() != identity) co_return;
+    if (m_music->currentMusic()) m_music->updateCurrentMusicFavoriteStatus(wanted, startedAt);
+    else m_music->updateThirdPartyMusicFavoriteStatus(wanted);
+}
