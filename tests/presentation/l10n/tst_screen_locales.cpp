@@ -103,10 +103,35 @@ private slots:
         controller->deviceStateChanged(true, false, false, DeviceEndpointIdentity("mdns", "127.0.0.7", 8080, "SN1"));
         stage.app().musicProvider().setCurrentPlayingMusic(localeTestTrack());
 
+        // The mini player's title sits beside its cover, and its transport keys
+        // keep play/pause before next in every language.
+        const bool rtl = language == u"ar";
+        auto* mini = localeVisibleItem(window->contentItem(), "shellMiniPlayer");
+        QVERIFY(mini);
+        auto* cover = localeVisibleItem(mini, "miniPlayerCover");
+        auto* title = localeVisibleItem(mini, "miniPlayerTitle");
+        auto* playPause = localeVisibleItem(mini, "miniPlayerPlayPause");
+        auto* next = localeVisibleItem(mini, "miniPlayerNext");
+        QVERIFY(cover && title && playPause && next);
+        QCOMPARE(localeSceneCentreX(cover) > window->width() / 2.0, rtl);
+        QTRY_VERIFY(localeSceneCentreX(playPause) < localeSceneCentreX(next));  // once the row is laid out
+        const int titleAlignment = title->property("effectiveHorizontalAlignment").toInt();
+        QCOMPARE(titleAlignment, int(rtl ? Qt::AlignRight : Qt::AlignLeft));
+
         const QString prefix = "locale_" + language + "_";
         const QStringList names{"home", "discover", "device", "search", "settings"};
         for (int page : {0, 2, 4}) {
             controller->tabTap(page);
+            if (page == 2) {  // the Devices tab's title and its add button take opposite ends
+                QQuickItem* header = nullptr;
+                QTRY_VERIFY((header = localeVisibleItem(window->contentItem(), "deviceScreenHeader")));
+                auto* add = localeVisibleItem(header, "addDeviceButton");
+                auto* heading = header->childItems().value(0);
+                QVERIFY(add && heading && heading != add);
+                QCOMPARE(localeSceneCentreX(add) < localeSceneCentreX(heading), rtl);
+                QVERIFY(!heading->mapRectToScene(heading->boundingRect())
+                             .intersects(add->mapRectToScene(add->boundingRect())));
+            }
             QVERIFY(!ScreenCapture::save(window, prefix + "shell_" + names[page] + "_" + suffix).isEmpty());
         }
         controller->tabTap(0);
@@ -118,7 +143,7 @@ private slots:
         auto* confirmButton = localeVisibleItem(window->contentItem(), "appConfirmationConfirm");
         QVERIFY(confirmButton);
         const bool confirmOnLeft = localeSceneCentreX(confirmButton) < window->width() / 2.0;
-        QCOMPARE(confirmOnLeft, language == u"ar");
+        QCOMPARE(confirmOnLeft, rtl);
         QVERIFY(!ScreenCapture::save(window, prefix + "dialog_confirm_" + suffix).isEmpty());
         QMetaObject::invokeMethod(confirm, "close");
         QTRY_VERIFY(!confirm->property("visible").toBool());
@@ -149,7 +174,17 @@ private slots:
         QQuickItem* page = nullptr;
         QTRY_VERIFY((page = localeVisibleItem(window->contentItem(), "music-screen")));
         QTRY_COMPARE(localeVisibleItem(page, "player-song-title")->property("text").toString(), QString("Blue in Green"));
-        QVERIFY(!ScreenCapture::save(window, "locale_ar_now_playing_" + suffix).isEmpty());
+        // The source at the leading (right) end of the top bar, the page's buttons at the other.
+        auto* source = localeVisibleItem(page, "player-source-icon");
+        auto* lyrics = localeVisibleItem(page, "player-lyrics-button");
+        QVERIFY(source && lyrics);
+        QVERIFY(localeSceneCentreX(source) > window->width() / 2.0);
+        QVERIFY(localeSceneCentreX(lyrics) < window->width() / 2.0);
+        // A Latin title and artist still start at the leading edge.
+        auto* artist = localeVisibleItem(page, "player-song-artist");
+        QVERIFY(artist);
+        QCOMPARE(artist->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+        QVERIFY(!ScreenCapture::save(window, "locale_ar_now_playing_" + suffix, 1000).isEmpty());  // after the page slides in
     }
 };
 
