@@ -17,6 +17,11 @@ ApplicationWindow {
     color: ThemeProvider.pageBackgroundColor
     Behavior on color { ColorAnimation { duration: 200 } }
 
+    // Arabic mirrors the whole window, the overlay's dialogs and sheets included.
+    locale: Qt.locale(LocaleProvider.localeName)
+    LayoutMirroring.enabled: LocaleProvider.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
     Material.theme: ThemeProvider.isLight ? Material.Light : Material.Dark
     Material.primary: ThemeProvider.isLight ? "#4D6A8D" : "#607D8B"
     Material.accent: "#4C8DFF"

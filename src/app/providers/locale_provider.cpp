@@ -3,6 +3,7 @@
 #include "generated/l10n/message_catalogue.h"
 #include "platform/preferences_plugin.h"
 #include <QDebug>
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QLocale>
 #include <QPointer>
@@ -10,7 +11,9 @@
 #include "core/log/log_categories.h"
 
 LocaleProvider::LocaleProvider(PreferencesPlugin* preferences, const Locale& desktopLocale, QObject* parent)
-    : QObject(parent), m_preferences(preferences), m_locale(resolveSupportedLocale(desktopLocale)) {}
+    : QObject(parent), m_preferences(preferences), m_locale(resolveSupportedLocale(desktopLocale)) {
+    applyLayoutDirection();
+}
 
 LocaleProvider::Locale LocaleProvider::desktopLocale() {
     const QLocale system = QLocale::system();
@@ -73,6 +76,18 @@ LocaleProvider::Locale LocaleProvider::resolveSupportedLocale(const Locale& loca
     return {"en", {}};
 }
 
+Qt::LayoutDirection LocaleProvider::layoutDirectionOf(const Locale& locale) {
+    const QLocale::Language language = QLocale::codeToLanguage(locale.language);
+    if (language == QLocale::AnyLanguage) return Qt::LeftToRight;
+    return QLocale(language).textDirection();
+}
+
+void LocaleProvider::applyLayoutDirection() const {
+    // Services and guiless tests have no GUI application to set it on.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(layoutDirection());
+}
+
 bool LocaleProvider::isSelected(const Locale& locale) const {
     return localeKey(m_locale) == localeKey(resolveSupportedLocale(locale));
 }
@@ -87,6 +102,7 @@ void LocaleProvider::setLocale(const Locale& locale) {
     const Locale resolved = resolveSupportedLocale(locale);
     if (localeKey(resolved) == localeKey(m_locale)) return;
     m_locale = resolved;
+    applyLayoutDirection();
     emit localeChanged();
     const QString tag = languageTag(resolved);
     if (!m_preferences) {
@@ -109,6 +125,7 @@ void LocaleProvider::loadLocale() {
     const QString tag = stored.typeId() == QMetaType::QString ? stored.toString() : QString();
     if (tag.isEmpty()) return;
     m_locale = resolveSupportedLocale(localeFromLanguageTag(tag));
+    applyLayoutDirection();
     emit localeChanged();
 }
 

@@ -28,6 +28,8 @@ class APP_EXPORT LocaleProvider : public QObject {
     Q_PROPERTY(QString languageTag READ currentLanguageTag NOTIFY localeChanged)
     Q_PROPERTY(QString languageDisplayName READ getLanguageDisplayName NOTIFY localeChanged)
     Q_PROPERTY(QVariantList languageOptions READ languageOptionsForQml CONSTANT)
+    // Right to left for Arabic; the window mirrors its layout by it.
+    Q_PROPERTY(bool rightToLeft READ isRightToLeft NOTIFY localeChanged)
 
 public:
     struct Locale {
@@ -57,11 +59,15 @@ public:
     bool isSelected(const Locale& locale) const;
     Q_INVOKABLE bool isSelected(const QString& tag) const { return isSelected(localeFromLanguageTag(tag)); }
     QString getLanguageDisplayName() const;
+    Qt::LayoutDirection layoutDirection() const { return layoutDirectionOf(m_locale); }
+    bool isRightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
 
     static Locale resolveSupportedLocale(const Locale& locale);
     static QString localeKey(const Locale& locale);
     static QString languageTag(const Locale& locale);
     static Locale localeFromLanguageTag(const QString& tag);
+    // The writing direction of the locale's language.
+    static Qt::LayoutDirection layoutDirectionOf(const Locale& locale);
 
     // QML reaches the app's one instance.
     static LocaleProvider* create(QQmlEngine*, QJSEngine*);
@@ -71,6 +77,8 @@ signals:
 
 private:
     QVariantList languageOptionsForQml() const;
+    // Keeps the application's direction (dialogs, text input) with the language.
+    void applyLayoutDirection() const;
 
     PreferencesPlugin* m_preferences;
     Locale m_locale;

@@ -54,7 +54,8 @@ Item {
 
     opacity: motion === AppRouteMotion.Player || motion === AppRouteMotion.None ? 1 : value
     transform: Translate {
-        x: (1 - route.slide) * route.beginX * route.width
+        // A new page comes in from the trailing side: the left one in right-to-left languages.
+        x: (1 - route.slide) * route.beginX * route.width * (route.LayoutMirroring.enabled ? -1 : 1)
         y: (1 - route.slide) * route.beginY * route.height
     }
 

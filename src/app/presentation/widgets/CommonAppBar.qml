@@ -33,6 +33,7 @@ Item {
             Layout.fillWidth: true
             text: bar.title
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft  // a device name reads from the leading edge in either direction
             elide: Text.ElideRight
             maximumLineCount: 1
             font.pixelSize: 20

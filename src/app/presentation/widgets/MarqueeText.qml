@@ -33,6 +33,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: marquee.text
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft  // the leading edge: right when the layout is mirrored
         elide: Text.ElideRight
         maximumLineCount: 1
         color: marquee.color

@@ -141,6 +141,7 @@ Item {
                     maximumLineCount: 1
                     font.pixelSize: 14
                     font.weight: Font.Medium
+                    horizontalAlignment: Text.AlignLeft  // next to the cover in either direction
                     color: controller.primaryColor
                 }
                 Label {
@@ -152,6 +153,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.pixelSize: 12
+                    horizontalAlignment: Text.AlignLeft
                     color: controller.secondaryColor
                 }
             }
@@ -159,6 +161,9 @@ Item {
             Row {
                 id: buttons
                 anchors.verticalCenter: parent.verticalCenter
+                // Play/pause then next, left to right, in every language.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 spacing: 4
                 Repeater {
                     model: [

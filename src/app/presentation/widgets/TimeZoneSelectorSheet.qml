@@ -155,6 +155,7 @@ Drawer {
                                   verticalCenter: parent.verticalCenter }
                         text: row.modelData.label
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft  // the leading edge: right when mirrored
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: 15

@@ -61,6 +61,8 @@ Popup {
             model: controller.notes(dialog.versionData, S.localeName)
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
             delegate: Row {
+                // Clear of the scroll bar, which changes sides in right-to-left languages.
+                x: ListView.view.effectiveLayoutDirection === Qt.RightToLeft ? 12 : 0
                 width: notesList.width - 12
                 spacing: 4
                 Label { text: "•"; color: "#2E9DD1" }
@@ -68,6 +70,7 @@ Popup {
                     width: parent.width - 16
                     text: modelData
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft  // next to the bullet in either direction
                     wrapMode: Text.Wrap
                     color: Qt.rgba(1, 1, 1, 0.7)
                 }

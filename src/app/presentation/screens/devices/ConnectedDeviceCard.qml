@@ -29,6 +29,7 @@ Rectangle {
             width: parent.width
             height: 28
             Image {
+                anchors.left: parent.left  // opposite the buttons in either direction
                 width: 73; height: 28
                 source: card.image
                 sourceSize: Qt.size(146, 56)
@@ -56,6 +57,7 @@ Rectangle {
             width: parent.width
             text: card.deviceName
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft  // the leading edge, whatever the name's script
             elide: Text.ElideRight
             color: card.contentColor
             font.pixelSize: 17; font.bold: true

@@ -52,6 +52,7 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
         height: 32
         Text {
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: S.tabDevice
             font.pixelSize: 20

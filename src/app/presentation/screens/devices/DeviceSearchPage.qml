@@ -131,6 +131,7 @@ DevicesPageFrame {
                             Layout.fillWidth: true
                             text: name.length > 0 ? name : "Unknown Device"
                             textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft  // the leading edge, whatever the name's script
                             elide: Text.ElideRight
                             color: page.themeIndex === 1 ? "#14161A" : "white"
                             font.pixelSize: 16

@@ -40,7 +40,7 @@ Page {
             objectName: "backButton"
             visible: frame.showBack
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
-            contentItem: Text { text: "\u2039"; color: frame.textColor; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            contentItem: Text { text: parent && parent.mirrored ? "\u203A" : "\u2039"; color: frame.textColor; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             onClicked: frame.backRequested()
         }
         Row {

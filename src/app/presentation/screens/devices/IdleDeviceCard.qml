@@ -38,6 +38,7 @@ AbstractButton {
             anchors { left: parent.left; right: parent.right; top: picture.bottom; leftMargin: 14; rightMargin: 14; topMargin: 6 }
             text: card.deviceName
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft  // the leading edge, whatever the name's script
             elide: Text.ElideRight
             color: card.textColor
             font.pixelSize: 15; font.weight: Font.Medium

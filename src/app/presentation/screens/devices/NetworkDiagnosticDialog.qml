@@ -39,6 +39,7 @@ Popup {
                     Layout.fillWidth: true
                     text: controller.deviceName
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft  // under the title in either direction
                     elide: Text.ElideRight
                     color: "#9AA0AA"
                     font.pixelSize: 13

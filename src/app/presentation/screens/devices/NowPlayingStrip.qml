@@ -36,6 +36,7 @@ Item {
             width: parent.width
             text: strip.controller.trackTitle
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft  // next to the cover in either direction
             elide: Text.ElideRight
             color: strip.primaryColor
             font.pixelSize: 14; font.weight: Font.Medium
@@ -45,6 +46,7 @@ Item {
             width: parent.width
             text: strip.controller.trackArtist
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             color: strip.secondaryColor
             font.pixelSize: 12

@@ -83,7 +83,7 @@ Page {
         ToolButton {
             objectName: "backButton"
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
-            contentItem: Text { text: "\u2039"; color: "white"; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            contentItem: Text { text: parent && parent.mirrored ? "\u203A" : "\u2039"; color: "white"; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             onClicked: page.close()
         }
         Text { anchors.centerIn: parent; text: S.scanDeviceQRCode; color: "white"; font.pixelSize: 18; font.weight: Font.DemiBold }

@@ -170,7 +170,7 @@ Item {
 
             Item {
                 id: sourceLeading
-                x: screen.m.topBarInset
+                anchors { left: parent.left; leftMargin: screen.m.topBarInset }
                 width: 52
                 height: parent.height
                 Item {
@@ -311,6 +311,8 @@ Item {
                 Item { width: 1; height: screen.m.audioToProgress }
                 Loader {
                     objectName: "player-progress-section"
+                    LayoutMirroring.enabled: false  // a seek bar runs left to right in every language
+                    LayoutMirroring.childrenInherit: true
                     x: screen.m.sectionSideInset
                     width: parent.width - 2 * screen.m.sectionSideInset
                     height: screen.m.progressHeight
@@ -319,6 +321,8 @@ Item {
                 Item { width: 1; height: screen.m.progressToControls }
                 Loader {
                     objectName: "player-control-buttons-section"
+                    LayoutMirroring.enabled: false  // transport keys keep their order in every language
+                    LayoutMirroring.childrenInherit: true
                     x: screen.m.controlRowPadding
                     width: parent.width - 2 * screen.m.controlRowPadding
                     height: screen.m.playButtonSize
@@ -354,6 +358,7 @@ Item {
             height: parent.height - y - screen.m.landscapeBottom
 
             Item {
+                anchors.left: parent.left  // the cover changes sides in right-to-left languages
                 width: screen.m.landscapeLeftWidth
                 height: parent.height
                 PlayerAlbumCover {
@@ -366,8 +371,7 @@ Item {
             }
             Flickable {
                 objectName: screen.m.landscapeScrolls ? "player-landscape-controls-scroll" : "player-landscape-controls"
-                x: screen.m.landscapeLeftWidth + 48
-                width: parent.width - x
+                anchors { left: parent.left; leftMargin: screen.m.landscapeLeftWidth + 48; right: parent.right }
                 height: parent.height
                 contentHeight: rightColumn.implicitHeight + rightColumn.y
                 interactive: screen.m.landscapeScrolls
@@ -388,12 +392,16 @@ Item {
                     }
                     Loader {
                         objectName: "player-progress-section"
+                        LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
                         width: parent.width
                         height: screen.m.progressHeight
                         sourceComponent: screen.m.landscape ? screen.progressComponent : null
                     }
                     Loader {
                         objectName: "player-control-buttons-section"
+                        LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
                         width: parent.width
                         height: screen.m.playButtonSize
                         sourceComponent: screen.m.landscape ? screen.controlButtonsComponent : null

@@ -85,6 +85,7 @@ Item {
             objectName: "player-song-artist"
             width: parent.width
             height: info.m.songArtistHeight
+            horizontalAlignment: Text.AlignLeft  // mirrors with the layout, whatever the name's script
             verticalAlignment: Text.AlignVCenter
             text: info.controller.artist
             textFormat: Text.PlainText
