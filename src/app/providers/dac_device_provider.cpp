@@ -300,11 +300,13 @@ QCoro::Task<DacResult> DacDeviceProvider::setTunnelBytes(ServiceInfo device, QSt
     QPointer<DacDeviceProvider> self(this);
     const DacNetRemoteClient& client = m_client;
     const DacNetRemoteTarget t = *target;
-    auto result = co_await runInChain([self, volumeRevision, &client, t, bytes]() -> QCoro::Task<DacResult> {
+    std::function<QCoro::Task<DacResult>()> write = [self, volumeRevision, &client, t, bytes]() -> QCoro::Task<DacResult> {
         // A setting overtaken while it waited for its turn is never written.
         if (!self || (volumeRevision && *volumeRevision != self->m_volumeRevision)) co_return DacResult::success(false);
-        co_return co_await client.setByteArray(t.fsapiPath, t.host, kTunnelNode, t.port, t.scheme, bytes);
-    });
+        const QString node = kTunnelNode;
+        co_return co_await client.setByteArray(t.fsapiPath, t.host, node, t.port, t.scheme, bytes);
+    };
+    auto result = co_await runInChain(std::move(write));
     if (result && *result) {
         qCDebug(lcSession).noquote() << QStringLiteral("[DacDeviceProvider] DAC协议 设置发送成功 原因=%1 节点=%2 命令=%3 字节=%4")
                                             .arg(reason, kTunnelNode, first, decimal);
@@ -430,9 +432,12 @@ QCoro::Task<bool> DacDeviceProvider::setMuted(ServiceInfo device, bool muted) {
     if (target) {
         const DacNetRemoteClient& client = m_client;
         const DacNetRemoteTarget t = *target;
-        result = co_await runInChain([&client, t, muted]() -> QCoro::Task<DacResult> {
-            co_return co_await client.set(t.fsapiPath, t.host, kMuteNode, t.port, t.scheme, muted ? 1 : 0);
-        });
+        std::function<QCoro::Task<DacResult>()> write = [&client, t, muted]() -> QCoro::Task<DacResult> {
+            const QString node = kMuteNode;
+            const qint64 value = muted ? 1 : 0;
+            co_return co_await client.set(t.fsapiPath, t.host, node, t.port, t.scheme, value);
+        };
+        result = co_await runInChain(std::move(write));
         if (!self) co_return false;
     }
     if (!result) {

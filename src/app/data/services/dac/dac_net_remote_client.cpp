@@ -191,7 +191,8 @@ QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::get
     const QString path = operationPath(basePath, QStringLiteral("GET_MULTIPLE"));
     DacNetRemoteError last;
     for (const Endpoint& e : candidateEndpoints(port, scheme)) {
-        const auto body = co_await exchange(requestUrl({host, e}, path, query), timeoutMs);
+        const QUrl url = requestUrl({host, e}, path, query);
+        const auto body = co_await exchange(url, timeoutMs);
         if (body) co_return R::success(DacNetRemoteXml::multipleValues(*body));
         last = body.error();
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC GET_MULTIPLE failed " + dacEndpointText(e.scheme, host, e.port) +
@@ -208,7 +209,8 @@ QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::get
     if (auto bad = checkHost(host)) co_return R::failure(*bad);
     QList<QVariant> values;
     for (qsizetype i = 0; i < nodes.size(); i += kBatchSize) {
-        auto batch = co_await getBatch(basePath, host, nodes.mid(i, kBatchSize), port, scheme, timeoutMs);
+        const QStringList part = nodes.mid(i, kBatchSize);
+        auto batch = co_await getBatch(basePath, host, part, port, scheme, timeoutMs);
         if (!batch) co_return batch;
         values += *batch;
     }
@@ -278,7 +280,8 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::setByteArray(Q
     for (const Endpoint& e : candidateEndpoints(port, scheme)) {
         DacNetRemoteError formError;
         for (const auto& [label, query] : forms) {
-            const auto body = co_await exchange(requestUrl({host, e}, path, query), timeoutMs);
+            const QUrl url = requestUrl({host, e}, path, query);
+            const auto body = co_await exchange(url, timeoutMs);
             if (!body) {
                 formError = body.error();
                 qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET array format failed node=%1 format=%2 value=%3 %4")
