@@ -10,7 +10,7 @@ Item {
     signal moreTapped()
     signal settingsTapped()
     readonly property color contentColor: light ? "black" : "white"
-    implicitHeight: frame.height + 16
+    implicitHeight: frame.height  // the list's 16 px spacing sits below it
 
     Rectangle {
         id: frame

@@ -11,7 +11,7 @@ AbstractButton {
     signal moreTapped()
     signal settingsTapped()
     readonly property color contentColor: light ? "black" : "white"
-    implicitHeight: 104 + 16
+    implicitHeight: 104  // the list's 16 px spacing sits below it
     onClicked: tapped()
 
     background: Item {
