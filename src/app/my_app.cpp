@@ -268,6 +268,8 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_dacDeviceProvider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_preferenceStore),
                                                               *m_dacNetRemoteClient, m_clock);
     m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
+    m_foregroundPollSession->setDacSessionActive(
+        [dac = m_dacDeviceProvider.get()] { return dac->isConnected() || dac->isConnecting(); });
     m_foregroundPoll = std::make_unique<ForegroundDevicePoll>(*m_foregroundPollSession, m_clock);
     m_musicPollSink = std::make_unique<MusicProviderPollSink>(*m_musicProvider);
     m_foregroundPoll->setSink(m_musicPollSink.get());
