@@ -21,6 +21,14 @@ QQuickItem* findDacCardItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
+QQuickItem* findDacSettingsPage(QQuickItem* root) {
+    if (!root) return nullptr;
+    if (root->property("screenName").toString() == u"Dac Settings" && root->isVisible()) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* hit = findDacSettingsPage(child)) return hit;
+    return nullptr;
+}
+
 const QByteArray kDacCardsScene = R"(
 import QtQuick
 import QtQuick.Controls
@@ -91,6 +99,9 @@ private slots:
         QCOMPARE(dac.sets("netRemote.sys.audio.mute").last().values, QStringList{"1"});
         QTest::qWait(200);
         QVERIFY(!ScreenCapture::save(window, "dac_cards_muted_" + suffix).isEmpty());
+        // The settings button opens the DAC settings page.
+        QMetaObject::invokeMethod(item("dacSettingsButton"), "clicked");
+        QTRY_VERIFY(findDacSettingsPage(window->contentItem()));
         stage.app().dacDeviceProvider().dispose();
     }
 };

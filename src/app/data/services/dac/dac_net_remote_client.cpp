@@ -4,7 +4,10 @@
 #include "core/log/log_categories.h"
 #include "core/net/strict_url_query.h"
 #include "data/services/dac/dac_net_remote_xml.h"
+#include <QCryptographicHash>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -126,8 +129,14 @@ QCoro::Task<DacNetRemoteClient::Result<QString>> DacNetRemoteClient::exchange(QU
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QPointer<QNetworkReply> reply = m_network.get(request);
-    // The DAC serves https with its own self-signed certificate; this reply goes only to the DAC's LAN host.
-    QObject::connect(reply.data(), &QNetworkReply::sslErrors, reply.data(), [r = reply.data()] { r->ignoreSslErrors(); });
+    // The DAC serves https with its own self-signed certificate: the first one an endpoint shows is
+    // pinned, and a different one there later fails the request.
+    const QString endpoint = url.host() + u':' + QString::number(url.port());
+    QObject::connect(reply.data(), &QNetworkReply::sslErrors, reply.data(), [r = reply.data(), pins = m_pins, endpoint] {
+        const QByteArray digest = r->sslConfiguration().peerCertificate().digest(QCryptographicHash::Sha256);
+        if (pins->accept(endpoint, digest)) r->ignoreSslErrors();
+        else qCWarning(lcDeviceApi).noquote() << "[DacNetRemote] DAC certificate changed, refused " + endpoint;
+    });
     auto latch = AsyncLatch::create();
     QObject::connect(reply.data(), &QNetworkReply::finished, latch.get(), [l = latch.get()] { l->open(); });
     const bool finished = co_await AsyncLatch::wait(latch, m_clock, timeoutMs);

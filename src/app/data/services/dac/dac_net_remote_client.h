@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/expected.h"
+#include "data/services/dac/dac_certificate_pins.h"
 #include "data/services/dac/dac_net_remote_error.h"
 #include "data/services/dac/dac_net_remote_session.h"
 #include <QCoroTask>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -71,4 +73,6 @@ private:
     QNetworkAccessManager& m_network;
     Clock& m_clock;
     QString m_pin;
+    // Shared so that a const client still learns the certificates it meets.
+    std::shared_ptr<DacCertificatePins> m_pins = std::make_shared<DacCertificatePins>();
 };

@@ -196,7 +196,10 @@ Item {
 
     // The DAC settings page; back pops the tab's top route.
     function openDacSettings(dac) {
-        AppNavigator.push(page, "DacSettingsScreen", { properties: { pageKey: dac.settingsPageKey }, bottomBarBehavior: "hideOnScroll" })
+        AppNavigator.push(page, "DacSettingsScreen", {
+            settings: { name: "DacSettingsScreen", arguments: { pageKey: dac.settingsPageKey } },
+            bottomBarBehavior: "hideOnScroll"
+        })
     }
 
     function showOptions(row, name) {
