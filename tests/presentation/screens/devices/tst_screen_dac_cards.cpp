@@ -4,6 +4,7 @@
 #include "presentation/screens/devices/device_screen_controller.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/dac_device_provider.h"
+#include "providers/theme_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QJsonArray>
@@ -99,6 +100,11 @@ private slots:
         QCOMPARE(dac.sets("netRemote.sys.audio.mute").last().values, QStringList{"1"});
         QTest::qWait(200);
         QVERIFY(!ScreenCapture::save(window, "dac_cards_muted_" + suffix).isEmpty());
+        // The white theme: dark tint, dark text and icons.
+        stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
+        QTest::qWait(300);
+        QVERIFY(!ScreenCapture::save(window, "dac_cards_connected_white_" + suffix).isEmpty());
+
         // The settings button opens the DAC settings page.
         QMetaObject::invokeMethod(item("dacSettingsButton"), "clicked");
         QTRY_VERIFY(findDacSettingsPage(window->contentItem()));
