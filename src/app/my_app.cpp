@@ -86,10 +86,20 @@
 #include "presentation/app/app_root_state.h"
 #include <QFile>
 #include <QNetworkAccessManager>
+#include "data/services/dac/dac_net_remote_client.h"
+#include "providers/dac_device_provider.h"
+#include <QRegularExpression>
 #include "core/log/log_categories.h"
 
 namespace {
 MyApp* g_currentRoot = nullptr;
+
+// The DAC's NetRemote access PIN: a setting, four digits, the factory default unless changed.
+QString dacNetRemotePinSetting(PreferencesPlugin& store) {
+    const QString pin = store.value(QStringLiteral("dac_net_remote_pin")).toString().trimmed();
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    return fourDigits.match(pin).hasMatch() ? pin : DacNetRemoteClient::kDefaultPin;
+}
 
 // The registered plug-in, or a stand-in kept by the root when the registry
 // has none (a tool or a test that registers only some).
@@ -258,7 +268,13 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_musicProvider = std::make_unique<MusicProvider>(m_clock);
     QObject::connect(m_webSocket.get(), &WebSocketService::messageReceived, m_musicProvider.get(),
                      &MusicProvider::handleRealtimeMessage);
+    m_dacNetRemoteClient = std::make_unique<DacNetRemoteClient>(*m_deviceNetwork, m_clock,
+                                                                dacNetRemotePinSetting(*m_preferenceStore));
+    m_dacDeviceProvider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_preferenceStore),
+                                                              *m_dacNetRemoteClient, m_clock);
     m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
+    m_foregroundPollSession->setDacSessionActive(
+        [dac = m_dacDeviceProvider.get()] { return dac->isConnected() || dac->isConnecting(); });
     m_foregroundPoll = std::make_unique<ForegroundDevicePoll>(*m_foregroundPollSession, m_clock);
     m_musicPollSink = std::make_unique<MusicProviderPollSink>(*m_musicProvider);
     m_foregroundPoll->setSink(m_musicPollSink.get());
@@ -346,6 +362,7 @@ MyApp::~MyApp() {
     m_foregroundPoll->stopCurrentPlayingHttpPolling(QStringLiteral("dispose"));
     m_olderDeviceProvider->dispose();
     m_deviceSession->dispose();
+    m_dacDeviceProvider->dispose();
     m_deviceRepository->setCoverSyncStopper({});
     if (m_deviceRepository->isInitialized()) m_deviceRepository->dispose();
     qCInfo(lcApp).noquote() << "[MyApp] services ended";

@@ -16,6 +16,8 @@ class Clock;
 class ConnectionDiagnosticSheetHost;
 class CoverPaletteExtractor;
 class CoverSyncService;
+class DacDeviceProvider;
+class DacNetRemoteClient;
 class DatabaseHelper;
 class DeviceArtworkService;
 class DeviceConnectingStatus;
@@ -187,6 +189,8 @@ public:
     UpdateDownloadProvider& updateDownload() const { return *m_updateDownload; }
     MusicProvider& musicProvider() const { return *m_musicProvider; }
     NowPlayingVisualProvider& nowPlayingVisual() const { return *m_nowPlayingVisual; }
+    DacNetRemoteClient& dacNetRemoteClient() const { return *m_dacNetRemoteClient; }
+    DacDeviceProvider& dacDeviceProvider() const { return *m_dacDeviceProvider; }
     ForegroundDevicePoll& foregroundPoll() const { return *m_foregroundPoll; }
     RemoteInputController& remoteInput() const { return *m_remoteInput; }
     AppNavigator& appNavigator() const { return *m_appNavigator; }
@@ -277,6 +281,8 @@ private:
     std::unique_ptr<PrivacyConsentService> m_privacyConsent;
     std::unique_ptr<UpdateDownloadProvider> m_updateDownload;
     std::unique_ptr<MusicProvider> m_musicProvider;
+    std::unique_ptr<DacNetRemoteClient> m_dacNetRemoteClient;
+    std::unique_ptr<DacDeviceProvider> m_dacDeviceProvider;
     std::unique_ptr<MdnsForegroundPollSession> m_foregroundPollSession;
     std::unique_ptr<MusicProviderPollSink> m_musicPollSink;
     std::unique_ptr<NowPlayingVisualProvider> m_nowPlayingVisual;

@@ -7,6 +7,7 @@
 #include "data/services/support/version_service.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
+#include "providers/dac_device_provider.h"
 #include "providers/device_provider.h"
 #include "providers/locale_provider.h"
 #include "providers/privacy_consent_service.h"
@@ -719,6 +720,7 @@ AppRootState::Deps AppRootState::depsFor(MyApp& app) {
         Async::startDetached(app.olderDeviceProvider().initialize(), "device provider start");
         Async::startDetached(startRootSession(app.deviceSession()), "device session start");
         Async::startDetached(app.updateDownload().initialize(), "update download start");
+        Async::startDetached(app.dacDeviceProvider().initialize(), "DAC start");
     };
     d.checkForUpdate = [&app]() -> QCoro::Task<std::optional<UpdateOffer>> {
         VersionService& versions = app.versionService();

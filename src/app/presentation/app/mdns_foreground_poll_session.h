@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "app_export.h"
 #include "presentation/app/foreground_poll_session.h"
 #include <QHash>
@@ -21,8 +22,9 @@ public:
     std::optional<ServiceInfo> currentDevice() const override;
     std::optional<ServiceCapabilities> serviceCapabilities() const override;
     bool isMusicListRequestActive() const override;
-    // No DAC session exists in this app yet.
-    bool isDacSessionActive() const override { return false; }
+    // The DAC service's answer once the root wires it; none without it.
+    bool isDacSessionActive() const override { return m_dacSessionActive && m_dacSessionActive(); }
+    void setDacSessionActive(std::function<bool()> active) { m_dacSessionActive = std::move(active); }
 
     QCoro::Task<std::optional<NowPlayingSnapshot>> getNowPlayingV2(bool skipIfCurrentPlaylistRequestActive) override;
     QCoro::Task<std::optional<CurrentPlaylistItem>> getCurrentPlayingMusic(bool skipIfCurrentPlaylistRequestActive) override;
@@ -33,6 +35,7 @@ private:
     MdnsDeviceProvider& m_session;
     ApiService& m_api;
     NowPlayingApi& m_nowPlaying;
+    std::function<bool()> m_dacSessionActive;
     // Newest snapshot per service instance: a reply with a lower revision is older than it.
     QHash<QString, NowPlayingSnapshot> m_latestSnapshots;
 };

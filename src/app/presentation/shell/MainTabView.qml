@@ -48,6 +48,7 @@ FocusScope {
         id: controller
         initialIndex: shell.initialIndex
         session: MdnsDeviceProvider
+        dacConnected: DacDeviceProvider.connected
         rootPopupCount: RootPopupRouteProvider.count
         landscape: shell.width > shell.height
         lightTheme: ThemeProvider.isLight

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <cmath>
 
 namespace {
 const QString kDacConfiguredDevices = QStringLiteral("dac_configured_devices");
@@ -48,4 +49,148 @@ Expected<QList<QJsonObject>, QString> DacDeviceStateStore::getConfiguredDeviceIn
                          QString::fromUtf8(QJsonDocument(unique.first()).toJson(QJsonDocument::Compact)));
     }
     return Result::success(unique);
+}
+
+Expected<QList<QJsonObject>, QString> DacDeviceStateStore::readRecords() const {
+    using Result = Expected<QList<QJsonObject>, QString>;
+    const QString listText = m_store.value(kDacConfiguredDevices).toString();
+    if (!listText.trimmed().isEmpty()) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(listText.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isArray())
+            return Result::failure(QStringLiteral("dac_configured_devices is not a JSON list: ") + error.errorString());
+        QList<QJsonObject> entries;
+        for (const QJsonValue& v : doc.array()) {
+            if (!v.isObject()) return Result::failure(QStringLiteral("dac_configured_devices holds a non-object entry"));
+            entries << v.toObject();
+        }
+        if (!entries.isEmpty()) return Result::success(entries);
+    }
+    const QString lastText = m_store.value(kDacLastConfiguredDevice).toString();
+    if (lastText.trimmed().isEmpty()) return Result::success({});
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(lastText.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return Result::failure(QStringLiteral("dac_last_configured_device is not a JSON map: ") + error.errorString());
+    return Result::success({doc.object()});
+}
+
+void DacDeviceStateStore::writeRecords(const QList<QJsonObject>& records) const {
+    if (records.isEmpty()) {
+        m_store.remove(kDacConfiguredDevices);
+        m_store.remove(kDacLastConfiguredDevice);
+        return;
+    }
+    QJsonArray array;
+    for (const auto& r : records) array.append(r);
+    m_store.setValue(kDacConfiguredDevices, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+    m_store.setValue(kDacLastConfiguredDevice, QString::fromUtf8(QJsonDocument(records.first()).toJson(QJsonDocument::Compact)));
+}
+
+bool DacDeviceStateStore::isDacEntry(const ServiceInfo& entry) {
+    if (entry.model.value_or(QString()).trimmed().toUpper().startsWith(u"DAC-")) return true;
+    return entry.name.trimmed().toUpper().contains(u"DAC-");
+}
+
+QJsonObject DacDeviceStateStore::probeRecord(const ServiceInfo& entry) {
+    QJsonObject probe{{"name", entry.name}, {"address", entry.address}, {"port", entry.port}};
+    probe.insert("model", entry.model ? QJsonValue(*entry.model) : QJsonValue());
+    probe.insert("sn", entry.sn ? QJsonValue(*entry.sn) : QJsonValue());
+    return probe;
+}
+
+std::optional<QString> DacDeviceStateStore::textValue(const QJsonObject& record, const QString& key) {
+    const QJsonValue v = record.value(key);
+    if (!v.isString() || v.toString().trimmed().isEmpty()) return std::nullopt;
+    return v.toString().trimmed();
+}
+
+std::optional<qint64> DacDeviceStateStore::intValue(const QJsonObject& record, const QString& key) {
+    const QJsonValue v = record.value(key);
+    if (v.isDouble() && v.toDouble() == std::floor(v.toDouble())) return qint64(v.toDouble());
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok, 10);
+        if (ok) return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> DacDeviceStateStore::normalizeMatchName(const std::optional<QString>& name) {
+    if (!name) return std::nullopt;
+    QString n = *name;
+    if (n.startsWith(u"Control") && n.size() > 7) n = n.mid(7).trimmed();
+    return n.toLower();
+}
+
+bool DacDeviceStateStore::matches(const QJsonObject& a, const QJsonObject& b) {
+    for (const char* decisive : {"bleRemoteId", "sn"}) {
+        const auto x = textValue(a, QLatin1String(decisive)), y = textValue(b, QLatin1String(decisive));
+        if (x && y) return *x == *y;
+    }
+    const auto ba = normalizeMatchName(textValue(a, QStringLiteral("bluetoothName")));
+    const auto bb = normalizeMatchName(textValue(b, QStringLiteral("bluetoothName")));
+    if (ba && bb && *ba == *bb) return true;
+    const auto aa = textValue(a, QStringLiteral("address")), ab = textValue(b, QStringLiteral("address"));
+    if (aa && ab && *aa == *ab) return true;
+    const auto na = normalizeMatchName(textValue(a, QStringLiteral("name")));
+    const auto nb = normalizeMatchName(textValue(b, QStringLiteral("name")));
+    return na && nb && *na == *nb;
+}
+
+Expected<std::optional<QJsonObject>, QString> DacDeviceStateStore::findConfiguredDeviceInfo(const ServiceInfo& entry) const {
+    using Result = Expected<std::optional<QJsonObject>, QString>;
+    if (!isDacEntry(entry)) return Result::success(std::nullopt);
+    const auto records = readRecords();
+    if (!records) return Result::failure(records.error());
+    const QJsonObject probe = probeRecord(entry);
+    for (const QJsonObject& r : *records)
+        if (matches(probe, r)) return Result::success(r);
+    return Result::success(std::nullopt);
+}
+
+Expected<bool, QString> DacDeviceStateStore::removeConfiguredDevice(const ServiceInfo& entry) const {
+    using Result = Expected<bool, QString>;
+    if (!isDacEntry(entry)) return Result::success(false);
+    const auto records = readRecords();
+    if (!records) return Result::failure(records.error());
+    const QJsonObject probe = probeRecord(entry);
+    QList<QJsonObject> kept;
+    for (const QJsonObject& r : *records)
+        if (!matches(probe, r)) kept << r;
+    writeRecords(kept);
+    return Result::success(kept.size() != records->size());
+}
+
+std::optional<ServiceInfo> DacDeviceStateStore::deviceFromInfo(const QJsonObject& record, const QDateTime& now) {
+    const auto address = textValue(record, QStringLiteral("address"));
+    if (!address) return std::nullopt;
+    const auto alias = textValue(record, QStringLiteral("displayAlias"));
+    const auto modelName = textValue(record, QStringLiteral("modelName"));
+    const auto family = textValue(record, QStringLiteral("modelFamily"));
+    const auto model = textValue(record, QStringLiteral("model"));
+    const auto firmware = textValue(record, QStringLiteral("firmwareVersion"));
+    QMap<QString, QString> attributes{{QStringLiteral("dacConfigured"), QStringLiteral("true")}};
+    if (alias) attributes.insert(QStringLiteral("dacDisplayAlias"), *alias);
+    if (modelName) attributes.insert(QStringLiteral("dacModelName"), *modelName);
+    if (family || model) attributes.insert(QStringLiteral("dacModelFamily"), family ? *family : *model);
+    if (firmware) attributes.insert(QStringLiteral("dacFirmwareVersion"), *firmware);
+    const QString name = alias ? *alias : textValue(record, QStringLiteral("name")).value_or(model.value_or(*address));
+    const auto port = intValue(record, QStringLiteral("netRemotePort"));
+    const auto savedAt = textValue(record, QStringLiteral("configuredAt"));
+    const QDateTime when = savedAt ? QDateTime::fromString(*savedAt, Qt::ISODateWithMs) : QDateTime();
+    return ServiceInfo(attributes, name, QStringLiteral("_vsnctrl._tcp"), *address, *address,
+                       port && *port >= 1 ? *port : 443, family ? family : model,
+                       textValue(record, QStringLiteral("sn")), when.isValid() ? when : now, false);
+}
+
+Expected<QList<ServiceInfo>, QString> DacDeviceStateStore::getConfiguredDevices() const {
+    using Result = Expected<QList<ServiceInfo>, QString>;
+    const auto records = getConfiguredDeviceInfos();
+    if (!records) return Result::failure(records.error());
+    QList<ServiceInfo> out;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QJsonObject& r : *records)
+        if (auto d = deviceFromInfo(r, now)) out << *d;
+    return Result::success(out);
 }

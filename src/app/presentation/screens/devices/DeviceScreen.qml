@@ -126,9 +126,14 @@ Item {
             required property bool isConfiguredDac
             required property string card
             required property string image
+            required property int port
+            required property string serial
+            required property var attributes
             width: ListView.view.width
             height: item ? item.implicitHeight : 0
-            sourceComponent: card === "connectedPlayer" ? connectedCard : idleCard
+            sourceComponent: card === "connectedPlayer" ? connectedCard
+                             : card === "connectedDac" ? connectedDacCard
+                             : card === "idleDac" ? idleDacCard : idleCard
             Component {
                 id: idleCard
                 IdleDeviceCard {
@@ -141,6 +146,37 @@ Item {
                     light: page.light
                     onTapped: controller.tapDevice(slot.index)
                     onMoreTapped: page.showOptions(slot.index, slot.name)
+                }
+            }
+            DacCardController {
+                id: dacCard
+                name: slot.name
+                address: slot.address
+                port: slot.port
+                model: slot.model
+                serial: slot.serial
+                attributes: slot.attributes
+                online: slot.isOnline
+            }
+            Component {
+                id: idleDacCard
+                IdleDacCard {
+                    objectName: "deviceCard" + slot.index
+                    dac: dacCard
+                    light: page.light
+                    onTapped: controller.tapDevice(slot.index)
+                    onMoreTapped: page.showOptions(slot.index, dacCard.displayName)
+                    onSettingsTapped: page.openDacSettings(dacCard)
+                }
+            }
+            Component {
+                id: connectedDacCard
+                ConnectedDacCard {
+                    objectName: "deviceCard" + slot.index
+                    dac: dacCard
+                    light: page.light
+                    onMoreTapped: page.showOptions(slot.index, dacCard.displayName)
+                    onSettingsTapped: page.openDacSettings(dacCard)
                 }
             }
             Component {
@@ -157,6 +193,14 @@ Item {
                 }
             }
         }
+    }
+
+    // The DAC settings page; back pops the tab's top route.
+    function openDacSettings(dac) {
+        AppNavigator.push(page, "DacSettingsScreen", {
+            settings: { name: "DacSettingsScreen", arguments: { pageKey: dac.settingsPageKey } },
+            bottomBarBehavior: "hideOnScroll"
+        })
     }
 
     function showOptions(row, name) {

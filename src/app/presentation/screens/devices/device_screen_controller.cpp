@@ -12,6 +12,7 @@
 #include "my_app.h"
 #include "presentation/screens/devices/device_connect_flow.h"
 #include "presentation/widgets/artwork_image_provider.h"
+#include "providers/dac_device_provider.h"
 #include "providers/mdns_device_provider.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
@@ -101,6 +102,14 @@ DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app,
     s.deviceCoverUrl = [api](const QString& coverArt) {
         return MusicCoverUrlBuilder::build(coverArt, api->baseUrl()).value_or(QString());
     };
+    DacDeviceProvider* dac = &root->dacDeviceProvider();
+    s.dac = dac;
+    s.dacConnectedTo = [dac](const ServiceInfo& e) { return dac->isConnectedTo(e); };
+    s.dacConnecting = [dac] { return dac->isConnecting(); };
+    s.connectDac = [dac](ServiceInfo e) { return dac->connectToDevice(std::move(e)); };
+    s.disconnectDac = [dac](ServiceInfo e) { return dac->disconnectDevice(std::move(e)); };
+    s.removeDac = [dac](ServiceInfo e) { return dac->removeConfiguredDevice(std::move(e)); };
+    s.dacError = [dac] { return dac->errorText(); };
     return s;
 }
 
@@ -120,7 +129,9 @@ DeviceScreenController::~DeviceScreenController() {
 void DeviceScreenController::setServices(Services services, Clock& clock) {
     if (m_services.session) disconnect(m_services.session, nullptr, this, nullptr);
     if (m_services.music) disconnect(m_services.music, nullptr, this, nullptr);
+    if (m_services.dac) disconnect(m_services.dac, nullptr, this, nullptr);
     m_services = std::move(services);
+    if (m_services.dac) connect(m_services.dac, SIGNAL(changed()), this, SLOT(deviceScreenSessionChanged()));
     m_clock = &clock;
     m_statusScanTimer = clock.createTimer(this);
     m_statusScanTimer->setSingleShot(true);
@@ -159,13 +170,16 @@ std::optional<ServiceInfo> DeviceScreenController::onlinePlayer() const {
 }
 
 bool DeviceScreenController::isConnectedEntry(const ServiceInfo& entry) const {
-    // DAC connections are not on this desktop: a DAC entry is never the connected one.
-    if (DeviceScreenRules::isDacDevice(entry)) return false;
+    // The connected DAC shows as connected only while no player is online.
+    if (DeviceScreenRules::isDacDevice(entry))
+        return !onlinePlayer() && m_services.dacConnectedTo && m_services.dacConnectedTo(entry);
     return DeviceScreenRules::isSameDevice(onlinePlayer(), entry);
 }
 
 QList<ServiceInfo> DeviceScreenController::sorted(const QList<ServiceInfo>& list) const {
-    return DeviceScreenRules::sortManaged(list, onlinePlayer(), [](const ServiceInfo&) { return false; });
+    auto dacConnected = m_services.dacConnectedTo;
+    return DeviceScreenRules::sortManaged(list, onlinePlayer(),
+                                          [dacConnected](const ServiceInfo& e) { return dacConnected && dacConnected(e); });
 }
 
 void DeviceScreenController::setManaged(const QList<ServiceInfo>& list) {
@@ -175,7 +189,8 @@ void DeviceScreenController::setManaged(const QList<ServiceInfo>& list) {
     for (const ServiceInfo& d : m_managed) {
         const bool dac = DeviceScreenRules::isDacDevice(d);
         const bool live = isConnectedEntry(d);
-        rows.append({d, dac ? QStringLiteral("idleDac") : live ? QStringLiteral("connectedPlayer") : QStringLiteral("idlePlayer")});
+        rows.append({d, dac ? (live ? QStringLiteral("connectedDac") : QStringLiteral("idleDac"))
+                            : live ? QStringLiteral("connectedPlayer") : QStringLiteral("idlePlayer")});
     }
     m_model.setRows(rows);
     if (wasEmpty != m_managed.isEmpty()) emit listChanged();
@@ -345,14 +360,15 @@ void DeviceScreenController::tapDevice(int row) {
     const bool dac = DeviceScreenRules::isDacDevice(entry);
     const bool online = entry.isOnline || (dac && DeviceScreenRules::isConfiguredDac(entry));
     const S s = m_services.catalogue ? m_services.catalogue() : S();
-    switch (decideDeviceItemTap(isConnectedEntry(entry), m_connectFlow->busy(), online)) {
+    const bool current = dac ? (m_services.dacConnectedTo && m_services.dacConnectedTo(entry)) : isConnectedEntry(entry);
+    const bool busy = m_connectFlow->busy() || m_dacConnecting || (m_services.dacConnecting && m_services.dacConnecting());
+    switch (decideDeviceItemTap(current, busy, online)) {
     case DeviceItemTapDecision::ignoreCurrent: return;
     case DeviceItemTapDecision::showConnecting: if (m_services.toast) m_services.toast(s.connectingInProgress()); return;
     case DeviceItemTapDecision::showOffline: if (m_services.toast) m_services.toast(s.deviceStatusOffline()); return;
     case DeviceItemTapDecision::connect:
         if (dac) {
-            // DAC connections need the DAC service, which this desktop build does not have.
-            if (m_services.toast) m_services.toast(QStringLiteral("DAC连接失败"));
+            Async::startDetached(connectDacDevice(entry), "device tab DAC connect");
             return;
         }
         m_connectFlow->connectToDevice(entry);
@@ -372,7 +388,6 @@ QVariantList DeviceScreenController::optionsFor(int row) const {
         if (option != DeviceScreenRules::Option::connect && option != DeviceScreenRules::Option::networkDetection &&
             option != DeviceScreenRules::Option::deleteDevice && option != DeviceScreenRules::Option::disconnect)
             continue;
-        if (option == DeviceScreenRules::Option::connect && dac) continue;
         const QString key = DeviceScreenRules::optionKey(option);
         out << QVariantMap{{"key", key}, {"label", text(key)}};
     }
@@ -397,7 +412,8 @@ void DeviceScreenController::runOption(int row, const QString& key) {
     if (row < 0 || row >= m_managed.size()) return;
     const ServiceInfo entry = m_managed.at(row);
     if (key == u"buttonConnectDevice") {
-        if (!DeviceScreenRules::isDacDevice(entry)) m_connectFlow->connectToDevice(entry);
+        if (DeviceScreenRules::isDacDevice(entry)) Async::startDetached(connectDacDevice(entry), "device tab DAC connect");
+        else m_connectFlow->connectToDevice(entry);
     } else if (key == u"buttonNetworkDetection") {
         emit openNetworkDetection(entry.name, entry.address, int(entry.httpPort()));
     } else if (key == u"buttonDeleteDevice") {
@@ -411,8 +427,11 @@ QCoro::Task<> DeviceScreenController::disconnectDevice(ServiceInfo entry) {
     std::weak_ptr<bool> alive = m_alive;
     try {
         const auto current = m_services.currentDevice ? m_services.currentDevice() : std::nullopt;
-        if (DeviceScreenRules::isSameDevice(current, entry) && m_services.disconnectSession)
+        if (DeviceScreenRules::isDacDevice(entry)) {
+            if (m_services.disconnectDac) co_await m_services.disconnectDac(entry);
+        } else if (DeviceScreenRules::isSameDevice(current, entry) && m_services.disconnectSession) {
             co_await m_services.disconnectSession();
+        }
         if (!alive.expired() && m_services.toast)
             m_services.toast((m_services.catalogue ? m_services.catalogue() : S()).toastDeviceDisconnected());
     } catch (...) {
@@ -427,6 +446,11 @@ QCoro::Task<> DeviceScreenController::deleteDevice(ServiceInfo entry) {
         if (!DeviceScreenRules::isDacDevice(entry) && DeviceScreenRules::isSameDevice(current, entry) &&
             m_services.disconnectSession)
             co_await m_services.disconnectSession();
+        if (DeviceScreenRules::isDacDevice(entry)) {
+            if (m_services.dacConnectedTo && m_services.dacConnectedTo(entry) && m_services.disconnectDac)
+                co_await m_services.disconnectDac(entry);
+            if (!alive.expired() && m_services.removeDac) co_await m_services.removeDac(entry);
+        }
         if (alive.expired()) co_return;
         QList<QJsonObject> remaining;
         for (const QJsonObject& o : m_services.savedDevices())
@@ -503,3 +527,29 @@ QUrl DeviceScreenController::addDevicePage() const {
 }
 
 void DeviceScreenController::refresh() { Async::startDetached(refreshFromPull(), "device tab pull refresh"); }
+
+QCoro::Task<std::optional<bool>> DeviceScreenController::validateDacReconnectTarget(ServiceInfo) {
+    // The phone's Wi-Fi name and the DAC's network check join here with the DAC setup pages.
+    co_return true;
+}
+
+QCoro::Task<> DeviceScreenController::connectDacDevice(ServiceInfo entry) {
+    if (!m_services.connectDac) co_return;
+    std::weak_ptr<bool> alive = m_alive;
+    m_dacConnecting = true;
+    const auto check = co_await validateDacReconnectTarget(entry);
+    if (alive.expired()) co_return;
+    if (!check || !*check) {
+        m_dacConnecting = false;
+        co_return;
+    }
+    const bool ok = co_await m_services.connectDac(entry);
+    if (alive.expired()) co_return;
+    m_dacConnecting = false;
+    if (ok) {
+        synchronize(false);
+        co_return;
+    }
+    const QString error = m_services.dacError ? m_services.dacError() : QString();
+    if (m_services.toast) m_services.toast(error.isEmpty() ? QStringLiteral("DAC连接失败") : error);
+}

@@ -72,6 +72,14 @@ public:
         std::function<std::optional<MusicModel>()> localTrack;
         std::function<std::optional<ThirdPartyMusicInfo>()> remoteTrack;
         std::function<QString(const QString& coverArt)> deviceCoverUrl;
+        // The DAC service: its connection, connect, disconnect and removal; notifies through `changed()`.
+        QObject* dac = nullptr;
+        std::function<bool(const ServiceInfo&)> dacConnectedTo;
+        std::function<bool()> dacConnecting;
+        std::function<QCoro::Task<bool>(ServiceInfo)> connectDac;
+        std::function<QCoro::Task<>(ServiceInfo)> disconnectDac;
+        std::function<QCoro::Task<>(ServiceInfo)> removeDac;
+        std::function<QString()> dacError;
     };
     static Services rootServices();
     static Services servicesFor(MyApp& app, MdnsDeviceProvider& session);
@@ -110,6 +118,10 @@ public:
     QCoro::Task<> deleteDevice(ServiceInfo entry);
     QCoro::Task<> disconnectDevice(ServiceInfo entry);
     QCoro::Task<> probeDevices(QList<ServiceInfo> devices);
+    // A DAC is connected through the DAC service; a failure toasts its error text.
+    QCoro::Task<> connectDacDevice(ServiceInfo entry);
+    // The Wi-Fi check before a DAC connect; without a network-name source every DAC may be tried.
+    QCoro::Task<std::optional<bool>> validateDacReconnectTarget(ServiceInfo entry);
 
 signals:
     void listChanged();
@@ -139,6 +151,7 @@ private:
     bool m_hasRefreshedStatuses = false;
     bool m_probing = false;
     bool m_statusScanActive = false;
+    bool m_dacConnecting = false;
     std::optional<qint64> m_statusScanLease;
     qint64 m_statusScanGeneration = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

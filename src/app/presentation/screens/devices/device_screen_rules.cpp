@@ -87,7 +87,12 @@ std::optional<ServiceInfo> DeviceScreenRules::configuredDacEntry(const QJsonObje
     QMap<QString, QString> attributes{{kDacConfiguredKey, QStringLiteral("true")}};
     if (auto alias = first({"alias"})) attributes.insert(QStringLiteral("alias"), *alias);
     if (auto modelName = first({"modelName"})) attributes.insert(QStringLiteral("modelName"), *modelName);
-    const QString name = first({"alias", "name", "modelName", "model"}).value_or(QStringLiteral("DAC"));
+    // The attributes the DAC cards choose their name, model and picture from.
+    if (auto alias = first({"displayAlias", "alias"})) attributes.insert(QStringLiteral("dacDisplayAlias"), *alias);
+    if (auto modelName = first({"modelName"})) attributes.insert(QStringLiteral("dacModelName"), *modelName);
+    if (auto family = first({"modelFamily", "model"})) attributes.insert(QStringLiteral("dacModelFamily"), *family);
+    if (auto firmware = first({"firmwareVersion"})) attributes.insert(QStringLiteral("dacFirmwareVersion"), *firmware);
+    const QString name = first({"displayAlias", "alias", "name", "modelName", "model"}).value_or(QStringLiteral("DAC"));
     const qint64 port = record.value(QLatin1String("port")).toInteger(0);
     return ServiceInfo(attributes, name, kServiceType, *address, *address, port,
                        model ? model : std::optional<QString>(QStringLiteral("DAC-")), first({"sn", "serialNumber"}),

@@ -22,6 +22,11 @@ QVariant ManagedDeviceListModel::data(const QModelIndex& index, int role) const 
     case ConfiguredDacRole: return DeviceScreenRules::isConfiguredDac(d);
     case CardRole: return row.card;
     case ImageRole: return QString(QStringLiteral("qrc:/Vessany/") + DeviceModelImageResolver::resolve(d.model));
+    case AttributesRole: {
+        QVariantMap attributes;
+        for (auto it = d.attributes.cbegin(); it != d.attributes.cend(); ++it) attributes.insert(it.key(), it.value());
+        return attributes;
+    }
     default: return {};
     }
 }
@@ -30,7 +35,7 @@ QHash<int, QByteArray> ManagedDeviceListModel::roleNames() const {
     return {{NameRole, "name"},   {AddressRole, "address"}, {PortRole, "port"},
             {ModelRole, "model"}, {SerialRole, "serial"},   {OnlineRole, "isOnline"},
             {DacRole, "isDac"},   {ConfiguredDacRole, "isConfiguredDac"}, {CardRole, "card"},
-            {ImageRole, "image"}};
+            {ImageRole, "image"}, {AttributesRole, "attributes"}};
 }
 
 void ManagedDeviceListModel::setRows(const QList<Row>& rows) {

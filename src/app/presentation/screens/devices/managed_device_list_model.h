@@ -8,7 +8,7 @@ class APP_EXPORT ManagedDeviceListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role { NameRole = Qt::UserRole + 1, AddressRole, PortRole, ModelRole, SerialRole, OnlineRole, DacRole,
-                ConfiguredDacRole, CardRole, ImageRole };
+                ConfiguredDacRole, CardRole, ImageRole, AttributesRole };
     struct Row {
         ServiceInfo info;
         QString card;  // "connectedPlayer", "idlePlayer", "connectedDac", "idleDac"

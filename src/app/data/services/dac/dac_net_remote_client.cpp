@@ -1,0 +1,315 @@
+#include "data/services/dac/dac_net_remote_client.h"
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
+#include "core/log/log_categories.h"
+#include "core/net/strict_url_query.h"
+#include "data/services/dac/dac_net_remote_xml.h"
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTcpSocket>
+#include <memory>
+
+namespace {
+using Kind = DacNetRemoteError::Kind;
+
+DacNetRemoteError dacClientError(Kind kind, QString message, int httpStatus = 0) {
+    return DacNetRemoteError{kind, std::move(message), httpStatus};
+}
+
+QString dacEndpointText(const QString& scheme, const QString& host, int port) {
+    return scheme + QStringLiteral("://") + host + u':' + QString::number(port);
+}
+
+// Transport failures in our own words: Qt's texts quote the whole URL, query and PIN included.
+DacNetRemoteError dacTransportError(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return dacClientError(Kind::socket, QStringLiteral("Connection refused"));
+    case QNetworkReply::HostNotFoundError: return dacClientError(Kind::socket, QStringLiteral("Host not found"));
+    case QNetworkReply::TimeoutError: return dacClientError(Kind::timeout, QStringLiteral("Request timed out"));
+    case QNetworkReply::RemoteHostClosedError: return dacClientError(Kind::socket, QStringLiteral("Connection closed by the DAC"));
+    case QNetworkReply::SslHandshakeFailedError: return dacClientError(Kind::tls, QStringLiteral("TLS handshake failed"));
+    default: return dacClientError(Kind::socket, QStringLiteral("Network error %1").arg(int(error)));
+    }
+}
+// The session id of a CREATE_SESSION reply, or why there is none.
+Expected<QString, DacNetRemoteError> dacSessionIdFrom(const QString& body) {
+    using R = Expected<QString, DacNetRemoteError>;
+    const auto status = DacNetRemoteXml::status(body);
+    if (status.value_or(QString()) != QLatin1String("FS_OK"))
+        return R::failure(dacClientError(Kind::status, QStringLiteral("CREATE_SESSION status ") + status.value_or(QStringLiteral("null"))));
+    const auto id = DacNetRemoteXml::simpleElement(body, QStringLiteral("sessionId"));
+    if (!id || id->isEmpty()) return R::failure(dacClientError(Kind::status, QStringLiteral("Missing CREATE_SESSION sessionId")));
+    return R::success(*id);
+}
+}  // namespace
+
+DacNetRemoteClient::DacNetRemoteClient(QNetworkAccessManager& network, Clock& clock, QString pin)
+    : m_network(network), m_clock(clock), m_pin(std::move(pin)) {}
+
+QList<DacNetRemoteClient::Endpoint> DacNetRemoteClient::candidateEndpoints(int port,
+                                                                           const std::optional<QString>& preferredScheme) {
+    QList<Endpoint> out;
+    auto add = [&out](const QString& scheme, int p) {
+        const Endpoint e{scheme, p};
+        if (p > 0 && !out.contains(e)) out << e;
+    };
+    if (preferredScheme && !preferredScheme->trimmed().isEmpty()) add(preferredScheme->trimmed(), port);
+    const QString https = QStringLiteral("https"), http = QStringLiteral("http");
+    if (port == 443) {
+        add(https, 443);
+        add(http, 80);
+    } else if (port == 80) {
+        add(http, 80);
+        add(https, 443);
+    } else {
+        add(https, port);
+        add(http, port);
+        add(https, 443);
+        add(http, 80);
+    }
+    return out;
+}
+
+QString DacNetRemoteClient::operationPath(const QString& basePath, const QString& operation) {
+    QString base = basePath.trimmed();
+    if (base.startsWith(u'/')) base.remove(0, 1);
+    if (base.endsWith(u'/')) base.chop(1);
+    return base.isEmpty() ? u'/' + operation : u'/' + base + u'/' + operation;
+}
+
+bool DacNetRemoteClient::isAcceptableHost(const QString& host) {
+    QHostAddress literal;
+    if (literal.setAddress(host)) return literal.protocol() != QAbstractSocket::UnknownNetworkLayerProtocol;
+    static const QRegularExpression name(
+        QStringLiteral("^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+    return name.match(host).hasMatch();
+}
+
+std::optional<DacNetRemoteError> DacNetRemoteClient::checkHost(const QString& host) {
+    if (host.isEmpty()) return dacClientError(Kind::invalidArgument, QStringLiteral("Missing DAC NetRemote host"));
+    if (!isAcceptableHost(host)) return dacClientError(Kind::invalidArgument, QStringLiteral("Invalid DAC NetRemote host"));
+    return std::nullopt;
+}
+
+QUrl DacNetRemoteClient::requestUrl(const Target& target, const QString& path,
+                                    const QList<QPair<QString, QString>>& query) const {
+    QUrl url;
+    url.setScheme(target.endpoint.scheme);
+    url.setHost(target.host);
+    url.setPort(target.endpoint.port);
+    url.setPath(path, QUrl::TolerantMode);  // node names arrive already encoded
+    StrictUrlQuery q;
+    for (const auto& [k, v] : query) q.add(k, v);
+    return q.applyTo(url);
+}
+
+QCoro::Task<bool> DacNetRemoteClient::isReachable(QString host, int port) const {
+    auto socket = std::make_shared<QTcpSocket>();
+    auto latch = AsyncLatch::create();
+    QObject::connect(socket.get(), &QTcpSocket::connected, latch.get(), [l = latch.get()] { l->openWith(1); });
+    QObject::connect(socket.get(), &QTcpSocket::errorOccurred, latch.get(), [l = latch.get()] { l->openWith(0); });
+    socket->connectToHost(host, quint16(port));
+    const bool settled = co_await AsyncLatch::wait(latch, m_clock, kProbeTimeoutMs);
+    const bool reachable = settled && latch->outcome() == 1;
+    socket->abort();
+    co_return reachable;
+}
+
+QCoro::Task<DacNetRemoteClient::Result<QString>> DacNetRemoteClient::exchange(QUrl url, qint64 timeoutMs) const {
+    QNetworkRequest request(url);
+    request.setRawHeader("Connection", "close");  // one connection per request
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QPointer<QNetworkReply> reply = m_network.get(request);
+    // The DAC serves https with its own self-signed certificate: the first one an endpoint shows is
+    // pinned, and a different one there later fails the request.
+    const QString endpoint = url.host() + u':' + QString::number(url.port());
+    QObject::connect(reply.data(), &QNetworkReply::sslErrors, reply.data(), [r = reply.data(), pins = m_pins, endpoint] {
+        const QByteArray digest = r->sslConfiguration().peerCertificate().digest(QCryptographicHash::Sha256);
+        if (pins->accept(endpoint, digest)) r->ignoreSslErrors();
+        else qCWarning(lcDeviceApi).noquote() << "[DacNetRemote] DAC certificate changed, refused " + endpoint;
+    });
+    auto latch = AsyncLatch::create();
+    QObject::connect(reply.data(), &QNetworkReply::finished, latch.get(), [l = latch.get()] { l->open(); });
+    const bool finished = co_await AsyncLatch::wait(latch, m_clock, timeoutMs);
+    if (!reply) co_return Result<QString>::failure(dacClientError(Kind::socket, QStringLiteral("Request dropped")));
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply.data(), [](QNetworkReply* r) { r->deleteLater(); });
+    if (!finished) {
+        reply->abort();
+        co_return Result<QString>::failure(dacClientError(Kind::timeout, QStringLiteral("Request timed out")));
+    }
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttr.isValid()) co_return Result<QString>::failure(dacTransportError(reply->error()));
+    const QByteArray bytes = reply->readAll();
+    const int status = statusAttr.toInt();
+    if (status != 200)
+        co_return Result<QString>::failure(dacClientError(Kind::http, QStringLiteral("HTTP %1").arg(status), status));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString body = decoder(bytes);
+    if (decoder.hasError())
+        co_return Result<QString>::failure(dacClientError(Kind::format, QStringLiteral("Malformed UTF-8 in reply body")));
+    co_return Result<QString>::success(body);
+}
+
+QCoro::Task<DacNetRemoteClient::Result<DacNetRemoteSession>> DacNetRemoteClient::createSessionEndpoint(
+    QString basePath, QString host, int port, qint64 timeoutMs) const {
+    using R = Result<DacNetRemoteSession>;
+    host = host.trimmed();
+    if (auto bad = checkHost(host)) co_return R::failure(*bad);
+    const QString path = operationPath(basePath, QStringLiteral("CREATE_SESSION"));
+    DacNetRemoteError last;
+    for (const Endpoint& e : candidateEndpoints(port, std::nullopt)) {
+        const QString where = dacEndpointText(e.scheme, host, e.port);
+        const bool reachable = co_await isReachable(host, e.port);
+        if (!reachable) {
+            QHostAddress literal;
+            last = dacClientError(Kind::socket, QStringLiteral("DAC endpoint unreachable (address: %1, port: %2)")
+                                                    .arg(literal.setAddress(host) ? host : QStringLiteral("-"))
+                                                    .arg(e.port));
+            qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC CREATE_SESSION failed " + where + u' ' + last.message;
+            continue;
+        }
+        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC NetRemote connect " + where + path;
+        const QUrl url = requestUrl({host, e}, path, {{QStringLiteral("pin"), m_pin}});
+        const auto body = co_await exchange(url, timeoutMs);
+        const auto id = body ? dacSessionIdFrom(*body) : Result<QString>::failure(body.error());
+        if (id) {
+            qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC CREATE_SESSION success " + where;
+            co_return R::success(DacNetRemoteSession{*id, e.scheme, host, e.port, basePath});
+        }
+        last = id.error();
+        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC CREATE_SESSION failed " + where + u' ' + last.message;
+    }
+    last.message = QStringLiteral("DAC CREATE_SESSION failed: ") + last.message;
+    co_return R::failure(last);
+}
+
+QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::getBatch(
+    QString basePath, QString host, QStringList nodes, int port, std::optional<QString> scheme, qint64 timeoutMs) const {
+    using R = Result<QList<QVariant>>;
+    QList<QPair<QString, QString>> query{{QStringLiteral("pin"), m_pin}};
+    for (const QString& n : nodes) query.append({QStringLiteral("node"), n});
+    const QString path = operationPath(basePath, QStringLiteral("GET_MULTIPLE"));
+    DacNetRemoteError last;
+    for (const Endpoint& e : candidateEndpoints(port, scheme)) {
+        const QUrl url = requestUrl({host, e}, path, query);
+        const auto body = co_await exchange(url, timeoutMs);
+        if (body) co_return R::success(DacNetRemoteXml::multipleValues(*body));
+        last = body.error();
+        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC GET_MULTIPLE failed " + dacEndpointText(e.scheme, host, e.port) +
+                                              u' ' + last.message;
+    }
+    last.message = QStringLiteral("DAC GET_MULTIPLE failed: ") + last.message;
+    co_return R::failure(last);
+}
+
+QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::getMultiple(
+    QString basePath, QString host, QStringList nodes, int port, std::optional<QString> scheme, qint64 timeoutMs) const {
+    using R = Result<QList<QVariant>>;
+    host = host.trimmed();
+    if (auto bad = checkHost(host)) co_return R::failure(*bad);
+    QList<QVariant> values;
+    for (qsizetype i = 0; i < nodes.size(); i += kBatchSize) {
+        const QStringList part = nodes.mid(i, kBatchSize);
+        auto batch = co_await getBatch(basePath, host, part, port, scheme, timeoutMs);
+        if (!batch) co_return batch;
+        values += *batch;
+    }
+    co_return R::success(values);
+}
+
+QCoro::Task<DacNetRemoteClient::Result<QVariant>> DacNetRemoteClient::get(QString basePath, QString host, QString node,
+                                                                          int port, std::optional<QString> scheme,
+                                                                          qint64 timeoutMs) const {
+    const QStringList one{node};
+    auto values = co_await getMultiple(basePath, host, one, port, scheme, timeoutMs);
+    if (!values) co_return Result<QVariant>::failure(values.error());
+    co_return Result<QVariant>::success(values->isEmpty() ? QVariant() : values->first());
+}
+
+QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::set(QString basePath, QString host, QString node,
+                                                                      int port, std::optional<QString> scheme,
+                                                                      qint64 value, qint64 timeoutMs) const {
+    using R = Result<bool>;
+    host = host.trimmed();
+    if (auto bad = checkHost(host)) co_return R::failure(*bad);
+    const QString path = operationPath(basePath, QStringLiteral("SET/") + StrictUrlQuery::encode(node));
+    DacNetRemoteError last;
+    for (const Endpoint& e : candidateEndpoints(port, scheme)) {
+        const QUrl url =
+            requestUrl({host, e}, path, {{QStringLiteral("pin"), m_pin}, {QStringLiteral("value"), QString::number(value)}});
+        const auto body = co_await exchange(url, timeoutMs);
+        if (body) {
+            const QString status = DacNetRemoteXml::status(*body).value_or(QStringLiteral("null"));
+            qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET response node=%1 value=%2 status=%3")
+                                                  .arg(node).arg(value).arg(status);
+            if (status == QStringLiteral("FS_OK")) co_return R::success(true);
+            last = dacClientError(Kind::status, QStringLiteral("SET status ") + status);
+        } else {
+            last = body.error();
+        }
+        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC SET failed " + dacEndpointText(e.scheme, host, e.port) + u' ' +
+                                              node + u' ' + last.message;
+    }
+    last.message = QStringLiteral("DAC SET failed: ") + last.message;
+    co_return R::failure(last);
+}
+
+QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::setByteArray(QString basePath, QString host,
+                                                                               QString node, int port,
+                                                                               std::optional<QString> scheme,
+                                                                               QList<int> values, qint64 timeoutMs) const {
+    using R = Result<bool>;
+    host = host.trimmed();
+    if (auto bad = checkHost(host)) co_return R::failure(*bad);
+    QString hex;
+    QStringList decimal;
+    for (int v : values) {
+        if (v < 0 || v > 255)
+            co_return R::failure(dacClientError(Kind::invalidArgument, QStringLiteral("Invalid DAC byte (values): %1").arg(v)));
+        hex += QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0'));
+        decimal << QString::number(v);
+    }
+    const QString pin = QStringLiteral("pin"), valueKey = QStringLiteral("value");
+    QList<QPair<QString, QString>> repeated{{pin, m_pin}};
+    for (const QString& d : decimal) repeated.append({valueKey, d});
+    const QList<QPair<QString, QList<QPair<QString, QString>>>> forms{
+        {QStringLiteral("compact-hex"), {{pin, m_pin}, {valueKey, hex}}}, {QStringLiteral("repeated-values"), repeated}};
+    const QString path = operationPath(basePath, QStringLiteral("SET/") + StrictUrlQuery::encode(node));
+    const QString joined = decimal.join(u',');
+    DacNetRemoteError last;
+    for (const Endpoint& e : candidateEndpoints(port, scheme)) {
+        DacNetRemoteError formError;
+        for (const auto& [label, query] : forms) {
+            const QUrl url = requestUrl({host, e}, path, query);
+            const auto body = co_await exchange(url, timeoutMs);
+            if (!body) {
+                formError = body.error();
+                qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET array format failed node=%1 format=%2 value=%3 %4")
+                                                      .arg(node, label, joined, formError.message);
+                continue;
+            }
+            const QString status = DacNetRemoteXml::status(*body).value_or(QStringLiteral("null"));
+            QString compact = body->simplified();
+            if (compact.size() > 240) compact = compact.left(240) + QStringLiteral("...");
+            qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET array response node=%1 format=%2 value=%3 status=%4 body=%5")
+                                                  .arg(node, label, joined, status, compact);
+            if (status == QStringLiteral("FS_OK")) co_return R::success(true);
+            formError = dacClientError(Kind::status, QStringLiteral("SET array %1 status %2").arg(label, status));
+        }
+        last = formError;
+        last.message = QStringLiteral("SET array failed ") + formError.message;
+        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC SET array failed " + dacEndpointText(e.scheme, host, e.port) +
+                                              u' ' + node + u' ' + last.message;
+    }
+    last.message = QStringLiteral("DAC SET array failed: ") + last.message;
+    co_return R::failure(last);
+}

@@ -1,0 +1,158 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/expected.h"
+#include "data/models/device/service_info.h"
+#include "data/services/dac/dac_net_remote_client.h"
+#include "data/services/dac/dac_net_remote_target.h"
+#include "data/services/preferences/dac_device_state_store.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class AsyncLatch;
+class Clock;
+class QJSEngine;
+class QQmlEngine;
+
+// The one state object of DAC control on the LAN: the configured DACs, the
+// connection to at most one of them over NetRemote, and its volume and mute.
+// Every step that resumes after a wait checks the connection generation (or
+// its connection context) and leaves the state alone when it moved on.
+class APP_EXPORT DacDeviceProvider : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool connected READ isConnected NOTIFY changed)
+    Q_PROPERTY(bool connecting READ isConnecting NOTIFY changed)
+    Q_PROPERTY(double volume READ volumePercent NOTIFY changed)
+    Q_PROPERTY(bool muted READ muted NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorText NOTIFY changed)
+    Q_PROPERTY(bool hasConfiguredDevices READ hasConfiguredDevices NOTIFY changed)
+
+public:
+    static inline const QString kTunnelNode = QStringLiteral("netRemote.platform.tunnel.app");
+    static inline const QString kMuteNode = QStringLiteral("netRemote.sys.audio.mute");
+    static inline const QString kUnreachableMessage = QStringLiteral("DAC设备暂时不可达，请确认手机和设备在同一WiFi后重试");
+    static inline const QString kMissingHostMessage = QStringLiteral("缺少DAC蓝牙地址，请重新配网后再连接");
+    static inline const QString kChainCancelledMessage = QStringLiteral("DAC请求已取消：设备连接或通知会话已变化");
+    static constexpr int kStaleVolumeLimit = 8;
+
+    enum class ValueSource { localPending, getUnverified, notifyConfirmed, legacyFallback };
+    struct ConnectionContext {
+        quint64 generation = 0;
+        std::optional<QString> deviceKey;
+        std::optional<QString> sessionId;
+    };
+    // The tunnel's confirming volume read (command 103, answered through the
+    // change notifications). Until the notification session is built the
+    // default answers none, so a setting is rolled back as unconfirmed.
+    using TunnelVolumeQuery = std::function<QCoro::Task<std::optional<int>>(DacNetRemoteTarget target, int expectedRaw)>;
+
+    DacDeviceProvider(DacDeviceStateStore store, const DacNetRemoteClient& client, Clock& clock, QObject* parent = nullptr);
+    ~DacDeviceProvider() override;
+    static DacDeviceProvider* create(QQmlEngine*, QJSEngine*);
+
+    void setTunnelVolumeQuery(TunnelVolumeQuery query) { m_tunnelVolumeQuery = std::move(query); }
+
+    // Loads the records and reconnects to the most recently saved DAC; later calls share the first run.
+    QCoro::Task<> initialize();
+    QCoro::Task<> loadConfiguredDevices();
+    QCoro::Task<bool> connectToDevice(ServiceInfo entry);
+    // With `device`, only when that DAC is the connected one.
+    QCoro::Task<> disconnectDevice(std::optional<ServiceInfo> device = std::nullopt);
+    QCoro::Task<> removeConfiguredDevice(ServiceInfo entry);
+    void dispose();
+
+    bool isConnectedTo(const ServiceInfo& entry) const;
+    bool isConfiguredDevice(const ServiceInfo& entry) const;
+    bool hasConfiguredDevices() const { return !m_configuredDeviceInfos.isEmpty(); }
+    const QList<QJsonObject>& configuredDeviceInfos() const { return m_configuredDeviceInfos; }
+
+    // Answers true when the DAC confirmed exactly the requested value.
+    QCoro::Task<bool> setVolume(ServiceInfo device, double percent);
+    QCoro::Task<bool> setMuted(ServiceInfo device, bool muted);
+    // A tunnel volume report of the DAC (from the notification reader):
+    // whether to take it, or drop it as the late echo of an overtaken setting.
+    bool acceptRemoteVolumeRaw(int value, bool answeredQuery);
+    // The notification reader's path for one tunnel volume report.
+    void applyTunnelVolumeReport(int value, bool answeredQuery);
+
+    bool isConnected() const { return m_connected; }
+    bool isConnecting() const { return m_connecting; }
+    bool hasSession() const { return m_hasSession; }
+    double volumePercent() const { return m_volumePercent; }
+    bool muted() const { return m_muted; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    std::optional<ServiceInfo> connectedDevice() const { return m_connectedDevice; }
+    std::optional<QString> sessionId() const { return m_sessionId; }
+    std::optional<int> volumeRaw() const { return m_volumeRaw; }
+    std::optional<ValueSource> volumeSource() const { return m_volumeSource; }
+    quint64 connectionGeneration() const { return m_generation; }
+
+    static bool isSameDevice(const ServiceInfo& a, const ServiceInfo& b);
+    // Serial, then "udn", "uuid", "mac", "macAddress", host name, address; trimmed, lower-cased.
+    static std::optional<QString> deviceKeyOf(const ServiceInfo& entry);
+    // The text a failed connection shows.
+    static QString connectionErrorMessage(const DacNetRemoteError& error);
+
+    ConnectionContext captureConnectionContext() const;
+    bool isConnectionContextCurrent(const ConnectionContext& context) const;
+    Expected<DacNetRemoteTarget, DacNetRemoteError> resolveNetRemoteTarget(const ServiceInfo& entry) const;
+
+signals:
+    void changed();
+
+private:
+    std::optional<QJsonObject> findConfiguredDeviceInfo(const ServiceInfo& entry) const;
+    std::optional<ServiceInfo> firstConfiguredDevice() const;
+    void invalidateTransactions(const QString& reason);
+    void clearConnection();
+    void clearPerConnectionValues();
+    void resetRequestBookkeeping();
+    QCoro::Task<Expected<bool, DacNetRemoteError>> runInChain(std::function<QCoro::Task<Expected<bool, DacNetRemoteError>>()> op);
+    QCoro::Task<Expected<bool, DacNetRemoteError>> setTunnelBytes(ServiceInfo device, QString reason, QList<int> bytes,
+                                                                  std::optional<quint64> volumeRevision);
+    void applyVolumeRaw(std::optional<int> value);
+    quint64 beginVolumeRequest(int value);
+    void rememberStaleVolumeRaw(std::optional<int> value);
+    bool finishVolumeRequest(std::optional<int> read, std::optional<int> savedRaw, std::optional<ValueSource> savedSource,
+                             quint64 revision, int requested, double savedPercent);
+    void restoreVolumeBeforeRequest(std::optional<int> savedRaw, std::optional<ValueSource> savedSource, double savedPercent);
+
+    DacDeviceStateStore m_store;
+    const DacNetRemoteClient& m_client;
+    Clock& m_clock;
+    TunnelVolumeQuery m_tunnelVolumeQuery;
+    std::shared_ptr<AsyncLatch> m_initialized;
+    std::shared_ptr<AsyncLatch> m_chainTail;
+
+    QList<QJsonObject> m_configuredDeviceInfos;
+    std::optional<ServiceInfo> m_connectedDevice;
+    bool m_connecting = false;
+    bool m_connected = false;
+    std::optional<QString> m_sessionId;
+    std::optional<QString> m_sessionHost;
+    std::optional<QString> m_sessionScheme;
+    std::optional<int> m_sessionPort;
+    std::optional<QString> m_sessionFsapiPath;
+    std::optional<QString> m_errorMessage;
+    bool m_hasSession = false;
+    quint64 m_generation = 0;
+    bool m_disposed = false;
+
+    double m_volumePercent = 50;
+    bool m_muted = false;
+    std::optional<int> m_volumeRaw;
+    std::optional<ValueSource> m_volumeSource;
+    std::optional<int> m_pendingVolumeRaw;
+    std::optional<int> m_latestRequestedVolumeRaw;
+    quint64 m_volumeRevision = 0;
+    QList<int> m_staleVolumeRaws;
+    std::optional<int> m_tunnelVolumeRaw;
+};

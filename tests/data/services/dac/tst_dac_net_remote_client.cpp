@@ -1,0 +1,185 @@
+#include "data/services/dac/dac_net_remote_client.h"
+#include "fake_clock.h"
+#include "fake_netremote_dac.h"
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+// The client over a fake DAC on 127.0.0.N:80.
+class TestDacNetRemoteClient : public QObject {
+    Q_OBJECT
+    FakeClock m_clock;
+    QNetworkAccessManager m_network;
+
+    template <class T>
+    T run(QCoro::Task<T> task) { return QCoro::waitFor(std::move(task)); }
+
+private slots:
+    void createsSessionWithThePinAndNoQueryInLogs() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        DacNetRemoteClient client(m_network, m_clock, "4711");
+        dac.setPin("4711");
+        const auto session = run(client.createSessionEndpoint("fsapi", " " + dac.host() + " ", 80));
+        QVERIFY2(session.ok(), qPrintable(session.ok() ? QString() : session.error().message));
+        QCOMPARE(session->sessionId, QStringLiteral("1837462910"));
+        QCOMPARE(session->scheme, QStringLiteral("http"));
+        QCOMPARE(session->host, dac.host());
+        QCOMPARE(session->port, 80);
+        QCOMPARE(session->path, QStringLiteral("fsapi"));
+        const auto requests = dac.http().requests("/fsapi/CREATE_SESSION");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().queryValue("pin"), QStringLiteral("4711"));
+    }
+
+    void reportsSessionFailures_data() {
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("socketLevel");
+        QTest::newRow("refused status") << 200 << QByteArray("<fsapiResponse><status>FS_FAIL</status></fsapiResponse>")
+                                        << "DAC CREATE_SESSION failed: CREATE_SESSION status FS_FAIL" << false;
+        QTest::newRow("no status") << 200 << QByteArray("<html>hello</html>")
+                                   << "DAC CREATE_SESSION failed: CREATE_SESSION status null" << false;
+        QTest::newRow("no session id") << 200 << QByteArray("<fsapiResponse><status>FS_OK</status></fsapiResponse>")
+                                       << "DAC CREATE_SESSION failed: Missing CREATE_SESSION sessionId" << false;
+        QTest::newRow("empty session id") << 200 << QByteArray("<status>FS_OK</status><sessionId> </sessionId>")
+                                          << "DAC CREATE_SESSION failed: Missing CREATE_SESSION sessionId" << false;
+        QTest::newRow("HTTP 403") << 403 << QByteArray("denied") << "DAC CREATE_SESSION failed: HTTP 403" << false;
+        QTest::newRow("malformed UTF-8") << 200 << QByteArray("<status>FS_OK</status><sessionId>\xff\xfe</sessionId>")
+                                         << "DAC CREATE_SESSION failed: Malformed UTF-8 in reply body" << false;
+    }
+    void reportsSessionFailures() {
+        QFETCH(int, httpStatus);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QFETCH(bool, socketLevel);
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        FakeReply reply = FakeReply::withStatus(httpStatus, body);
+        dac.http().setRoute("GET", "/fsapi/CREATE_SESSION", reply);
+        DacNetRemoteClient client(m_network, m_clock);
+        // Port 80: http:80 answers, https:443 is refused by the probe and the http failure is the last one kept.
+        const auto session = run(client.createSessionEndpoint("/fsapi", dac.host(), 443));
+        QVERIFY(!session.ok());
+        QVERIFY2(session.error().message.contains(message.section(": ", 1)), qPrintable(session.error().message));
+        QVERIFY(session.error().message.startsWith("DAC CREATE_SESSION failed: "));
+        QCOMPARE(session.error().isSocketLevel(), socketLevel);
+        QVERIFY(!session.error().message.contains("8590"));
+        QCOMPARE(dac.createSessionCount(), 1);
+    }
+
+    void unreachableDacIsASocketFailure() {
+        DacNetRemoteClient client(m_network, m_clock);
+        // Nothing listens on 127.0.0.250: every candidate fails its probe.
+        const auto session = run(client.createSessionEndpoint("/fsapi", "127.0.0.250", 8080));
+        QVERIFY(!session.ok());
+        QVERIFY(session.error().isSocketLevel());
+        QVERIFY2(session.error().message.contains("DAC endpoint unreachable"), qPrintable(session.error().message));
+    }
+
+    void refusesBadHostsBeforeAnyRequest_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank") << "   " << "Missing DAC NetRemote host";
+        QTest::newRow("path in host") << "127.0.0.1/evil" << "Invalid DAC NetRemote host";
+    }
+    void refusesBadHostsBeforeAnyRequest() {
+        QFETCH(QString, host);
+        QFETCH(QString, message);
+        DacNetRemoteClient client(m_network, m_clock);
+        const auto r = run(client.set("/fsapi", host, "netRemote.sys.audio.mute", 80, std::nullopt, 1));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error().kind, DacNetRemoteError::Kind::invalidArgument);
+        QCOMPARE(r.error().message, message);
+    }
+
+    void getMultipleSplitsIntoBatchesOfSix() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        QStringList nodes;
+        for (int i = 0; i < 13; ++i) {
+            nodes << QStringLiteral("netRemote.test.n%1").arg(i);
+            dac.setNodeValue(nodes.last(), QStringLiteral("<u32>%1</u32>").arg(i * 10));
+        }
+        dac.setNodeValue(nodes[4], "<c8_array>A &amp; B</c8_array>");
+        DacNetRemoteClient client(m_network, m_clock);
+        const auto values = run(client.getMultiple("/fsapi", dac.host(), nodes, 80, QStringLiteral("http")));
+        QVERIFY(values.ok());
+        QCOMPARE(values->size(), 13);
+        QCOMPARE(values->at(0), QVariant(qint64(0)));
+        QCOMPARE(values->at(4), QVariant(QStringLiteral("A & B")));
+        QCOMPARE(values->at(12), QVariant(qint64(120)));
+        const auto requests = dac.http().requests("/fsapi/GET_MULTIPLE");
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests[0].query.allQueryItemValues("node").size(), 6);
+        QCOMPARE(requests[2].query.allQueryItemValues("node"), QStringList{nodes[12]});
+        const auto single = run(client.get("/fsapi", dac.host(), "netRemote.missing", 80, QStringLiteral("http"), 4000));
+        QVERIFY(single.ok());
+        QVERIFY(!single->isValid());
+    }
+
+    void setReportsStatusAndFallsBackOnHttpErrors() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        DacNetRemoteClient client(m_network, m_clock);
+        const QString node = "netRemote.sys.audio.mute";
+        QVERIFY(run(client.set("/fsapi", dac.host(), node, 80, std::nullopt, 1)).ok());
+        QCOMPARE(dac.sets(node).last().values, QStringList{"1"});
+
+        // A refused SET fails its candidate; the call fails with the last candidate's error.
+        dac.setSetStatuses(node, {"FS_FAIL"});
+        const auto refused = run(client.set("/fsapi", dac.host(), node, 80, std::nullopt, 0));
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.error().message.startsWith("DAC SET failed: "), qPrintable(refused.error().message));
+        QCOMPARE(dac.sets(node).size(), 2);
+
+        // A 404 on the preferred endpoint moves on to the next candidate.
+        dac.http().setRoute("GET", FakeNetRemoteDac::setPath(node), FakeReply::withStatus(404));
+        const auto missing = run(client.set("/fsapi", dac.host(), node, 80, QStringLiteral("http"), 0));
+        QVERIFY(!missing.ok());
+        QVERIFY2(missing.error().message.startsWith("DAC SET failed: "), qPrintable(missing.error().message));
+        QVERIFY(!missing.error().message.contains("pin"));
+    }
+
+    void setByteArrayTriesBothFormsInOrder() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        DacNetRemoteClient client(m_network, m_clock);
+        const QString node = "netRemote.platform.tunnel.app";
+        dac.setSetStatuses(node, {"FS_FAIL", "FS_OK"});
+        QVERIFY(run(client.setByteArray("/fsapi", dac.host(), node, 80, std::nullopt, {0, 10, 255})).ok());
+        const auto calls = dac.sets(node);
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[0].values, QStringList{"000aff"});
+        QCOMPARE(calls[1].values, (QStringList{"0", "10", "255"}));
+    }
+
+    void setByteArrayRejectsBytesOutOfRangeBeforeSending() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        DacNetRemoteClient client(m_network, m_clock);
+        const auto r = run(client.setByteArray("/fsapi", dac.host(), "netRemote.platform.tunnel.app", 80, std::nullopt, {1, 256}));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error().kind, DacNetRemoteError::Kind::invalidArgument);
+        QVERIFY(r.error().message.contains("Invalid DAC byte"));
+        QVERIFY(dac.http().requests().isEmpty());
+    }
+
+    void slowReplyTimesOutOnTheInjectedClock() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        dac.http().setRoute("GET", FakeNetRemoteDac::setPath("netRemote.sys.audio.mute"), FakeReply::hang());
+        DacNetRemoteClient client(m_network, m_clock);
+        auto task = client.set("/fsapi", dac.host(), "netRemote.sys.audio.mute", 80, QStringLiteral("http"), 1, 4000);
+        QVERIFY(dac.http().waitForRequest(FakeNetRemoteDac::setPath("netRemote.sys.audio.mute")));
+        m_clock.advance(4000);
+        // The second candidate (https:443) is refused by nothing listening there.
+        const auto r = QCoro::waitFor(std::move(task));
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error().message.contains("DAC SET failed: "), qPrintable(r.error().message));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDacNetRemoteClient)
+#include "tst_dac_net_remote_client.moc"

@@ -1,0 +1,154 @@
+#include "data/services/dac/dac_net_remote_client.h"
+#include "data/services/dac/dac_net_remote_xml.h"
+#include "data/services/dac/dac_volume_scale.h"
+#include <QTest>
+
+using Endpoints = QList<DacNetRemoteClient::Endpoint>;
+Q_DECLARE_METATYPE(Endpoints)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestDacNetRemoteXml : public QObject {
+    Q_OBJECT
+private slots:
+    void readsTypedValues_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("u8 integer") << "<value><u8>7</u8></value>" << QVariant(qint64(7));
+        QTest::newRow("upper-case tag, hex") << "<value><U16>0x1F</U16></value>" << QVariant(qint64(31));
+        QTest::newRow("s8 stays text") << "<value><s8>-3</s8></value>" << QVariant(QStringLiteral("-3"));
+        QTest::newRow("entity decoded") << "<value><c8_array>Tom &amp; Jerry</c8_array></value>"
+                                        << QVariant(QStringLiteral("Tom & Jerry"));
+        QTest::newRow("escaped entity decoded once") << "<value><c8_array>&amp;lt;</c8_array></value>"
+                                                     << QVariant(QStringLiteral("&lt;"));
+        QTest::newRow("u16 not a number") << "<value><u16>x</u16></value>" << QVariant();
+        QTest::newRow("two typed elements") << "<value><u8>1</u8><c8_array>a</c8_array></value>"
+                                            << QVariant(QVariantList{qint64(1), QStringLiteral("a")});
+        QTest::newRow("untyped content") << "<value>  plain &gt; text </value>" << QVariant(QStringLiteral("plain > text"));
+        QTest::newRow("no value element") << "<status>FS_OK</status>" << QVariant();
+        QTest::newRow("truncated value") << "<value><u8>7</u8>" << QVariant();
+    }
+    void readsTypedValues() {
+        QFETCH(QString, body);
+        QFETCH(QVariant, expected);
+        const QList<QVariant> values = DacNetRemoteXml::multipleValues(body);
+        QCOMPARE(values.size(), 1);
+        QCOMPARE(values.first(), expected);
+    }
+
+    void readsMultipleResponsesByPosition_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QVariantList>("expected");
+        QTest::newRow("flat") << "<fsapiResponse><value><u8>1</u8></value></fsapiResponse>"
+                                 "<fsapiResponse><status>FS_NODE_DOES_NOT_EXIST</status></fsapiResponse>"
+                                 "<fsapiResponse a=\"b\"><value><u32>3</u32></value></fsapiResponse>"
+                              << QVariantList{qint64(1), QVariant(), qint64(3)};
+        QTest::newRow("nested inside an outer response") << "<fsapiResponse><status>FS_OK</status>"
+                                                            "<fsapiResponse><value><u8>4</u8></value></fsapiResponse>"
+                                                            "<fsapiResponse><value><u8>5</u8></value></fsapiResponse>"
+                                                            "</fsapiResponse>"
+                                                         << QVariantList{qint64(4), qint64(5)};
+        QTest::newRow("longer tag names are not responses") << "<fsapiResponseX><value><u8>9</u8></value></fsapiResponseX>"
+                                                            << QVariantList{qint64(9)};
+        QTest::newRow("unclosed response dropped") << "<fsapiResponse><value><u8>1</u8></value></fsapiResponse>"
+                                                      "<fsapiResponse><value><u8>2</u8></value>"
+                                                   << QVariantList{qint64(1)};
+    }
+    void readsMultipleResponsesByPosition() {
+        QFETCH(QString, body);
+        QFETCH(QVariantList, expected);
+        QCOMPARE(QVariantList(DacNetRemoteXml::multipleValues(body)), expected);
+    }
+
+    void readsStatusOnlyFromPlainElements() {
+        QCOMPARE(DacNetRemoteXml::status("<fsapiResponse>< status >FS_OK</ STATUS ></fsapiResponse>"), QStringLiteral("FS_OK"));
+        QCOMPARE(DacNetRemoteXml::status("<status x=\"1\">FS_FAIL</status><status> FS_OK </status>"), QStringLiteral("FS_OK"));
+        QVERIFY(!DacNetRemoteXml::status("<status><b>FS_OK</b></status>").has_value());
+        QVERIFY(!DacNetRemoteXml::status("not xml at all").has_value());
+    }
+
+    void ordersCandidateEndpoints_data() {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<std::optional<QString>>("scheme");
+        QTest::addColumn<Endpoints>("expected");
+        using E = DacNetRemoteClient::Endpoint;
+        const std::optional<QString> none;
+        QTest::newRow("443") << 443 << none << Endpoints{E{"https", 443}, E{"http", 80}};
+        QTest::newRow("80") << 80 << none << Endpoints{E{"http", 80}, E{"https", 443}};
+        QTest::newRow("8080") << 8080 << none << Endpoints{E{"https", 8080}, E{"http", 8080}, E{"https", 443}, E{"http", 80}};
+        QTest::newRow("http preferred on 443") << 443 << std::optional<QString>("http")
+                                               << Endpoints{E{"http", 443}, E{"https", 443}, E{"http", 80}};
+        QTest::newRow("https preferred on 80") << 80 << std::optional<QString>("https")
+                                               << Endpoints{E{"https", 80}, E{"http", 80}, E{"https", 443}};
+        QTest::newRow("blank preference ignored") << 443 << std::optional<QString>("  ") << Endpoints{E{"https", 443}, E{"http", 80}};
+        QTest::newRow("port 0") << 0 << none << Endpoints{E{"https", 443}, E{"http", 80}};
+    }
+    void ordersCandidateEndpoints() {
+        QFETCH(int, port);
+        QFETCH(std::optional<QString>, scheme);
+        QFETCH(Endpoints, expected);
+        QCOMPARE(DacNetRemoteClient::candidateEndpoints(port, scheme), expected);
+    }
+
+    void buildsOperationPaths_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("bare") << "fsapi" << "/fsapi/CREATE_SESSION";
+        QTest::newRow("leading slash") << "/fsapi" << "/fsapi/CREATE_SESSION";
+        QTest::newRow("both slashes") << " /fsapi/ " << "/fsapi/CREATE_SESSION";
+        QTest::newRow("empty") << "" << "/CREATE_SESSION";
+    }
+    void buildsOperationPaths() {
+        QFETCH(QString, base);
+        QFETCH(QString, path);
+        QCOMPARE(DacNetRemoteClient::operationPath(base, "CREATE_SESSION"), path);
+    }
+
+    void acceptsOnlyAddressesAndHostNames_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("IPv4") << "192.168.1.20" << true;
+        QTest::newRow("IPv6") << "fe80::1" << true;
+        QTest::newRow("host name") << "dac-x1.local" << true;
+        QTest::newRow("path injection") << "evil.example/x" << false;
+        QTest::newRow("user info") << "user@192.168.1.2" << false;
+        QTest::newRow("port smuggled") << "192.168.1.2:8080" << false;
+        QTest::newRow("query smuggled") << "host?pin=1" << false;
+        QTest::newRow("space") << "my dac" << false;
+    }
+    void acceptsOnlyAddressesAndHostNames() {
+        QFETCH(QString, host);
+        QFETCH(bool, accepted);
+        QCOMPARE(DacNetRemoteClient::isAcceptableHost(host), accepted);
+    }
+
+    void mapsVolumeScales_data() {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<int>("raw");
+        QTest::newRow("full") << 100.0 << 0;
+        QTest::newRow("silent") << 0.0 << 600;
+        QTest::newRow("half") << 50.0 << 300;
+        QTest::newRow("snapped") << 12.3 << 525;
+        QTest::newRow("above range") << 150.0 << 0;
+        QTest::newRow("below range") << -5.0 << 600;
+    }
+    void mapsVolumeScales() {
+        QFETCH(double, percent);
+        QFETCH(int, raw);
+        QCOMPARE(DacVolumeScale::percentToRaw(percent), raw);
+    }
+
+    void convertsOtherVolumeForms() {
+        QCOMPARE(DacVolumeScale::rawToPercent(525), 12.5);
+        QCOMPARE(DacVolumeScale::rawToPercent(-20), 100.0);
+        QCOMPARE(DacVolumeScale::volumeSettingPayload(0.0), (QList<int>{4, 2, 88}));  // 600 = 0x258
+        QCOMPARE(DacVolumeScale::snapProtocolVolume(3), 5);
+        QCOMPARE(DacVolumeScale::snapProtocolVolume(598), 600);
+        QCOMPARE(DacVolumeScale::legacyToProtocolRaw(255), 600);
+        QCOMPARE(DacVolumeScale::legacyToProtocolRaw(128), 300);
+        QCOMPARE(DacVolumeScale::legacyToProtocolRaw(2), 5);
+        QVERIFY(!DacVolumeScale::legacyToProtocolRaw(std::nullopt).has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDacNetRemoteXml)
+#include "tst_dac_net_remote_xml.moc"

@@ -1,0 +1,106 @@
+#include "data/services/preferences/dac_device_state_store.h"
+#include "platform/preferences_plugin.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+QString dacStoreText(const QList<QJsonObject>& records) {
+    QJsonArray a;
+    for (const auto& r : records) a.append(r);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+ServiceInfo dacStoreEntry(const QString& name, const QString& address, std::optional<QString> sn = std::nullopt,
+                          std::optional<QString> model = QStringLiteral("DAC-X1")) {
+    return ServiceInfo({}, name, "_vsnctrl._tcp", address, address, 80, model, sn);
+}
+}  // namespace
+
+class TestDacDeviceStateStore : public QObject {
+    Q_OBJECT
+private slots:
+    void matchesRecordsByIdentityRules_data() {
+        QTest::addColumn<QJsonObject>("a");
+        QTest::addColumn<QJsonObject>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same Bluetooth id, other addresses")
+            << QJsonObject{{"bleRemoteId", "AA"}, {"address", "10.0.0.1"}} << QJsonObject{{"bleRemoteId", "AA"}, {"address", "10.0.0.2"}} << true;
+        QTest::newRow("other Bluetooth ids decide despite equal address and name")
+            << QJsonObject{{"bleRemoteId", "AA"}, {"address", "10.0.0.1"}, {"name", "DAC-X1"}}
+            << QJsonObject{{"bleRemoteId", "BB"}, {"address", "10.0.0.1"}, {"name", "DAC-X1"}} << false;
+        QTest::newRow("serials decide when one lacks a Bluetooth id")
+            << QJsonObject{{"bleRemoteId", "AA"}, {"sn", "S1"}, {"address", "10.0.0.1"}}
+            << QJsonObject{{"sn", "S2"}, {"address", "10.0.0.1"}} << false;
+        QTest::newRow("blank serial falls through to address")
+            << QJsonObject{{"sn", "  "}, {"address", "10.0.0.1"}} << QJsonObject{{"sn", "S2"}, {"address", "10.0.0.1"}} << true;
+        QTest::newRow("Control prefix and case ignored")
+            << QJsonObject{{"name", "Control DAC-X1"}} << QJsonObject{{"name", "dac-x1"}} << true;
+        QTest::newRow("Bluetooth names normalised")
+            << QJsonObject{{"bluetoothName", "ControlDAC-A"}} << QJsonObject{{"bluetoothName", "dac-a"}} << true;
+        QTest::newRow("nothing in common") << QJsonObject{{"name", "DAC-A"}, {"address", "10.0.0.1"}}
+                                           << QJsonObject{{"name", "DAC-B"}, {"address", "10.0.0.2"}} << false;
+        QTest::newRow("empty records") << QJsonObject{} << QJsonObject{} << false;
+    }
+    void matchesRecordsByIdentityRules() {
+        QFETCH(QJsonObject, a);
+        QFETCH(QJsonObject, b);
+        QFETCH(bool, same);
+        QCOMPARE(DacDeviceStateStore::matches(a, b), same);
+    }
+
+    void findsTheRecordOfADacEntryOnly() {
+        PreferencesPlugin prefs;
+        prefs.setValue("dac_configured_devices", dacStoreText({QJsonObject{{"name", "Desk"}, {"address", "10.0.0.5"}, {"sn", "S9"}},
+                                                               QJsonObject{{"name", "Living DAC-X1"}, {"address", "10.0.0.6"}}}));
+        DacDeviceStateStore store(prefs);
+        auto found = store.findConfiguredDeviceInfo(dacStoreEntry("anything", "10.0.0.99", QStringLiteral("S9")));
+        QVERIFY(found.ok() && found->has_value());
+        QCOMPARE((**found).value("name").toString(), QStringLiteral("Desk"));
+        found = store.findConfiguredDeviceInfo(dacStoreEntry("Control Living DAC-X1", "10.0.0.7"));
+        QVERIFY(found.ok() && found->has_value());
+        QCOMPARE((**found).value("address").toString(), QStringLiteral("10.0.0.6"));
+        // A player at a DAC's address is not a DAC.
+        found = store.findConfiguredDeviceInfo(dacStoreEntry("Player", "10.0.0.5", std::nullopt, QStringLiteral("P-100")));
+        QVERIFY(found.ok() && !found->has_value());
+    }
+
+    void removesMatchingRecordsAndBothKeysWhenNoneIsLeft() {
+        PreferencesPlugin prefs;
+        const QJsonObject a{{"name", "DAC-A"}, {"address", "10.0.0.5"}};
+        const QJsonObject b{{"name", "DAC-B"}, {"address", "10.0.0.6"}};
+        prefs.setValue("dac_configured_devices", dacStoreText({a, b}));
+        DacDeviceStateStore store(prefs);
+        QVERIFY(*store.removeConfiguredDevice(dacStoreEntry("DAC-A", "10.0.0.5")));
+        QCOMPARE(*store.getConfiguredDeviceInfos(), QList<QJsonObject>{b});
+        QCOMPARE(QJsonDocument::fromJson(prefs.value("dac_last_configured_device").toString().toUtf8()).object(), b);
+        QVERIFY(*store.removeConfiguredDevice(dacStoreEntry("DAC-B", "10.0.0.6")));
+        QVERIFY(!prefs.value("dac_configured_devices").isValid());
+        QVERIFY(!prefs.value("dac_last_configured_device").isValid());
+    }
+
+    void turnsRecordsIntoEntries() {
+        PreferencesPlugin prefs;
+        prefs.setValue("dac_configured_devices",
+                       dacStoreText({QJsonObject{{"name", "DAC-X1 1234"}, {"address", "10.0.0.5"}, {"netRemotePort", 0},
+                                                 {"displayAlias", "Study"}, {"modelName", "DAC-X1 Pro"}, {"model", "DAC-X1"},
+                                                 {"sn", "S1"}, {"firmwareVersion", "V1.2"}},
+                                     QJsonObject{{"name", "no address"}}}));
+        const auto entries = DacDeviceStateStore(prefs).getConfiguredDevices();
+        QVERIFY(entries.ok());
+        QCOMPARE(entries->size(), 1);
+        const ServiceInfo& e = entries->first();
+        QCOMPARE(e.name, QStringLiteral("Study"));
+        QCOMPARE(e.port, 443);
+        QCOMPARE(e.model, std::optional<QString>("DAC-X1"));
+        QCOMPARE(e.attributes.value("dacConfigured"), QStringLiteral("true"));
+        QCOMPARE(e.attributes.value("dacDisplayAlias"), QStringLiteral("Study"));
+        QCOMPARE(e.attributes.value("dacModelName"), QStringLiteral("DAC-X1 Pro"));
+        QCOMPARE(e.attributes.value("dacModelFamily"), QStringLiteral("DAC-X1"));
+        QCOMPARE(e.attributes.value("dacFirmwareVersion"), QStringLiteral("V1.2"));
+        QVERIFY(!e.isOnline);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDacDeviceStateStore)
+#include "tst_dac_device_state_store.moc"

@@ -1,0 +1,110 @@
+#include "data/services/dac/dac_net_remote_client.h"
+#include "fake_clock.h"
+#include "fake_netremote_dac.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/screens/devices/dac/dac_card_controller.h"
+#include "providers/dac_device_provider.h"
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+// One DAC card over the real DAC provider and a fake DAC on loopback.
+class TestDacCardController : public QObject {
+    Q_OBJECT
+    FakeClock m_clock;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<PreferencesPlugin> m_prefs;
+    std::unique_ptr<DacNetRemoteClient> m_client;
+    std::unique_ptr<DacDeviceProvider> m_provider;
+    std::unique_ptr<FakeNetRemoteDac> m_dac;
+    std::unique_ptr<DacCardController> m_card;
+    QList<QPair<QString, qint64>> m_toasts;
+
+private slots:
+    void init() {
+        m_toasts.clear();
+        m_prefs = std::make_unique<PreferencesPlugin>();
+        m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
+        m_provider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
+        m_dac = std::make_unique<FakeNetRemoteDac>();
+        QVERIFY(m_dac->start());
+        m_card = std::make_unique<DacCardController>();
+        m_card->setServices(m_provider.get(), [this](const QString& t, qint64 ms) { m_toasts.append({t, ms}); });
+        m_card->setName("Study DAC-ZOD1");
+        m_card->setAddress(m_dac->host());
+        m_card->setPort(80);
+        m_card->setModel("DAC-ZOD1");
+        m_card->setAttributes({{"dacConfigured", true}, {"dacDisplayAlias", "Study"}});
+    }
+    void cleanup() {
+        m_card.reset();
+        m_provider.reset();
+        m_dac.reset();
+    }
+
+    void readsTheEntryAndTheService() {
+        QCOMPARE(m_card->displayName(), QStringLiteral("Study"));
+        QCOMPARE(m_card->status(), QStringLiteral("configured"));  // any attribute value by its text
+        QVERIFY(!m_card->connected());
+        QCOMPARE(m_card->volumeLabel(), QStringLiteral("-30 dB"));
+        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_card->entry())));
+        QVERIFY(m_card->connected());
+    }
+
+    void aDragSendsOnceAtItsEnd() {
+        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_card->entry())));
+        m_card->beginVolumeDrag(50);
+        m_card->updateVolumeDrag(72.4);
+        m_card->updateVolumeDrag(140);
+        QCOMPARE(m_card->volume(), 100.0);
+        QCOMPARE(m_card->volumeLabel(), QStringLiteral("0 dB"));
+        QVERIFY(m_dac->sets().isEmpty());
+        m_card->endVolumeDrag(80);
+        QVERIFY(!m_card->dragging());
+        QTRY_COMPARE(m_dac->sets("netRemote.platform.tunnel.app").size(), 1);
+        QCOMPARE(m_dac->sets("netRemote.platform.tunnel.app").first().values, QStringList{"040078"});  // 80 % = 120
+    }
+
+    void failuresToastTheServiceTextOrTheFallback_data() {
+        QTest::addColumn<bool>("mute");
+        QTest::addColumn<bool>("dacAway");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("volume unconfirmed") << false << false << DacCardController::kVolumeFailed;
+        QTest::newRow("volume, DAC away") << false << true << DacDeviceProvider::kUnreachableMessage;
+        QTest::newRow("mute, DAC away") << true << true << DacDeviceProvider::kUnreachableMessage;
+    }
+    void failuresToastTheServiceTextOrTheFallback() {
+        QFETCH(bool, mute);
+        QFETCH(bool, dacAway);
+        QFETCH(QString, toast);
+        if (dacAway) m_dac->stop();
+        if (mute) {
+            m_card->toggleMute();
+        } else {
+            m_card->beginVolumeDrag(50);
+            m_card->endVolumeDrag(30);
+        }
+        QTRY_COMPARE(m_toasts.size(), 1);
+        QCOMPARE(m_toasts.first().first, toast);
+        QCOMPARE(m_toasts.first().second, qint64(2000));
+        QCOMPARE(m_card->volume(), 50.0);
+        QVERIFY(!m_card->muted());
+    }
+
+    void nothingReactsWhileTheServiceConnects() {
+        auto attempt = m_provider->connectToDevice(m_card->entry());
+        QVERIFY(m_card->connecting());
+        m_card->beginVolumeDrag(10);
+        m_card->endVolumeDrag(10);
+        m_card->toggleMute();
+        QVERIFY(!m_card->dragging());
+        QVERIFY(QCoro::waitFor(std::move(attempt)));
+        QTest::qWait(50);
+        QVERIFY(m_dac->sets().isEmpty());
+        QVERIFY(m_toasts.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDacCardController)
+#include "tst_dac_card_controller.moc"

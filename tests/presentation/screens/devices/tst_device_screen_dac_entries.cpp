@@ -1,0 +1,158 @@
+#include "app_localizations.h"
+#include "fake_clock.h"
+#include "presentation/screens/devices/device_screen_controller.h"
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+namespace {
+// The tab with configured DACs and a scripted DAC service.
+struct DacTabWorld {
+    FakeClock clock;
+    QObject session;
+    QObject dacService;
+    QList<QJsonObject> dacs{QJsonObject{{"displayAlias", "Desk"}, {"address", "10.0.0.4"}, {"model", "DAC-X1"}},
+                            QJsonObject{{"name", "Hall DAC-X1"}, {"address", "10.0.0.5"}, {"model", "DAC-X1"}}};
+    std::optional<ServiceInfo> current;
+    bool playerOnline = false;
+    QString connectedDac;  // address of the DAC the service is connected to
+    bool connectSucceeds = true;
+    QString dacError;
+    QStringList connects, disconnects, removals, toasts;
+
+    DeviceScreenController::Services services() {
+        DeviceScreenController::Services s;
+        s.savedDevices = [] { return QList<QJsonObject>{}; };
+        s.saveSavedDevices = [](const QList<QJsonObject>&) { return true; };
+        s.lastConnected = [] { return std::optional<QJsonObject>(); };
+        s.saveLastConnected = [](const QJsonObject&) {};
+        s.clearLastConnected = [] {};
+        s.configuredDacs = [this] { return dacs; };
+        s.currentDevice = [this] { return current; };
+        s.currentOnline = [this] { return current && playerOnline; };
+        s.sessionBusy = [] { return false; };
+        s.discovered = [] { return QList<ServiceInfo>{}; };
+        s.isScanning = [] { return true; };
+        s.toast = [this](const QString& t) { toasts << t; };
+        s.catalogue = [] { return lookupS("en"); };
+        s.session = &session;
+        s.dacConnectedTo = [this](const ServiceInfo& e) { return !connectedDac.isEmpty() && e.address == connectedDac; };
+        s.dacConnecting = [] { return false; };
+        s.connectDac = [this](ServiceInfo e) -> QCoro::Task<bool> {
+            connects << e.address;
+            if (connectSucceeds) connectedDac = e.address;
+            co_return connectSucceeds;
+        };
+        s.disconnectDac = [this](ServiceInfo e) -> QCoro::Task<> {
+            disconnects << e.address;
+            if (e.address == connectedDac) connectedDac.clear();
+            co_return;
+        };
+        s.removeDac = [this](ServiceInfo e) -> QCoro::Task<> {
+            removals << e.address;
+            dacs.removeIf([&e](const QJsonObject& r) { return r.value("address").toString() == e.address; });
+            co_return;
+        };
+        s.dacError = [this] { return dacError; };
+        return s;
+    }
+};
+
+QStringList dacTabCards(DeviceScreenController& tab) {
+    QStringList out;
+    auto* m = tab.devices();
+    for (int i = 0; i < m->rowCount(); ++i)
+        out << m->data(m->index(i), ManagedDeviceListModel::NameRole).toString() + ":" +
+                   m->data(m->index(i), ManagedDeviceListModel::CardRole).toString();
+    return out;
+}
+
+int dacTabRow(DeviceScreenController& tab, const QString& name) {
+    const auto& list = tab.managedDevices();
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return i;
+    return -1;
+}
+}  // namespace
+
+class TestDeviceScreenDacEntries : public QObject {
+    Q_OBJECT
+private slots:
+    void routesTheConnectedDacToItsCardOnlyWithoutAnOnlinePlayer_data() {
+        QTest::addColumn<bool>("playerOnline");
+        QTest::addColumn<QStringList>("cards");
+        QTest::newRow("no player") << false << QStringList{"Hall DAC-X1:connectedDac", "Desk:idleDac"};
+        QTest::newRow("player online") << true << QStringList{"Live:connectedPlayer", "Desk:idleDac", "Hall DAC-X1:idleDac"};
+    }
+    void routesTheConnectedDacToItsCardOnlyWithoutAnOnlinePlayer() {
+        QFETCH(bool, playerOnline);
+        QFETCH(QStringList, cards);
+        DacTabWorld world;
+        world.connectedDac = "10.0.0.5";
+        world.current = ServiceInfo({}, "Live", "_vsnctrl._tcp", "10.0.0.9", "10.0.0.9", 5000, {}, "L");
+        world.playerOnline = playerOnline;
+        DeviceScreenController tab;
+        QAbstractItemModelTester tester(tab.devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tab.setServices(world.services(), world.clock);
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(dacTabCards(tab), cards);
+        const QVariantMap attributes = tab.devices()->data(tab.devices()->index(dacTabRow(tab, "Desk")),
+                                                           ManagedDeviceListModel::AttributesRole).toMap();
+        QCOMPARE(attributes.value("dacDisplayAlias").toString(), QStringLiteral("Desk"));
+        QCOMPARE(attributes.value("dacConfigured").toString(), QStringLiteral("true"));
+    }
+
+    void tappingAnIdleDacConnectsItThroughTheDacService_data() {
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("connected") << true << "" << QStringList{};
+        QTest::newRow("service error") << false << "DAC设备暂时不可达，请确认手机和设备在同一WiFi后重试"
+                                       << QStringList{"DAC设备暂时不可达，请确认手机和设备在同一WiFi后重试"};
+        QTest::newRow("no error text") << false << "" << QStringList{"DAC连接失败"};
+    }
+    void tappingAnIdleDacConnectsItThroughTheDacService() {
+        QFETCH(bool, succeeds);
+        QFETCH(QString, error);
+        QFETCH(QStringList, toasts);
+        DacTabWorld world;
+        world.connectSucceeds = succeeds;
+        world.dacError = error;
+        DeviceScreenController tab;
+        tab.setServices(world.services(), world.clock);
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(tab.managedDevices().size(), 2);
+        tab.tapDevice(dacTabRow(tab, "Desk"));
+        QTRY_COMPARE(world.connects, QStringList{"10.0.0.4"});
+        QTRY_COMPARE(world.toasts, toasts);
+        if (succeeds) QTRY_VERIFY(dacTabCards(tab).contains("Desk:connectedDac"));
+        // A tap on the connected DAC does nothing.
+        if (succeeds) {
+            tab.tapDevice(dacTabRow(tab, "Desk"));
+            QCOMPARE(world.connects.size(), 1);
+        }
+    }
+
+    void optionsOfTheConnectedDacDisconnectAndDelete() {
+        DacTabWorld world;
+        world.connectedDac = "10.0.0.4";
+        DeviceScreenController tab;
+        tab.setServices(world.services(), world.clock);
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(tab.managedDevices().size(), 2);
+        const int row = dacTabRow(tab, "Desk");
+        QStringList keys;
+        for (const QVariant& o : tab.optionsFor(row)) keys << o.toMap().value("key").toString();
+        QCOMPARE(keys, (QStringList{"buttonDisconnect", "buttonDeleteDevice"}));
+        tab.runOption(row, "buttonDeleteDevice");
+        QTRY_COMPARE(world.removals, QStringList{"10.0.0.4"});
+        QCOMPARE(world.disconnects, QStringList{"10.0.0.4"});
+        QTRY_COMPARE(tab.managedDevices().size(), 1);
+        // An idle configured DAC can be connected from its options.
+        QStringList idleKeys;
+        for (const QVariant& o : tab.optionsFor(0)) idleKeys << o.toMap().value("key").toString();
+        QVERIFY(idleKeys.contains("buttonConnectDevice"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceScreenDacEntries)
+#include "tst_device_screen_dac_entries.moc"

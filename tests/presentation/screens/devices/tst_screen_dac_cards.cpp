@@ -1,0 +1,116 @@
+#include "fake_netremote_dac.h"
+#include "loopback_session.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/screens/devices/device_screen_controller.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "providers/dac_device_provider.h"
+#include "providers/theme_provider.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+QQuickItem* findDacCardItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* hit = findDacCardItem(child, name)) return hit;
+    return nullptr;
+}
+
+QQuickItem* findDacSettingsPage(QQuickItem* root) {
+    if (!root) return nullptr;
+    if (root->property("screenName").toString() == u"Dac Settings" && root->isVisible()) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* hit = findDacSettingsPage(child)) return hit;
+    return nullptr;
+}
+
+const QByteArray kDacCardsScene = R"(
+import QtQuick
+import QtQuick.Controls
+import Vessany
+ApplicationWindow {
+    visible: true
+    color: ThemeProvider.pageBackgroundColor
+    AppStackView {
+        isRoot: true
+        anchors.fill: parent
+        initialItem: MainTabView { objectName: "shell"; initialIndex: 2 }
+    }
+}
+)";
+}  // namespace
+
+// The Devices tab's DAC cards in the real shell, over a fake NetRemote DAC on loopback.
+class TestScreenDacCards : public QObject {
+    Q_OBJECT
+private slots:
+    void states_data() { QmlScreenStage::addWindowSizes(); }
+    void states() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start(71));
+        QmlScreenStage stage;
+        QJsonArray records{
+            QJsonObject{{"name", "DAC-ZOD1 4F2A"}, {"address", dac.host()}, {"port", 80}, {"netRemotePort", 80},
+                        {"fsapiPath", "/fsapi"}, {"model", "DAC-ZOD1"}, {"displayAlias", "Study DAC"},
+                        {"modelName", "DAC-ZOD1 PRO"}, {"modelFamily", "DAC-ZOD1"}, {"sn", "ZOD1-0042"}},
+            QJsonObject{{"name", "Hall DAC-ZOD3"}, {"address", "127.0.0.231"}, {"port", 80}, {"model", "DAC-ZOD3"}}};
+        stage.app().preferenceStore().setValue("dac_configured_devices",
+                                               QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
+        QQuickWindow* window = stage.show(kDacCardsScene, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        auto item = [window](const char* name) { return findDacCardItem(window->contentItem(), name); };
+        QTRY_VERIFY(item("deviceScreen"));
+        auto* tab = qobject_cast<DeviceScreenController*>(item("deviceScreen")->property("controller").value<QObject*>());
+        QVERIFY(tab);
+        LoopbackSession loopback;
+        tab->setServices(DeviceScreenController::servicesFor(stage.app(), *loopback.session), loopback.clock);
+        qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSession(loopback.session.get());
+        tab->handleTabBecameVisible();
+
+        // Two configured DACs, neither connected: idle cards reading "已配网".
+        QTRY_COMPARE(tab->managedDevices().size(), 2);
+        QTRY_VERIFY(item("deviceCard1"));
+        QQuickItem* study = item("deviceCard0");
+        QCOMPARE(study->findChild<QQuickItem*>("dacCardName")->property("text").toString(), QString("Study DAC"));
+        QCOMPARE(study->findChild<QQuickItem*>("dacCardStatus")->property("text").toString(), QString("已配网"));
+        QCOMPARE(study->findChild<QQuickItem*>("dacCardModel")->property("text").toString(), QString("DAC-ZOD1 PRO"));
+        QTest::qWait(200);
+        QVERIFY(!ScreenCapture::save(window, "dac_cards_idle_" + suffix).isEmpty());
+
+        // A tap connects the DAC: its card turns into the connected card with the volume row.
+        tab->tapDevice(0);
+        QTRY_VERIFY(stage.app().dacDeviceProvider().isConnected());
+        QTRY_VERIFY(item("dacVolumeRow"));
+        QCOMPARE(item("dacVolumeLabel")->property("text").toString(), QString("-30 dB"));
+        QCOMPARE(item("dacCardStatus")->property("text").toString(), QString("Connected"));
+        QTest::qWait(300);
+        QVERIFY(!ScreenCapture::save(window, "dac_cards_connected_" + suffix).isEmpty());
+
+        // Mute goes to the DAC's mute node.
+        QMetaObject::invokeMethod(item("dacMuteButton"), "clicked");
+        QTRY_VERIFY(stage.app().dacDeviceProvider().muted());
+        QCOMPARE(dac.sets("netRemote.sys.audio.mute").last().values, QStringList{"1"});
+        QTest::qWait(200);
+        QVERIFY(!ScreenCapture::save(window, "dac_cards_muted_" + suffix).isEmpty());
+        // The white theme: dark tint, dark text and icons.
+        stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
+        QTest::qWait(300);
+        QVERIFY(!ScreenCapture::save(window, "dac_cards_connected_white_" + suffix).isEmpty());
+
+        // The settings button opens the DAC settings page.
+        QMetaObject::invokeMethod(item("dacSettingsButton"), "clicked");
+        QTRY_VERIFY(findDacSettingsPage(window->contentItem()));
+        stage.app().dacDeviceProvider().dispose();
+    }
+};
+
+QTEST_MAIN(TestScreenDacCards)
+#include "tst_screen_dac_cards.moc"

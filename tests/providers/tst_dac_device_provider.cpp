@@ -1,0 +1,290 @@
+#include "core/async/async_latch.h"
+#include "data/services/dac/dac_net_remote_client.h"
+#include "fake_clock.h"
+#include "fake_netremote_dac.h"
+#include "platform/preferences_plugin.h"
+#include "providers/dac_device_provider.h"
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QString kDacTunnel = QStringLiteral("netRemote.platform.tunnel.app");
+const QString kDacMute = QStringLiteral("netRemote.sys.audio.mute");
+
+QJsonObject dacProviderRecord(const QString& name, const QString& address, int port = 80) {
+    return {{"name", name}, {"address", address}, {"port", port}, {"netRemotePort", port}, {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}};
+}
+
+ServiceInfo dacProviderEntry(const QString& name, const QString& address, qint64 port = 0) {
+    return ServiceInfo({}, name, "_vsnctrl._tcp", address, address, port, QStringLiteral("DAC-X1"));
+}
+}  // namespace
+
+// The DAC provider over fake DACs on loopback, on the fake clock.
+class TestDacDeviceProvider : public QObject {
+    Q_OBJECT
+    FakeClock m_clock;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<PreferencesPlugin> m_prefs;
+    std::unique_ptr<DacNetRemoteClient> m_client;
+    std::unique_ptr<DacDeviceProvider> m_provider;
+    std::unique_ptr<FakeNetRemoteDac> m_dac;
+
+    template <class T>
+    T run(QCoro::Task<T> task) { return QCoro::waitFor(std::move(task)); }
+    void run(QCoro::Task<> task) { QCoro::waitFor(std::move(task)); }
+
+    void saveRecords(const QList<QJsonObject>& records) {
+        QJsonArray a;
+        for (const auto& r : records) a.append(r);
+        m_prefs->setValue("dac_configured_devices", QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)));
+    }
+    ServiceInfo connectedEntry() {
+        const ServiceInfo entry = dacProviderEntry("DAC-X1", m_dac->host());
+        [&] { QVERIFY(run(m_provider->connectToDevice(entry))); }();
+        return entry;
+    }
+    // A confirming read that answers what was asked.
+    void confirmEveryVolume() {
+        m_provider->setTunnelVolumeQuery([](DacNetRemoteTarget, int expected) -> QCoro::Task<std::optional<int>> {
+            co_return expected;
+        });
+    }
+
+private slots:
+    void init() {
+        m_prefs = std::make_unique<PreferencesPlugin>();
+        m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
+        m_provider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
+        m_dac = std::make_unique<FakeNetRemoteDac>();
+        QVERIFY(m_dac->start());
+        saveRecords({dacProviderRecord("DAC-X1", m_dac->host())});
+        run(m_provider->loadConfiguredDevices());
+    }
+    void cleanup() {
+        m_provider.reset();
+        m_dac.reset();
+    }
+
+    void connectsThroughTheRecordAndReusesTheConnection() {
+        QSignalSpy changed(m_provider.get(), &DacDeviceProvider::changed);
+        // No port on the entry: the record's NetRemote port is used.
+        const ServiceInfo entry = dacProviderEntry("DAC-X1", m_dac->host(), 0);
+        QVERIFY(run(m_provider->connectToDevice(entry)));
+        QVERIFY(m_provider->isConnected());
+        QVERIFY(!m_provider->isConnecting());
+        QVERIFY(m_provider->hasSession());
+        QCOMPARE(m_provider->sessionId(), std::optional<QString>("1837462910"));
+        QCOMPARE(m_provider->connectedDevice()->port, 80);
+        QVERIFY(m_provider->isConnectedTo(entry));
+        QVERIFY(!m_provider->isConnectedTo(dacProviderEntry("DAC-OTHER", "10.9.9.9")));
+        QVERIFY(changed.count() >= 2);
+        const int sessions = m_dac->createSessionCount();
+        changed.clear();
+        QVERIFY(run(m_provider->connectToDevice(entry)));
+        QCOMPARE(m_dac->createSessionCount(), sessions);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void failedConnectionsLeaveTheProviderIdleWithAMessage_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("DAC gone") << "stopped" << DacDeviceProvider::kUnreachableMessage;
+        QTest::newRow("no address anywhere") << "noAddress" << DacDeviceProvider::kMissingHostMessage;
+        QTest::newRow("session refused") << "forbidden" << "DAC CREATE_SESSION failed: HTTP 403";
+    }
+    void failedConnectionsLeaveTheProviderIdleWithAMessage() {
+        QFETCH(QString, scenario);
+        QFETCH(QString, message);
+        ServiceInfo entry = dacProviderEntry("DAC-X1", m_dac->host());
+        if (scenario == "stopped") m_dac->stop();
+        if (scenario == "noAddress") entry = dacProviderEntry("DAC-Z9", "");
+        // Port 443: the unreachable https:443 comes first, so the 403 of http:80 is the last failure.
+        if (scenario == "forbidden") {
+            m_dac->setPin("0000");
+            entry.port = 443;
+        }
+        QVERIFY(!run(m_provider->connectToDevice(entry)));
+        QVERIFY(!m_provider->isConnected());
+        QVERIFY(!m_provider->isConnecting());
+        QVERIFY(!m_provider->hasSession());
+        QVERIFY(!m_provider->connectedDevice());
+        QCOMPARE(m_provider->errorText(), message);
+    }
+
+    void switchingKeepsOnlyTheNewestAttempt() {
+        FakeNetRemoteDac other;
+        QVERIFY(other.start());
+        auto first = m_provider->connectToDevice(dacProviderEntry("DAC-X1", m_dac->host(), 80));
+        auto second = m_provider->connectToDevice(dacProviderEntry("DAC-Y2", other.host(), 80));
+        QVERIFY(m_provider->isConnecting());
+        QVERIFY(!QCoro::waitFor(std::move(first)));
+        QVERIFY(QCoro::waitFor(std::move(second)));
+        QVERIFY(m_provider->isConnectedTo(dacProviderEntry("DAC-Y2", other.host())));
+        QVERIFY(!m_provider->isConnecting());
+    }
+
+    void disconnectDuringAnAttemptWins() {
+        auto attempt = m_provider->connectToDevice(dacProviderEntry("DAC-X1", m_dac->host(), 80));
+        // Naming another DAC changes nothing.
+        run(m_provider->disconnectDevice(dacProviderEntry("DAC-Y2", "10.9.9.9")));
+        QVERIFY(m_provider->isConnecting());
+        run(m_provider->disconnectDevice());
+        QVERIFY(!QCoro::waitFor(std::move(attempt)));
+        QVERIFY(!m_provider->isConnected());
+        QVERIFY(!m_provider->isConnecting());
+    }
+
+    void reconnectsAfterTheDacComesBack() {
+        const ServiceInfo entry = connectedEntry();
+        run(m_provider->disconnectDevice(entry));
+        QVERIFY(!m_provider->isConnected());
+        const QString host = m_dac->host();
+        m_dac->stop();
+        QVERIFY(!run(m_provider->connectToDevice(entry)));
+        QCOMPARE(m_provider->errorText(), DacDeviceProvider::kUnreachableMessage);
+        m_dac = std::make_unique<FakeNetRemoteDac>();
+        QVERIFY(m_dac->start(host.section('.', 3).toInt()));
+        QVERIFY(run(m_provider->connectToDevice(entry)));
+        QVERIFY(m_provider->errorText().isEmpty());
+    }
+
+    void startUpConnectsTheNewestRecordWithAnAddress() {
+        saveRecords({QJsonObject{{"name", "DAC-NOADDR"}}, dacProviderRecord("DAC-X1", m_dac->host())});
+        auto a = m_provider->initialize();
+        auto b = m_provider->initialize();
+        QCoro::waitFor(std::move(a));
+        QCoro::waitFor(std::move(b));
+        QVERIFY(m_provider->isConnected());
+        QCOMPARE(m_provider->connectedDevice()->address, m_dac->host());
+        QCOMPARE(m_dac->createSessionCount(), 1);
+        QCOMPARE(m_provider->configuredDeviceInfos().size(), 2);
+    }
+
+    void confirmedVolumeIsWrittenThroughTheTunnel_data() {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<QString>("hex");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("half") << 50.0 << "04012c" << 50.0;
+        QTest::newRow("above range") << 150.0 << "040000" << 100.0;
+        QTest::newRow("below range") << -5.0 << "040258" << 0.0;
+    }
+    void confirmedVolumeIsWrittenThroughTheTunnel() {
+        QFETCH(double, percent);
+        QFETCH(QString, hex);
+        QFETCH(double, shown);
+        const ServiceInfo entry = connectedEntry();
+        confirmEveryVolume();
+        QVERIFY(run(m_provider->setVolume(entry, percent)));
+        QCOMPARE(m_dac->sets(kDacTunnel).last().values, QStringList{hex});
+        QCOMPARE(m_provider->volumePercent(), shown);
+        QCOMPARE(m_provider->volumeSource(), std::optional(DacDeviceProvider::ValueSource::getUnverified));
+    }
+
+    void unconfirmedOrFailedVolumeIsRolledBack() {
+        const ServiceInfo entry = connectedEntry();
+        // No confirming read yet: the setting is put back, without an error text.
+        QVERIFY(!run(m_provider->setVolume(entry, 80)));
+        QCOMPARE(m_provider->volumePercent(), 50.0);
+        QVERIFY(!m_provider->volumeRaw());
+        QVERIFY(m_provider->errorText().isEmpty());
+        // A refused write puts the display back and says why.
+        confirmEveryVolume();
+        m_dac->setSetStatuses(kDacTunnel, {"FS_FAIL"});
+        QSignalSpy changed(m_provider.get(), &DacDeviceProvider::changed);
+        QVERIFY(!run(m_provider->setVolume(entry, 20)));
+        QCOMPARE(m_provider->volumePercent(), 50.0);
+        QVERIFY(!m_provider->volumeRaw());
+        QVERIFY2(m_provider->errorText().startsWith("DAC tunnel SET failed: "), qPrintable(m_provider->errorText()));
+        QVERIFY(changed.count() >= 2);  // shown at once, then restored
+    }
+
+    void anOvertakenSettingKeepsNeitherItsWriteNorItsResult() {
+        const ServiceInfo entry = connectedEntry();
+        confirmEveryVolume();
+        auto older = m_provider->setVolume(entry, 40);
+        auto middle = m_provider->setVolume(entry, 45);
+        auto newest = m_provider->setVolume(entry, 50);
+        QCOMPARE(m_provider->volumePercent(), 50.0);  // the newest shows at once
+        QVERIFY(!QCoro::waitFor(std::move(older)));
+        QVERIFY(!QCoro::waitFor(std::move(middle)));
+        QVERIFY(QCoro::waitFor(std::move(newest)));
+        QCOMPARE(m_provider->volumePercent(), 50.0);
+        // The first write was already on its way; the middle one was skipped at its turn.
+        QStringList written;
+        for (const auto& call : m_dac->sets(kDacTunnel)) written << call.values;
+        QCOMPARE(written, (QStringList{"040168", "04012c"}));
+    }
+
+    void lateEchoesOfOvertakenSettingsAreDropped() {
+        const ServiceInfo entry = connectedEntry();
+        auto gate = AsyncLatch::create();
+        FakeClock& clock = m_clock;
+        m_provider->setTunnelVolumeQuery([gate, &clock](DacNetRemoteTarget, int) -> QCoro::Task<std::optional<int>> {
+            co_await AsyncLatch::wait(gate, clock, -1);
+            co_return std::nullopt;
+        });
+        auto a = m_provider->setVolume(entry, 40);  // 360
+        auto b = m_provider->setVolume(entry, 45);  // 330
+        auto c = m_provider->setVolume(entry, 50);  // 300
+        QTRY_VERIFY(m_dac->sets(kDacTunnel).size() >= 2);
+        m_provider->applyTunnelVolumeReport(360, false);
+        m_provider->applyTunnelVolumeReport(330, false);
+        QCOMPARE(m_provider->volumePercent(), 50.0);
+        m_provider->applyTunnelVolumeReport(300, false);  // confirms the newest
+        QCOMPARE(m_provider->volumeSource(), std::optional(DacDeviceProvider::ValueSource::notifyConfirmed));
+        m_provider->applyTunnelVolumeReport(330, false);  // still a late echo
+        QCOMPARE(m_provider->volumePercent(), 50.0);
+        gate->open();
+        QVERIFY(!QCoro::waitFor(std::move(a)));
+        QVERIFY(!QCoro::waitFor(std::move(b)));
+        // The read-back gave nothing, but a notification confirmed 300 meanwhile.
+        QVERIFY(QCoro::waitFor(std::move(c)));
+        // Once the setting is finished, 330 is the DAC's own change.
+        m_provider->applyTunnelVolumeReport(330, false);
+        QCOMPARE(m_provider->volumePercent(), 45.0);
+    }
+
+    void answeredQueryAlwaysWins() {
+        connectedEntry();
+        QVERIFY(m_provider->acceptRemoteVolumeRaw(120, true));
+        QVERIFY(m_provider->acceptRemoteVolumeRaw(600, false));
+    }
+
+    void muteWritesTheNodeAndKeepsTheStateOnFailure() {
+        const ServiceInfo entry = connectedEntry();
+        QVERIFY(run(m_provider->setMuted(entry, true)));
+        QVERIFY(m_provider->muted());
+        QCOMPARE(m_dac->sets(kDacMute).last().values, QStringList{"1"});
+        m_dac->setSetStatuses(kDacMute, {"FS_FAIL"});
+        QVERIFY(!run(m_provider->setMuted(entry, false)));
+        QVERIFY(m_provider->muted());
+        QVERIFY2(m_provider->errorText().startsWith("DAC SET failed: "), qPrintable(m_provider->errorText()));
+    }
+
+    void commandsForAnUnreachableDacAnswerFalse() {
+        m_dac->stop();
+        QVERIFY(!run(m_provider->setVolume(dacProviderEntry("DAC-X1", m_dac->host()), 30)));
+        QVERIFY(!run(m_provider->setMuted(dacProviderEntry("DAC-X1", m_dac->host()), true)));
+        QVERIFY(!m_provider->muted());
+        QCOMPARE(m_provider->volumePercent(), 50.0);
+    }
+
+    void configuredMeansMarkedOrStored() {
+        QVERIFY(m_provider->isConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
+        ServiceInfo marked = dacProviderEntry("DAC-NEW", "10.1.1.1");
+        QVERIFY(!m_provider->isConfiguredDevice(marked));
+        marked.attributes.insert("dacConfigured", "true");
+        QVERIFY(m_provider->isConfiguredDevice(marked));
+        run(m_provider->removeConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
+        QVERIFY(!m_provider->hasConfiguredDevices());
+        QVERIFY(!m_provider->isConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDacDeviceProvider)
+#include "tst_dac_device_provider.moc"

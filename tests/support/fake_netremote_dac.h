@@ -1,0 +1,51 @@
+#pragma once
+#include "fake_player.h"
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+// A DAC's NetRemote interface on 127.0.0.N, port 80: CREATE_SESSION,
+// GET_MULTIPLE and SET in the DAC's XML reply forms, with the PIN checked,
+// node values the test sets, a log of every SET and scripted replies per path
+// (through http()).
+class FakeNetRemoteDac : public QObject {
+    Q_OBJECT
+public:
+    static constexpr quint16 kPort = 80;
+    struct SetCall {
+        QString node;
+        QStringList values;  // every "value" parameter, decoded
+    };
+
+    explicit FakeNetRemoteDac(QObject* parent = nullptr);
+    // The known SET nodes answer FS_OK unless told otherwise.
+    bool start(int hostOctet = 0);
+    void stop() { m_http.stop(); }
+    QString host() const { return m_http.host(); }
+    FakePlayer& http() { return m_http; }
+
+    void setPin(const QString& pin) { m_pin = pin; }
+    void setSessionId(const QString& id) { m_sessionId = id; }
+    // A node's reply value as the DAC writes it inside <value>, e.g. "<u8>3</u8>".
+    void setNodeValue(const QString& node, const QString& valueXml) { m_values.insert(node, valueXml); }
+    // The status a SET of `node` answers (a list: one per call, the last repeats).
+    void setSetStatuses(const QString& node, const QStringList& statuses) { m_setStatuses.insert(node, statuses); }
+    QList<SetCall> sets() const { return m_sets; }
+    QList<SetCall> sets(const QString& node) const;
+    int createSessionCount() const { return m_http.requestCount(QStringLiteral("/fsapi/CREATE_SESSION")); }
+
+    static QString setPath(const QString& node) { return QStringLiteral("/fsapi/SET/") + node; }
+
+private:
+    void install();
+    FakeReply createSession(const RecordedRequest& r);
+    FakeReply getMultiple(const RecordedRequest& r);
+    FakeReply set(const QString& node, const RecordedRequest& r);
+
+    FakePlayer m_http;
+    QString m_pin = QStringLiteral("8590");
+    QString m_sessionId = QStringLiteral("1837462910");
+    QHash<QString, QString> m_values;
+    QHash<QString, QStringList> m_setStatuses;
+    QList<SetCall> m_sets;
+};
