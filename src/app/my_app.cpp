@@ -20,6 +20,7 @@
 #include "data/repositories/device_ve_link_repository.h"
 #include "data/repositories/favorite_repository.h"
 #include "data/repositories/music_home_summary_repository.h"
+#include "data/repositories/multi_room_repository.h"
 #include "data/repositories/music_repository.h"
 #include "data/repositories/search_history_repository.h"
 #include "data/repositories/search_repository.h"
@@ -41,6 +42,7 @@
 #include "data/services/media_sync/media_sync_manager.h"
 #include "data/services/media_sync/singer_photo_cache_service.h"
 #include "data/services/media_sync/singer_photo_sync_service.h"
+#include "data/services/multiroom/multi_room_service.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/support/app_update_service.h"
@@ -67,6 +69,7 @@
 #include "providers/privacy_consent_service.h"
 #include "providers/theme_provider.h"
 #include "providers/toast_utils.h"
+#include "providers/multi_room_provider.h"
 #include "providers/music_provider.h"
 #include "providers/update_download_provider.h"
 #include "providers/volume_slider_settings_provider.h"
@@ -275,6 +278,15 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
     m_systemUi = std::make_unique<SystemUiStandIn>(nullptr);
     m_connectionDiagnosticSheet = std::make_unique<ConnectionDiagnosticSheetHost>(nullptr);
+    m_multiRoomService = std::make_unique<MultiRoomService>(m_clock);
+    m_multiRoomRepository = std::make_unique<MultiRoomRepository>(*m_multiRoomService);
+    m_multiRoomProvider = std::make_unique<MultiRoomProvider>(*m_multiRoomRepository, m_clock);
+    // Multi-room follows the current player: a switch rebinds it, losing the player unbinds it.
+    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::changed, m_multiRoomProvider.get(),
+                     [session = m_deviceSession.get(), multiRoom = m_multiRoomProvider.get()] {
+                         const QString address = session->currentDeviceAddress().trimmed();
+                         if (address != multiRoom->deviceAddress()) multiRoom->requestBind(address);
+                     });
     m_connectivity = registry.find<ConnectivityPlugin>();
     m_rootState = std::make_unique<AppRootState>(AppRootState::depsFor(*this));
     {

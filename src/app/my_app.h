@@ -46,6 +46,9 @@ class MobileSupportService;
 class MusicHomeSummaryRepository;
 class MusicProvider;
 class MusicProviderPollSink;
+class MultiRoomProvider;
+class MultiRoomRepository;
+class MultiRoomService;
 class MusicRepository;
 class NowPlayingCommands;
 class PackageInfoPlugin;
@@ -191,6 +194,8 @@ public:
     DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
     SystemUiStandIn& systemUi() const { return *m_systemUi; }
     ConnectionDiagnosticSheetHost& connectionDiagnosticSheet() const { return *m_connectionDiagnosticSheet; }
+    // Multi-room grouping of the current player, bound to it on every device change.
+    MultiRoomProvider& multiRoomProvider() const { return *m_multiRoomProvider; }
     // The registered connectivity monitor, or null.
     ConnectivityPlugin* connectivity() const { return m_connectivity; }
     AppRootState& rootState() const { return *m_rootState; }
@@ -281,6 +286,9 @@ private:
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
     std::unique_ptr<SystemUiStandIn> m_systemUi;
     std::unique_ptr<ConnectionDiagnosticSheetHost> m_connectionDiagnosticSheet;
+    std::unique_ptr<MultiRoomService> m_multiRoomService;
+    std::unique_ptr<MultiRoomRepository> m_multiRoomRepository;
+    std::unique_ptr<MultiRoomProvider> m_multiRoomProvider;
     ConnectivityPlugin* m_connectivity = nullptr;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
     std::unique_ptr<AppRootState> m_rootState;

@@ -1,0 +1,642 @@
+#include "providers/multi_room_provider.h"
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "data/repositories/multi_room_repository_contract.h"
+#include "my_app.h"
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kMultiRoomProviderTag = QStringLiteral("[MultiRoomService] ");
+
+// Stops a timer now and deletes it once control is back in the event loop:
+// it may be the one whose timeout is running.
+void discardMultiRoomTimer(ClockTimer* timer) {
+    if (!timer) return;
+    timer->stop();
+    timer->disconnect();
+    timer->deleteLater();
+}
+
+QSet<QString> multiRoomIdSet(const QStringList& ids) { return QSet<QString>(ids.cbegin(), ids.cend()); }
+}  // namespace
+
+MultiRoomProvider::MultiRoomProvider(MultiRoomRepositoryContract& repository, Clock& clock, QObject* parent)
+    : QObject(parent), m_repository(repository), m_clock(clock) {}
+
+MultiRoomProvider::~MultiRoomProvider() { dispose(); }
+
+MultiRoomProvider* MultiRoomProvider::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::multiRoomProvider);
+}
+
+// --- conversions --------------------------------------------------------------
+
+int MultiRoomProvider::volumePercentToDb(int percent) {
+    const double p = std::clamp(percent, 0, 100);
+    return std::clamp(static_cast<int>(std::lround(p * 64.0 / 100.0 - 64.0)), kMinDb, kMaxDb);
+}
+
+int MultiRoomProvider::volumeDbToPercent(int db) {
+    const double d = std::clamp(db, kMinDb, kMaxDb);
+    return std::clamp(static_cast<int>(std::lround((d + 64.0) / 64.0 * 100.0)), 0, 100);
+}
+
+// --- derived values -----------------------------------------------------------
+
+bool MultiRoomProvider::isLinked() const {
+    return m_state && !m_state->selectedPeers().isEmpty() && !m_state->isActiveFollower();
+}
+
+bool MultiRoomProvider::canEditMembers() const {
+    return m_state && m_state->available && m_state->featureEnabled && !m_state->isActiveFollower();
+}
+
+bool MultiRoomProvider::canUnlink() const {
+    if (!m_state || !m_state->available || !m_state->featureEnabled) return false;
+    if (m_state->selectedPeers().isEmpty() || m_state->isActiveFollower()) return false;
+    return !m_state->hasActiveSession() || (m_state->isActiveLeader() && m_state->canDissolveWhileActive());
+}
+
+bool MultiRoomProvider::canSetGroupVolume() const {
+    return m_state && m_state->available && m_state->featureEnabled && m_state->isActiveLeader() &&
+           !m_state->selectedPeers().isEmpty() && m_state->canSetVolumes();
+}
+
+QList<MultiRoomPeer> MultiRoomProvider::availablePeers() const {
+    QList<MultiRoomPeer> out;
+    if (!m_state) return out;
+    for (const MultiRoomPeer& p : m_state->peers)
+        if (p.isSelectable()) out.append(p);
+    return out;
+}
+
+QList<MultiRoomPeer> MultiRoomProvider::selectedPeers() const {
+    return m_state ? m_state->selectedPeers() : QList<MultiRoomPeer>();
+}
+
+QStringList MultiRoomProvider::selectedPeerIds() const { return m_state ? m_state->selectedPeerIds() : QStringList(); }
+
+int MultiRoomProvider::groupVolumeDb() const {
+    if (m_pendingGroupVolumeDb) return *m_pendingGroupVolumeDb;
+    return volumePercentToDb(m_state ? m_state->groupVolumePercent : kDefaultGroupVolumePercent);
+}
+
+int MultiRoomProvider::peerVolumeDb(const QString& deviceId) const {
+    if (const auto it = m_pendingPeerVolumeDb.constFind(deviceId); it != m_pendingPeerVolumeDb.cend()) return *it;
+    if (m_state)
+        if (const auto peer = m_state->peerById(deviceId); peer && peer->volumePercent >= 0)
+            return volumePercentToDb(peer->volumePercent);
+    return groupVolumeDb();
+}
+
+bool MultiRoomProvider::isSelectedPeerHost(const QString& address) const {
+    const QString wanted = address.trimmed();
+    for (const MultiRoomPeer& p : selectedPeers())
+        if (p.host.trimmed() == wanted) return true;
+    return false;
+}
+
+QString MultiRoomProvider::peerName(const QString& deviceId) const {
+    if (!m_state) return {};
+    const auto peer = m_state->peerById(deviceId);
+    return peer ? peer->name : QString();
+}
+
+namespace {
+QVariantMap multiRoomPeerMap(const MultiRoomPeer& p, int volumeDb) {
+    return {{"deviceId", p.deviceId},
+            {"name", p.name},
+            {"host", p.host},
+            {"port", p.port},
+            {"selected", p.selected},
+            {"ready", p.ready},
+            {"volumePercent", p.volumePercent},
+            {"volumeDb", volumeDb},
+            {"selectable", p.isSelectable()},
+            {"joinable", p.isJoinable()}};
+}
+}  // namespace
+
+QVariantList MultiRoomProvider::availablePeersForQml() const {
+    QVariantList out;
+    for (const MultiRoomPeer& p : availablePeers()) out.append(multiRoomPeerMap(p, peerVolumeDb(p.deviceId)));
+    return out;
+}
+
+QVariantList MultiRoomProvider::selectedPeersForQml() const {
+    QVariantList out;
+    for (const MultiRoomPeer& p : selectedPeers()) out.append(multiRoomPeerMap(p, peerVolumeDb(p.deviceId)));
+    return out;
+}
+
+// --- bookkeeping --------------------------------------------------------------
+
+bool MultiRoomProvider::bindingCurrent(const QString& address, quint64 binding) const {
+    return !m_disposed && m_deviceAddress == address && m_bindingGeneration == binding;
+}
+
+void MultiRoomProvider::notify() {
+    if (!m_disposed) emit changed();
+}
+
+void MultiRoomProvider::setError(const QString& message) {
+    qCDebug(lcDeviceApi).noquote() << kMultiRoomProviderTag + QStringLiteral("command failed: ") + message;
+    if (m_disposed) return;
+    emit errorOccurred(message);
+    emit changed();
+}
+
+void MultiRoomProvider::stopTimers() {
+    discardMultiRoomTimer(m_pollTimer.release());
+    discardMultiRoomTimer(m_groupVolumeTimer.release());
+    for (ClockTimer* t : std::as_const(m_peerVolumeTimers)) discardMultiRoomTimer(t);
+    m_peerVolumeTimers.clear();
+}
+
+void MultiRoomProvider::startPoll() {
+    discardMultiRoomTimer(m_pollTimer.release());
+    m_pollTimer = m_clock.createTimer();
+    m_pollTimer->setSingleShot(false);
+    connect(m_pollTimer.get(), &ClockTimer::timeout, this, [this] {
+        const bool refreshing = m_refresh && m_deviceAddress && m_refresh->address == *m_deviceAddress &&
+                                m_refresh->binding == m_bindingGeneration;
+        if (m_isLoading || m_activeConfirmations > 0 || refreshing) return;
+        Async::startDetached(refreshSilently(), "multi-room poll");
+    });
+    m_pollTimer->start(kPollIntervalMs);
+}
+
+bool MultiRoomProvider::acceptState(const MultiRoomState& state, quint64 sequence, const QString& address,
+                                    quint64 binding) {
+    if (!bindingCurrent(address, binding) || sequence < m_acceptedFetchSequence) return false;
+    m_acceptedFetchSequence = sequence;
+    m_state = state;
+    for (auto it = m_pendingPeerVolumeDb.begin(); it != m_pendingPeerVolumeDb.end();) {
+        if (!state.peerById(it.key()))
+            it = m_pendingPeerVolumeDb.erase(it);
+        else
+            ++it;
+    }
+    // Members with nothing of the user's in flight show the host's value again.
+    if (!m_pendingGroupVolumeDb) {
+        for (const MultiRoomPeer& p : state.selectedPeers())
+            if (!m_peerVolumeOperationIds.contains(p.deviceId) && !m_peerVolumeTimers.contains(p.deviceId) &&
+                p.volumePercent >= 0)
+                m_pendingPeerVolumeDb.remove(p.deviceId);
+    }
+    notify();
+    return true;
+}
+
+// --- binding and reads ----------------------------------------------------------
+
+QCoro::Task<> MultiRoomProvider::bindDevice(QString address) {
+    if (m_disposed) co_return;
+    const QString trimmed = address.trimmed();
+    const std::optional<QString> next = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    if (next == m_deviceAddress) co_return;
+
+    ++m_bindingGeneration;
+    ++m_membershipGeneration;
+    ++m_groupVolumeGeneration;
+    stopTimers();
+    m_deviceAddress = next;
+    m_state.reset();
+    m_isLoading = false;
+    m_isExpanded = false;
+    m_pendingGroupVolumeDb.reset();
+    m_pendingPeerVolumeDb.clear();
+    m_peerVolumeOperationIds.clear();
+    notify();
+    if (!next) co_return;
+
+    const quint64 binding = m_bindingGeneration;
+    QPointer<MultiRoomProvider> self(this);
+    co_await refreshState(false);
+    if (!self || !bindingCurrent(*next, binding)) co_return;
+    startPoll();
+}
+
+QCoro::Task<bool> MultiRoomProvider::refreshState(bool silent) {
+    if (m_disposed || !m_deviceAddress) co_return false;
+    const QString address = *m_deviceAddress;
+    const quint64 binding = m_bindingGeneration;
+    std::shared_ptr<AsyncLatch> latch;
+    if (m_discovery && m_discovery->address == address && m_discovery->binding == binding) {
+        latch = m_discovery->latch;
+    } else if (m_refresh && m_refresh->address == address && m_refresh->binding == binding) {
+        latch = m_refresh->latch;
+    } else {
+        latch = AsyncLatch::create();
+        m_refresh = InFlight{latch, address, binding};
+        Async::startDetached(runRefresh(address, binding, silent, latch), "multi-room refresh");
+    }
+    co_await AsyncLatch::wait(latch, m_clock, -1);
+    co_return latch->outcome() == 1;
+}
+
+QCoro::Task<> MultiRoomProvider::runRefresh(QString address, quint64 binding, bool silent,
+                                            std::shared_ptr<AsyncLatch> latch) {
+    QPointer<MultiRoomProvider> self(this);
+    bool accepted = false;
+    if (!silent) {
+        m_isLoading = true;
+        notify();
+    }
+    const quint64 sequence = ++m_fetchSequence;
+    const MultiRoomResult result = co_await m_repository.getState(address);
+    if (self) {
+        if (result.ok()) accepted = acceptState(*result, sequence, address, binding);
+        if (!silent && bindingCurrent(address, binding)) {
+            m_isLoading = false;
+            notify();
+        }
+        if (m_refresh && m_refresh->latch == latch) m_refresh.reset();
+    }
+    latch->openWith(accepted ? 1 : 0);
+}
+
+QCoro::Task<> MultiRoomProvider::refreshSilently() { co_await refreshState(true); }
+
+// --- peer search ----------------------------------------------------------------
+
+QCoro::Task<bool> MultiRoomProvider::discoverPeers() {
+    if (m_disposed || !m_deviceAddress) co_return false;
+    const QString address = *m_deviceAddress;
+    const quint64 binding = m_bindingGeneration;
+    std::shared_ptr<AsyncLatch> latch;
+    if (m_discovery && m_discovery->address == address && m_discovery->binding == binding) {
+        latch = m_discovery->latch;
+    } else {
+        latch = AsyncLatch::create();
+        m_discovery = InFlight{latch, address, binding};
+        Async::startDetached(runDiscovery(address, binding, latch), "multi-room peer search");
+    }
+    co_await AsyncLatch::wait(latch, m_clock, -1);
+    co_return latch->outcome() == 1;
+}
+
+QCoro::Task<> MultiRoomProvider::runDiscovery(QString address, quint64 binding, std::shared_ptr<AsyncLatch> latch) {
+    QPointer<MultiRoomProvider> self(this);
+    const bool found = co_await discoveryBody(address, binding);
+    if (self) {
+        if (bindingCurrent(address, binding)) {
+            m_isLoading = false;
+            notify();
+        }
+        if (m_discovery && m_discovery->latch == latch) m_discovery.reset();
+    }
+    latch->openWith(found ? 1 : 0);
+}
+
+QCoro::Task<bool> MultiRoomProvider::discoveryBody(QString address, quint64 binding) {
+    QPointer<MultiRoomProvider> self(this);
+    if (m_refresh && m_refresh->address == address && m_refresh->binding == binding) {
+        co_await AsyncLatch::wait(m_refresh->latch, m_clock, -1);
+        if (!self || !bindingCurrent(address, binding)) co_return false;
+    }
+    m_isLoading = true;
+    notify();
+
+    quint64 sequence = ++m_fetchSequence;
+    const MultiRoomResult searched = co_await m_repository.refreshPeers(address);
+    if (!self || !searched.ok() || !acceptState(*searched, sequence, address, binding)) co_return false;
+
+    Clock& clock = m_clock;
+    co_await clock.sleep(kDiscoveryWaitMs);
+    if (!self || !bindingCurrent(address, binding)) co_return false;
+
+    sequence = ++m_fetchSequence;
+    const MultiRoomResult read = co_await m_repository.getState(address);
+    if (!self || !read.ok() || !acceptState(*read, sequence, address, binding)) co_return false;
+    co_return read->available && read->featureEnabled;
+}
+
+// --- confirmation -----------------------------------------------------------------
+
+QCoro::Task<std::optional<MultiRoomState>> MultiRoomProvider::waitForConfirmedState(
+    QString address, quint64 binding, std::function<bool()> operationCurrent,
+    std::function<bool(const MultiRoomState&)> applied) {
+    QPointer<MultiRoomProvider> self(this);
+    Clock& clock = m_clock;
+    const qint64 deadline = clock.nowMs() + kConfirmTimeoutMs;
+    ++m_activeConfirmations;
+    const auto uncount = qScopeGuard([self] {
+        if (self) --self->m_activeConfirmations;
+    });
+
+    while (self && bindingCurrent(address, binding) && operationCurrent()) {
+        qint64 left = deadline - clock.nowMs();
+        if (left <= 0) break;
+        const quint64 sequence = ++m_fetchSequence;
+        const MultiRoomResult read = co_await m_repository.getState(address, left);
+        if (!self) break;
+        const bool stillCurrent = operationCurrent() && bindingCurrent(address, binding);
+        if (read.ok()) {
+            if (!stillCurrent || sequence < m_acceptedFetchSequence) break;
+            acceptState(*read, sequence, address, binding);
+            if (applied(*read)) co_return *read;
+        } else if (!stillCurrent) {
+            break;
+        }
+        left = deadline - clock.nowMs();
+        if (left <= 0) break;
+        co_await clock.sleep(std::min(kConfirmStepMs, left));
+    }
+    co_return std::nullopt;
+}
+
+// --- members ----------------------------------------------------------------------
+
+QCoro::Task<bool> MultiRoomProvider::setMembers(QStringList deviceIds, bool startPlayback) {
+    QStringList ids;
+    for (const QString& id : std::as_const(deviceIds)) {
+        const QString trimmed = id.trimmed();
+        if (!trimmed.isEmpty() && !ids.contains(trimmed)) ids.append(trimmed);
+    }
+    if (m_disposed || !m_deviceAddress || !m_state || ids.isEmpty()) {
+        setError(QStringLiteral("请选择可联动设备"));
+        co_return false;
+    }
+    if (!canEditMembers()) {
+        setError(QStringLiteral("当前设备不能编辑房间联动"));
+        co_return false;
+    }
+    for (const QString& id : std::as_const(ids)) {
+        const bool selectable = std::any_of(m_state->peers.cbegin(), m_state->peers.cend(), [&id](const MultiRoomPeer& p) {
+            return p.deviceId == id && p.isSelectable();
+        });
+        if (!selectable) {
+            setError(QStringLiteral("所选设备已离线，请刷新后重试"));
+            co_return false;
+        }
+    }
+
+    const QString address = *m_deviceAddress;
+    const quint64 binding = m_bindingGeneration;
+    const quint64 operation = ++m_membershipGeneration;
+    auto current = [this, address, binding, operation] {
+        return bindingCurrent(address, binding) && m_membershipGeneration == operation;
+    };
+    QPointer<MultiRoomProvider> self(this);
+
+    const MultiRoomResult sent = co_await m_repository.setMembers(address, ids);
+    if (!self || !current()) co_return false;
+    if (!sent.ok()) {
+        setError(sent.error.message);
+        co_return false;
+    }
+    const QSet<QString> wanted = multiRoomIdSet(ids);
+    const auto confirmed = co_await waitForConfirmedState(
+        address, binding, current, [wanted, startPlayback](const MultiRoomState& s) {
+            return multiRoomIdSet(s.selectedPeerIds()) == wanted && (!startPlayback || s.isActiveLeader());
+        });
+    if (!self) co_return false;
+    if (confirmed) co_return true;
+    if (current())
+        setError(startPlayback ? QStringLiteral("联动设备已设置，但未能开始联动播放")
+                               : QStringLiteral("联动设备设置未生效，请重试"));
+    co_return false;
+}
+
+QCoro::Task<bool> MultiRoomProvider::unlink() {
+    if (m_disposed || !m_deviceAddress) co_return false;
+    if (!canUnlink()) {
+        setError(QStringLiteral("当前设备不能解除房间联动"));
+        co_return false;
+    }
+    const QString address = *m_deviceAddress;
+    const quint64 binding = m_bindingGeneration;
+    const quint64 operation = ++m_membershipGeneration;
+    auto current = [this, address, binding, operation] {
+        return bindingCurrent(address, binding) && m_membershipGeneration == operation;
+    };
+    QPointer<MultiRoomProvider> self(this);
+
+    const MultiRoomResult sent = co_await m_repository.unlink(address);
+    if (!self || !current()) co_return false;
+    if (!sent.ok()) {
+        setError(sent.error.message);
+        co_return false;
+    }
+    const auto confirmed = co_await waitForConfirmedState(address, binding, current, [](const MultiRoomState& s) {
+        return s.selectedPeers().isEmpty() && !s.hasActiveSession() && s.role == MultiRoomState::RoleNone;
+    });
+    if (!self) co_return false;
+    if (!confirmed) {
+        if (current()) setError(QStringLiteral("解除房间联动未生效，请重试"));
+        co_return false;
+    }
+    m_isExpanded = false;
+    m_pendingGroupVolumeDb.reset();
+    m_pendingPeerVolumeDb.clear();
+    notify();
+    co_return true;
+}
+
+// --- volumes ------------------------------------------------------------------------
+
+void MultiRoomProvider::updateGroupVolumeDb(int db, ErrorCallback onError) {
+    if (m_disposed || !m_deviceAddress || !m_state || !canSetGroupVolume()) return;
+    const QString address = *m_deviceAddress;
+    const quint64 binding = m_bindingGeneration;
+    const quint64 generation = ++m_groupVolumeGeneration;
+    const int target = std::clamp(db, kMinDb, kMaxDb);
+
+    const int before = groupVolumeDb();
+    QList<QPair<QString, int>> members;
+    for (const MultiRoomPeer& p : m_state->selectedPeers()) members.append({p.deviceId, peerVolumeDb(p.deviceId)});
+    const QHash<QString, int> backup = m_pendingPeerVolumeDb;
+
+    // Members follow the group by the same step and keep their offsets.
+    m_pendingGroupVolumeDb = target;
+    for (const auto& [id, memberDb] : std::as_const(members))
+        m_pendingPeerVolumeDb.insert(id, std::clamp(memberDb + target - before, kMinDb, kMaxDb));
+    notify();
+
+    discardMultiRoomTimer(m_groupVolumeTimer.release());
+    m_groupVolumeTimer = m_clock.createTimer();
+    m_groupVolumeTimer->setSingleShot(true);
+    connect(m_groupVolumeTimer.get(), &ClockTimer::timeout, this,
+            [this, address, binding, generation, target, backup, onError = std::move(onError)] {
+                Async::startDetached(sendGroupVolume(address, binding, generation, target, backup, onError),
+                                     "multi-room group volume");
+            });
+    m_groupVolumeTimer->start(kVolumeDebounceMs);
+}
+
+QCoro::Task<> MultiRoomProvider::sendGroupVolume(QString address, quint64 binding, quint64 generation, int db,
+                                                 QHash<QString, int> memberBackup, ErrorCallback onError) {
+    auto current = [this, address, binding, generation] {
+        return bindingCurrent(address, binding) && m_groupVolumeGeneration == generation;
+    };
+    if (!current()) co_return;
+    QPointer<MultiRoomProvider> self(this);
+    const int percent = volumeDbToPercent(db);
+
+    QString failure;
+    const MultiRoomResult sent = co_await m_repository.setGroupVolume(address, percent);
+    if (!self || !current()) co_return;
+    if (!sent.ok()) {
+        failure = sent.error.message;
+    } else {
+        const auto confirmed = co_await waitForConfirmedState(
+            address, binding, current, [percent](const MultiRoomState& s) { return s.groupVolumePercent == percent; });
+        if (!self || !current()) co_return;
+        if (confirmed) {
+            m_pendingGroupVolumeDb.reset();
+            for (const MultiRoomPeer& p : confirmed->selectedPeers())
+                if (p.volumePercent >= 0) m_pendingPeerVolumeDb.remove(p.deviceId);
+            notify();
+            co_return;
+        }
+        failure = QStringLiteral("联动音量设置未生效");
+    }
+
+    m_pendingGroupVolumeDb.reset();
+    m_pendingPeerVolumeDb = memberBackup;
+    notify();
+    setError(failure);
+    if (onError) onError(failure);
+    if (!self) co_return;
+    emit groupVolumeFailed(failure);
+    Async::startDetached(refreshSilently(), "multi-room re-read after a refused volume");
+}
+
+void MultiRoomProvider::updatePeerVolumeDb(const QString& deviceId, int db, ErrorCallback onError) {
+    if (m_disposed || !m_deviceAddress || !m_state) return;
+    const auto peer = m_state->peerById(deviceId);
+    if (!peer || !peer->selected || !peer->isJoinable() || !canSetGroupVolume()) return;
+
+    const QString address = *m_deviceAddress;
+    const quint64 binding = m_bindingGeneration;
+    const quint64 operation = m_peerVolumeOperationIds.value(deviceId, 0) + 1;
+    m_peerVolumeOperationIds.insert(deviceId, operation);
+    const int rollbackDb = peerVolumeDb(deviceId);
+    const int target = std::clamp(db, kMinDb, kMaxDb);
+    m_pendingPeerVolumeDb.insert(deviceId, target);
+    notify();
+
+    discardMultiRoomTimer(m_peerVolumeTimers.take(deviceId));
+    ClockTimer* timer = m_clock.createTimer().release();
+    m_peerVolumeTimers.insert(deviceId, timer);
+    timer->setSingleShot(true);
+    connect(timer, &ClockTimer::timeout, this,
+            [this, address, binding, deviceId, host = peer->host, operation, target, rollbackDb,
+             onError = std::move(onError)] {
+                Async::startDetached(
+                    sendPeerVolume(address, binding, deviceId, host, operation, target, rollbackDb, onError),
+                    "multi-room member volume");
+            });
+    timer->start(kVolumeDebounceMs);
+}
+
+bool MultiRoomProvider::peerOperationCurrent(const QString& deviceId, const QString& address, quint64 binding,
+                                             quint64 operation, const QString& peerHost) const {
+    if (!bindingCurrent(address, binding) || m_peerVolumeOperationIds.value(deviceId, 0) != operation) return false;
+    if (!m_state) return false;
+    const auto peer = m_state->peerById(deviceId);
+    return peer && peer->selected && peer->host.trimmed() == peerHost.trimmed();
+}
+
+void MultiRoomProvider::finishPeerOperation(const QString& deviceId, quint64 operation) {
+    if (m_peerVolumeOperationIds.value(deviceId, 0) != operation) return;
+    m_peerVolumeOperationIds.remove(deviceId);
+    discardMultiRoomTimer(m_peerVolumeTimers.take(deviceId));
+}
+
+QCoro::Task<> MultiRoomProvider::sendPeerVolume(QString address, quint64 binding, QString deviceId, QString peerHost,
+                                                quint64 operation, int db, int rollbackDb, ErrorCallback onError) {
+    QPointer<MultiRoomProvider> self(this);
+    const auto finish = qScopeGuard([self, deviceId, operation] {
+        if (self) self->finishPeerOperation(deviceId, operation);
+    });
+    auto current = [this, deviceId, address, binding, operation, peerHost] {
+        return peerOperationCurrent(deviceId, address, binding, operation, peerHost);
+    };
+    if (!current()) co_return;
+    const int percent = volumeDbToPercent(db);
+
+    QString failure;
+    const MultiRoomResult sent = co_await m_repository.setPeerVolume(address, deviceId, percent);
+    if (!self || !current()) co_return;
+    if (!sent.ok()) {
+        failure = sent.error.message.trimmed();
+    } else {
+        const auto confirmed = co_await waitForConfirmedState(
+            address, binding, current, [deviceId, percent](const MultiRoomState& s) {
+                const auto p = s.peerById(deviceId);
+                return p && p->selected && p->ready && p->volumePercent == percent;
+            });
+        if (!self) co_return;
+        if (confirmed) {
+            m_pendingPeerVolumeDb.remove(deviceId);
+            notify();
+            co_return;
+        }
+        failure = peerName(deviceId) + QStringLiteral("音量设置未生效");
+    }
+    if (!current()) co_return;
+
+    m_pendingPeerVolumeDb.insert(deviceId, rollbackDb);
+    notify();
+    if (failure.isEmpty()) failure = peerName(deviceId) + QStringLiteral("音量设置失败");
+    setError(failure);
+    if (onError) onError(failure);
+    if (self) emit peerVolumeFailed(deviceId, failure);
+}
+
+// --- the rest -------------------------------------------------------------------------
+
+void MultiRoomProvider::setExpanded(bool expanded) {
+    if (m_isExpanded == expanded) return;
+    m_isExpanded = expanded;
+    notify();
+}
+
+void MultiRoomProvider::dispose() {
+    if (m_disposed) return;
+    m_disposed = true;
+    ++m_bindingGeneration;
+    ++m_membershipGeneration;
+    ++m_groupVolumeGeneration;
+    stopTimers();
+}
+
+void MultiRoomProvider::requestBind(const QString& address) {
+    Async::startDetached(runRequestedBind(address), "multi-room bind");
+}
+void MultiRoomProvider::requestRefresh() { Async::startDetached(refreshSilently(), "multi-room refresh"); }
+void MultiRoomProvider::requestDiscoverPeers() { Async::startDetached(runRequestedDiscovery(), "multi-room peer search"); }
+void MultiRoomProvider::requestSetMembers(const QStringList& deviceIds, bool startPlayback) {
+    Async::startDetached(runRequestedSetMembers(deviceIds, startPlayback), "multi-room members");
+}
+void MultiRoomProvider::requestUnlink() { Async::startDetached(runRequestedUnlink(), "multi-room unlink"); }
+void MultiRoomProvider::changeGroupVolumeDb(int db) { updateGroupVolumeDb(db); }
+void MultiRoomProvider::changePeerVolumeDb(const QString& deviceId, int db) { updatePeerVolumeDb(deviceId, db); }
+
+QCoro::Task<> MultiRoomProvider::runRequestedBind(QString address) { co_await bindDevice(std::move(address)); }
+
+QCoro::Task<> MultiRoomProvider::runRequestedDiscovery() {
+    QPointer<MultiRoomProvider> self(this);
+    const bool ok = co_await discoverPeers();
+    if (self) emit discoverPeersFinished(ok);
+}
+
+QCoro::Task<> MultiRoomProvider::runRequestedSetMembers(QStringList deviceIds, bool startPlayback) {
+    QPointer<MultiRoomProvider> self(this);
+    const bool ok = co_await setMembers(std::move(deviceIds), startPlayback);
+    if (self) emit setMembersFinished(ok);
+}
+
+QCoro::Task<> MultiRoomProvider::runRequestedUnlink() {
+    QPointer<MultiRoomProvider> self(this);
+    const bool ok = co_await unlink();
+    if (self) emit unlinkFinished(ok);
+}
