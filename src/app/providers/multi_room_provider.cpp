@@ -381,7 +381,9 @@ QCoro::Task<bool> MultiRoomProvider::setMembers(QStringList deviceIds, bool star
     const QString address = *m_deviceAddress;
     const quint64 binding = m_bindingGeneration;
     const quint64 operation = ++m_membershipGeneration;
-    auto current = [this, address, binding, operation] {
+    // Named, not temporaries of the co_await below: GCC 12 destroys such
+    // temporaries twice.
+    const std::function<bool()> current = [this, address, binding, operation] {
         return bindingCurrent(address, binding) && m_membershipGeneration == operation;
     };
     QPointer<MultiRoomProvider> self(this);
@@ -393,10 +395,10 @@ QCoro::Task<bool> MultiRoomProvider::setMembers(QStringList deviceIds, bool star
         co_return false;
     }
     const QSet<QString> wanted = multiRoomIdSet(ids);
-    const auto confirmed = co_await waitForConfirmedState(
-        address, binding, current, [wanted, startPlayback](const MultiRoomState& s) {
-            return multiRoomIdSet(s.selectedPeerIds()) == wanted && (!startPlayback || s.isActiveLeader());
-        });
+    const std::function<bool(const MultiRoomState&)> applied = [wanted, startPlayback](const MultiRoomState& s) {
+        return multiRoomIdSet(s.selectedPeerIds()) == wanted && (!startPlayback || s.isActiveLeader());
+    };
+    const auto confirmed = co_await waitForConfirmedState(address, binding, current, applied);
     if (!self) co_return false;
     if (confirmed) co_return true;
     if (current())
@@ -414,7 +416,7 @@ QCoro::Task<bool> MultiRoomProvider::unlink() {
     const QString address = *m_deviceAddress;
     const quint64 binding = m_bindingGeneration;
     const quint64 operation = ++m_membershipGeneration;
-    auto current = [this, address, binding, operation] {
+    const std::function<bool()> current = [this, address, binding, operation] {
         return bindingCurrent(address, binding) && m_membershipGeneration == operation;
     };
     QPointer<MultiRoomProvider> self(this);
@@ -425,9 +427,10 @@ QCoro::Task<bool> MultiRoomProvider::unlink() {
         setError(sent.error.message);
         co_return false;
     }
-    const auto confirmed = co_await waitForConfirmedState(address, binding, current, [](const MultiRoomState& s) {
+    const std::function<bool(const MultiRoomState&)> applied = [](const MultiRoomState& s) {
         return s.selectedPeers().isEmpty() && !s.hasActiveSession() && s.role == MultiRoomState::RoleNone;
-    });
+    };
+    const auto confirmed = co_await waitForConfirmedState(address, binding, current, applied);
     if (!self) co_return false;
     if (!confirmed) {
         if (current()) setError(QStringLiteral("解除房间联动未生效，请重试"));
@@ -473,7 +476,7 @@ void MultiRoomProvider::updateGroupVolumeDb(int db, ErrorCallback onError) {
 
 QCoro::Task<> MultiRoomProvider::sendGroupVolume(QString address, quint64 binding, quint64 generation, int db,
                                                  QHash<QString, int> memberBackup, ErrorCallback onError) {
-    auto current = [this, address, binding, generation] {
+    const std::function<bool()> current = [this, address, binding, generation] {
         return bindingCurrent(address, binding) && m_groupVolumeGeneration == generation;
     };
     if (!current()) co_return;
@@ -486,8 +489,10 @@ QCoro::Task<> MultiRoomProvider::sendGroupVolume(QString address, quint64 bindin
     if (!sent.ok()) {
         failure = sent.error.message;
     } else {
-        const auto confirmed = co_await waitForConfirmedState(
-            address, binding, current, [percent](const MultiRoomState& s) { return s.groupVolumePercent == percent; });
+        const std::function<bool(const MultiRoomState&)> applied = [percent](const MultiRoomState& s) {
+            return s.groupVolumePercent == percent;
+        };
+        const auto confirmed = co_await waitForConfirmedState(address, binding, current, applied);
         if (!self || !current()) co_return;
         if (confirmed) {
             m_pendingGroupVolumeDb.reset();
@@ -557,7 +562,7 @@ QCoro::Task<> MultiRoomProvider::sendPeerVolume(QString address, quint64 binding
     const auto finish = qScopeGuard([self, deviceId, operation] {
         if (self) self->finishPeerOperation(deviceId, operation);
     });
-    auto current = [this, deviceId, address, binding, operation, peerHost] {
+    const std::function<bool()> current = [this, deviceId, address, binding, operation, peerHost] {
         return peerOperationCurrent(deviceId, address, binding, operation, peerHost);
     };
     if (!current()) co_return;
@@ -569,11 +574,11 @@ QCoro::Task<> MultiRoomProvider::sendPeerVolume(QString address, quint64 binding
     if (!sent.ok()) {
         failure = sent.error.message.trimmed();
     } else {
-        const auto confirmed = co_await waitForConfirmedState(
-            address, binding, current, [deviceId, percent](const MultiRoomState& s) {
-                const auto p = s.peerById(deviceId);
-                return p && p->selected && p->ready && p->volumePercent == percent;
-            });
+        const std::function<bool(const MultiRoomState&)> applied = [deviceId, percent](const MultiRoomState& s) {
+            const auto p = s.peerById(deviceId);
+            return p && p->selected && p->ready && p->volumePercent == percent;
+        };
+        const auto confirmed = co_await waitForConfirmedState(address, binding, current, applied);
         if (!self) co_return;
         if (confirmed) {
             m_pendingPeerVolumeDb.remove(deviceId);

@@ -3,13 +3,12 @@
 #include <QJsonValue>
 #include <QString>
 
-// The readings the multi-room service's replies need. They differ from
-// JsonReader's lenient ones on purpose: integers in text are not trimmed,
-// volumes have their own "no value" of -1.
+// The readings the multi-room service's replies need: texts are kept as
+// sent, and volumes have their own "no value" of -1.
 namespace MultiRoomJson {
 // Missing or null: empty; anything else its text form, untrimmed.
 APP_EXPORT QString text(const QJsonValue& v);
-// A number truncated toward zero; other values as decimal text (untrimmed); else 0.
+// A number truncated toward zero; other values read as decimal text; else 0.
 APP_EXPORT qint64 integer(const QJsonValue& v);
 // A boolean as is; a number true unless 0; text trimmed and lower-cased is
 // true only for "true" or "1".
