@@ -2,7 +2,7 @@
 #include "data/services/multiroom/multi_room_service.h"
 #include "fake_clock.h"
 #include "fake_player.h"
-#include "multi_room_host_script.h"
+#include "fake_multi_room_host.h"
 #include "presentation/screens/devices/multiroom/device_multi_room_controller.h"
 #include "presentation/screens/devices/multiroom/multi_room_prototype_sheet_controller.h"
 #include "providers/multi_room_provider.h"
@@ -10,6 +10,15 @@
 #include <memory>
 
 namespace {
+FakeReply multiRoomRefusal() { return FakeReply::json(R"({"code":0,"message":"busy"})"); }
+
+// The host leads a running group of these peers.
+void leadGroup(FakeMultiRoomHost& host, const QStringList& ids) {
+    for (FakeMultiRoomPeer& p : host.peers) p.selected = p.ready = ids.contains(p.deviceId);
+    host.role = ids.isEmpty() ? 0 : 1;
+    host.activeSessionId = ids.isEmpty() ? QString() : QStringLiteral("session-1");
+}
+
 ServiceInfo hostEntry(const QString& address) {
     return ServiceInfo({}, "Living Room", "_vsnctrl._tcp", address, address, 5000, QString("VSN-DMP"), QString("SN-HOST"));
 }
@@ -26,7 +35,7 @@ class TestDeviceMultiRoomController : public QObject {
 
     struct Stage {
         FakePlayer host;
-        MultiRoomHostScript script;
+        FakeMultiRoomHost script{host};
         FakeClock clock;
         MultiRoomService service{clock};
         MultiRoomRepository repository{service};
@@ -39,7 +48,7 @@ class TestDeviceMultiRoomController : public QObject {
             script.peers = {{"peer-k", "Kitchen", "127.0.0.72"},
                             {"peer-s", " ", "127.0.0.73"},
                             {"peer-self", "Living Room", " 127.0.0.71 "}};
-            script.install(host);
+            for (FakeMultiRoomPeer& p : script.peers) p.volumePercent = 50;
             DeviceMultiRoomController::Services s;
             s.provider = &provider;
             s.currentVolume = [] { return QStringLiteral("32"); };
@@ -121,7 +130,7 @@ private slots:
     void editingPreselectsTheMembersAndSavesChanges() {
         Stage stage;
         QVERIFY(stage.start());
-        stage.script.linkAll({"peer-k"});
+        leadGroup(stage.script, {"peer-k"});
         QVERIFY(stage.bind());
         MultiRoomPrototypeSheetController* sheet = stage.openAndSearch(true);
         QVERIFY(sheet);
@@ -136,11 +145,11 @@ private slots:
     void anEditSheetReportsAGroupDissolvedElsewhere() {
         Stage stage;
         QVERIFY(stage.start());
-        stage.script.linkAll({"peer-k"});
+        leadGroup(stage.script, {"peer-k"});
         QVERIFY(stage.bind());
         stage.tab.openSheet(hostEntry(stage.host.host()), true);
         MultiRoomPrototypeSheetController* sheet = stage.tab.sheet();
-        stage.script.linkAll({});  // dissolved by another controller
+        leadGroup(stage.script, {});  // dissolved by another controller
         sheet->start();
         QVERIFY(stage.settle([&] { return !sheet->discovering(); }));
         QCOMPARE(sheet->discoveryMessage(), QString("The link state changed. Close and try again."));
@@ -158,11 +167,12 @@ private slots:
         QFETCH(QString, toast);
         Stage stage;
         QVERIFY(stage.start());
-        if (edit) stage.script.linkAll({"peer-k"});
+        if (edit) leadGroup(stage.script, {"peer-k"});
         QVERIFY(stage.bind());
         MultiRoomPrototypeSheetController* sheet = stage.openAndSearch(edit);
         QVERIFY(sheet);
-        stage.script.refuseMembers = stage.script.refuseUnlink = true;
+        stage.host.setRoute("POST", "/multiroom/members", multiRoomRefusal());
+        stage.host.setRoute("POST", "/multiroom/stop", multiRoomRefusal());
         if (edit) {
             sheet->unlinkAll();
         } else {
@@ -178,7 +188,7 @@ private slots:
     void unlinkingSaysSoAndClosingWithoutSavingSaysNothing() {
         Stage stage;
         QVERIFY(stage.start());
-        stage.script.linkAll({"peer-k", "peer-s"});
+        leadGroup(stage.script, {"peer-k", "peer-s"});
         QVERIFY(stage.bind());
         MultiRoomPrototypeSheetController* sheet = stage.openAndSearch(true);
         QVERIFY(sheet);
@@ -197,9 +207,10 @@ private slots:
     void volumeRefusalsAreToasted() {
         Stage stage;
         QVERIFY(stage.start());
-        stage.script.linkAll({"peer-k"});
+        leadGroup(stage.script, {"peer-k"});
         QVERIFY(stage.bind());
-        stage.script.refuseVolume = true;
+        stage.host.setRoute("POST", "/multiroom/volume", multiRoomRefusal());
+        stage.host.setRoute("POST", "/multiroom/peer-volume", multiRoomRefusal());
         stage.tab.changeGroupVolume(-10);
         QCOMPARE(stage.tab.groupVolumeDb(), -10);  // shown at once
         QVERIFY(stage.settle([&] { return !stage.toasts.isEmpty(); }));
@@ -213,7 +224,7 @@ private slots:
     void expandingGoesThroughTheStateObject() {
         Stage stage;
         QVERIFY(stage.start());
-        stage.script.linkAll({"peer-k"});
+        leadGroup(stage.script, {"peer-k"});
         QVERIFY(stage.bind());
         QSignalSpy changed(&stage.tab, &DeviceMultiRoomController::changed);
         stage.tab.setExpanded(true);
