@@ -126,8 +126,10 @@ Item {
             required property string card
             required property string image
             width: ListView.view.width
-            height: item ? item.implicitHeight : 0
-            sourceComponent: card === "connectedPlayer" ? connectedCard : idleCard
+            // A player that plays in the linked group is drawn inside the group card: no room, no gap.
+            height: item ? item.implicitHeight : card === "hidden" ? -ListView.view.spacing : 0
+            sourceComponent: card === "hidden" ? null : card === "multiRoomGroup" ? groupCard
+                           : card === "connectedPlayer" ? connectedCard : idleCard
             Component {
                 id: idleCard
                 IdleDeviceCard {
@@ -153,6 +155,28 @@ Item {
                     controller: page.controller
                     onMoreTapped: page.showOptions(slot.index, slot.name)
                     onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll" })
+                    onLinkTapped: controller.openMultiRoomSheet(slot.index, false)
+                }
+            }
+            Component {
+                id: groupCard
+                MultiRoomPrototypeGroupCard {
+                    deviceName: slot.name
+                    linkedDevices: controller.multiRoom.members
+                    memberCountText: controller.multiRoom.memberCountText
+                    groupVolumeDb: controller.multiRoom.groupVolumeDb
+                    isExpanded: controller.multiRoom.expanded
+                    trackTitle: controller.trackTitle
+                    trackSubtitle: controller.trackArtist
+                    artworkSource: controller.hasTrack ? controller.coverSource : ""
+                    artworkFallback: controller.coverFallback
+                    light: page.light
+                    onLinkTapped: controller.openMultiRoomSheet(slot.index, true)
+                    onExpandedChangeRequested: expanded => controller.multiRoom.setExpanded(expanded)
+                    onGroupVolumeMoved: db => controller.multiRoom.changeGroupVolume(db)
+                    onPeerVolumeMoved: (deviceId, db) => controller.multiRoom.changePeerVolume(deviceId, db)
+                    onMoreTapped: page.showOptions(slot.index, slot.name)
+                    onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll" })
                 }
             }
         }
@@ -173,4 +197,5 @@ Item {
     // Held open for the whole attempt: neither back nor a tap outside closes it.
     DeviceConnectingPopup { flow: controller.connectFlow; closePolicy: Popup.NoAutoClose }
     ConnectionDiagnosticSheet { owner: controller.connectFlow }
+    MultiRoomPrototypeSheetDialog { sheet: controller.multiRoom.sheet }
 }
