@@ -210,15 +210,17 @@ Popup {
                     Accessible.role: Accessible.Button
                     Accessible.name: S.multiRoomUnlink
                     background: Rectangle { radius: 24; color: "transparent"; border.color: "#E5484D"; border.width: 1.5 }
-                    contentItem: Row {
-                        spacing: 6
-                        anchors.centerIn: parent
-                        MultiRoomSpinningReload {
-                            visible: dialog.sheet !== null && dialog.sheet.unlinking
-                            anchors.verticalCenter: parent.verticalCenter
-                            tint: "#E5484D"
+                    contentItem: Item {
+                        Row {
+                            spacing: 6
+                            anchors.centerIn: parent
+                            MultiRoomSpinningReload {
+                                visible: dialog.sheet !== null && dialog.sheet.unlinking
+                                anchors.verticalCenter: parent.verticalCenter
+                                tint: "#E5484D"
+                            }
+                            Text { anchors.verticalCenter: parent.verticalCenter; text: S.multiRoomUnlink; color: "#E5484D"; font.pixelSize: 15; font.weight: Font.Medium }
                         }
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: S.multiRoomUnlink; color: "#E5484D"; font.pixelSize: 15; font.weight: Font.Medium }
                     }
                     onClicked: dialog.sheet.unlinkAll()
                 }
