@@ -16,6 +16,7 @@
 #include "platform/path_provider_plugin.h"
 #include "platform/plugin_registry.h"
 #include "providers/app_orientation_mode.h"
+#include "providers/multi_room_provider.h"
 #include "providers/theme_provider.h"
 #include "providers/toast_utils.h"
 #include "providers/update_download_provider.h"
@@ -116,6 +117,7 @@ private slots:
         QTest::newRow("AppOrientationMode") << "AppOrientationMode" << static_cast<QObject*>(&m_app->orientationMode());
         QTest::newRow("UpdateDownloadProvider")
             << "UpdateDownloadProvider" << static_cast<QObject*>(&m_app->updateDownload());
+        QTest::newRow("MultiRoomProvider") << "MultiRoomProvider" << static_cast<QObject*>(&m_app->multiRoomProvider());
     }
     void qmlSingletonsAreTheRootsMembers() {
         QFETCH(QString, name);

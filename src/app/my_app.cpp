@@ -281,12 +281,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_multiRoomService = std::make_unique<MultiRoomService>(m_clock);
     m_multiRoomRepository = std::make_unique<MultiRoomRepository>(*m_multiRoomService);
     m_multiRoomProvider = std::make_unique<MultiRoomProvider>(*m_multiRoomRepository, m_clock);
-    // Multi-room follows the current player: a switch rebinds it, losing the player unbinds it.
-    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::changed, m_multiRoomProvider.get(),
-                     [session = m_deviceSession.get(), multiRoom = m_multiRoomProvider.get()] {
-                         const QString address = session->currentDeviceAddress().trimmed();
-                         if (address != multiRoom->deviceAddress()) multiRoom->requestBind(address);
-                     });
+    m_multiRoomProvider->followSession(*m_deviceSession);
     m_connectivity = registry.find<ConnectivityPlugin>();
     m_rootState = std::make_unique<AppRootState>(AppRootState::depsFor(*this));
     {

@@ -1,8 +1,15 @@
 #include "providers/multi_room_provider.h"
 #include "core/async/async_latch.h"
 #include "core/async/detached_task.h"
-#include "data/repositories/multi_room_repository_contract.h"
+#include "data/repositories/multi_room_repository.h"
+#include "data/services/multiroom/multi_room_service.h"
 #include "fake_clock.h"
+#include "fake_multi_room_host.h"
+#include "fake_player.h"
+#include "loopback_session.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -702,6 +709,93 @@ private slots:
         QVERIFY(!f.provider.hasState());
         QCOMPARE(changed.size(), 0);
         QCOMPARE(f.repo.calls.size(), 1);
+    }
+
+    // The whole path over loopback: a fake host that finds two fake peers.
+    void groupsPlayersThroughTheHost() {
+        FakePlayer hostPlayer, kitchen, den;
+        QVERIFY(hostPlayer.start() && kitchen.start() && den.start());
+        FakeMultiRoomHost host(hostPlayer);
+        host.peersFoundOnSearch = {FakeMultiRoomHost::peerOn(kitchen, "kitchen-1", "Kitchen"),
+                                   FakeMultiRoomHost::peerOn(den, "den-1", "Den")};
+        FakeClock clock;
+        MultiRoomService service(clock);
+        MultiRoomRepository repository(service);
+        MultiRoomProvider provider(repository, clock);
+
+        auto bound = trackMultiRoom([](QCoro::Task<> t) -> QCoro::Task<bool> {
+            co_await std::move(t);
+            co_return true;
+        }(provider.bindDevice(hostPlayer.host())));
+        QVERIFY(runOnPlayers(bound, clock));
+        QVERIFY(provider.hasState());
+        QVERIFY(provider.availablePeers().isEmpty());
+
+        QCOMPARE(runOnPlayers(trackMultiRoom(provider.discoverPeers()), clock), std::optional<bool>(true));
+        QCOMPARE(provider.availablePeers().size(), 2);
+
+        host.readsBeforeApplied = 2;  // the host takes a moment to form the group
+        QCOMPARE(runOnPlayers(trackMultiRoom(provider.setMembers({"kitchen-1", "den-1"}, true)), clock),
+                 std::optional<bool>(true));
+        QCOMPARE(QJsonDocument::fromJson(hostPlayer.requests("/multiroom/members").first().body),
+                 QJsonDocument::fromJson(R"({"deviceIds":["kitchen-1","den-1"]})"));
+        QVERIFY(provider.isLinked());
+        QVERIFY(provider.canSetGroupVolume());
+        QVERIFY(provider.isSelectedPeerHost(den.host()));
+
+        host.readsBeforeApplied = 0;
+        provider.updateGroupVolumeDb(-8);
+        clock.advance(MultiRoomProvider::kVolumeDebounceMs);
+        QVERIFY(hostPlayer.waitForRequest("/multiroom/volume"));
+        QTRY_COMPARE(host.groupVolumePercent, 88);
+
+        QCOMPARE(runOnPlayers(trackMultiRoom(provider.unlink()), clock), std::optional<bool>(true));
+        QVERIFY(!provider.isLinked());
+        QCOMPARE(host.role, 0);
+        // The peers themselves are only ever reached by the host.
+        QVERIFY(kitchen.requests().isEmpty());
+        QVERIFY(den.requests().isEmpty());
+    }
+
+    void followsTheSessionsCurrentPlayer() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-MR-1","deviceName":"Study"})"));
+        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        FakeMultiRoomHost host(player);
+        host.groupVolumePercent = 77;
+        LoopbackSession loopback;
+        MultiRoomService service(loopback.clock);
+        MultiRoomRepository repository(service);
+        MultiRoomProvider provider(repository, loopback.clock);
+        provider.followSession(*loopback.session);
+        QVERIFY(!provider.isBound());
+
+        QVERIFY(loopback.connect(player));
+        QTRY_COMPARE(provider.deviceAddress(), player.host());
+        QTRY_VERIFY(provider.hasState());
+        QCOMPARE(provider.state()->groupVolumePercent, 77);
+
+        QCoro::waitFor(loopback.session->disconnectDevice());
+        QTRY_VERIFY(!provider.isBound());
+        QVERIFY(!provider.hasState());
+    }
+
+private:
+    // Lets loopback replies arrive, moving the fake clock on in small steps
+    // paced by real time, so a reply on its way never meets a fake time-out.
+    template <class T>
+    static std::optional<T> runOnPlayers(std::shared_ptr<std::optional<T>> out, FakeClock& clock) {
+        QElapsedTimer real;
+        real.start();
+        for (qint64 spent = 0; !out->has_value() && spent <= 10'000;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            if (out->has_value() || real.elapsed() < 20) continue;
+            clock.advance(50);
+            spent += 50;
+            real.restart();
+        }
+        return *out;
     }
 };
 

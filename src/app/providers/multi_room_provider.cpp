@@ -5,6 +5,7 @@
 #include "core/log/log_categories.h"
 #include "data/repositories/multi_room_repository_contract.h"
 #include "my_app.h"
+#include "providers/mdns_device_provider.h"
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
@@ -612,6 +613,15 @@ void MultiRoomProvider::dispose() {
     ++m_membershipGeneration;
     ++m_groupVolumeGeneration;
     stopTimers();
+}
+
+void MultiRoomProvider::followSession(MdnsDeviceProvider& session) {
+    auto follow = [this, s = &session] {
+        const QString address = s->currentDeviceAddress().trimmed();
+        if (address != deviceAddress()) requestBind(address);
+    };
+    connect(&session, &MdnsDeviceProvider::changed, this, follow);
+    follow();
 }
 
 void MultiRoomProvider::requestBind(const QString& address) {

@@ -15,6 +15,7 @@
 class AsyncLatch;
 class Clock;
 class ClockTimer;
+class MdnsDeviceProvider;
 class MultiRoomRepositoryContract;
 class QJSEngine;
 class QQmlEngine;
@@ -106,6 +107,9 @@ public:
     void setExpanded(bool expanded);
     // Ends the object: later answers are dropped, timers stop.
     void dispose();
+    // Binds to the session's current player now and whenever it changes
+    // (no player: unbound).
+    void followSession(MdnsDeviceProvider& session);
 
     // --- the same for QML: results come back through the signals below ---
     Q_INVOKABLE void requestBind(const QString& address);
