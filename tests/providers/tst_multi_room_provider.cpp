@@ -711,6 +711,47 @@ private slots:
         QCOMPARE(f.repo.calls.size(), 1);
     }
 
+    // What QML starts answers through the provider's signals.
+    void requestsFromQmlAnswerWithSignals() {
+        MultiRoomFixture f;
+        f.host = idleState({roomPeer("p1", "192.168.1.20")});
+        f.host.controlActions = MultiRoomState::kDissolveWhileActiveBit;
+        f.provider.requestBind("10.0.0.5");
+        f.clock.advance(0);
+        QVERIFY(f.provider.hasState());
+        f.onCommand = [&f](MultiRoomCall& c) -> std::optional<MultiRoomResult> {
+            for (MultiRoomPeer& p : f.host.peers) p.selected = p.ready = c.ids.contains(p.deviceId);
+            f.host.role = c.ids.isEmpty() ? MultiRoomState::RoleNone : MultiRoomState::RoleLeader;
+            f.host.activeSessionId = c.ids.isEmpty() ? QString() : QStringLiteral("s-1");
+            return std::nullopt;
+        };
+        QSignalSpy refreshed(&f.provider, &MultiRoomProvider::refreshFinished);
+        QSignalSpy discovered(&f.provider, &MultiRoomProvider::discoverPeersFinished);
+        QSignalSpy membersSet(&f.provider, &MultiRoomProvider::setMembersFinished);
+        QSignalSpy unlinked(&f.provider, &MultiRoomProvider::unlinkFinished);
+
+        f.provider.requestRefresh();
+        f.clock.advance(0);
+        QCOMPARE(refreshed.size(), 1);
+        QVERIFY(refreshed.first().first().toBool());
+        f.provider.requestDiscoverPeers();
+        f.clock.advance(MultiRoomProvider::kDiscoveryWaitMs);
+        QCOMPARE(discovered.size(), 1);
+        QVERIFY(discovered.first().first().toBool());
+        f.provider.requestSetMembers({"p1"}, true);
+        f.clock.advance(0);
+        QCOMPARE(membersSet.size(), 1);
+        QVERIFY(membersSet.first().first().toBool());
+        f.provider.requestUnlink();
+        f.clock.advance(0);
+        QCOMPARE(unlinked.size(), 1);
+        QVERIFY(unlinked.first().first().toBool());
+        f.provider.requestSetMembers({}, true);
+        f.clock.advance(0);
+        QCOMPARE(membersSet.size(), 2);
+        QVERIFY(!membersSet.last().first().toBool());
+    }
+
     // The whole path over loopback: a fake host that finds two fake peers.
     void groupsPlayersThroughTheHost() {
         FakePlayer hostPlayer, kitchen, den;

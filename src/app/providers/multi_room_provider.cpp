@@ -627,7 +627,7 @@ void MultiRoomProvider::followSession(MdnsDeviceProvider& session) {
 void MultiRoomProvider::requestBind(const QString& address) {
     Async::startDetached(runRequestedBind(address), "multi-room bind");
 }
-void MultiRoomProvider::requestRefresh() { Async::startDetached(refreshSilently(), "multi-room refresh"); }
+void MultiRoomProvider::requestRefresh() { Async::startDetached(runRequestedRefresh(), "multi-room refresh"); }
 void MultiRoomProvider::requestDiscoverPeers() { Async::startDetached(runRequestedDiscovery(), "multi-room peer search"); }
 void MultiRoomProvider::requestSetMembers(const QStringList& deviceIds, bool startPlayback) {
     Async::startDetached(runRequestedSetMembers(deviceIds, startPlayback), "multi-room members");
@@ -637,6 +637,12 @@ void MultiRoomProvider::changeGroupVolumeDb(int db) { updateGroupVolumeDb(db); }
 void MultiRoomProvider::changePeerVolumeDb(const QString& deviceId, int db) { updatePeerVolumeDb(deviceId, db); }
 
 QCoro::Task<> MultiRoomProvider::runRequestedBind(QString address) { co_await bindDevice(std::move(address)); }
+
+QCoro::Task<> MultiRoomProvider::runRequestedRefresh() {
+    QPointer<MultiRoomProvider> self(this);
+    const bool ok = co_await refreshState(false);
+    if (self) emit refreshFinished(ok);
+}
 
 QCoro::Task<> MultiRoomProvider::runRequestedDiscovery() {
     QPointer<MultiRoomProvider> self(this);

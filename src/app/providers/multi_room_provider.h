@@ -126,6 +126,7 @@ signals:
     void errorOccurred(const QString& message);
     void groupVolumeFailed(const QString& message);
     void peerVolumeFailed(const QString& deviceId, const QString& message);
+    void refreshFinished(bool ok);
     void discoverPeersFinished(bool ok);
     void setMembersFinished(bool ok);
     void unlinkFinished(bool ok);
@@ -156,6 +157,7 @@ private:
     void finishPeerOperation(const QString& deviceId, quint64 operation);
     QCoro::Task<> refreshSilently();
     QCoro::Task<> runRequestedBind(QString address);
+    QCoro::Task<> runRequestedRefresh();
     QCoro::Task<> runRequestedDiscovery();
     QCoro::Task<> runRequestedSetMembers(QStringList deviceIds, bool startPlayback);
     QCoro::Task<> runRequestedUnlink();
