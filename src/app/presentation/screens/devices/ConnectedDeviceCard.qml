@@ -12,6 +12,7 @@ Rectangle {
     required property DeviceScreenController controller
     signal moreTapped()
     signal settingsTapped()
+    signal linkTapped()
     readonly property color contentColor: light ? "black" : "white"
     readonly property color secondaryColor: "grey"
     implicitHeight: body.implicitHeight + 28
@@ -39,6 +40,11 @@ Rectangle {
             Row {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 spacing: 8
+                MultiRoomPrototypeLinkButton {
+                    label: S.message("multiRoomLinkDevice", [card.deviceName], S.localeName)
+                    tint: card.contentColor
+                    onClicked: card.linkTapped()
+                }
                 AbstractButton {
                     objectName: "deviceSettingsButton"
                     width: 24; height: 24

@@ -130,10 +130,12 @@ Item {
             required property string serial
             required property var attributes
             width: ListView.view.width
-            height: item ? item.implicitHeight : 0
-            sourceComponent: card === "connectedPlayer" ? connectedCard
-                             : card === "connectedDac" ? connectedDacCard
-                             : card === "idleDac" ? idleDacCard : idleCard
+            // A player that plays in the linked group is drawn inside the group card: no room, no gap.
+            height: item ? item.implicitHeight : card === "hidden" ? -ListView.view.spacing : 0
+            sourceComponent: card === "hidden" ? null : card === "multiRoomGroup" ? groupCard
+                           : card === "connectedPlayer" ? connectedCard
+                           : card === "connectedDac" ? connectedDacCard
+                           : card === "idleDac" ? idleDacCard : idleCard
             Component {
                 id: idleCard
                 IdleDeviceCard {
@@ -190,6 +192,28 @@ Item {
                     controller: page.controller
                     onMoreTapped: page.showOptions(slot.index, slot.name)
                     onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll" })
+                    onLinkTapped: controller.openMultiRoomSheet(slot.index, false)
+                }
+            }
+            Component {
+                id: groupCard
+                MultiRoomPrototypeGroupCard {
+                    deviceName: slot.name
+                    linkedDevices: controller.multiRoom.members
+                    memberCountText: controller.multiRoom.memberCountText
+                    groupVolumeDb: controller.multiRoom.groupVolumeDb
+                    isExpanded: controller.multiRoom.expanded
+                    trackTitle: controller.trackTitle
+                    trackSubtitle: controller.trackArtist
+                    artworkSource: controller.hasTrack ? controller.coverSource : ""
+                    artworkFallback: controller.coverFallback
+                    light: page.light
+                    onLinkTapped: controller.openMultiRoomSheet(slot.index, true)
+                    onExpandedChangeRequested: expanded => controller.multiRoom.setExpanded(expanded)
+                    onGroupVolumeMoved: db => controller.multiRoom.changeGroupVolume(db)
+                    onPeerVolumeMoved: (deviceId, db) => controller.multiRoom.changePeerVolume(deviceId, db)
+                    onMoreTapped: page.showOptions(slot.index, slot.name)
+                    onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll" })
                 }
             }
         }
@@ -218,4 +242,5 @@ Item {
     // Held open for the whole attempt: neither back nor a tap outside closes it.
     DeviceConnectingPopup { flow: controller.connectFlow; closePolicy: Popup.NoAutoClose }
     ConnectionDiagnosticSheet { owner: controller.connectFlow }
+    MultiRoomPrototypeSheetDialog { sheet: controller.multiRoom.sheet }
 }

@@ -11,6 +11,9 @@
 #include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
 #include "presentation/screens/devices/device_connect_flow.h"
+#include "presentation/screens/devices/multiroom/device_multi_room_controller.h"
+#include "presentation/screens/devices/multiroom/multi_room_device_mapping.h"
+#include "providers/multi_room_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "providers/dac_device_provider.h"
 #include "providers/mdns_device_provider.h"
@@ -110,11 +113,17 @@ DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app,
     s.disconnectDac = [dac](ServiceInfo e) { return dac->disconnectDevice(std::move(e)); };
     s.removeDac = [dac](ServiceInfo e) { return dac->removeConfiguredDevice(std::move(e)); };
     s.dacError = [dac] { return dac->errorText(); };
+    s.multiRoom = &root->multiRoomProvider();
+    // No volume service on this desktop build yet: the host's volume is unknown.
+    s.currentVolume = [] { return QString(); };
     return s;
 }
 
 DeviceScreenController::DeviceScreenController(QObject* parent) : QObject(parent) {
     m_connectFlow = new DeviceConnectFlow(this);
+    m_multiRoom = new DeviceMultiRoomController(this);
+    // A group linked or unlinked swaps the live card and hides or shows its members.
+    connect(m_multiRoom, &DeviceMultiRoomController::changed, this, [this] { setManaged(m_managed); });
     MyApp* root = MyApp::current();
     if (root) setServices(rootServices(), root->clock());
 }
@@ -157,6 +166,7 @@ void DeviceScreenController::setServices(Services services, Clock& clock) {
         flow.toast = [toast](const QString& text, qint64) { toast(text); };
     }
     m_connectFlow->setSession(flow);
+    m_multiRoom->setServices({m_services.multiRoom, m_services.currentVolume, m_services.toast, m_services.catalogue});
     disconnect(m_connectFlow, &DeviceConnectFlow::navigateHome, this, nullptr);
     connect(m_connectFlow, &DeviceConnectFlow::navigateHome, this, [this] {
         m_signature = DeviceScreenRules::topologySignature(m_services.discovered ? m_services.discovered() : QList<ServiceInfo>{});
@@ -189,8 +199,8 @@ void DeviceScreenController::setManaged(const QList<ServiceInfo>& list) {
     for (const ServiceInfo& d : m_managed) {
         const bool dac = DeviceScreenRules::isDacDevice(d);
         const bool live = isConnectedEntry(d);
-        rows.append({d, dac ? (live ? QStringLiteral("connectedDac") : QStringLiteral("idleDac"))
-                            : live ? QStringLiteral("connectedPlayer") : QStringLiteral("idlePlayer")});
+        rows.append({d, MultiRoomDeviceMapping::cardFor(dac, live, m_multiRoom->linked(),
+                                                        m_multiRoom->isSelectedPeerHost(d.address))});
     }
     m_model.setRows(rows);
     if (wasEmpty != m_managed.isEmpty()) emit listChanged();
@@ -331,6 +341,7 @@ QCoro::Task<> DeviceScreenController::probeDevices(QList<ServiceInfo> devices) {
 
 void DeviceScreenController::handleTabBecameVisible() {
     Async::startDetached(loadManagedDevices(true), "device tab load");
+    if (onlinePlayer()) Async::startDetached(m_multiRoom->refreshState(), "device tab multi-room refresh");
 }
 
 void DeviceScreenController::setAppActive(bool active) {
@@ -351,6 +362,8 @@ QCoro::Task<> DeviceScreenController::refreshFromPull() {
         co_return;
     }
     co_await probeDevices(m_managed);
+    if (alive.expired()) co_return;
+    co_await m_multiRoom->refreshState();
     if (!alive.expired()) qCInfo(lcUi).noquote() << "[DeviceScreen] 下拉刷新完成";
 }
 
@@ -374,6 +387,11 @@ void DeviceScreenController::tapDevice(int row) {
         m_connectFlow->connectToDevice(entry);
         return;
     }
+}
+
+void DeviceScreenController::openMultiRoomSheet(int row, bool edit) {
+    if (row < 0 || row >= m_managed.size()) return;
+    m_multiRoom->openSheet(m_managed.at(row), edit);
 }
 
 QVariantList DeviceScreenController::optionsFor(int row) const {

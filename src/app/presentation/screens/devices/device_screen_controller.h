@@ -17,6 +17,9 @@
 class Clock;
 class ClockTimer;
 class DeviceConnectFlow;
+class DeviceMultiRoomController;
+Q_MOC_INCLUDE("presentation/screens/devices/multiroom/device_multi_room_controller.h")
+class MultiRoomProvider;
 class MdnsDeviceProvider;
 class MyApp;
 class S;
@@ -35,6 +38,7 @@ class APP_EXPORT DeviceScreenController : public QObject {
     Q_PROPERTY(QString trackArtist READ trackArtist NOTIFY nowPlayingChanged)
     Q_PROPERTY(QString coverSource READ coverSource NOTIFY nowPlayingChanged)
     Q_PROPERTY(QString coverFallback READ coverFallback NOTIFY nowPlayingChanged)
+    Q_PROPERTY(DeviceMultiRoomController* multiRoom READ multiRoom CONSTANT)
 
 public:
     static constexpr qint64 kStatusScanMs = 8000;
@@ -80,6 +84,10 @@ public:
         std::function<QCoro::Task<>(ServiceInfo)> disconnectDac;
         std::function<QCoro::Task<>(ServiceInfo)> removeDac;
         std::function<QString()> dacError;
+        // Multi-room grouping of the current player; its changes re-route the cards.
+        MultiRoomProvider* multiRoom = nullptr;
+        // The current player's raw volume as text; empty while unknown.
+        std::function<QString()> currentVolume;
     };
     static Services rootServices();
     static Services servicesFor(MyApp& app, MdnsDeviceProvider& session);
@@ -91,6 +99,7 @@ public:
     ManagedDeviceListModel* devices() { return &m_model; }
     bool empty() const { return m_managed.isEmpty(); }
     DeviceConnectFlow* connectFlow() const { return m_connectFlow; }
+    DeviceMultiRoomController* multiRoom() const { return m_multiRoom; }
     const QList<ServiceInfo>& managedDevices() const { return m_managed; }
     bool statusScanActive() const { return m_statusScanActive; }
 
@@ -110,6 +119,8 @@ public:
     // The page the add button opens: model selection once the first-run page was seen.
     Q_INVOKABLE QUrl addDevicePage() const;
     Q_INVOKABLE void refresh();
+    // The grouping sheet for the entry: create from its player card, edit from the group card.
+    Q_INVOKABLE void openMultiRoomSheet(int row, bool edit);
     // The session changed: statuses follow; probes run only when the topology moved.
     Q_SLOT void deviceScreenSessionChanged() { onSessionChanged(); }
 
@@ -146,6 +157,7 @@ private:
     std::unique_ptr<ClockTimer> m_statusScanTimer;
     ManagedDeviceListModel m_model;
     DeviceConnectFlow* m_connectFlow = nullptr;
+    DeviceMultiRoomController* m_multiRoom = nullptr;
     QList<ServiceInfo> m_managed;
     QString m_signature;
     bool m_hasRefreshedStatuses = false;
