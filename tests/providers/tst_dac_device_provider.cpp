@@ -203,6 +203,36 @@ private slots:
         QVERIFY(changed.count() >= 2);  // shown at once, then restored
     }
 
+    // The older volume node confirms a setting within its own rounding; anything else is the DAC's value.
+    void legacyNodeReadingConfirms_data() {
+        QTest::addColumn<int>("legacy");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("confirmed");
+        QTest::newRow("exact") << 0 << 0 << 0;
+        QTest::newRow("rounded step") << 128 << 300 << 300;   // 128 → 301.2 → 300
+        QTest::newRow("one legacy step off") << 130 << 300 << 300;
+        QTest::newRow("other value") << 200 << 300 << 470;
+        QTest::newRow("above range") << 300 << 600 << 600;
+    }
+    void legacyNodeReadingConfirms() {
+        QFETCH(int, legacy);
+        QFETCH(int, expected);
+        QFETCH(int, confirmed);
+        QCOMPARE(DacDeviceProvider::confirmedFromLegacy(legacy, expected), std::optional(confirmed));
+        QCOMPARE(DacDeviceProvider::confirmedFromLegacy(std::nullopt, expected), std::nullopt);
+    }
+    void volumeIsConfirmedThroughTheOlderNode() {
+        const ServiceInfo entry = connectedEntry();
+        m_provider->setTunnelVolumeQuery(DacDeviceProvider::legacyNodeVolumeQuery(*m_client));
+        m_dac->setNodeValue(DacDeviceProvider::kLegacyVolumeNode, "<u8>128</u8>");
+        QVERIFY(run(m_provider->setVolume(entry, 50)));
+        QCOMPARE(m_provider->volumePercent(), 50.0);
+        // The DAC reports another volume: it is shown, and the setting is not confirmed.
+        m_dac->setNodeValue(DacDeviceProvider::kLegacyVolumeNode, "<u8>200</u8>");
+        QVERIFY(!run(m_provider->setVolume(entry, 50)));
+        QCOMPARE(m_provider->volumeRaw(), std::optional(470));
+    }
+
     void anOvertakenSettingKeepsNeitherItsWriteNorItsResult() {
         const ServiceInfo entry = connectedEntry();
         confirmEveryVolume();

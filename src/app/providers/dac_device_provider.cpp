@@ -5,6 +5,7 @@
 #include "data/services/dac/dac_volume_scale.h"
 #include "my_app.h"
 #include <QPointer>
+#include <cstdlib>
 
 namespace {
 using DacResult = Expected<bool, DacNetRemoteError>;
@@ -24,6 +25,28 @@ DacDeviceProvider::DacDeviceProvider(DacDeviceStateStore store, const DacNetRemo
 }
 
 DacDeviceProvider::~DacDeviceProvider() { dispose(); }
+
+std::optional<int> DacDeviceProvider::confirmedFromLegacy(std::optional<int> legacy, int expectedRaw) {
+    const auto converted = DacVolumeScale::legacyToProtocolRaw(legacy);
+    if (!converted) return std::nullopt;
+    // One legacy step is 600/255 protocol units, rounded to the protocol's steps of 5.
+    if (std::abs(*converted - DacVolumeScale::normalizeRaw(expectedRaw)) <= 5) return expectedRaw;
+    return converted;
+}
+
+DacDeviceProvider::TunnelVolumeQuery DacDeviceProvider::legacyNodeVolumeQuery(const DacNetRemoteClient& client) {
+    const DacNetRemoteClient* c = &client;
+    return [c](DacNetRemoteTarget target, int expectedRaw) -> QCoro::Task<std::optional<int>> {
+        const QString node = kLegacyVolumeNode;
+        const auto read = co_await c->get(target.fsapiPath, target.host, node, target.port, target.scheme,
+                                          DacNetRemoteClient::kDefaultTimeoutMs);
+        if (!read) co_return std::nullopt;
+        bool ok = false;
+        const int legacy = read->toInt(&ok);
+        const std::optional<int> confirmed = confirmedFromLegacy(ok ? std::optional(legacy) : std::nullopt, expectedRaw);
+        co_return confirmed;
+    };
+}
 
 DacDeviceProvider* DacDeviceProvider::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::dacDeviceProvider); }
 

@@ -37,6 +37,7 @@ class APP_EXPORT DacDeviceProvider : public QObject {
 public:
     static inline const QString kTunnelNode = QStringLiteral("netRemote.platform.tunnel.app");
     static inline const QString kMuteNode = QStringLiteral("netRemote.sys.audio.mute");
+    static inline const QString kLegacyVolumeNode = QStringLiteral("netRemote.sys.audio.volume");
     static inline const QString kUnreachableMessage = QStringLiteral("DAC设备暂时不可达，请确认手机和设备在同一WiFi后重试");
     static inline const QString kMissingHostMessage = QStringLiteral("缺少DAC蓝牙地址，请重新配网后再连接");
     static inline const QString kChainCancelledMessage = QStringLiteral("DAC请求已取消：设备连接或通知会话已变化");
@@ -58,6 +59,11 @@ public:
     static DacDeviceProvider* create(QQmlEngine*, QJSEngine*);
 
     void setTunnelVolumeQuery(TunnelVolumeQuery query) { m_tunnelVolumeQuery = std::move(query); }
+    // A confirming read over the older 0…255 volume node, for use while the tunnel's
+    // notification reader is missing: a reading within that node's rounding of the
+    // requested value confirms it; any other reading is the DAC's value.
+    static TunnelVolumeQuery legacyNodeVolumeQuery(const DacNetRemoteClient& client);
+    static std::optional<int> confirmedFromLegacy(std::optional<int> legacy, int expectedRaw);
 
     // Loads the records and reconnects to the most recently saved DAC; later calls share the first run.
     QCoro::Task<> initialize();

@@ -18,6 +18,10 @@ struct DacTabWorld {
     bool connectSucceeds = true;
     QString dacError;
     QStringList connects, disconnects, removals, toasts;
+    bool lan = true;
+    QString localAddress = "10.0.0.20";
+    QVariant storedSsid;
+    std::optional<QString> wifiName;
 
     DeviceScreenController::Services services() {
         DeviceScreenController::Services s;
@@ -53,6 +57,10 @@ struct DacTabWorld {
             co_return;
         };
         s.dacError = [this] { return dacError; };
+        s.lanActive = [this] { return lan; };
+        s.localAddress = [this] { return localAddress.isEmpty() ? std::nullopt : std::optional(localAddress); };
+        s.storedDacSsid = [this](const ServiceInfo&) { return storedSsid; };
+        s.wifiName = [this]() -> QCoro::Task<std::optional<QString>> { co_return wifiName; };
         return s;
     }
 };
@@ -130,6 +138,47 @@ private slots:
             tab.tapDevice(dacTabRow(tab, "Desk"));
             QCOMPARE(world.connects.size(), 1);
         }
+    }
+
+    // Before a reconnect the computer must be on the DAC's network: the Wi-Fi names when
+    // both are known, else the /24 of the LAN address.
+    void aTapChecksTheNetworkBeforeConnecting_data() {
+        QTest::addColumn<bool>("lan");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("wifi");
+        QTest::addColumn<bool>("connects");
+        QTest::addColumn<QStringList>("toasts");
+        const QStringList offline{"请先连接手机WiFi后再连接DAC"};
+        const QStringList otherNetwork{"当前手机WiFi与DAC不是同一网络，请重新配网"};
+        QTest::newRow("no LAN") << false << "10.0.0.20" << QVariant() << "" << false << offline;
+        QTest::newRow("names unknown, same /24") << true << "10.0.0.20" << QVariant() << "" << true << QStringList{};
+        QTest::newRow("same quoted name") << true << "10.0.0.20" << QVariant("\"Home\"") << "Home" << true << QStringList{};
+        QTest::newRow("other name") << true << "10.0.0.20" << QVariant("Home") << "Office" << false << otherNetwork;
+        QTest::newRow("other /24") << true << "10.0.1.20" << QVariant() << "" << false << otherNetwork;
+        QTest::newRow("no LAN address") << true << "" << QVariant() << "Home" << false << otherNetwork;
+    }
+    void aTapChecksTheNetworkBeforeConnecting() {
+        QFETCH(bool, lan);
+        QFETCH(QString, local);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, wifi);
+        QFETCH(bool, connects);
+        QFETCH(QStringList, toasts);
+        DacTabWorld world;
+        world.lan = lan;
+        world.localAddress = local;
+        world.storedSsid = stored;
+        world.wifiName = wifi.isEmpty() ? std::nullopt : std::optional(wifi);
+        DeviceScreenController tab;
+        tab.setServices(world.services(), world.clock);
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(tab.managedDevices().size(), 2);
+        tab.tapDevice(dacTabRow(tab, "Desk"));
+        if (connects) QTRY_COMPARE(world.connects, QStringList{"10.0.0.4"});
+        else QTRY_COMPARE(world.toasts, toasts);
+        QCOMPARE(world.toasts, toasts);
+        QCOMPARE(world.connects.isEmpty(), !connects);
     }
 
     void optionsOfTheConnectedDacDisconnectAndDelete() {

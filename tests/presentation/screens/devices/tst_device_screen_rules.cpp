@@ -1,7 +1,9 @@
 #include "core/policies/device_model_image_resolver.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "presentation/screens/devices/dac/dac_card_rules.h"
 #include "presentation/screens/devices/device_screen_rules.h"
+#include "presentation/screens/devices/multiroom/multi_room_device_mapping.h"
 #include <QJsonDocument>
 #include <QTest>
 
@@ -207,14 +209,14 @@ private slots:
         QTest::newRow("numeric raw 40") << Rules::playerVolumeLabel(true, "40", "") << "40";
         QTest::newRow("unparsable volume reads 0") << Rules::playerVolumeLabel(false, "x", "0") << "-64 db";
         QTest::newRow("absent volume") << Rules::playerVolumeLabel(false, "", "0") << "-";
-        QTest::newRow("DAC 0") << Rules::dacVolumeLabel(0) << "-60 dB";
-        QTest::newRow("DAC 50") << Rules::dacVolumeLabel(50) << "-30 dB";
-        QTest::newRow("DAC 100") << Rules::dacVolumeLabel(100) << "0 dB";
-        QTest::newRow("DAC above 100") << Rules::dacVolumeLabel(140) << "0 dB";
-        QTest::newRow("host 64") << QString::number(Rules::multiRoomHostVolumeDb("64")) << "0";
-        QTest::newRow("host 32") << QString::number(Rules::multiRoomHostVolumeDb("32")) << "-30";
-        QTest::newRow("host 0") << QString::number(Rules::multiRoomHostVolumeDb("0")) << "-60";
-        QTest::newRow("host unknown") << QString::number(Rules::multiRoomHostVolumeDb("")) << "-20";
+        QTest::newRow("DAC 0") << DacCardRules::volumeDbLabel(0) << "-60 dB";
+        QTest::newRow("DAC 50") << DacCardRules::volumeDbLabel(50) << "-30 dB";
+        QTest::newRow("DAC 100") << DacCardRules::volumeDbLabel(100) << "0 dB";
+        QTest::newRow("DAC above 100") << DacCardRules::volumeDbLabel(140) << "0 dB";
+        QTest::newRow("host 64") << QString::number(MultiRoomDeviceMapping::hostVolumeDb("64")) << "0";
+        QTest::newRow("host 32") << QString::number(MultiRoomDeviceMapping::hostVolumeDb("32")) << "-30";
+        QTest::newRow("host 0") << QString::number(MultiRoomDeviceMapping::hostVolumeDb("0")) << "-60";
+        QTest::newRow("host unknown") << QString::number(MultiRoomDeviceMapping::hostVolumeDb("")) << "-20";
     }
     void volumeLabels() {
         QFETCH(QString, label);

@@ -71,7 +71,12 @@ private slots:
         auto* tab = qobject_cast<DeviceScreenController*>(item("deviceScreen")->property("controller").value<QObject*>());
         QVERIFY(tab);
         LoopbackSession loopback;
-        tab->setServices(DeviceScreenController::servicesFor(stage.app(), *loopback.session), loopback.clock);
+        auto services = DeviceScreenController::servicesFor(stage.app(), *loopback.session);
+        // The test's namespace has only loopback: it stands for the DAC's LAN.
+        services.lanActive = [] { return true; };
+        services.localAddress = [] { return std::optional<QString>("127.0.0.1"); };
+        services.wifiName = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        tab->setServices(services, loopback.clock);
         qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSession(loopback.session.get());
         tab->handleTabBecameVisible();
 

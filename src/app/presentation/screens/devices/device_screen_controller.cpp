@@ -1,4 +1,8 @@
 #include "presentation/screens/devices/device_screen_controller.h"
+#include "core/net/system_bus_network_manager_properties.h"
+#include "core/net/wifi_network_name_reader.h"
+#include "platform/connectivity_plugin.h"
+#include "presentation/screens/devices/dac_reconnect_network_check.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -113,6 +117,21 @@ DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app,
     s.disconnectDac = [dac](ServiceInfo e) { return dac->disconnectDevice(std::move(e)); };
     s.removeDac = [dac](ServiceInfo e) { return dac->removeConfiguredDevice(std::move(e)); };
     s.dacError = [dac] { return dac->errorText(); };
+    ConnectivityPlugin* connectivity = root->connectivity();
+    s.lanActive = [connectivity] {
+        // A desktop reaches the DAC over Ethernet as well as Wi-Fi.
+        const auto kinds = connectivity ? connectivity->checkConnectivity() : QList<ConnectivityPlugin::Result>{};
+        return kinds.contains(ConnectivityPlugin::Result::Wifi) || kinds.contains(ConnectivityPlugin::Result::Ethernet);
+    };
+    s.storedDacSsid = [store](const ServiceInfo& entry) {
+        const auto record = DacDeviceStateStore(*store).findConfiguredDeviceInfo(entry);
+        return record.ok() && *record ? (*record)->value(QStringLiteral("ssid")).toVariant() : QVariant();
+    };
+    s.wifiName = []() -> QCoro::Task<std::optional<QString>> {
+        WifiNetworkNameReader reader(std::make_shared<SystemBusNetworkManagerProperties>(), Clock::system());
+        std::optional<QString> name = co_await reader.read();
+        co_return name;
+    };
     s.multiRoom = &root->multiRoomProvider();
     // No volume service on this desktop build yet: the host's volume is unknown.
     s.currentVolume = [] { return QString(); };
@@ -546,9 +565,22 @@ QUrl DeviceScreenController::addDevicePage() const {
 
 void DeviceScreenController::refresh() { Async::startDetached(refreshFromPull(), "device tab pull refresh"); }
 
-QCoro::Task<std::optional<bool>> DeviceScreenController::validateDacReconnectTarget(ServiceInfo) {
-    // The phone's Wi-Fi name and the DAC's network check join here with the DAC setup pages.
-    co_return true;
+QCoro::Task<std::optional<bool>> DeviceScreenController::validateDacReconnectTarget(ServiceInfo entry) {
+    std::weak_ptr<bool> alive = m_alive;
+    const bool lan = m_services.lanActive && m_services.lanActive();
+    std::optional<QString> current;
+    if (lan && m_services.wifiName) {
+        std::optional<QString> name = co_await m_services.wifiName();
+        if (alive.expired()) co_return false;
+        current = name;
+    }
+    const QVariant stored = m_services.storedDacSsid ? m_services.storedDacSsid(entry) : QVariant();
+    const std::optional<QString> local = m_services.localAddress ? m_services.localAddress() : std::nullopt;
+    const auto verdict = DacReconnectNetworkCheck::decide(lan, stored, current, local, entry.address);
+    if (verdict == DacReconnectNetworkCheck::Verdict::connect) co_return true;
+    if (m_services.toast) m_services.toast(DacReconnectNetworkCheck::toastText(verdict));
+    if (verdict == DacReconnectNetworkCheck::Verdict::notOnWifi) co_return false;
+    co_return std::nullopt;
 }
 
 QCoro::Task<> DeviceScreenController::connectDacDevice(ServiceInfo entry) {

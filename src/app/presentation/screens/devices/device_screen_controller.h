@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QUrl>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +85,11 @@ public:
         std::function<QCoro::Task<>(ServiceInfo)> disconnectDac;
         std::function<QCoro::Task<>(ServiceInfo)> removeDac;
         std::function<QString()> dacError;
+        // Before a DAC reconnect: whether this computer is on a LAN (Wi-Fi or Ethernet), the
+        // network name stored with the DAC, and the current Wi-Fi name (none when unknown).
+        std::function<bool()> lanActive;
+        std::function<QVariant(const ServiceInfo&)> storedDacSsid;
+        std::function<QCoro::Task<std::optional<QString>>()> wifiName;
         // Multi-room grouping of the current player; its changes re-route the cards.
         MultiRoomProvider* multiRoom = nullptr;
         // The current player's raw volume as text; empty while unknown.

@@ -250,18 +250,6 @@ QString DeviceScreenRules::playerVolumeLabel(bool numeric, const QString& curren
     return VolumeDisplayUtils::formatDisplayValue(numeric, std::clamp(shown, lower, std::max(lower, upper)));
 }
 
-QString DeviceScreenRules::dacVolumeLabel(int volume) {
-    const int v = std::clamp(volume, 0, 100);
-    return QString::number(int(std::lround(v * 0.6 - 60))) + QStringLiteral(" dB");
-}
-
-int DeviceScreenRules::multiRoomHostVolumeDb(const QString& currentVolume) {
-    bool ok = false;
-    const double v = currentVolume.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return -20;
-    return int(std::round(std::clamp(v, 0.0, 64.0) / 64.0 * 60.0 - 60.0));
-}
-
 QString DeviceScreenRules::nowPlayingTitle(const std::optional<MusicModel>& local,
                                            const std::optional<ThirdPartyMusicInfo>& remote, const QString& unknownSong) {
     if (local && !local->displayTitle().isEmpty()) return local->displayTitle();

@@ -65,10 +65,6 @@ public:
 
     // The connected player's volume label; an absent volume reads "-".
     static QString playerVolumeLabel(bool numeric, const QString& currentVolume, const QString& maxVolumeLimit);
-    // The DAC's 0…100 volume in dB, -60 at 0.
-    static QString dacVolumeLabel(int volume);
-    // The multi-room host volume in whole dB, -20 when unknown.
-    static int multiRoomHostVolumeDb(const QString& currentVolume);
 
     // What the now-playing strip writes.
     static QString nowPlayingTitle(const std::optional<MusicModel>& local, const std::optional<ThirdPartyMusicInfo>& remote,

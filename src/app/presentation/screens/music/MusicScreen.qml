@@ -45,6 +45,7 @@ Item {
     PlayerSongActions {
         id: songActions
         screenController: controller
+        onFeedback: (kind, text) => screen.showFeedback(kind, text)
     }
     property alias songActions: songActions
 

@@ -4,7 +4,7 @@ import Vessany
 
 // The song actions of the now-playing page: the heart, the options sheet and
 // what its options open (details, tag editor, playlist picker), the service
-// quality sheets, and the page's own snack bar for their outcomes.
+// quality sheets; their outcomes go to the page's snack bar.
 Item {
     id: actions
     required property MusicScreenController screenController
@@ -24,11 +24,9 @@ Item {
                                : service === "netease" ? "NetEaseMusicPlayerQualitySheet" : "KugouMusicPlayerQualitySheet"
         placeholder.open()
     }
-    function showMessage(text, error) {
-        bar.text = text
-        bar.error = error
-        barTimer.restart()
-    }
+    // The outcomes go to the page's snack bar: 0 error, 1 information.
+    signal feedback(int kind, string text)
+    function showMessage(text, error) { feedback(error ? 0 : 1, text) }
 
     PlayerFavoriteController {
         id: favorite
@@ -310,33 +308,4 @@ Item {
         // The quality may have changed in the QQ Music sheet: ask again.
         onClosed: if (service === "qq") refresher.forceQqMusicQualityRefresh()
     }
-
-    // ---- the page's snack bar: red for a failure, the sheet colour otherwise ----------
-    Rectangle {
-        id: bar
-        objectName: "player-snack-bar"
-        property string text
-        property bool error: false
-        parent: Overlay.overlay
-        z: 1000
-        visible: barTimer.running
-        anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-        anchors.bottom: parent ? parent.bottom : undefined
-        anchors.bottomMargin: 24
-        width: parent ? Math.min(560, parent.width - 32) : 360
-        height: barLabel.implicitHeight + 28
-        radius: 8
-        color: error ? "#E53935" : actions.sheetColor
-        Text {
-            id: barLabel
-            anchors.fill: parent
-            anchors.margins: 14
-            text: bar.text
-            textFormat: Text.PlainText
-            color: bar.error ? "white" : actions.sheetText
-            wrapMode: Text.Wrap
-            verticalAlignment: Text.AlignVCenter
-        }
-    }
-    Timer { id: barTimer; interval: 2000 }
 }
