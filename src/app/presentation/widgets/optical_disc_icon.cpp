@@ -3,20 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-OpticalDiscIcon::OpticalDiscIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-    setImplicitWidth(m_size);
-    setImplicitHeight(m_size);
-}
-
-void OpticalDiscIcon::setSize(qreal size) {
-    if (qFuzzyCompare(size, m_size)) return;
-    m_size = size;
-    setImplicitWidth(size);
-    setImplicitHeight(size);
-    emit sizeChanged();
-    update();
-}
+OpticalDiscIcon::OpticalDiscIcon(QQuickItem* parent) : SquarePaintedIcon(40, parent) {}
 
 void OpticalDiscIcon::paint(QPainter* painter) { paintDisc(*painter, QRectF(0, 0, width(), height())); }
 

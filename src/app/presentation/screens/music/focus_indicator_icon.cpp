@@ -1,20 +1,7 @@
 #include "presentation/screens/music/focus_indicator_icon.h"
 #include <QPainter>
 
-FocusIndicatorIcon::FocusIndicatorIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-    setImplicitWidth(m_size);
-    setImplicitHeight(m_size);
-}
-
-void FocusIndicatorIcon::setSize(qreal size) {
-    if (qFuzzyCompare(size, m_size)) return;
-    m_size = size;
-    setImplicitWidth(size);
-    setImplicitHeight(size);
-    emit sizeChanged();
-    update();
-}
+FocusIndicatorIcon::FocusIndicatorIcon(QQuickItem* parent) : SquarePaintedIcon(20, parent) {}
 
 void FocusIndicatorIcon::paint(QPainter* painter) { paintIndicator(*painter, width()); }
 
