@@ -66,7 +66,6 @@ Item {
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: progress.timeFontSize
-            font.features: { "tnum": 1 }
         }
         Text {
             objectName: "player-progress-duration"
@@ -76,7 +75,6 @@ Item {
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: progress.timeFontSize
-            font.features: { "tnum": 1 }
         }
     }
 }

@@ -29,6 +29,9 @@ void progressLog(const QString& text) { qCInfo(lcUi).noquote() << QStringLiteral
 
 PlayerProgressController::PlayerProgressController(MusicProvider& music, Actions actions, QObject* parent)
     : QObject(parent), m_music(&music), m_actions(std::move(actions)) {
+    // The track's thickness follows both the page scale and the drag.
+    connect(this, &PlayerProgressController::geometryChanged, this, &PlayerProgressController::trackHeightChanged);
+    connect(this, &PlayerProgressController::expandedChanged, this, &PlayerProgressController::trackHeightChanged);
     connect(m_music, &MusicProvider::changed, this, [this] {
         emit stateChanged();
         emit progressChanged();
@@ -110,7 +113,11 @@ double PlayerProgressController::timeRowHeight() const {
     return MusicScreenLayout(m_viewWidth, m_viewHeight, m_topInset).progressTimeHeight();
 }
 double PlayerProgressController::trackHeight() const { return m_expanded ? gap(8) : gap(3); }
-double PlayerProgressController::timeFontSize() const { return std::max(10.0, gap(12)); }
+double PlayerProgressController::timeFontSize() const {
+    // The landscape time row is sized for plain 12 px text; portrait scales with the page.
+    const MusicScreenLayout layout(m_viewWidth, m_viewHeight, m_topInset);
+    return layout.isLandscapeTablet() ? 12.0 : std::max(10.0, layout.gap(12));
+}
 
 void PlayerProgressController::beginDrag(double value) {
     if (m_dragValue || !seekable()) return;

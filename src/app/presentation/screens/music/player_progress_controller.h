@@ -28,7 +28,7 @@ class APP_EXPORT PlayerProgressController : public QObject {
     Q_PROPERTY(double topInset MEMBER m_topInset WRITE setTopInset NOTIFY geometryChanged)
     Q_PROPERTY(double sliderHeight READ sliderHeight NOTIFY geometryChanged)
     Q_PROPERTY(double timeRowHeight READ timeRowHeight NOTIFY geometryChanged)
-    Q_PROPERTY(double trackHeight READ trackHeight NOTIFY expandedChanged)
+    Q_PROPERTY(double trackHeight READ trackHeight NOTIFY trackHeightChanged)
     Q_PROPERTY(double timeFontSize READ timeFontSize NOTIFY geometryChanged)
 
 public:
@@ -89,6 +89,7 @@ signals:
     void progressChanged();
     void expandedChanged();
     void geometryChanged();
+    void trackHeightChanged();
 
 private:
     double gap(double x) const;
