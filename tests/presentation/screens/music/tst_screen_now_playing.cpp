@@ -273,7 +273,18 @@ private slots:
         QTest::mouseRelease(stage.quickWindow, Qt::LeftButton, {}, at(0.7));
         QTRY_COMPARE(trackBar->height(), thin);
 
+        // A downward pull that starts on the seekable bar seeks; it does not close the player.
         auto* root = stage.window->findChild<QQuickItem*>("rootNavigator");
+        const QPoint from = at(0.5);
+        QTest::mousePress(stage.quickWindow, Qt::LeftButton, {}, from);
+        for (int dy = 20; dy <= 300; dy += 20) {
+            QTest::mouseMove(stage.quickWindow, from + QPoint(0, dy));
+            QVERIFY(!stage.page->property("dismissDragging").toBool());
+        }
+        QTest::mouseRelease(stage.quickWindow, Qt::LeftButton, {}, from + QPoint(0, 300));
+        QCOMPARE(root->property("depth").toInt(), 2);
+        QVERIFY(qAbs(stage.page->mapToScene(QPointF(0, 0)).y()) < 0.5);
+
         auto* ai = stage.item("player-ai-encyclopedia-icon");
         QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {}, ai->mapToScene(QPointF(ai->width() - 12, ai->height() / 2)).toPoint());
         QTRY_COMPARE(root->property("depth").toInt(), 3);
