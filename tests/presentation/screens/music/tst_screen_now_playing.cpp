@@ -219,6 +219,77 @@ private slots:
         QVERIFY(!ScreenCapture::save(stage.quickWindow, "now_playing_app_track_" + size).isEmpty());
     }
 
+    // The seek bar with its times and the audio route row, mid-track and
+    // while a finger drags the bar; the encyclopedia entry opens its page.
+    void seekBarAndAudioRoute_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("narrow") << 402 << 874 << "narrow";
+        QTest::newRow("wide") << 1180 << 820 << "wide";
+    }
+    void seekBarAndAudioRoute() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, size);
+        Stage stage;
+        QVERIFY(stage.load(width, height));
+        MusicModel track;
+        track.path = QStringLiteral("/mnt/usb/jazz/So What.flac");
+        track.title = QStringLiteral("So What");
+        track.artist = QStringLiteral("Miles Davis");
+        track.duration = 240'000;
+        track.localPath = m_coverFile;
+        stage.music().setCurrentPlayingMusic(track);
+        stage.music().updateRealTimeProgress(96'000, 240'000, true, {}, {}, {}, {});
+        QTRY_COMPARE(stage.text("player-progress-position"), QString("01:36"));
+        QCOMPARE(stage.text("player-progress-duration"), QString("04:00"));
+        auto* row = stage.item("player-audio-route-row");
+        QVERIFY(row);
+        row->setProperty("currentAudioOutput", QStringLiteral("xlr"));
+        for (const char* key : {"player-sound-optimization-icon", "player-output-port-control", "player-ai-encyclopedia-icon"})
+            QVERIFY2(stage.item(key), key);
+        QTRY_VERIFY(stage.coverShowsArtwork());
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "player_rows_playing_" + size).isEmpty());
+
+        auto* slider = stage.item("player-progress-slider");
+        auto* trackBar = stage.item("player-progress-track");
+        QVERIFY(slider && trackBar);
+        const double thin = trackBar->height();
+        QVERIFY(thin > 0);
+        const auto at = [&](double fraction) {
+            return slider->mapToScene(QPointF(slider->width() * fraction, slider->height() / 2)).toPoint();
+        };
+        QTest::mousePress(stage.quickWindow, Qt::LeftButton, {}, at(0.3));
+        QTest::mouseMove(stage.quickWindow, at(0.5));
+        QTest::mouseMove(stage.quickWindow, at(0.7));
+        const QString held = MusicProvider::formatTime(slider->mapFromScene(at(0.7)).x() / slider->width() * 240);
+        QTRY_COMPARE(stage.text("player-progress-position"), held);
+        QVERIFY(trackBar->height() > thin * 2);
+        // A device tick while the finger holds the bar does not move it.
+        stage.music().updateRealTimeProgress(97'000, 240'000, true, {}, {}, {}, {});
+        QCOMPARE(stage.text("player-progress-position"), held);
+        QVERIFY(!ScreenCapture::save(stage.quickWindow, "player_rows_dragging_" + size).isEmpty());
+        QTest::mouseRelease(stage.quickWindow, Qt::LeftButton, {}, at(0.7));
+        QTRY_COMPARE(trackBar->height(), thin);
+
+        // A downward pull that starts on the seekable bar seeks; it does not close the player.
+        auto* root = stage.window->findChild<QQuickItem*>("rootNavigator");
+        const QPoint from = at(0.5);
+        QTest::mousePress(stage.quickWindow, Qt::LeftButton, {}, from);
+        for (int dy = 20; dy <= 300; dy += 20) {
+            QTest::mouseMove(stage.quickWindow, from + QPoint(0, dy));
+            QVERIFY(!stage.page->property("dismissDragging").toBool());
+        }
+        QTest::mouseRelease(stage.quickWindow, Qt::LeftButton, {}, from + QPoint(0, 300));
+        QCOMPARE(root->property("depth").toInt(), 2);
+        QVERIFY(qAbs(stage.page->mapToScene(QPointF(0, 0)).y()) < 0.5);
+
+        auto* ai = stage.item("player-ai-encyclopedia-icon");
+        QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {}, ai->mapToScene(QPointF(ai->width() - 12, ai->height() / 2)).toPoint());
+        QTRY_COMPARE(root->property("depth").toInt(), 3);
+    }
+
     // Inline artwork is decoded off the GUI thread; broken data keeps the default cover.
     void inlineArtwork_data() {
         QTest::addColumn<bool>("valid");

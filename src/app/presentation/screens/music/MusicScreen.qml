@@ -31,10 +31,10 @@ Item {
 
     // Section slots filled by the playback sections.
     property Component backgroundComponent
-    property Component progressComponent
+    property Component progressComponent: progressRow
     property Component controlButtonsComponent: transportRow
     property Component volumeComponent: volumeRow
-    property Component audioIoComponent
+    property Component audioIoComponent: audioRouteRow
 
     signal favoriteRequested()
     signal moreRequested()
@@ -440,6 +440,32 @@ Item {
             unit: screen.m.landscape ? screen.m.unit : screen.m.scale
             onDraggingChanged: controller.volumeSliderInteracting = dragging
         }
+    }
+
+    Component {
+        id: progressRow
+        PlayerProgressRow {
+            viewWidth: screen.width
+            viewHeight: screen.height
+            topInset: controller.topInset
+        }
+    }
+    Component {
+        id: audioRouteRow
+        PlayerAudioRouteRow {
+            viewWidth: screen.width
+            viewHeight: screen.height
+            topInset: controller.topInset
+            onSoundProcessingRequested: AppNavigator.push(screen, "SoundOptimizationScreen")
+            onOutputPortRequested: screen.openPlaceholderSheet("AudioIoSettingsSheet")
+            onAiEncyclopediaRequested: screen.openAiEncyclopedia()
+        }
+    }
+    // The encyclopedia opens over the player, which stays below it.
+    function openAiEncyclopedia() {
+        const args = controller.aiEncyclopediaArguments()
+        args.baseColor = NowPlayingVisualProvider.baseColor
+        AppNavigator.push(screen, "MusicAiEncyclopediaScreen", { settings: { name: "MusicAiEncyclopediaScreen", arguments: args } })
     }
 
     // Command feedback: red snack bar for errors, popup-coloured for information, else a toast.
