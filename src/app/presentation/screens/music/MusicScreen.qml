@@ -317,7 +317,7 @@ Item {
                     x: screen.m.sectionSideInset
                     width: parent.width - 2 * screen.m.sectionSideInset
                     height: screen.m.progressHeight
-                    sourceComponent: screen.progressComponent
+                    sourceComponent: screen.m.landscape ? null : screen.progressComponent  // the landscape panel has its own
                 }
                 Item { width: 1; height: screen.m.progressToControls }
                 Loader {
@@ -327,7 +327,7 @@ Item {
                     x: screen.m.controlRowPadding
                     width: parent.width - 2 * screen.m.controlRowPadding
                     height: screen.m.playButtonSize
-                    sourceComponent: screen.controlButtonsComponent
+                    sourceComponent: screen.m.landscape ? null : screen.controlButtonsComponent  // the landscape panel has its own
                 }
                 Item { width: 1; height: screen.m.controlsToVolume }
                 Loader {
@@ -335,7 +335,7 @@ Item {
                     x: screen.m.sectionSideInset
                     width: parent.width - 2 * screen.m.sectionSideInset
                     height: screen.m.volumeHeight
-                    sourceComponent: screen.volumeComponent
+                    sourceComponent: screen.m.landscape ? null : screen.volumeComponent  // the landscape panel has its own
                 }
                 Item { width: 1; height: screen.m.volumeToAudioIo }
                 Loader {
@@ -343,7 +343,7 @@ Item {
                     x: screen.m.sectionSideInset
                     width: parent.width - 2 * screen.m.sectionSideInset
                     height: screen.m.audioIoHeight
-                    sourceComponent: screen.audioIoComponent
+                    sourceComponent: screen.m.landscape ? null : screen.audioIoComponent  // the landscape panel has its own
                 }
                 Item { width: 1; height: screen.m.slack + screen.m.bottomSpace }
             }
