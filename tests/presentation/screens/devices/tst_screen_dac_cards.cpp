@@ -55,7 +55,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         FakeNetRemoteDac dac;
-        QVERIFY(dac.start(71));
+        QVERIFY(dac.start());  // any free loopback address: fixed ones are taken by other tests
         QmlScreenStage stage;
         QJsonArray records{
             QJsonObject{{"name", "DAC-ZOD1 4F2A"}, {"address", dac.host()}, {"port", 80}, {"netRemotePort", 80},
