@@ -10,6 +10,7 @@
 #include "fake_datagram_transport.h"
 #include "fake_player.h"
 #include "fake_service_discovery_plugin.h"
+#include "loopback_session.h"
 #include "platform/preferences_plugin.h"
 #include "providers/mdns_device_provider.h"
 #include <QCoroTask>
@@ -20,44 +21,28 @@
 #include <memory>
 #include <optional>
 
+namespace command_session_detail {
+// Runs before the session is built: health clients are process-wide.
+struct FreshHealthClients {
+    FreshHealthClients() { NetworkUtils::resetDeviceHttpHealthClients(); }
+};
+}  // namespace command_session_detail
+
 // A real session connected to a fake player on 127.0.0.N, the family clients
 // and the command transport over it, on a fake clock. Command families build
 // on `transport`.
-struct CommandSessionFixture {
+struct CommandSessionFixture : command_session_detail::FreshHealthClients, LoopbackSession {
     FakePlayer player;
-    FakeClock clock;
-    QNetworkAccessManager network;
-    PreferencesPlugin store;
-    PreferencesUtils prefs{store, clock};
-    FakeServiceDiscoveryPlugin plugin;
-    FakeNetworkInterfaceSource interfaces;
-    FakeTransportFactory transports;
     ScanSyncSettings scanSettings;
-    std::unique_ptr<ApiService> api;
-    std::unique_ptr<WebSocketService> ws;
-    std::unique_ptr<DualMdnsScanner> scanner;
-    std::unique_ptr<MdnsDeviceProvider> session;
     std::unique_ptr<DeviceApiClients> clients;
     std::unique_ptr<DeviceCommandTransport> transport;
 
     CommandSessionFixture() {
-        NetworkUtils::resetDeviceHttpHealthClients();
-        interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
-        api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
-        ws = std::make_unique<WebSocketService>(clock, &store);
-        DiscoveryEnvironment env;
-        env.clock = &clock;
-        env.serviceDiscovery = &plugin;
-        env.interfaces = &interfaces;
-        env.transportFactory = transports.factory();
-        scanner = std::make_unique<DualMdnsScanner>(env);
-        MdnsDeviceProvider::Network net;
-        net.localAddress = [](const QString&) { return std::optional<QString>(QStringLiteral("127.0.0.1")); };
-        session = std::make_unique<MdnsDeviceProvider>(*api, *ws, *scanner, prefs, clock, nullptr, net);
         clients = std::make_unique<DeviceApiClients>(*api, scanSettings);
         transport = std::make_unique<DeviceCommandTransport>(*session, *clients, *ws, clock);
     }
     ~CommandSessionFixture() {
+        // The session goes before the player it talks to.
         transport.reset();
         session.reset();
         scanner.reset();

@@ -23,6 +23,10 @@ public:
 
     // Never empty: {None} when there is no network.
     virtual QList<Result> checkConnectivity() const;
+    // A players' network can be reached: Wi-Fi or Ethernet among the results.
+    static bool hasLan(const QList<Result>& results) {
+        return results.contains(Result::Wifi) || results.contains(Result::Ethernet);
+    }
 
 signals:
     void connectivityChanged(const QList<ConnectivityPlugin::Result>& results);

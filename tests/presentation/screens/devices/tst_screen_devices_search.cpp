@@ -37,21 +37,7 @@ ApplicationWindow {
     function pushPage(url, properties) { return stack.push(url, properties, StackView.Immediate) }
     StackView { id: stack; objectName: "stack"; anchors.fill: parent }
     Component { id: home; Page { objectName: "homePage"; property int initialIndex: -1; background: Rectangle { color: "#0E0F13" } } }
-    Column {
-        parent: Overlay.overlay
-        z: 1000
-        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 72 }
-        spacing: 8
-        Repeater {
-            model: ToastUtils.messages
-            Rectangle {
-                objectName: "toast"
-                radius: 8; color: "#E6222428"
-                width: toastText.implicitWidth + 32; height: toastText.implicitHeight + 20
-                Text { id: toastText; anchors.centerIn: parent; text: modelData; color: "white"; font.pixelSize: 14 }
-            }
-        }
-    }
+    ToastHost {}
 }
 )";
 

@@ -48,20 +48,7 @@ ApplicationWindow {
         anchors.fill: parent
         initialItem: MainTabView { objectName: "shell"; initialIndex: 2 }
     }
-    Column {
-        parent: Overlay.overlay
-        z: 1000
-        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 72 }
-        Repeater {
-            model: ToastUtils.messages
-            Rectangle {
-                objectName: "toast"
-                radius: 8; color: "#E6222428"
-                width: toastText.implicitWidth + 32; height: toastText.implicitHeight + 20
-                Text { id: toastText; anchors.centerIn: parent; text: modelData; color: "white"; font.pixelSize: 14 }
-            }
-        }
-    }
+    ToastHost {}
 }
 )";
 
@@ -169,7 +156,8 @@ private slots:
         QTRY_COMPARE(stage.item("nowPlayingTitle")->property("text").toString(), QString("So What"));
         QCOMPARE(stage.item("nowPlayingArtist")->property("text").toString(), QString("Miles Davis"));
         QTRY_COMPARE(stage.item("nowPlayingCover")->property("status").toInt(), 1);  // Image.Ready
-        QVERIFY(!stage.shot("devices_tab_playing_" + sizeName(size)).isEmpty());
+        // The card grows for the strip with a 250 ms animation: let it finish.
+        QVERIFY(!ScreenCapture::save(stage.window.get(), "devices_tab_playing_" + sizeName(size), 600).isEmpty());
 
         // The connected player's options.
         QMetaObject::invokeMethod(stage.page, "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Living Room")));

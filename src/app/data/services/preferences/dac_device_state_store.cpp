@@ -12,27 +12,9 @@ const QString kDacLastConfiguredDevice = QStringLiteral("dac_last_configured_dev
 
 Expected<QList<QJsonObject>, QString> DacDeviceStateStore::getConfiguredDeviceInfos() const {
     using Result = Expected<QList<QJsonObject>, QString>;
-    const QString listText = m_store.value(kDacConfiguredDevices).toString();
-    QList<QJsonObject> entries;
-    if (!listText.trimmed().isEmpty()) {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(listText.toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !doc.isArray())
-            return Result::failure(QStringLiteral("dac_configured_devices is not a JSON list: ") + error.errorString());
-        for (const QJsonValue& v : doc.array()) {
-            if (!v.isObject()) return Result::failure(QStringLiteral("dac_configured_devices holds a non-object entry"));
-            entries << v.toObject();
-        }
-    }
-    if (entries.isEmpty()) {
-        const QString lastText = m_store.value(kDacLastConfiguredDevice).toString();
-        if (lastText.trimmed().isEmpty()) return Result::success({});
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(lastText.toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !doc.isObject())
-            return Result::failure(QStringLiteral("dac_last_configured_device is not a JSON map: ") + error.errorString());
-        return Result::success({doc.object()});
-    }
+    const auto read = readRecords();
+    if (!read.ok()) return read;
+    const QList<QJsonObject>& entries = *read;
     QList<QJsonObject> unique;
     QSet<QByteArray> seen;
     for (const auto& entry : std::as_const(entries)) {

@@ -68,7 +68,7 @@ NetworkDiagnosticResult NetworkDiagnosticService::checkLocalNetwork() {
     diagnosticLog(QStringLiteral("步骤1：检查本机网络基础"));
     const QList<ConnectivityPlugin::Result> kinds =
         m_connectivity ? m_connectivity->checkConnectivity() : QList<ConnectivityPlugin::Result>{};
-    const bool lan = kinds.contains(ConnectivityPlugin::Result::Wifi) || kinds.contains(ConnectivityPlugin::Result::Ethernet);
+    const bool lan = ConnectivityPlugin::hasLan(kinds);
     const auto local = lan ? m_probes.localAddress() : std::nullopt;
     const QString step = NetworkDiagnosticVerdict::localNetworkStep(lan, local);
     NetworkDiagnosticResult r;

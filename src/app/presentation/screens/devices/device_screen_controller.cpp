@@ -120,8 +120,7 @@ DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app,
     ConnectivityPlugin* connectivity = root->connectivity();
     s.lanActive = [connectivity] {
         // A desktop reaches the DAC over Ethernet as well as Wi-Fi.
-        const auto kinds = connectivity ? connectivity->checkConnectivity() : QList<ConnectivityPlugin::Result>{};
-        return kinds.contains(ConnectivityPlugin::Result::Wifi) || kinds.contains(ConnectivityPlugin::Result::Ethernet);
+        return connectivity && ConnectivityPlugin::hasLan(connectivity->checkConnectivity());
     };
     s.storedDacSsid = [store](const ServiceInfo& entry) {
         const auto record = DacDeviceStateStore(*store).findConfiguredDeviceInfo(entry);

@@ -1,4 +1,5 @@
 #include "presentation/screens/devices/device_screen_rules.h"
+#include "data/services/preferences/dac_device_state_store.h"
 #include "core/policies/volume_display_utils.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
@@ -19,10 +20,7 @@ std::optional<QString> deviceRulesText(const QJsonObject& o, const char* key) {
 }
 }  // namespace
 
-bool DeviceScreenRules::isDacDevice(const ServiceInfo& info) {
-    if (deviceRulesTrimmed(info.model).toUpper().startsWith(u"DAC-")) return true;
-    return info.name.trimmed().toUpper().contains(u"DAC-");
-}
+bool DeviceScreenRules::isDacDevice(const ServiceInfo& info) { return DacDeviceStateStore::isDacEntry(info); }
 
 bool DeviceScreenRules::isConfiguredDac(const ServiceInfo& info) {
     return isDacDevice(info) && info.attributes.value(kDacConfiguredKey) == u"true";

@@ -46,6 +46,7 @@ Item {
         id: songActions
         screenController: controller
         onFeedback: (kind, text) => screen.showFeedback(kind, text)
+        onPlaceholderRequested: (name) => screen.openPlaceholderSheet(name)
     }
     property alias songActions: songActions
 
@@ -490,5 +491,6 @@ Item {
         parent: Overlay.overlay
         background: Rectangle { color: ThemeProvider.pageBackgroundColor; radius: 16 }
         ScreenPlaceholderPage { anchors.fill: parent; screenName: placeholderSheet.screenName }
+        onClosed: songActions.placeholderClosed(screenName)
     }
 }

@@ -19,13 +19,17 @@ Item {
     function toggleFavorite() { favorite.toggle() }
     function showOptions() { options.showForCurrent() }
     function openQualitySheet(service) {
-        placeholder.service = service
-        placeholder.screenName = service === "qq" ? "QqMusicPlayerQualitySheet"
-                               : service === "netease" ? "NetEaseMusicPlayerQualitySheet" : "KugouMusicPlayerQualitySheet"
-        placeholder.open()
+        placeholderRequested(service === "qq" ? "QqMusicPlayerQualitySheet"
+                             : service === "netease" ? "NetEaseMusicPlayerQualitySheet" : "KugouMusicPlayerQualitySheet")
     }
     // The outcomes go to the page's snack bar: 0 error, 1 information.
     signal feedback(int kind, string text)
+    // Sheets other parts of the app bring open on the page's placeholder sheet.
+    signal placeholderRequested(string screenName)
+    function placeholderClosed(screenName) {
+        // The quality may have changed in the QQ Music sheet: ask again.
+        if (screenName === "QqMusicPlayerQualitySheet") refresher.forceQqMusicQualityRefresh()
+    }
     function showMessage(text, error) { feedback(error ? 0 : 1, text) }
 
     PlayerFavoriteController {
@@ -45,9 +49,7 @@ Item {
         onDetailsRequested: detailsSheet.open()
         onEditorRequested: editSheet.open()
         onPlaylistPickerRequested: {
-            placeholder.service = ""
-            placeholder.screenName = "PlaylistSelectionBottomSheet"
-            placeholder.open()
+            actions.placeholderRequested("PlaylistSelectionBottomSheet")
         }
     }
     PlayerAudioMetadataRefresher {
@@ -291,21 +293,5 @@ Item {
                 }
             }
         }
-    }
-
-    // ---- sheets that other parts of the app bring ------------------------------------
-    Drawer {
-        id: placeholder
-        objectName: "player-song-placeholder-sheet"
-        property string screenName
-        property string service
-        edge: Qt.BottomEdge
-        parent: Overlay.overlay
-        width: parent ? parent.width : 400
-        height: Math.min((parent ? parent.height : 800) * 0.5, 360)
-        background: Rectangle { color: actions.sheetColor; radius: 16 }
-        ScreenPlaceholderPage { anchors.fill: parent; screenName: placeholder.screenName }
-        // The quality may have changed in the QQ Music sheet: ask again.
-        onClosed: if (service === "qq") refresher.forceQqMusicQualityRefresh()
     }
 }
