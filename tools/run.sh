@@ -4,7 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/tools/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja --toolchain "$root/cmake/clang-16.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only the program and what it links; the test executables are built by tools/test.sh.
 cmake --build "$build" --parallel "$(nproc)" --target VessanyHome
 exec "$build/bin/VessanyHome" "$@"

@@ -2,7 +2,7 @@
 #include "fake_clock.h"
 #include "providers/music_provider.h"
 #include "providers/now_playing_visual_provider.h"
-#include "presentation/widgets/artwork_blur.h"
+#include "core/media/artwork_blur.h"
 #include <QCoroSignal>
 #include <QTemporaryDir>
 #include <QTest>

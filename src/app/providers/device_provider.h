@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/policies/device_status_message_data.h"
+#include "domain/device/device_status_message_data.h"
 #include "data/models/device/service_info.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include <QCoroTask>

@@ -7,7 +7,7 @@
 #include "core/log/log_redactor.h"
 #include "core/net/network_utils.h"
 #include "core/net/normalize_device_identifier.h"
-#include "core/policies/device_identity_policy.h"
+#include "domain/device/device_identity_policy.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/discovery/discovery_candidate_verifier.h"
 #include "data/services/discovery/discovery_device_registry.h"

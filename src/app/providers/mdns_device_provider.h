@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/async/cancel_token.h"
-#include "core/policies/http_heartbeat_failure_policy.h"
+#include "domain/device/http_heartbeat_failure_policy.h"
 #include "data/models/device/service_capabilities.h"
 #include "data/models/device/service_info.h"
 #include "data/services/discovery/discovery_scan_lifecycle.h"

@@ -2,7 +2,7 @@
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "core/net/strict_percent_decoding.h"
-#include "core/policies/local_track_path_utils.h"
+#include "domain/playback/local_track_path_utils.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "my_app.h"

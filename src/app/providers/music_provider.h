@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/policies/playback_timeline.h"
+#include "domain/playback/playback_timeline.h"
 #include "data/models/device/audio_processing_state.h"
 #include "data/models/library/music_model.h"
 #include "data/models/playback/current_playlist_item.h"

@@ -6,7 +6,7 @@
 #include "data/services/device_api/music_cover_url_builder.h"
 #include "data/services/media_sync/artwork_url_utils.h"
 #include "data/services/media_sync/cover_palette_extractor.h"
-#include "presentation/widgets/artwork_blur.h"
+#include "core/media/artwork_blur.h"
 #include "my_app.h"
 #include "providers/music/app_track_preference.h"
 #include "providers/music_provider.h"

@@ -1,4 +1,4 @@
-#include "core/policies/startup_auto_connect_navigation_policy.h"
+#include "domain/device/startup_auto_connect_navigation_policy.h"
 #include "fake_clock.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_rules.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/policies/connection_failure_feedback_guard.h"
+#include "domain/device/connection_failure_feedback_guard.h"
 #include "data/models/app/app_version_data.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "platform/connectivity_plugin.h"

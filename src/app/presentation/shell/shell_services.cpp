@@ -1,6 +1,6 @@
 #include "presentation/shell/shell_services.h"
 #include "core/log/log_categories.h"
-#include "core/policies/app_constants.h"
+#include "core/common/app_constants.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "my_app.h"
 #include "platform/url_launcher_plugin.h"

@@ -1,6 +1,6 @@
 #include "presentation/widgets/device_connecting_dialog_message.h"
 #include "app_localizations.h"
-#include "core/policies/status_text_localization.h"
+#include "presentation/l10n/status_text_localization.h"
 
 QString DeviceConnectingDialogMessage::choose(const Inputs& in, const S& s) {
     if (in.restoring)

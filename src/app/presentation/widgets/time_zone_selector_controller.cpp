@@ -1,5 +1,5 @@
 #include "presentation/widgets/time_zone_selector_controller.h"
-#include "core/policies/time_zone_settings_utils.h"
+#include "domain/settings/time_zone_settings_utils.h"
 #include <QJsonObject>
 #include <QLocale>
 

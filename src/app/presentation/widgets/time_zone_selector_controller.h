@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/policies/time_zone_option_group.h"
+#include "domain/settings/time_zone_option_group.h"
 #include "data/models/device/device_common_settings.h"
 #include <QObject>
 #include <QVariantList>

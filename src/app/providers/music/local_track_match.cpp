@@ -1,5 +1,5 @@
 #include "providers/music/local_track_match.h"
-#include "core/policies/local_track_path_utils.h"
+#include "domain/playback/local_track_path_utils.h"
 #include "data/models/library/music_model.h"
 #include "providers/music/playback_text_rules.h"
 #include <cstdlib>

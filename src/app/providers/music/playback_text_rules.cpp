@@ -1,5 +1,5 @@
 #include "providers/music/playback_text_rules.h"
-#include "core/policies/local_track_path_utils.h"
+#include "domain/playback/local_track_path_utils.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "core/policies/network_diagnostic_verdict.h"
+#include "domain/device/network_diagnostic_verdict.h"
 #include "data/services/session/network_diagnostic_service.h"
 #include "fake_clock.h"
 #include "fake_player.h"

@@ -1,5 +1,5 @@
 #include "app_localizations.h"
-#include "core/policies/device_item_tap_decision.h"
+#include "domain/device/device_item_tap_decision.h"
 #include "presentation/screens/devices/device_model_selection_controller.h"
 #include <QSignalSpy>
 #include <QTest>

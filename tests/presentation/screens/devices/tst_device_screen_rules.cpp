@@ -1,4 +1,4 @@
-#include "core/policies/device_model_image_resolver.h"
+#include "domain/device/device_model_image_resolver.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "presentation/screens/devices/dac/dac_card_rules.h"

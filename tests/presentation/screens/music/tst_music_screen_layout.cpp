@@ -1,4 +1,4 @@
-#include "core/policies/player_dismiss_decision.h"
+#include "domain/playback/player_dismiss_decision.h"
 #include "presentation/screens/music/music_screen_controller.h"
 #include "presentation/screens/music/music_screen_layout.h"
 #include "presentation/widgets/player_layout_metrics.h"

@@ -1,5 +1,5 @@
 #include "data/models/library/folder_continuation_preview_track_identity.h"
-#include "core/policies/local_track_path_utils.h"
+#include "domain/playback/local_track_path_utils.h"
 #include "core/net/strict_percent_decoding.h"
 #include <QRegularExpression>
 #include <QStringDecoder>

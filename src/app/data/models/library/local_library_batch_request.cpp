@@ -1,5 +1,5 @@
 #include "data/models/library/local_library_batch_request.h"
-#include "core/policies/local_track_path_utils.h"
+#include "domain/playback/local_track_path_utils.h"
 #include "core/json/ordered_json.h"
 #include <QJsonArray>
 

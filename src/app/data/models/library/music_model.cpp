@@ -1,6 +1,6 @@
 #include "data/models/library/music_model.h"
 #include "core/json/json_reader.h"
-#include "core/policies/local_track_path_utils.h"
+#include "domain/playback/local_track_path_utils.h"
 #include <QRegularExpression>
 
 namespace {

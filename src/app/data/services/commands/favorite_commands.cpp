@@ -2,7 +2,7 @@
 #include "core/async/clock.h"
 #include "core/json/ordered_json.h"
 #include "core/log/log_categories.h"
-#include "core/policies/local_track_path_utils.h"
+#include "domain/playback/local_track_path_utils.h"
 #include "data/database/database_helper.h"
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/device_api/collections_api.h"

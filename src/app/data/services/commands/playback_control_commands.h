@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/policies/mixed_playback_skip_command_route.h"
+#include "domain/playback/mixed_playback_skip_command_route.h"
 #include <QCoroTask>
 #include <QObject>
 #include <optional>

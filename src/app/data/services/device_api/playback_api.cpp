@@ -3,8 +3,8 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_call_helpers.h"
 #include "core/json/ordered_json.h"
-#include "core/policies/local_track_path_utils.h"
-#include "core/policies/managed_music_source_policy.h"
+#include "domain/playback/local_track_path_utils.h"
+#include "domain/playback/managed_music_source_policy.h"
 #include <QJsonDocument>
 #include <cmath>
 #include "core/log/log_categories.h"

@@ -3,7 +3,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_call_helpers.h"
 #include "core/json/ordered_json.h"
-#include "core/policies/local_track_path_utils.h"
+#include "domain/playback/local_track_path_utils.h"
 #include "core/async/clock.h"
 #include <QPointer>
 #include "core/log/log_categories.h"

@@ -1,6 +1,6 @@
 #include "data/services/lyrics/lyric_service.h"
 #include "core/json/json_reader.h"
-#include "core/policies/local_track_path_utils.h"
+#include "domain/playback/local_track_path_utils.h"
 #include "core/net/strict_percent_decoding.h"
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -6,7 +6,7 @@
 #include "core/log/frame_log_preview.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
-#include "core/policies/simple_connection_helper.h"
+#include "domain/device/simple_connection_helper.h"
 #include "data/services/realtime/web_socket_connection_error.h"
 #include "data/services/realtime/web_socket_platform_delegate.h"
 #include <QCoreApplication>

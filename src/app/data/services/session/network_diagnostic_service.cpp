@@ -4,7 +4,7 @@
 #include "core/log/log_categories.h"
 #include "core/log/log_redactor.h"
 #include "core/net/network_utils.h"
-#include "core/policies/network_diagnostic_verdict.h"
+#include "domain/device/network_diagnostic_verdict.h"
 #include "platform/connectivity_plugin.h"
 #include <QElapsedTimer>
 #include <QTcpSocket>

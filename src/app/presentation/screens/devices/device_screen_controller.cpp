@@ -23,7 +23,7 @@
 #include "providers/mdns_device_provider.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
-#include "core/policies/device_item_tap_decision.h"
+#include "domain/device/device_item_tap_decision.h"
 #include <QCoroFuture>
 #include <QPointer>
 #include <QRegularExpression>

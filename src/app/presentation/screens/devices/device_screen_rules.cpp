@@ -1,6 +1,6 @@
 #include "presentation/screens/devices/device_screen_rules.h"
 #include "data/services/preferences/dac_device_state_store.h"
-#include "core/policies/volume_display_utils.h"
+#include "domain/device/volume_display_utils.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "data/services/media_sync/artwork_url_utils.h"

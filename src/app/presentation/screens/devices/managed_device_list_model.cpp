@@ -1,5 +1,5 @@
 #include "presentation/screens/devices/managed_device_list_model.h"
-#include "core/policies/device_model_image_resolver.h"
+#include "domain/device/device_model_image_resolver.h"
 #include "presentation/screens/devices/device_screen_rules.h"
 
 int ManagedDeviceListModel::rowCount(const QModelIndex& parent) const {

@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
-#include "core/policies/audio_quality_label_policy.h"
-#include "core/policies/music_source_policy.h"
+#include "domain/playback/audio_quality_label_policy.h"
+#include "domain/playback/music_source_policy.h"
 #include "data/models/playback/current_playlist_item.h"
 #include <QHash>
 #include <QObject>

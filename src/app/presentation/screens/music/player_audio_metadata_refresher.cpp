@@ -2,7 +2,7 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "core/policies/streaming_quality_badge_policy.h"
+#include "domain/streaming/streaming_quality_badge_policy.h"
 #include "my_app.h"
 #include "presentation/screens/music/music_screen_controller.h"
 #include "providers/music_provider.h"

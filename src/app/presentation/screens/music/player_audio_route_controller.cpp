@@ -1,6 +1,6 @@
 #include "presentation/screens/music/player_audio_route_controller.h"
 #include "core/log/log_categories.h"
-#include "core/policies/audio_route_icon_resolver.h"
+#include "domain/device/audio_route_icon_resolver.h"
 #include "presentation/screens/music/music_screen_layout.h"
 
 void PlayerAudioRouteController::setCurrentAudioOutput(const QString& output) {

@@ -1,6 +1,6 @@
 #include "presentation/screens/music/player_control_button_state.h"
-#include "core/policies/managed_music_source_policy.h"
-#include "core/policies/mixed_playback_skip_control_policy.h"
+#include "domain/playback/managed_music_source_policy.h"
+#include "domain/playback/mixed_playback_skip_control_policy.h"
 #include "providers/music_provider.h"
 #include <algorithm>
 

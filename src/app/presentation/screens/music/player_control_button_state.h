@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/policies/managed_music_source.h"
+#include "domain/playback/managed_music_source.h"
 #include <QList>
 #include <QString>
 #include <optional>

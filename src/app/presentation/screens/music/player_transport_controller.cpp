@@ -2,7 +2,7 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "core/policies/track_skip_transition_policy.h"
+#include "domain/playback/track_skip_transition_policy.h"
 #include "data/services/commands/play_commands.h"
 #include "data/services/commands/playback_control_commands.h"
 #include "data/services/commands/now_playing_commands.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/policies/track_skip_tap_guard.h"
+#include "domain/playback/track_skip_tap_guard.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "presentation/screens/music/player_control_button_state.h"
 #include <QCoroTask>

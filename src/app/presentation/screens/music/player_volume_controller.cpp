@@ -1,5 +1,5 @@
 #include "presentation/screens/music/player_volume_controller.h"
-#include "core/policies/volume_display_utils.h"
+#include "domain/device/volume_display_utils.h"
 #include <algorithm>
 #include <cmath>
 

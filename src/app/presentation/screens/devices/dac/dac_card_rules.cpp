@@ -1,5 +1,5 @@
 #include "presentation/screens/devices/dac/dac_card_rules.h"
-#include "core/policies/device_model_image_resolver.h"
+#include "domain/device/device_model_image_resolver.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,0 +1,93 @@
+#include "domain/playback/managed_music_source_policy.h"
+#include <QSet>
+#include <QUrl>
+
+namespace {
+
+struct ManagedSourceRow {
+    ManagedMusicSource source;
+    const char* appId;
+    std::initializer_list<const char*> identities;
+    std::initializer_list<const char*> pathPrefixes;
+    const char* exactPath;
+};
+
+const ManagedSourceRow kManagedSourceRows[] = {
+    {ManagedMusicSource::kugouHifi, "com.vessany.kugouhifi", {"com.vessany.kugouhifi"},
+     {"external_com.vessany.kugouhifi:", "kugouhifi://"}, nullptr},
+    {ManagedMusicSource::vsnCloudMusic, "com.vessany.vsncloudmusic", {"com.vessany.vsncloudmusic"},
+     {"external_com.vessany.vsncloudmusic:"}, nullptr},
+    {ManagedMusicSource::vsnAppleMusic, "com.vessany.vsnapplemusic", {"com.vessany.vsnapplemusic", "apple_music"},
+     {"external_com.vessany.vsnapplemusic:", "applemusic:song:", "applemusic://song/"}, nullptr},
+    {ManagedMusicSource::vsnQqMusic, "com.vessany.qqmusic", {"com.vessany.qqmusic", "qq_music"},
+     {"external_com.vessany.qqmusic:", "qqmusic:song:", "qqmusic://song/"}, "external_com.vessany.qqmusic"},
+};
+
+QString managedNormalized(const QString& v) { return v.trimmed().toLower(); }
+
+std::optional<ManagedMusicSource> fromSourceIdentity(const QString& normalized) {
+    if (normalized.isEmpty()) return std::nullopt;
+    for (const auto& row : kManagedSourceRows)
+        for (const char* id : row.identities)
+            if (normalized == QLatin1String(id)) return row.source;
+    return std::nullopt;
+}
+
+std::optional<ManagedMusicSource> fromSongPath(const QString& normalized) {
+    if (normalized.isEmpty()) return std::nullopt;
+    for (const auto& row : kManagedSourceRows) {
+        if (row.exactPath && normalized == QLatin1String(row.exactPath)) return row.source;
+        for (const char* prefix : row.pathPrefixes)
+            if (normalized.startsWith(QLatin1String(prefix))) return row.source;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString managedMusicSourceAppId(ManagedMusicSource source) {
+    for (const auto& row : kManagedSourceRows)
+        if (row.source == source) return QString::fromLatin1(row.appId);
+    return {};
+}
+
+std::optional<ManagedMusicSource> ManagedMusicSourcePolicy::resolveValue(const QString& value) {
+    const QString v = managedNormalized(value);
+    if (v.isEmpty()) return std::nullopt;
+    if (const auto s = fromSourceIdentity(v)) return s;
+    return fromSongPath(v);
+}
+
+std::optional<ManagedMusicSource> ManagedMusicSourcePolicy::resolve(const QString& activeSource,
+                                                                   const TrackSources& track) {
+    const QString active = managedNormalized(activeSource);
+    if (!active.isEmpty()) return fromSourceIdentity(active);
+    QSet<ManagedMusicSource> found;
+    for (const QString* candidate : {&track.metadataKeySource, &track.actualSource, &track.source}) {
+        const QString c = managedNormalized(*candidate);
+        if (c.isEmpty()) continue;
+        if (const auto s = fromSourceIdentity(c)) {
+            found.insert(*s);
+            continue;
+        }
+        for (const char* foreign : {"com.", "org.", "net.", "io."})
+            if (c.startsWith(QLatin1String(foreign))) return std::nullopt;  // another app plays
+    }
+    if (found.size() == 1) return *found.begin();
+    if (found.size() > 1) return std::nullopt;
+    return fromSongPath(managedNormalized(track.songPath));
+}
+
+std::optional<QString> ManagedMusicSourcePolicy::rebindManagedPathToActiveSource(const QString& activeSource,
+                                                                                 const QString& mediaId,
+                                                                                 const QString& songPath) {
+    const QString s = managedNormalized(activeSource);
+    const QString p = songPath.trimmed();
+    const std::optional<QString> unchanged = songPath.isNull() ? std::nullopt : std::optional<QString>(p);
+    if (s.isEmpty() || p.isEmpty()) return unchanged;
+    if (resolve(s)) return p;
+    if (!resolveValue(p)) return p;
+    const QString id = mediaId.trimmed();
+    if (id.isEmpty()) return std::nullopt;
+    return QStringLiteral("external_") + s + u':' + QString::fromUtf8(QUrl::toPercentEncoding(id, "!*'()"));
+}

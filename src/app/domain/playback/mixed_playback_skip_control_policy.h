@@ -1,0 +1,20 @@
+#pragma once
+#include "app_export.h"
+#include "domain/playback/mixed_playback_skip_command_route.h"
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Skip rules for a play queue that mixes the device's own files with tracks
+// of streaming apps. Sources are compared as canonical app packages.
+class APP_EXPORT MixedPlaybackSkipControlPolicy {
+public:
+    static std::optional<QString> normalizePlaylistSource(const QString& value);
+    static std::optional<QString> resolvePlaylistItemSource(const QString& songPath, const QString& sourcePlatform);
+    static bool hasMixedPlaylistSources(const QList<std::optional<QString>>& sources);
+    static bool isManagedSkipSource(const QString& value);
+    static MixedPlaybackSkipCommandRoute resolveCommandRoute(const QString& currentSource, bool queueIsMixed);
+    static bool isSkipControlEnabled(bool queueBrowsable, bool controlsAvailable, bool nowPlayingV2,
+                                     bool localSource, bool queueIsMixed, bool directionAllowed,
+                                     const QString& currentSource);
+};

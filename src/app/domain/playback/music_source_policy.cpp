@@ -1,0 +1,163 @@
+#include "domain/playback/music_source_policy.h"
+#include "domain/playback/player_streaming_entry_resolver.h"
+#include <array>
+
+namespace {
+struct PlayerAppRow {
+    const char* package;
+    const char* icon;
+};
+
+// Player apps the device may run, keyed exactly (case kept).
+constexpr std::array<PlayerAppRow, 20> kMusicSourcePlayerApps{{
+    {"com.tencent.qqmusicpad", "svg/qq_music_player_source.svg"},
+    {"com.vessany.qqmusic", "svg/qq_music_player_source.svg"},
+    {"com.netease.cloudmusic.iot", "app_icon_wangyicloud.png"},
+    {"com.vessany.vsncloudmusic", "app_icon_wangyicloud.png"},
+    {"com.vessany.kugouhifi", "svg/icon_player_source_kugou_hifi.svg"},
+    {"com.apple.android.music", "app_icon_applemusic.png"},
+    {"com.vessany.vsnapplemusic", "icon_apple_discover_logo.png"},
+    {"com.hiresmusic.tv", "app_icon_sonyhires_tv.png"},
+    {"cn.kuwo.kwmusiccar", "app_icon_kuwomusic.png"},
+    {"com.kugou.playerHD", "app_icon_kugou.png"},
+    {"com.petal.music", "app_icon_huawei_music.png"},
+    {"com.ximalaya.ting.android.car", "app_icon_ximalaya.png"},
+    {"com.luna.music", "app_icon_sodamusic.png"},
+    {"app.podcast.cosmos", "app_icon_podcastmusic.png"},
+    {"com.apple.android.music.classical", "app_icon_applemusicclassical.png"},
+    {"com.qobuz.music", "app_icon_qobuz.png"},
+    {"com.spotify.music", "assets/images/app_icon_spotify_player.png"},
+    {"com.aspiro.tidal", "app_icon_tidal.png"},
+    {"com.prestomusic.app", "app_icon_prestomusic.png"},
+    {"com.foobar2000.foobar2000", "app_icon_foobar2000.png"},
+}};
+
+const PlayerAppRow* findMusicSourcePlayerApp(const QString& package) {
+    for (const auto& row : kMusicSourcePlayerApps)
+        if (package == QLatin1String(row.package)) return &row;
+    return nullptr;
+}
+
+const QString kLocalSourceIcon = QStringLiteral("assets/images/icon_player_source_local.png");
+}  // namespace
+
+bool MusicSourcePolicy::isKnownPlayerApp(const QString& package) { return findMusicSourcePlayerApp(package) != nullptr; }
+
+MusicSourceType MusicSourcePolicy::fromString(const std::optional<QString>& value) {
+    using T = MusicSourceType;
+    if (!value) return T::local;
+    if (isKnownPlayerApp(*value)) return T::thirdParty;
+    const QString v = value->toLower();
+    if (v == u"com.vessany.vsncd") return T::cd;
+    if (v == u"com.vessany.vsnplayer") return T::local;
+    if (v == u"com.vessany.alist") return T::velink;
+    for (const char* marker : {"com.", "org.", "cn.", "app.", "net."})
+        if (v.contains(QLatin1String(marker))) return T::thirdParty;
+    if (v == u"cd") return T::cd;
+    if (v == u"dlna") return T::dlna;
+    if (v == u"airplay") return T::airplay;
+    if (v == u"qplay" || v == u"q_play" || v == u"q-play") return T::qplay;
+    if (v == u"baidu_netdisk" || v == u"baidu") return T::baiduNetdisk;
+    if (v == u"webdav") return T::webdav;
+    if (v == u"velink" || v == u"ve-link" || v == u"ve_link") return T::velink;
+    return T::local;
+}
+
+MusicSourceType MusicSourcePolicy::fromAudioInput(const std::optional<QString>& input) {
+    using T = MusicSourceType;
+    if (!input) return T::local;
+    const QString& v = *input;
+    if (v == u"cd") return T::cd;
+    if (v == u"dlna") return T::dlna;
+    if (v == u"airplay") return T::airplay;
+    if (v == u"qplay" || v == u"q_play" || v == u"q-play") return T::qplay;
+    return T::local;
+}
+
+QString MusicSourcePolicy::playlistSourceFromValue(const std::optional<QString>& value) {
+    if (!value) return {};
+    const QString v = value->trimmed().toLower();
+    if (v.isEmpty()) return {};
+    const QString cloud = QStringLiteral("com.vessany.vsncloudmusic");
+    const QString kugou = QStringLiteral("com.vessany.kugouhifi");
+    const QString apple = QStringLiteral("com.vessany.vsnapplemusic");
+    if (v == cloud || v == u"com.netease.cloudmusic.iot" || v.startsWith(u"external_com.vessany.vsncloudmusic:"))
+        return cloud;
+    if (v == kugou || v.startsWith(u"external_com.vessany.kugouhifi:") || v.startsWith(u"kugouhifi://")) return kugou;
+    if (isAppleMusicSourceValue(v) || v.startsWith(u"external_com.vessany.vsnapplemusic:") ||
+        v.startsWith(u"applemusic:song:") || v.startsWith(u"applemusic://song/"))
+        return apple;
+    return {};
+}
+
+bool MusicSourcePolicy::isAppleMusicSourceValue(const std::optional<QString>& value) {
+    if (!value) return false;
+    const QString v = value->trimmed().toLower();
+    return v == u"com.vessany.vsnapplemusic" || v == u"apple_music" || v == u"com.apple.android.music" ||
+           v == u"com.apple.android.music.classical";
+}
+
+std::optional<QString> MusicSourcePolicy::activeSourceForDisplay(const std::optional<QString>& active,
+                                                                 const std::optional<QString>& actual) {
+    const QString a = active.value_or(QString()).trimmed();
+    const QString s = actual.value_or(QString()).trimmed();
+    if (!a.isEmpty() && fromString(a) == MusicSourceType::thirdParty &&
+        (s.isEmpty() || fromString(s) == MusicSourceType::local))
+        return a;
+    if (!s.isEmpty()) return s;
+    if (!a.isEmpty()) return a;
+    return std::nullopt;
+}
+
+QString MusicSourcePolicy::resolveThirdPartySourceIconPath(const QString& iconName) {
+    if (iconName.startsWith(u"assets/")) return iconName;
+    if (iconName.contains(u'/')) return QStringLiteral("assets/images/") + iconName;
+    return QStringLiteral("assets/images/third_party/") + iconName;
+}
+
+QString MusicSourcePolicy::sourceIconAsset(MusicSourceType kind, const std::optional<QString>& package) {
+    using T = MusicSourceType;
+    if (kind == T::thirdParty && package)
+        if (const auto* row = findMusicSourcePlayerApp(*package))
+            return resolveThirdPartySourceIconPath(QString::fromLatin1(row->icon));
+    switch (kind) {
+    case T::webdav: return QStringLiteral("assets/images/third_party/app_icon_webdav.svg");
+    case T::velink: return QStringLiteral("assets/images/third_party/app_icon_velink.png");
+    case T::dlna: return QStringLiteral("assets/images/svg/icon_player_source_dlna.svg");
+    case T::cd: return QStringLiteral("assets/images/icon_player_source_cd.png");
+    case T::airplay: return QStringLiteral("assets/images/svg/icon_player_source_airplay.svg");
+    case T::qplay: return QStringLiteral("assets/images/svg/icon_player_source_qplay.svg");
+    default: return kLocalSourceIcon;
+    }
+}
+
+std::optional<PlayerStreamingEntry> MusicSourcePolicy::streamingEntryFor(MusicSourceType kind,
+                                                                         const std::optional<QString>& package) {
+    if (kind != MusicSourceType::thirdParty || !package || !isKnownPlayerApp(*package)) return std::nullopt;
+    return PlayerStreamingEntryResolver::resolve(*package);
+}
+
+QString MusicSourcePolicy::streamingEntryKey(PlayerStreamingEntry entry) {
+    switch (entry) {
+    case PlayerStreamingEntry::appleMusic: return QStringLiteral("player-source-entry-appleMusic");
+    case PlayerStreamingEntry::netease: return QStringLiteral("player-source-entry-netease");
+    case PlayerStreamingEntry::kugouHifi: return QStringLiteral("player-source-entry-kugouHifi");
+    case PlayerStreamingEntry::qqMusic: return QStringLiteral("player-source-entry-qqMusic");
+    }
+    return {};
+}
+
+QString MusicSourcePolicy::streamingEntryLabel(PlayerStreamingEntry entry) {
+    switch (entry) {
+    case PlayerStreamingEntry::appleMusic: return QStringLiteral("Apple Music");
+    case PlayerStreamingEntry::netease: return QStringLiteral("网易云音乐");
+    case PlayerStreamingEntry::kugouHifi: return QStringLiteral("RODAZ OvAv");
+    case PlayerStreamingEntry::qqMusic: return QStringLiteral("QQ音乐");
+    }
+    return {};
+}
+
+QString MusicSourcePolicy::name(MusicSourceType kind) {
+    static const char* const names[] = {"local", "baiduNetdisk", "webdav", "velink", "dlna", "cd", "airplay", "qplay", "thirdParty"};
+    return QStringLiteral("MusicSourceType.") + QLatin1String(names[int(kind)]);
+}

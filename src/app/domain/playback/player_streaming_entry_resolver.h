@@ -1,0 +1,11 @@
+#pragma once
+#include "app_export.h"
+#include "domain/playback/player_streaming_entry.h"
+#include <QString>
+#include <optional>
+
+// Which in-app streaming service a source value belongs to.
+class APP_EXPORT PlayerStreamingEntryResolver {
+public:
+    static std::optional<PlayerStreamingEntry> resolve(const QString& value);
+};

@@ -1,0 +1,60 @@
+#include "domain/streaming/third_party_audio_quality.h"
+#include "data/models/streaming/third_party_music_info.h"
+#include <QSet>
+
+namespace {
+
+// A rate of 10,000 or more is in hertz.
+double qualityKhz(double rate) { return rate >= 10'000 ? rate / 1'000 : rate; }
+
+// Values that name a source or a link rather than a quality are dropped.
+std::optional<QString> sourceFormat(const std::optional<QString>& value) {
+    if (!value) return std::nullopt;
+    const QString t = value->trimmed();
+    static const QSet<QString> notQuality{
+        "", "pcm", "stream", "stream_music", "stream music", "streaming", "unknown", "unknown_format", "null",
+        "未知", "未知格式", "apple_music", "applemusic", "apple music", "kugou_hifi", "kugouhifi", "rodaz ovav",
+        "kugou_music", "kugou music", "kugou", "netease", "cloud_music"};
+    if (notQuality.contains(t.toLower())) return std::nullopt;
+    for (const char* linkMark : {"://", "/", "?", "&"})
+        if (t.contains(QLatin1String(linkMark))) return std::nullopt;
+    return t;
+}
+
+}  // namespace
+
+QString thirdPartyQualityIconAsset(ThirdPartyQualityIcon icon) {
+    switch (icon) {
+    case ThirdPartyQualityIcon::lossless: return QStringLiteral("assets/images/icon_lossless.png");
+    case ThirdPartyQualityIcon::master: return QStringLiteral("assets/images/icon_master.png");
+    case ThirdPartyQualityIcon::standard: break;
+    }
+    return QStringLiteral("assets/images/icon_standard.png");
+}
+
+ThirdPartyAudioQuality ThirdPartyAudioQuality::resolve(const ThirdPartyMusicInfo& track, qint64 outputSampleRateHz,
+                                                       bool isAirPlay) {
+    using I = ThirdPartyQualityIcon;
+    if (isAirPlay) return {QStringLiteral("pcm"), I::standard};
+    const double own = track.sampleRateKhz.value_or(0);
+    if (track.isAppleMusic()) {
+        const double khz = own > 0 ? qualityKhz(own) : double(outputSampleRateHz) / 1'000;
+        if (khz >= 192) return {QStringLiteral("超母带"), I::master};
+        if (khz >= 96) return {QStringLiteral("母带"), I::master};
+        if (khz >= 44.1) return {QStringLiteral("lossless"), I::lossless};
+        return {QStringLiteral("pcm"), I::standard};
+    }
+    auto label = sourceFormat(track.qualityLabel);
+    if (!label) label = sourceFormat(track.format);
+    if (!label) return {QStringLiteral("standard"), I::standard};
+    const QString key = label->toLower().replace(u'-', u'_');
+    static const QSet<QString> standardKeys{"standard", "标准", "exhigh", "高品质", "mp3", "aac", "ogg", "wma", "m4a", "opus"};
+    static const QSet<QString> masterKeys{"master", "jymaster", "jyeffect", "hires", "hi_res", "hires2", "hi_res2",
+                                          "tape_192khz", "tape_96khz", "super_master", "super", "dsd", "dsf", "dff",
+                                          "dop", "dsd_over_pcm", "母带", "超母带", "超清母带"};
+    static const QSet<QString> losslessKeys{"lossless", "无损", "无损音质", "flac", "alac", "wav", "ape", "aiff", "aif"};
+    if (standardKeys.contains(key)) return {*label, I::standard};
+    if (masterKeys.contains(key)) return {*label, I::master};
+    if (losslessKeys.contains(key)) return {*label, own > 0 && qualityKhz(own) >= 192 ? I::master : I::lossless};
+    return {*label, I::standard};
+}

@@ -1,0 +1,249 @@
+#include "domain/library/album_playback_queue_matcher.h"
+#include "domain/playback/local_track_path_utils.h"
+#include "domain/playback/managed_music_source_policy.h"
+#include "domain/recent/recent_music_source_resolver.h"
+#include "domain/recent/recent_playback_selection_matcher.h"
+#include "data/models/library/music_model.h"
+#include "data/models/playback/current_playlist_item.h"
+#include "data/models/streaming/third_party_music_info.h"
+#include <QTest>
+
+using Id = std::optional<qint64>;
+using Managed = std::optional<ManagedMusicSource>;
+Q_DECLARE_METATYPE(Id)
+Q_DECLARE_METATYPE(Managed)
+Q_DECLARE_METATYPE(RecentMusicOrigin)
+
+namespace {
+const QString kPipes = QStringLiteral("||");
+}
+
+class TestMusicSourceResolution : public QObject {
+    Q_OBJECT
+private slots:
+    void parsesComparablePaths_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Id>("given");
+        QTest::addColumn<QString>("comparable");
+        QTest::addColumn<Id>("track");
+        QTest::newRow("cue, case and blanks") << " /Music/A.cue#Track3 " << Id() << "/music/a.cue" << Id(3);
+        QTest::newRow("encoded hash and equals") << "/music/a.cue%23track%3D3" << Id() << "/music/a.cue" << Id(3);
+        QTest::newRow("encoded upper case") << "/m/a.iso%23TRACK7" << Id() << "/m/a.iso" << Id(7);
+        QTest::newRow("play-all suffix") << "/music/a.flac" + kPipes + "5" << Id() << "/music/a.flac" << Id(5);
+        QTest::newRow("track zero is kept") << "/music/a.cue#track0" << Id() << "/music/a.cue#track0" << Id();
+        QTest::newRow("given id wins") << "/music/a.cue#track3" << Id(7) << "/music/a.cue" << Id(7);
+        QTest::newRow("given zero ignored") << "/m/a.cue#2" << Id(0) << "/m/a.cue" << Id(2);
+        QTest::newRow("bars at index 0 kept") << kPipes + "4" << Id() << kPipes + "4" << Id();
+        QTest::newRow("external not cut") << "external_com.vessany.kugouhifi:8807#4" << Id()
+                                          << "external_com.vessany.kugouhifi:8807#4" << Id();
+        QTest::newRow("external with given id") << "https://x/y#3" << Id(2) << "https://x/y#3" << Id(2);
+        QTest::newRow("oversized digits") << "/m/a.cue#99999999999999999999" << Id()
+                                          << "/m/a.cue#99999999999999999999" << Id();
+        QTest::newRow("absent") << QString() << Id() << "" << Id();
+    }
+    void parsesComparablePaths() {
+        QFETCH(QString, path);
+        QFETCH(Id, given);
+        QFETCH(QString, comparable);
+        QFETCH(Id, track);
+        const auto parsed = LocalTrackPathUtils::parseComparablePlaybackPath(path, given);
+        QCOMPARE(parsed.comparablePath, comparable);
+        QCOMPARE(parsed.trackId, track);
+    }
+
+    void extractsAndStripsTrackSuffixes_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Id>("extracted");
+        QTest::addColumn<QString>("stripped");
+        QTest::newRow("cue") << " /m/a.cue#track3" << Id(3) << "/m/a.cue";
+        QTest::newRow("iso encoded") << "/m/a.iso%23TRACK7" << Id(7) << "/m/a.iso";
+        QTest::newRow("equals form") << "/m/a.cue#track=12" << Id(12) << "/m/a.cue";
+        QTest::newRow("zero") << "/m/a.cue#0" << Id(0) << "/m/a.cue";
+        QTest::newRow("plain") << "/m/a.flac" << Id() << "/m/a.flac";
+        QTest::newRow("external id keeps #") << "external_com.vessany.vsncloudmusic:12#3" << Id()
+                                             << "external_com.vessany.vsncloudmusic:12#3";
+        QTest::newRow("player id") << "com.vessany.vsnplayer|/m/a.cue#2" << Id() << "com.vessany.vsnplayer|/m/a.cue#2";
+        QTest::newRow("airplay") << "AirPlay://x#1" << Id() << "AirPlay://x#1";
+    }
+    void extractsAndStripsTrackSuffixes() {
+        QFETCH(QString, path);
+        QFETCH(Id, extracted);
+        QFETCH(QString, stripped);
+        QCOMPARE(LocalTrackPathUtils::extractTrackId(path), extracted);
+        QCOMPARE(LocalTrackPathUtils::stripTrackSuffix(path), stripped);
+    }
+
+    void buildsDevicePaths_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Id>("trackId");
+        QTest::addColumn<QString>("legacy");
+        QTest::addColumn<QString>("playAll");
+        QTest::newRow("flac track suffix dropped") << "/m/a.flac#track3" << Id() << "/m/a.flac" << "/m/a.flac" + kPipes + "3";
+        QTest::newRow("iso with id") << "/m/a.iso" << Id(2) << "/m/a.iso#track2" << "/m/a.iso" + kPipes + "2";
+        QTest::newRow("cue suffix") << "/m/a.cue#track3" << Id() << "/m/a.cue#track3" << "/m/a.cue" + kPipes + "3";
+        QTest::newRow("encoded cue suffix") << "/m/A.CUE%23TRACK7" << Id() << "/m/A.CUE#track7" << "/m/A.CUE" + kPipes + "7";
+        QTest::newRow("play-all unchanged for legacy, id replaces")
+            << "/m/a.cue" + kPipes + "3" << Id(5) << "/m/a.cue" + kPipes + "3" << "/m/a.cue" + kPipes + "5";
+        QTest::newRow("no track") << " /m/a.flac " << Id() << "/m/a.flac" << "/m/a.flac";
+        QTest::newRow("external") << " external_com.vessany.qqmusic:9#2 " << Id(4)
+                                  << "external_com.vessany.qqmusic:9#2" << "external_com.vessany.qqmusic:9#2" + kPipes + "4";
+        QTest::newRow("empty") << "  " << Id(3) << "" << "";
+    }
+    void buildsDevicePaths() {
+        QFETCH(QString, path);
+        QFETCH(Id, trackId);
+        QFETCH(QString, legacy);
+        QFETCH(QString, playAll);
+        QCOMPARE(LocalTrackPathUtils::buildLegacyCompatiblePlaybackPath(path, trackId), legacy);
+        QCOMPARE(LocalTrackPathUtils::buildPlayMusicAllPath(path, trackId), playAll);
+    }
+
+    void resolvesManagedSources_data() {
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("metadataKeySource");
+        QTest::addColumn<QString>("actualSource");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("songPath");
+        QTest::addColumn<Managed>("expected");
+        const Managed none;
+        QTest::newRow("active managed decides alone") << " COM.VESSANY.KUGOUHIFI " << "com.spotify.music" << "" << ""
+                                                      << "" << Managed(ManagedMusicSource::kugouHifi);
+        QTest::newRow("active other app") << "com.spotify.music" << "com.vessany.kugouhifi" << "" << ""
+                                          << "qqmusic:song:1" << none;
+        QTest::newRow("other app package vetoes") << "" << "com.vessany.kugouhifi" << "com.tidal.app" << "" << "" << none;
+        QTest::newRow("two managed disagree") << "" << "apple_music" << "qq_music" << "" << "" << none;
+        QTest::newRow("aliases agree") << "" << "apple_music" << "com.vessany.vsnapplemusic" << "" << ""
+                                       << Managed(ManagedMusicSource::vsnAppleMusic);
+        QTest::newRow("plain word skipped") << "" << "local" << "" << "com.vessany.vsncloudmusic" << ""
+                                            << Managed(ManagedMusicSource::vsnCloudMusic);
+        QTest::newRow("song path only") << "" << "" << "" << "" << "qqmusic:song:abc"
+                                        << Managed(ManagedMusicSource::vsnQqMusic);
+        QTest::newRow("bare qq path") << "" << "" << "" << "" << "External_com.vessany.qqmusic"
+                                      << Managed(ManagedMusicSource::vsnQqMusic);
+        QTest::newRow("kugou scheme path") << "" << "" << "" << "" << "kugouhifi://song/1"
+                                           << Managed(ManagedMusicSource::kugouHifi);
+        QTest::newRow("nothing") << "" << "" << "" << "" << "/m/a.flac" << none;
+    }
+    void resolvesManagedSources() {
+        QFETCH(QString, active);
+        QFETCH(QString, metadataKeySource);
+        QFETCH(QString, actualSource);
+        QFETCH(QString, source);
+        QFETCH(QString, songPath);
+        QFETCH(Managed, expected);
+        QCOMPARE(ManagedMusicSourcePolicy::resolve(
+                     active, {.actualSource = actualSource, .metadataKeySource = metadataKeySource,
+                              .songPath = songPath, .source = source}),
+                 expected);
+    }
+
+    void resolvesSingleValuesAndRebindsPaths() {
+        QCOMPARE(ManagedMusicSourcePolicy::resolveValue(" Apple_Music "), Managed(ManagedMusicSource::vsnAppleMusic));
+        QCOMPARE(ManagedMusicSourcePolicy::resolveValue("applemusic://song/5"), Managed(ManagedMusicSource::vsnAppleMusic));
+        QCOMPARE(ManagedMusicSourcePolicy::resolveValue("external_com.vessany.qqmusicx"), Managed());
+        QCOMPARE(ManagedMusicSourcePolicy::resolveValue(""), Managed());
+        QCOMPARE(managedMusicSourceAppId(ManagedMusicSource::vsnQqMusic), QStringLiteral("com.vessany.qqmusic"));
+
+        using R = std::optional<QString>;
+        const QString kugouPath = "external_com.vessany.kugouhifi:8807";
+        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource(" Com.Other.App ", " a b/c ", kugouPath),
+                 R("external_com.other.app:a%20b%2Fc"));
+        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("com.other.app", "", kugouPath), R());
+        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("com.vessany.qqmusic", "1", kugouPath),
+                 R(kugouPath));
+        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("com.other.app", "1", " /m/a.flac "),
+                 R("/m/a.flac"));
+        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("", "1", kugouPath), R(kugouPath));
+        QCOMPARE(ManagedMusicSourcePolicy::rebindManagedPathToActiveSource("com.other.app", "1", QString()), R());
+    }
+
+    void resolvesRecentOrigins_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("sourceId");
+        QTest::addColumn<RecentMusicOrigin>("origin");
+        QTest::addColumn<QString>("mediaId");
+        QTest::newRow("kugou media uri") << "vsnmedia://com.vessany.kugouhifi/kugou/song/8807" << "" << ""
+                                         << RecentMusicOrigin::kugou << "8807";
+        QTest::newRow("apple, decoded id with slash") << " VSNMEDIA://Com.Vessany.VsnAppleMusic/Apple_Music/SONG/a%20b/c "
+                                                      << "netease" << "x" << RecentMusicOrigin::appleMusic << "a b/c";
+        QTest::newRow("wrong pair keeps its id") << "vsnmedia://com.vessany.vsncloudmusic/kugou/song/1" << "" << ""
+                                                 << RecentMusicOrigin::unsupported << "1";
+        QTest::newRow("not song") << "vsnmedia://com.vessany.vsncloudmusic/netease/album/1" << "" << ""
+                                  << RecentMusicOrigin::unsupported << "";
+        QTest::newRow("too short") << "vsnmedia://com.vessany.vsncloudmusic/netease" << "netease" << "1"
+                                   << RecentMusicOrigin::unsupported << "";
+        QTest::newRow("unparsable media uri") << "vsnmedia://bad host/x/song/1" << "netease" << "1"
+                                              << RecentMusicOrigin::unsupported << "";
+        QTest::newRow("platform") << "/m/a.flac" << " NETEASE " << " 42 " << RecentMusicOrigin::netease << "42";
+        QTest::newRow("other app platform") << "" << "com.spotify.music" << "9" << RecentMusicOrigin::local << "";
+        QTest::newRow("nothing") << "/m/a.flac" << "" << "" << RecentMusicOrigin::local << "";
+    }
+    void resolvesRecentOrigins() {
+        QFETCH(QString, path);
+        QFETCH(QString, platform);
+        QFETCH(QString, sourceId);
+        QFETCH(RecentMusicOrigin, origin);
+        QFETCH(QString, mediaId);
+        const auto identity = RecentMusicSourceResolver::resolve(
+            MusicModel{.name = "x", .path = path, .sourcePlatform = platform, .sourceId = sourceId});
+        QCOMPARE(identity.origin, origin);
+        QCOMPARE(identity.mediaId, mediaId);
+    }
+
+    void matchesRecentEntriesToWhatPlays() {
+        const ThirdPartyMusicInfo playing{.title = "Song", .artist = "Singer", .source = "com.vessany.vsncloudmusic",
+                                          .songPath = "external_com.vessany.vsncloudmusic:100"};
+        const MusicModel candidate{.artist = "singer ", .name = "x", .title = " SONG"};
+        const RecentMusicSourceIdentity same{RecentMusicOrigin::netease, "100"};
+        const RecentMusicSourceIdentity other{RecentMusicOrigin::netease, "101"};
+        const RecentMusicSourceIdentity noId{RecentMusicOrigin::netease, ""};
+        QVERIFY(same.matchesThirdParty(&playing));
+        QVERIFY(!other.matchesThirdParty(&playing));
+        QVERIFY(!noId.matchesThirdParty(&playing));
+        QVERIFY(!same.matchesThirdParty(nullptr));
+        QVERIFY(RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate, same));
+        QVERIFY(!RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate, other));
+        QVERIFY(RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate, noId));  // title and artist
+        QVERIFY(!RecentPlaybackSelectionMatcher::matches(nullptr, &playing, candidate,
+                                                         {RecentMusicOrigin::kugou, "100"}));
+
+        const MusicModel local{.name = "a", .path = "/m/a.flac"};
+        QVERIFY(RecentPlaybackSelectionMatcher::matches(&local, nullptr, local, RecentMusicSourceIdentity::local()));
+        QVERIFY(!RecentPlaybackSelectionMatcher::matches(&local, &playing, local, RecentMusicSourceIdentity::local()));
+        QVERIFY(!RecentPlaybackSelectionMatcher::matches(&local, nullptr, local,
+                                                         RecentMusicSourceIdentity::unsupported()));
+    }
+
+    void fingerprintsAlbumQueues() {
+        const auto entry = [](const QString& path, qint64 track, const QString& album = "Live ") {
+            CurrentPlaylistItem e;
+            e.album = album;
+            e.musicPath = path;
+            e.trackId = track;
+            return e;
+        };
+        const QList<MusicModel> songs{MusicModel{.name = "1", .path = "/m/live.cue#track1"},
+                                      MusicModel{.name = "2", .path = "/m/live.cue", .trackId = 2}};
+        const AlbumPlaybackQueueMatcher matcher(" LIVE", songs, 2);
+        const QList<CurrentPlaylistItem> queue{entry("/m/Live.cue", 2), entry("/m/live.cue#track1", 0)};
+        QCOMPARE(matcher.fingerprint(queue, 2),
+                 std::optional<QString>("[\"[\\\"/m/live.cue\\\",1]\",\"[\\\"/m/live.cue\\\",2]\"]"));
+        QCOMPARE(matcher.fingerprint(queue.mid(0, 1), 2), std::nullopt);  // still filling
+        QCOMPARE(matcher.fingerprint({entry("/m/live.cue#1", 0), entry("/m/live.cue", 1)}, 2), std::nullopt);  // twice
+        QCOMPARE(matcher.fingerprint({entry("/m/live.cue", 1), entry("/m/live.cue", 2, "Other")}, 2), std::nullopt);
+        QCOMPARE(matcher.fingerprint({entry("/m/live.cue", 1), entry("/m/live.cue", 3)}, 2), std::nullopt);
+        QCOMPARE(AlbumPlaybackQueueMatcher("Live", songs, 3).fingerprint(queue, 2), std::nullopt);
+
+        // Segments without a track number are told apart by their offsets.
+        const AlbumPlaybackQueueMatcher bySegment("Live", {MusicModel{.name = "s", .path = "/m/a.flac", .startOffset = 5}}, 1);
+        CurrentPlaylistItem segment = entry("/m/a.flac", 0);
+        segment.startOffset = 6;
+        QCOMPARE(bySegment.fingerprint({segment}, 1), std::nullopt);
+        segment.startOffset = 5;
+        QVERIFY(bySegment.fingerprint({segment}, 1).has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMusicSourceResolution)
+#include "tst_music_source_resolution.moc"

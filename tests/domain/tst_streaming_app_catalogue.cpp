@@ -1,0 +1,138 @@
+#include "domain/streaming/kugou_entry_app_policy.h"
+#include "domain/playback/player_streaming_entry_resolver.h"
+#include "data/services/streaming/spotify_deep_link_utils.h"
+#include "domain/streaming/streaming_app_availability.h"
+#include "domain/streaming/streaming_app_mapper.h"
+#include "domain/streaming/streaming_app_region_policy.h"
+#include <QJsonDocument>
+#include <QTest>
+
+using Text = std::optional<QString>;
+using Entry = std::optional<PlayerStreamingEntry>;
+Q_DECLARE_METATYPE(Text)
+Q_DECLARE_METATYPE(Entry)
+
+namespace {
+QStringList catalogueNames(const QList<StreamingApp>& apps) {
+    QStringList out;
+    for (const auto& a : apps) out << a.appName;
+    return out;
+}
+}  // namespace
+
+class TestStreamingAppCatalogue : public QObject {
+    Q_OBJECT
+private slots:
+    void mapsNamesAndIcons() {
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("网易云音乐", "zh"), "网易云音乐");
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("网易云音乐", "en"), "NetEase Cloud Music");
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Presto Music", "zh_TW"), "PrestoMusic");
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Presto Music", "de"), "PrestoMusic");
+        QCOMPARE(StreamingAppMapper::getStreamAppDisplayName("Nobody", "en"), "Nobody");
+        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Nobody"), "assets/images/icon_music_no.png");
+        QCOMPARE(StreamingAppMapper::getStreamAppIcon("amazon music"), "assets/images/icon_music_no.png");
+        QCOMPARE(StreamingAppMapper::getStreamAppIcon("Amazon music"), "assets/images/third_party/app_icon_amazon_music.png");
+        QCOMPARE(StreamingAppMapper::getNetfileAppDisplayName("115网盘", "fr"), "115 Cloud");
+        QCOMPARE(StreamingAppMapper::getNetfileAppIcon("WebDAV"), "assets/images/third_party/app_icon_webdav.svg");
+        QVERIFY(StreamingAppMapper::isKnownVideoApp("优酷"));
+        QVERIFY(!StreamingAppMapper::isKnownVideoApp("Spotify"));
+    }
+
+    void filtersAppsByDeviceZone_data() {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("zoneId");
+        QTest::addColumn<bool>("china");
+        QTest::addColumn<bool>("resolved");
+        QTest::newRow("Tokyo") << "东京" << "Asia/Tokyo" << false << true;
+        QTest::newRow("name only") << " 上海 " << "" << true << true;
+        QTest::newRow("id only") << "" << " Asia/Taipei " << true << true;
+        QTest::newRow("unresolved") << " " << "未知" << false << false;
+    }
+    void filtersAppsByDeviceZone() {
+        QFETCH(QString, zone);
+        QFETCH(QString, zoneId);
+        QFETCH(bool, china);
+        QFETCH(bool, resolved);
+        QCOMPARE(StreamingAppRegionPolicy::isGreaterChinaTimeZone(zone, zoneId), china);
+        QCOMPARE(StreamingAppRegionPolicy::hasResolvedDeviceTimeZone(zone, zoneId), resolved);
+        const QList<StreamingApp> apps{{"Tidal", "true"}, {" 网易云音乐 ", "true"}, {"RODAZ OvAv", "false"}, {"Qobuz", "false"}};
+        const QStringList expected = china ? catalogueNames(apps) : QStringList{"Tidal", "Qobuz"};
+        QCOMPARE(catalogueNames(StreamingAppRegionPolicy::filterForDeviceTimeZone(apps, zone, zoneId)), expected);
+    }
+
+    void readsZoneFromSettingsReply() {
+        using Z = StreamingAppRegionPolicy::DeviceTimeZone;
+        const auto read = [](const char* json) {
+            return StreamingAppRegionPolicy::readDeviceTimeZoneFromSettingsResponse(QJsonDocument::fromJson(json).object());
+        };
+        QCOMPARE(read(R"({"data":{"common":{"time_zone":" 上海 ","time_zone_id":""}}})"), (Z{Text("上海"), Text()}));
+        QCOMPARE(read(R"({"data":{"common":{"time_zone_id":"Asia/Tokyo"}}})"), (Z{Text(), Text("Asia/Tokyo")}));
+        QCOMPARE(read(R"({"data":{"common":[]}})"), Z{});
+        QCOMPARE(read(R"({"data":"x"})"), Z{});
+    }
+
+    void marksBuiltInDrivesAndOrdersKugou() {
+        QCOMPARE(StreamingAppAvailability::normalizeNetfileApp({"Baidu_Netdisk", "false"}).install, "false");
+        QCOMPARE(StreamingAppAvailability::normalizeNetfileApp({" 百度 网盘 ", "false"}),
+                 (StreamingApp{" 百度 网盘 ", "true"}));
+        QCOMPARE(StreamingAppAvailability::normalizeNetfileApp({"Web-DAV", ""}).install, "true");
+        QCOMPARE(StreamingAppAvailability::normalizeNetfileApp({"OneDrive", "no"}).install, "no");
+
+        QVERIFY(KugouEntryAppPolicy::isKugouHifi("RoDaz OvAv"));
+        QVERIFY(KugouEntryAppPolicy::isKugouHifi(" 酷狗 音乐 "));
+        QVERIFY(KugouEntryAppPolicy::isKugouHifi("KugouHiFi"));
+        QVERIFY(!KugouEntryAppPolicy::isKugouHifi("酷狗概念版"));
+        const QList<StreamingApp> apps{{"Tidal", ""}, {"酷狗HIFI", ""}, {"Qobuz", ""}, {"酷狗音乐", ""}};
+        QCOMPARE(catalogueNames(KugouEntryAppPolicy::moveKugouHifiFirst(apps)),
+                 (QStringList{"酷狗HIFI", "酷狗音乐", "Tidal", "Qobuz"}));
+    }
+
+    void acceptsOnlySpotifyTrackLinks_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<Text>("id");
+        QTest::newRow("app link") << " spotify:track:4uLU6hMCjMI75M1A2tKUQC " << Text("4uLU6hMCjMI75M1A2tKUQC");
+        QTest::newRow("app album") << "spotify:album:4uLU6" << Text();
+        QTest::newRow("web track") << "https://open.spotify.com/track/abc123?si=x" << Text("abc123");
+        QTest::newRow("regional web track") << "https://OPEN.spotify.com/intl-de/track/abc123" << Text("abc123");
+        QTest::newRow("album before track") << "https://open.spotify.com/album/x/track/abc123" << Text();
+        QTest::newRow("track last") << "https://open.spotify.com/track" << Text();
+        QTest::newRow("bad id") << "https://open.spotify.com/track/ab-c" << Text();
+        QTest::newRow("plain http") << "http://open.spotify.com/track/abc123" << Text();
+        QTest::newRow("other host") << "https://evil.example/track/abc123" << Text();
+        QTest::newRow("javascript") << "javascript:track:1" << Text();
+        QTest::newRow("empty") << "  " << Text();
+    }
+    void acceptsOnlySpotifyTrackLinks() {
+        QFETCH(QString, link);
+        QFETCH(Text, id);
+        QCOMPARE(SpotifyDeepLinkUtils::trackId(link), id);
+        QCOMPARE(SpotifyDeepLinkUtils::supportedTrackUrl(link).has_value(), id.has_value());
+    }
+
+    void picksFirstSupportedLink() {
+        QCOMPARE(SpotifyDeepLinkUtils::firstSupportedTrackUrl({Text(), Text("spotify:album:1"), Text(" spotify:track:9 "),
+                                                               Text("spotify:track:8")}),
+                 Text("spotify:track:9"));
+        QCOMPARE(SpotifyDeepLinkUtils::firstSupportedTrackUrl({Text("x")}), Text());
+    }
+
+    void resolvesStreamingEntries_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<Entry>("entry");
+        QTest::newRow("managed apple") << "com.vessany.vsnapplemusic" << Entry(PlayerStreamingEntry::appleMusic);
+        QTest::newRow("managed qq path") << "qqmusic://song/1" << Entry(PlayerStreamingEntry::qqMusic);
+        QTest::newRow("QQ Music words") << " QQ Music " << Entry(PlayerStreamingEntry::qqMusic);
+        QTest::newRow("netease app") << "com.netease.cloudmusic" << Entry(PlayerStreamingEntry::netease);
+        QTest::newRow("rodaz") << "RODAZ OvAv" << Entry(PlayerStreamingEntry::kugouHifi);
+        QTest::newRow("spotify") << "com.spotify.music" << Entry();
+        QTest::newRow("empty") << "" << Entry();
+    }
+    void resolvesStreamingEntries() {
+        QFETCH(QString, value);
+        QFETCH(Entry, entry);
+        QCOMPARE(PlayerStreamingEntryResolver::resolve(value), entry);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamingAppCatalogue)
+#include "tst_streaming_app_catalogue.moc"

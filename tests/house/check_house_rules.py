@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""House rules a compiler cannot see: which way includes point, who may reach
+the root through its global, and that src/app reports failures as values.
+
+Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw)
+Prints every breach as file:line and exits 1 when there is one."""
+import os, re, sys
+
+# A file on a floor may include only its own floor and those below it.
+FLOORS = ['core', 'domain', 'data', 'providers', 'presentation']
+ABOVE = {f: set(FLOORS[i + 1:]) for i, f in enumerate(FLOORS)}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
+ROOT_USE = re.compile(r'MyApp::current\(\)')
+THROW = re.compile(r'\bthrow\b')
+
+
+def floor_of(rel):
+    top = rel.split('/', 1)[0]
+    return top if top in ABOVE else None
+
+
+def strip_comment(line):
+    cut = line.find('//')
+    return line if cut < 0 else line[:cut]
+
+
+def sources(root):
+    for base, _dirs, names in os.walk(root):
+        for n in sorted(names):
+            if n.endswith(('.h', '.cpp')):
+                path = os.path.join(base, n)
+                yield path, os.path.relpath(path, root)
+
+
+def check(root, rules):
+    breaches = []
+    for path, rel in sources(root):
+        floor = floor_of(rel)
+        in_singleton_factory = False
+        with open(path, encoding='utf-8', errors='replace') as f:
+            lines = f.readlines()
+        for no, raw in enumerate(lines, 1):
+            line = strip_comment(raw)
+            if 'floors' in rules and floor:
+                m = INCLUDE.match(line)
+                # Records are the inputs of the domain's rules.
+                records = floor == 'domain' and re.match(r'^\s*#\s*include\s+"data/models/', line)
+                if m and m.group(1) in ABOVE[floor] and not records:
+                    breaches.append(f'{rel}:{no}: {floor} includes {m.group(1)}: {raw.strip()}')
+            if 'root' in rules and rel not in ('my_app.cpp', 'my_app.h'):
+                # Only a QML singleton's create() may hand out the root's members.
+                if re.search(r'::create\(QQmlEngine\*', line):
+                    in_singleton_factory = True
+                if ROOT_USE.search(line) and not in_singleton_factory:
+                    breaches.append(f'{rel}:{no}: MyApp::current() outside a singleton factory')
+                if line.strip() == '}':
+                    in_singleton_factory = False
+            if 'throw' in rules and THROW.search(line) and '"' not in line:
+                breaches.append(f'{rel}:{no}: throw: {raw.strip()}')
+    return breaches
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    breaches = check(sys.argv[1], set(sys.argv[2:]))
+    for b in breaches:
+        print(b)
+    print(f'{len(breaches)} breaches of {", ".join(sys.argv[2:])}')
+    return 1 if breaches else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
