@@ -8,6 +8,7 @@
 #include "platform/event_loop_exit_guard.h"
 #include "platform/plugin_registry.h"
 #include "platform/quit_signal_watcher.h"
+#include "platform/window_state_keeper.h"
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -78,7 +79,13 @@ int main(PluginRegistry& registry) {
         QObject::connect(&localeProvider, &LocaleProvider::localeChanged, qApp, applyLocale);
 
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        // The window comes back where it was left (declared before the
+        // engine: it outlives the window it follows).
+        WindowStateKeeper windowState(app.preferenceStore());
         QQmlApplicationEngine engine;
+        engine.setInitialProperties(windowState.initialProperties());
+        QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &windowState,
+                         [&windowState](QObject* object) { windowState.track(qobject_cast<QWindow*>(object)); });
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &localeProvider,
                          [&localeProvider](QObject* object) {
                              if (auto* window = qobject_cast<QQuickWindow*>(object))

@@ -1,6 +1,10 @@
 #include "platform/system_ui_stand_in.h"
 #include "my_app.h"
+#include "platform/network_settings_opener.h"
 #include <QCoreApplication>
+
+SystemUiStandIn::SystemUiStandIn(QObject* parent)
+    : QObject(parent), m_openSettings([] { return NetworkSettingsOpener::open(); }) {}
 
 SystemUiStandIn* SystemUiStandIn::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::systemUi); }
 

@@ -2,14 +2,15 @@
 #include "app_export.h"
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <qqmlregistration.h>
 
 class QJSEngine;
 class QQmlEngine;
 
-// Status-bar styling, the system settings page of the app and closing on
-// request: a desktop window has no such bars or settings page, so the calls
-// are only recorded (tests read them back).
+// Status-bar styling, the system settings and closing on request. A desktop
+// window has no such bars, so those calls are only recorded (tests read them
+// back); the settings open the desktop's network settings where it has them.
 class APP_EXPORT SystemUiStandIn : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(SystemUi)
@@ -17,16 +18,18 @@ class APP_EXPORT SystemUiStandIn : public QObject {
 
 public:
     // No default constructor: QML must take the root's instance from create().
-    explicit SystemUiStandIn(QObject* parent) : QObject(parent) {}
+    explicit SystemUiStandIn(QObject* parent);
     static SystemUiStandIn* create(QQmlEngine*, QJSEngine*);
 
     Q_INVOKABLE void enterImmersiveSticky() { record(QStringLiteral("immersiveSticky")); }
     Q_INVOKABLE void enterEdgeToEdge() { record(QStringLiteral("edgeToEdge")); }
-    // False: there is no settings page to open here.
+    // False when the desktop has no network settings to open.
     Q_INVOKABLE bool openAppSettings() {
         record(QStringLiteral("openAppSettings"));
-        return false;
+        return m_openSettings ? m_openSettings() : false;
     }
+    // Tests replace what opens the settings.
+    void setSettingsOpener(std::function<bool()> open) { m_openSettings = std::move(open); }
     Q_INVOKABLE void closeApp();
 
     QStringList calls() const { return m_calls; }
@@ -40,4 +43,5 @@ private:
         emit called(what);
     }
     QStringList m_calls;
+    std::function<bool()> m_openSettings;
 };

@@ -1,15 +1,23 @@
 #pragma once
 #include "platform/platform_plugin.h"
+#include <QUrl>
 
 class PluginRegistrar;
+class QQuickItem;
 
-// An embedded web view with a script channel.
-// Registered as a stand-in until this desktop build has a real one.
+// An embedded web view (QtWebEngine's WebEngineView). The web engine is a
+// QML module loaded by name on the first view, so the library never links
+// it and the start-up never pays for it; without the module installed the
+// plug-in reports itself unavailable.
 class APP_EXPORT WebViewPlugin : public PlatformPlugin {
     Q_OBJECT
 public:
     using PlatformPlugin::PlatformPlugin;
     static void registerWith(PluginRegistrar* registrar);
     QString pluginName() const override { return QStringLiteral("WebViewPlugin"); }
-    bool isAvailable() const override { return false; }
+    // Whether the web engine's QML module is installed (looked up on disk).
+    bool isAvailable() const override;
+    // A view showing `url` that fills `parent` and is owned by it; null when
+    // the engine is missing or `parent` belongs to no QML engine.
+    virtual QQuickItem* createView(QQuickItem* parent, const QUrl& url);
 };
