@@ -12,10 +12,12 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects qml6-module-qtqml
+  qml6-module-qtwebengine qml6-module-qtmultimedia gstreamer1.0-plugins-good
   qcoro-qt6-dev libssl-dev libsqlite3-dev libzip-dev libicu-dev libavahi-client-dev libzxing-dev
   fonts-noto-cjk fonts-dejavu-core xvfb xauth imagemagick
   iproute2 python3-zeroconf util-linux avahi-daemon dbus
   opencc
+  desktop-file-utils appstream dpkg-dev fakeroot file openbox xdotool x11-utils
 )
 
 missing=()

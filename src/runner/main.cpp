@@ -1,15 +1,43 @@
 #include "app_main.h"
 #include "generated_plugin_registrant.h"
 #include "platform/plugin_registry.h"
-#include <QGuiApplication>
+#include "single_instance.h"
+#include <QApplication>
+#include <QIcon>
+#include <QStandardPaths>
+#include <cstdio>
 
 int main(int argc, char** argv) {
-    QGuiApplication application(argc, argv);
+    // The embedded web view renders through shared GL contexts; they must be
+    // asked for before the application exists, though the view loads later.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Widgets only for the desktop's file dialog (the photo picker).
+    QApplication application(argc, argv);
     // The application's identity, as a bundle would give it: it names the
     // folders where preferences, the database and the logs live.
     QGuiApplication::setOrganizationName(QStringLiteral("Vessany"));
     QGuiApplication::setApplicationName(QStringLiteral("VessanyHome"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vessany Home"));
+
+    // One program per data folder: a second start hands over and ends here.
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                            SingleInstance::keyFor(QStringLiteral(VSN_APP_ID),
+                                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    switch (instance.claim(SingleInstance::activationTokenFromEnvironment())) {
+    case SingleInstance::Role::Primary:
+        break;
+    case SingleInstance::Role::Secondary:
+        return 0;
+    case SingleInstance::Role::Failed:
+        std::fprintf(stderr, "Vessany Home is already running but does not answer.\n");
+        return 1;
+    }
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &application, &SingleInstance::raiseWindows);
+
+    // The desktop entry, the AppStream record and Wayland's app id share it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VSN_APP_ID));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VSN_APP_ID),
+                                                    QIcon(QStringLiteral(":/runner/" VSN_APP_ID ".svg"))));
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
     PluginRegistry registry;

@@ -1,0 +1,125 @@
+#include "single_instance.h"
+#include "core/log/log_categories.h"
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocalSocket>
+#include <QThread>
+#include <QWindow>
+
+namespace {
+constexpr char kRaise[] = "raise";
+constexpr char kAck[] = "ok\n";
+}  // namespace
+
+SingleInstance::SingleInstance(QString runtimeDir, QString key, QObject* parent)
+    : QObject(parent), m_runtimeDir(std::move(runtimeDir)), m_key(std::move(key)) {
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server.nextPendingConnection()) serve(socket);
+    });
+}
+
+SingleInstance::~SingleInstance() {
+    m_server.close();  // removes the socket file before the lock goes
+}
+
+QString SingleInstance::socketPath() const { return m_runtimeDir + u'/' + m_key + QStringLiteral(".socket"); }
+QString SingleInstance::lockPath() const { return m_runtimeDir + u'/' + m_key + QStringLiteral(".lock"); }
+
+QString SingleInstance::keyFor(const QString& appId, const QString& dataFolder) {
+    const QByteArray folder = QDir::cleanPath(QDir(dataFolder).absolutePath()).toUtf8();
+    return appId + u'-' +
+           QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12));
+}
+
+QByteArray SingleInstance::activationTokenFromEnvironment() {
+    QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    if (token.isEmpty()) token = qgetenv("DESKTOP_STARTUP_ID");
+    return token;
+}
+
+SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, std::chrono::milliseconds handOffWait) {
+    QDir().mkpath(m_runtimeDir);
+    m_lock = std::make_unique<QLockFile>(lockPath());
+    // Never stale by age: a lock is stale only when its process is gone.
+    m_lock->setStaleLockTime(0);
+    const QDeadlineTimer deadline(handOffWait);
+    while (true) {
+        if (m_lock->tryLock(0)) {
+            if (listen()) return Role::Primary;
+            // The lock is ours, so nobody else can be listening: start anyway.
+            qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot listen on" << socketPath() << m_server.errorString();
+            return Role::Primary;
+        }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot use the lock file" << lockPath();
+            return Role::Primary;
+        }
+        // Another live process holds the lock; it listens once it got that far.
+        const int left = int(deadline.remainingTime());
+        if (askPrimaryToRaise(activationToken, std::max(left, 0))) return Role::Secondary;
+        if (deadline.hasExpired()) return Role::Failed;
+        QThread::msleep(20);
+    }
+}
+
+bool SingleInstance::listen() {
+    QLocalServer::removeServer(socketPath());  // a crashed run's leftover
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    return m_server.listen(socketPath());
+}
+
+bool SingleInstance::askPrimaryToRaise(const QByteArray& activationToken, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(std::min(timeoutMs, 200))) return false;
+    QByteArray line = kRaise;
+    if (!activationToken.isEmpty()) line += ' ' + activationToken.toPercentEncoding();
+    socket.write(line + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    QByteArray reply;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!reply.contains('\n') && socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 0))))
+        reply += socket.readAll();
+    return reply == kAck;
+}
+
+void SingleInstance::serve(QLocalSocket* socket) {
+    socket->setParent(this);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > 4096) socket->abort();
+            return;
+        }
+        const QByteArray line = socket->readLine(4096).trimmed();
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray command = space < 0 ? line : line.left(space);
+        if (command != kRaise) {
+            socket->abort();
+            return;
+        }
+        const QByteArray token = space < 0 ? QByteArray() : QByteArray::fromPercentEncoding(line.mid(space + 1));
+        qCInfo(lcPlatform).noquote() << "[SingleInstance] another start asked for the window";
+        socket->write(kAck);
+        socket->disconnectFromServer();
+        emit raiseRequested(token);
+    });
+}
+
+void SingleInstance::raiseWindows(const QByteArray& activationToken) {
+    // Wayland hands focus over only with the launcher's token; Qt reads it
+    // from the environment when the window asks to be activated.
+    if (!activationToken.isEmpty() && QGuiApplication::platformName() == QLatin1String("wayland"))
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->type() != Qt::Window && window->type() != Qt::Dialog) continue;
+        if (!window->isVisible() && !(window->windowStates() & Qt::WindowMinimized)) continue;
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->setVisible(true);
+        window->raise();
+        window->requestActivate();
+        qCInfo(lcPlatform).noquote() << "[SingleInstance] raised the window" << window->title();
+    }
+}

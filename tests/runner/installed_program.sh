@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks the tree a desktop sees:
+# the program and its launcher name, the App library found through a
+# relative RPATH, the QML module, the desktop entry, the icons and the
+# AppStream record (validated), then starts the installed program offscreen:
+# it must reach its first frame from the installed library, without the web
+# engine, and end cleanly on SIGTERM.
+# Usage: installed_program.sh <build folder> <app id>
+set -euo pipefail
+build="$1"; id="$2"
+work="$(mktemp -d)"
+pid=""
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/VessanyHome bin/vessany-home lib/vessany-home/libApp.so lib/vessany-home/qml/Vessany/qmldir \
+         lib/vessany-home/qml/Vessany/main.qml share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/256x256/apps/$id.png \
+         share/icons/hicolor/64x64/apps/$id.png; do
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+[ "$(readlink "$prefix/bin/vessany-home")" = VessanyHome ] || fail "vessany-home does not point at VessanyHome"
+for size in 64 256; do
+  file "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size" \
+    || fail "the ${size} px icon is not ${size}x${size}"
+done
+runpath="$(readelf -d "$prefix/bin/VessanyHome" | grep -E 'RUNPATH|RPATH' || true)"
+grep -qF '[$ORIGIN/../lib/vessany-home]' <<<"$runpath" || fail "RPATH is not relative: $runpath"
+
+# One id everywhere: desktop entry, its icon, the AppStream record, the program.
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
+grep -q "<id>$id</id>" "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo has another id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" \
+  || fail "the metainfo launches another desktop entry"
+grep -qa "$id" "$prefix/bin/VessanyHome" || fail "the program does not know its id"
+desktop-file-validate "$prefix/share/applications/$id.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+
+export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
+export XDG_CACHE_HOME="$work/home/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+log="$work/log"
+(cd "$work" && PATH="$prefix/bin:$PATH" exec vessany-home) >"$log" 2>&1 &
+pid=$!
+for _ in $(seq 1 600); do
+  grep -q "\[Main\] first frame" "$log" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q "\[Main\] first frame" "$log" || { cat "$log"; fail "no first frame"; }
+grep -qF "$prefix/lib/vessany-home/libApp.so" "/proc/$pid/maps" || fail "the installed library was not the one loaded"
+if grep -q "$build" "/proc/$pid/maps"; then fail "something was loaded from the build folder"; fi
+if grep -q libQt6WebEngineCore "/proc/$pid/maps"; then fail "the web engine was loaded for the first frame"; fi
+kill -TERM "$pid"
+status=0; wait "$pid" || status=$?
+pid=""
+[ "$status" = 0 ] || { cat "$log"; fail "exit code $status after SIGTERM"; }
+echo "installed program OK"
