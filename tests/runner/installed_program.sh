@@ -35,7 +35,7 @@ grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the deskto
 grep -q "<id>$id</id>" "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo has another id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" \
   || fail "the metainfo launches another desktop entry"
-grep -qa "$id" "$prefix/bin/VessanyHome" || fail "the program does not know its id"
+strings -el "$prefix/bin/VessanyHome" | grep -qxF "$id" || fail "the program does not know its id"
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 

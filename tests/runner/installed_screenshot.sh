@@ -8,6 +8,7 @@ build="$1"; id="$2"; out="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
+mkdir -p "$(dirname "$out")"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
 export XDG_CACHE_HOME="$work/home/cache" XDG_RUNTIME_DIR="$work/runtime"
@@ -27,10 +28,11 @@ xvfb-run -a -s "-screen 0 1400x960x24 -nolisten tcp" bash -c '
     sleep 0.1
   done
   grep -q "\[Main\] first frame" "$log" || { cat "$log"; echo "no first frame"; exit 1; }
-  window="$(xdotool search --sync --name "Vessany Home" | head -1)"
+  # The program'\''s own window (Qt keeps unmapped helper windows of the same name).
+  window="$(xdotool search --sync --class VessanyHome | head -1)"
   icon="$(xprop -id "$window" _NET_WM_ICON | head -c 200)"
   case "$icon" in *"not found"*|"") echo "the window has no icon: $icon"; exit 1 ;; esac
-  sleep 1  # the window manager draws its frame
+  sleep 4  # past the splash, on the first-run page
   import -window root "$out"
   kill -TERM $pid; wait $pid
   kill $wm 2>/dev/null || true
