@@ -8,18 +8,13 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // The embedded web view renders through shared GL contexts; they must be
-    // asked for before the application exists, though the view loads later.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Widgets only for the desktop's file dialog (the photo picker).
-    QApplication application(argc, argv);
     // The application's identity, as a bundle would give it: it names the
     // folders where preferences, the database and the logs live.
-    QGuiApplication::setOrganizationName(QStringLiteral("Vessany"));
-    QGuiApplication::setApplicationName(QStringLiteral("VessanyHome"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vessany Home"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vessany"));
+    QCoreApplication::setApplicationName(QStringLiteral("VessanyHome"));
 
-    // One program per data folder: a second start hands over and ends here.
+    // One program per data folder. Asked before the application object, so a
+    // second start hands over and ends without opening the display.
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
                             SingleInstance::keyFor(QStringLiteral(VSN_APP_ID),
                                                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
@@ -32,6 +27,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Vessany Home is already running but does not answer.\n");
         return 1;
     }
+
+    // The embedded web view renders through shared GL contexts; they must be
+    // asked for before the application exists, though the view loads later.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Widgets only for the desktop's file dialog (the photo picker).
+    QApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vessany Home"));
+    instance.listen();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &application, &SingleInstance::raiseWindows);
 
     // The desktop entry, the AppStream record and Wayland's app id share it.

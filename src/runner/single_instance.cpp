@@ -3,10 +3,17 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QLocalSocket>
 #include <QThread>
 #include <QWindow>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 constexpr char kRaise[] = "raise";
@@ -46,12 +53,7 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
     m_lock->setStaleLockTime(0);
     const QDeadlineTimer deadline(handOffWait);
     while (true) {
-        if (m_lock->tryLock(0)) {
-            if (listen()) return Role::Primary;
-            // The lock is ours, so nobody else can be listening: start anyway.
-            qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot listen on" << socketPath() << m_server.errorString();
-            return Role::Primary;
-        }
+        if (m_lock->tryLock(0)) return Role::Primary;
         if (m_lock->error() != QLockFile::LockFailedError) {
             qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot use the lock file" << lockPath();
             return Role::Primary;
@@ -67,21 +69,41 @@ SingleInstance::Role SingleInstance::claim(const QByteArray& activationToken, st
 bool SingleInstance::listen() {
     QLocalServer::removeServer(socketPath());  // a crashed run's leftover
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    return m_server.listen(socketPath());
+    if (m_server.listen(socketPath())) return true;
+    // The lock is ours, so nobody else listens: the app runs, only unreachable.
+    qCWarning(lcPlatform).noquote() << "[SingleInstance] cannot listen on" << socketPath() << m_server.errorString();
+    return false;
 }
 
+// Plain blocking socket calls: no application object, so no Qt socket yet.
 bool SingleInstance::askPrimaryToRaise(const QByteArray& activationToken, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(std::min(timeoutMs, 200))) return false;
+    const QByteArray path = QFile::encodeName(socketPath());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof(address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) return false;
     QByteArray line = kRaise;
     if (!activationToken.isEmpty()) line += ' ' + activationToken.toPercentEncoding();
-    socket.write(line + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    line += '\n';
+    for (qsizetype sent = 0; sent < line.size();) {
+        const ssize_t n = ::send(fd, line.constData() + sent, size_t(line.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += n;
+    }
     QByteArray reply;
     const QDeadlineTimer deadline(timeoutMs);
-    while (!reply.contains('\n') && socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 0))))
-        reply += socket.readAll();
+    while (!reply.contains('\n') && reply.size() < 64) {
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, int(std::max<qint64>(deadline.remainingTime(), 0))) <= 0) return false;
+        char buffer[64];
+        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (n <= 0) break;
+        reply.append(buffer, n);
+    }
     return reply == kAck;
 }
 

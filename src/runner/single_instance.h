@@ -25,9 +25,11 @@ public:
     SingleInstance(QString runtimeDir, QString key, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Blocking and meant for the very start, before the application object:
-    // a secondary start ends within `handOffWait`.
+    // Blocking and meant for the very start, before the application object
+    // exists (it needs none): a secondary start ends within `handOffWait`.
     Role claim(const QByteArray& activationToken, std::chrono::milliseconds handOffWait = std::chrono::milliseconds(1000));
+    // The primary's socket, opened once the application object exists.
+    bool listen();
 
     QString socketPath() const;
     QString lockPath() const;
@@ -46,7 +48,6 @@ signals:
     void raiseRequested(const QByteArray& activationToken);
 
 private:
-    bool listen();
     bool askPrimaryToRaise(const QByteArray& activationToken, int timeoutMs);
     void serve(class QLocalSocket* socket);
 

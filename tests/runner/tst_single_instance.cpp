@@ -95,6 +95,7 @@ private slots:
         std::unique_ptr<QTemporaryDir> home(privateHome());
         SingleInstance primary(home->filePath("runtime"), "app-key");
         QCOMPARE(primary.claim({}), SingleInstance::Role::Primary);
+        QVERIFY(primary.listen());
         QSignalSpy raised(&primary, &SingleInstance::raiseRequested);
 
         QLocalSocket client;
