@@ -8,7 +8,7 @@
 #include "data/services/media_sync/cover_palette_extractor.h"
 #include "core/media/artwork_blur.h"
 #include "my_app.h"
-#include "providers/music/app_track_preference.h"
+#include "domain/playback/app_track_preference.h"
 #include "providers/music_provider.h"
 #include <QCoroFuture>
 #include <QFile>

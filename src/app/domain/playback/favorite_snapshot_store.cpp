@@ -1,4 +1,4 @@
-#include "providers/music/favorite_snapshot_store.h"
+#include "domain/playback/favorite_snapshot_store.h"
 
 void FavoriteSnapshotStore::remember(const QString& songId, bool value, qint64 nowMs) {
     const QString id = songId.trimmed();

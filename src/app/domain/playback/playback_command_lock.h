@@ -19,6 +19,8 @@ public:
     std::optional<qint64> lockedAt() const { return m_lockedAt; }
     std::optional<bool> lockedPlayingState() const { return m_lockedPlayingState; }
 
+    bool operator==(const PlaybackCommandLock&) const = default;
+
 private:
     std::optional<qint64> m_lockedAt;
     std::optional<bool> m_lockedPlayingState;

@@ -14,6 +14,7 @@ public:
     struct Override {
         bool isFavorite = false;
         qint64 operationStartedAtElapsedMs = 0;
+        bool operator==(const Override&) const = default;
     };
 
     void remember(const QString& identity, bool isFavorite, qint64 startedAtMs, qint64 nowMs);
@@ -26,6 +27,8 @@ public:
     // current flag. Updates the watermark and clears a beaten override.
     std::optional<qint64> resolve(const QString& identity, std::optional<qint64> incoming,
                                   std::optional<qint64> current, qint64 requestStartedAtMs, qint64 nowMs);
+
+    bool operator==(const FavoriteStateOverrides&) const = default;
 
 private:
     void prune(qint64 nowMs);

@@ -3,7 +3,7 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include <QJsonObject>
 
-class MusicProvider;
+class PlaybackRules;
 
 // Applies a streaming-app metadata frame ("hirdPartyMusicType"), sent for
 // whatever app or input plays on the device: repeats are dropped, sparse
@@ -15,7 +15,7 @@ public:
     static constexpr qint64 kRecentDevicePlayerFrameMs = 1'200;
     static constexpr double kNearEndPercent = 95;
 
-    explicit StreamingAppFrameHandler(MusicProvider& provider) : m_provider(provider) {}
+    explicit StreamingAppFrameHandler(PlaybackRules& rules) : m_rules(rules) {}
 
     void handle(const QJsonObject& frame);
 
@@ -25,5 +25,5 @@ public:
                                              bool previewOnly = false);
 
 private:
-    MusicProvider& m_provider;
+    PlaybackRules& m_rules;
 };

@@ -1,4 +1,4 @@
-#include "providers/music/favorite_state_overrides.h"
+#include "domain/playback/favorite_state_overrides.h"
 
 void FavoriteStateOverrides::prune(qint64 nowMs) {
     const qint64 oldest = nowMs - (kLifetimeMs - 1);

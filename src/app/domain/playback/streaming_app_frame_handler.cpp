@@ -1,12 +1,12 @@
-#include "providers/music/streaming_app_frame_handler.h"
+#include "domain/playback/streaming_app_frame_handler.h"
 #include "core/log/log_categories.h"
-#include "providers/music/app_track_preference.h"
-#include "providers/music/device_player_frame_handler.h"
-#include "providers/music/kugou_frame_identity_guards.h"
-#include "providers/music/kugou_hifi_hand_over.h"
-#include "providers/music/music_provider_frame_access.h"
-#include "providers/music/playback_text_rules.h"
-#include "providers/music/vsn_music_info_merge.h"
+#include "domain/playback/app_track_preference.h"
+#include "domain/playback/device_player_frame_handler.h"
+#include "domain/playback/kugou_frame_identity_guards.h"
+#include "domain/playback/kugou_hifi_hand_over.h"
+#include "domain/playback/playback_rules.h"
+#include "domain/playback/playback_text_rules.h"
+#include "domain/playback/vsn_music_info_merge.h"
 
 using Info = ThirdPartyMusicInfo;
 using Text = std::optional<QString>;
@@ -54,58 +54,57 @@ Info StreamingAppFrameHandler::coverOnlyCopy(const Info& current, const Info& fr
 }
 
 void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
-    MusicProviderFrameAccess a(m_provider);
-    KugouHifiHandOver kugou(m_provider);
-    const qint64 now = a.nowMs();
+    PlaybackState& a = m_rules.state();
+    KugouHifiHandOver kugou(m_rules);
+    const qint64 now = m_rules.nowMs();
     const auto since = [now](const std::optional<qint64>& at) { return at ? now - *at : qint64(10'000); };
-    auto& current = a.info();
+    auto& current = a.app.thirdPartyMusicInfo;
 
     Info d = kugou.withResolvedFavorite(Info::fromJson(frame));
 
     // The local player's short notice: the fuller device-player frame decides.
     if (d.metadataKeySource == std::optional<QString>(QLatin1String(R::kLocalPlayerPackage))) {
-        const QString id = a.identifierOf(d);
-        if (a.currentTrackIdentifier() && *a.currentTrackIdentifier() != id) {
-            DevicePlayerFrameHandler(m_provider).handle(frame, true);
+        const QString id = m_rules.musicIdentifier(d, std::nullopt);
+        if (a.identity.currentTrackIdentifier && *a.identity.currentTrackIdentifier != id) {
+            DevicePlayerFrameHandler(m_rules).handle(frame, true);
             return;
         }
-        if (a.lastThirdPartySnapshotAt() && since(a.lastThirdPartySnapshotAt()) < kRecentAppFrameMs) {
+        if (a.identity.lastThirdPartySnapshotAt && since(a.identity.lastThirdPartySnapshotAt) < kRecentAppFrameMs) {
             qCDebug(lcApp).noquote() << "[MusicProvider] 近期有第三方消息，忽略VSN通用消息";
             return;
         }
-        if (a.lastDevicePlayerFrameAt() && since(a.lastDevicePlayerFrameAt()) < kRecentDevicePlayerFrameMs) {
+        if (a.identity.lastDevicePlayerFrameAt && since(a.identity.lastDevicePlayerFrameAt) < kRecentDevicePlayerFrameMs) {
             if (current && streamingArtworkImproves(d, *current)) {
                 current = coverOnlyCopy(*current, d, true);
-                m_provider.notifyListeners();
             }
             return;
         }
-        DevicePlayerFrameHandler(m_provider).handle(frame, true);
+        DevicePlayerFrameHandler(m_rules).handle(frame, true);
         return;
     }
 
     if (d.hasDisplayableInfo() || AppTrackPreference::hasUsableArtwork(d.artworkUrl) ||
         AppTrackPreference::hasUsableArtwork(d.artworkThumbnailUrl))
-        a.lastThirdPartySnapshotAt() = now;
+        a.identity.lastThirdPartySnapshotAt = now;
 
-    const Text key = Merge::deriveEffectiveThirdPartyMetadataKeySource(d, current, a.lastThirdPartyPackageName());
+    const Text key = Merge::deriveEffectiveThirdPartyMetadataKeySource(d, current, a.identity.lastThirdPartyPackageName);
     if (key != d.metadataKeySource) {
         d.metadataKeySource = key;
         d = kugou.withResolvedFavorite(d);
     }
-    QString id = a.identifierOf(d);
+    QString id = m_rules.musicIdentifier(d, std::nullopt);
 
     const bool anchored = KugouFrameIdentityGuards::shouldAnchorWeakFrameToCurrentSong(d, current);
     if (anchored) {
-        const QString currentId = a.identifierOf(current);
+        const QString currentId = m_rules.musicIdentifier(current, std::nullopt);
         if (!currentId.isEmpty()) id = currentId;
     }
     if (kugou.isStaleRollback(d, id, false)) return;
 
     const bool hasKey = !R::isBlank(key);
     if (hasKey) {
-        a.lastThirdPartySnapshotAt() = now;
-        if (R::isAppPackage(R::trimmedOrNone(key))) a.lastThirdPartyPackageName() = R::trimmedOrNone(key);
+        a.identity.lastThirdPartySnapshotAt = now;
+        if (R::isAppPackage(R::trimmedOrNone(key))) a.identity.lastThirdPartyPackageName = R::trimmedOrNone(key);
     }
 
     bool changed = false;
@@ -114,21 +113,20 @@ void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
         const Text mergeKey = R::isBlank(current->metadataKeySource) ? d.metadataKeySource : current->metadataKeySource;
         current = kugou.merge(d, current, mergeKey);
         changed = !(*current == before);
-        if (const QString merged = a.identifierOf(current); !merged.isEmpty()) id = merged;
+        if (const QString merged = m_rules.musicIdentifier(current, std::nullopt); !merged.isEmpty()) id = merged;
     }
 
-    const bool nearEnd = a.storedProgressPercentage() >= kNearEndPercent;
-    if (a.lastThirdPartyIdentifier() == std::optional<QString>(id)) {
+    const bool nearEnd = a.progress.storedProgressPercentage >= kNearEndPercent;
+    if (a.identity.lastThirdPartyIdentifier == std::optional<QString>(id)) {
         if (current && streamingArtworkImproves(d, *current)) {
             current = coverOnlyCopy(*current, d);
-            m_provider.notifyListeners();
             return;
         }
         const bool fullDescription = (!current || R::isBlank(current->metadataKeySource)) && hasKey;
-        const qint64 interval = since(a.lastThirdPartyIdentifierAt());
+        const qint64 interval = since(a.identity.lastThirdPartyIdentifierAt);
         if (!fullDescription && !changed && !nearEnd && interval < kDuplicateWindowMs) {
             qCDebug(lcApp).noquote() << QStringLiteral("[MusicProvider] 第三方消息重复（去重），忽略 (进度: %1%, 间隔: %2ms)")
-                                            .arg(QString::number(a.storedProgressPercentage(), 'f', 1))
+                                            .arg(QString::number(a.progress.storedProgressPercentage, 'f', 1))
                                             .arg(interval);
             return;
         }
@@ -140,32 +138,30 @@ void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
         if (!d.hasDisplayableInfo()) {
             if (current) {
                 current.reset();
-                m_provider.notifyListeners();
             }
             return;
         }
-        const bool newTrack = a.currentTrackIdentifier() != std::optional<QString>(id);
+        const bool newTrack = a.identity.currentTrackIdentifier != std::optional<QString>(id);
         const bool replay = !newTrack && nearEnd;
         if (newTrack || replay) {
-            m_provider.resetProgress();
-            a.currentTrackIdentifier() = id;
-            if (d.isKugouHifi() && newTrack && (a.isPlaying() || a.explicitPlayingState() == true))
+            m_rules.resetProgress();
+            a.identity.currentTrackIdentifier = id;
+            if (d.isKugouHifi() && newTrack && (a.track.isPlaying || a.track.explicitPlayingState == true))
                 kugou.armTrackTransition(id);
         }
-        a.lastThirdPartyIdentifier() = id;
-        a.lastThirdPartyIdentifierAt() = now;
+        a.identity.lastThirdPartyIdentifier = id;
+        a.identity.lastThirdPartyIdentifierAt = now;
         if (newTrack || !current) current = d;
         else current = kugou.merge(d, current, key);
-        a.currentMusic().reset();
+        a.track.currentMusic.reset();
         if (d.durationMs.value_or(0) > 0) {
-            a.totalDuration() = *d.durationMs / 1000.0;
-            m_provider.updateProgressPercentage();
+            a.progress.totalDuration = *d.durationMs / 1000.0;
+            m_rules.updateProgressPercentage();
         }
-        if (!a.isPlaying() && (newTrack || replay) && a.explicitPlayingState() != false &&
-            m_provider.canApplyDevicePlayingState(true))
-            a.isPlaying() = true;
-        if (a.isPlaying()) m_provider.startProgressTimer();
-        m_provider.notifyListeners();
+        if (!a.track.isPlaying && (newTrack || replay) && a.track.explicitPlayingState != false &&
+            m_rules.canApplyDevicePlayingState(true))
+            a.track.isPlaying = true;
+        if (a.track.isPlaying) m_rules.startProgressTimer();
         return;
     }
 
@@ -177,17 +173,15 @@ void StreamingAppFrameHandler::handle(const QJsonObject& frame) {
         updated.artworkUrl = d.artworkUrl;
         if (AppTrackPreference::hasUsableArtwork(d.artworkThumbnailUrl)) updated.artworkThumbnailUrl = d.artworkThumbnailUrl;
         current = updated;
-        m_provider.notifyListeners();
         return;
     }
     current = d;
-    const QString placeholderId = a.identifierOf(d);
-    a.currentTrackIdentifier() = placeholderId;
-    a.lastThirdPartyIdentifier() = placeholderId;
-    a.lastThirdPartyIdentifierAt() = now;
-    if (a.currentMusic() && !m_provider.isSameAsCurrentLocalSong(d)) {
+    const QString placeholderId = m_rules.musicIdentifier(d, std::nullopt);
+    a.identity.currentTrackIdentifier = placeholderId;
+    a.identity.lastThirdPartyIdentifier = placeholderId;
+    a.identity.lastThirdPartyIdentifierAt = now;
+    if (a.track.currentMusic && !m_rules.isSameAsCurrentLocalSong(d)) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 占位第三方消息与本地歌曲不一致，清除本地音乐信息";
-        a.currentMusic().reset();
+        a.track.currentMusic.reset();
     }
-    m_provider.notifyListeners();
 }

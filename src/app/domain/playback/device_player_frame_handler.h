@@ -3,7 +3,7 @@
 #include "data/models/streaming/third_party_music_info.h"
 #include <QJsonObject>
 
-class MusicProvider;
+class PlaybackRules;
 struct MusicModel;
 
 // Applies a device-player metadata frame ("hirdPartyMusicTypeVSN"): the
@@ -15,7 +15,7 @@ public:
     static constexpr qint64 kDuplicateWindowMs = 2'000;
     static constexpr double kNearEndPercent = 95;
 
-    explicit DevicePlayerFrameHandler(MusicProvider& provider) : m_provider(provider) {}
+    explicit DevicePlayerFrameHandler(PlaybackRules& rules) : m_rules(rules) {}
 
     // `isFallback`: a streaming-app frame that only announced the local player.
     void handle(const QJsonObject& frame, bool isFallback = false);
@@ -27,5 +27,5 @@ public:
 private:
     bool clearCurrentLocalMusicIfDifferent(const ThirdPartyMusicInfo& info);
 
-    MusicProvider& m_provider;
+    PlaybackRules& m_rules;
 };

@@ -1,11 +1,9 @@
-#include "providers/music/apple_music_playback_staging.h"
-#include "core/async/clock.h"
+#include "domain/playback/apple_music_playback_staging.h"
 #include "core/log/log_categories.h"
 #include "data/models/library/music_model.h"
-#include "providers/music/kugou_hifi_hand_over.h"
-#include "providers/music/music_provider_frame_access.h"
-#include "providers/music/playback_text_rules.h"
-#include <QPointer>
+#include "domain/playback/kugou_hifi_hand_over.h"
+#include "domain/playback/playback_rules.h"
+#include "domain/playback/playback_text_rules.h"
 
 using R = PlaybackTextRules;
 
@@ -50,28 +48,15 @@ void AppleMusicPlaybackStaging::stage(const MusicModel& track, const QString& so
                                       const std::optional<QString>& requestId) {
     const QString songId = songIdIn.trimmed();
     if (songId.isEmpty()) return;
-    MusicProviderFrameAccess a(m_provider);
-    if (auto& timer = a.appleMusicConfirmationTimer()) timer->stop();
-    a.pendingAppleMusicSongId() = songId;
-    a.pendingAppleMusicRequestId() = appleTrimmedOrNone(requestId);
-    a.appleMusicPendingAcknowledged() = false;
-    a.appleMusicFailureMessage() = kTimeoutMessage;
+    PlaybackState& a = m_rules.state();
+    a.apple.pendingAppleMusicSongId = songId;
+    a.apple.pendingAppleMusicRequestId = appleTrimmedOrNone(requestId);
+    a.apple.appleMusicPendingAcknowledged = false;
+    a.apple.appleMusicFailureMessage = kTimeoutMessage;
+    m_rules.startAppleMusicConfirmation(songId, a.apple.pendingAppleMusicRequestId);
 
-    auto timer = a.clock().createTimer(&m_provider);
-    timer->setSingleShot(true);
-    const std::optional<QString> request = a.pendingAppleMusicRequestId();
-    QObject::connect(timer.get(), &ClockTimer::timeout, &m_provider, [provider = QPointer(&m_provider), songId, request] {
-        if (!provider) return;
-        MusicProviderFrameAccess access(*provider);
-        // A song staged later replaced this one: its own timer decides.
-        if (access.pendingAppleMusicSongId() != songId) return;
-        provider->markAppleMusicPlaybackFailed(songId, access.appleMusicFailureMessage(), request);
-    });
-    timer->start(kConfirmationTimeoutMs);
-    a.appleMusicConfirmationTimer() = std::move(timer);
-
-    m_provider.setActivePlaybackPackageName(kPackage);
-    a.currentMusic().reset();
+    m_rules.setActivePlaybackPackageName(kPackage);
+    a.track.currentMusic.reset();
     const QString artist = track.artist.value_or(QString()).trimmed();
     const QString album = track.album.value_or(QString()).trimmed();
     const QJsonObject description{
@@ -84,23 +69,22 @@ void AppleMusicPlaybackStaging::stage(const MusicModel& track, const QString& so
         {QStringLiteral("songPath"), kApplePathPrefix + songId},
         {QStringLiteral("metadata_key_source"), kPackage},
         {QStringLiteral("sourcePlatform"), kPackage}};
-    a.info() = ThirdPartyMusicInfo::fromJson(description);
-    a.isPlaying() = false;
-    a.explicitPlayingState() = false;
-    a.storedPosition() = 0;
-    a.totalDuration() = track.duration.value_or(0) / 1000.0;
-    a.storedProgressPercentage() = 0;
-    a.errorMessage().reset();
-    m_provider.cancelProgressTimer();
+    a.app.thirdPartyMusicInfo = ThirdPartyMusicInfo::fromJson(description);
+    a.track.isPlaying = false;
+    a.track.explicitPlayingState = false;
+    a.progress.storedPosition = 0;
+    a.progress.totalDuration = track.duration.value_or(0) / 1000.0;
+    a.progress.storedProgressPercentage = 0;
+    a.track.errorMessage.reset();
+    m_rules.cancelProgressTimer();
     qCDebug(lcApp).noquote() << "Apple Music 正在准备: " + track.displayTitle();
-    m_provider.notifyListeners();
 }
 
 bool AppleMusicPlaybackStaging::matchesPending(const QString& songId, const std::optional<QString>& requestId) {
-    MusicProviderFrameAccess a(m_provider);
-    const QString pending = a.pendingAppleMusicSongId().value_or(QString()).trimmed();
+    PlaybackState& a = m_rules.state();
+    const QString pending = a.apple.pendingAppleMusicSongId.value_or(QString()).trimmed();
     if (pending.isEmpty() || pending != songId.trimmed()) return false;
-    const auto mine = appleTrimmedOrNone(a.pendingAppleMusicRequestId());
+    const auto mine = appleTrimmedOrNone(a.apple.pendingAppleMusicRequestId);
     const auto theirs = appleTrimmedOrNone(requestId);
     return !(mine && theirs) || *mine == *theirs;
 }
@@ -108,43 +92,39 @@ bool AppleMusicPlaybackStaging::matchesPending(const QString& songId, const std:
 void AppleMusicPlaybackStaging::deferFailure(const QString& songId, const QString& message,
                                              const std::optional<QString>& requestId) {
     if (!matchesPending(songId, requestId)) return;
-    MusicProviderFrameAccess a(m_provider);
+    PlaybackState& a = m_rules.state();
     const QString trimmed = message.trimmed();
-    a.appleMusicFailureMessage() = trimmed.isEmpty() ? kPlaybackFailedMessage : trimmed;
-    m_provider.notifyListeners();
+    a.apple.appleMusicFailureMessage = trimmed.isEmpty() ? kPlaybackFailedMessage : trimmed;
 }
 
 void AppleMusicPlaybackStaging::markFailed(const QString& songId, const QString& message,
                                            const std::optional<QString>& requestId) {
     if (!matchesPending(songId, requestId)) return;
-    MusicProviderFrameAccess a(m_provider);
+    PlaybackState& a = m_rules.state();
     clearPending();
-    a.isPlaying() = false;
-    a.explicitPlayingState() = false;
-    m_provider.cancelProgressTimer();
-    m_provider.setError(message);
+    a.track.isPlaying = false;
+    a.track.explicitPlayingState = false;
+    m_rules.cancelProgressTimer();
+    m_rules.setError(message);
 }
 
 void AppleMusicPlaybackStaging::clearPending() {
-    MusicProviderFrameAccess a(m_provider);
-    if (auto& timer = a.appleMusicConfirmationTimer()) {
-        timer->stop();
-        timer.reset();
-    }
-    a.pendingAppleMusicSongId().reset();
-    a.pendingAppleMusicRequestId().reset();
-    a.appleMusicPendingAcknowledged() = false;
-    a.appleMusicFailureMessage() = kTimeoutMessage;
+    PlaybackState& a = m_rules.state();
+    m_rules.stopAppleMusicConfirmation();
+    a.apple.pendingAppleMusicSongId.reset();
+    a.apple.pendingAppleMusicRequestId.reset();
+    a.apple.appleMusicPendingAcknowledged = false;
+    a.apple.appleMusicFailureMessage = kTimeoutMessage;
 }
 
 void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
-    MusicProviderFrameAccess a(m_provider);
+    PlaybackState& a = m_rules.state();
     const QString stateText = appleFrameText(frame, "state").toLower();
     const AppleState state = parseAppleState(stateText);
     if (state == AppleState::unknown) return;
     const QString songId = appleFrameText(frame, "songId");
     const QString requestId = appleFrameText(frame, "requestId");
-    const bool pending = a.pendingAppleMusicSongId().has_value();
+    const bool pending = a.apple.pendingAppleMusicSongId.has_value();
 
     if (state == AppleState::stopped) {
         if (pending && (songId.isEmpty() || !matchesPending(songId, requestId))) {
@@ -152,12 +132,11 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
             return;
         }
         clearPending();
-        a.confirmedAppleMusicSongId().reset();
-        a.confirmedAppleMusicRequestId().reset();
-        a.isPlaying() = false;
-        a.explicitPlayingState() = false;
-        m_provider.cancelProgressTimer();
-        m_provider.notifyListeners();
+        a.apple.confirmedAppleMusicSongId.reset();
+        a.apple.confirmedAppleMusicRequestId.reset();
+        a.track.isPlaying = false;
+        a.track.explicitPlayingState = false;
+        m_rules.cancelProgressTimer();
         return;
     }
     if (songId.isEmpty()) return;
@@ -167,12 +146,12 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
         return;
     }
     if (state == AppleState::failed && !pending) {
-        const auto& confirmed = a.confirmedAppleMusicSongId();
+        const auto& confirmed = a.apple.confirmedAppleMusicSongId;
         if (confirmed && *confirmed != songId) {
             qCDebug(lcApp).noquote() << "[MusicProvider] 忽略非当前歌曲的Apple Music错误: " + songId;
             return;
         }
-        const QString confirmedRequest = a.confirmedAppleMusicRequestId().value_or(QString());
+        const QString confirmedRequest = a.apple.confirmedAppleMusicRequestId.value_or(QString());
         if (!confirmedRequest.isEmpty() && !requestId.isEmpty() && confirmedRequest != requestId) {
             qCDebug(lcApp).noquote() << "[MusicProvider] 忽略旧请求的Apple Music错误: " + requestId;
             return;
@@ -185,9 +164,9 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
     described.insert(QStringLiteral("metadata_key_source"), kPackage);
     described.insert(QStringLiteral("sourcePlatform"), kPackage);
     ThirdPartyMusicInfo description = ThirdPartyMusicInfo::fromJson(described);
-    const auto& current = a.info();
+    const auto& current = a.app.thirdPartyMusicInfo;
     if (current && current->isAppleMusic() && current->appleMusicSongId() == std::optional<QString>(songId)) {
-        description = KugouHifiHandOver(m_provider).merge(description, current, kPackage);
+        description = KugouHifiHandOver(m_rules).merge(description, current, kPackage);
     } else if (!description.hasDisplayableInfo()) {
         ThirdPartyMusicInfo placeholder;
         placeholder.title = QStringLiteral("Apple Music");
@@ -195,51 +174,50 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
         placeholder.songPath = kApplePathPrefix + songId;
         description = placeholder;
     }
-    a.info() = description;
-    a.currentMusic().reset();
-    m_provider.setActivePlaybackPackageName(kPackage);
-    a.storedPosition() = std::max<qint64>(0, appleFrameMs(frame, "positionMs")) / 1000.0;
-    if (const qint64 duration = appleFrameMs(frame, "durationMs"); duration > 0) a.totalDuration() = duration / 1000.0;
-    m_provider.updateProgressPercentage();
+    a.app.thirdPartyMusicInfo = description;
+    a.track.currentMusic.reset();
+    m_rules.setActivePlaybackPackageName(kPackage);
+    a.progress.storedPosition = std::max<qint64>(0, appleFrameMs(frame, "positionMs")) / 1000.0;
+    if (const qint64 duration = appleFrameMs(frame, "durationMs"); duration > 0) a.progress.totalDuration = duration / 1000.0;
+    m_rules.updateProgressPercentage();
 
     switch (state) {
     case AppleState::preparing:
-        a.pendingAppleMusicSongId() = songId;
-        if (!requestId.isEmpty()) a.pendingAppleMusicRequestId() = requestId;
-        a.appleMusicPendingAcknowledged() = true;
-        a.isPlaying() = false;
-        a.explicitPlayingState() = false;
-        a.errorMessage().reset();
-        m_provider.cancelProgressTimer();
+        a.apple.pendingAppleMusicSongId = songId;
+        if (!requestId.isEmpty()) a.apple.pendingAppleMusicRequestId = requestId;
+        a.apple.appleMusicPendingAcknowledged = true;
+        a.track.isPlaying = false;
+        a.track.explicitPlayingState = false;
+        a.track.errorMessage.reset();
+        m_rules.cancelProgressTimer();
         break;
     case AppleState::playing:
-        a.confirmedAppleMusicSongId() = songId;
-        a.confirmedAppleMusicRequestId() = requestId.isEmpty() ? std::nullopt : std::optional<QString>(requestId);
+        a.apple.confirmedAppleMusicSongId = songId;
+        a.apple.confirmedAppleMusicRequestId = requestId.isEmpty() ? std::nullopt : std::optional<QString>(requestId);
         clearPending();
-        a.isPlaying() = true;
-        a.explicitPlayingState() = true;
-        a.errorMessage().reset();
-        m_provider.startProgressTimer();
+        a.track.isPlaying = true;
+        a.track.explicitPlayingState = true;
+        a.track.errorMessage.reset();
+        m_rules.startProgressTimer();
         break;
     case AppleState::failed: {
         clearPending();
-        if (a.confirmedAppleMusicSongId() == std::optional<QString>(songId)) {
-            a.confirmedAppleMusicSongId().reset();
-            a.confirmedAppleMusicRequestId().reset();
+        if (a.apple.confirmedAppleMusicSongId == std::optional<QString>(songId)) {
+            a.apple.confirmedAppleMusicSongId.reset();
+            a.apple.confirmedAppleMusicRequestId.reset();
         }
-        a.isPlaying() = false;
-        a.explicitPlayingState() = false;
+        a.track.isPlaying = false;
+        a.track.explicitPlayingState = false;
         const QString message = appleFrameText(frame, "errorMessage");
-        a.errorMessage() = message.isEmpty() ? kPlaybackFailedMessage : message;
-        m_provider.cancelProgressTimer();
+        a.track.errorMessage = message.isEmpty() ? kPlaybackFailedMessage : message;
+        m_rules.cancelProgressTimer();
         break;
     }
     default:  // paused
         clearPending();
-        a.isPlaying() = false;
-        a.explicitPlayingState() = false;
-        m_provider.cancelProgressTimer();
+        a.track.isPlaying = false;
+        a.track.explicitPlayingState = false;
+        m_rules.cancelProgressTimer();
         break;
     }
-    m_provider.notifyListeners();
 }

@@ -1,8 +1,8 @@
-#include "providers/music/kugou_frame_identity_guards.h"
+#include "domain/playback/kugou_frame_identity_guards.h"
 #include "data/models/library/music_model.h"
-#include "providers/music/app_track_preference.h"
-#include "providers/music/playback_text_rules.h"
-#include "providers/music/vsn_music_info_merge.h"
+#include "domain/playback/app_track_preference.h"
+#include "domain/playback/playback_text_rules.h"
+#include "domain/playback/vsn_music_info_merge.h"
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "providers/music/playback_audio_info_text.h"
+#include "providers/playback_audio_info_text.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "providers/music_provider.h"

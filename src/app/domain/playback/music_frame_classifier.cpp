@@ -1,4 +1,4 @@
-#include "providers/music/music_frame_classifier.h"
+#include "domain/playback/music_frame_classifier.h"
 #include <QJsonDocument>
 #include <QJsonParseError>
 

@@ -1,4 +1,4 @@
-#include "providers/music/playback_text_rules.h"
+#include "domain/playback/playback_text_rules.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include <QRegularExpression>

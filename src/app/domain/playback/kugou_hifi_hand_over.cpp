@@ -1,10 +1,10 @@
-#include "providers/music/kugou_hifi_hand_over.h"
+#include "domain/playback/kugou_hifi_hand_over.h"
 #include "core/log/log_categories.h"
-#include "providers/music/kugou_frame_identity_guards.h"
-#include "providers/music/kugou_hand_over_guards.h"
-#include "providers/music/music_provider_frame_access.h"
-#include "providers/music/playback_text_rules.h"
-#include "providers/music/vsn_music_info_merge.h"
+#include "domain/playback/kugou_frame_identity_guards.h"
+#include "domain/playback/kugou_hand_over_guards.h"
+#include "domain/playback/playback_rules.h"
+#include "domain/playback/playback_text_rules.h"
+#include "domain/playback/vsn_music_info_merge.h"
 #include <cstdlib>
 
 using Info = KugouHifiHandOver::Info;
@@ -27,8 +27,8 @@ void KugouHifiHandOver::previewTrack(const QString& songIdIn, const QString& tit
                                      std::optional<bool> isFavorite, const Text& qualityLabel) {
     const QString songId = songIdIn.trimmed(), title = titleIn.trimmed();
     if (songId.isEmpty() || title.isEmpty()) return;
-    MusicProviderFrameAccess a(m_provider);
-    if (isFavorite) a.kugouHifiFavoriteSnapshots().remember(songId, *isFavorite, a.nowMs());
+    PlaybackState& a = m_rules.state();
+    if (isFavorite) a.kugou.kugouHifiFavoriteSnapshots.remember(songId, *isFavorite, m_rules.nowMs());
     Info d;
     d.title = title;
     d.artist = handOverTrimmed(artist);
@@ -40,112 +40,109 @@ void KugouHifiHandOver::previewTrack(const QString& songIdIn, const QString& tit
     d.metadataKeySource = kKugouHandOverPackage;
     d.collect = isFavorite ? isFavorite : favoriteOverrideFor(songId);
     d.songPath = QLatin1String(R::kKugouHifiPathPrefix) + songId;
-    if (a.info() && isSameSong(*a.info(), d)) d = merge(d, a.info(), kKugouHandOverPackage, false);
-    a.info() = d;
-    a.currentMusic().reset();
+    if (a.app.thirdPartyMusicInfo && isSameSong(*a.app.thirdPartyMusicInfo, d)) d = merge(d, a.app.thirdPartyMusicInfo, kKugouHandOverPackage, false);
+    a.app.thirdPartyMusicInfo = d;
+    a.track.currentMusic.reset();
     markPlaybackAwaitingConfirmation();
-    const QString id = a.identifierOf(d);
-    a.currentTrackIdentifier() = id;
-    a.lastThirdPartyIdentifier() = id;
-    a.lastThirdPartyIdentifierAt() = a.nowMs();
-    a.lastThirdPartyPackageName() = kKugouHandOverPackage;
-    m_provider.setActivePlaybackPackageName(kKugouHandOverPackage);
+    const QString id = m_rules.musicIdentifier(d, std::nullopt);
+    a.identity.currentTrackIdentifier = id;
+    a.identity.lastThirdPartyIdentifier = id;
+    a.identity.lastThirdPartyIdentifierAt = m_rules.nowMs();
+    a.identity.lastThirdPartyPackageName = kKugouHandOverPackage;
+    m_rules.setActivePlaybackPackageName(kKugouHandOverPackage);
     armTrackTransition(id);
     if (d.durationMs && *d.durationMs > 0) {
-        a.totalDuration() = *d.durationMs / 1000.0;
-        m_provider.updateProgressPercentage();
+        a.progress.totalDuration = *d.durationMs / 1000.0;
+        m_rules.updateProgressPercentage();
     }
-    m_provider.notifyListeners();
 }
 
 void KugouHifiHandOver::markPlaybackAwaitingConfirmation() {
-    MusicProviderFrameAccess a(m_provider);
-    a.isPlaying() = false;
-    a.explicitPlayingState() = false;
-    a.commandLock() = PlaybackCommandLock();
-    a.storedPosition() = 0;
-    a.storedProgressPercentage() = 0;
-    m_provider.cancelProgressTimer();
+    PlaybackState& a = m_rules.state();
+    a.track.isPlaying = false;
+    a.track.explicitPlayingState = false;
+    a.guards.commandLock = PlaybackCommandLock();
+    a.progress.storedPosition = 0;
+    a.progress.storedProgressPercentage = 0;
+    m_rules.cancelProgressTimer();
 }
 
 void KugouHifiHandOver::armTrackTransition(const QString& identifier) {
-    MusicProviderFrameAccess a(m_provider);
+    PlaybackState& a = m_rules.state();
     const QString id = identifier.trimmed();
     if (id.isEmpty()) return;
-    a.kugouHifiTrackTransitionIdentifier() = id;
-    a.kugouHifiTrackTransitionUntil() = a.nowMs() + KugouHandOverGuards::kTrackTransitionWindowMs;
+    a.kugou.kugouHifiTrackTransitionIdentifier = id;
+    a.kugou.kugouHifiTrackTransitionUntil = m_rules.nowMs() + KugouHandOverGuards::kTrackTransitionWindowMs;
     qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗HiFi切歌确认窗口已开启: " + id;
 }
 
 bool KugouHifiHandOver::isTrackTransitionActive() {
-    MusicProviderFrameAccess a(m_provider);
-    const bool kugou = a.info() && a.info()->isKugouHifi();
+    PlaybackState& a = m_rules.state();
+    const bool kugou = a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi();
     const auto state = KugouHandOverGuards::trackTransitionState(
-        a.kugouHifiTrackTransitionUntil(), a.kugouHifiTrackTransitionIdentifier(), a.nowMs(), kugou,
-        kugou ? a.identifierOf(a.info()) : QString());
+        a.kugou.kugouHifiTrackTransitionUntil, a.kugou.kugouHifiTrackTransitionIdentifier, m_rules.nowMs(), kugou,
+        kugou ? m_rules.musicIdentifier(a.app.thirdPartyMusicInfo, std::nullopt) : QString());
     if (state == KugouHandOverGuards::Window::expired) clearTrackTransition();
     return state == KugouHandOverGuards::Window::active;
 }
 
 void KugouHifiHandOver::clearTrackTransition() {
-    MusicProviderFrameAccess a(m_provider);
-    a.kugouHifiTrackTransitionUntil().reset();
-    a.kugouHifiTrackTransitionIdentifier().reset();
+    PlaybackState& a = m_rules.state();
+    a.kugou.kugouHifiTrackTransitionUntil.reset();
+    a.kugou.kugouHifiTrackTransitionIdentifier.reset();
 }
 
 void KugouHifiHandOver::clearPendingPlayback() {
-    MusicProviderFrameAccess a(m_provider);
-    a.kugouHifiPendingPlayback() = false;
-    a.kugouHifiPendingPlaybackAt().reset();
+    PlaybackState& a = m_rules.state();
+    a.kugou.kugouHifiPendingPlayback = false;
+    a.kugou.kugouHifiPendingPlaybackAt.reset();
 }
 
 bool KugouHifiHandOver::isAwaitingConfirmation() {
-    MusicProviderFrameAccess a(m_provider);
-    return KugouHandOverGuards::isAwaitingConfirmation(a.kugouHifiPendingPlayback(), a.kugouHifiPendingPlaybackAt(),
-                                                       a.nowMs(), a.info() && a.info()->isKugouHifi());
+    PlaybackState& a = m_rules.state();
+    return KugouHandOverGuards::isAwaitingConfirmation(a.kugou.kugouHifiPendingPlayback, a.kugou.kugouHifiPendingPlaybackAt,
+                                                       m_rules.nowMs(), a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi());
 }
 
 bool KugouHifiHandOver::isTransientPause(const Text& source, std::optional<qint64> currentMs) {
-    MusicProviderFrameAccess a(m_provider);
-    return KugouHandOverGuards::isTransientPause(isTrackTransitionActive(), m_provider.isRecentUserPause(), source,
-                                                 a.info() && a.info()->isKugouHifi(), a.activePlaybackPackageName(),
+    PlaybackState& a = m_rules.state();
+    return KugouHandOverGuards::isTransientPause(isTrackTransitionActive(), m_rules.isRecentUserPause(), source,
+                                                 a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi(), a.app.activePlaybackPackageName,
                                                  currentMs);
 }
 
 void KugouHifiHandOver::handlePendingFrame(const Info& description, const QString& identifier) {
-    MusicProviderFrameAccess a(m_provider);
+    PlaybackState& a = m_rules.state();
     Text key = R::trimmedOrNone(description.metadataKeySource);
     if (!key) key = R::trimmedOrNone(description.source);
     if (!key) key = kKugouHandOverPackage;
-    if (a.currentMusic() && !m_provider.isSameAsCurrentLocalSong(description)) a.currentMusic().reset();
-    const bool same = a.info() && isSameSong(*a.info(), description);
-    a.info() = merge(description, same ? a.info() : std::optional<Info>(), key);
+    if (a.track.currentMusic && !m_rules.isSameAsCurrentLocalSong(description)) a.track.currentMusic.reset();
+    const bool same = a.app.thirdPartyMusicInfo && isSameSong(*a.app.thirdPartyMusicInfo, description);
+    a.app.thirdPartyMusicInfo = merge(description, same ? a.app.thirdPartyMusicInfo : std::optional<Info>(), key);
     markPlaybackAwaitingConfirmation();
-    a.kugouHifiPendingPlayback() = true;
-    a.kugouHifiPendingPlaybackAt() = a.nowMs();
-    QString id = a.identifierOf(a.info());
+    a.kugou.kugouHifiPendingPlayback = true;
+    a.kugou.kugouHifiPendingPlaybackAt = m_rules.nowMs();
+    QString id = m_rules.musicIdentifier(a.app.thirdPartyMusicInfo, std::nullopt);
     if (id.isEmpty()) id = identifier;
     if (!id.isEmpty()) {
-        a.currentTrackIdentifier() = id;
-        a.lastThirdPartyIdentifier() = id;
+        a.identity.currentTrackIdentifier = id;
+        a.identity.lastThirdPartyIdentifier = id;
     }
-    a.lastThirdPartyIdentifierAt() = a.nowMs();
-    a.lastThirdPartyPackageName() = kKugouHandOverPackage;
-    m_provider.setActivePlaybackPackageName(kKugouHandOverPackage);
-    if (a.info()->durationMs.value_or(0) > 0) {
-        a.totalDuration() = *a.info()->durationMs / 1000.0;
-        m_provider.updateProgressPercentage();
+    a.identity.lastThirdPartyIdentifierAt = m_rules.nowMs();
+    a.identity.lastThirdPartyPackageName = kKugouHandOverPackage;
+    m_rules.setActivePlaybackPackageName(kKugouHandOverPackage);
+    if (a.app.thirdPartyMusicInfo->durationMs.value_or(0) > 0) {
+        a.progress.totalDuration = *a.app.thirdPartyMusicInfo->durationMs / 1000.0;
+        m_rules.updateProgressPercentage();
     }
     qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗HiFi pending元数据帧已合并，等待设备播放确认";
-    m_provider.notifyListeners();
 }
 
 bool KugouHifiHandOver::isSameSong(const Info& x, const Info& y) {
     if (!x.isKugouHifi() || !y.isKugouHifi()) return false;
     const Text idX = R::trimmedOrNone(x.kugouHifiSongId()), idY = R::trimmedOrNone(y.kugouHifiSongId());
     if (idX && idY) return *idX == *idY;
-    MusicProviderFrameAccess a(m_provider);
-    const QString kx = a.identifierOf(x), ky = a.identifierOf(y);
+    const QString kx = m_rules.musicIdentifier(x, std::nullopt), ky = m_rules.musicIdentifier(y, std::nullopt);
     if (!kx.isEmpty() && !ky.isEmpty()) return kx == ky;
     if (R::isBlank(x.title) || R::isBlank(y.title)) return false;
     const Text ax = handOverArtist(x), ay = handOverArtist(y);
@@ -155,8 +152,8 @@ bool KugouHifiHandOver::isSameSong(const Info& x, const Info& y) {
 }
 
 std::optional<bool> KugouHifiHandOver::favoriteOverrideFor(const Text& songId) {
-    MusicProviderFrameAccess a(m_provider);
-    return a.kugouHifiFavoriteSnapshots().valueFor(songId.value_or(QString()), a.nowMs());
+    PlaybackState& a = m_rules.state();
+    return a.kugou.kugouHifiFavoriteSnapshots.valueFor(songId.value_or(QString()), m_rules.nowMs());
 }
 
 std::optional<bool> KugouHifiHandOver::resolveFavorite(const Info& incoming, const std::optional<Info>& previous,
@@ -171,9 +168,9 @@ std::optional<bool> KugouHifiHandOver::resolveFavorite(const Info& incoming, con
 }
 
 Info KugouHifiHandOver::withResolvedFavorite(const Info& incoming) {
-    MusicProviderFrameAccess a(m_provider);
-    const std::optional<bool> candidate = incoming.collect ? incoming.collect : (a.info() ? a.info()->collect : std::nullopt);
-    const auto resolved = resolveFavorite(incoming, a.info(), candidate);
+    PlaybackState& a = m_rules.state();
+    const std::optional<bool> candidate = incoming.collect ? incoming.collect : (a.app.thirdPartyMusicInfo ? a.app.thirdPartyMusicInfo->collect : std::nullopt);
+    const auto resolved = resolveFavorite(incoming, a.app.thirdPartyMusicInfo, candidate);
     if (!resolved || resolved == incoming.collect) return incoming;
     Info out = incoming;
     out.collect = resolved;
@@ -191,51 +188,48 @@ Info KugouHifiHandOver::merge(const Info& incoming, const std::optional<Info>& p
 void KugouHifiHandOver::updateFavoriteStatus(bool isFavorite, const QString& songIdIn) {
     const QString songId = songIdIn.trimmed();
     if (songId.isEmpty()) return;
-    MusicProviderFrameAccess a(m_provider);
-    a.kugouHifiFavoriteSnapshots().remember(songId, isFavorite, a.nowMs());
-    auto& current = a.info();
+    PlaybackState& a = m_rules.state();
+    a.kugou.kugouHifiFavoriteSnapshots.remember(songId, isFavorite, m_rules.nowMs());
+    auto& current = a.app.thirdPartyMusicInfo;
     if (!current || !current->isKugouHifi() || !R::equalsIgnoringCase(current->kugouHifiSongId(), songId)) return;
     current = current->copyWith({.collect = isFavorite});
     qCDebug(lcApp).noquote() << "[MusicProvider] 更新酷狗HiFi收藏状态: " + current->title.value_or(QLatin1String(R::kUnknownSong)) +
                                     " -> " + handOverFlag(isFavorite);
-    m_provider.notifyListeners();
 }
 
 bool KugouHifiHandOver::rollbackFavoriteStatus(bool failedValue, bool restoreValue, const QString& songIdIn) {
     const QString songId = songIdIn.trimmed();
     if (songId.isEmpty()) return false;
-    MusicProviderFrameAccess a(m_provider);
-    const auto outcome = a.kugouHifiFavoriteSnapshots().takeForRollback(songId, failedValue, a.nowMs());
+    PlaybackState& a = m_rules.state();
+    const auto outcome = a.kugou.kugouHifiFavoriteSnapshots.takeForRollback(songId, failedValue, m_rules.nowMs());
     if (!outcome.rolledBack) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 跳过酷狗HiFi收藏回滚: songId=" + songId + " expected=" +
                                         handOverFlag(failedValue) + " actual=" +
                                         (outcome.storedValue ? handOverFlag(*outcome.storedValue) : QStringLiteral("null"));
         return false;
     }
-    auto& current = a.info();
+    auto& current = a.app.thirdPartyMusicInfo;
     if (current && current->isKugouHifi() && R::equalsIgnoringCase(current->kugouHifiSongId(), songId) &&
         current->collect == failedValue) {
         current = current->copyWith({.collect = restoreValue});
         qCDebug(lcApp).noquote() << "[MusicProvider] 回滚酷狗HiFi收藏状态: " + current->title.value_or(QString()) + " -> " +
                                         handOverFlag(restoreValue);
-        m_provider.notifyListeners();
     }
     return true;
 }
 
 void KugouHifiHandOver::updateCurrentFavoriteStatus(bool isFavorite) {
-    MusicProviderFrameAccess a(m_provider);
-    auto& current = a.info();
+    PlaybackState& a = m_rules.state();
+    auto& current = a.app.thirdPartyMusicInfo;
     if (!current) return;
     if (current->isKugouHifi())
-        a.kugouHifiFavoriteSnapshots().remember(current->kugouHifiSongId().value_or(QString()), isFavorite, a.nowMs());
+        a.kugou.kugouHifiFavoriteSnapshots.remember(current->kugouHifiSongId().value_or(QString()), isFavorite, m_rules.nowMs());
     current = current->copyWith({.collect = isFavorite});
-    m_provider.notifyListeners();
 }
 
 Info KugouHifiHandOver::reconcileD2pHandoff(const Info& frame) {
-    MusicProviderFrameAccess a(m_provider);
-    const auto& current = a.info();
+    PlaybackState& a = m_rules.state();
+    const auto& current = a.app.thirdPartyMusicInfo;
     if (!current || !KugouFrameIdentityGuards::isD2pHandoffFrame(frame, current)) return frame;
     const Info merged = merge(frame, current, kKugouHandOverPackage);
     qCDebug(lcApp).noquote() << "[MusicProvider] 识别酷狗DSD D2P交接帧，保留逻辑歌曲身份: " +
@@ -245,28 +239,28 @@ Info KugouHifiHandOver::reconcileD2pHandoff(const Info& frame) {
 }
 
 bool KugouHifiHandOver::durationConflictsWithRecentProgress(const Info& frame) {
-    MusicProviderFrameAccess a(m_provider);
-    const auto at = a.lastRealTimeProgressAt();
-    const auto duration = a.lastRealTimeProgressDurationMs();
-    if (!at || !duration || a.nowMs() - *at >= MusicProvider::kRecentProgressMs) return false;
-    if (R::identifierPart(a.lastRealTimeProgressPackage()) != R::identifierPart(frame.metadataKeySource.value_or(kKugouHandOverPackage)))
+    PlaybackState& a = m_rules.state();
+    const auto at = a.timeline.lastRealTimeProgressAt;
+    const auto duration = a.timeline.lastRealTimeProgressDurationMs;
+    if (!at || !duration || m_rules.nowMs() - *at >= PlaybackReads::kRecentProgressMs) return false;
+    if (R::identifierPart(a.timeline.lastRealTimeProgressPackage) != R::identifierPart(frame.metadataKeySource.value_or(kKugouHandOverPackage)))
         return false;
     const qint64 frameDuration = frame.durationMs.value_or(0);
     return frameDuration >= 1 && std::llabs(frameDuration - *duration) > 2'000;
 }
 
 bool KugouHifiHandOver::isStaleRollback(const Info& frame, const QString& frameIdentifier, bool isDevicePlayerFrame) {
-    MusicProviderFrameAccess a(m_provider);
+    PlaybackState& a = m_rules.state();
     KugouFrameIdentityGuards::RollbackInputs in;
     in.frameIdentifier = frameIdentifier;
-    in.currentIdentifier = a.identifierOf(a.info());
-    const auto last = a.lastThirdPartyIdentifierAt();
-    in.recentDescription = last && std::llabs(a.nowMs() - *last) <= 5'000;
+    in.currentIdentifier = m_rules.musicIdentifier(a.app.thirdPartyMusicInfo, std::nullopt);
+    const auto last = a.identity.lastThirdPartyIdentifierAt;
+    in.recentDescription = last && std::llabs(m_rules.nowMs() - *last) <= 5'000;
     in.durationConflict = durationConflictsWithRecentProgress(frame);
-    in.progressDurationMs = a.lastRealTimeProgressDurationMs();
+    in.progressDurationMs = a.timeline.lastRealTimeProgressDurationMs;
     in.isDevicePlayerFrame = isDevicePlayerFrame;
     QString line;
-    const bool stale = KugouFrameIdentityGuards::isStaleRollback(frame, a.info(), in, &line);
+    const bool stale = KugouFrameIdentityGuards::isStaleRollback(frame, a.app.thirdPartyMusicInfo, in, &line);
     if (stale) qCDebug(lcApp).noquote() << line;
     return stale;
 }

@@ -1,7 +1,7 @@
-#include "providers/music/vsn_music_info_merge.h"
+#include "domain/playback/vsn_music_info_merge.h"
 #include "data/services/media_sync/artwork_url_utils.h"
-#include "providers/music/app_track_preference.h"
-#include "providers/music/playback_text_rules.h"
+#include "domain/playback/app_track_preference.h"
+#include "domain/playback/playback_text_rules.h"
 
 using Info = VsnMusicInfoMerge::Info;
 using Text = VsnMusicInfoMerge::Text;

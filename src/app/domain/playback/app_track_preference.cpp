@@ -1,4 +1,4 @@
-#include "providers/music/app_track_preference.h"
+#include "domain/playback/app_track_preference.h"
 #include "data/services/media_sync/artwork_url_utils.h"
 #include <QStringList>
 #include <QUrl>

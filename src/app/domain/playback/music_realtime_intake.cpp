@@ -1,13 +1,13 @@
-#include "providers/music/music_realtime_intake.h"
+#include "domain/playback/music_realtime_intake.h"
 #include "core/log/log_categories.h"
-#include "providers/music/apple_music_playback_staging.h"
-#include "providers/music/device_player_frame_handler.h"
-#include "providers/music/kugou_audition_window.h"
-#include "providers/music/kugou_hifi_hand_over.h"
-#include "providers/music/music_frame_classifier.h"
-#include "providers/music/music_provider_frame_access.h"
-#include "providers/music/playback_text_rules.h"
-#include "providers/music/streaming_app_frame_handler.h"
+#include "domain/playback/apple_music_playback_staging.h"
+#include "domain/playback/device_player_frame_handler.h"
+#include "domain/playback/kugou_audition_window.h"
+#include "domain/playback/kugou_hifi_hand_over.h"
+#include "domain/playback/music_frame_classifier.h"
+#include "domain/playback/playback_rules.h"
+#include "domain/playback/playback_text_rules.h"
+#include "domain/playback/streaming_app_frame_handler.h"
 #include <QJsonDocument>
 #include <exception>
 
@@ -32,7 +32,7 @@ void MusicRealtimeIntake::handle(const QString& text) {
 
 void MusicRealtimeIntake::dispatch(const QString& text) {
     const MusicFrame frame = MusicFrameClassifier::classify(text);
-    MusicProviderFrameAccess a(m_provider);
+    PlaybackState& a = m_rules.state();
     switch (frame.kind) {
     case MusicFrame::Kind::ignored:
         return;
@@ -40,7 +40,7 @@ void MusicRealtimeIntake::dispatch(const QString& text) {
         qCWarning(lcApp).noquote() << QStringLiteral("[MusicProvider] 解析第三方音乐信息失败: ") + frame.error;
         return;
     case MusicFrame::Kind::playMode:
-        m_provider.setPlayMode(frame.playMode);
+        m_rules.setPlayMode(frame.playMode);
         qCDebug(lcApp).noquote() << QStringLiteral("[MusicProvider] 收到播放模式更新: %1").arg(frame.playMode);
         return;
     case MusicFrame::Kind::kugouAudition: {
@@ -51,61 +51,60 @@ void MusicRealtimeIntake::dispatch(const QString& text) {
         return;
     }
     case MusicFrame::Kind::appleMusicState:
-        AppleMusicPlaybackStaging(m_provider).handleStateFrame(frame.object);
+        AppleMusicPlaybackStaging(m_rules).handleStateFrame(frame.object);
         return;
     case MusicFrame::Kind::playPauseReport:
         handlePlayPauseReport(frame.object);
         return;
     case MusicFrame::Kind::devicePlayerMetadata:
         // While the v2 contract owns track metadata the device player's frame changes nothing.
-        if (!a.httpNowPlayingV2Enabled()) DevicePlayerFrameHandler(m_provider).handle(frame.object);
+        if (!a.contract.httpNowPlayingV2Enabled) DevicePlayerFrameHandler(m_rules).handle(frame.object);
         return;
     case MusicFrame::Kind::streamingAppMetadata:
-        if (a.httpNowPlayingV2Enabled()) {
+        if (a.contract.httpNowPlayingV2Enabled) {
             qCDebug(lcApp).noquote() << "[MusicProvider] HTTP now-playing v2已接管，忽略旧WebSocket元数据";
             return;
         }
-        StreamingAppFrameHandler(m_provider).handle(frame.object);
+        StreamingAppFrameHandler(m_rules).handle(frame.object);
         return;
     }
 }
 
 void MusicRealtimeIntake::handlePlayPauseReport(const QJsonObject& frame) {
-    MusicProviderFrameAccess a(m_provider);
-    if (a.httpNowPlayingV2Enabled()) {
+    PlaybackState& a = m_rules.state();
+    if (a.contract.httpNowPlayingV2Enabled) {
         qCDebug(lcApp).noquote() << "[MusicProvider] HTTP now-playing v2已接管，忽略旧WebSocket播放状态";
         return;
     }
     const QJsonValue reported = frame.value(QStringLiteral("isPlaying"));
     if (!reported.isBool()) return;  // "true" as text or a number is not a report
     const bool playing = reported.toBool();
-    KugouHifiHandOver kugou(m_provider);
+    KugouHifiHandOver kugou(m_rules);
     if (!playing && (kugou.isAwaitingConfirmation() || kugou.isTransientPause())) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗HiFi等待播放确认中，忽略设备暂停态回写";
         return;
     }
-    if (!m_provider.canApplyDevicePlayingState(playing)) {
+    if (!m_rules.canApplyDevicePlayingState(playing)) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 状态锁定中，忽略设备状态更新 (设备状态: " + intakeBool(playing) +
-                                        ", 当前状态: " + intakeBool(a.isPlaying()) + ")";
+                                        ", 当前状态: " + intakeBool(a.track.isPlaying) + ")";
         return;
     }
-    a.explicitPlayingState() = playing;
+    a.track.explicitPlayingState = playing;
     if (playing) {
         kugou.clearPendingPlayback();
         kugou.clearTrackTransition();
     }
-    if (playing != a.isPlaying()) {
-        a.isPlaying() = playing;
-        if (playing) m_provider.startProgressTimer();
-        else m_provider.cancelProgressTimer();
-        m_provider.notifyListeners();
+    if (playing != a.track.isPlaying) {
+        a.track.isPlaying = playing;
+        if (playing) m_rules.startProgressTimer();
+        else m_rules.cancelProgressTimer();
     } else if (!playing) {
-        m_provider.cancelProgressTimer();
+        m_rules.cancelProgressTimer();
     }
 }
 
 void MusicRealtimeIntake::handleKugouAuditionInfo(const QJsonObject& map) {
-    MusicProviderFrameAccess a(m_provider);
+    PlaybackState& a = m_rules.state();
     ThirdPartyMusicInfo d = ThirdPartyMusicInfo::fromJson(map);
     std::optional<QString> source = R::trimmedOrNone(d.actualSource());
     for (const std::optional<QString>& next :
@@ -115,11 +114,11 @@ void MusicRealtimeIntake::handleKugouAuditionInfo(const QJsonObject& map) {
         source = R::trimmedOrNone(next);
     }
     if (source.value_or(QString()) != kIntakeKugouPackage &&
-        a.activePlaybackPackageName().value_or(QString()).trimmed() != kIntakeKugouPackage) {
+        a.app.activePlaybackPackageName.value_or(QString()).trimmed() != kIntakeKugouPackage) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息来源不匹配，忽略: " + intakeCompact(map);
         return;
     }
-    const auto& current = a.info();
+    const auto& current = a.app.thirdPartyMusicInfo;
     if (current && !R::isBlank(current->title) && !R::isBlank(d.title) && *current->title != *d.title) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息与当前歌曲不一致，忽略: " + *d.title + " != " + *current->title;
         return;
@@ -133,7 +132,6 @@ void MusicRealtimeIntake::handleKugouAuditionInfo(const QJsonObject& map) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗试听消息没有试听字段，忽略: " + intakeCompact(map);
         return;
     }
-    a.info() = KugouHifiHandOver(m_provider).merge(d, current, d.metadataKeySource);
-    a.lastThirdPartyPackageName() = kIntakeKugouPackage;
-    m_provider.notifyListeners();
+    a.app.thirdPartyMusicInfo = KugouHifiHandOver(m_rules).merge(d, current, d.metadataKeySource);
+    a.identity.lastThirdPartyPackageName = kIntakeKugouPackage;
 }

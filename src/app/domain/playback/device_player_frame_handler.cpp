@@ -1,12 +1,12 @@
-#include "providers/music/device_player_frame_handler.h"
+#include "domain/playback/device_player_frame_handler.h"
 #include "core/log/log_categories.h"
 #include "data/models/library/music_model.h"
-#include "providers/music/app_track_preference.h"
-#include "providers/music/kugou_hand_over_guards.h"
-#include "providers/music/kugou_hifi_hand_over.h"
-#include "providers/music/music_provider_frame_access.h"
-#include "providers/music/playback_text_rules.h"
-#include "providers/music/vsn_music_info_merge.h"
+#include "domain/playback/app_track_preference.h"
+#include "domain/playback/kugou_hand_over_guards.h"
+#include "domain/playback/kugou_hifi_hand_over.h"
+#include "domain/playback/playback_rules.h"
+#include "domain/playback/playback_text_rules.h"
+#include "domain/playback/vsn_music_info_merge.h"
 
 using Info = ThirdPartyMusicInfo;
 using Text = std::optional<QString>;
@@ -39,9 +39,9 @@ bool DevicePlayerFrameHandler::matchesWeakVsnInfo(const Info& info, const MusicM
 }
 
 bool DevicePlayerFrameHandler::clearCurrentLocalMusicIfDifferent(const Info& info) {
-    MusicProviderFrameAccess a(m_provider);
-    auto& local = a.currentMusic();
-    if (!local || m_provider.isSameAsCurrentLocalSong(info)) return false;
+    PlaybackState& a = m_rules.state();
+    auto& local = a.track.currentMusic;
+    if (!local || m_rules.isSameAsCurrentLocalSong(info)) return false;
     const QString localPath = R::comparablePlaybackPath(local->path);
     const QString devicePath = R::comparablePlaybackPath(info.songPath.value_or(QString()));
     const bool bothPaths = !localPath.isEmpty() && !devicePath.isEmpty();
@@ -67,10 +67,10 @@ bool DevicePlayerFrameHandler::clearCurrentLocalMusicIfDifferent(const Info& inf
 }
 
 void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback) {
-    MusicProviderFrameAccess a(m_provider);
-    KugouHifiHandOver kugou(m_provider);
-    const qint64 now = a.nowMs();
-    auto& current = a.info();
+    PlaybackState& a = m_rules.state();
+    KugouHifiHandOver kugou(m_rules);
+    const qint64 now = m_rules.nowMs();
+    auto& current = a.app.thirdPartyMusicInfo;
 
     Info d = kugou.reconcileD2pHandoff(Merge::normalizeVsnMetadataSource(Info::fromJson(frame)));
     d = kugou.withResolvedFavorite(withCdDefaults(d));
@@ -81,11 +81,10 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
         kugou.clearTrackTransition();
         if (current) {
             current.reset();
-            m_provider.notifyListeners();
         }
         return;
     }
-    const QString id = a.identifierOf(d);
+    const QString id = m_rules.musicIdentifier(d, std::nullopt);
     if (!isFallback) {
         if (kugou.isStaleRollback(d, id, true)) return;
         if (KugouHandOverGuards::isPendingFrame(frame, d)) {
@@ -94,15 +93,15 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
         }
     }
     if (d.isKugouHifi()) kugou.clearPendingPlayback();
-    if (!isFallback) a.lastDevicePlayerFrameAt() = now;
-    const bool localCleared = clearCurrentLocalMusicIfDifferent(d);
+    if (!isFallback) a.identity.lastDevicePlayerFrameAt = now;
+    clearCurrentLocalMusicIfDifferent(d);
 
-    const bool nearEnd = a.storedProgressPercentage() >= kNearEndPercent;
-    if (a.lastThirdPartyIdentifier() == std::optional<QString>(id)) {
+    const bool nearEnd = a.progress.storedProgressPercentage >= kNearEndPercent;
+    if (a.identity.lastThirdPartyIdentifier == std::optional<QString>(id)) {
         const auto adoptIdentifier = [&] {
-            a.lastThirdPartyIdentifier() = id;
-            a.lastThirdPartyIdentifierAt() = now;
-            a.currentTrackIdentifier() = id;
+            a.identity.lastThirdPartyIdentifier = id;
+            a.identity.lastThirdPartyIdentifierAt = now;
+            a.identity.currentTrackIdentifier = id;
         };
         const bool previewChanged =
             current && ((d.isAudition && d.isAudition != current->isAudition) ||
@@ -112,7 +111,6 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
         if (previewChanged || favoriteChanged) {
             current = kugou.merge(d, current, d.metadataKeySource);
             adoptIdentifier();
-            m_provider.notifyListeners();
             return;
         }
         const bool formatUsable = !AppTrackPreference::isPlaceholderAudioFormat(d.format);
@@ -123,32 +121,29 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
             current = kugou.merge(d, current, d.metadataKeySource);
             adoptIdentifier();
             if (devicePlayerPositive(d.durationMs)) {
-                a.totalDuration() = *d.durationMs / 1000.0;
-                m_provider.updateProgressPercentage();
+                a.progress.totalDuration = *d.durationMs / 1000.0;
+                m_rules.updateProgressPercentage();
             }
-            if (a.isPlaying()) m_provider.startProgressTimer();
-            m_provider.notifyListeners();
+            if (a.track.isPlaying) m_rules.startProgressTimer();
             return;
         }
         if (Merge::shouldApplyArtworkUpdate(d.artworkUrl, current->artworkUrl) ||
             Merge::shouldApplyArtworkUpdate(d.artworkThumbnailUrl, current->artworkThumbnailUrl)) {
             const Text key = R::isBlank(current->metadataKeySource) ? d.metadataKeySource : current->metadataKeySource;
             current = kugou.merge(d, current, key, false);
-            m_provider.notifyListeners();
             return;
         }
-        const qint64 interval = a.lastThirdPartyIdentifierAt() ? now - *a.lastThirdPartyIdentifierAt() : 10'000;
+        const qint64 interval = a.identity.lastThirdPartyIdentifierAt ? now - *a.identity.lastThirdPartyIdentifierAt : 10'000;
         if (!nearEnd && interval < kDuplicateWindowMs) {
             qCDebug(lcApp).noquote() << QStringLiteral("[MusicProvider] VSN消息重复且间隔太短，忽略 (间隔: %1ms)").arg(interval);
-            if (localCleared) m_provider.notifyListeners();
             return;
         }
     }
 
-    const bool sameLocal = m_provider.isSameAsCurrentLocalSong(d) ||
-                           (isFallback && R::isBlank(d.songPath) && a.currentMusic() &&
-                            matchesWeakVsnInfo(d, *a.currentMusic()));
-    if (sameLocal && a.currentTrackIdentifier() != std::optional<QString>(id)) a.currentTrackIdentifier() = id;
+    const bool sameLocal = m_rules.isSameAsCurrentLocalSong(d) ||
+                           (isFallback && R::isBlank(d.songPath) && a.track.currentMusic &&
+                            matchesWeakVsnInfo(d, *a.track.currentMusic));
+    if (sameLocal && a.identity.currentTrackIdentifier != std::optional<QString>(id)) a.identity.currentTrackIdentifier = id;
 
     bool sameTrack = false;
     if (current && current->title == d.title && current->artist == d.artist) {
@@ -156,17 +151,17 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
         sameTrack = (x > 0 || y > 0) ? (x >= 1 && y >= 1 && x == y) : true;
     }
     const bool durationFill = sameTrack && current->durationMs.value_or(0) == 0 && d.durationMs.value_or(0) >= 1;
-    const bool newTrack = !sameLocal && a.currentTrackIdentifier() != std::optional<QString>(id) && !durationFill && !sameTrack;
+    const bool newTrack = !sameLocal && a.identity.currentTrackIdentifier != std::optional<QString>(id) && !durationFill && !sameTrack;
     const bool replay = !newTrack && !durationFill && nearEnd;
     if (newTrack || replay) {
-        m_provider.resetProgress();
-        a.currentTrackIdentifier() = id;
-        if (d.isKugouHifi() && newTrack && (a.isPlaying() || a.explicitPlayingState() == true))
+        m_rules.resetProgress();
+        a.identity.currentTrackIdentifier = id;
+        if (d.isKugouHifi() && newTrack && (a.track.isPlaying || a.track.explicitPlayingState == true))
             kugou.armTrackTransition(id);
-        a.currentMusic().reset();
+        a.track.currentMusic.reset();
     }
-    a.lastThirdPartyIdentifier() = id;
-    a.lastThirdPartyIdentifierAt() = now;
+    a.identity.lastThirdPartyIdentifier = id;
+    a.identity.lastThirdPartyIdentifierAt = now;
 
     const bool sameShown = !newTrack && !replay;
     const auto lacksWhatCurrentHas = [&](const auto& mine, const auto& theirs) {
@@ -181,15 +176,14 @@ void DevicePlayerFrameHandler::handle(const QJsonObject& frame, bool isFallback)
     if (keep) current = kugou.merge(d, current, d.metadataKeySource);
     else current = kugou.merge(d, sameShown ? current : std::optional<Info>(), d.metadataKeySource, false);
 
-    const QString shownId = a.identifierOf(current);
-    if (!shownId.isEmpty() && a.currentTrackIdentifier() != std::optional<QString>(shownId)) a.currentTrackIdentifier() = shownId;
+    const QString shownId = m_rules.musicIdentifier(current, std::nullopt);
+    if (!shownId.isEmpty() && a.identity.currentTrackIdentifier != std::optional<QString>(shownId)) a.identity.currentTrackIdentifier = shownId;
     if (devicePlayerPositive(d.durationMs)) {
-        a.totalDuration() = *d.durationMs / 1000.0;
-        m_provider.updateProgressPercentage();
+        a.progress.totalDuration = *d.durationMs / 1000.0;
+        m_rules.updateProgressPercentage();
     }
-    if (!a.isPlaying() && (newTrack || replay) && a.explicitPlayingState() != false &&
-        m_provider.canApplyDevicePlayingState(true))
-        a.isPlaying() = true;
-    if (a.isPlaying()) m_provider.startProgressTimer();
-    m_provider.notifyListeners();
+    if (!a.track.isPlaying && (newTrack || replay) && a.track.explicitPlayingState != false &&
+        m_rules.canApplyDevicePlayingState(true))
+        a.track.isPlaying = true;
+    if (a.track.isPlaying) m_rules.startProgressTimer();
 }

@@ -1,4 +1,4 @@
-#include "providers/music/playback_command_lock.h"
+#include "domain/playback/playback_command_lock.h"
 #include <cstdlib>
 
 void PlaybackCommandLock::arm(bool playing, qint64 nowMs) {

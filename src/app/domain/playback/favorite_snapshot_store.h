@@ -26,10 +26,13 @@ public:
     void prune(qint64 nowMs);
     int size() const { return int(m_snapshots.size()); }
 
+    bool operator==(const FavoriteSnapshotStore&) const = default;
+
 private:
     struct Snapshot {
         bool favoriteValue = false;
         qint64 recordedAtMs = 0;
+        bool operator==(const Snapshot&) const = default;
     };
     QHash<QString, Snapshot> m_snapshots;
 };

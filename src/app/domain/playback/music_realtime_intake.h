@@ -3,14 +3,14 @@
 #include <QJsonObject>
 #include <QString>
 
-class MusicProvider;
+class PlaybackRules;
 
 // The playback state's door for the device's WebSocket text frames: tells
 // what a frame is and hands it to the rule that applies it. Frames other
 // listeners care about pass without a word.
 class APP_EXPORT MusicRealtimeIntake {
 public:
-    explicit MusicRealtimeIntake(MusicProvider& provider) : m_provider(provider) {}
+    explicit MusicRealtimeIntake(PlaybackRules& rules) : m_rules(rules) {}
 
     void handle(const QString& text);
     // The device's own play/pause report ("isPlaying" must be a JSON boolean).
@@ -21,5 +21,5 @@ public:
 private:
     void dispatch(const QString& text);
 
-    MusicProvider& m_provider;
+    PlaybackRules& m_rules;
 };

@@ -1,7 +1,7 @@
-#include "providers/music/local_track_match.h"
+#include "domain/playback/local_track_match.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "data/models/library/music_model.h"
-#include "providers/music/playback_text_rules.h"
+#include "domain/playback/playback_text_rules.h"
 #include <cstdlib>
 
 using R = PlaybackTextRules;

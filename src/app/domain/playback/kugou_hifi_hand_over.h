@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <optional>
 
-class MusicProvider;
+class PlaybackRules;
 
 // Kugou HiFi playback on the device, as the playback state sees it: the
 // optimistic hand-over of a chosen track, the guards that keep it through
@@ -15,7 +15,7 @@ public:
     using Info = ThirdPartyMusicInfo;
     using Text = std::optional<QString>;
 
-    explicit KugouHifiHandOver(MusicProvider& provider) : m_provider(provider) {}
+    explicit KugouHifiHandOver(PlaybackRules& rules) : m_rules(rules) {}
 
     void previewTrack(const QString& songId, const QString& title, const QString& artist, const QString& album,
                       const QString& coverUrl, std::optional<qint64> durationMs, std::optional<bool> isFavorite,
@@ -47,5 +47,5 @@ public:
     bool isStaleRollback(const Info& frame, const QString& frameIdentifier, bool isDevicePlayerFrame);
 
 private:
-    MusicProvider& m_provider;
+    PlaybackRules& m_rules;
 };

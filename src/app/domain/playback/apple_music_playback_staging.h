@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-class MusicProvider;
+class PlaybackRules;
 struct MusicModel;
 
 // An Apple Music song handed to the device shows at once, paused, until the
@@ -17,7 +17,7 @@ public:
     static inline const QString kPlaybackFailedMessage = QStringLiteral("Apple Music 播放失败");
     static inline const QString kPackage = QStringLiteral("com.vessany.vsnapplemusic");
 
-    explicit AppleMusicPlaybackStaging(MusicProvider& provider) : m_provider(provider) {}
+    explicit AppleMusicPlaybackStaging(PlaybackRules& rules) : m_rules(rules) {}
 
     void stage(const MusicModel& track, const QString& songId, const std::optional<QString>& requestId);
     void deferFailure(const QString& songId, const QString& message, const std::optional<QString>& requestId);
@@ -27,5 +27,5 @@ public:
     void handleStateFrame(const QJsonObject& frame);
 
 private:
-    MusicProvider& m_provider;
+    PlaybackRules& m_rules;
 };
