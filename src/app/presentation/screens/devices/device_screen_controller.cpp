@@ -16,6 +16,7 @@
 #include "my_app.h"
 #include "presentation/screens/devices/device_connect_flow.h"
 #include "presentation/screens/devices/multiroom/device_multi_room_controller.h"
+#include "presentation/screens/devices/multiroom/multi_room_prototype_sheet_controller.h"
 #include "presentation/screens/devices/multiroom/multi_room_device_mapping.h"
 #include "providers/multi_room_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
