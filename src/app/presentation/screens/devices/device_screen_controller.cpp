@@ -116,7 +116,7 @@ DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app,
     s.dacConnecting = [dac] { return dac->isConnecting(); };
     s.connectDac = [dac](ServiceInfo e) { return dac->connectToDevice(std::move(e)); };
     s.disconnectDac = [dac](ServiceInfo e) { return dac->disconnectDevice(std::move(e)); };
-    s.removeDac = [dac](ServiceInfo e) { return dac->removeConfiguredDevice(std::move(e)); };
+    s.removeDac = [dac](ServiceInfo e) -> QCoro::Task<> { co_await dac->removeConfiguredDevice(std::move(e)); };
     s.dacError = [dac] { return dac->errorText(); };
     ConnectivityPlugin* connectivity = root->connectivity();
     s.lanActive = [connectivity] {
