@@ -62,13 +62,13 @@ void MiniPlayerController::wireToRoot() {
     PlaybackControlCommands* control = &root->playbackControlCommands();
     PlayCommands* play = &root->playCommands();
     m_deps.commands.pause = [control](QString source, QString name, QString path) {
-        return control->pauseMusic(std::move(source), std::move(name), std::move(path));
+        return wentThrough(control->pauseMusic(std::move(source), std::move(name), std::move(path)));
     };
     m_deps.commands.play = [play](QString name, QString path, int trackId, PlayMusicOptions options) {
-        return play->playMusic(std::move(name), std::move(path), trackId, std::move(options));
+        return wentThrough(play->playMusic(std::move(name), std::move(path), trackId, std::move(options)));
     };
     m_deps.commands.next = [control](QString source, QString path) {
-        return control->nextTrack(std::move(source), std::move(path));
+        return wentThrough(control->nextTrack(std::move(source), std::move(path)));
     };
     auto loader = ArtworkImageProvider::loaderFor(root->deviceArtwork(), root->api().network());
     QPointer<CoverPaletteExtractor> extractor(&root->coverPalette());

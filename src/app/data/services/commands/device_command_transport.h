@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/json/ordered_json.h"
+#include "core/result/outcome.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "data/services/device_api/playback_api.h"
 #include <QCoroTask>
@@ -83,14 +84,27 @@ public:
     // One command's two roads.
     struct Route {
         QString label;                                 // for log lines
-        std::function<QCoro::Task<bool>()> http;       // the HTTP attempt: accepted or not
+        std::function<QCoro::Task<Outcome<>>()> http;  // the HTTP attempt: accepted, or why not
         OrderedJson frame;                             // the WebSocket form; empty: no WebSocket road
         bool v2Guarded = false;
     };
-    // HTTP first, then the frame under the rules above. Never throws.
-    QCoro::Task<bool> send(Route route);
-    // Hands one frame to the open socket; false when not connected or not sent.
-    bool sendFrame(const OrderedJson& frame, const QString& label);
+    // HTTP first, then the frame under the rules above; a failure carries the
+    // HTTP attempt's reason unless the frame went out.
+    QCoro::Task<Outcome<>> send(Route route);
+    // Hands one frame to the open socket; fails when not connected or not sent.
+    Outcome<> sendFrame(const OrderedJson& frame, const QString& label);
+
+    // ---- failures ----------------------------------------------------------------
+    // The reasons every command family gives for a command that did not go out.
+    static Failure notConnected();        // no primary control and no socket to fall back on
+    static Failure contextChanged();      // the playback's source or control context changed under the caller
+    static Failure frameNotSent();        // the socket took no frame
+    static Failure superseded();          // the command's owner went away while it ran
+    static Failure unsupported();         // the device does not declare what the command needs
+    static Failure noAnswer();            // no reply in time
+    static Failure invalidTarget();       // the command names nothing the device could act on
+    // The device said no: its own "message" when it gave one.
+    static Failure refusal(const QJsonValue& reply);
 
     // ---- success tests -----------------------------------------------------------
     // "code" 1 or 200 (number or text), or "data" true, 1, "1" or "true".

@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "core/net/network_utils.h"
 #include "data/services/commands/device_command_transport.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/commands/queue_commands.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/now_playing_api.h"
@@ -151,22 +152,22 @@ void NowPlayingCommands::resetNowPlayingV2State() {
 
 // ---- seek -------------------------------------------------------------------------------
 
-QCoro::Task<bool> NowPlayingCommands::sendMusicProgressViaWebSocket(QString packageName, qint64 positionMs, int percent,
+QCoro::Task<Outcome<>> NowPlayingCommands::sendMusicProgressViaWebSocket(QString packageName, qint64 positionMs, int percent,
                                                                     QString songName) {
     const QString id = m_transport.resolveMusicTransportCommandId(QStringLiteral("music_progress"));
     if (!m_transport.isPrimaryControlAvailable()) {
         nowPlayingLog(kNowPlayingTag + QStringLiteral("主控制面不可用，无法发送音乐进度"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     const auto context = m_transport.resolveNowPlayingControlContext(packageName);
     if (!context) {
         nowPlayingLog(kNowPlayingHttpRoadTag + QStringLiteral("进度指令取消: 播放来源或控制上下文已变化"));
-        co_return false;
+        co_return DeviceCommandTransport::contextChanged();
     }
     const PlaybackApi::PlaybackContext c = DeviceCommandTransport::playbackContext(packageName, &*context, id);
     const auto result = co_await m_transport.clients().playback->sendMusicProgress(percent, positionMs, songName, c);
     if (!result.ok()) nowPlayingLog(kNowPlayingHttpRoadTag + QStringLiteral("音乐进度发送失败"));
-    co_return result.ok();
+    co_return ApiOutcome::done(result);
 }
 
 // ---- pushed progress and the delayed refreshes ------------------------------------------------

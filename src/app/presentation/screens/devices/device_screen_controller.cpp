@@ -16,6 +16,7 @@
 #include "my_app.h"
 #include "presentation/screens/devices/device_connect_flow.h"
 #include "presentation/screens/devices/multiroom/device_multi_room_controller.h"
+#include "presentation/screens/devices/multiroom/multi_room_prototype_sheet_controller.h"
 #include "presentation/screens/devices/multiroom/multi_room_device_mapping.h"
 #include "providers/multi_room_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
@@ -115,7 +116,7 @@ DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app,
     s.dacConnecting = [dac] { return dac->isConnecting(); };
     s.connectDac = [dac](ServiceInfo e) { return dac->connectToDevice(std::move(e)); };
     s.disconnectDac = [dac](ServiceInfo e) { return dac->disconnectDevice(std::move(e)); };
-    s.removeDac = [dac](ServiceInfo e) { return dac->removeConfiguredDevice(std::move(e)); };
+    s.removeDac = [dac](ServiceInfo e) -> QCoro::Task<> { co_await dac->removeConfiguredDevice(std::move(e)); };
     s.dacError = [dac] { return dac->errorText(); };
     ConnectivityPlugin* connectivity = root->connectivity();
     s.lanActive = [connectivity] {

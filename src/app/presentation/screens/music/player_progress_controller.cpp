@@ -17,7 +17,7 @@ PlayerProgressController::Actions progressActionsForApp(MyApp& app) {
     NowPlayingCommands* nowPlaying = &app.nowPlayingCommands();
     a.isDeviceConnected = [play] { return play->isPrimaryControlAvailable(); };
     a.sendProgress = [nowPlaying](QString package, qint64 positionMs, int percent, QString songName) {
-        return nowPlaying->sendMusicProgressViaWebSocket(package, positionMs, percent, songName);
+        return wentThrough(nowPlaying->sendMusicProgressViaWebSocket(package, positionMs, percent, songName));
     };
     return a;
 }

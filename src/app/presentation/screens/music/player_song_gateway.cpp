@@ -36,18 +36,18 @@ PlayerSongGateway PlayerSongGateway::forRoot(MyApp& root) {
     };
     g.collectSong = [app](bool collect, QString title, QString path, std::optional<qint64> startOffset,
                           std::optional<qint64> trackId) {
-        return app->favoriteCommands().collectSongViaWebSocket(collect ? 1 : 0, title, path, startOffset, trackId);
+        return wentThrough(app->favoriteCommands().collectSongViaWebSocket(collect ? 1 : 0, title, path, startOffset, trackId));
     };
     g.addToQueue = [app](QString title, QString path, int trackId) {
-        return app->queueCommands().addMusicToPlaylistViaWebSocket(title, path, trackId);
+        return wentThrough(app->queueCommands().addMusicToPlaylistViaWebSocket(title, path, trackId));
     };
     g.addToCustomPlaylist = [app](int playlistId, QString path, int trackId) {
-        return app->libraryEditCommands().addMusicToCustomPlaylist(playlistId, path, trackId);
+        return wentThrough(app->libraryEditCommands().addMusicToCustomPlaylist(playlistId, path, trackId));
     };
     g.supportsEditSongInformation = [app] { return app->libraryEditCommands().supportsEditSongInformation(); };
     g.probeEditSongInformation = [app] { return songGatewayProbeEdit(app); };
     g.editSongInformation = [app](SongEdit e, QString path, int trackId) {
-        return app->libraryEditCommands().editSongInformation(e.album, e.artist, e.genre, path, e.title, trackId);
+        return wentThrough(app->libraryEditCommands().editSongInformation(e.album, e.artist, e.genre, path, e.title, trackId));
     };
     g.currentPlayingMusic = [app] { return app->nowPlayingCommands().getCurrentPlayingMusic(); };
     g.qqCurrentSongQualityKey = [app](QString* error) { return songGatewayQqQuality(app, error); };

@@ -21,19 +21,19 @@ PlayerTransportController::Actions transportActionsForApp(MyApp& app) {
     NowPlayingCommands* nowPlaying = &app.nowPlayingCommands();
     a.isDeviceConnected = [play] { return play->isPrimaryControlAvailable(); };
     a.isMixedSkipQueue = [control] { return control->isMixedPlaybackSkipQueue(); };
-    a.pause = [control](QString package, QString name, QString path) { return control->pauseMusic(package, name, path); };
+    a.pause = [control](QString package, QString name, QString path) { return wentThrough(control->pauseMusic(package, name, path)); };
     a.play = [play](QString name, QString path, int trackId, QString package, bool kugouResume, bool forceDirect) {
         PlayMusicOptions options;
         options.metadataKeySource = package;
         options.allowKugouResumeWithoutSongPath = kugouResume;
         options.forceDirectPlay = forceDirect;
         options.validateCurrentSession = true;
-        return play->playMusic(name, path, trackId, options);
+        return wentThrough(play->playMusic(name, path, trackId, options));
     };
     a.skip = [control](bool next, QString package, QString inactivePath) {
-        return next ? control->nextTrack(package, inactivePath) : control->previousTrack(package, inactivePath);
+        return wentThrough(next ? control->nextTrack(package, inactivePath) : control->previousTrack(package, inactivePath));
     };
-    a.setPlayMode = [control](int mode, QString package) { return control->setPlayModeViaWebSocket(mode, package); };
+    a.setPlayMode = [control](int mode, QString package) { return wentThrough(control->setPlayModeViaWebSocket(mode, package)); };
     a.getPlayMode = [control] { return control->getPlayMode(); };
     // The session keeps no snapshot yet; without one the skip waits the plain 1.5 s.
     a.latestSnapshot = [] { return std::optional<NowPlayingSnapshot>(); };
