@@ -82,7 +82,10 @@
 #include "platform/url_launcher_plugin.h"
 #include "presentation/widgets/device_connecting_status.h"
 #include "platform/system_ui_stand_in.h"
+#include "core/net/wifi_network_name_reader.h"
+#include "presentation/screens/devices/app_devices_gateway.h"
 #include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
+#include "presentation/screens/devices/devices_services.h"
 #include "presentation/app/app_root_state.h"
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -309,6 +312,13 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_multiRoomProvider = std::make_unique<MultiRoomProvider>(*m_multiRoomRepository, m_clock);
     m_multiRoomProvider->followSession(*m_deviceSession);
     m_connectivity = registry.find<ConnectivityPlugin>();
+    {
+        // The Devices screens: one gateway over the real services, handed to their pages.
+        AppDevicesGateway::Wiring devices = AppDevicesGateway::wire(*this, *m_deviceSession, m_clock);
+        m_wifiNameReader = std::move(devices.wifi);
+        m_devicesGateway = std::move(devices.gateway);
+        m_devicesServices = std::move(devices.services);
+    }
     m_rootState = std::make_unique<AppRootState>(AppRootState::depsFor(*this));
     {
         AppRootState* root = m_rootState.get();

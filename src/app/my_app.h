@@ -21,6 +21,9 @@ class DacNetRemoteClient;
 class DatabaseHelper;
 class DeviceArtworkService;
 class DeviceConnectingStatus;
+class AppDevicesGateway;
+class DevicesServices;
+class WifiNetworkNameReader;
 class DeviceCommandTransport;
 class FavoriteCommands;
 class LibraryScanCommands;
@@ -204,6 +207,8 @@ public:
     MultiRoomProvider& multiRoomProvider() const { return *m_multiRoomProvider; }
     // The registered connectivity monitor, or null.
     ConnectivityPlugin* connectivity() const { return m_connectivity; }
+    // What the Devices screens use, over the session, preferences, DAC service and playback state.
+    DevicesServices& devicesServices() const { return *m_devicesServices; }
     AppRootState& rootState() const { return *m_rootState; }
 
 private:
@@ -299,6 +304,9 @@ private:
     std::unique_ptr<MultiRoomRepository> m_multiRoomRepository;
     std::unique_ptr<MultiRoomProvider> m_multiRoomProvider;
     ConnectivityPlugin* m_connectivity = nullptr;
+    std::unique_ptr<WifiNetworkNameReader> m_wifiNameReader;
+    std::unique_ptr<AppDevicesGateway> m_devicesGateway;
+    std::unique_ptr<DevicesServices> m_devicesServices;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
     std::unique_ptr<AppRootState> m_rootState;
 };
