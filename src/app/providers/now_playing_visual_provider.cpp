@@ -4,7 +4,7 @@
 #include "core/log/log_categories.h"
 #include "core/media/artwork_data_decoder.h"
 #include "data/services/device_api/music_cover_url_builder.h"
-#include "data/services/media_sync/artwork_url_utils.h"
+#include "core/media/artwork_url_utils.h"
 #include "data/services/media_sync/cover_palette_extractor.h"
 #include "core/media/artwork_blur.h"
 #include "my_app.h"

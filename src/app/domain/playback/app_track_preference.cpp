@@ -1,5 +1,5 @@
 #include "domain/playback/app_track_preference.h"
-#include "data/services/media_sync/artwork_url_utils.h"
+#include "core/media/artwork_url_utils.h"
 #include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>

@@ -1,5 +1,5 @@
 #include "domain/playback/vsn_music_info_merge.h"
-#include "data/services/media_sync/artwork_url_utils.h"
+#include "core/media/artwork_url_utils.h"
 #include "domain/playback/app_track_preference.h"
 #include "domain/playback/playback_text_rules.h"
 
