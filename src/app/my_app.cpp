@@ -93,6 +93,15 @@
 #include "providers/dac_device_provider.h"
 #include <QRegularExpression>
 #include "core/log/log_categories.h"
+#include "presentation/screens/music/device_player_song_actions.h"
+#include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/device_cover_artwork_source.h"
+#include "presentation/widgets/device_current_player_link.h"
+#include "presentation/widgets/device_now_playing_artwork_source.h"
+#include "providers/off_thread_artwork_processing.h"
+#include "presentation/app/app_root_services.h"
+#include "presentation/app/remote_input_api_requests.h"
+#include "presentation/widgets/device_player_transport_commands.h"
 
 namespace {
 MyApp* g_currentRoot = nullptr;
@@ -283,14 +292,13 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_foregroundPoll = std::make_unique<ForegroundDevicePoll>(*m_foregroundPollSession, m_clock);
     m_musicPollSink = std::make_unique<MusicProviderPollSink>(*m_musicProvider);
     m_foregroundPoll->setSink(m_musicPollSink.get());
-    m_nowPlayingVisual = std::make_unique<NowPlayingVisualProvider>(
-        *m_musicProvider, m_clock,
-        NowPlayingVisualProvider::appOperations(
-            ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()),
-            [repo = m_musicRepository.get()](QString name, QString path) { return repo->getLocalCoverPath(name, path).valueOr(std::nullopt); },
-            [api = m_api.get()] { return api->baseUrl(); }));
-    m_remoteInput = std::make_unique<RemoteInputController>(*m_foregroundPoll, *m_foregroundPollSession,
-                                                            RemoteInputController::Actions::forApi(*m_apiClients->remoteInput),
+    m_nowPlayingArtwork = std::make_unique<DeviceNowPlayingArtworkSource>(
+        ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_musicRepository, *m_api);
+    m_artworkProcessing = std::make_unique<OffThreadArtworkProcessing>();
+    m_nowPlayingVisual = std::make_unique<NowPlayingVisualProvider>(*m_musicProvider, m_clock, *m_nowPlayingArtwork,
+                                                                    *m_artworkProcessing);
+    m_remoteInputRequests = std::make_unique<RemoteInputApiRequests>(*m_apiClients->remoteInput);
+    m_remoteInput = std::make_unique<RemoteInputController>(*m_foregroundPoll, *m_foregroundPollSession, *m_remoteInputRequests,
                                                             *m_preferenceStore, m_clock);
     QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::httpMainConnected, m_foregroundPoll.get(),
                      &ForegroundDevicePoll::startCurrentPlayingHttpPolling);
@@ -303,6 +311,17 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
     m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,
                                                       registry.find<UrlLauncherPlugin>());
+    // The player controls' collaborators, behind the small interfaces their pages pass in.
+    m_appClock = std::make_unique<AppClock>(m_clock);
+    m_playerTransportCommands = std::make_unique<DevicePlayerTransportCommands>(*m_playCommands, *m_playbackControlCommands,
+                                                                                *m_nowPlayingCommands);
+    m_currentPlayerLink = std::make_unique<DeviceCurrentPlayerLink>(*m_deviceSession, *m_commandTransport, *m_api,
+                                                                    *m_nowPlayingCommands, *m_shellServices);
+    m_playerSongActions = std::make_unique<DevicePlayerSongActions>(DevicePlayerSongActions::Services{
+        *m_deviceSession, *m_api, *m_favoriteCommands, *m_queueCommands, *m_libraryEditCommands, *m_nowPlayingCommands,
+        *m_musicRepository});
+    m_coverArtworkSource = std::make_unique<DeviceCoverArtworkSource>(
+        ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_coverPalette);
     m_deviceConnectingStatus =
         std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
     m_systemUi = std::make_unique<SystemUiStandIn>(nullptr);
@@ -319,7 +338,12 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         m_devicesGateway = std::move(devices.gateway);
         m_devicesServices = std::move(devices.services);
     }
-    m_rootState = std::make_unique<AppRootState>(AppRootState::depsFor(*this));
+    m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
+        *m_deviceSession, *m_olderDeviceProvider, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
+        *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,
+        *m_webSocket, m_connectivity});
+    m_rootState = std::make_unique<AppRootState>(
+        AppRootState::Deps{&m_clock, m_rootServices.get(), m_rootServices.get(), m_rootServices.get()});
     {
         AppRootState* root = m_rootState.get();
         QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::changed, root, &AppRootState::handleProviderStateChange);

@@ -6,7 +6,9 @@
 #include <memory>
 
 class ApiService;
+class AppClock;
 class AppNavigator;
+class AppRootServices;
 class AppRootState;
 class ConnectivityPlugin;
 class AppOrientationMode;
@@ -14,7 +16,12 @@ class AiEncyclopediaMemoryCache;
 class AppUpdateService;
 class Clock;
 class ConnectionDiagnosticSheetHost;
+class CoverArtworkSource;
 class CoverPaletteExtractor;
+class DeviceCoverArtworkSource;
+class DeviceCurrentPlayerLink;
+class DevicePlayerSongActions;
+class DevicePlayerTransportCommands;
 class CoverSyncService;
 class DacDeviceProvider;
 class DacNetRemoteClient;
@@ -51,6 +58,8 @@ class MobileSupportService;
 class MusicHomeSummaryRepository;
 class MusicProvider;
 class MusicProviderPollSink;
+class NowPlayingArtworkSource;
+class NowPlayingArtworkProcessing;
 class NowPlayingVisualProvider;
 class MultiRoomProvider;
 class MultiRoomRepository;
@@ -70,6 +79,7 @@ class PrivacyConsentService;
 class QNetworkAccessManager;
 class QmlCatalogue;
 class RemoteInputController;
+class RemoteInputRequests;
 class RootPopupRouteProvider;
 class QueueCommands;
 class SearchHistoryRepository;
@@ -200,6 +210,12 @@ public:
     RootPopupRouteProvider& rootPopupRoutes() const { return *m_rootPopupRoutes; }
     PlayerNavigator& playerNavigator() const { return *m_playerNavigator; }
     ShellServices& shellServices() const { return *m_shellServices; }
+    // What the player controls ask of the app; their pages pass these in.
+    AppClock& appClock() const { return *m_appClock; }
+    DevicePlayerTransportCommands& playerTransportCommands() const { return *m_playerTransportCommands; }
+    DeviceCurrentPlayerLink& currentPlayerLink() const { return *m_currentPlayerLink; }
+    DevicePlayerSongActions& playerSongActions() const { return *m_playerSongActions; }
+    DeviceCoverArtworkSource& coverArtworkSource() const { return *m_coverArtworkSource; }
     DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
     SystemUiStandIn& systemUi() const { return *m_systemUi; }
     ConnectionDiagnosticSheetHost& connectionDiagnosticSheet() const { return *m_connectionDiagnosticSheet; }
@@ -290,13 +306,21 @@ private:
     std::unique_ptr<DacDeviceProvider> m_dacDeviceProvider;
     std::unique_ptr<MdnsForegroundPollSession> m_foregroundPollSession;
     std::unique_ptr<MusicProviderPollSink> m_musicPollSink;
+    std::unique_ptr<NowPlayingArtworkSource> m_nowPlayingArtwork;
+    std::unique_ptr<NowPlayingArtworkProcessing> m_artworkProcessing;
     std::unique_ptr<NowPlayingVisualProvider> m_nowPlayingVisual;
     std::unique_ptr<ForegroundDevicePoll> m_foregroundPoll;
+    std::unique_ptr<RemoteInputRequests> m_remoteInputRequests;
     std::unique_ptr<RemoteInputController> m_remoteInput;
     std::unique_ptr<AppNavigator> m_appNavigator;
     std::unique_ptr<RootPopupRouteProvider> m_rootPopupRoutes;
     std::unique_ptr<PlayerNavigator> m_playerNavigator;
     std::unique_ptr<ShellServices> m_shellServices;
+    std::unique_ptr<AppClock> m_appClock;
+    std::unique_ptr<DevicePlayerTransportCommands> m_playerTransportCommands;
+    std::unique_ptr<DeviceCurrentPlayerLink> m_currentPlayerLink;
+    std::unique_ptr<DevicePlayerSongActions> m_playerSongActions;
+    std::unique_ptr<DeviceCoverArtworkSource> m_coverArtworkSource;
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
     std::unique_ptr<SystemUiStandIn> m_systemUi;
     std::unique_ptr<ConnectionDiagnosticSheetHost> m_connectionDiagnosticSheet;
@@ -308,5 +332,6 @@ private:
     std::unique_ptr<AppDevicesGateway> m_devicesGateway;
     std::unique_ptr<DevicesServices> m_devicesServices;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
+    std::unique_ptr<AppRootServices> m_rootServices;
     std::unique_ptr<AppRootState> m_rootState;
 };

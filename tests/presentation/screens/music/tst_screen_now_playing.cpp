@@ -5,6 +5,7 @@
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/widgets/artwork_image_provider.h"
+#include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "providers/locale_provider.h"
 #include "providers/music_provider.h"
@@ -80,6 +81,7 @@ class TestScreenNowPlaying : public QObject {
                                     new ArtworkImageProvider(ArtworkImageProvider::loaderFor(app->deviceArtwork(),
                                                                                              app->api().network())));
             engine.addImageProvider(QStringLiteral("nowplaying"), new NowPlayingImageProvider(app->nowPlayingVisual()));
+            engine.addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId), new NowPlayingArtworkImageProvider());
             QQmlComponent component(&engine);
             component.setData(QString::fromUtf8(kNowPlayingScene).arg(width).arg(height).toUtf8(), QUrl());
             window.reset(component.create());

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "data/models/device/service_info.h"
 #include "presentation/screens/devices/multiroom/multi_room_prototype_discovery_result.h"
+#include "presentation/screens/devices/multiroom/multi_room_prototype_sheet_controller.h"
 #include "presentation/screens/devices/multiroom/multi_room_prototype_sheet_result.h"
 #include <QCoroTask>
 #include <QObject>
@@ -11,8 +12,6 @@
 #include <optional>
 #include <qqmlregistration.h>
 
-class MultiRoomPrototypeSheetController;
-Q_MOC_INCLUDE("presentation/screens/devices/multiroom/multi_room_prototype_sheet_controller.h")
 class MultiRoomProvider;
 class DevicesServices;
 
