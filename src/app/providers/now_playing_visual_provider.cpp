@@ -5,7 +5,7 @@
 #include "core/media/artwork_data_decoder.h"
 #include "core/media/artwork_url_utils.h"
 #include "my_app.h"
-#include "providers/music/app_track_preference.h"
+#include "domain/playback/app_track_preference.h"
 #include "providers/music_provider.h"
 #include <QCoroFuture>
 #include <QFileInfo>

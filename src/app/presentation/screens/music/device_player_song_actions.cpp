@@ -41,15 +41,15 @@ QCoro::Task<std::optional<bool>> DevicePlayerSongActions::externalFavorite(Exter
 QCoro::Task<bool> DevicePlayerSongActions::collectSong(bool collect, QString title, QString path,
                                                        std::optional<qint64> startOffset,
                                                        std::optional<qint64> trackId) {
-    return m_services.favorites.collectSongViaWebSocket(collect ? 1 : 0, title, path, startOffset, trackId);
+    return wentThrough(m_services.favorites.collectSongViaWebSocket(collect ? 1 : 0, title, path, startOffset, trackId));
 }
 
 QCoro::Task<bool> DevicePlayerSongActions::addToQueue(QString title, QString path, int trackId) {
-    return m_services.queue.addMusicToPlaylistViaWebSocket(title, path, trackId);
+    return wentThrough(m_services.queue.addMusicToPlaylistViaWebSocket(title, path, trackId));
 }
 
 QCoro::Task<bool> DevicePlayerSongActions::addToCustomPlaylist(int playlistId, QString path, int trackId) {
-    return m_services.libraryEdit.addMusicToCustomPlaylist(playlistId, path, trackId);
+    return wentThrough(m_services.libraryEdit.addMusicToCustomPlaylist(playlistId, path, trackId));
 }
 
 bool DevicePlayerSongActions::supportsEditSongInformation() const {
@@ -64,7 +64,7 @@ QCoro::Task<std::optional<bool>> DevicePlayerSongActions::probeEditSongInformati
 }
 
 QCoro::Task<bool> DevicePlayerSongActions::editSongInformation(SongEdit e, QString path, int trackId) {
-    return m_services.libraryEdit.editSongInformation(e.album, e.artist, e.genre, path, e.title, trackId);
+    return wentThrough(m_services.libraryEdit.editSongInformation(e.album, e.artist, e.genre, path, e.title, trackId));
 }
 
 QCoro::Task<std::optional<CurrentPlaylistItem>> DevicePlayerSongActions::currentPlayingMusic() {
