@@ -8,7 +8,6 @@
 #include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
 #include "providers/dac_device_provider.h"
-#include "providers/device_provider.h"
 #include "providers/locale_provider.h"
 #include "providers/privacy_consent_service.h"
 #include "providers/theme_provider.h"
@@ -545,7 +544,7 @@ QCoro::Task<> AppRootState::runDelegatedReconnectIfPossible() {
     m_isDelegatedReconnectRunning = m_isReconnectInProgress = true;
     ++m_delegatedAttempts;
     const ServiceInfo tried = *m_delegatedTarget;
-    rootLog(kRootTag + QStringLiteral("Delegate reconnect started by MdnsDeviceProvider"));
+    rootLog(kRootTag + QStringLiteral("Delegate reconnect started by DeviceSession"));
     const bool connected = co_await m_deps.connectToDevice(tried);
     if (!self) co_return;
     m_isDelegatedReconnectRunning = m_isReconnectInProgress = false;
@@ -666,12 +665,11 @@ void AppRootState::dispose() {
 // ---- production wiring ------------------------------------------------------------
 
 namespace {
-QCoro::Task<> startRootSession(MdnsDeviceProvider& session) { co_await session.initialize(); }
+QCoro::Task<> startRootSession(DeviceSession& session) { co_await session.initialize(); }
 }  // namespace
 
 AppRootState::Deps AppRootState::depsFor(MyApp& app) {
-    MdnsDeviceProvider& session = app.deviceSession();
-    DeviceProvider& older = app.olderDeviceProvider();
+    DeviceSession& session = app.deviceSession();
     Deps d;
     d.clock = &app.clock();
     // A player is set, nothing is connecting, and it answers over HTTP.
@@ -681,8 +679,9 @@ AppRootState::Deps AppRootState::depsFor(MyApp& app) {
     };
     d.manualSelectionActive = [&session] { return session.isManualSelectionActive(); };
     d.sessionConnecting = [&session] { return session.isConnecting(); };
-    d.olderProviderConnecting = [&older] { return older.isConnecting(); };
-    d.recoveryActive = [&older] { return older.isRecovering(); };
+    // Nothing connects or recovers beside the session any more.
+    d.olderProviderConnecting = [] { return false; };
+    d.recoveryActive = [] { return false; };
     d.hasCurrentDevice = [&session] { return session.hasCurrentDevice(); };
     d.hasSavedDevice = [&app] { return app.preferences().getLastConnectedDevice().has_value(); };
     d.confirmedHttpFailure = [&session] { return session.hasConfirmedHttpMainFailure(); };
@@ -695,13 +694,13 @@ AppRootState::Deps AppRootState::depsFor(MyApp& app) {
         return session.cancelActiveAutomaticHttpConnection(reason);
     };
     d.connectToDevice = [&session](ServiceInfo device) -> QCoro::Task<bool> {
-        MdnsDeviceProvider::ConnectOptions options;
+        DeviceSession::ConnectOptions options;
         options.origin = HttpMainConnectionOrigin::resumeAuto;
         co_return co_await session.connectToDevice(std::move(device), options);
     };
     d.manualReconnect = [&session]() -> QCoro::Task<bool> {
         if (const auto device = session.currentDevice()) {
-            MdnsDeviceProvider::ConnectOptions options;
+            DeviceSession::ConnectOptions options;
             options.origin = HttpMainConnectionOrigin::manualDeviceList;
             options.preemptAutomaticConnection = true;
             co_return co_await session.connectToDevice(*device, options);
@@ -717,7 +716,6 @@ AppRootState::Deps AppRootState::depsFor(MyApp& app) {
         app.themeProvider().loadTheme();
         app.localeProvider().loadLocale();
         app.volumeSliderSettings().loadSettings();
-        Async::startDetached(app.olderDeviceProvider().initialize(), "device provider start");
         Async::startDetached(startRootSession(app.deviceSession()), "device session start");
         Async::startDetached(app.updateDownload().initialize(), "update download start");
         Async::startDetached(app.dacDeviceProvider().initialize(), "DAC start");

@@ -4,7 +4,7 @@
 #include "data/models/app/app_version_data.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "platform/connectivity_plugin.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>

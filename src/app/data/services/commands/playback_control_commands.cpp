@@ -9,7 +9,7 @@
 #include "data/services/commands/queue_commands.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {

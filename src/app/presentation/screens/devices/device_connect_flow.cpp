@@ -8,7 +8,7 @@
 #include "my_app.h"
 #include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
 #include "presentation/screens/devices/connection_diagnostic_utils.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/toast_utils.h"
 #include <exception>
 
@@ -16,13 +16,13 @@ DeviceConnectFlow::Session DeviceConnectFlow::rootSession() {
     Session session;
     MyApp* root = MyApp::current();
     if (!root) return session;
-    MdnsDeviceProvider* provider = &root->deviceSession();
+    DeviceSession* provider = &root->deviceSession();
     WebSocketService* webSocket = &root->webSocket();
     QmlCatalogue* catalogue = &root->catalogue();
     ToastUtils* toasts = &root->toasts();
     Clock* clock = &root->clock();
     session.connectDevice = [provider](ServiceInfo device, CancelToken handle) {
-        MdnsDeviceProvider::ConnectOptions options;
+        DeviceSession::ConnectOptions options;
         const bool hasSerial = !DiscoveryKeys::trimmedSerial(device).isEmpty();
         options.origin = HttpMainConnectionOrigin::manualDeviceList;
         options.requireExpectedIdentity = hasSerial;

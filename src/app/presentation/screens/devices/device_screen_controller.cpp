@@ -20,7 +20,7 @@
 #include "providers/multi_room_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "providers/dac_device_provider.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include "domain/device/device_item_tap_decision.h"
@@ -45,12 +45,12 @@ DeviceScreenController::Services DeviceScreenController::rootServices() {
     return root ? servicesFor(*root, root->deviceSession()) : Services();
 }
 
-DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app, MdnsDeviceProvider& deviceSession) {
+DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app, DeviceSession& deviceSession) {
     Services s;
     MyApp* root = &app;
     PreferencesUtils* prefs = &root->preferences();
     PreferencesPlugin* store = &root->preferenceStore();
-    MdnsDeviceProvider* session = &deviceSession;
+    DeviceSession* session = &deviceSession;
     ToastUtils* toasts = &root->toasts();
     QmlCatalogue* catalogue = &root->catalogue();
     MusicProvider* music = &root->musicProvider();
@@ -87,7 +87,7 @@ DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app,
     };
     s.localAddress = [] { return NetworkUtils::getLocalIPAddress(); };
     s.probe = [session, online](ServiceInfo d, bool isCurrent, std::optional<QString> local) -> QCoro::Task<bool> {
-        QPointer<MdnsDeviceProvider> guard(session);
+        QPointer<DeviceSession> guard(session);
         if (isCurrent) {
             if (!session->isConnecting() && !session->isSwitchingDevice())
                 co_await session->checkHttpMainConnectionNow(QStringLiteral("managed_device_status_refresh"));

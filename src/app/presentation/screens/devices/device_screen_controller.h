@@ -21,7 +21,7 @@ class DeviceConnectFlow;
 class DeviceMultiRoomController;
 Q_MOC_INCLUDE("presentation/screens/devices/multiroom/device_multi_room_controller.h")
 class MultiRoomProvider;
-class MdnsDeviceProvider;
+class DeviceSession;
 class MyApp;
 class S;
 
@@ -96,7 +96,7 @@ public:
         std::function<QString()> currentVolume;
     };
     static Services rootServices();
-    static Services servicesFor(MyApp& app, MdnsDeviceProvider& session);
+    static Services servicesFor(MyApp& app, DeviceSession& session);
 
     explicit DeviceScreenController(QObject* parent = nullptr);
     ~DeviceScreenController() override;

@@ -6,7 +6,7 @@
 #include "my_app.h"
 #include "presentation/screens/devices/device_connect_flow.h"
 #include "presentation/screens/devices/manual_ip_address_rule.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QHash>
 #include <QPointer>
 
@@ -67,7 +67,7 @@ QList<ServiceInfo> DeviceSearchController::mergeForDisplay(const QList<ServiceIn
 DeviceSearchController::DeviceSearchController(QObject* parent)
     : QObject(parent), m_connectFlow(new DeviceConnectFlow(this)) {
     if (MyApp* root = MyApp::current()) {
-        MdnsDeviceProvider* provider = &root->deviceSession();
+        DeviceSession* provider = &root->deviceSession();
         Discovery discovery;
         discovery.startOrClaimScanning = [provider](QString reason) { return provider->startOrClaimScanning(std::move(reason)); };
         discovery.stopScanning = [provider](QString reason, qint64 lease) {

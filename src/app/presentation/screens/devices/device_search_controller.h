@@ -13,7 +13,7 @@
 class Clock;
 class ClockTimer;
 class DeviceConnectFlow;
-class MdnsDeviceProvider;
+class DeviceSession;
 class S;
 
 // The device search page: its own discovery under a scan lease of the

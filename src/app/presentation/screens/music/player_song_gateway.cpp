@@ -8,7 +8,7 @@
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/api_service.h"
 #include "my_app.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 #include "data/services/commands/playback_control_commands.h"
 #include "data/services/commands/now_playing_commands.h"
 #include "my_app.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 #include <QPointer>
 #include <exception>
@@ -15,7 +15,7 @@
 namespace {
 PlayerTransportController::Actions transportActionsForApp(MyApp& app) {
     PlayerTransportController::Actions a;
-    MdnsDeviceProvider* session = &app.deviceSession();
+    DeviceSession* session = &app.deviceSession();
     PlayCommands* play = &app.playCommands();
     PlaybackControlCommands* control = &app.playbackControlCommands();
     NowPlayingCommands* nowPlaying = &app.nowPlayingCommands();
@@ -60,7 +60,7 @@ PlayerTransportController::PlayerTransportController(MusicProvider& music, Clock
 PlayerTransportController::PlayerTransportController(QObject* parent)
     : PlayerTransportController(MyApp::current()->musicProvider(), MyApp::current()->clock(),
                                 transportActionsForApp(*MyApp::current()), parent) {
-    connect(&MyApp::current()->deviceSession(), &MdnsDeviceProvider::changed, this,
+    connect(&MyApp::current()->deviceSession(), &DeviceSession::changed, this,
             &PlayerTransportController::rebuildState);
 }
 
