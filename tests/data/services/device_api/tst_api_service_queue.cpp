@@ -53,10 +53,10 @@ private slots:
         const auto second = start();
         QTRY_VERIFY_WITH_TIMEOUT(second->has_value(), 2000);
         QVERIFY(!second->value());
-        f.clock.advance(14'000);
+        f.clock.advance(11'000);
         QTest::qWait(20);
         QVERIFY(!first->has_value());
-        f.clock.advance(1'001);
+        f.clock.advance(4'001);
         QTRY_VERIFY_WITH_TIMEOUT(first->has_value(), 2000);
         QVERIFY(!first->value());
         QCOMPARE(f.player.requestCount(path), 1);

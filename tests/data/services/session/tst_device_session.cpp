@@ -79,15 +79,21 @@ struct SessionFixture {
         scanner = std::make_unique<DualMdnsScanner>(env);
         DeviceSession::Network net;
         net.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
-        net.httpHealthy = [this, alive = alive](QString host, int port, int timeoutMs) -> QCoro::Task<bool> {
-            healthStarts << clock.nowMs();
-            const bool ok = co_await NetworkUtils::isDeviceHttpServiceHealthy(host, port, timeoutMs);
-            if (!*alive) co_return ok;
-            ++healthDone;
-            healthEnds << clock.nowMs();
-            co_return ok;
+        // The probe is a plain coroutine: its arguments live in its own frame,
+        // not in a lambda the session may have dropped while it waits.
+        net.httpHealthy = [this](QString host, int port, int timeoutMs) {
+            return probeHealth(this, alive, std::move(host), port, timeoutMs);
         };
         session = std::make_unique<DeviceSession>(*api, *ws, *scanner, prefs, clock, &connectivity, net);
+    }
+    static QCoro::Task<bool> probeHealth(SessionFixture* f, std::shared_ptr<bool> alive, QString host, int port,
+                                         int timeoutMs) {
+        f->healthStarts << f->clock.nowMs();
+        const bool ok = co_await NetworkUtils::isDeviceHttpServiceHealthy(host, port, timeoutMs);
+        if (!*alive) co_return ok;
+        ++f->healthDone;
+        f->healthEnds << f->clock.nowMs();
+        co_return ok;
     }
     ~SessionFixture() {
         *alive = false;
