@@ -45,8 +45,12 @@ QList<QPair<QString, ServiceInfo>> DeviceSession::savedDeviceCache() const {
 
 bool DeviceSession::hasSavedDevice() const {
     const auto dacs = DacDeviceStateStore(m_preferences.store()).getConfiguredDeviceInfos();  // read in every case
-    if (!dacs) sessionLog(kSessionTag + QStringLiteral("读取已配置DAC失败: ") + dacs.error());
-    return !savedDeviceCache().isEmpty() || (dacs && !dacs->isEmpty());
+    // Stored data it cannot read counts as nothing saved: the first-run page opens.
+    if (!dacs) {
+        sessionLog(kSessionTag + QStringLiteral("读取已配置DAC失败: ") + dacs.error());
+        return false;
+    }
+    return !savedDeviceCache().isEmpty() || !dacs->isEmpty();
 }
 
 QCoro::Task<bool> DeviceSession::checkSameSubnet(QString host) {
