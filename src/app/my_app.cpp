@@ -51,9 +51,9 @@
 #include "data/services/support/version_service.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "platform/package_info_plugin.h"
-#include "presentation/app/foreground_device_poll.h"
+#include "data/services/session/foreground_device_poll.h"
 #include "presentation/app/music_provider_poll_sink.h"
-#include "presentation/app/mdns_foreground_poll_session.h"
+#include "data/services/session/mdns_foreground_poll_session.h"
 #include "presentation/app/remote_input_controller.h"
 #include "platform/path_provider_plugin.h"
 #include "platform/plugin_registry.h"
@@ -61,8 +61,8 @@
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "providers/now_playing_visual_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/mdns_device_provider.h"
-#include "providers/device_provider.h"
 #include "data/services/session/network_diagnostic_service.h"
 #include "platform/preferences_plugin.h"
 #include "platform/service_discovery_plugin.h"
@@ -251,8 +251,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         *m_webNetwork, QUrl(QString::fromLatin1(VersionService::kDefaultManifestUrl)), m_packageInfo);
     m_appUpdate = std::make_unique<AppUpdateService>();
 
-    m_deviceSession = std::make_unique<MdnsDeviceProvider>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
+    m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
                                                            registry.find<ConnectivityPlugin>());
+    m_mdnsDeviceProvider = std::make_unique<MdnsDeviceProvider>(*m_deviceSession);
     m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_apiClients, *m_webSocket, m_clock);
     m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());
     m_nowPlayingCommands = std::make_unique<NowPlayingCommands>(*m_commandTransport, *m_queueCommands);
@@ -268,7 +269,6 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_remoteKeyCommands = std::make_unique<RemoteKeyCommands>(*m_commandTransport);
     m_playerDisplayCommands = std::make_unique<PlayerDisplayCommands>(*m_commandTransport, *m_remoteKeyCommands);
     m_streamingAppCommands = std::make_unique<StreamingAppCommands>(*m_commandTransport);
-    m_olderDeviceProvider = std::make_unique<DeviceProvider>(*m_deviceRepository, *m_webSocket, *m_preferences);
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
     m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore);
@@ -300,11 +300,11 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_remoteInputRequests = std::make_unique<RemoteInputApiRequests>(*m_apiClients->remoteInput);
     m_remoteInput = std::make_unique<RemoteInputController>(*m_foregroundPoll, *m_foregroundPollSession, *m_remoteInputRequests,
                                                             *m_preferenceStore, m_clock);
-    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::httpMainConnected, m_foregroundPoll.get(),
+    QObject::connect(m_deviceSession.get(), &DeviceSession::httpMainConnected, m_foregroundPoll.get(),
                      &ForegroundDevicePoll::startCurrentPlayingHttpPolling);
-    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, m_foregroundPoll.get(),
+    QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_foregroundPoll.get(),
                      [poll = m_foregroundPoll.get()] { poll->stopCurrentPlayingHttpPolling(QStringLiteral("device_disconnected")); });
-    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, m_remoteInput.get(),
+    QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_remoteInput.get(),
                      &RemoteInputController::dismissRemoteInputDialog);
     m_appNavigator = std::make_unique<AppNavigator>(m_clock);
     m_rootPopupRoutes = std::make_unique<RootPopupRouteProvider>();
@@ -323,7 +323,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_coverArtworkSource = std::make_unique<DeviceCoverArtworkSource>(
         ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_coverPalette);
     m_deviceConnectingStatus =
-        std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
+        std::make_unique<DeviceConnectingStatus>(*m_deviceSession, *m_localeProvider);
     m_systemUi = std::make_unique<SystemUiStandIn>(nullptr);
     m_connectionDiagnosticSheet = std::make_unique<ConnectionDiagnosticSheetHost>(nullptr);
     m_multiRoomService = std::make_unique<MultiRoomService>(m_clock);
@@ -346,11 +346,10 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         AppRootState::Deps{&m_clock, m_rootServices.get(), m_rootServices.get(), m_rootServices.get()});
     {
         AppRootState* root = m_rootState.get();
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::changed, root, &AppRootState::handleProviderStateChange);
-        QObject::connect(m_olderDeviceProvider.get(), &DeviceProvider::changed, root, &AppRootState::handleProviderStateChange);
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, root, &AppRootState::handleDeviceDisconnected);
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::httpMainConnected, root, &AppRootState::handleHttpMainConnected);
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::reconnectDelegateRequested, root, &AppRootState::scheduleDelegatedReconnect);
+        QObject::connect(m_deviceSession.get(), &DeviceSession::changed, root, &AppRootState::handleProviderStateChange);
+        QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, root, &AppRootState::handleDeviceDisconnected);
+        QObject::connect(m_deviceSession.get(), &DeviceSession::httpMainConnected, root, &AppRootState::handleHttpMainConnected);
+        QObject::connect(m_deviceSession.get(), &DeviceSession::reconnectDelegateRequested, root, &AppRootState::scheduleDelegatedReconnect);
         QObject::connect(m_webSocket.get(), &WebSocketService::statusChanged, root, &AppRootState::handleWebSocketStatus);
         QObject::connect(m_api.get(), &ApiService::apiCompatibilityEvent, root, [root](const HttpApiCompatibilityEvent& e) {
             root->handleApiCompatibilityEvent(e.method, e.path, e.statusCode > 0 ? std::optional<int>(e.statusCode) : std::nullopt);
@@ -376,8 +375,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         // forgets everything when the device state is reset.
         MusicProvider* music = m_musicProvider.get();
         QObject::connect(root, &AppRootState::deviceStateResetRequested, music, [music] { music->reset(); });
-        QObject::connect(m_olderDeviceProvider.get(), &DeviceProvider::deviceDisconnected, music, [music] { music->reset(); });
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::seekProgress, music,
+        QObject::connect(m_deviceSession.get(), &DeviceSession::seekProgress, music,
                          &MusicProvider::handleSeekProgressFromWebSocket);
         QObject::connect(m_nowPlayingCommands.get(), &NowPlayingCommands::realtimeProgressReceived, music,
                          [music](const RealtimeProgress& p) {
@@ -396,7 +394,6 @@ MyApp::~MyApp() {
     // Work that could still call across members stops before any of them goes.
     m_mediaSync->stopAllSync();
     m_foregroundPoll->stopCurrentPlayingHttpPolling(QStringLiteral("dispose"));
-    m_olderDeviceProvider->dispose();
     m_deviceSession->dispose();
     m_dacDeviceProvider->dispose();
     m_deviceRepository->setCoverSyncStopper({});

@@ -37,7 +37,6 @@ class LibraryScanCommands;
 class PlayerDisplayCommands;
 class RemoteKeyCommands;
 class StreamingAppCommands;
-class DeviceProvider;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
 class DeviceRepository;
@@ -45,6 +44,7 @@ class DeviceVeLinkRepository;
 class DiagnosticLogService;
 class ForegroundDevicePoll;
 class DualMdnsScanner;
+class DeviceSession;
 class MdnsDeviceProvider;
 class MdnsForegroundPollSession;
 class NetworkDiagnosticService;
@@ -155,7 +155,8 @@ public:
     DeviceApiClients& apiClients() const { return *m_apiClients; }
     WebSocketService& webSocket() const { return *m_webSocket; }
     DualMdnsScanner& scanner() const { return *m_scanner; }
-    MdnsDeviceProvider& deviceSession() const { return *m_deviceSession; }
+    DeviceSession& deviceSession() const { return *m_deviceSession; }
+    MdnsDeviceProvider& mdnsDeviceProvider() const { return *m_mdnsDeviceProvider; }
     // The command families over the device session (built right after it).
     DeviceCommandTransport& commandTransport() const { return *m_commandTransport; }
     QueueCommands& queueCommands() const { return *m_queueCommands; }
@@ -171,7 +172,6 @@ public:
     PlayerDisplayCommands& playerDisplayCommands() const { return *m_playerDisplayCommands; }
     StreamingAppCommands& streamingAppCommands() const { return *m_streamingAppCommands; }
     NetworkDiagnosticService& networkDiagnostic() const { return *m_networkDiagnostic; }
-    DeviceProvider& olderDeviceProvider() const { return *m_olderDeviceProvider; }
     GenreClassificationService& genres() const { return *m_genres; }
     DeviceRepository& deviceRepository() const { return *m_deviceRepository; }
     MusicRepository& musicRepository() const { return *m_musicRepository; }
@@ -278,7 +278,8 @@ private:
     std::unique_ptr<VersionService> m_versionService;
     std::unique_ptr<AppUpdateService> m_appUpdate;
     // 10. providers
-    std::unique_ptr<MdnsDeviceProvider> m_deviceSession;
+    std::unique_ptr<DeviceSession> m_deviceSession;
+    std::unique_ptr<MdnsDeviceProvider> m_mdnsDeviceProvider;
     std::unique_ptr<DeviceCommandTransport> m_commandTransport;
     std::unique_ptr<QueueCommands> m_queueCommands;
     std::unique_ptr<NowPlayingCommands> m_nowPlayingCommands;
@@ -292,7 +293,6 @@ private:
     std::unique_ptr<RemoteKeyCommands> m_remoteKeyCommands;
     std::unique_ptr<PlayerDisplayCommands> m_playerDisplayCommands;
     std::unique_ptr<StreamingAppCommands> m_streamingAppCommands;
-    std::unique_ptr<DeviceProvider> m_olderDeviceProvider;
     std::unique_ptr<LocaleProvider> m_localeProvider;
     std::unique_ptr<QmlCatalogue> m_catalogue;
     std::unique_ptr<ThemeProvider> m_themeProvider;

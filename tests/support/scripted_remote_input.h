@@ -4,7 +4,7 @@
 #include "fake_clock.h"
 #include "fake_foreground_poll_session.h"
 #include "platform/preferences_plugin.h"
-#include "presentation/app/foreground_device_poll.h"
+#include "data/services/session/foreground_device_poll.h"
 #include "presentation/app/remote_input_controller.h"
 #include <QCoroTask>
 #include <QStringList>

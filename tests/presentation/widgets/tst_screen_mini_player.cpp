@@ -9,7 +9,7 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "presentation/widgets/mini_player_controller.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"

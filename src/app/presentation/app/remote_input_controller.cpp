@@ -4,8 +4,8 @@
 #include "core/log/log_categories.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
-#include "presentation/app/foreground_device_poll.h"
-#include "presentation/app/foreground_poll_session.h"
+#include "data/services/session/foreground_device_poll.h"
+#include "data/services/session/foreground_poll_session.h"
 #include <QPointer>
 #include <QRandomGenerator>
 #include <exception>

@@ -15,7 +15,7 @@
 #include "presentation/screens/devices/app_devices_gateway.h"
 #include "presentation/screens/devices/device_screen_controller.h"
 #include "presentation/shell/main_tab_controller.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include "screen_capture.h"

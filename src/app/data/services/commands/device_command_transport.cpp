@@ -8,7 +8,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <exception>
 
@@ -17,15 +17,14 @@ constexpr auto kTransportTag = "[DeviceCommandTransport] ";
 constexpr auto kHttpRoadTag = "[HTTP主路径] ";
 }  // namespace
 
-DeviceCommandTransport::DeviceCommandTransport(MdnsDeviceProvider& session, DeviceApiClients& clients,
+DeviceCommandTransport::DeviceCommandTransport(DeviceSession& session, DeviceApiClients& clients,
                                                WebSocketService& webSocket, Clock& clock, QObject* parent)
     : QObject(parent), m_session(session), m_clients(clients), m_webSocket(webSocket), m_clock(clock) {}
 
 DeviceCommandTransport::~DeviceCommandTransport() = default;
 
 bool DeviceCommandTransport::isPrimaryControlAvailable() const {
-    return m_session.hasCurrentDevice() && !m_session.isConnecting() && m_session.isReachable() &&
-           m_session.isHttpMainOnline();
+    return m_session.isCurrentDeviceHealthy();
 }
 
 bool DeviceCommandTransport::isWebSocketConnected() const { return m_session.isWebSocketConnected(); }
@@ -59,7 +58,7 @@ bool DeviceCommandTransport::isLocalPlaybackPackageName(const QString& name) {
 std::optional<DeviceCommandTransport::ControlContext>
 DeviceCommandTransport::resolveNowPlayingControlContext(const QString& packageName) const {
     if (!isNowPlayingV2Device()) return ControlContext{};
-    const auto& snapshot = m_nowPlayingV2Snapshot;
+    const auto& snapshot = m_session.nowPlayingV2Snapshot();
     if (!snapshot || snapshot->packageName.trimmed().isEmpty() || snapshot->controlContextId.trimmed().isEmpty())
         return std::nullopt;
 
@@ -83,8 +82,12 @@ DeviceCommandTransport::resolveNowPlayingControlContext(const QString& packageNa
     return ControlContext{target, snapshot->controlContextId};
 }
 
+const std::optional<NowPlayingSnapshot>& DeviceCommandTransport::nowPlayingV2Snapshot() const {
+    return m_session.nowPlayingV2Snapshot();
+}
+
 void DeviceCommandTransport::setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot) {
-    m_nowPlayingV2Snapshot = std::move(snapshot);
+    m_session.setNowPlayingV2Snapshot(std::move(snapshot));
 }
 
 Outcome<> DeviceCommandTransport::sendFrame(const OrderedJson& frame, const QString& label) {

@@ -13,7 +13,7 @@
 #include <optional>
 
 class Clock;
-class MdnsDeviceProvider;
+class DeviceSession;
 class WebSocketService;
 struct DeviceApiClients;
 
@@ -36,11 +36,11 @@ public:
     static inline const QString kAudioEnginePackage = QStringLiteral("com.vessany.audioengine");
     static inline const QString kKugouHifiPackage = QStringLiteral("com.vessany.kugouhifi");
 
-    DeviceCommandTransport(MdnsDeviceProvider& session, DeviceApiClients& clients, WebSocketService& webSocket,
+    DeviceCommandTransport(DeviceSession& session, DeviceApiClients& clients, WebSocketService& webSocket,
                            Clock& clock, QObject* parent = nullptr);
     ~DeviceCommandTransport() override;
 
-    MdnsDeviceProvider& session() const { return m_session; }
+    DeviceSession& session() const { return m_session; }
     DeviceApiClients& clients() const { return m_clients; }
     WebSocketService& webSocket() const { return m_webSocket; }
     Clock& clock() const { return m_clock; }
@@ -76,8 +76,9 @@ public:
     static PlaybackApi::PlaybackContext playbackContext(const QString& source, const ControlContext* context,
                                                         const QString& id);
 
-    // The last accepted v2 snapshot; the now-playing family keeps it.
-    const std::optional<NowPlayingSnapshot>& nowPlayingV2Snapshot() const { return m_nowPlayingV2Snapshot; }
+    // The current player's last accepted v2 snapshot; the session holds it
+    // (the foreground poll and the now-playing family fill it).
+    const std::optional<NowPlayingSnapshot>& nowPlayingV2Snapshot() const;
     void setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot);
 
     // ---- sending -----------------------------------------------------------------
@@ -128,7 +129,7 @@ signals:
 private:
     qint64 nextStamp(qint64& last) const;
 
-    MdnsDeviceProvider& m_session;
+    DeviceSession& m_session;
     DeviceApiClients& m_clients;
     WebSocketService& m_webSocket;
     Clock& m_clock;
@@ -138,5 +139,4 @@ private:
     std::optional<QString> m_lastPlayMusicAllContextId;
     std::optional<QString> m_lastPlayMusicAllSongPath;
     std::optional<qint64> m_lastPlayMusicAllAtMs;  // monotonic, so a clock change cannot extend the window
-    std::optional<NowPlayingSnapshot> m_nowPlayingV2Snapshot;
 };

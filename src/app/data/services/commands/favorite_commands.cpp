@@ -12,7 +12,7 @@
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -97,7 +97,7 @@ OrderedJson externalFavoriteBody(const QString& requestId, int collect, const QS
 FavoriteCommands::FavoriteCommands(DeviceCommandTransport& transport, PreferencesUtils& preferences,
                                    DatabaseHelper* database, QObject* parent)
     : QObject(parent), m_transport(transport), m_preferences(preferences), m_database(database) {
-    connect(&m_transport.session(), &MdnsDeviceProvider::requestCompleted, this, &FavoriteCommands::handleRequestCompleted);
+    connect(&m_transport.session(), &DeviceSession::requestCompleted, this, &FavoriteCommands::handleRequestCompleted);
     connect(&m_transport.webSocket(), &WebSocketService::statusChanged, this, &FavoriteCommands::handleWebSocketStatus);
 }
 

@@ -9,7 +9,7 @@
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/scan_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 #include <cmath>
 
@@ -47,7 +47,7 @@ struct LibraryScanCommands::FolderListRun {
 
 LibraryScanCommands::LibraryScanCommands(DeviceCommandTransport& transport, QObject* parent)
     : QObject(parent), m_transport(transport) {
-    connect(&m_transport.session(), &MdnsDeviceProvider::scanProgressMessage, this,
+    connect(&m_transport.session(), &DeviceSession::scanProgressMessage, this,
             &LibraryScanCommands::handleScanProgressUpdate);
 }
 

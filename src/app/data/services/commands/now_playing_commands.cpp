@@ -9,7 +9,7 @@
 #include "data/services/device_api/now_playing_api.h"
 #include "data/services/device_api/playback_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QPointer>
 #include <cmath>
@@ -44,7 +44,7 @@ std::optional<QString> firstProgressText(const QJsonObject& m, std::initializer_
 
 std::optional<QString> instanceIdOf(const QString& id) { return id.isEmpty() ? std::nullopt : std::optional<QString>(id); }
 
-QString deviceOrLocalAddress(const MdnsDeviceProvider& session) {
+QString deviceOrLocalAddress(const DeviceSession& session) {
     if (session.hasCurrentDevice()) return session.currentDeviceAddress();
     return NetworkUtils::getLocalIPAddress().value_or(QString());
 }
@@ -52,14 +52,14 @@ QString deviceOrLocalAddress(const MdnsDeviceProvider& session) {
 
 NowPlayingCommands::NowPlayingCommands(DeviceCommandTransport& transport, QueueCommands& queue, QObject* parent)
     : QObject(parent), m_transport(transport), m_queue(queue) {
-    MdnsDeviceProvider& session = transport.session();
-    connect(&session, &MdnsDeviceProvider::realtimeProgress, this, &NowPlayingCommands::handlePlayProgress);
+    DeviceSession& session = transport.session();
+    connect(&session, &DeviceSession::realtimeProgress, this, &NowPlayingCommands::handlePlayProgress);
     // A lost connection or a cleared device forgets the snapshot sequence.
-    connect(&session, &MdnsDeviceProvider::changed, this, [this] {
+    connect(&session, &DeviceSession::changed, this, [this] {
         if (!m_transport.session().isHttpMainOnline() && (m_transport.nowPlayingV2Snapshot() || m_nowPlayingV2ServiceInstanceId))
             resetNowPlayingV2State();
     });
-    connect(&session, &MdnsDeviceProvider::deviceDisconnected, this, &NowPlayingCommands::resetNowPlayingV2State);
+    connect(&session, &DeviceSession::deviceDisconnected, this, &NowPlayingCommands::resetNowPlayingV2State);
     connect(&transport.webSocket(), &WebSocketService::messageReceived, this, [this](const QString& text) {
         if (m_currentMusicInfoRefreshReason != kProgressTrackChangeReason) return;
         const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();

@@ -8,7 +8,7 @@
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/player_display_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {
@@ -30,7 +30,7 @@ PlayerDisplayCommands::PlayerDisplayCommands(DeviceCommandTransport& transport, 
                                              QObject* parent)
     : QObject(parent), m_transport(transport), m_keys(keys) {
     // What the screen shows is unknown once the device went away.
-    connect(&m_transport.session(), &MdnsDeviceProvider::deviceDisconnected, this,
+    connect(&m_transport.session(), &DeviceSession::deviceDisconnected, this,
             [this] { m_lastPlayerDisplayMode.reset(); });
 }
 
@@ -98,7 +98,7 @@ QCoro::Task<PlayerDisplayCommandResult> PlayerDisplayCommands::runPlayerStyleCom
     };
     auto probe = std::make_shared<ProbeOutcome>();
     Async::startDetached(
-        [](QPointer<MdnsDeviceProvider> session, std::shared_ptr<ProbeOutcome> out) -> QCoro::Task<> {
+        [](QPointer<DeviceSession> session, std::shared_ptr<ProbeOutcome> out) -> QCoro::Task<> {
             if (!session) co_return;
             const auto result = co_await session->resolveServiceCapabilities(true);
             out->result = result;

@@ -15,7 +15,7 @@
 #include "data/services/device_api/folder_api.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {
@@ -39,7 +39,7 @@ struct QueueCommands::MixedQuery {
 QueueCommands::QueueCommands(DeviceCommandTransport& transport, DatabaseHelper* database, PreferencesUtils* preferences,
                              QObject* parent)
     : QObject(parent), m_transport(transport), m_database(database), m_preferences(preferences) {
-    connect(&transport.session(), &MdnsDeviceProvider::requestCompleted, this,
+    connect(&transport.session(), &DeviceSession::requestCompleted, this,
             [this](const QString& kind, const QString& requestId, bool success, const QJsonObject& entry) {
                 if (kind == kSongAddKind) handleAddToPlaylistReply(requestId, success, entry);
             });

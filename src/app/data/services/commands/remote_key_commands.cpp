@@ -8,7 +8,7 @@
 #include "data/services/device_api/player_display_api.h"
 #include "data/services/device_api/power_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {
@@ -72,7 +72,7 @@ QCoro::Task<Outcome<>> RemoteKeyCommands::sendRemoteKeyCommand(QString label, QS
 
 QCoro::Task<Outcome<>> RemoteKeyCommands::restartDeviceViaWebSocket(std::optional<ServiceInfo> device) {
     QPointer<RemoteKeyCommands> self(this);
-    MdnsDeviceProvider& session = m_transport.session();
+    DeviceSession& session = m_transport.session();
     const std::optional<ServiceInfo> target = device ? device : session.currentDevice();
     Outcome<> http = DeviceCommandTransport::notConnected();
     if (target) {

@@ -7,7 +7,7 @@
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -22,12 +22,12 @@ QString compactJsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDo
 
 StreamingAppCommands::StreamingAppCommands(DeviceCommandTransport& transport, QObject* parent)
     : QObject(parent), m_transport(transport) {
-    MdnsDeviceProvider* session = &m_transport.session();
-    connect(session, &MdnsDeviceProvider::streamingAppsLibraryReceived, this,
+    DeviceSession* session = &m_transport.session();
+    connect(session, &DeviceSession::streamingAppsLibraryReceived, this,
             &StreamingAppCommands::handleStreamingAppsLibraryResponse);
-    connect(session, &MdnsDeviceProvider::streamingAppLaunchReply, this,
+    connect(session, &DeviceSession::streamingAppLaunchReply, this,
             &StreamingAppCommands::handleStreamingAppResponse);
-    connect(session, &MdnsDeviceProvider::opticalDriveMessage, this, &StreamingAppCommands::handleOpticalDriveMessage);
+    connect(session, &DeviceSession::opticalDriveMessage, this, &StreamingAppCommands::handleOpticalDriveMessage);
 }
 
 int StreamingAppCommands::pendingLaunchCount() {

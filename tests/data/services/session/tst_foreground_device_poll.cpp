@@ -1,8 +1,8 @@
 #include "fake_clock.h"
 #include "fake_foreground_poll_session.h"
-#include "presentation/app/foreground_device_poll.h"
-#include "presentation/app/foreground_poll_sink.h"
-#include "presentation/app/foreground_progress_values.h"
+#include "data/services/session/foreground_device_poll.h"
+#include "data/services/session/foreground_poll_sink.h"
+#include "data/services/session/foreground_progress_values.h"
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTest>

@@ -9,7 +9,7 @@
 #include "fake_service_discovery_plugin.h"
 #include "platform/connectivity_plugin.h"
 #include "platform/preferences_plugin.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -58,7 +58,7 @@ struct SessionFixture {
     std::unique_ptr<ApiService> api;
     std::unique_ptr<WebSocketService> ws;
     std::unique_ptr<DualMdnsScanner> scanner;
-    std::unique_ptr<MdnsDeviceProvider> session;
+    std::unique_ptr<DeviceSession> session;
     QString localAddress = QStringLiteral("127.0.0.1");
     FakeConnectivity connectivity;
     QList<qint64> healthStarts;  // fake-clock time of every health probe
@@ -77,17 +77,23 @@ struct SessionFixture {
         env.interfaces = &interfaces;
         env.transportFactory = transports.factory();
         scanner = std::make_unique<DualMdnsScanner>(env);
-        MdnsDeviceProvider::Network net;
+        DeviceSession::Network net;
         net.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
-        net.httpHealthy = [this, alive = alive](QString host, int port, int timeoutMs) -> QCoro::Task<bool> {
-            healthStarts << clock.nowMs();
-            const bool ok = co_await NetworkUtils::isDeviceHttpServiceHealthy(host, port, timeoutMs);
-            if (!*alive) co_return ok;
-            ++healthDone;
-            healthEnds << clock.nowMs();
-            co_return ok;
+        // The probe is a plain coroutine: its arguments live in its own frame,
+        // not in a lambda the session may have dropped while it waits.
+        net.httpHealthy = [this](QString host, int port, int timeoutMs) {
+            return probeHealth(this, alive, std::move(host), port, timeoutMs);
         };
-        session = std::make_unique<MdnsDeviceProvider>(*api, *ws, *scanner, prefs, clock, &connectivity, net);
+        session = std::make_unique<DeviceSession>(*api, *ws, *scanner, prefs, clock, &connectivity, net);
+    }
+    static QCoro::Task<bool> probeHealth(SessionFixture* f, std::shared_ptr<bool> alive, QString host, int port,
+                                         int timeoutMs) {
+        f->healthStarts << f->clock.nowMs();
+        const bool ok = co_await NetworkUtils::isDeviceHttpServiceHealthy(host, port, timeoutMs);
+        if (!*alive) co_return ok;
+        ++f->healthDone;
+        f->healthEnds << f->clock.nowMs();
+        co_return ok;
     }
     ~SessionFixture() {
         *alive = false;
@@ -113,7 +119,7 @@ ServiceInfo deviceAt(const QString& address, const QString& sn, const QString& n
 }
 }  // namespace
 
-class TestMdnsDeviceProvider : public QObject {
+class TestDeviceSession : public QObject {
     Q_OBJECT
 private slots:
     void initialize() { NetworkUtils::resetDeviceHttpHealthClients(); }
@@ -123,7 +129,7 @@ private slots:
         QVERIFY(player.start());
         installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QSignalSpy connected(f.session.get(), &MdnsDeviceProvider::httpMainConnected);
+        QSignalSpy connected(f.session.get(), &DeviceSession::httpMainConnected);
         QVERIFY(f.connectByIp(player));
         const auto requests = player.requests("/service/connection");
         QCOMPARE(requests.size(), 1);
@@ -142,12 +148,17 @@ private slots:
 
     void aReplyFromAnotherDeviceIsRejected_data() {
         QTest::addColumn<QString>("replySerial");
+        QTest::addColumn<bool>("checked");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("other serial") << "SN-OTHER" << false;
-        QTest::newRow("same serial in other case") << "sn-b" << true;
+        QTest::newRow("other serial") << "SN-OTHER" << true << false;
+        QTest::newRow("same serial in other case") << "sn-b" << true << true;
+        QTest::newRow("other serial, identity not asked for") << "SN-OTHER" << false << false;
+        QTest::newRow("no serial at all") << "" << true << false;
+        QTest::newRow("no serial, identity not asked for") << "" << false << true;
     }
     void aReplyFromAnotherDeviceIsRejected() {
         QFETCH(QString, replySerial);
+        QFETCH(bool, checked);
         QFETCH(bool, accepted);
         FakePlayer a, b;
         QVERIFY(a.start());
@@ -156,12 +167,14 @@ private slots:
         installPlayerRoutes(b, replySerial);
         SessionFixture f;
         QVERIFY(f.connectByIp(a));
-        MdnsDeviceProvider::ConnectOptions options;
-        options.requireExpectedIdentity = true;
+        DeviceSession::ConnectOptions options;
+        options.requireExpectedIdentity = checked;
         auto result = startTask(f.session->connectToDevice(deviceAt(b.host(), "SN-B"), options));
         QTRY_VERIFY(result->has_value());
         QCOMPARE(result->value(), accepted);
         QCOMPARE(f.session->currentDeviceAddress(), accepted ? b.host() : a.host());
+        // Never stored under a serial the player did not give.
+        QCOMPARE(f.session->currentDevice()->sn.value_or(QString()).toUpper(), QString(accepted ? "SN-B" : "SN-A"));
         if (!accepted) {
             QVERIFY(b.waitForRequest("/service/disConnect"));
             QVERIFY(f.session->isHttpMainOnline());  // the previous device is back as it was
@@ -176,7 +189,7 @@ private slots:
         b.setRoute("GET", "/service/connection", FakeReply::hang());
         SessionFixture f;
         QVERIFY(f.connectByIp(a));
-        QSignalSpy cancelled(f.session.get(), &MdnsDeviceProvider::connectionOperationCancelled);
+        QSignalSpy cancelled(f.session.get(), &DeviceSession::connectionOperationCancelled);
         auto result = startTask(f.session->connectToDeviceByIp(b.host()));
         QVERIFY(b.waitForRequest("/service/connection"));
         f.clock.advance(14'999);
@@ -255,7 +268,7 @@ private slots:
                  qPrintable(QString::number(gaps[idx])));
 
         // It answers again: online, the connected signal, a registration check.
-        QSignalSpy connected(f.session.get(), &MdnsDeviceProvider::httpMainConnected);
+        QSignalSpy connected(f.session.get(), &DeviceSession::httpMainConnected);
         installPlayerRoutes(player, "SN-A");
         // The device forgot us meanwhile: the registration check sends the connection request again.
         player.setRoute("GET", "/service/capabilities", FakeReply::json(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.9"})"));
@@ -294,7 +307,7 @@ private slots:
         auto realtime = startTask(f.session->ensureRealtimeSession("test"));
         QTRY_VERIFY(realtime->has_value());
         QVERIFY(realtime->value());
-        QSignalSpy disconnected(f.session.get(), &MdnsDeviceProvider::deviceDisconnected);
+        QSignalSpy disconnected(f.session.get(), &DeviceSession::deviceDisconnected);
         f.localAddress = QStringLiteral("10.1.2.3");
         // Beats are skipped while the capabilities read after connecting is
         // under 5 s old; the first real beat finds the address gone.
@@ -434,7 +447,7 @@ private slots:
         QVERIFY(f.connectByIp(player));
         auto realtime = startTask(f.session->ensureRealtimeSession("test"));
         QTRY_VERIFY(realtime->has_value());
-        QSignalSpy completed(f.session.get(), &MdnsDeviceProvider::requestCompleted);
+        QSignalSpy completed(f.session.get(), &DeviceSession::requestCompleted);
         f.session->pendingRequests().add("songAdd", "41");
         f.session->pendingRequests().add("songAdd", "42");
         player.pushFrame("songAdd success");  // two pending: cannot tell which
@@ -455,12 +468,12 @@ private slots:
         installPlayerRoutes(player, "SN-A");
         SessionFixture f;
         QVERIFY(f.connectByIp(player));
-        auto scan = startTask([](MdnsDeviceProvider* p) -> QCoro::Task<bool> {
+        auto scan = startTask([](DeviceSession* p) -> QCoro::Task<bool> {
             co_await p->startScanning("test");
             co_return true;
         }(f.session.get()));
         QTRY_VERIFY(scan->has_value());
-        QSignalSpy disconnected(f.session.get(), &MdnsDeviceProvider::deviceDisconnected);
+        QSignalSpy disconnected(f.session.get(), &DeviceSession::deviceDisconnected);
         f.session->applyShutdownDisconnect();
         QVERIFY(!f.session->hasCurrentDevice());
         QCOMPARE(disconnected.size(), 1);
@@ -512,8 +525,8 @@ private slots:
         installPlayerRoutes(player, "SN-A");
         SessionFixture f;
         QVERIFY(f.connectByIp(player));
-        QSignalSpy disconnected(f.session.get(), &MdnsDeviceProvider::deviceDisconnected);
-        auto done = startTask([](MdnsDeviceProvider* p) -> QCoro::Task<bool> {
+        QSignalSpy disconnected(f.session.get(), &DeviceSession::deviceDisconnected);
+        auto done = startTask([](DeviceSession* p) -> QCoro::Task<bool> {
             co_await p->disconnectDevice();
             co_return true;
         }(f.session.get()));
@@ -534,14 +547,14 @@ private slots:
         ServiceInfo offline = deviceAt("192.168.1.40", "SN-A");
         offline.isOnline = false;
         ServiceInfo stranger = deviceAt("192.168.1.50", "SN-B");
-        const auto found = MdnsDeviceProvider::findDeviceForReconnect({same, offline, moved, stranger}, saved);
+        const auto found = DeviceSession::findDeviceForReconnect({same, offline, moved, stranger}, saved);
         QVERIFY(found);
         QCOMPARE(found->address, QString("192.168.1.35"));
-        QVERIFY(!MdnsDeviceProvider::findDeviceForReconnect({offline, stranger}, saved));
-        const auto history = MdnsDeviceProvider::serviceInfoFromHistory({{"address", " 10.0.0.2 "}, {"port", "x"}}, {});
+        QVERIFY(!DeviceSession::findDeviceForReconnect({offline, stranger}, saved));
+        const auto history = DeviceSession::serviceInfoFromHistory({{"address", " 10.0.0.2 "}, {"port", "x"}}, {});
         QCOMPARE(history->address, QString("10.0.0.2"));
         QCOMPARE(history->port, 5000);
-        QVERIFY(!MdnsDeviceProvider::serviceInfoFromHistory({{"address", ""}}, {}));
+        QVERIFY(!DeviceSession::serviceInfoFromHistory({{"address", ""}}, {}));
     }
 
     void aLanLossIsConfirmedAfterOneSecond_data() {
@@ -595,7 +608,7 @@ private slots:
         installPlayerRoutes(player, "SN-A");
         SessionFixture f;
         QVERIFY(f.connectByIp(player));
-        auto scan = startTask([](MdnsDeviceProvider* p) -> QCoro::Task<bool> {
+        auto scan = startTask([](DeviceSession* p) -> QCoro::Task<bool> {
             co_await p->startScanning("test");
             co_return true;
         }(f.session.get()));
@@ -669,8 +682,8 @@ private slots:
         slow.setRoute("GET", "/service/connection", FakeReply::hang());
         installPlayerRoutes(target, "SN-B");
         SessionFixture f;
-        QSignalSpy cancelled(f.session.get(), &MdnsDeviceProvider::connectionOperationCancelled);
-        MdnsDeviceProvider::ConnectOptions automatic;
+        QSignalSpy cancelled(f.session.get(), &DeviceSession::connectionOperationCancelled);
+        DeviceSession::ConnectOptions automatic;
         automatic.origin = HttpMainConnectionOrigin::startupAuto;
         auto first = startTask(f.session->connectToDevice(deviceAt(slow.host(), "SN-A"), automatic));
         QVERIFY(slow.waitForRequest("/service/connection"));
@@ -699,7 +712,7 @@ private slots:
         f.prefs.saveLastConnectedDevice("Hall", player.host(), 5000, std::nullopt, QString("SN-A"));
         const int outer = f.session->acquireManualDeviceSelectionLease();
         const int inner = f.session->acquireManualDeviceSelectionLease();
-        MdnsDeviceProvider::ConnectOptions automatic;
+        DeviceSession::ConnectOptions automatic;
         automatic.origin = HttpMainConnectionOrigin::resumeAuto;
         auto refused = startTask(f.session->connectToDevice(deviceAt(player.host(), "SN-A"), automatic));
         QTRY_VERIFY(refused->has_value());
@@ -731,18 +744,21 @@ private slots:
         auto second = startTask(f.session->startOrClaimScanning("setup_page"));
         QTRY_VERIFY(second->has_value());
         QCOMPARE(second->value(), std::optional<qint64>(*first->value() + 1));
-        auto stale = startTask([](MdnsDeviceProvider* p, qint64 lease) -> QCoro::Task<bool> {
+        auto stale = startTask([](DeviceSession* p, qint64 lease) -> QCoro::Task<bool> {
             co_await p->stopScanning("devices_page_closed", lease);
             co_return true;
         }(f.session.get(), *first->value()));
         QTRY_VERIFY(stale->has_value());
         QVERIFY(f.session->isScanning());
-        auto current = startTask([](MdnsDeviceProvider* p, qint64 lease) -> QCoro::Task<bool> {
+        // The stop that ends the scan is announced, so a spinner bound to it stops.
+        QSignalSpy changed(f.session.get(), &DeviceSession::changed);
+        auto current = startTask([](DeviceSession* p, qint64 lease) -> QCoro::Task<bool> {
             co_await p->stopScanning("setup_page_closed", lease);
             co_return true;
         }(f.session.get(), *second->value()));
         QTRY_VERIFY(current->has_value());
         QTRY_VERIFY(!f.session->isScanning());
+        QVERIFY(!changed.isEmpty());
     }
 
     void concurrentInitializeCallsJoinOneRun() {
@@ -757,5 +773,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMdnsDeviceProvider)
-#include "tst_mdns_device_provider.moc"
+QTEST_MAIN(TestDeviceSession)
+#include "tst_device_session.moc"

@@ -1,12 +1,11 @@
 #pragma once
 #include <functional>
 #include "app_export.h"
-#include "presentation/app/foreground_poll_session.h"
-#include <QHash>
+#include "data/services/session/foreground_poll_session.h"
 #include <QObject>
 
 class ApiService;
-class MdnsDeviceProvider;
+class DeviceSession;
 class NowPlayingApi;
 
 // The poll's view of the app's device session: state from the session and
@@ -15,7 +14,7 @@ class NowPlayingApi;
 class APP_EXPORT MdnsForegroundPollSession : public QObject, public ForegroundPollSession {
     Q_OBJECT
 public:
-    MdnsForegroundPollSession(MdnsDeviceProvider& session, ApiService& api, NowPlayingApi& nowPlaying,
+    MdnsForegroundPollSession(DeviceSession& session, ApiService& api, NowPlayingApi& nowPlaying,
                               QObject* parent = nullptr);
 
     bool isPrimaryControlAvailable() const override;
@@ -32,10 +31,9 @@ public:
     QCoro::Task<bool> ensureHttpMainConnectionRegistration(QString reason, bool force) override;
 
 private:
-    MdnsDeviceProvider& m_session;
+    DeviceSession& m_session;
     ApiService& m_api;
     NowPlayingApi& m_nowPlaying;
     std::function<bool()> m_dacSessionActive;
     // Newest snapshot per service instance: a reply with a lower revision is older than it.
-    QHash<QString, NowPlayingSnapshot> m_latestSnapshots;
 };

@@ -1,10 +1,10 @@
-#include "presentation/app/mdns_foreground_poll_session.h"
+#include "data/services/session/mdns_foreground_poll_session.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/now_playing_api.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
-MdnsForegroundPollSession::MdnsForegroundPollSession(MdnsDeviceProvider& session, ApiService& api,
+MdnsForegroundPollSession::MdnsForegroundPollSession(DeviceSession& session, ApiService& api,
                                                      NowPlayingApi& nowPlaying, QObject* parent)
     : QObject(parent), m_session(session), m_api(api), m_nowPlaying(nowPlaying) {}
 
@@ -25,11 +25,10 @@ QCoro::Task<std::optional<NowPlayingSnapshot>> MdnsForegroundPollSession::getNow
     QPointer<MdnsForegroundPollSession> self(this);
     const ApiResult<NowPlayingSnapshot> result = co_await m_nowPlaying.getNowPlayingV2(address);
     if (!self || !result.ok()) co_return std::nullopt;
-    const NowPlayingSnapshot& snapshot = *result;
-    const auto latest = m_latestSnapshots.constFind(snapshot.serviceInstanceId);
-    if (latest != m_latestSnapshots.constEnd() && snapshot.snapshotRevision < latest->snapshotRevision) co_return *latest;
-    m_latestSnapshots.insert(snapshot.serviceInstanceId, snapshot);
-    co_return snapshot;
+    // A reply for a player that is no longer current is not kept.
+    if (m_session.currentDeviceAddress() != address) co_return std::nullopt;
+    // The session keeps the snapshot the commands read their control context from.
+    co_return m_session.acceptNowPlayingV2Snapshot(*result);
 }
 
 QCoro::Task<std::optional<CurrentPlaylistItem>> MdnsForegroundPollSession::getCurrentPlayingMusic(

@@ -1,4 +1,4 @@
-#include "presentation/app/foreground_progress_values.h"
+#include "data/services/session/foreground_progress_values.h"
 #include <QJsonDocument>
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "presentation/app/foreground_device_poll.h"
+#include "data/services/session/foreground_device_poll.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "presentation/app/foreground_poll_session.h"
-#include "presentation/app/foreground_poll_sink.h"
-#include "presentation/app/foreground_progress_values.h"
+#include "data/services/session/foreground_poll_session.h"
+#include "data/services/session/foreground_poll_sink.h"
+#include "data/services/session/foreground_progress_values.h"
 #include <QPointer>
 #include <exception>
 
