@@ -339,7 +339,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         m_devicesServices = std::move(devices.services);
     }
     m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
-        *m_deviceSession, *m_olderDeviceProvider, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
+        *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
         *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,
         *m_webSocket, m_connectivity});
     m_rootState = std::make_unique<AppRootState>(

@@ -6,7 +6,6 @@
 #include "data/services/support/version_service.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "providers/dac_device_provider.h"
-#include "providers/device_provider.h"
 #include "providers/locale_provider.h"
 #include "providers/privacy_consent_service.h"
 #include "providers/theme_provider.h"
@@ -15,17 +14,17 @@
 #include "providers/volume_slider_settings_provider.h"
 
 namespace {
-QCoro::Task<> startRootSession(MdnsDeviceProvider& session) { co_await session.initialize(); }
+QCoro::Task<> startRootSession(DeviceSession& session) { co_await session.initialize(); }
 
-QCoro::Task<bool> rootConnect(MdnsDeviceProvider& session, ServiceInfo device) {
-    MdnsDeviceProvider::ConnectOptions options;
+QCoro::Task<bool> rootConnect(DeviceSession& session, ServiceInfo device) {
+    DeviceSession::ConnectOptions options;
     options.origin = HttpMainConnectionOrigin::resumeAuto;
     co_return co_await session.connectToDevice(std::move(device), options);
 }
 
-QCoro::Task<bool> rootManualReconnect(MdnsDeviceProvider& session) {
+QCoro::Task<bool> rootManualReconnect(DeviceSession& session) {
     if (const auto device = session.currentDevice()) {
-        MdnsDeviceProvider::ConnectOptions options;
+        DeviceSession::ConnectOptions options;
         options.origin = HttpMainConnectionOrigin::manualDeviceList;
         options.preemptAutomaticConnection = true;
         co_return co_await session.connectToDevice(*device, options);
@@ -50,13 +49,14 @@ QCoro::Task<std::optional<RootStartupServices::UpdateOffer>> rootCheckForUpdate(
 }  // namespace
 
 bool AppRootServices::primaryControlAvailable() const {
-    MdnsDeviceProvider& s = m_s.session;
+    DeviceSession& s = m_s.session;
     return s.hasCurrentDevice() && !s.isConnecting() && s.isReachable() && s.isHttpMainOnline();
 }
 bool AppRootServices::manualSelectionActive() const { return m_s.session.isManualSelectionActive(); }
 bool AppRootServices::sessionConnecting() const { return m_s.session.isConnecting(); }
-bool AppRootServices::olderProviderConnecting() const { return m_s.older.isConnecting(); }
-bool AppRootServices::recoveryActive() const { return m_s.older.isRecovering(); }
+// The session is the one connection owner; no second provider connects on its own.
+bool AppRootServices::olderProviderConnecting() const { return false; }
+bool AppRootServices::recoveryActive() const { return false; }
 bool AppRootServices::hasCurrentDevice() const { return m_s.session.hasCurrentDevice(); }
 bool AppRootServices::hasSavedDevice() const { return m_s.preferences.getLastConnectedDevice().has_value(); }
 bool AppRootServices::confirmedHttpFailure() const { return m_s.session.hasConfirmedHttpMainFailure(); }
@@ -89,7 +89,6 @@ void AppRootServices::deferredStartupWork() {
     m_s.theme.loadTheme();
     m_s.locale.loadLocale();
     m_s.volumeSlider.loadSettings();
-    Async::startDetached(m_s.older.initialize(), "device provider start");
     Async::startDetached(startRootSession(m_s.session), "device session start");
     Async::startDetached(m_s.updateDownload.initialize(), "update download start");
     Async::startDetached(m_s.dac.initialize(), "DAC start");

@@ -5,9 +5,8 @@
 #include "presentation/app/root_startup_services.h"
 
 class DacDeviceProvider;
-class DeviceProvider;
 class LocaleProvider;
-class MdnsDeviceProvider;
+class DeviceSession;
 class PreferencesUtils;
 class PrivacyConsentService;
 class QmlCatalogue;
@@ -18,15 +17,14 @@ class VersionService;
 class VolumeSliderSettingsProvider;
 class WebSocketService;
 
-// The root state's view of the app: the session, the older provider and the
+// The root state's view of the app: the session and the
 // start-up services. The root builds one and hands it to AppRootState.
 class APP_EXPORT AppRootServices : public RootConnectionStatus,
                                    public RootConnectionCommands,
                                    public RootStartupServices {
 public:
     struct Services {
-        MdnsDeviceProvider& session;
-        DeviceProvider& older;
+        DeviceSession& session;
         PreferencesUtils& preferences;
         PrivacyConsentService& privacyConsent;
         ThemeProvider& theme;

@@ -532,7 +532,7 @@ QCoro::Task<> AppRootState::runDelegatedReconnectIfPossible() {
     m_isDelegatedReconnectRunning = m_isReconnectInProgress = true;
     ++m_delegatedAttempts;
     const ServiceInfo tried = *m_delegatedTarget;
-    rootLog(kRootTag + QStringLiteral("Delegate reconnect started by MdnsDeviceProvider"));
+    rootLog(kRootTag + QStringLiteral("Delegate reconnect started by DeviceSession"));
     const bool connected = co_await m_deps.commands->connectToDevice(tried);
     if (!self) co_return;
     m_isDelegatedReconnectRunning = m_isReconnectInProgress = false;

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QCoroTask>
 #include <QString>
 

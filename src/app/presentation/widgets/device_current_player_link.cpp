@@ -4,14 +4,14 @@
 #include "data/services/device_api/api_service.h"
 #include "my_app.h"
 #include "presentation/shell/shell_services.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 
-DeviceCurrentPlayerLink::DeviceCurrentPlayerLink(MdnsDeviceProvider& session, DeviceCommandTransport& transport,
+DeviceCurrentPlayerLink::DeviceCurrentPlayerLink(DeviceSession& session, DeviceCommandTransport& transport,
                                                  ApiService& api, NowPlayingCommands& nowPlaying, ShellServices& shell,
                                                  QObject* parent)
     : CurrentPlayerLink(parent), m_session(session), m_transport(transport), m_api(api), m_nowPlaying(nowPlaying),
       m_shell(shell) {
-    connect(&m_session, &MdnsDeviceProvider::changed, this, &CurrentPlayerLink::changed);
+    connect(&m_session, &DeviceSession::changed, this, &CurrentPlayerLink::changed);
     connect(&m_shell, &ShellServices::deviceReadyChanged, this, &CurrentPlayerLink::deviceReadyChanged);
 }
 

@@ -17,7 +17,7 @@
 #include "presentation/screens/devices/connection_diagnostic_utils.h"
 #include "presentation/screens/devices/devices_services.h"
 #include "providers/dac_device_provider.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include <QPointer>
@@ -33,7 +33,7 @@ AppDevicesGateway::Wiring::Wiring(Wiring&&) noexcept = default;
 AppDevicesGateway::Wiring& AppDevicesGateway::Wiring::operator=(Wiring&&) noexcept = default;
 AppDevicesGateway::Wiring::~Wiring() = default;
 
-AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, MdnsDeviceProvider& session, Clock& clock,
+AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, DeviceSession& session, Clock& clock,
                                                    const DevicesServices::Parts& overrides) {
     Wiring w;
     w.wifi = std::make_unique<WifiNetworkNameReader>(std::make_shared<SystemBusNetworkManagerProperties>(),
@@ -56,7 +56,7 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, MdnsDeviceProvider
     parts.diagnosticSheet = pick(overrides.diagnosticSheet, &app.connectionDiagnosticSheet());
     w.services = std::make_unique<DevicesServices>(parts, clock);
     DevicesServices* services = w.services.get();
-    QObject::connect(&session, &MdnsDeviceProvider::changed, services, &DevicesServices::sessionChanged);
+    QObject::connect(&session, &DeviceSession::changed, services, &DevicesServices::sessionChanged);
     QObject::connect(&app.musicProvider(), SIGNAL(changed()), services, SIGNAL(nowPlayingChanged()));
     QObject::connect(&app.dacDeviceProvider(), &DacDeviceProvider::changed, services, &DevicesServices::dacChanged);
     return w;
@@ -80,7 +80,7 @@ void AppDevicesGateway::releaseSelectionLease(int lease) { m_deps.session.releas
 std::optional<ServiceInfo> AppDevicesGateway::currentDevice() const { return m_deps.session.currentDevice(); }
 
 bool AppDevicesGateway::currentOnline() const {
-    const MdnsDeviceProvider& s = m_deps.session;
+    const DeviceSession& s = m_deps.session;
     return s.hasCurrentDevice() && !s.isConnecting() && s.isReachable() && s.isHttpMainOnline();
 }
 
@@ -89,12 +89,12 @@ bool AppDevicesGateway::sessionBusy() const {
 }
 
 bool AppDevicesGateway::manualConnectBusy() const {
-    const MdnsDeviceProvider& s = m_deps.session;
+    const DeviceSession& s = m_deps.session;
     return (s.isConnecting() && !s.isAutomaticHttpConnectionActive()) || s.isSwitchingDevice();
 }
 
 QCoro::Task<bool> AppDevicesGateway::connectDevice(ServiceInfo device, CancelToken handle) {
-    MdnsDeviceProvider::ConnectOptions options;
+    DeviceSession::ConnectOptions options;
     const bool hasSerial = !DiscoveryKeys::trimmedSerial(device).isEmpty();
     options.origin = HttpMainConnectionOrigin::manualDeviceList;
     options.requireExpectedIdentity = hasSerial;
@@ -128,7 +128,7 @@ std::optional<QString> AppDevicesGateway::localAddress() const { return NetworkU
 
 QCoro::Task<bool> AppDevicesGateway::probe(ServiceInfo device, bool isCurrent, std::optional<QString> local) {
     if (isCurrent) {
-        QPointer<MdnsDeviceProvider> guard(&m_deps.session);
+        QPointer<DeviceSession> guard(&m_deps.session);
         if (!m_deps.session.isConnecting() && !m_deps.session.isSwitchingDevice())
             co_await m_deps.session.checkHttpMainConnectionNow(QStringLiteral("managed_device_status_refresh"));
         co_return guard && currentOnline();

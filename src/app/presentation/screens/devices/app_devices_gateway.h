@@ -8,7 +8,7 @@ class ApiService;
 class Clock;
 class ConnectivityPlugin;
 class DacDeviceProvider;
-class MdnsDeviceProvider;
+class DeviceSession;
 class MusicProvider;
 class MyApp;
 class NetworkDiagnosticService;
@@ -30,7 +30,7 @@ class APP_EXPORT AppDevicesGateway final : public DeviceDiscoveryGateway,
                                            public ScreenFeedback {
 public:
     struct Deps {
-        MdnsDeviceProvider& session;
+        DeviceSession& session;
         PreferencesUtils& preferences;
         PreferencesPlugin& store;
         ToastUtils& toasts;
@@ -58,7 +58,7 @@ public:
         Wiring& operator=(Wiring&&) noexcept;
         ~Wiring();
     };
-    static Wiring wire(MyApp& app, MdnsDeviceProvider& session, Clock& clock, const DevicesServices::Parts& overrides = {});
+    static Wiring wire(MyApp& app, DeviceSession& session, Clock& clock, const DevicesServices::Parts& overrides = {});
 
     // DeviceDiscoveryGateway
     QList<ServiceInfo> discovered() const override;

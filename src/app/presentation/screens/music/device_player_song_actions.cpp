@@ -9,7 +9,7 @@
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/api_service.h"
 #include "my_app.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,7 +57,7 @@ bool DevicePlayerSongActions::supportsEditSongInformation() const {
 }
 
 QCoro::Task<std::optional<bool>> DevicePlayerSongActions::probeEditSongInformation() {
-    MdnsDeviceProvider& session = m_services.session;  // lives as long as the root, like this object
+    DeviceSession& session = m_services.session;  // lives as long as the root, like this object
     const auto probe = co_await session.resolveServiceCapabilities(true);
     if (!probe.capabilities) co_return std::nullopt;
     co_return probe.capabilities->supportsHttpEditSongInformationV1();

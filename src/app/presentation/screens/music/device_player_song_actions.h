@@ -5,7 +5,7 @@
 class ApiService;
 class FavoriteCommands;
 class LibraryEditCommands;
-class MdnsDeviceProvider;
+class DeviceSession;
 class MusicRepository;
 class NowPlayingCommands;
 class QJSEngine;
@@ -20,7 +20,7 @@ class APP_EXPORT DevicePlayerSongActions : public PlayerSongActions {
     QML_SINGLETON
 public:
     struct Services {
-        MdnsDeviceProvider& session;
+        DeviceSession& session;
         ApiService& api;
         FavoriteCommands& favorites;
         QueueCommands& queue;
