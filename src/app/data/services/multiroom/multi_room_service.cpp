@@ -2,7 +2,7 @@
 #include "core/async/clock.h"
 #include "core/json/json_reader.h"
 #include "core/log/log_categories.h"
-#include "core/net/network_utils.h"
+#include "core/net/ipv4_literal.h"
 #include "data/services/device_api/api_transport.h"
 #include "data/services/multiroom/multi_room_json.h"
 #include <QHostAddress>
@@ -25,11 +25,7 @@ const QString kRequestFailedText = QStringLiteral("房间联动请求失败");
 // IPv6 literal. Anything else (names, paths, user info) is refused: the
 // address may have come from another device.
 std::optional<QString> multiRoomUrlHost(const QString& host) {
-    if (NetworkUtils::isValidIPv4(host)) {
-        QStringList parts;
-        for (const QString& part : host.split(u'.')) parts.append(QString::number(part.toInt(nullptr, 10)));
-        return parts.join(u'.');
-    }
+    if (auto canonical = Ipv4Literal::canonical(host)) return canonical;
     if (host.contains(u':')) {
         const QHostAddress address(host);
         if (address.protocol() == QAbstractSocket::IPv6Protocol && address.scopeId().isEmpty())
