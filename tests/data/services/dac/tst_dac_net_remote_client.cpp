@@ -177,7 +177,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("reason");
         QTest::newRow("nested responses") << HostileDacReplies::nestedResponses(1000) << "Unexpected nesting";
-        QTest::newRow("unclosed values") << HostileDacReplies::unclosedValues(3500) << "Malformed XML";
+        QTest::newRow("unclosed values") << HostileDacReplies::unclosedValues(3500) << "Unexpected markup";
         QTest::newRow("more responses than asked") << HostileDacReplies::manyResponses(700) << "More responses than nodes asked";
         QTest::newRow("above the cap") << HostileDacReplies::nestedResponses(40'000) << "Reply body above 65536 bytes";
     }

@@ -46,7 +46,7 @@ private slots:
         QTest::newRow("truncated value") << QByteArray("<value><u8>7</u8>") << "Malformed XML";
         QTest::newRow("unclosed response") << QByteArray("<fsapiResponse><value><u8>1</u8></value></fsapiResponse>"
                                                          "<fsapiResponse><value><u8>2</u8></value>") << "Malformed XML";
-        QTest::newRow("unclosed values") << HostileDacReplies::unclosedValues(200) << "Malformed XML";
+        QTest::newRow("unclosed values") << HostileDacReplies::unclosedValues(200) << "Unexpected markup";
         QTest::newRow("responses three deep") << HostileDacReplies::nestedResponses(3) << "Unexpected nesting";
         QTest::newRow("responses a thousand deep") << HostileDacReplies::nestedResponses(1000) << "Unexpected nesting";
         QTest::newRow("more responses than nodes") << HostileDacReplies::manyResponses(4) << "More responses than nodes asked (3)";

@@ -18,6 +18,8 @@ public:
             const qsizetype end = text.indexOf(u"?>", lead);
             if (end >= 0) text = text.mid(end + 2);
         }
+        // Entity declarations are no part of any reply, and only cost time to expand.
+        m_refused = text.contains(u"<!DOCTYPE", Qt::CaseInsensitive);
         m_wrapped.reserve(text.size() + 16);
         m_wrapped += QStringLiteral("<r>");
         m_wrapped += text;
@@ -27,8 +29,10 @@ public:
         m_xml.readNext();  // our root
     }
     QXmlStreamReader& xml() { return m_xml; }
+    bool refused() const { return m_refused; }
     // The failure text once the reader stopped on an error.
     QString error() const {
+        if (m_refused) return QStringLiteral("Malformed XML reply: a document type declaration");
         return QStringLiteral("Malformed XML reply (line %1, column %2): %3")
             .arg(m_xml.lineNumber())
             .arg(m_xml.columnNumber())
@@ -38,6 +42,7 @@ public:
 private:
     QString m_wrapped;
     QXmlStreamReader m_xml;
+    bool m_refused = false;
 };
 
 // The text content of the element just opened, or none when it holds markup.
@@ -150,6 +155,7 @@ QVariant typedValue(const QString& name, const QString& text) {
 Read<std::optional<QString>> simpleElement(const QString& body, const QString& tag) {
     using R = Read<std::optional<QString>>;
     DacXmlReader reader(body);
+    if (reader.refused()) return R::failure(reader.error());
     QXmlStreamReader& xml = reader.xml();
     std::optional<QString> found;
     while (!xml.atEnd()) {
@@ -211,6 +217,7 @@ Read<QList<QVariant>> multipleValues(const QString& body, qsizetype nodesAsked) 
     using R = Read<QList<QVariant>>;
     const QString tooMany = QStringLiteral("More responses than nodes asked (%1)").arg(nodesAsked);
     DacXmlReader reader(body);
+    if (reader.refused()) return R::failure(reader.error());
     QXmlStreamReader& xml = reader.xml();
     QList<QVariant> flat, nested;
     bool anyResponse = false;
