@@ -52,6 +52,7 @@
 #include "generated/l10n/qml_catalogue.h"
 #include "platform/package_info_plugin.h"
 #include "data/services/session/foreground_device_poll.h"
+#include "presentation/l10n/locale_ui_text_gate.h"
 #include "presentation/app/music_provider_poll_sink.h"
 #include "data/services/session/mdns_foreground_poll_session.h"
 #include "presentation/app/remote_input_controller.h"
@@ -273,6 +274,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
     m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore);
     m_toasts = std::make_unique<ToastUtils>(m_clock);
+    m_toasts->setTextGate(std::make_unique<LocaleUiTextGate>(*m_localeProvider));
     m_volumeSliderSettings = std::make_unique<VolumeSliderSettingsProvider>(*m_preferenceStore);
     m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
