@@ -27,9 +27,9 @@ struct Families {
 enum class Op { pause, next, previous };
 QCoro::Task<bool> run(Families& c, Op op) {
     switch (op) {
-    case Op::pause: co_return co_await c.control.pauseMusic(kPlayer, "Song", "/m/a.flac");
-    case Op::next: co_return co_await c.control.nextTrack(kPlayer);
-    case Op::previous: co_return co_await c.control.previousTrack(kPlayer);
+    case Op::pause: co_return (co_await c.control.pauseMusic(kPlayer, "Song", "/m/a.flac")).ok();
+    case Op::next: co_return (co_await c.control.nextTrack(kPlayer)).ok();
+    case Op::previous: co_return (co_await c.control.previousTrack(kPlayer)).ok();
     }
     co_return false;
 }
