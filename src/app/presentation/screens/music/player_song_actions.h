@@ -13,7 +13,8 @@
 // tests answer from a script. Every call answers on the UI event loop.
 class APP_EXPORT PlayerSongActions : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    // Named apart from the page's PlayerSongActions.qml, which QML would otherwise resolve to this.
+    QML_NAMED_ELEMENT(PlayerSongActionsApi)
     QML_UNCREATABLE("An interface: pages pass DevicePlayerSongActions.")
 public:
     struct ExternalFavorite {
