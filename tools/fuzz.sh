@@ -6,7 +6,9 @@
 #
 #   tools/fuzz.sh [target ...]      targets: dns_message_parser json_reader
 #                                            ndjson_line_reader log_redactor
-#   FUZZ_SECONDS=60                 time per target
+#                                            dac_net_remote_xml multi_room_replies
+#                                            qr_pairing_code
+#   FUZZ_SECONDS=60                 time per target (FUZZ_SECONDS=20 for a short run)
 #   FUZZ_BUILD_DIR=build-fuzz       binaries and the growing corpora
 set -euo pipefail
 
@@ -14,9 +16,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(dns_message_parser json_reader ndjson_line_reader log_redactor)
+[ ${#targets[@]} -gt 0 ] || targets=(dns_message_parser json_reader ndjson_line_reader log_redactor
+                                     dac_net_remote_xml multi_room_replies qr_pairing_code)
 
-if ! command -v clang++ >/dev/null || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+# clang-16 where installed (the build's compiler), else the default clang.
+CXX=${CXX:-$(command -v clang++-16 || command -v clang++ || true)}
+if [ -z "$CXX" ] || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
   apt-get install -y clang libclang-rt-14-dev
 fi
 
@@ -27,6 +32,10 @@ sources_for() {
     json_reader) echo src/app/core/json/json_reader.cpp ;;
     ndjson_line_reader) echo src/app/data/services/device_api/ndjson_line_reader.cpp ;;
     log_redactor) echo src/app/core/log/log_redactor.cpp src/app/core/log/secret_keys.cpp ;;
+    dac_net_remote_xml) echo src/app/data/services/dac/dac_net_remote_xml.cpp ;;
+    multi_room_replies) echo src/app/data/services/multiroom/multi_room_json.cpp src/app/data/services/multiroom/multi_room_state.cpp \
+                             src/app/data/services/multiroom/multi_room_peer.cpp src/app/core/json/json_reader.cpp ;;
+    qr_pairing_code) echo src/app/presentation/screens/devices/qr_pairing_code.cpp ;;
     *) echo "unknown target: $1" >&2; exit 2 ;;
   esac
 }
@@ -37,7 +46,7 @@ for target in "${targets[@]}"; do
   binary="$out/fuzz_$target"
   read -r -a app_sources <<<"$(sources_for "$target")"
   echo "== building $binary"
-  (cd "$root" && clang++ -std=c++20 -g -O1 -fPIC -DVSN_LIBFUZZER -DAPP_LIBRARY \
+  (cd "$root" && "$CXX" -std=c++20 -g -O1 -fPIC -DVSN_LIBFUZZER -DAPP_LIBRARY \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -Isrc/app -Itests/fuzz "tests/fuzz/fuzz_$target.cpp" "${app_sources[@]}" "${qt_flags[@]}" -o "$binary")
   corpus="$out/corpus/$target"

@@ -8,7 +8,8 @@ it lists every key in order, and its "@key" entries give the arguments
 ("placeholders": {"1": {"type": "int"}, ...}; types int, double, String,
 Object) and, for a key that repeats another key's texts, "x-sameAs" with
 "x-sameInLocales" (14 when it agrees everywhere). Texts use {1}, {2} for the
-arguments; a plural message is "{1, plural, zero{..} one{..} ... other{..}}".
+arguments; a plural message is "{n, plural, zero{..} one{..} ... other{..}}",
+chosen by its int argument n, the other arguments in place in every form.
 
 Writes OUT_DIR/app_localizations.h and .cpp: texts go to static tables in the
 .cpp so the header stays small. The files are rewritten only when they change.
@@ -140,11 +141,14 @@ def read_catalogue(data_dir):
                 raise DataError('%s: %s is not in the English catalogue' % (path, k))
             where = '%s:%s' % (loc, k)
             forms = parse_plural(v, where)
-            if forms is not None and len(args[k]) != 1:
-                raise DataError('%s: a plural message takes exactly one count' % where)
+            count = 0
+            if forms is not None:
+                count = int(re.match(r'\{(\d+),', v).group(1))
+                if not 1 <= count <= len(args[k]) or args[k][count - 1] != 'int':
+                    raise DataError('%s: a plural message counts one of its int arguments' % where)
             for text in (forms.values() if forms else [v]):
                 check_placeholders(text, len(args[k]), where)
-            table[index[k]] = (v, forms)
+            table[index[k]] = (v, forms, count)
         tables[loc] = table
     missing = [k for k in keys if index[k] not in tables['zh']]
     if missing:
@@ -185,18 +189,18 @@ def generate(keys, args, alias, tables):
     for loc in LOCALES:
         table = tables[loc]
         ident = loc.replace('_', '')
-        for ki, (text, forms) in sorted(table.items()):
+        for ki, (text, forms, _) in sorted(table.items()):
             if forms:
                 c.append('const char16_t* const kForms%s_%d[] = {%s};' % (
                     ident, ki, ', '.join(cpp_string(forms[x]) if x in forms else 'nullptr' for x in CATEGORIES)))
         c.append('const CatalogueEntry kEntries%s[] = {' % ident)
-        for ki, (text, forms) in sorted(table.items()):
+        for ki, (text, forms, count) in sorted(table.items()):
             if forms:
-                c.append('    {%d, %s, kForms%s_%d},' % (ki, cpp_string(forms['other']), ident, ki))
+                c.append('    {%d, %s, kForms%s_%d, %d},' % (ki, cpp_string(forms['other']), ident, ki, count))
             else:
-                c.append('    {%d, %s, nullptr},' % (ki, cpp_string(text)))
+                c.append('    {%d, %s, nullptr, 0},' % (ki, cpp_string(text)))
         if not table:
-            c.append('    {-1, nullptr, nullptr},')
+            c.append('    {-1, nullptr, nullptr, 0},')
         c += ['};', '']
     c.append('const CatalogueLocaleTable kLocales[] = {')
     for loc in LOCALES:
@@ -214,7 +218,7 @@ def generate(keys, args, alias, tables):
         params = ', '.join('%s a%d' % (CPP_TYPES[t], n + 1) for n, t in enumerate(types))
         if not types:
             continue
-        if any(forms for _, forms in (t.get(i, (None, None)) for t in tables.values())):
+        if len(types) == 1 and any(t.get(i, (None, None, 0))[1] for t in tables.values()):
             body = 'return plural(%d, a1);' % i
         else:
             conv = {'int': 'integer(a%d)', 'double': 'decimal(a%d)', 'String': 'a%d', 'Object': 'textOf(a%d)'}

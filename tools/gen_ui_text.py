@@ -6,7 +6,8 @@ Usage: gen_ui_text.py ARB_DIR DATA_DIR OPENCC_DIR OUT_FILE
 ARB_DIR     the message catalogue's ARB files (the same input as gen_catalogue.py)
 DATA_DIR    presentation/l10n/data: english_rendering.json, reverse_index.json,
             traditional_chinese.json and, per language done so far,
-            gate_table_<language>.json
+            gate_table_<language>.json (a regional one, pt_BR, holds only the
+            rows that differ from its parent's)
 OPENCC_DIR  the Simplified-to-Traditional dictionaries of Debian's opencc data
             (STCharacters, HKVariants, TWVariants; .txt, or .ocd2 read through
             opencc_dict)
@@ -327,7 +328,7 @@ def traditional(opencc_dir, data, exact):
 
 # The languages the English rendering is carried into; Polish answers "no
 # entry" on a miss, the others give the English back.
-TRANSLATION_LANGUAGES = ('ar', 'de', 'es', 'fr', 'ja', 'ko', 'pt', 'ru', 'pl')
+TRANSLATION_LANGUAGES = ('ar', 'de', 'es', 'fr', 'ja', 'ko', 'pt', 'pt_BR', 'ru', 'pl')
 # Rendered texts the tables leave in English: screen orientation and three
 # Kugou notices that only reach users in Chinese or English.
 UNTRANSLATED = ('Switch to landscape', 'Switch to portrait', 'No editable playlists available',
@@ -385,6 +386,31 @@ def template_forms(translation, placeholders, where):
     return count_group, [forms.get(f) for f in PLURAL_FORMS]
 
 
+def load_table(data_dir, lang, template_count):
+    """A language's table; a regional one ("parent": "pt") holds only the rows
+    that differ from its parent's and takes the rest from there."""
+    path = os.path.join(data_dir, 'gate_table_%s.json' % lang)
+    table = gen_catalogue.load(path)
+    parent = table.get('parent')
+    if not parent:
+        return table
+    base = gen_catalogue.load(os.path.join(data_dir, 'gate_table_%s.json' % parent))
+    exact = dict(base.get('exact', {}))
+    for k, v in table.get('exact', {}).items():
+        if k not in exact:
+            raise DataError('%s: %r is no row of the %s table' % (path, k, parent))
+        if v == exact[k]:
+            raise DataError('%s: %r repeats the %s table' % (path, k, parent))
+        exact[k] = v
+    pairs = [list(p) for p in base.get('templates', [])]
+    for source, translation in table.get('templates', []):
+        hits = [p for p in pairs if p[0] == source]
+        if not hits:
+            raise DataError('%s: template %r is not in the %s table' % (path, source, parent))
+        hits[0][1] = translation
+    return {'exact': exact, 'templates': pairs}
+
+
 def translations(data_dir, data):
     keys, templates = translation_keys(data)
     if len(keys) != 451 or len(templates) != EXPECTED['patterns']:
@@ -398,7 +424,7 @@ def translations(data_dir, data):
         path = os.path.join(data_dir, 'gate_table_%s.json' % lang)
         if not os.path.exists(path):
             continue
-        table = gen_catalogue.load(path)
+        table = load_table(data_dir, lang, len(templates))
         exact, pairs = table.get('exact', {}), table.get('templates', [])
         for k, v in exact.items():
             if k not in keys:
@@ -409,7 +435,7 @@ def translations(data_dir, data):
                 raise DataError('%s: %r keeps not its line breaks' % (path, k))
         if len(pairs) > len(templates):
             raise DataError('%s: %d templates, the rendering has %d' % (path, len(pairs), len(templates)))
-        suffix = lang.capitalize()
+        suffix = lang.replace('_', '').capitalize()
         out.append('const UiTextExactRow kTranslations%s[] = {' % suffix)
         out += ['    {%s, %s},' % (cstr(k), cstr(v)) for k, v in sorted(exact.items(), key=lambda r: utf16_key(r[0]))]
         out += ['    {nullptr, nullptr},', '};', '', 'const UiTextTemplate kTemplates%s[] = {' % suffix]

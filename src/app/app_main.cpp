@@ -2,6 +2,7 @@
 #include "my_app.h"
 #include "core/log/diagnostic_log_service.h"
 #include "data/services/device_api/api_service.h"
+#include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "providers/locale_provider.h"
@@ -104,6 +105,7 @@ int main(PluginRegistry& registry) {
                                 new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
                                     app.deviceArtwork(), app.api().network())));
         engine.addImageProvider(QStringLiteral("nowplaying"), new NowPlayingImageProvider(app.nowPlayingVisual()));
+        engine.addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId), new NowPlayingArtworkImageProvider());
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                          [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, qApp,

@@ -51,9 +51,10 @@
 #include "data/services/support/version_service.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "platform/package_info_plugin.h"
-#include "presentation/app/foreground_device_poll.h"
+#include "data/services/session/foreground_device_poll.h"
+#include "presentation/l10n/locale_ui_text_gate.h"
 #include "presentation/app/music_provider_poll_sink.h"
-#include "presentation/app/mdns_foreground_poll_session.h"
+#include "data/services/session/mdns_foreground_poll_session.h"
 #include "presentation/app/remote_input_controller.h"
 #include "platform/path_provider_plugin.h"
 #include "platform/plugin_registry.h"
@@ -61,8 +62,8 @@
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "providers/now_playing_visual_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/mdns_device_provider.h"
-#include "providers/device_provider.h"
 #include "data/services/session/network_diagnostic_service.h"
 #include "platform/preferences_plugin.h"
 #include "platform/service_discovery_plugin.h"
@@ -82,7 +83,10 @@
 #include "platform/url_launcher_plugin.h"
 #include "presentation/widgets/device_connecting_status.h"
 #include "platform/system_ui_stand_in.h"
+#include "core/net/wifi_network_name_reader.h"
+#include "presentation/screens/devices/app_devices_gateway.h"
 #include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
+#include "presentation/screens/devices/devices_services.h"
 #include "presentation/app/app_root_state.h"
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -90,6 +94,15 @@
 #include "providers/dac_device_provider.h"
 #include <QRegularExpression>
 #include "core/log/log_categories.h"
+#include "presentation/screens/music/device_player_song_actions.h"
+#include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/device_cover_artwork_source.h"
+#include "presentation/widgets/device_current_player_link.h"
+#include "presentation/widgets/device_now_playing_artwork_source.h"
+#include "providers/off_thread_artwork_processing.h"
+#include "presentation/app/app_root_services.h"
+#include "presentation/app/remote_input_api_requests.h"
+#include "presentation/widgets/device_player_transport_commands.h"
 
 namespace {
 MyApp* g_currentRoot = nullptr;
@@ -239,8 +252,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         *m_webNetwork, QUrl(QString::fromLatin1(VersionService::kDefaultManifestUrl)), m_packageInfo);
     m_appUpdate = std::make_unique<AppUpdateService>();
 
-    m_deviceSession = std::make_unique<MdnsDeviceProvider>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
+    m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
                                                            registry.find<ConnectivityPlugin>());
+    m_mdnsDeviceProvider = std::make_unique<MdnsDeviceProvider>(*m_deviceSession);
     m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_apiClients, *m_webSocket, m_clock);
     m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());
     m_nowPlayingCommands = std::make_unique<NowPlayingCommands>(*m_commandTransport, *m_queueCommands);
@@ -256,11 +270,11 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_remoteKeyCommands = std::make_unique<RemoteKeyCommands>(*m_commandTransport);
     m_playerDisplayCommands = std::make_unique<PlayerDisplayCommands>(*m_commandTransport, *m_remoteKeyCommands);
     m_streamingAppCommands = std::make_unique<StreamingAppCommands>(*m_commandTransport);
-    m_olderDeviceProvider = std::make_unique<DeviceProvider>(*m_deviceRepository, *m_webSocket, *m_preferences);
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
     m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
     m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore);
     m_toasts = std::make_unique<ToastUtils>(m_clock);
+    m_toasts->setTextGate(std::make_unique<LocaleUiTextGate>(*m_localeProvider));
     m_volumeSliderSettings = std::make_unique<VolumeSliderSettingsProvider>(*m_preferenceStore);
     m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
     m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
@@ -280,28 +294,38 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_foregroundPoll = std::make_unique<ForegroundDevicePoll>(*m_foregroundPollSession, m_clock);
     m_musicPollSink = std::make_unique<MusicProviderPollSink>(*m_musicProvider);
     m_foregroundPoll->setSink(m_musicPollSink.get());
-    m_nowPlayingVisual = std::make_unique<NowPlayingVisualProvider>(
-        *m_musicProvider, m_clock,
-        NowPlayingVisualProvider::appOperations(
-            ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()),
-            [repo = m_musicRepository.get()](QString name, QString path) { return repo->getLocalCoverPath(name, path).valueOr(std::nullopt); },
-            [api = m_api.get()] { return api->baseUrl(); }));
-    m_remoteInput = std::make_unique<RemoteInputController>(*m_foregroundPoll, *m_foregroundPollSession,
-                                                            RemoteInputController::Actions::forApi(*m_apiClients->remoteInput),
+    m_nowPlayingArtwork = std::make_unique<DeviceNowPlayingArtworkSource>(
+        ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_musicRepository, *m_api);
+    m_artworkProcessing = std::make_unique<OffThreadArtworkProcessing>();
+    m_nowPlayingVisual = std::make_unique<NowPlayingVisualProvider>(*m_musicProvider, m_clock, *m_nowPlayingArtwork,
+                                                                    *m_artworkProcessing);
+    m_remoteInputRequests = std::make_unique<RemoteInputApiRequests>(*m_apiClients->remoteInput);
+    m_remoteInput = std::make_unique<RemoteInputController>(*m_foregroundPoll, *m_foregroundPollSession, *m_remoteInputRequests,
                                                             *m_preferenceStore, m_clock);
-    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::httpMainConnected, m_foregroundPoll.get(),
+    QObject::connect(m_deviceSession.get(), &DeviceSession::httpMainConnected, m_foregroundPoll.get(),
                      &ForegroundDevicePoll::startCurrentPlayingHttpPolling);
-    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, m_foregroundPoll.get(),
+    QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_foregroundPoll.get(),
                      [poll = m_foregroundPoll.get()] { poll->stopCurrentPlayingHttpPolling(QStringLiteral("device_disconnected")); });
-    QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, m_remoteInput.get(),
+    QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_remoteInput.get(),
                      &RemoteInputController::dismissRemoteInputDialog);
     m_appNavigator = std::make_unique<AppNavigator>(m_clock);
     m_rootPopupRoutes = std::make_unique<RootPopupRouteProvider>();
     m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
     m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,
                                                       registry.find<UrlLauncherPlugin>());
+    // The player controls' collaborators, behind the small interfaces their pages pass in.
+    m_appClock = std::make_unique<AppClock>(m_clock);
+    m_playerTransportCommands = std::make_unique<DevicePlayerTransportCommands>(*m_playCommands, *m_playbackControlCommands,
+                                                                                *m_nowPlayingCommands);
+    m_currentPlayerLink = std::make_unique<DeviceCurrentPlayerLink>(*m_deviceSession, *m_commandTransport, *m_api,
+                                                                    *m_nowPlayingCommands, *m_shellServices);
+    m_playerSongActions = std::make_unique<DevicePlayerSongActions>(DevicePlayerSongActions::Services{
+        *m_deviceSession, *m_api, *m_favoriteCommands, *m_queueCommands, *m_libraryEditCommands, *m_nowPlayingCommands,
+        *m_musicRepository});
+    m_coverArtworkSource = std::make_unique<DeviceCoverArtworkSource>(
+        ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_coverPalette);
     m_deviceConnectingStatus =
-        std::make_unique<DeviceConnectingStatus>(*m_olderDeviceProvider, *m_deviceSession, *m_localeProvider);
+        std::make_unique<DeviceConnectingStatus>(*m_deviceSession, *m_localeProvider);
     m_systemUi = std::make_unique<SystemUiStandIn>(nullptr);
     m_connectionDiagnosticSheet = std::make_unique<ConnectionDiagnosticSheetHost>(nullptr);
     m_multiRoomService = std::make_unique<MultiRoomService>(m_clock);
@@ -309,14 +333,25 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_multiRoomProvider = std::make_unique<MultiRoomProvider>(*m_multiRoomRepository, m_clock);
     m_multiRoomProvider->followSession(*m_deviceSession);
     m_connectivity = registry.find<ConnectivityPlugin>();
-    m_rootState = std::make_unique<AppRootState>(AppRootState::depsFor(*this));
+    {
+        // The Devices screens: one gateway over the real services, handed to their pages.
+        AppDevicesGateway::Wiring devices = AppDevicesGateway::wire(*this, *m_deviceSession, m_clock);
+        m_wifiNameReader = std::move(devices.wifi);
+        m_devicesGateway = std::move(devices.gateway);
+        m_devicesServices = std::move(devices.services);
+    }
+    m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
+        *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
+        *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,
+        *m_webSocket, m_connectivity});
+    m_rootState = std::make_unique<AppRootState>(
+        AppRootState::Deps{&m_clock, m_rootServices.get(), m_rootServices.get(), m_rootServices.get()});
     {
         AppRootState* root = m_rootState.get();
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::changed, root, &AppRootState::handleProviderStateChange);
-        QObject::connect(m_olderDeviceProvider.get(), &DeviceProvider::changed, root, &AppRootState::handleProviderStateChange);
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::deviceDisconnected, root, &AppRootState::handleDeviceDisconnected);
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::httpMainConnected, root, &AppRootState::handleHttpMainConnected);
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::reconnectDelegateRequested, root, &AppRootState::scheduleDelegatedReconnect);
+        QObject::connect(m_deviceSession.get(), &DeviceSession::changed, root, &AppRootState::handleProviderStateChange);
+        QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, root, &AppRootState::handleDeviceDisconnected);
+        QObject::connect(m_deviceSession.get(), &DeviceSession::httpMainConnected, root, &AppRootState::handleHttpMainConnected);
+        QObject::connect(m_deviceSession.get(), &DeviceSession::reconnectDelegateRequested, root, &AppRootState::scheduleDelegatedReconnect);
         QObject::connect(m_webSocket.get(), &WebSocketService::statusChanged, root, &AppRootState::handleWebSocketStatus);
         QObject::connect(m_api.get(), &ApiService::apiCompatibilityEvent, root, [root](const HttpApiCompatibilityEvent& e) {
             root->handleApiCompatibilityEvent(e.method, e.path, e.statusCode > 0 ? std::optional<int>(e.statusCode) : std::nullopt);
@@ -342,8 +377,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         // forgets everything when the device state is reset.
         MusicProvider* music = m_musicProvider.get();
         QObject::connect(root, &AppRootState::deviceStateResetRequested, music, [music] { music->reset(); });
-        QObject::connect(m_olderDeviceProvider.get(), &DeviceProvider::deviceDisconnected, music, [music] { music->reset(); });
-        QObject::connect(m_deviceSession.get(), &MdnsDeviceProvider::seekProgress, music,
+        QObject::connect(m_deviceSession.get(), &DeviceSession::seekProgress, music,
                          &MusicProvider::handleSeekProgressFromWebSocket);
         QObject::connect(m_nowPlayingCommands.get(), &NowPlayingCommands::realtimeProgressReceived, music,
                          [music](const RealtimeProgress& p) {
@@ -362,7 +396,6 @@ MyApp::~MyApp() {
     // Work that could still call across members stops before any of them goes.
     m_mediaSync->stopAllSync();
     m_foregroundPoll->stopCurrentPlayingHttpPolling(QStringLiteral("dispose"));
-    m_olderDeviceProvider->dispose();
     m_deviceSession->dispose();
     m_dacDeviceProvider->dispose();
     m_deviceRepository->setCoverSyncStopper({});

@@ -6,7 +6,9 @@
 #include <memory>
 
 class ApiService;
+class AppClock;
 class AppNavigator;
+class AppRootServices;
 class AppRootState;
 class ConnectivityPlugin;
 class AppOrientationMode;
@@ -14,20 +16,27 @@ class AiEncyclopediaMemoryCache;
 class AppUpdateService;
 class Clock;
 class ConnectionDiagnosticSheetHost;
+class CoverArtworkSource;
 class CoverPaletteExtractor;
+class DeviceCoverArtworkSource;
+class DeviceCurrentPlayerLink;
+class DevicePlayerSongActions;
+class DevicePlayerTransportCommands;
 class CoverSyncService;
 class DacDeviceProvider;
 class DacNetRemoteClient;
 class DatabaseHelper;
 class DeviceArtworkService;
 class DeviceConnectingStatus;
+class AppDevicesGateway;
+class DevicesServices;
+class WifiNetworkNameReader;
 class DeviceCommandTransport;
 class FavoriteCommands;
 class LibraryScanCommands;
 class PlayerDisplayCommands;
 class RemoteKeyCommands;
 class StreamingAppCommands;
-class DeviceProvider;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
 class DeviceRepository;
@@ -35,6 +44,7 @@ class DeviceVeLinkRepository;
 class DiagnosticLogService;
 class ForegroundDevicePoll;
 class DualMdnsScanner;
+class DeviceSession;
 class MdnsDeviceProvider;
 class MdnsForegroundPollSession;
 class NetworkDiagnosticService;
@@ -48,6 +58,8 @@ class MobileSupportService;
 class MusicHomeSummaryRepository;
 class MusicProvider;
 class MusicProviderPollSink;
+class NowPlayingArtworkSource;
+class NowPlayingArtworkProcessing;
 class NowPlayingVisualProvider;
 class MultiRoomProvider;
 class MultiRoomRepository;
@@ -67,6 +79,7 @@ class PrivacyConsentService;
 class QNetworkAccessManager;
 class QmlCatalogue;
 class RemoteInputController;
+class RemoteInputRequests;
 class RootPopupRouteProvider;
 class QueueCommands;
 class SearchHistoryRepository;
@@ -142,7 +155,8 @@ public:
     DeviceApiClients& apiClients() const { return *m_apiClients; }
     WebSocketService& webSocket() const { return *m_webSocket; }
     DualMdnsScanner& scanner() const { return *m_scanner; }
-    MdnsDeviceProvider& deviceSession() const { return *m_deviceSession; }
+    DeviceSession& deviceSession() const { return *m_deviceSession; }
+    MdnsDeviceProvider& mdnsDeviceProvider() const { return *m_mdnsDeviceProvider; }
     // The command families over the device session (built right after it).
     DeviceCommandTransport& commandTransport() const { return *m_commandTransport; }
     QueueCommands& queueCommands() const { return *m_queueCommands; }
@@ -158,7 +172,6 @@ public:
     PlayerDisplayCommands& playerDisplayCommands() const { return *m_playerDisplayCommands; }
     StreamingAppCommands& streamingAppCommands() const { return *m_streamingAppCommands; }
     NetworkDiagnosticService& networkDiagnostic() const { return *m_networkDiagnostic; }
-    DeviceProvider& olderDeviceProvider() const { return *m_olderDeviceProvider; }
     GenreClassificationService& genres() const { return *m_genres; }
     DeviceRepository& deviceRepository() const { return *m_deviceRepository; }
     MusicRepository& musicRepository() const { return *m_musicRepository; }
@@ -197,6 +210,12 @@ public:
     RootPopupRouteProvider& rootPopupRoutes() const { return *m_rootPopupRoutes; }
     PlayerNavigator& playerNavigator() const { return *m_playerNavigator; }
     ShellServices& shellServices() const { return *m_shellServices; }
+    // What the player controls ask of the app; their pages pass these in.
+    AppClock& appClock() const { return *m_appClock; }
+    DevicePlayerTransportCommands& playerTransportCommands() const { return *m_playerTransportCommands; }
+    DeviceCurrentPlayerLink& currentPlayerLink() const { return *m_currentPlayerLink; }
+    DevicePlayerSongActions& playerSongActions() const { return *m_playerSongActions; }
+    DeviceCoverArtworkSource& coverArtworkSource() const { return *m_coverArtworkSource; }
     DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
     SystemUiStandIn& systemUi() const { return *m_systemUi; }
     ConnectionDiagnosticSheetHost& connectionDiagnosticSheet() const { return *m_connectionDiagnosticSheet; }
@@ -204,6 +223,8 @@ public:
     MultiRoomProvider& multiRoomProvider() const { return *m_multiRoomProvider; }
     // The registered connectivity monitor, or null.
     ConnectivityPlugin* connectivity() const { return m_connectivity; }
+    // What the Devices screens use, over the session, preferences, DAC service and playback state.
+    DevicesServices& devicesServices() const { return *m_devicesServices; }
     AppRootState& rootState() const { return *m_rootState; }
 
 private:
@@ -257,7 +278,8 @@ private:
     std::unique_ptr<VersionService> m_versionService;
     std::unique_ptr<AppUpdateService> m_appUpdate;
     // 10. providers
-    std::unique_ptr<MdnsDeviceProvider> m_deviceSession;
+    std::unique_ptr<DeviceSession> m_deviceSession;
+    std::unique_ptr<MdnsDeviceProvider> m_mdnsDeviceProvider;
     std::unique_ptr<DeviceCommandTransport> m_commandTransport;
     std::unique_ptr<QueueCommands> m_queueCommands;
     std::unique_ptr<NowPlayingCommands> m_nowPlayingCommands;
@@ -271,7 +293,6 @@ private:
     std::unique_ptr<RemoteKeyCommands> m_remoteKeyCommands;
     std::unique_ptr<PlayerDisplayCommands> m_playerDisplayCommands;
     std::unique_ptr<StreamingAppCommands> m_streamingAppCommands;
-    std::unique_ptr<DeviceProvider> m_olderDeviceProvider;
     std::unique_ptr<LocaleProvider> m_localeProvider;
     std::unique_ptr<QmlCatalogue> m_catalogue;
     std::unique_ptr<ThemeProvider> m_themeProvider;
@@ -285,13 +306,21 @@ private:
     std::unique_ptr<DacDeviceProvider> m_dacDeviceProvider;
     std::unique_ptr<MdnsForegroundPollSession> m_foregroundPollSession;
     std::unique_ptr<MusicProviderPollSink> m_musicPollSink;
+    std::unique_ptr<NowPlayingArtworkSource> m_nowPlayingArtwork;
+    std::unique_ptr<NowPlayingArtworkProcessing> m_artworkProcessing;
     std::unique_ptr<NowPlayingVisualProvider> m_nowPlayingVisual;
     std::unique_ptr<ForegroundDevicePoll> m_foregroundPoll;
+    std::unique_ptr<RemoteInputRequests> m_remoteInputRequests;
     std::unique_ptr<RemoteInputController> m_remoteInput;
     std::unique_ptr<AppNavigator> m_appNavigator;
     std::unique_ptr<RootPopupRouteProvider> m_rootPopupRoutes;
     std::unique_ptr<PlayerNavigator> m_playerNavigator;
     std::unique_ptr<ShellServices> m_shellServices;
+    std::unique_ptr<AppClock> m_appClock;
+    std::unique_ptr<DevicePlayerTransportCommands> m_playerTransportCommands;
+    std::unique_ptr<DeviceCurrentPlayerLink> m_currentPlayerLink;
+    std::unique_ptr<DevicePlayerSongActions> m_playerSongActions;
+    std::unique_ptr<DeviceCoverArtworkSource> m_coverArtworkSource;
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
     std::unique_ptr<SystemUiStandIn> m_systemUi;
     std::unique_ptr<ConnectionDiagnosticSheetHost> m_connectionDiagnosticSheet;
@@ -299,6 +328,10 @@ private:
     std::unique_ptr<MultiRoomRepository> m_multiRoomRepository;
     std::unique_ptr<MultiRoomProvider> m_multiRoomProvider;
     ConnectivityPlugin* m_connectivity = nullptr;
+    std::unique_ptr<WifiNetworkNameReader> m_wifiNameReader;
+    std::unique_ptr<AppDevicesGateway> m_devicesGateway;
+    std::unique_ptr<DevicesServices> m_devicesServices;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
+    std::unique_ptr<AppRootServices> m_rootServices;
     std::unique_ptr<AppRootState> m_rootState;
 };

@@ -9,6 +9,9 @@ int fuzzDnsMessageParser(const std::uint8_t* data, std::size_t size);
 int fuzzJsonReader(const std::uint8_t* data, std::size_t size);
 int fuzzNdjsonLineReader(const std::uint8_t* data, std::size_t size);
 int fuzzLogRedactor(const std::uint8_t* data, std::size_t size);
+int fuzzDacNetRemoteXml(const std::uint8_t* data, std::size_t size);
+int fuzzMultiRoomReplies(const std::uint8_t* data, std::size_t size);
+int fuzzQrPairingCode(const std::uint8_t* data, std::size_t size);
 
 #ifdef VSN_LIBFUZZER
 #define VSN_FUZZ_ENTRY(function) \

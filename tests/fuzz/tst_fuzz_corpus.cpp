@@ -1,10 +1,13 @@
 // The short corpus run of the fuzz targets: each target's entry point over
 // its committed corpus, in the ordinary build. tools/fuzz.sh runs the
 // real fuzzers for longer.
+#include "fuzz_dac_net_remote_xml.cpp"
 #include "fuzz_dns_message_parser.cpp"
 #include "fuzz_json_reader.cpp"
 #include "fuzz_log_redactor.cpp"
+#include "fuzz_multi_room_replies.cpp"
 #include "fuzz_ndjson_line_reader.cpp"
+#include "fuzz_qr_pairing_code.cpp"
 #include <QDir>
 #include <QTest>
 
@@ -21,6 +24,9 @@ private slots:
         QTest::newRow("json_reader") << "json_reader" << FuzzEntry(fuzzJsonReader);
         QTest::newRow("ndjson_line_reader") << "ndjson_line_reader" << FuzzEntry(fuzzNdjsonLineReader);
         QTest::newRow("log_redactor") << "log_redactor" << FuzzEntry(fuzzLogRedactor);
+        QTest::newRow("dac_net_remote_xml") << "dac_net_remote_xml" << FuzzEntry(fuzzDacNetRemoteXml);
+        QTest::newRow("multi_room_replies") << "multi_room_replies" << FuzzEntry(fuzzMultiRoomReplies);
+        QTest::newRow("qr_pairing_code") << "qr_pairing_code" << FuzzEntry(fuzzQrPairingCode);
     }
     void corpusRunsClean() {
         QFETCH(QString, target);

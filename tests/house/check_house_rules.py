@@ -11,6 +11,8 @@ FLOORS = ['core', 'domain', 'data', 'providers', 'presentation']
 ABOVE = {f: set(FLOORS[i + 1:]) for i, f in enumerate(FLOORS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 ROOT_USE = re.compile(r'MyApp::current\(\)')
+# The definition of a QML singleton's factory (not its declaration).
+SINGLETON_FACTORY = re.compile(r'::create\(\s*QQmlEngine\s*\*[^;]*$')
 THROW = re.compile(r'\bthrow\b')
 
 
@@ -36,7 +38,7 @@ def check(root, rules):
     breaches = []
     for path, rel in sources(root):
         floor = floor_of(rel)
-        in_singleton_factory = False
+        factory_depth = None  # brace depth inside a singleton's create(), None outside
         with open(path, encoding='utf-8', errors='replace') as f:
             lines = f.readlines()
         for no, raw in enumerate(lines, 1):
@@ -48,13 +50,17 @@ def check(root, rules):
                 if m and m.group(1) in ABOVE[floor] and not records:
                     breaches.append(f'{rel}:{no}: {floor} includes {m.group(1)}: {raw.strip()}')
             if 'root' in rules and rel not in ('my_app.cpp', 'my_app.h'):
-                # Only a QML singleton's create() may hand out the root's members.
-                if re.search(r'::create\(QQmlEngine\*', line):
-                    in_singleton_factory = True
-                if ROOT_USE.search(line) and not in_singleton_factory:
+                # Only a QML singleton's create() may hand out the root's members:
+                # its body runs from the definition's line to the brace that closes it.
+                if factory_depth is None and SINGLETON_FACTORY.search(line):
+                    factory_depth = 0
+                inside = factory_depth is not None
+                if ROOT_USE.search(line) and not inside:
                     breaches.append(f'{rel}:{no}: MyApp::current() outside a singleton factory')
-                if line.strip() == '}':
-                    in_singleton_factory = False
+                if inside:
+                    factory_depth += line.count('{') - line.count('}')
+                    if factory_depth <= 0 and '}' in line:
+                        factory_depth = None
             if 'throw' in rules and THROW.search(line) and '"' not in line:
                 breaches.append(f'{rel}:{no}: throw: {raw.strip()}')
     return breaches

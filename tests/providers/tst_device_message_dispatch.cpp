@@ -5,7 +5,7 @@
 #include "fake_clock.h"
 #include "fake_datagram_transport.h"
 #include "platform/preferences_plugin.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,7 +22,7 @@ class TestDeviceMessageDispatch : public QObject {
         FakeNetworkInterfaceSource interfaces;
         FakeTransportFactory transports;
         std::unique_ptr<DualMdnsScanner> scanner;
-        std::unique_ptr<MdnsDeviceProvider> session;
+        std::unique_ptr<DeviceSession> session;
         Rig() {
             DiscoveryEnvironment env;
             env.clock = &clock;
@@ -30,7 +30,7 @@ class TestDeviceMessageDispatch : public QObject {
             env.transportFactory = transports.factory();
             env.useServiceDiscoveryPlugin = false;
             scanner = std::make_unique<DualMdnsScanner>(env);
-            session = std::make_unique<MdnsDeviceProvider>(api, ws, *scanner, prefs, clock);
+            session = std::make_unique<DeviceSession>(api, ws, *scanner, prefs, clock);
             QCoro::waitFor(session->initialize());
         }
         void frame(const QString& text) { emit ws.messageReceived(text); }
@@ -61,10 +61,10 @@ private slots:
         QFETCH(QString, taker);
         Rig rig;
         auto* s = rig.session.get();
-        QSignalSpy seek(s, &MdnsDeviceProvider::seekProgress), progress(s, &MdnsDeviceProvider::realtimeProgress),
-            scan(s, &MdnsDeviceProvider::scanProgressMessage), search(s, &MdnsDeviceProvider::searchPlayStateReceived),
-            optical(s, &MdnsDeviceProvider::opticalDriveMessage), launch(s, &MdnsDeviceProvider::streamingAppLaunchReply),
-            library(s, &MdnsDeviceProvider::streamingAppsLibraryReceived), done(s, &MdnsDeviceProvider::requestCompleted);
+        QSignalSpy seek(s, &DeviceSession::seekProgress), progress(s, &DeviceSession::realtimeProgress),
+            scan(s, &DeviceSession::scanProgressMessage), search(s, &DeviceSession::searchPlayStateReceived),
+            optical(s, &DeviceSession::opticalDriveMessage), launch(s, &DeviceSession::streamingAppLaunchReply),
+            library(s, &DeviceSession::streamingAppsLibraryReceived), done(s, &DeviceSession::requestCompleted);
         s->pendingRequests().add("songAdd", "1");
         rig.frame(frame);
         const QHash<QString, QSignalSpy*> spies{{"seek", &seek},     {"progress", &progress}, {"scan", &scan},

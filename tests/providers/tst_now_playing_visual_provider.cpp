@@ -6,6 +6,7 @@
 #include <QCoroSignal>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 namespace {
 // Opens the palette answers the test holds back.
@@ -30,6 +31,37 @@ ThirdPartyMusicInfo appTrack(const QString& title, const QString& artwork) {
     return info;
 }
 
+// Artwork steps answered by the test's own functions; an unset one finds nothing.
+struct ScriptedArtworkSteps : NowPlayingArtworkSource, NowPlayingArtworkProcessing {
+    std::function<QCoro::Task<std::optional<QImage>>(QString url)> fetch;
+    std::function<QCoro::Task<std::optional<QImage>>(QString path)> loadFile;
+    std::function<QCoro::Task<std::optional<QList<QColor>>>(QImage image, QString cacheKey)> palette;
+    std::function<std::optional<QString>(QString name, QString path)> cachedPath;
+    std::function<std::optional<QString>(QString coverArt)> cover;
+    std::function<QCoro::Task<QImage>(QImage image)> blur;
+
+    QCoro::Task<std::optional<QImage>> fetchNetworkImage(QString url) override {
+        return fetch ? fetch(std::move(url)) : noImage();
+    }
+    QCoro::Task<std::optional<QImage>> loadFileImage(QString path) override {
+        return loadFile ? loadFile(std::move(path)) : noImage();
+    }
+    std::optional<QString> cachedLocalArtworkPath(const QString& name, const QString& path) override {
+        return cachedPath ? cachedPath(name, path) : std::nullopt;
+    }
+    std::optional<QString> coverUrl(const QString& coverArt) const override {
+        return cover ? cover(coverArt) : std::nullopt;
+    }
+    QCoro::Task<std::optional<QList<QColor>>> extractPalette(QImage image, QString cacheKey) override {
+        return palette ? palette(std::move(image), std::move(cacheKey)) : noPalette();
+    }
+    QCoro::Task<QImage> blurArtwork(QImage image) override { return blur ? blur(std::move(image)) : same(std::move(image)); }
+
+    static QCoro::Task<std::optional<QImage>> noImage() { co_return std::nullopt; }
+    static QCoro::Task<std::optional<QList<QColor>>> noPalette() { co_return std::nullopt; }
+    static QCoro::Task<QImage> same(QImage image) { co_return image; }
+};
+
 // The provider over scripted steps; it counts what it was asked.
 struct VisualFixture {
     FakeClock clock;
@@ -40,29 +72,29 @@ struct VisualFixture {
     int paletteColours = 2;
     PaletteGate gate;
     bool holdPalettes = false;
+    ScriptedArtworkSteps steps;
     std::unique_ptr<NowPlayingVisualProvider> visual;
 
     VisualFixture() {
-        NowPlayingVisualProvider::Operations ops;
-        ops.fetchNetworkImage = [this](QString url) -> QCoro::Task<std::optional<QImage>> {
+        steps.fetch = [this](QString url) -> QCoro::Task<std::optional<QImage>> {
             fetched << url;
             co_return solidImage(0xFF336699);
         };
-        ops.loadFileImage = [this](QString path) -> QCoro::Task<std::optional<QImage>> {
+        steps.loadFile = [this](QString path) -> QCoro::Task<std::optional<QImage>> {
             loadedFiles << path;
             co_return solidImage(0xFF996633);
         };
-        ops.extractPalette = [this](QImage, QString) -> QCoro::Task<std::optional<QList<QColor>>> {
+        steps.palette = [this](QImage, QString) -> QCoro::Task<std::optional<QList<QColor>>> {
             ++paletteRuns;
             if (holdPalettes) co_await qCoro(&gate, &PaletteGate::opened);
             QList<QColor> colours{QColor(0xFF204060), QColor(0xFF102030)};
             co_return colours.mid(0, paletteColours);
         };
-        ops.coverUrl = [](QString coverArt) -> std::optional<QString> {
+        steps.cover = [](QString coverArt) -> std::optional<QString> {
             return QStringLiteral("http://127.0.0.1:5000/music/cover?path=") + coverArt;
         };
-        ops.blurArtwork = [](QImage image) -> QCoro::Task<QImage> { co_return image; };
-        visual = std::make_unique<NowPlayingVisualProvider>(music, clock, ops);
+        steps.blur = [](QImage image) -> QCoro::Task<QImage> { co_return image; };
+        visual = std::make_unique<NowPlayingVisualProvider>(music, clock, steps, steps);
     }
     const NowPlayingVisualState& state() const { return *visual->visualState(); }
 };

@@ -7,7 +7,7 @@
 #include "fake_datagram_transport.h"
 #include "fake_player.h"
 #include "platform/preferences_plugin.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -130,9 +130,9 @@ private slots:
         env.interfaces = &vethOnly;
         env.useServiceDiscoveryPlugin = false;  // a host daemon would browse the real LAN
         DualMdnsScanner scanner(env);
-        MdnsDeviceProvider::Network net;
+        DeviceSession::Network net;
         net.localAddress = [](const QString&) { return std::optional<QString>("10.213.9.1"); };
-        MdnsDeviceProvider session(api, ws, scanner, prefs, clock, nullptr, net);
+        DeviceSession session(api, ws, scanner, prefs, clock, nullptr, net);
         const auto advance = [&](qint64 ms, qint64 step = 100) {
             for (qint64 done = 0; done < ms; done += step) {
                 clock.advance(step);
@@ -143,17 +143,17 @@ private slots:
         // Discovery: the announced preferred address, verified over HTTP, is published.
         QElapsedTimer wall;
         wall.start();
-        [](MdnsDeviceProvider* s) -> QCoro::Task<> { co_await s->startScanning("test"); }(&session);
+        [](DeviceSession* s) -> QCoro::Task<> { co_await s->startScanning("test"); }(&session);
         QVERIFY(QTest::qWaitFor([&] {
             clock.advance(50);
             return !session.discoveredDevices().isEmpty();
         }, 20'000));
         const ServiceInfo found = session.discoveredDevices().first();
         QCOMPARE(found.address, firstAddress);
-        MdnsDeviceProvider::ConnectOptions options;
+        DeviceSession::ConnectOptions options;
         options.requireExpectedIdentity = true;
         bool connected = false, done = false;
-        [](MdnsDeviceProvider* s, ServiceInfo d, MdnsDeviceProvider::ConnectOptions o, bool* ok, bool* fin) -> QCoro::Task<> {
+        [](DeviceSession* s, ServiceInfo d, DeviceSession::ConnectOptions o, bool* ok, bool* fin) -> QCoro::Task<> {
             *ok = co_await s->connectToDevice(d, o);
             *fin = true;
         }(&session, found, options, &connected, &done);

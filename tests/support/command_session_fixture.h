@@ -12,7 +12,7 @@
 #include "fake_service_discovery_plugin.h"
 #include "loopback_session.h"
 #include "platform/preferences_plugin.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
-#include "presentation/app/foreground_poll_session.h"
+#include "data/services/session/foreground_poll_session.h"
 #include <QStringList>
 
 // The poll's view of a session, scripted: state fields, canned answers, a

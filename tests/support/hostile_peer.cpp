@@ -62,7 +62,7 @@ bool HostilePeer::start() {
     for (int i = 0; i < 253; ++i) {
         const QHostAddress address(QStringLiteral("127.0.0.%1").arg(2 + ((first - 2 + i) % 253)));
         auto* server = new QTcpServer(this);
-        if (!server->listen(address, 0)) {
+        if (!server->listen(address, port)) {
             delete server;
             continue;
         }
@@ -143,6 +143,10 @@ void HostilePeer::begin(QTcpSocket* socket, const QByteArray& request) {
         write(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
         if (m_mode == Mode::Drip) m_dripTimer->start();
         break;
+    case Mode::EndlessErrorBody:
+        write(socket, "HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\n"
+                      "Transfer-Encoding: chunked\r\n\r\n" + chunked(R"({"code":500,"message":")"));
+        break;
     case Mode::LyingContentLength:
         write(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4294967296\r\n\r\n");
         break;
@@ -177,6 +181,7 @@ void HostilePeer::pump(QTcpSocket* socket) {
     while (socket->bytesToWrite() < kHostileWriteAhead && m_bytesSent < maxBytes) {
         switch (m_mode) {
         case Mode::EndlessChunkedBody: write(socket, chunked(QByteArray(kHostileChunkBytes, ' '))); break;
+        case Mode::EndlessErrorBody: write(socket, chunked(QByteArray(kHostileChunkBytes, 'x'))); break;
         case Mode::LyingContentLength:
         case Mode::WebSocketHugeFrame: write(socket, QByteArray(kHostileChunkBytes, 'a')); break;
         case Mode::EndlessHeaders:

@@ -20,6 +20,7 @@ class HostilePeer : public QObject {
 public:
     enum class Mode {
         EndlessChunkedBody,          // 200, chunked, the body never ends
+        EndlessErrorBody,            // 500, chunked, a JSON message that never ends
         LyingContentLength,          // announces 4 GiB, streams
         Drip,                        // 200, chunked, one byte every `dripIntervalMs`
         EndlessHeaders,              // status line, then header lines forever
@@ -37,6 +38,8 @@ public:
     QUrl webSocketUrl() const;
 
     qint64 maxBytes = 512LL * 1024 * 1024;
+    // 0: an ephemeral port; a fixed one (80 for a DAC) when the client walks known ports.
+    quint16 port = 0;
     int dripIntervalMs = 5;
 
     qint64 bytesSent() const { return m_bytesSent; }

@@ -8,7 +8,7 @@
 #include "fake_player.h"
 #include "fake_service_discovery_plugin.h"
 #include "platform/preferences_plugin.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QNetworkAccessManager>
 #include <QTest>
 #include <memory>
@@ -27,7 +27,7 @@ struct LoopbackSession {
     std::unique_ptr<ApiService> api;
     std::unique_ptr<WebSocketService> ws;
     std::unique_ptr<DualMdnsScanner> scanner;
-    std::unique_ptr<MdnsDeviceProvider> session;
+    std::unique_ptr<DeviceSession> session;
     LoopbackSession() {
         interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
         api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
@@ -38,9 +38,9 @@ struct LoopbackSession {
         env.interfaces = &interfaces;
         env.transportFactory = transports.factory();
         scanner = std::make_unique<DualMdnsScanner>(env);
-        MdnsDeviceProvider::Network net;
+        DeviceSession::Network net;
         net.localAddress = [](const QString&) { return std::optional<QString>("127.0.0.1"); };
-        session = std::make_unique<MdnsDeviceProvider>(*api, *ws, *scanner, prefs, clock, nullptr, net);
+        session = std::make_unique<DeviceSession>(*api, *ws, *scanner, prefs, clock, nullptr, net);
     }
     ~LoopbackSession() {
         session.reset();
@@ -49,7 +49,7 @@ struct LoopbackSession {
     }
     bool connect(const FakePlayer& player) {
         auto done = std::make_shared<std::optional<bool>>();
-        [](MdnsDeviceProvider* s, QString host, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+        [](DeviceSession* s, QString host, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
             *out = co_await s->connectToDeviceByIp(host);
         }(session.get(), player.host(), done);
         return QTest::qWaitFor([&] { return done->has_value(); }, 5000) && done->value();

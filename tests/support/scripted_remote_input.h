@@ -4,7 +4,7 @@
 #include "fake_clock.h"
 #include "fake_foreground_poll_session.h"
 #include "platform/preferences_plugin.h"
-#include "presentation/app/foreground_device_poll.h"
+#include "data/services/session/foreground_device_poll.h"
 #include "presentation/app/remote_input_controller.h"
 #include <QCoroTask>
 #include <QStringList>
@@ -40,7 +40,7 @@ inline RemoteInputPollResult pollAnswer(qint64 cursor, std::optional<RemoteInput
 }
 
 // The player's side of the remote input routes, scripted and recorded.
-struct ScriptedRemoteInput {
+struct ScriptedRemoteInput : RemoteInputRequests {
     QStringList calls;
     QList<std::optional<RemoteInputPollResult>> pollAnswers;  // taken in order; then an empty answer
     bool claimOk = true;
@@ -49,28 +49,30 @@ struct ScriptedRemoteInput {
     std::shared_ptr<AsyncLatch> pollGate;
     Clock* clock = nullptr;
 
-    RemoteInputController::Actions actions() {
-        RemoteInputController::Actions a;
-        a.poll = [this](QString clientId, qint64 cursor) {
-            calls << QStringLiteral("poll(%1,%2)").arg(clientId).arg(cursor);
-            return heldPollAnswer(pollGate, *clock,
-                                  pollAnswers.isEmpty() ? std::optional(pollAnswer(cursor)) : pollAnswers.takeFirst());
-        };
-        a.claim = [this](QString, QString id) {
-            calls << QStringLiteral("claim(%1)").arg(id);
-            return readyAnswer(claimOk);
-        };
-        a.submit = [this](QString, RemoteInputEvent event, QString text) {
-            calls << QStringLiteral("submit(%1,%2,%3,%4)").arg(event.requestId, event.fieldToken).arg(event.fieldRevision).arg(text);
-            return readyAnswer(submitOk);
-        };
-        a.cancel = [this](QString, QString id) {
-            calls << QStringLiteral("cancel(%1)").arg(id);
-            return readyAnswer(true);
-        };
-        return a;
+    QCoro::Task<std::optional<RemoteInputPollResult>> poll(QString clientId, qint64 cursor) override {
+        calls << QStringLiteral("poll(%1,%2)").arg(clientId).arg(cursor);
+        return heldPollAnswer(pollGate, *clock,
+                              pollAnswers.isEmpty() ? std::optional(pollAnswer(cursor)) : pollAnswers.takeFirst());
+    }
+    QCoro::Task<bool> claim(QString, QString id) override {
+        calls << QStringLiteral("claim(%1)").arg(id);
+        return readyAnswer(claimOk);
+    }
+    QCoro::Task<bool> submit(QString, RemoteInputEvent event, QString text) override {
+        calls << QStringLiteral("submit(%1,%2,%3,%4)").arg(event.requestId, event.fieldToken).arg(event.fieldRevision).arg(text);
+        return readyAnswer(submitOk);
+    }
+    QCoro::Task<bool> cancel(QString, QString id) override {
+        calls << QStringLiteral("cancel(%1)").arg(id);
+        return readyAnswer(true);
     }
 };
+
+inline ScriptedRemoteInput scriptedOn(Clock& clock) {
+    ScriptedRemoteInput player;
+    player.clock = &clock;
+    return player;
+}
 
 // A controller over a scripted player and session, stored client id "c1".
 struct RemoteInputRig {
@@ -78,8 +80,8 @@ struct RemoteInputRig {
     FakeForegroundPollSession session{clock};
     ForegroundDevicePoll poll{session, clock};
     PreferencesPlugin store;
-    ScriptedRemoteInput player{.clock = &clock};
-    RemoteInputController controller{poll, session, player.actions(), store, clock};
+    ScriptedRemoteInput player = scriptedOn(clock);
+    RemoteInputController controller{poll, session, player, store, clock};
 
     RemoteInputRig() {
         session.features << "httpRemoteInput";

@@ -26,10 +26,12 @@ private slots:
     void sleepResumesOnlyWhenTimeAdvances() {
         FakeClock clock;
         bool resumed = false;
-        auto task = [&]() -> QCoro::Task<> {
+        // A named closure: the coroutine reads its captures after the first suspension.
+        auto body = [&]() -> QCoro::Task<> {
             co_await clock.sleep(5000);
             resumed = true;
-        }();
+        };
+        auto task = body();
         clock.advance(4999);
         QVERIFY(!resumed);
         clock.advance(1);

@@ -123,12 +123,15 @@ Expected<DacNetRemoteTarget, DacNetRemoteError> DacDeviceProvider::resolveNetRem
     return R::success(target);
 }
 
-QCoro::Task<> DacDeviceProvider::loadConfiguredDevices() {
+QCoro::Task<Outcome<>> DacDeviceProvider::loadConfiguredDevices() {
     const auto records = m_store.getConfiguredDeviceInfos();
-    if (!records) throw std::runtime_error(records.error().toStdString());
+    if (!records) {
+        qCWarning(lcSession).noquote() << "[DacDeviceProvider] configured DACs unreadable " + records.error();
+        co_return Failure{OutcomeKind::Storage, records.error()};
+    }
     m_configuredDeviceInfos = *records;
     emit changed();
-    co_return;
+    co_return Outcome<>::success();
 }
 
 std::optional<ServiceInfo> DacDeviceProvider::firstConfiguredDevice() const {
@@ -154,13 +157,11 @@ QCoro::Task<> DacDeviceProvider::initialize() {
     auto latch = AsyncLatch::create();
     m_initialized = latch;
     QPointer<DacDeviceProvider> self(this);
-    try {
-        co_await loadConfiguredDevices();
-        if (self) {
-            if (auto device = firstConfiguredDevice()) co_await connectToDevice(*device);
-        }
-    } catch (const std::exception& e) {
-        qCWarning(lcSession).noquote() << "[DacDeviceProvider] DAC start-up load failed " + QString::fromUtf8(e.what());
+    const Outcome<> loaded = co_await loadConfiguredDevices();
+    if (!loaded) {
+        qCWarning(lcSession).noquote() << "[DacDeviceProvider] DAC start-up load failed " + loaded.message();
+    } else if (self) {
+        if (auto device = firstConfiguredDevice()) co_await connectToDevice(*device);
     }
     latch->open();
 }
@@ -242,11 +243,8 @@ QCoro::Task<bool> DacDeviceProvider::connectToDevice(ServiceInfo entry) {
             clearPerConnectionValues();
             resetRequestBookkeeping();
             // Playback polls, notifications, sources and Bluetooth status start here once they exist.
-            try {
-                co_await loadConfiguredDevices();
-            } catch (const std::exception& e) {
-                failure = DacNetRemoteError{DacNetRemoteError::Kind::format, QString::fromUtf8(e.what())};
-            }
+            const Outcome<> loaded = co_await loadConfiguredDevices();
+            if (!loaded) failure = DacNetRemoteError{DacNetRemoteError::Kind::format, loaded.message()};
             if (stale()) co_return false;
         }
     }
@@ -270,10 +268,13 @@ QCoro::Task<> DacDeviceProvider::disconnectDevice(std::optional<ServiceInfo> dev
     emit changed();
 }
 
-QCoro::Task<> DacDeviceProvider::removeConfiguredDevice(ServiceInfo entry) {
+QCoro::Task<Outcome<>> DacDeviceProvider::removeConfiguredDevice(ServiceInfo entry) {
     const auto removed = m_store.removeConfiguredDevice(entry);
-    if (!removed) throw std::runtime_error(removed.error().toStdString());
-    co_await loadConfiguredDevices();
+    if (!removed) {
+        qCWarning(lcSession).noquote() << "[DacDeviceProvider] DAC not removed " + removed.error();
+        co_return Failure{OutcomeKind::Storage, removed.error()};
+    }
+    co_return co_await loadConfiguredDevices();
 }
 
 void DacDeviceProvider::dispose() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "data/models/device/service_info.h"
 #include "data/services/dac/dac_net_remote_client.h"
 #include "data/services/dac/dac_net_remote_target.h"
@@ -67,11 +68,11 @@ public:
 
     // Loads the records and reconnects to the most recently saved DAC; later calls share the first run.
     QCoro::Task<> initialize();
-    QCoro::Task<> loadConfiguredDevices();
+    QCoro::Task<Outcome<>> loadConfiguredDevices();
     QCoro::Task<bool> connectToDevice(ServiceInfo entry);
     // With `device`, only when that DAC is the connected one.
     QCoro::Task<> disconnectDevice(std::optional<ServiceInfo> device = std::nullopt);
-    QCoro::Task<> removeConfiguredDevice(ServiceInfo entry);
+    QCoro::Task<Outcome<>> removeConfiguredDevice(ServiceInfo entry);
     void dispose();
 
     bool isConnectedTo(const ServiceInfo& entry) const;

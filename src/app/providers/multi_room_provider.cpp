@@ -5,7 +5,7 @@
 #include "core/log/log_categories.h"
 #include "data/repositories/multi_room_repository_contract.h"
 #include "my_app.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/current_device_source.h"
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
@@ -615,12 +615,12 @@ void MultiRoomProvider::dispose() {
     stopTimers();
 }
 
-void MultiRoomProvider::followSession(MdnsDeviceProvider& session) {
+void MultiRoomProvider::followSession(CurrentDeviceSource& session) {
     auto follow = [this, s = &session] {
         const QString address = s->currentDeviceAddress().trimmed();
         if (address != deviceAddress()) requestBind(address);
     };
-    connect(&session, &MdnsDeviceProvider::changed, this, follow);
+    session.observeCurrentDevice(this, follow);
     follow();
 }
 

@@ -15,7 +15,7 @@
 class AsyncLatch;
 class Clock;
 class ClockTimer;
-class MdnsDeviceProvider;
+class CurrentDeviceSource;
 class MultiRoomRepositoryContract;
 class QJSEngine;
 class QQmlEngine;
@@ -109,7 +109,7 @@ public:
     void dispose();
     // Binds to the session's current player now and whenever it changes
     // (no player: unbound).
-    void followSession(MdnsDeviceProvider& session);
+    void followSession(CurrentDeviceSource& session);
 
     // --- the same for QML: results come back through the signals below ---
     Q_INVOKABLE void requestBind(const QString& address);

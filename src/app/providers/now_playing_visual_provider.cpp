@@ -3,17 +3,12 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "core/media/artwork_data_decoder.h"
-#include "data/services/device_api/music_cover_url_builder.h"
-#include "data/services/media_sync/artwork_url_utils.h"
-#include "data/services/media_sync/cover_palette_extractor.h"
-#include "core/media/artwork_blur.h"
+#include "core/media/artwork_url_utils.h"
 #include "my_app.h"
-#include "providers/music/app_track_preference.h"
+#include "domain/playback/app_track_preference.h"
 #include "providers/music_provider.h"
 #include <QCoroFuture>
-#include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QRegularExpression>
@@ -34,9 +29,9 @@ const QList<QColor>& NowPlayingVisualProvider::fallbackPalette() {
     return palette;
 }
 
-NowPlayingVisualProvider::NowPlayingVisualProvider(MusicProvider& music, Clock& clock, Operations operations,
-                                                   QObject* parent)
-    : QObject(parent), m_music(music), m_clock(clock), m_ops(std::move(operations)) {
+NowPlayingVisualProvider::NowPlayingVisualProvider(MusicProvider& music, Clock& clock, NowPlayingArtworkSource& artwork,
+                                                   NowPlayingArtworkProcessing& processing, QObject* parent)
+    : QObject(parent), m_music(music), m_clock(clock), m_artwork(artwork), m_processing(processing) {
     connect(&m_music, &MusicProvider::changed, this, &NowPlayingVisualProvider::handleMusicChanged);
     handleMusicChanged();
 }
@@ -197,7 +192,7 @@ std::optional<NowPlayingVisualProvider::Candidate> NowPlayingVisualProvider::sel
     const std::optional<QString> realtime = preferredRealtimeArtwork(info);
     const QString coverArt = track ? visualTrimmed(track->coverArt) : QString();
     const std::optional<QString> coverUrl =
-        !coverArt.isEmpty() && m_ops.coverUrl ? m_ops.coverUrl(coverArt) : std::nullopt;
+        !coverArt.isEmpty() ? m_artwork.coverUrl(coverArt) : std::nullopt;
     const bool hasName = track && !track->name.trimmed().isEmpty();
     if (localPath.isEmpty() && !realtime && !coverUrl && !hasName) return std::nullopt;
 
@@ -209,8 +204,8 @@ std::optional<NowPlayingVisualProvider::Candidate> NowPlayingVisualProvider::sel
     candidate.key = signature;
     candidate.load = [self, localPath, realtime, coverArt, coverUrl, hasName, pid, name, path,
                       info]() -> QCoro::Task<std::optional<Resolved>> {
-        if (!localPath.isEmpty() && QFileInfo::exists(localPath) && self && self->m_ops.loadFileImage) {
-            const std::optional<QImage> image = co_await self->m_ops.loadFileImage(localPath);
+        if (!localPath.isEmpty() && QFileInfo::exists(localPath) && self) {
+            const std::optional<QImage> image = co_await self->m_artwork.loadFileImage(localPath);
             if (!self) co_return std::nullopt;
             if (image) co_return Resolved{QStringLiteral("local:") + pid + u':' + localPath, *image};
         }
@@ -224,15 +219,15 @@ std::optional<NowPlayingVisualProvider::Candidate> NowPlayingVisualProvider::sel
             if (!self) co_return std::nullopt;
             if (image) co_return Resolved{QStringLiteral("coverArt:") + pid + u':' + coverArt, *image};
         }
-        if (hasName && self && self->m_ops.cachedLocalArtworkPath) {
+        if (hasName && self) {
             std::optional<QString> cached;
             try {
-                cached = self->m_ops.cachedLocalArtworkPath(name, path);
+                cached = self->m_artwork.cachedLocalArtworkPath(name, path);
             } catch (const std::exception& e) {
                 qCWarning(lcUi).noquote() << "[PlayerVisual] NowPlayingVisualProvider: 查询本地封面失败: " << e.what();
             }
-            if (cached && !cached->isEmpty() && QFileInfo::exists(*cached) && self->m_ops.loadFileImage) {
-                const std::optional<QImage> image = co_await self->m_ops.loadFileImage(*cached);
+            if (cached && !cached->isEmpty() && QFileInfo::exists(*cached)) {
+                const std::optional<QImage> image = co_await self->m_artwork.loadFileImage(*cached);
                 if (!self) co_return std::nullopt;
                 if (image) co_return Resolved{QStringLiteral("cachedLocal:") + pid + u':' + *cached, *image};
             }
@@ -249,8 +244,7 @@ QCoro::Task<std::optional<QImage>> NowPlayingVisualProvider::safeResolveArtwork(
                              source.startsWith(QLatin1String("https://")) || source.startsWith(QLatin1String("//"));
     try {
         if (networkLike) {
-            if (!m_ops.fetchNetworkImage) co_return std::nullopt;
-            co_return co_await m_ops.fetchNetworkImage(source);
+            co_return co_await m_artwork.fetchNetworkImage(source);
         }
         // Inline data: capped, strictly decoded, and turned into an image off the GUI thread.
         co_return co_await ArtworkDataDecoder::decode(source);
@@ -283,15 +277,13 @@ QCoro::Task<> NowPlayingVisualProvider::runResolution(Candidate candidate, quint
     try {
         resolved = co_await candidate.load();
         if (!self || !isCurrentRequest(version, candidate.key)) co_return;
-        if (resolved && !resolved->artwork.isNull() && m_ops.extractPalette) {
-            palette = co_await m_ops.extractPalette(resolved->artwork, resolved->cacheKey);
+        if (resolved && !resolved->artwork.isNull()) {
+            palette = co_await m_processing.extractPalette(resolved->artwork, resolved->cacheKey);
             if (!self || !isCurrentRequest(version, candidate.key)) co_return;
             if (palette && palette->size() >= 2) {
                 palette = palette->mid(0, 2);
-                if (m_ops.blurArtwork) {
-                    blurred = co_await m_ops.blurArtwork(resolved->artwork);
-                    if (!self || !isCurrentRequest(version, candidate.key)) co_return;
-                }
+                blurred = co_await m_processing.blurArtwork(resolved->artwork);
+                if (!self || !isCurrentRequest(version, candidate.key)) co_return;
             } else {
                 palette.reset();
             }
@@ -465,54 +457,4 @@ std::optional<QColor> NowPlayingVisualProvider::secondaryContentColor() const {
     const auto card = cardBackgroundColor();
     if (!card) return std::nullopt;
     return isLightColor(*card) ? QColor::fromRgba(0x8A000000) : QColor::fromRgba(0xB3FFFFFF);
-}
-
-// ---- the real steps
-
-namespace {
-template <typename T>
-QCoro::Task<T> npvAwaitFuture(QFuture<T> future) {
-    T value = co_await future;
-    co_return value;
-}
-
-QCoro::Task<std::optional<QImage>> npvDecodeFetched(QCoro::Task<std::optional<QByteArray>> fetch) {
-    const std::optional<QByteArray> bytes = co_await std::move(fetch);
-    if (!bytes || bytes->isEmpty()) co_return std::nullopt;
-    const QByteArray data = *bytes;
-    QFuture<std::optional<QImage>> decoding =
-        QtConcurrent::run([data] { return ArtworkDataDecoder::decodeImage(data); });
-    std::optional<QImage> image = co_await decoding;
-    co_return image;
-}
-}  // namespace
-
-
-NowPlayingVisualProvider::Operations NowPlayingVisualProvider::appOperations(
-    std::function<QCoro::Task<std::optional<QByteArray>>(QString)> fetchBytes,
-    std::function<std::optional<QString>(QString, QString)> cachedLocalPath, std::function<QString()> deviceBaseUrl) {
-    Operations ops;
-    // The off-thread steps start their job in a plain lambda and only await the future in a
-    // coroutine: GCC 12 destroys a coroutine lambda's by-value parameter twice when an inner
-    // lambda captures it, which freed the decoded artwork under the commit.
-    ops.fetchNetworkImage = [fetchBytes](QString url) -> QCoro::Task<std::optional<QImage>> {
-        return npvDecodeFetched(fetchBytes(std::move(url)));
-    };
-    ops.loadFileImage = [](QString path) -> QCoro::Task<std::optional<QImage>> {
-        return npvAwaitFuture(QtConcurrent::run([path]() -> std::optional<QImage> {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-            return ArtworkDataDecoder::decodeImage(file.read(ArtworkDataDecoder::kMaxEncodedChars));
-        }));
-    };
-    ops.extractPalette = [](QImage image, QString) -> QCoro::Task<std::optional<QList<QColor>>> {
-        return npvAwaitFuture(
-            QtConcurrent::run([image] { return CoverPaletteExtractor::gradientFromImage(image, true); }));
-    };
-    ops.cachedLocalArtworkPath = std::move(cachedLocalPath);
-    ops.coverUrl = [deviceBaseUrl](QString coverArt) { return MusicCoverUrlBuilder::build(coverArt, deviceBaseUrl()); };
-    ops.blurArtwork = [](QImage image) -> QCoro::Task<QImage> {
-        return npvAwaitFuture(QtConcurrent::run([image] { return ArtworkBlur::blurredThumbnail(image); }));
-    };
-    return ops;
 }

@@ -2,6 +2,8 @@
 #include "app_export.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "providers/now_playing_artwork_processing.h"
+#include "providers/now_playing_artwork_source.h"
 #include "providers/now_playing_visual_state.h"
 #include <QColor>
 #include <QCoroTask>
@@ -42,27 +44,13 @@ class APP_EXPORT NowPlayingVisualProvider : public QObject {
     Q_PROPERTY(QVariant secondaryContentColor READ secondaryContentColorValue NOTIFY changed)
 
 public:
-    // The replaceable steps; tests give their own, the root gives the real ones.
-    struct Operations {
-        // http(s) or "//" artwork as a decoded image; none when it cannot be read.
-        std::function<QCoro::Task<std::optional<QImage>>(QString url)> fetchNetworkImage;
-        // A local file decoded off the GUI thread; none when unreadable.
-        std::function<QCoro::Task<std::optional<QImage>>(QString path)> loadFileImage;
-        // The player gradient of an image; fewer than two colours count as none.
-        std::function<QCoro::Task<std::optional<QList<QColor>>>(QImage image, QString cacheKey)> extractPalette;
-        // The stored cover file of a library track (name, path), if any.
-        std::function<std::optional<QString>(QString name, QString path)> cachedLocalArtworkPath;
-        // The device cover URL of a track's cover reference.
-        std::function<std::optional<QString>(QString coverArt)> coverUrl;
-        // A small blurred copy of the artwork for the backgrounds (off the GUI thread).
-        std::function<QCoro::Task<QImage>(QImage image)> blurArtwork;
-    };
-
     static const QList<QColor>& fallbackPalette();
     static constexpr int kMaxRetries = 3;
     static constexpr qint64 kRetryDelaysMs[kMaxRetries] = {1000, 3000, 10000};
 
-    NowPlayingVisualProvider(MusicProvider& music, Clock& clock, Operations operations, QObject* parent = nullptr);
+    // The root gives the real artwork steps; tests give their own.
+    NowPlayingVisualProvider(MusicProvider& music, Clock& clock, NowPlayingArtworkSource& artwork,
+                             NowPlayingArtworkProcessing& processing, QObject* parent = nullptr);
     ~NowPlayingVisualProvider() override;
     static NowPlayingVisualProvider* create(QQmlEngine*, QJSEngine*);
 
@@ -92,13 +80,6 @@ public:
     QVariant cardBackgroundColorValue() const { return optionalColorValue(cardBackgroundColor()); }
     QVariant primaryContentColorValue() const { return optionalColorValue(primaryContentColor()); }
     QVariant secondaryContentColorValue() const { return optionalColorValue(secondaryContentColor()); }
-
-    // The real steps: network artwork through `fetchBytes`, palettes from the
-    // cover palette extractor's player gradient, blur and decoding off the
-    // GUI thread, the stored cover path from the library repository.
-    static Operations appOperations(std::function<QCoro::Task<std::optional<QByteArray>>(QString)> fetchBytes,
-                                    std::function<std::optional<QString>(QString, QString)> cachedLocalPath,
-                                    std::function<QString()> deviceBaseUrl);
 
     // Pure pieces, public for tests.
     static std::optional<QString> songIdentity(const std::optional<MusicModel>& track,
@@ -144,7 +125,8 @@ private:
 
     MusicProvider& m_music;
     Clock& m_clock;
-    Operations m_ops;
+    NowPlayingArtworkSource& m_artwork;
+    NowPlayingArtworkProcessing& m_processing;
     bool m_hasTrack = false;
     std::optional<QString> m_songIdentity;
     std::optional<QString> m_signature;

@@ -5,6 +5,10 @@
 
 ToastUtils::ToastUtils(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
+ToastUtils::~ToastUtils() = default;
+
+void ToastUtils::setTextGate(std::unique_ptr<ToastTextGate> gate) { m_gate = std::move(gate); }
+
 ToastUtils* ToastUtils::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::toasts); }
 
 QStringList ToastUtils::messages() const {
@@ -15,7 +19,7 @@ QStringList ToastUtils::messages() const {
 
 void ToastUtils::show(const QString& message, qint64 durationMs) {
     const quint64 id = m_nextId++;
-    m_toasts.append({id, message});
+    m_toasts.append({id, m_gate ? m_gate->localize(message) : message});
     emit messagesChanged();
     m_clock.singleShot(durationMs, this, [this, id] {
         if (m_toasts.removeIf([id](const Toast& t) { return t.id == id; })) emit messagesChanged();

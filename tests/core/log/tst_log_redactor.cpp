@@ -102,6 +102,35 @@ private slots:
                                               << R"([WebSocket] send {"type":"keyboard_input","data":{"content":"***"}})";
         QTest::newRow("secret_key") << "secret_key=abc" << "secret_key=***";
         QTest::newRow("tokenCount kept") << "tokenCount=3 keyword=jazz author=Ann" << "tokenCount=3 keyword=jazz author=Ann";
+        QTest::newRow("QMap with a password") << R"([Login] params QMap(("password", "hunter2")("user", "bob")))"
+                                              << R"([Login] params QMap(("password", "***")("user", "bob")))";
+        QTest::newRow("QVariantMap with a password") << R"(QMap(("password", QVariant(QString, "hunter 2"))("n", QVariant(int, 1))))"
+                                                     << R"(QMap(("password", "***")("n", QVariant(int, 1))))";
+        QTest::newRow("form body") << "[Qq] body username=bob&password=hunter2&grant_type=password"
+                                   << "[Qq] body username=bob&password=***&grant_type=password";
+        QTest::newRow("percent-encoded form body") << "[Qq] body=username%3Dbob%26password%3Dhunter2%26grant_type%3Dpassword"
+                                                   << "[Qq] body=username%3Dbob%26password%3D***%26grant_type%3Dpassword";
+        QTest::newRow("authorization with equals") << "[Tidal] header Authorization=Bearer abc.def, x"
+                                                   << "[Tidal] header Authorization=Bearer ***, x";
+        QTest::newRow("oauth code") << "[Spotify] callback vsnhome://auth?code=AQBx7f3kz9Lw2&state=xyz"
+                                    << "[Spotify] callback vsnhome://auth?code=***&state=xyz";
+        QTest::newRow("status code kept") << "[ApiService] reply code=200 errcode=E_TIMEOUT" << "[ApiService] reply code=200 errcode=E_TIMEOUT";
+        QTest::newRow("session key sk") << "[LastFm] session sk=d580d57f32848f5dcf574d1ce18d78b2 ok" << "[LastFm] session sk=*** ok";
+        QTest::newRow("OSS signed url") << "GET https://b.oss.example.com/a.jpg?OSSAccessKeyId=LTAI5t&Expires=1700000000&Signature=vG%2Bx%3D"
+                                        << "GET https://b.oss.example.com/a.jpg?OSSAccessKeyId=***&Expires=1700000000&Signature=***";
+        QTest::newRow("S3 signed url") << "GET /o?X-Amz-Credential=AKIA%2F20240101&X-Amz-Date=20240101T000000Z&X-Amz-Signature=abcdef0123"
+                                       << "GET /o?X-Amz-Credential=***&X-Amz-Date=20240101T000000Z&X-Amz-Signature=***";
+        QTest::newRow("credentials without a scheme") << "[Smb] mount //bob:hunter2@192.168.1.9/share"
+                                                      << "[Smb] mount //***@192.168.1.9/share";
+        QTest::newRow("path with double slash kept") << "[Smb] open //nas/share/a:b" << "[Smb] open //nas/share/a:b";
+        QTest::newRow("bare password") << "[Ftp] login bob password hunter2" << "[Ftp] login bob password=***";
+        QTest::newRow("DAC session id element") << "[DacNetRemote] body=<fsapiResponse><status>FS_OK</status><sessionId>1837462910</sessionId></fsapiResponse>"
+                                                << "[DacNetRemote] body=<fsapiResponse><status>FS_OK</status><sessionId>***</sessionId></fsapiResponse>";
+        QTest::newRow("DAC session id query") << "[DacNetRemote] GET /fsapi/GET_NOTIFIES?pin=8590&sid=1837462910"
+                                              << "[DacNetRemote] GET /fsapi/GET_NOTIFIES?pin=***&sid=***";
+        QTest::newRow("wpaKey node") << "[BleSetup] set netRemote.sys.net.wlan.wpaKey=hunter2 ok"
+                                     << "[BleSetup] set netRemote.sys.net.wlan.wpaKey=*** ok";
+        QTest::newRow("wpaKey json") << R"([BleSetup] {"ssid":"Home","wpaKey":"p w"})" << R"([BleSetup] {"ssid":"Home","wpaKey":"***"})";
     }
     void masksRealisticLines() {
         QFETCH(QString, input);
@@ -118,6 +147,8 @@ private slots:
         QTest::newRow("jwt-like") << "eyJ.";
         QTest::newRow("wifi") << "WIFI:P:";
         QTest::newRow("url") << "://a:";
+        QTest::newRow("url credentials without a scheme") << "//a:@";
+        QTest::newRow("colons after one scheme") << "a:";
     }
     void staysLinearOnLongRuns() {
         QFETCH(QString, unit);
@@ -140,6 +171,20 @@ private slots:
         // machine can stretch one run, so only a slow large run counts (the
         // quadratic redactor took seconds on 64 KiB, the linear one a few ms).
         QVERIFY2(largeNs < smallNs * 64 || largeNs < 250'000'000, qPrintable(QString::number(largeNs / 1000) + " us"));
+    }
+
+    // A device name of hundreds of KiB reaches the log through callers that
+    // redact directly: the redactor reads one entry's worth and no more.
+    void capsLongTextBeforeReadingIt() {
+        const QString line = QStringLiteral("[Session] returnConnectInfo name=https://") +
+                             QStringLiteral("a:").repeated(120 * 1024) + QStringLiteral(" password=hunter2");
+        QElapsedTimer timer;
+        timer.start();
+        const QString out = LogRedactor::redactSensitiveLogText(line);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+        QVERIFY(out.size() <= LogRedactor::kMaxInputChars + 32);
+        QVERIFY(out.startsWith(QStringLiteral("[Session] returnConnectInfo name=https://a:a:")));
+        QVERIFY(out.endsWith(QStringLiteral("(truncated)")));
     }
 
     void masksJsonMembersAtAnyDepth() {

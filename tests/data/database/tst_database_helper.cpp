@@ -1,5 +1,7 @@
 #include "data/database/database_helper.h"
+#include "event_loop_probe.h"
 #include "tiny_tmpfs.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -243,6 +245,34 @@ private slots:
             other.close();
             QVERIFY(helper.database().isOpen());
             QCOMPARE(helper.getFavoriteMusicList("L1")->size(), 1);
+        }
+        QSqlDatabase::removeDatabase("other");
+    }
+
+    // Another process holding the lock while the app runs: each call waits
+    // a few frames at most and reports the failure; the window keeps turning.
+    void lockedDatabaseFailsWithoutFreezingTheLoop() {
+        writeFixture(file(), {QString(kVersion1Table).arg("music_data_L2"), "PRAGMA user_version = 5",
+                              insertSong("music_data_L2", "/m/1.flac", "A", "X", 1)});
+        {
+            DatabaseHelper helper(m_dir->path());
+            QVERIFY(helper.database().isOpen());
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(file());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            EventLoopProbe probe;
+            for (int i = 0; i < 3; ++i) {
+                const auto favorites = helper.getFavoriteMusicList("L2");
+                QVERIFY(!favorites.ok());
+                QVERIFY2(favorites.error().contains("locked"), qPrintable(favorites.error()));
+                QCoreApplication::processEvents();
+            }
+            QVERIFY2(probe.maxGapMs() < 1500, qPrintable(QString::number(probe.maxGapMs()) + " ms without a turn"));
+            QVERIFY(lock.exec("COMMIT"));
+            other.close();
+            QCOMPARE(helper.getFavoriteMusicList("L2")->size(), 1);
         }
         QSqlDatabase::removeDatabase("other");
     }

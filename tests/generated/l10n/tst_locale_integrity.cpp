@@ -1,3 +1,6 @@
+#include "app_localizations.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -18,7 +21,7 @@ const QString kGateDir = QStringLiteral(VSN_TEST_SOURCE_DIR "/../src/app/present
 const QStringList kLocales = {u"ar"_qs, u"de"_qs, u"es"_qs, u"fr"_qs, u"ja"_qs, u"ko"_qs, u"pl"_qs,
                               u"pt"_qs, u"pt_BR"_qs, u"ru"_qs, u"zh"_qs, u"zh_HK"_qs, u"zh_TW"_qs};
 const QStringList kGateLanguages = {u"ar"_qs, u"de"_qs, u"es"_qs, u"fr"_qs, u"ja"_qs,
-                                    u"ko"_qs, u"pt"_qs, u"ru"_qs, u"pl"_qs};
+                                    u"ko"_qs, u"pt"_qs, u"pt_BR"_qs, u"ru"_qs, u"pl"_qs};
 
 QJsonObject readObject(const QString& path) {
     QFile f(path);
@@ -143,6 +146,41 @@ int wordCount(const QString& text) {
     return n;
 }
 
+// A language's gate table; a regional one holds only the rows that differ
+// from its parent's table and takes the rest from there.
+QJsonObject mergedGateTable(const QString& language) {
+    QJsonObject table = readObject(kGateDir + u"/gate_table_"_qs + language + u".json"_qs);
+    const QString parent = table.value(u"parent"_qs).toString();
+    if (parent.isEmpty()) return table;
+    QJsonObject merged = readObject(kGateDir + u"/gate_table_"_qs + parent + u".json"_qs);
+    QJsonObject exact = merged.value(u"exact"_qs).toObject();
+    const QJsonObject own = table.value(u"exact"_qs).toObject();
+    for (auto it = own.begin(); it != own.end(); ++it)
+        exact.insert(it.key(), exact.contains(it.key()) ? QJsonValue(it.value()) : QJsonValue(u"<no row of the parent>"_qs));
+    merged.insert(u"exact"_qs, exact);
+    QJsonArray templates = merged.value(u"templates"_qs).toArray();
+    for (const QJsonValue& pair : table.value(u"templates"_qs).toArray())
+        for (int i = 0; i < templates.size(); ++i)
+            if (templates.at(i).toArray().at(0) == pair.toArray().at(0)) templates.replace(i, pair);
+    merged.insert(u"templates"_qs, templates);
+    return merged;
+}
+
+// A locale's every text: the catalogue after the parent fallback and, where
+// the language has one, its gate table; each with where it comes from.
+QList<QPair<QString, QString>> allTexts(const QString& locale) {
+    QList<QPair<QString, QString>> out;
+    for (const QString& key : catalogueKeys(arb(u"en"_qs)))
+        if (const auto t = textIn(locale, key)) out.append({key, *t});
+    if (!QFile::exists(kGateDir + u"/gate_table_"_qs + locale + u".json"_qs)) return out;
+    const QJsonObject table = mergedGateTable(locale);
+    const QJsonObject exact = table.value(u"exact"_qs).toObject();
+    for (auto it = exact.begin(); it != exact.end(); ++it) out.append({u"gate: "_qs + it.key(), it.value().toString()});
+    for (const QJsonValue& pair : table.value(u"templates"_qs).toArray())
+        out.append({u"gate: "_qs + pair.toArray().at(0).toString(), pair.toArray().at(1).toString()});
+    return out;
+}
+
 QStringList gateKeys(QStringList* templates) {
     static const QSet<QString> untranslated = {
         u"Switch to landscape"_qs, u"Switch to portrait"_qs, u"No editable playlists available"_qs,
@@ -253,7 +291,7 @@ private slots:
         QFETCH(QString, language);
         const QString path = kGateDir + u"/gate_table_"_qs + language + u".json"_qs;
         if (!QFile::exists(path)) QSKIP(qPrintable(language + u" table pending"_qs));
-        const QJsonObject table = readObject(path);
+        const QJsonObject table = mergedGateTable(language);
         QStringList templates;
         const QStringList keys = gateKeys(&templates);
         QCOMPARE(keys.size(), 451);
@@ -291,6 +329,124 @@ private slots:
                 problems << u"template %1: %2"_qs.arg(i + 1).arg(p);
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+
+    // The current play list and saved playlists are two things: every key
+    // about the player's now-playing list takes the language's queue term and
+    // never its playlist term (docs/glossary).
+    void queueTerm_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("queue");     // pattern the text must hold (the short form counts)
+        QTest::addColumn<QString>("playlist");  // pattern it must not
+        QTest::newRow("ar") << u"ar"_qs << u"قائمة (انتظار التشغيل|الانتظار)"_qs << u"قائمة التشغيل|قوائم التشغيل"_qs;
+        QTest::newRow("de") << u"de"_qs << u"Warteschlange"_qs << u"Playlist"_qs;
+        QTest::newRow("es") << u"es"_qs << u"(?i)\\bcola\\b"_qs << u"(?i)lista de reproducción"_qs;
+        QTest::newRow("fr") << u"fr"_qs << u"(?i)file d'attente"_qs << u"(?i)playlist"_qs;
+        QTest::newRow("ja") << u"ja"_qs << u"再生キュー"_qs << u"プレイリスト"_qs;
+        QTest::newRow("ko") << u"ko"_qs << u"대기열"_qs << u"재생목록"_qs;
+        QTest::newRow("pl") << u"pl"_qs << u"(?i)kolej(ka|ki|kę|ce)"_qs << u"(?i)playlist|lista odtwarzania|listy odtwarzania"_qs;
+        QTest::newRow("pt") << u"pt"_qs << u"(?i)\\bfila\\b"_qs << u"(?i)lista de reprodução|playlist"_qs;
+        QTest::newRow("pt_BR") << u"pt_BR"_qs << u"(?i)\\bfila\\b"_qs << u"(?i)lista de reprodução|playlist"_qs;
+        QTest::newRow("ru") << u"ru"_qs << u"(?i)очеред"_qs << u"(?i)плейлист"_qs;
+    }
+    void queueTerm() {
+        QFETCH(QString, locale);
+        QFETCH(QString, queue);
+        QFETCH(QString, playlist);
+        static const QStringList queueKeys = {
+            u"playlist"_qs, u"playlistEmptyHint"_qs, u"clearPlaylist"_qs, u"clearPlaylistConfirm"_qs, u"playlistCleared"_qs,
+            u"clearPlaylistFailed"_qs, u"removedFromPlayQueue"_qs, u"addToCurrentPlaylist"_qs, u"addAllToCurrentPlaylist"_qs,
+            u"addedSongsToCurrentPlaylist"_qs, u"addedToPlayQueue"_qs, u"addToCurrentPlayQueue"_qs, u"uiAddedToPlayQueue"_qs,
+            u"uiAddedToQueue"_qs, u"uiAddToQueueFailed"_qs, u"uiAllAddedToQueue"_qs, u"uiLocalQueueAddFailed"_qs,
+            u"uiLocalQueueReplaceFailed"_qs, u"uiLocalSongStartFailed"_qs, u"albumActionNoChange"_qs, u"playlistCount"_qs,
+            u"playlistCountDesc"_qs, u"addOnlyToPlaylist"_qs, u"addOnlyToPlaylistDesc"_qs, u"addToPlaylistFailed"_qs};
+        // Saved playlists, which must not take the queue term.
+        static const QStringList savedKeys = {u"addToPlaylistAction"_qs, u"favoriteSectionPlaylists"_qs, u"newPlaylist"_qs,
+                                              u"noPlaylists"_qs, u"addToPlaylistException"_qs, u"playlistSongs"_qs};
+        const QRegularExpression queueRe(queue), playlistRe(playlist);
+        QStringList problems;
+        for (const QString& key : queueKeys) {
+            const QString text = textIn(locale, key).value_or(QString());
+            if (!queueRe.match(text).hasMatch() || playlistRe.match(text).hasMatch()) problems << key + u": "_qs + text;
+        }
+        for (const QString& key : savedKeys) {
+            const QString text = textIn(locale, key).value_or(QString());
+            if (queueRe.match(text).hasMatch()) problems << key + u" (saved playlist): "_qs + text;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // Words a fluent reader struck out, in the catalogue and the gate table of
+    // the locale: converter wording in Taiwan, European forms in Brazil, and
+    // the terms the glossaries settled.
+    void struckWords_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("zh_TW permission") << u"zh_TW"_qs << u"許可權"_qs;
+        QTest::newRow("zh_TW type") << u"zh_TW"_qs << u"型別"_qs;
+        QTest::newRow("zh_TW parameter") << u"zh_TW"_qs << u"引數"_qs;
+        QTest::newRow("pt_BR screen") << u"pt_BR"_qs << u"(?i)ecrã"_qs;
+        QTest::newRow("pt_BR contractions") << u"pt_BR"_qs << u"(?i)\\bnuma?\\b"_qs;
+        QTest::newRow("pt_BR progressive") << u"pt_BR"_qs << u"\\b(A|a) (carregar|procurar|guardar|aguardar|iniciar|adicionar)\\b"_qs;
+        QTest::newRow("pt_BR sign-in") << u"pt_BR"_qs << u"(?i)(iniciar|inicie|terminar) (primeiro )?sessão"_qs;
+        QTest::newRow("pt_BR app and phone") << u"pt_BR"_qs << u"(?i)aplicaç|telemóvel|ficheiro|utilizador"_qs;
+        QTest::newRow("es steep filter") << u"es"_qs << u"\\(nítido\\)"_qs;
+        QTest::newRow("ko favourites") << u"ko"_qs << u"좋아하는 (노래|아티스트|앨범)"_qs;
+        QTest::newRow("ko library") << u"ko"_qs << u"(?<!사진 )보관함"_qs;
+        // The player's own library; a streaming account's (gate texts) is the Mediathek.
+        QTest::newRow("de library") << u"de"_qs << u"^(?!gate: )[^\\t]*\t.*Mediathek"_qs;
+        QTest::newRow("de file favourites") << u"de"_qs << u"Lieblings(ordner|dateien)"_qs;
+        QTest::newRow("ru EQ readiness") << u"ru"_qs << u"Готово к включению"_qs;
+    }
+    void struckWords() {
+        QFETCH(QString, locale);
+        QFETCH(QString, pattern);
+        const QRegularExpression re(pattern);
+        QVERIFY(re.isValid());
+        QStringList problems;
+        // Matched as "where<TAB>text", so a row can keep to the catalogue.
+        for (const auto& [where, text] : allTexts(locale))
+            if (re.match(where + u'\t' + text).hasMatch()) problems << where + u": "_qs + text;
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // Arabic nouns change with the count: a count followed by its noun chooses
+    // the wording by that count, also in a message with other arguments.
+    void arabicCountsUsePluralForms() {
+        static const QRegularExpression countedNoun(QStringLiteral(
+            "\\{(\\d+)\\} (أغنية|أغانٍ|ملف|ملفات|مقطع|صورة|جهاز|معامل|ألبوم|فنان|نتيجة|موضع|نقطة)"));
+        const QJsonObject en = arb(u"en"_qs);
+        QStringList problems;
+        for (const QString& key : catalogueKeys(en)) {
+            const QString text = textIn(u"ar"_qs, key).value_or(QString());
+            const QJsonObject placeholders = en.value(u"@"_qs + key).toObject().value(u"placeholders"_qs).toObject();
+            for (auto it = countedNoun.globalMatch(text); it.hasNext();) {
+                const QString n = it.next().captured(1);
+                if (placeholders.value(n).toObject().value(u"type"_qs).toString() != u"int") continue;
+                if (!text.startsWith(u"{"_qs + n + u", plural, "_qs)) problems << key + u": "_qs + text;
+            }
+        }
+        problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        // The adjective agrees with the files it describes.
+        const QString deleted = textIn(u"ar"_qs, u"albumMenuDeletedFiles"_qs).value_or(QString());
+        QVERIFY2(!deleted.contains(u"ملف محلية"_qs) && !deleted.contains(u"ملفين محلية"_qs), qPrintable(deleted));
+    }
+
+    // Brazil reads its own gate table, not the European one.
+    void brazilHasItsOwnGateTable_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pt_BR") << u"pt_BR"_qs << u"Procurando dispositivos..."_qs;
+        QTest::newRow("pt_PT") << u"pt_PT"_qs << u"A procurar dispositivos..."_qs;
+    }
+    void brazilHasItsOwnGateTable() {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        const UiTextContext context = UiTextContext::forLocale(QLocale(locale));
+        QCOMPARE(localizeHardcodedUiText(context, u"正在搜索设备..."_qs), expected);
+        QCOMPARE(localizeHardcodedUiText(context, u"Searching devices..."_qs), expected);
     }
 
     // The checker itself: a faulty text must be caught.

@@ -276,6 +276,31 @@ private slots:
         QCOMPARE(lookupS(locale.section(u'_', 0, 0), locale.section(u'_', 1)).kugouSongsCount(count), expected);
     }
 
+    // The count that chooses the noun's form is not always the first argument;
+    // the accessor and the name lookup QML uses must agree.
+    void pluralByLaterArgument_data() {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two") << qint64(2) << u"تمت إضافة 1 من 2 أغنيتين."_qs;
+        QTest::newRow("few") << qint64(7) << u"تمت إضافة 1 من 7 أغانٍ."_qs;
+        QTest::newRow("many") << qint64(11) << u"تمت إضافة 1 من 11 أغنية."_qs;
+    }
+    void pluralByLaterArgument() {
+        QFETCH(qint64, total);
+        QFETCH(QString, expected);
+        const S ar = lookupS(u"ar"_qs);
+        const QString text = ar.albumMenuAddedSongsPartial(1, total);
+        QVERIFY2(text.startsWith(expected), qPrintable(text));
+        QVERIFY2(!text.contains(u"plural"_qs) && !text.contains(u'{'), qPrintable(text));
+        QCOMPARE(ar.message(u"albumMenuAddedSongsPartial"_qs, {1, total}), text);
+        // Both arguments in place, also where the count is not the first.
+        const QString assigned = ar.libraryBatchAssignPlaylistSuccess(u"Mix"_qs, total);
+        QVERIFY2(assigned.contains(u"«Mix»"_qs) && assigned.contains(QString::number(total)), qPrintable(assigned));
+        // English has no forms here and reads as before.
+        QCOMPARE(lookupS(u"en"_qs).albumMenuAddedSongsPartial(1, total),
+                 u"Added 1 of %1 songs. The remaining songs could not be added."_qs.arg(total));
+    }
+
     void pluralCategoriesComeFromIcu_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<qint64>("count");

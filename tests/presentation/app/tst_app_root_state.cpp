@@ -11,7 +11,7 @@ using Result = ConnectivityPlugin::Result;
 
 namespace {
 // The session and services as the root sees them, driven by the test.
-struct FakeWorld {
+struct FakeWorld : RootConnectionStatus, RootConnectionCommands, RootStartupServices {
     FakeClock clock;
     bool primary = false;
     bool manual = false;
@@ -34,60 +34,60 @@ struct FakeWorld {
     QList<bool> foreground;
     int quits = 0, accepts = 0, deferredRuns = 0, manualReconnects = 0;
 
-    AppRootState::Deps deps() {
-        AppRootState::Deps d;
-        d.clock = &clock;
-        d.primaryControlAvailable = [this] { return primary; };
-        d.manualSelectionActive = [this] { return manual; };
-        d.sessionConnecting = [this] { return connecting; };
-        d.olderProviderConnecting = [] { return false; };
-        d.recoveryActive = [this] { return recovery; };
-        d.hasCurrentDevice = [this] { return current; };
-        d.hasSavedDevice = [this] { return saved; };
-        d.confirmedHttpFailure = [this] { return confirmedFailure; };
-        d.healthContext = [] { return QStringLiteral("ctx"); };
-        d.healthSummary = [] { return QStringLiteral("summary"); };
-        d.ensurePrimaryControl = [this](HttpMainConnectionOrigin origin) -> QCoro::Task<bool> {
-            connects << origin;
-            connectStartedAt << clock.nowMs();
-            connecting = true;
-            co_await clock.sleep(connectMs);
-            connecting = false;
-            current = true;
-            primary = connectResult;
-            confirmedFailure = !connectResult;
-            co_return connectResult;
-        };
-        d.cancelAutomaticConnection = [this](QString reason) {
-            cancels << reason;
-            return true;
-        };
-        d.connectToDevice = [this](ServiceInfo device) -> QCoro::Task<bool> {
-            delegatedTo << device.address;
-            co_await clock.sleep(100);
-            co_return delegatedResult;
-        };
-        d.manualReconnect = [this]() -> QCoro::Task<bool> {
-            ++manualReconnects;
-            co_return true;
-        };
-        d.checkHttpMainNow = [this](QString reason) -> QCoro::Task<bool> {
-            httpChecks << reason;
-            co_return primary;
-        };
-        d.setAppForeground = [this](bool f) { foreground << f; };
-        d.shouldShowConsent = [this](bool initial) { return initial && consentDue; };
-        d.acceptConsent = [this] { ++accepts; };
-        d.quit = [this] { ++quits; };
-        d.deferredStartupWork = [this] { ++deferredRuns; };
-        d.checkForUpdate = [this]() -> QCoro::Task<std::optional<AppRootState::UpdateOffer>> { co_return update; };
-        d.showToast = [this](QString text, qint64 ms) { toasts << text + u'@' + QString::number(ms); };
-        d.text = [](QString key) { return key; };
-        d.webSocketStatus = [this] { return ws; };
-        d.realtimeRequested = [this] { return realtime; };
-        d.currentConnectivity = [] { return QList<Result>{Result::Wifi}; };
-        return d;
+    AppRootState::Deps deps() { return {&clock, this, this, this}; }
+
+    bool primaryControlAvailable() const override { return primary; }
+    bool manualSelectionActive() const override { return manual; }
+    bool sessionConnecting() const override { return connecting; }
+    bool olderProviderConnecting() const override { return false; }
+    bool recoveryActive() const override { return recovery; }
+    bool hasCurrentDevice() const override { return current; }
+    bool hasSavedDevice() const override { return saved; }
+    bool confirmedHttpFailure() const override { return confirmedFailure; }
+    QString healthContext() const override { return QStringLiteral("ctx"); }
+    QString healthSummary() const override { return QStringLiteral("summary"); }
+    WebSocketConnectionStatus webSocketStatus() const override { return ws; }
+    bool realtimeRequested() const override { return realtime; }
+    QList<Result> currentConnectivity() const override { return QList<Result>{Result::Wifi}; }
+
+    QCoro::Task<bool> ensurePrimaryControl(HttpMainConnectionOrigin origin) override {
+        connects << origin;
+        connectStartedAt << clock.nowMs();
+        connecting = true;
+        co_await clock.sleep(connectMs);
+        connecting = false;
+        current = true;
+        primary = connectResult;
+        confirmedFailure = !connectResult;
+        co_return connectResult;
     }
+    bool cancelAutomaticConnection(QString reason) override {
+        cancels << reason;
+        return true;
+    }
+    QCoro::Task<bool> connectToDevice(ServiceInfo device) override {
+        delegatedTo << device.address;
+        co_await clock.sleep(100);
+        co_return delegatedResult;
+    }
+    QCoro::Task<bool> manualReconnect() override {
+        ++manualReconnects;
+        co_return true;
+    }
+    QCoro::Task<bool> checkHttpMainNow(QString reason) override {
+        httpChecks << reason;
+        co_return primary;
+    }
+    void setAppForeground(bool f) override { foreground << f; }
+
+    bool shouldShowConsent(bool initial) override { return initial && consentDue; }
+    void acceptConsent() override { ++accepts; }
+    void quit() override { ++quits; }
+    void deferredStartupWork() override { ++deferredRuns; }
+    QCoro::Task<std::optional<AppRootState::UpdateOffer>> checkForUpdate() override { co_return update; }
+    void refreshUpdateDownloadStatus() override {}
+    void showToast(QString text, qint64 ms) override { toasts << text + u'@' + QString::number(ms); }
+    QString text(QString key) const override { return key; }
 };
 
 // Time passes in small steps so coroutine resumptions interleave as in the app.

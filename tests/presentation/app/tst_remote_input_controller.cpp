@@ -4,8 +4,9 @@
 #include "fake_clock.h"
 #include "fake_foreground_poll_session.h"
 #include "platform/preferences_plugin.h"
-#include "presentation/app/foreground_device_poll.h"
+#include "data/services/session/foreground_device_poll.h"
 #include "presentation/app/remote_input_controller.h"
+#include "presentation/app/remote_input_api_requests.h"
 #include "scripted_remote_input.h"
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -220,7 +221,8 @@ private slots:
         ForegroundDevicePoll poll(session, fx.clock);
         PreferencesPlugin store;
         RemoteInputApi api(*fx.api);
-        RemoteInputController controller(poll, session, RemoteInputController::Actions::forApi(api), store, fx.clock);
+        RemoteInputApiRequests requests(api);
+        RemoteInputController controller(poll, session, requests, store, fx.clock);
         QLoggingCategory::setFilterRules("*.debug=true");
 
         QCoro::waitFor(controller.pollRemoteInputViaHttp("t"));

@@ -14,7 +14,7 @@
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/bottom_bar_behavior.h"
 #include "presentation/shell/main_tab_controller.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>

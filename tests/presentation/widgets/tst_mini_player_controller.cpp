@@ -1,4 +1,5 @@
 #include "fake_clock.h"
+#include "fake_player_controls.h"
 #include "presentation/widgets/mini_player_controller.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
@@ -21,7 +22,10 @@ struct Rig {
     FakeClock clock;
     MusicProvider music{clock};
     ToastUtils toasts{clock};
-    bool ready = true;
+    FakeCurrentPlayerLink link;
+    FakePlayerTransportCommands commands;
+    FakeCoverArtworkSource artwork;
+    bool& ready = link.ready;
     Reply reply = Reply::Accept;
     QStringList sent;
     QStringList paletteRequests;
@@ -33,27 +37,29 @@ struct Rig {
         MiniPlayerController::Deps deps;
         deps.music = &music;
         deps.toasts = &toasts;
-        deps.deviceReady = [this] { return ready; };
-        deps.deviceBaseUrl = [] { return QStringLiteral("http://127.0.0.9:5000"); };
-        deps.fileExists = [](const QString&) { return false; };
-        deps.commands.pause = [this](QString source, QString, QString path) -> QCoro::Task<bool> {
+        link.baseUrl = QStringLiteral("http://127.0.0.9:5000");
+        artwork.exists = [](const QString&) { return false; };
+        commands.pause = [this](QString source, QString, QString path) -> QCoro::Task<bool> {
             sent << "pause " + source + " " + path;
             co_return answer();
         };
-        deps.commands.play = [this](QString, QString path, int trackId, PlayMusicOptions) -> QCoro::Task<bool> {
+        commands.play = [this](QString, QString path, int trackId, PlayMusicOptions) -> QCoro::Task<bool> {
             sent << QString("play %1 %2").arg(path).arg(trackId);
             co_return answer();
         };
-        deps.commands.next = [this](QString source, QString) -> QCoro::Task<bool> {
+        commands.skip = [this](bool, QString source, QString) -> QCoro::Task<bool> {
             sent << "next " + source;
             co_return answer();
         };
-        deps.palette = [this](QString, QString key) -> QCoro::Task<std::optional<QList<QColor>>> {
+        artwork.palette = [this](QString, QString key) -> QCoro::Task<std::optional<QList<QColor>>> {
             paletteRequests << key;
             co_await qCoro(&gate, &PaletteGate::released);
             if (!paletteColors.contains(key)) co_return std::nullopt;
             co_return QList<QColor>{paletteColors.value(key)};
         };
+        deps.link = &link;
+        deps.commands = &commands;
+        deps.artwork = &artwork;
         controller = std::make_unique<MiniPlayerController>(deps);
     }
     bool answer() const {

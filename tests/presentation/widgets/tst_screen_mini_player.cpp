@@ -2,13 +2,14 @@
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
 #include "fake_player.h"
+#include "fake_player_controls.h"
 #include "my_app.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "presentation/widgets/mini_player_controller.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
@@ -90,16 +91,17 @@ private slots:
         // bar is told the device is ready and sends through the HTTP client itself.
         auto* miniController = qvariant_cast<MiniPlayerController*>(bar->property("controller"));
         QVERIFY(miniController);
-        miniController->setDeviceReadyProbe([] { return true; });
-        MiniPlayerController::Commands commands;
+        FakeCurrentPlayerLink link;
+        link.ready = true;
+        link.baseUrl = app.api().baseUrl();
+        FakePlayerTransportCommands commands;
         commands.pause = [&app](QString source, QString name, QString path) -> QCoro::Task<bool> {
             PlaybackApi::PlaybackContext context;
             context.source = source;
             co_return (co_await app.apiClients().playback->pauseMusic(path, name, 0, context)).success;
         };
-        commands.play = [](QString, QString, int, PlayMusicOptions) -> QCoro::Task<bool> { co_return false; };
-        commands.next = [](QString, QString) -> QCoro::Task<bool> { co_return false; };
-        miniController->setCommands(commands);
+        miniController->setLink(&link);
+        miniController->setCommands(&commands);
         auto* title = bar->findChild<QQuickItem*>("miniPlayerTitle");
         auto* coverImage = bar->findChild<QQuickItem*>("miniPlayerCoverShown");
         QCOMPARE(title->property("text").toString(), QString("Nothing Playing"));

@@ -1,4 +1,4 @@
-#include "providers/music/app_track_preference.h"
+#include "domain/playback/app_track_preference.h"
 #include <QTest>
 
 using Text = std::optional<QString>;

@@ -1,4 +1,4 @@
-#include "providers/music/favorite_snapshot_store.h"
+#include "domain/playback/favorite_snapshot_store.h"
 #include <QTest>
 
 class TestFavoriteSnapshotStore : public QObject {

@@ -1,4 +1,4 @@
-#include "providers/music/kugou_audition_window.h"
+#include "domain/playback/kugou_audition_window.h"
 #include <QJsonArray>
 #include <QTest>
 

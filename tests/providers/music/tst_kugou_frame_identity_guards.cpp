@@ -1,4 +1,4 @@
-#include "providers/music/kugou_frame_identity_guards.h"
+#include "domain/playback/kugou_frame_identity_guards.h"
 #include <QTest>
 
 using Guards = KugouFrameIdentityGuards;

@@ -1,6 +1,6 @@
 #include "data/models/library/music_model.h"
 #include "fake_clock.h"
-#include "providers/music/device_player_frame_handler.h"
+#include "domain/playback/device_player_frame_handler.h"
 #include "providers/music_provider.h"
 #include <QJsonDocument>
 #include <QJsonObject>

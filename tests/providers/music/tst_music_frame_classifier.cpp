@@ -1,4 +1,4 @@
-#include "providers/music/music_frame_classifier.h"
+#include "domain/playback/music_frame_classifier.h"
 #include <QTest>
 
 using Kind = MusicFrame::Kind;

@@ -1,7 +1,7 @@
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "fake_clock.h"
-#include "providers/music/playback_audio_info_text.h"
+#include "providers/playback_audio_info_text.h"
 #include "providers/music_provider.h"
 #include <QTest>
 

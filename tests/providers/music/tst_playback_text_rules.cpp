@@ -1,4 +1,4 @@
-#include "providers/music/playback_text_rules.h"
+#include "domain/playback/playback_text_rules.h"
 #include <QTest>
 
 class TestPlaybackTextRules : public QObject {

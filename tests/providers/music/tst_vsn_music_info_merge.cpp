@@ -1,4 +1,4 @@
-#include "providers/music/vsn_music_info_merge.h"
+#include "domain/playback/vsn_music_info_merge.h"
 #include <QTest>
 
 using Info = ThirdPartyMusicInfo;

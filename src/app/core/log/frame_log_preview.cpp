@@ -17,18 +17,22 @@ bool isFramePreviewSecretKey(const QString& key) {
 
 QString frameLogPreview(const QString& frame, int maxChars) {
     // "key": "text" or "key": bare value, in JSON or JSON-like text.
-    static const QRegularExpression pair(QStringLiteral(R"RE("([^"\\]{1,64})"\s*:\s*("(?:[^"\\]|\\.)*"|[^,}\]\s]+))RE"));
+    // A quoted value cut off by the window is masked to the window's end.
+    static const QRegularExpression pair(QStringLiteral(R"RE("([^"\\]{1,64})"\s*:\s*("(?:[^"\\]|\\.)*+"?|[^,}\]\s]+))RE"));
+    // Only a window of the frame is read: what is shown comes from its start,
+    // and masking can only shorten it.
+    const QString window = frame.left(qMax(maxChars, 0) * 4 + 256);
     QString masked;
     qsizetype last = 0;
-    auto it = pair.globalMatch(frame);
+    auto it = pair.globalMatch(window);
     while (it.hasNext()) {
         const auto m = it.next();
         if (!isFramePreviewSecretKey(m.captured(1))) continue;
-        masked += QStringView(frame).mid(last, m.capturedStart(2) - last);
+        masked += QStringView(window).mid(last, m.capturedStart(2) - last);
         masked += QStringLiteral("\"***\"");
         last = m.capturedEnd(2);
     }
-    masked += QStringView(frame).mid(last);
-    if (masked.size() <= maxChars) return masked;
+    masked += QStringView(window).mid(last);
+    if (masked.size() <= maxChars && window.size() == frame.size()) return masked;
     return masked.left(maxChars) + QStringLiteral("…(%1 chars)").arg(frame.size());
 }

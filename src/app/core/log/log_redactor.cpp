@@ -41,6 +41,7 @@ public:
             qsizetype next = -1;
             if (wordStart) next = atWord(i);
             else if (c == u'"' || c == u'\'') next = atQuotedKey(i);
+            else if (c == u'<') next = atXmlElement(i);
             i = qMax(next, i + 1);
         }
         if (m_copied == 0) return m_text;
@@ -113,36 +114,93 @@ private:
             end += 2;
         const QStringView word = QStringView(m_text).mid(start, end - start);
         if (word.startsWith(u"eyJ") && end < n && m_text.at(end) == u'.') return atJwt(start, end);
-        const KeyKind kind = kindOf(word);
+        KeyKind kind = kindOf(word);
+        const bool oauthCode = kind == KeyKind::None && SecretKeys::isAuthorizationCodeKey(word);
+        if (oauthCode) kind = KeyKind::Secret;
         if (kind == KeyKind::None) return end;
 
         // Closing quotes of a key written inside escaped JSON (\"password\":).
         qsizetype p = end;
         for (int k = 0; k < 3 && p < n && (m_text.at(p) == u'"' || m_text.at(p) == u'\'' || m_text.at(p) == u'\\'); ++k) ++p;
         p = skipBlanks(p);
-        const bool separated = p < n && isRedactorSeparator(m_text.at(p));
-        if (!separated && !(kind == KeyKind::Serial && SecretKeys::serialKeyTakesBareValue(word) && p > end))
-            return end;
-        const QChar separator = separated ? m_text.at(p) : QChar();
-        if (separated) p = skipBlanks(p + 1);
+        // A form body logged percent-encoded: "password%3Dx%26next".
+        const bool percentSeparated = isPercentEscape(p, u'3', u'D');
+        const bool separated = percentSeparated || (p < n && isRedactorSeparator(m_text.at(p)));
+        const bool bareAllowed = p > end && !oauthCode &&
+                                 (kind == KeyKind::Serial ? SecretKeys::serialKeyTakesBareValue(word)
+                                                          : SecretKeys::secretKeyTakesBareValue(word));
+        if (!separated && !bareAllowed) return end;
+        const QChar separator = percentSeparated ? QChar(u'=') : separated ? m_text.at(p) : QChar();
+        if (separated) p = skipBlanks(p + (percentSeparated ? 3 : 1));
         if (p >= n) return end;
 
         const QString key = word.toString();
         const QString lower = key.toLower();
         qsizetype valueEnd = -1;
         QString replacement;
-        if (separator == u':' && (lower == u"authorization" || lower == u"proxy-authorization")) {
-            replacement = (lower == u"authorization" ? QStringLiteral("Authorization") : key) + QStringLiteral(": ");
+        if (separated && (lower == u"authorization" || lower == u"proxy-authorization")) {
+            // "Authorization=Bearer x" as much as "Authorization: Bearer x".
+            const QString shown = lower == u"authorization" ? QStringLiteral("Authorization") : key;
+            replacement = shown + (separator == u':' ? QStringLiteral(": ") : QStringLiteral("="));
             valueEnd = authorizationValue(p, &replacement);
         } else if (separator == u':' && (lower == u"cookie" || lower == u"set-cookie")) {
             valueEnd = lineEnd(p);
             replacement = key + QStringLiteral(": ***");
+        } else if (percentSeparated) {
+            valueEnd = percentEncodedValueEnd(p);
+            replacement = key + QStringLiteral("%3D***");
         } else {
             valueEnd = valueAt(p, kind);
+            if (oauthCode && !looksLikeAuthorizationCode(p, valueEnd)) return end;
             replacement = key + QStringLiteral("=***");
         }
         if (valueEnd <= p) return end;
         return replaceSpan(start, valueEnd, replacement);
+    }
+
+    bool isPercentEscape(qsizetype p, QChar high, QChar low) const {
+        return p + 2 < m_text.size() && m_text.at(p) == u'%' && m_text.at(p + 1) == high &&
+               m_text.at(p + 2).toUpper() == low;
+    }
+
+    // A value inside a percent-encoded form body ends at "%26" ("&"), "&" or a blank.
+    qsizetype percentEncodedValueEnd(qsizetype i) const {
+        while (i < m_text.size() && !m_text.at(i).isSpace() && m_text.at(i) != u'&' && !isPercentEscape(i, u'2', u'6')) ++i;
+        return i;
+    }
+
+    // An OAuth code is long and mixes lower-case letters and digits; status
+    // codes ("200", "E_TIMEOUT") stay readable.
+    bool looksLikeAuthorizationCode(qsizetype from, qsizetype to) const {
+        qsizetype from2 = from;
+        if (from2 < to && (m_text.at(from2) == u'"' || m_text.at(from2) == u'\'')) ++from2;
+        bool lower = false, digit = false;
+        for (qsizetype i = from2; i < to; ++i) {
+            const QChar c = m_text.at(i);
+            lower = lower || (c.isLower() && c.unicode() < 128);
+            digit = digit || c.isDigit();
+        }
+        return to - from >= 10 && lower && digit;
+    }
+
+    // <sessionId>value</sessionId>: an XML element named like a secret.
+    qsizetype atXmlElement(qsizetype open) {
+        const qsizetype n = m_text.size();
+        qsizetype p = skipBlanks(open + 1);
+        const qsizetype nameStart = p;
+        while (p < n && p - nameStart <= 64 && isRedactorWordChar(m_text.at(p))) ++p;
+        if (p == nameStart || p - nameStart > 64) return -1;
+        const QStringView name = QStringView(m_text).mid(nameStart, p - nameStart);
+        p = skipBlanks(p);
+        if (p >= n || m_text.at(p) != u'>' || kindOf(name) == KeyKind::None) return -1;
+        const qsizetype content = p + 1;
+        qsizetype close = content;
+        while (close < n && m_text.at(close) != u'<') ++close;
+        if (close == content) return -1;
+        m_out += QStringView(m_text).mid(m_copied, content - m_copied);
+        m_out += kMasked;
+        m_copied = close;
+        return close;
     }
 
     // After "Authorization:": a scheme and its credentials ("Bearer x",
@@ -191,15 +249,33 @@ private:
         const QStringView key = QStringView(m_text).mid(open + 1, close - open - 1);
         if (kindOf(key) == KeyKind::None) return -1;
         qsizetype p = skipBlanks(close + 1);
-        if (p >= n || !isRedactorSeparator(m_text.at(p))) return -1;
+        // qDebug() of a QMap writes its pairs as ("key", value).
+        const bool mapPair = open > 0 && m_text.at(open - 1) == u'(' && p < n && m_text.at(p) == u',';
+        if (p >= n || !(mapPair || isRedactorSeparator(m_text.at(p)))) return -1;
         p = skipBlanks(p + 1);
         if (p >= n) return -1;
         qsizetype valueEnd = -1;
         const QChar v = m_text.at(p);
         if (v == u'"' || v == u'\'') valueEnd = quotedValueEnd(p, v, false);
+        if (mapPair && valueEnd < 0) valueEnd = mapValueEnd(p);
         if (valueEnd < 0) valueEnd = bareValueEnd(p, u",}]");
         if (valueEnd <= p) return -1;
+        if (mapPair)
+            return replaceSpan(open, valueEnd, QString(quote) + key.toString() + quote + QStringLiteral(", \"***\""));
         return replaceSpan(open, valueEnd, QString(quote) + key.toString() + quote + u':' + quote + kMasked + quote);
+    }
+
+    // A QMap value as qDebug() writes it: QVariant(QString, "x") or a bare value, to its ")".
+    qsizetype mapValueEnd(qsizetype p) {
+        const qsizetype n = m_text.size();
+        qsizetype i = p;
+        while (i < n && m_text.at(i) != u')' && m_text.at(i) != u'"' && m_text.at(i) != u'\n') ++i;
+        if (i < n && m_text.at(i) == u'"') {
+            i = quotedValueEnd(i, u'"', false);
+            if (i < 0) return -1;
+            if (i < n && m_text.at(i) == u')') ++i;
+        }
+        return i;
     }
 
     // header.payload(.signature): a bare JSON web token.
@@ -237,6 +313,50 @@ QString replaceEach(const QString& text, const RX& rx, const std::function<QStri
     }
     if (last == 0) return text;
     out += QStringView(text).mid(last);
+    return out;
+}
+
+// user:password@ after "//" (with or without a scheme before it). The
+// password may hold "@", "/" or ":", and the user may be empty, so
+// everything up to the last "@" of the address goes. One pass: each run of
+// non-blank text is read once, with its first "@" and ":" looked up by
+// pointers that only move forward.
+QString maskUrlCredentials(const QString& text) {
+    const qsizetype n = text.size();
+    auto stops = [](QChar c) { return c.isSpace() || c == u'"' || c == u'\'' || c == u'<' || c == u'>'; };
+    QString out;
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (stops(text.at(i))) {
+            ++i;
+            continue;
+        }
+        const qsizetype runStart = i;
+        qsizetype runEnd = i;
+        qsizetype lastAt = -1;
+        while (runEnd < n && !stops(text.at(runEnd))) {
+            if (text.at(runEnd) == u'@') lastAt = runEnd;
+            ++runEnd;
+        }
+        qsizetype at = runStart, colon = runStart;
+        for (qsizetype s = runStart; lastAt > 0 && s + 2 < lastAt; ++s) {
+            if (text.at(s) != u'/' || text.at(s + 1) != u'/' || (s > runStart && text.at(s - 1) == u'/')) continue;
+            const qsizetype user = s + 2;
+            at = qMax(at, user);
+            while (at < lastAt && text.at(at) != u'@') ++at;
+            colon = qMax(colon, user);
+            while (colon < at && text.at(colon) != u':') ++colon;
+            if (colon >= at) continue;
+            out += QStringView(text).mid(copied, user - copied);
+            out += QStringLiteral("***@");
+            copied = lastAt + 1;
+            break;
+        }
+        i = runEnd;
+    }
+    if (copied == 0) return text;
+    out += QStringView(text).mid(copied);
     return out;
 }
 
@@ -320,9 +440,6 @@ QString jsonText(const QJsonValue& v) {
 QString LogRedactor::redactSensitiveLogText(const QString& text) {
     static const RX envelope(
         QStringLiteral("\\{\\s*\"data\"\\s*:\\s*\"[^\"]+\"\\s*,\\s*\"keyId\"\\s*:\\s*\"[^\"]+\"\\s*\\}"));
-    // user:password@ after "://"; the password may hold "@", "/" or ":", and
-    // the user may be empty, so everything up to the last "@" of the URL goes.
-    static const RX urlCredentials(QStringLiteral("(?<=://)[^\\s\"'<>@]*:[^\\s\"'<>]*@"));
     static const RX remoteInput(QStringLiteral("remote[_ -]?input|keyboard[_ -]?input"), kCaseless);
     // The serial inside a per-device table name; a MAC-form one keeps its shape below.
     static const RX tableSerial(QStringLiteral("(?<![A-Za-z0-9_])(music_data_)([A-Za-z0-9_]+)"), kCaseless);
@@ -333,11 +450,12 @@ QString LogRedactor::redactSensitiveLogText(const QString& text) {
         kCaseless);
     static const RX macBare(QStringLiteral("(?<![0-9A-Za-z-])[0-9A-Fa-f]{12}(?![0-9A-Za-z])"));
 
-    QString out = text;
+    // Capped before any pass: nothing below ever reads more than one log entry's worth.
+    QString out = text.size() > kMaxInputChars ? text.left(kMaxInputChars) + QStringLiteral("…(truncated)") : text;
     out.replace(envelope, QStringLiteral("{\"data\":\"***\",\"keyId\":\"***\"}"));
     out = maskWifiQrPassphrase(out);
     out = LogLineScanner(out, out.contains(remoteInput)).run();
-    out.replace(urlCredentials, QStringLiteral("***@"));
+    out = maskUrlCredentials(out);
     out = replaceEach(out, tableSerial, [](const auto& m) {
         const QString serial = m.captured(2);
         return m.captured(1) + (macUnderscored.match(serial).hasMatch() ? serial : kMasked);

@@ -7,6 +7,9 @@
 // Pure and thread-safe: the log service calls it from any thread.
 class APP_EXPORT LogRedactor {
 public:
+    // The most of a text the redactor reads: one log entry's worth. Longer
+    // texts are cut to it first (and marked), on every path into the log.
+    static constexpr qsizetype kMaxInputChars = 65'536;
     // Every line of the diagnostic log goes through here.
     static QString redactSensitiveLogText(const QString& text);
     // JSON bodies of streaming-service requests and replies are logged

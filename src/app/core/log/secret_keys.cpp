@@ -29,14 +29,20 @@ bool secretKeyEndsWith(const QString& key, const std::array<const char16_t*, N>&
 
 // Whole keys only: as endings these would catch "bypass", "spin" or "monkey".
 // "userid": streaming-service account ids travel beside their tokens.
-constexpr std::array<const char16_t*, 16> kExactSecretKeys = {
+// "sk": a streaming service's session key.
+constexpr std::array<const char16_t*, 17> kExactSecretKeys = {
     u"pass", u"pin", u"key", u"pkey", u"auth", u"authcode", u"authkey", u"authorization",
-    u"proxyauthorization", u"cookie", u"setcookie", u"session", u"sid", u"signkey", u"wifikey", u"userid"};
+    u"proxyauthorization", u"cookie", u"setcookie", u"session", u"sid", u"signkey", u"wifikey", u"userid", u"sk"};
 // Any key ending so: "folder_pwd", "wifiPwd", "client_secret", "secret_key",
 // "refresh-token", "userPassword". "tokenCount" ends otherwise and is kept.
-constexpr std::array<const char16_t*, 14> kSecretKeyEndings = {
+// Signed URLs of object stores: "Signature", "X-Amz-Signature", "X-Amz-Credential",
+// "OSSAccessKeyId"; a DAC's Wi-Fi key is its "wpaKey".
+constexpr std::array<const char16_t*, 19> kSecretKeyEndings = {
     u"token", u"password", u"passwd", u"pwd", u"secret", u"secretkey", u"privatekey", u"apikey",
-    u"accesskey", u"passphrase", u"psk", u"sessionid", u"pincode", u"密码"};
+    u"accesskey", u"passphrase", u"psk", u"sessionid", u"pincode", u"密码", u"signature", u"credential",
+    u"accesskeyid", u"wpakey", u"wepkey"};
+// Keys whose value may follow after a blank alone ("password hunter2").
+constexpr std::array<const char16_t*, 4> kBareValueSecretKeys = {u"password", u"passwd", u"passphrase", u"密码"};
 constexpr std::array<const char16_t*, 9> kExactSerialKeys = {
     u"sn", u"devicesn", u"s/n", u"序列号", u"设备sn码", u"设备序列号", u"serial", u"deviceserial", u"serialno"};
 }  // namespace
@@ -51,6 +57,13 @@ bool isSecretKey(QStringView key) {
 bool isSerialKey(QStringView key) {
     const QString k = normalizedSecretKey(key);
     return secretKeyIn(k, kExactSerialKeys) || k.startsWith(u"serial");
+}
+
+bool secretKeyTakesBareValue(QStringView key) { return secretKeyIn(normalizedSecretKey(key), kBareValueSecretKeys); }
+
+bool isAuthorizationCodeKey(QStringView key) {
+    const QString k = normalizedSecretKey(key);
+    return k == u"code" || k == u"oauthcode" || k == u"authorizationcode";
 }
 
 bool serialKeyTakesBareValue(QStringView key) {

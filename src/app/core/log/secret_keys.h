@@ -11,6 +11,12 @@
 namespace SecretKeys {
 // Passwords, tokens, keys, cookies, sessions, Wi-Fi passphrases.
 APP_EXPORT bool isSecretKey(QStringView key);
+// Password keys that may stand before their value with only a blank
+// between ("password hunter2").
+APP_EXPORT bool secretKeyTakesBareValue(QStringView key);
+// "code" and its kin: an OAuth authorization code when the value looks like
+// one (see LogRedactor), an ordinary status code otherwise.
+APP_EXPORT bool isAuthorizationCodeKey(QStringView key);
 // Device serial numbers ("sn", "serialNumber", "S/N", "序列号", ...).
 APP_EXPORT bool isSerialKey(QStringView key);
 // Serial keys that may stand before their value with only a blank between

@@ -1,4 +1,5 @@
 #include "core/net/network_utils.h"
+#include "core/net/ipv4_literal.h"
 #include "core/json/json_reader.h"
 #include <QCoroNetworkReply>
 #include <QCoroAbstractSocket>
@@ -22,17 +23,11 @@ NetworkUtils::InterfaceLister& interfaceLister() {
 }
 
 // Four dotted parts, each parsing as a decimal integer; empty on failure.
+// The shared strict reading: whole input, decimal parts, no blanks.
 std::optional<QList<int>> ipv4Parts(const QString& address) {
-    const QStringList parts = address.split(QLatin1Char('.'));
-    if (parts.size() != 4) return std::nullopt;
-    QList<int> out;
-    for (const QString& p : parts) {
-        bool ok = false;
-        const int v = p.toInt(&ok, 10);
-        if (!ok) return std::nullopt;
-        out << v;
-    }
-    return out;
+    const auto parts = Ipv4Literal::parse(address);
+    if (!parts) return std::nullopt;
+    return QList<int>(parts->begin(), parts->end());
 }
 
 bool inByteRange(const QList<int>& parts) {

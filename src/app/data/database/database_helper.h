@@ -22,7 +22,9 @@ public:
 
     // How long a statement waits for another connection's lock before the
     // database counts as unavailable (it is then tried again on next use).
-    static constexpr int kBusyTimeoutMs = 5000;
+    // Calls run on the GUI thread: a few frames at most, so a file held by
+    // another process shows as a reported failure, not a frozen window.
+    static constexpr int kBusyTimeoutMs = 100;
 
     // The folder holding the database file; tests pass a temporary one.
     explicit DatabaseHelper(QString databasesPath, int busyTimeoutMs = kBusyTimeoutMs);

@@ -40,19 +40,18 @@ void PlaybackTimeline::applyHttpSample(qint64 observedAtMs, qint64 durationMs, b
     m_timelineId = timelineId;
 }
 
-void PlaybackTimeline::setPlaying(bool playing) {
+void PlaybackTimeline::setPlayingAt(bool playing, qint64 now) {
     if (!m_hasSample) return;
-    const qint64 now = m_clock();
     m_anchorPositionMs = double(positionAt(now));
     m_anchorTimeMs = now;
     m_rate = playing ? 1.0 : 0.0;
 }
 
-void PlaybackTimeline::seekTo(qint64 positionMs) {
+void PlaybackTimeline::seekToAt(qint64 positionMs, qint64 now) {
     if (!m_hasSample) return;
     const qint64 upper = m_durationMs >= 1 ? m_durationMs : std::numeric_limits<qint64>::max();
     m_anchorPositionMs = double(std::clamp<qint64>(positionMs, 0, upper));
-    m_anchorTimeMs = m_clock();
+    m_anchorTimeMs = now;
 }
 
 void PlaybackTimeline::clear() {

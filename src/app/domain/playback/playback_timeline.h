@@ -17,12 +17,22 @@ public:
     qint64 positionAt(qint64 clockMs) const;
     void applyHttpSample(qint64 observedAtMs, qint64 durationMs, bool playing, qint64 positionMs,
                          const QString& timelineId, double speed);
-    void setPlaying(bool playing);
-    void seekTo(qint64 positionMs);
+    void setPlaying(bool playing) { setPlayingAt(playing, m_clock()); }
+    void seekTo(qint64 positionMs) { seekToAt(positionMs, m_clock()); }
+    // The same with the caller's clock reading, for pure state changes.
+    void setPlayingAt(bool playing, qint64 nowMs);
+    void seekToAt(qint64 positionMs, qint64 nowMs);
     void clear();
 
     bool hasSample() const { return m_hasSample; }
     const QString& timelineId() const { return m_timelineId; }
+
+    // Two timelines are equal when they predict the same positions; the clock is not part of the value.
+    bool operator==(const PlaybackTimeline& o) const {
+        return m_hasSample == o.m_hasSample && m_anchorPositionMs == o.m_anchorPositionMs &&
+               m_anchorTimeMs == o.m_anchorTimeMs && m_durationMs == o.m_durationMs && m_rate == o.m_rate &&
+               m_timelineId == o.m_timelineId;
+    }
 
 private:
     double unroundedAt(qint64 clockMs) const;

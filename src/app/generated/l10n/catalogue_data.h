@@ -7,6 +7,7 @@ struct CatalogueEntry {
     qint16 key;
     const char16_t* text;         // the other form of a plural message
     const char16_t* const* forms;  // zero, one, two, few, many, other (nullptr where absent), or nullptr
+    quint8 countArgument;          // with forms: the argument (1-based) that chooses among them
 };
 
 struct CatalogueLocaleTable {

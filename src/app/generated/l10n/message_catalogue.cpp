@@ -139,18 +139,27 @@ QString MessageCatalogue::text(int key) const {
 }
 
 QString MessageCatalogue::format(int key, const QStringList& arguments) const {
-    return substitute(text(key), arguments.constData(), int(arguments.size()));
+    return format(key, arguments.constData(), int(arguments.size()));
 }
 
 QString MessageCatalogue::format(int key, const QString* arguments, int count) const {
-    return substitute(text(key), arguments, count);
+    const CatalogueEntry* e = resolve(m_locale, key);
+    if (!e) return {};
+    // A message with several arguments may choose its wording by one of them.
+    const int n = e->forms ? e->countArgument : 0;
+    bool ok = false;
+    const qint64 value = n >= 1 && n <= count ? arguments[n - 1].toLongLong(&ok) : 0;
+    return substitute(fromTable(ok ? chooseForm(*e, value) : e->text), arguments, count);
 }
 
 QString MessageCatalogue::plural(int key, qint64 count) const {
     const CatalogueEntry* e = resolve(m_locale, key);
     if (!e) return {};
-    if (!e->forms) return substitute(fromTable(e->text), {integer(count)});
-    const auto form = [e](int c) { return e->forms[c]; };
+    return substitute(fromTable(e->forms ? chooseForm(*e, count) : e->text), {integer(count)});
+}
+
+const char16_t* MessageCatalogue::chooseForm(const CatalogueEntry& e, qint64 count) const {
+    const auto form = [&e](int c) { return e.forms[c]; };
     const char16_t* chosen = nullptr;
     // Exact 0, 1 and 2 take their own forms where the message has them.
     if (count >= 0 && count <= 2) chosen = form(Zero + int(count));
@@ -165,14 +174,14 @@ QString MessageCatalogue::plural(int key, qint64 count) const {
         if (!chosen && c == Two) chosen = form(Few);
         if (!chosen) chosen = form(Other);
     }
-    return substitute(fromTable(chosen), {integer(count)});
+    return chosen;
 }
 
 QString MessageCatalogue::message(const QString& keyName, const QVariantList& arguments) const {
     const int key = keyIndex(keyName);
     if (key < 0) return {};
     const CatalogueEntry* e = resolve(m_locale, key);
-    if (e && e->forms && !arguments.isEmpty()) return plural(key, arguments.first().toLongLong());
+    if (e && e->forms && argumentCount(key) == 1 && !arguments.isEmpty()) return plural(key, arguments.first().toLongLong());
     QStringList texts;
     for (const QVariant& a : arguments) texts << textOf(a);
     return format(key, texts);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+struct CatalogueEntry;
+
 // The lookup behind the generated catalogue class `S`: one locale's texts,
 // with the gaps filled from its parent locale (pt_BR from pt, zh_HK and zh_TW
 // from zh), then from the key it repeats, then from English.
@@ -61,5 +63,8 @@ protected:
     QString plural(int key, qint64 count) const;
 
 private:
+    // The plural form of an entry with forms for a count, by this locale's rules.
+    const char16_t* chooseForm(const CatalogueEntry& entry, qint64 count) const;
+
     int m_locale;
 };

@@ -2,19 +2,7 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "data/services/preferences/preferences_utils.h"
-#include "data/services/realtime/web_socket_service.h"
-#include "data/services/support/version_service.h"
-#include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
-#include "providers/dac_device_provider.h"
-#include "providers/device_provider.h"
-#include "providers/locale_provider.h"
-#include "providers/privacy_consent_service.h"
-#include "providers/theme_provider.h"
-#include "providers/toast_utils.h"
-#include "providers/update_download_provider.h"
-#include "providers/volume_slider_settings_provider.h"
 #include <QCoroSignal>
 #include <QMetaEnum>
 
@@ -41,7 +29,7 @@ AppRootState::AppRootState(Deps deps, QObject* parent)
         rootLog(QStringLiteral("[ConnectingDialog] ") + (m_timeoutRecovery ? QStringLiteral("恢复态") : QStringLiteral("常规")) +
                 QStringLiteral(" 超时") + QString::number(seconds) + QStringLiteral("秒自动关闭"));
         hideConnectingDialog();
-        if (!m_deps.primaryControlAvailable() && !m_failureSheetVisible)
+        if (!m_deps.status->primaryControlAvailable() && !m_failureSheetVisible)
             Async::startDetached(showReconnectFailureFeedbackNow(QStringLiteral("connecting_timeout"), m_timeoutKey),
                                  "connecting time-out feedback");
     });
@@ -85,7 +73,7 @@ void AppRootState::answerConsent(bool accepted) {
 
 QCoro::Task<> AppRootState::continueStartupAfterPrivacyConsent(bool initialDeviceSetup) {
     QPointer<AppRootState> self(this);
-    if (m_deps.shouldShowConsent(initialDeviceSetup)) {
+    if (m_deps.services->shouldShowConsent(initialDeviceSetup)) {
         rootLog(kRootTag + QStringLiteral("Privacy consent requested"));
         m_consentDialogVisible = true;
         emit consentDialogVisibleChanged();
@@ -94,10 +82,10 @@ QCoro::Task<> AppRootState::continueStartupAfterPrivacyConsent(bool initialDevic
         if (!m_consentAnswer) {
             rootLog(kRootTag + QStringLiteral("Privacy consent declined, closing the app"));
             m_isContinuingStartup = false;
-            m_deps.quit();
+            m_deps.services->quit();
             co_return;
         }
-        m_deps.acceptConsent();
+        m_deps.services->acceptConsent();
     }
     if (m_disposed || m_uiReady) {
         m_isContinuingStartup = false;
@@ -119,12 +107,11 @@ void AppRootState::startDeferredStartupWork() {
     if (m_deferredStartupStarted) return;
     m_deferredStartupStarted = true;
     rootLog(QStringLiteral("[StartupTiming] Deferred startup work started after first frame"));
-    if (m_deps.deferredStartupWork) m_deps.deferredStartupWork();
-    m_lastManualSelectionActive = m_deps.manualSelectionActive();
-    m_lastRecoveryActive = m_deps.recoveryActive();
+    m_deps.services->deferredStartupWork();
+    m_lastManualSelectionActive = m_deps.status->manualSelectionActive();
+    m_lastRecoveryActive = m_deps.status->recoveryActive();
     rootLog(kRootTag + QStringLiteral("Initializing connectivity monitoring"));
-    const auto initial = m_deps.currentConnectivity ? m_deps.currentConnectivity()
-                                                    : QList<ConnectivityPlugin::Result>{ConnectivityPlugin::Result::None};
+    const auto initial = m_deps.status->currentConnectivity();
     rootLog(kRootTag + QStringLiteral("Initial connectivity: ") + connectivityText(initial));
     handleConnectivity(initial);
     Async::startDetached(autoConnectOnStartupWhenUiReady(), "start-up auto-connect");
@@ -140,12 +127,12 @@ QCoro::Task<> AppRootState::autoConnectOnStartupWhenUiReady() {
 }
 
 bool AppRootState::isWorkflowCurrent(quint64 generation) const {
-    return !m_disposed && generation == m_autoConnectWorkflowGeneration && !m_deps.manualSelectionActive();
+    return !m_disposed && generation == m_autoConnectWorkflowGeneration && !m_deps.status->manualSelectionActive();
 }
 
 QCoro::Task<> AppRootState::autoConnectOnStartup() {
     if (!m_startupAutoConnectPending) co_return;
-    if (m_deps.manualSelectionActive()) {
+    if (m_deps.status->manualSelectionActive()) {
         m_startupAutoConnectPending = false;
         co_return;
     }
@@ -165,12 +152,12 @@ QCoro::Task<> AppRootState::autoConnectOnStartup() {
     co_await m_clock.sleep(kAutoConnectDelayMs);
     if (!self) co_return;
     if (!isWorkflowCurrent(generation)) co_return stale();
-    if (!m_deps.hasSavedDevice()) {
+    if (!m_deps.status->hasSavedDevice()) {
         rootLog(kRootTag + QStringLiteral("No device history found, will show device search on first screen"));
     } else {
         rootLog(kRootTag + QStringLiteral("Device history found, attempting HTTP auto-connect"));
         showConnectingDialog();
-        const bool available = co_await m_deps.ensurePrimaryControl(HttpMainConnectionOrigin::startupAuto);
+        const bool available = co_await m_deps.commands->ensurePrimaryControl(HttpMainConnectionOrigin::startupAuto);
         if (!self) co_return;
         if (!isWorkflowCurrent(generation)) {
             hideConnectingDialog();
@@ -185,8 +172,8 @@ QCoro::Task<> AppRootState::autoConnectOnStartup() {
 
 void AppRootState::handleStartupAutoConnectResult(bool success, bool hadSavedDevice) {
     hideConnectingDialog();
-    if (m_disposed || m_deps.manualSelectionActive()) return;
-    const bool connected = m_deps.primaryControlAvailable();
+    if (m_disposed || m_deps.status->manualSelectionActive()) return;
+    const bool connected = m_deps.status->primaryControlAvailable();
     const bool failed = hadSavedDevice && !success && !connected;
     if (failed && !m_isAppResumed) {
         m_pendingStartupDeviceTabRedirect = true;
@@ -201,19 +188,19 @@ void AppRootState::handleStartupAutoConnectResult(bool success, bool hadSavedDev
 }
 
 void AppRootState::redirectToDeviceTab() {
-    if (m_disposed || !m_isAppResumed || m_deps.manualSelectionActive()) return;
+    if (m_disposed || !m_isAppResumed || m_deps.status->manualSelectionActive()) return;
     hideFailureSheet();
     rootLog(kRootTag + QStringLiteral("Opening the device tab after the failed auto-connect"));
     emit deviceTabRequested(kDeviceTabIndex);
-    const QString toast = m_deps.text(QStringLiteral("deviceAutoConnectFailedManual"));
+    const QString toast = m_deps.services->text(QStringLiteral("deviceAutoConnectFailedManual"));
     rootLog(kRootTag + QStringLiteral("Toast: ") + toast);
-    m_deps.showToast(toast, 2'000);
+    m_deps.services->showToast(toast, 2'000);
 }
 
 void AppRootState::consumePendingStartupAutoConnectFailureRedirect() {
-    if (!m_pendingStartupDeviceTabRedirect || m_disposed || !m_isAppResumed || m_deps.manualSelectionActive()) return;
+    if (!m_pendingStartupDeviceTabRedirect || m_disposed || !m_isAppResumed || m_deps.status->manualSelectionActive()) return;
     m_pendingStartupDeviceTabRedirect = false;
-    if (!m_deps.primaryControlAvailable()) {
+    if (!m_deps.status->primaryControlAvailable()) {
         rootLog(kRootTag + QStringLiteral("App resumed; executing deferred device-tab redirect"));
         redirectToDeviceTab();
     } else {
@@ -230,9 +217,9 @@ QCoro::Task<> AppRootState::checkForUpdateOnStartup() {
     co_await m_clock.sleep(kAfterUiReadyMs);
     if (!self) co_return;
     std::optional<UpdateOffer> offer;
-    if (!m_disposed && m_isAppResumed && m_deps.checkForUpdate) {
+    if (!m_disposed && m_isAppResumed) {
         try {
-            offer = co_await m_deps.checkForUpdate();
+            offer = co_await m_deps.services->checkForUpdate();
         } catch (const std::exception& e) {
             qCWarning(lcApp).noquote() << "[VersionCheck] Startup check failed: " + QString::fromLocal8Bit(e.what());
         }
@@ -265,7 +252,7 @@ void AppRootState::setConnectingDialogVisible(bool visible) {
 }
 
 void AppRootState::showConnectingDialog() {
-    if (m_deps.manualSelectionActive()) return hideConnectingDialog();
+    if (m_deps.status->manualSelectionActive()) return hideConnectingDialog();
     if (m_isStartupUpdateCheckRunning) {
         rootLog(QStringLiteral("[ConnectingDialog] 更新检测进行中，跳过显示连接弹窗"));
         return;
@@ -273,25 +260,25 @@ void AppRootState::showConnectingDialog() {
     hideFailureSheet();
     if (m_connectingDialogVisible || m_disposed) return;
     setConnectingDialogVisible(true);
-    scheduleConnectingDialogTimeout(m_deps.recoveryActive());
+    scheduleConnectingDialogTimeout(m_deps.status->recoveryActive());
 }
 
 void AppRootState::hideConnectingDialog() { setConnectingDialogVisible(false); }
 
 void AppRootState::maybeHideConnectingDialog() {
-    if (m_deps.manualSelectionActive() || (!m_deps.recoveryActive() && !m_deps.sessionConnecting()))
+    if (m_deps.status->manualSelectionActive() || (!m_deps.status->recoveryActive() && !m_deps.status->sessionConnecting()))
         hideConnectingDialog();
 }
 
 bool AppRootState::shouldSuppressConnectingDialog() const {
-    if (m_deps.manualSelectionActive()) return true;
-    return !m_deps.recoveryActive() && (m_deps.olderProviderConnecting() || m_deps.sessionConnecting());
+    if (m_deps.status->manualSelectionActive()) return true;
+    return !m_deps.status->recoveryActive() && (m_deps.status->olderProviderConnecting() || m_deps.status->sessionConnecting());
 }
 
 void AppRootState::scheduleConnectingDialogTimeout(bool forceRecovery) {
     m_connectingTimeout->stop();
     if (!m_connectingDialogVisible) return;
-    m_timeoutRecovery = forceRecovery || m_deps.recoveryActive();
+    m_timeoutRecovery = forceRecovery || m_deps.status->recoveryActive();
     m_timeoutKey = contextKey();
     m_connectingTimeout->start(m_timeoutRecovery ? kRecoveryConnectingTimeoutMs : kConnectingTimeoutMs);
 }
@@ -301,7 +288,7 @@ void AppRootState::connectingDialogDismissedByUser() {
     hideConnectingDialog();
     ++m_autoConnectWorkflowGeneration;  // the running automatic workflow ends quietly
     m_pendingStartupDeviceTabRedirect = false;
-    m_deps.cancelAutomaticConnection(QStringLiteral("global_connecting_dialog_dismissed"));
+    m_deps.commands->cancelAutomaticConnection(QStringLiteral("global_connecting_dialog_dismissed"));
     hideFailureSheet();
     rootLog(kRootTag + QStringLiteral("用户取消全局自动连接流程"));
 }
@@ -321,19 +308,19 @@ void AppRootState::retryFromFailureSheet() {
 
 QString AppRootState::contextKey() const {
     return QString::number(m_connectionFeedbackEpoch) + u'|' + QString::number(m_autoConnectWorkflowGeneration) + u'|' +
-           m_deps.healthContext();
+           m_deps.status->healthContext();
 }
 
 ConnectionFailureFeedbackState AppRootState::captureFailureState() const {
     ConnectionFailureFeedbackState s;
     s.requestKey = contextKey();
-    s.hasTarget = m_deps.hasCurrentDevice();
+    s.hasTarget = m_deps.status->hasCurrentDevice();
     s.isForeground = m_isAppResumed;
-    s.primaryAvailable = m_deps.primaryControlAvailable();
-    s.confirmedHttpFailure = m_deps.confirmedHttpFailure();
-    s.manualSelectionActive = m_deps.manualSelectionActive();
-    s.recoveryPending = m_deps.recoveryActive();
-    s.checkInProgress = m_deps.sessionConnecting();
+    s.primaryAvailable = m_deps.status->primaryControlAvailable();
+    s.confirmedHttpFailure = m_deps.status->confirmedHttpFailure();
+    s.manualSelectionActive = m_deps.status->manualSelectionActive();
+    s.recoveryPending = m_deps.status->recoveryActive();
+    s.checkInProgress = m_deps.status->sessionConnecting();
     return s;
 }
 
@@ -342,7 +329,7 @@ QCoro::Task<> AppRootState::showReconnectFailureFeedbackNow(QString entry, QStri
     // Named first: temporaries inside a co_await expression are not safe with this compiler.
     // A root that ends meanwhile answers an empty snapshot: the request is then stale.
     std::function<QCoro::Task<>()> confirm = [self, entry]() -> QCoro::Task<> {
-        if (self) co_await self->m_deps.checkHttpMainNow(QStringLiteral("failure_feedback_") + entry);
+        if (self) co_await self->m_deps.commands->checkHttpMainNow(QStringLiteral("failure_feedback_") + entry);
     };
     std::function<QCoro::Task<>()> hide = [self]() -> QCoro::Task<> {
         if (self) self->hideConnectingDialog();
@@ -360,17 +347,17 @@ QCoro::Task<> AppRootState::showReconnectFailureFeedbackNow(QString entry, QStri
                                     (decision == D::show ? QStringLiteral("eligible") : QStringLiteral("suppress")) +
                                     QStringLiteral(": entry=") + entry + QStringLiteral(", decision=") +
                                     decisionName(decision) + QStringLiteral(", ws=") +
-                                    webSocketConnectionStatusText(m_deps.webSocketStatus()) + QStringLiteral(", ") +
-                                    m_deps.healthSummary();
+                                    webSocketConnectionStatusText(m_deps.status->webSocketStatus()) + QStringLiteral(", ") +
+                                    m_deps.status->healthSummary();
     if (decision == D::show) {
         // One sheet at a time: a second failure while it is up changes nothing.
         if (!m_isAppResumed || m_failureSheetVisible) co_return;
         qCDebug(lcApp).noquote() << QStringLiteral("[ConnectionFeedback] show: entry=") + entry + QStringLiteral(", ") +
-                                        m_deps.healthSummary();
-        m_failureSheetText = m_deps.text(QStringLiteral("deviceConnectionFailed"));
+                                        m_deps.status->healthSummary();
+        m_failureSheetText = m_deps.services->text(QStringLiteral("deviceConnectionFailed"));
         m_failureSheetVisible = true;
         emit failureSheetChanged();
-    } else if (m_deps.primaryControlAvailable()) {
+    } else if (m_deps.status->primaryControlAvailable()) {
         hideConnectingDialog();
         hideFailureSheet();
     }
@@ -379,7 +366,7 @@ QCoro::Task<> AppRootState::showReconnectFailureFeedbackNow(QString entry, QStri
 QCoro::Task<> AppRootState::performReconnect() {
     QPointer<AppRootState> self(this);
     co_await waitForUiReady();
-    if (!self || m_disposed || !m_isAppResumed || m_deps.manualSelectionActive()) co_return;
+    if (!self || m_disposed || !m_isAppResumed || m_deps.status->manualSelectionActive()) co_return;
     if (m_isReconnectInProgress) {
         rootLog(kRootTag + QStringLiteral("Manual reconnect skipped: reconnect in progress"));
         co_return;
@@ -387,7 +374,7 @@ QCoro::Task<> AppRootState::performReconnect() {
     m_isReconnectInProgress = true;
     showConnectingDialog();
     rootLog(kRootTag + QStringLiteral("Manual reconnect via HTTP main connection"));
-    co_await m_deps.manualReconnect();
+    co_await m_deps.commands->manualReconnect();
     if (!self) co_return;
     hideConnectingDialog();
     m_isReconnectInProgress = false;
@@ -397,7 +384,7 @@ QCoro::Task<> AppRootState::performReconnect() {
 
 void AppRootState::handleProviderStateChange() {
     if (m_disposed) return;
-    const bool manual = m_deps.manualSelectionActive();
+    const bool manual = m_deps.status->manualSelectionActive();
     if (manual != m_lastManualSelectionActive) {
         m_lastManualSelectionActive = manual;
         ++m_autoConnectWorkflowGeneration;
@@ -408,11 +395,11 @@ void AppRootState::handleProviderStateChange() {
             rootLog(kRootTag + QStringLiteral("手动设备选择已接管HTTP连接流程"));
         }
     }
-    const bool primary = m_deps.primaryControlAvailable();
+    const bool primary = m_deps.status->primaryControlAvailable();
     if (primary != m_lastPrimaryControlAvailable) {
         m_lastPrimaryControlAvailable = primary;
         ++m_connectionFeedbackEpoch;
-        if (!primary && m_deps.confirmedHttpFailure() && m_isAppResumed)
+        if (!primary && m_deps.status->confirmedHttpFailure() && m_isAppResumed)
             Async::startDetached(showReconnectFailureFeedbackNow(QStringLiteral("http_main_unavailable"), contextKey()),
                                  "lost control feedback");
     }
@@ -423,7 +410,7 @@ void AppRootState::handleProviderStateChange() {
     } else {
         emit foregroundPollStopRequested(QStringLiteral("provider_state_disconnected"));
     }
-    const bool recovery = m_deps.recoveryActive();
+    const bool recovery = m_deps.status->recoveryActive();
     if (recovery && !m_lastRecoveryActive) scheduleConnectingDialogTimeout(true);
     else if (!recovery && m_lastRecoveryActive) handleRecoveryCompleted();
     else if (!recovery && m_connectingDialogVisible) scheduleConnectingDialogTimeout();
@@ -433,8 +420,8 @@ void AppRootState::handleProviderStateChange() {
 void AppRootState::handleRecoveryCompleted() {
     if (!m_isAppResumed) return;
     hideConnectingDialog();
-    if (m_deps.primaryControlAvailable()) return hideFailureSheet();
-    if (!m_failureSheetVisible && m_deps.confirmedHttpFailure())
+    if (m_deps.status->primaryControlAvailable()) return hideFailureSheet();
+    if (!m_failureSheetVisible && m_deps.status->confirmedHttpFailure())
         Async::startDetached(showReconnectFailureFeedbackNow(QStringLiteral("recovery_completed"), contextKey()),
                              "recovery feedback");
 }
@@ -450,8 +437,8 @@ QCoro::Task<> AppRootState::handleWebSocketStatusWhenReady(WebSocketConnectionSt
     using Ws = WebSocketConnectionStatus;
     QPointer<AppRootState> self(this);
     co_await waitForUiReady();
-    if (!self || m_disposed || m_deps.webSocketStatus() != status) co_return;
-    if (!m_deps.realtimeRequested()) {
+    if (!self || m_disposed || m_deps.status->webSocketStatus() != status) co_return;
+    if (!m_deps.status->realtimeRequested()) {
         if (status == Ws::disconnected || status == Ws::failed) hideConnectingDialog();
         co_return;
     }
@@ -468,11 +455,11 @@ QCoro::Task<> AppRootState::handleWebSocketStatusWhenReady(WebSocketConnectionSt
         break;
     case Ws::connected: hideConnectingDialog(); break;
     case Ws::disconnected:
-        if (!m_deps.recoveryActive()) hideConnectingDialog();
+        if (!m_deps.status->recoveryActive()) hideConnectingDialog();
         break;
     case Ws::failed:
-        if (!m_deps.recoveryActive()) hideConnectingDialog();
-        if (!m_deps.recoveryActive() && !m_deps.manualSelectionActive())
+        if (!m_deps.status->recoveryActive()) hideConnectingDialog();
+        if (!m_deps.status->recoveryActive() && !m_deps.status->manualSelectionActive())
             co_await showReconnectFailureFeedbackNow(QStringLiteral("websocket_failed"), key);
         break;
     }
@@ -486,7 +473,7 @@ void AppRootState::handleApiCompatibilityEvent(const QString& method, const QStr
         return;
     }
     rootLog(QStringLiteral("[ApiCompatibility] show firmware snack bar: ") + where);
-    m_snackBarMessage = m_deps.text(QStringLiteral("deviceFirmwareTooOldForFeature"));
+    m_snackBarMessage = m_deps.services->text(QStringLiteral("deviceFirmwareTooOldForFeature"));
     m_snackBarTimer->start(kSnackBarMs);  // a new event replaces the shown one and gets its full time
     emit snackBarChanged();
 }
@@ -524,13 +511,13 @@ void AppRootState::scheduleDelegatedReconnect(const ServiceInfo& target) {
 
 QCoro::Task<> AppRootState::runDelegatedReconnectIfPossible() {
     if (m_disposed || m_isDelegatedReconnectRunning || !m_delegatedTarget) co_return;
-    if (m_deps.primaryControlAvailable()) {
+    if (m_deps.status->primaryControlAvailable()) {
         m_delegatedTarget.reset();
         m_delegatedAttempts = 0;
         co_return;
     }
-    const bool busy = m_isReconnectInProgress || m_deps.manualSelectionActive() || m_deps.olderProviderConnecting() ||
-                      m_deps.sessionConnecting() || m_deps.recoveryActive();
+    const bool busy = m_isReconnectInProgress || m_deps.status->manualSelectionActive() || m_deps.status->olderProviderConnecting() ||
+                      m_deps.status->sessionConnecting() || m_deps.status->recoveryActive();
     if (busy) {
         rootLog(kRootTag + QStringLiteral("Delegate reconnect deferred: app/provider busy"));
         retryDelegatedReconnectLater();
@@ -545,11 +532,11 @@ QCoro::Task<> AppRootState::runDelegatedReconnectIfPossible() {
     m_isDelegatedReconnectRunning = m_isReconnectInProgress = true;
     ++m_delegatedAttempts;
     const ServiceInfo tried = *m_delegatedTarget;
-    rootLog(kRootTag + QStringLiteral("Delegate reconnect started by MdnsDeviceProvider"));
-    const bool connected = co_await m_deps.connectToDevice(tried);
+    rootLog(kRootTag + QStringLiteral("Delegate reconnect started by DeviceSession"));
+    const bool connected = co_await m_deps.commands->connectToDevice(tried);
     if (!self) co_return;
     m_isDelegatedReconnectRunning = m_isReconnectInProgress = false;
-    if (connected || m_deps.primaryControlAvailable()) {
+    if (connected || m_deps.status->primaryControlAvailable()) {
         // A different player stored meanwhile keeps its own turn.
         if (!m_delegatedTarget || isSameDelegatedTarget(*m_delegatedTarget, tried)) {
             m_delegatedTarget.reset();
@@ -571,14 +558,14 @@ void AppRootState::setWindowInForeground(bool foreground) {
     m_isAppResumed = foreground;
     if (!foreground) {
         ++m_connectionFeedbackEpoch;
-        m_deps.setAppForeground(false);
+        m_deps.commands->setAppForeground(false);
         emit foregroundPollStopRequested(QStringLiteral("app_hidden"));
         if (!m_backgroundedAtMs) m_backgroundedAtMs = m_clock.nowMs();
         rootLog(kRootTag + QStringLiteral("App hidden"));
         return;
     }
-    m_deps.setAppForeground(true);
-    if (m_deps.refreshUpdateDownloadStatus) m_deps.refreshUpdateDownloadStatus();
+    m_deps.commands->setAppForeground(true);
+    m_deps.services->refreshUpdateDownloadStatus();
     emit foregroundPollStartRequested(QStringLiteral("app_resumed"));
     consumePendingStartupAutoConnectFailureRedirect();
     rootLog(kRootTag + QStringLiteral("App resumed, validating WebSocket state"));
@@ -586,7 +573,7 @@ void AppRootState::setWindowInForeground(bool foreground) {
 }
 
 QCoro::Task<> AppRootState::handleAppResumed() {
-    if (m_deps.manualSelectionActive()) {
+    if (m_deps.status->manualSelectionActive()) {
         hideConnectingDialog();
         co_return;
     }
@@ -604,15 +591,15 @@ QCoro::Task<> AppRootState::handleAppResumed() {
         co_await waitForUiReady();
         if (!self) co_return;
         if (isWorkflowCurrent(generation)) {
-            showDialog = m_deps.hasCurrentDevice() ? !m_deps.primaryControlAvailable() : m_deps.hasSavedDevice();
+            showDialog = m_deps.status->hasCurrentDevice() ? !m_deps.status->primaryControlAvailable() : m_deps.status->hasSavedDevice();
             if (showDialog) showConnectingDialog();
             rootLog(kRootTag + QStringLiteral("App resume: checking HTTP main connection"));
-            co_await m_deps.ensurePrimaryControl(HttpMainConnectionOrigin::resumeAuto);
+            co_await m_deps.commands->ensurePrimaryControl(HttpMainConnectionOrigin::resumeAuto);
             if (!self) co_return;
             if (isWorkflowCurrent(generation)) rootLog(kRootTag + QStringLiteral("Resume connection workflow completed"));
         }
     }
-    if (m_deps.primaryControlAvailable()) hideConnectingDialog();
+    if (m_deps.status->primaryControlAvailable()) hideConnectingDialog();
     else if (showDialog) maybeHideConnectingDialog();
     m_backgroundedAtMs.reset();
     m_isReconnectInProgress = false;
@@ -634,7 +621,7 @@ void AppRootState::handleConnectivity(const QList<ConnectivityPlugin::Result>& r
 }
 
 QCoro::Task<> AppRootState::handleNetworkRestored() {
-    if (m_deps.manualSelectionActive()) co_return;
+    if (m_deps.status->manualSelectionActive()) co_return;
     if (m_isReconnectInProgress) {
         rootLog(kRootTag + QStringLiteral("Network restored: 已有重连进行中，跳过"));
         co_return;
@@ -646,7 +633,7 @@ QCoro::Task<> AppRootState::handleNetworkRestored() {
     if (!self) co_return;
     if (isWorkflowCurrent(generation)) {
         rootLog(kRootTag + QStringLiteral("Network restored, checking HTTP main connection"));
-        co_await m_deps.ensurePrimaryControl(HttpMainConnectionOrigin::resumeAuto);
+        co_await m_deps.commands->ensurePrimaryControl(HttpMainConnectionOrigin::resumeAuto);
         if (!self) co_return;
     }
     m_isReconnectInProgress = false;
@@ -661,89 +648,4 @@ void AppRootState::dispose() {
     m_delegatedTarget.reset();
     m_delegatedAttempts = 0;
     emit foregroundPollStopRequested(QStringLiteral("dispose"));
-}
-
-// ---- production wiring ------------------------------------------------------------
-
-namespace {
-QCoro::Task<> startRootSession(MdnsDeviceProvider& session) { co_await session.initialize(); }
-}  // namespace
-
-AppRootState::Deps AppRootState::depsFor(MyApp& app) {
-    MdnsDeviceProvider& session = app.deviceSession();
-    DeviceProvider& older = app.olderDeviceProvider();
-    Deps d;
-    d.clock = &app.clock();
-    // A player is set, nothing is connecting, and it answers over HTTP.
-    d.primaryControlAvailable = [&session] {
-        return session.hasCurrentDevice() && !session.isConnecting() && session.isReachable() &&
-               session.isHttpMainOnline();
-    };
-    d.manualSelectionActive = [&session] { return session.isManualSelectionActive(); };
-    d.sessionConnecting = [&session] { return session.isConnecting(); };
-    d.olderProviderConnecting = [&older] { return older.isConnecting(); };
-    d.recoveryActive = [&older] { return older.isRecovering(); };
-    d.hasCurrentDevice = [&session] { return session.hasCurrentDevice(); };
-    d.hasSavedDevice = [&app] { return app.preferences().getLastConnectedDevice().has_value(); };
-    d.confirmedHttpFailure = [&session] { return session.hasConfirmedHttpMainFailure(); };
-    d.healthContext = [&session] { return session.connectionHealthContext(); };
-    d.healthSummary = [&session] { return session.connectionHealthDiagnosticSummary(); };
-    d.ensurePrimaryControl = [&session](HttpMainConnectionOrigin origin) {
-        return session.ensurePrimaryControlAvailable(origin);
-    };
-    d.cancelAutomaticConnection = [&session](QString reason) {
-        return session.cancelActiveAutomaticHttpConnection(reason);
-    };
-    d.connectToDevice = [&session](ServiceInfo device) -> QCoro::Task<bool> {
-        MdnsDeviceProvider::ConnectOptions options;
-        options.origin = HttpMainConnectionOrigin::resumeAuto;
-        co_return co_await session.connectToDevice(std::move(device), options);
-    };
-    d.manualReconnect = [&session]() -> QCoro::Task<bool> {
-        if (const auto device = session.currentDevice()) {
-            MdnsDeviceProvider::ConnectOptions options;
-            options.origin = HttpMainConnectionOrigin::manualDeviceList;
-            options.preemptAutomaticConnection = true;
-            co_return co_await session.connectToDevice(*device, options);
-        }
-        co_return co_await session.connectToLastDevice(HttpMainConnectionOrigin::manualDeviceList);
-    };
-    d.checkHttpMainNow = [&session](QString reason) { return session.checkHttpMainConnectionNow(reason); };
-    d.setAppForeground = [&session](bool foreground) { session.setAppForeground(foreground); };
-    d.shouldShowConsent = [&app](bool initial) { return app.privacyConsent().shouldShowForInitialDeviceSetup(initial); };
-    d.acceptConsent = [&app] { app.privacyConsent().acceptCurrentPolicy(); };
-    d.quit = [&app] { app.privacyConsent().decline(); };
-    d.deferredStartupWork = [&app] {
-        app.themeProvider().loadTheme();
-        app.localeProvider().loadLocale();
-        app.volumeSliderSettings().loadSettings();
-        Async::startDetached(app.olderDeviceProvider().initialize(), "device provider start");
-        Async::startDetached(startRootSession(app.deviceSession()), "device session start");
-        Async::startDetached(app.updateDownload().initialize(), "update download start");
-        Async::startDetached(app.dacDeviceProvider().initialize(), "DAC start");
-    };
-    d.checkForUpdate = [&app]() -> QCoro::Task<std::optional<UpdateOffer>> {
-        VersionService& versions = app.versionService();
-        const auto reply = co_await versions.checkForUpdate();
-        if (!reply) {
-            qCWarning(lcApp).noquote() << "[VersionCheck] Startup check failed: " + reply.error();
-            co_return std::nullopt;
-        }
-        if ((reply->code != 200 && reply->code != 1) || !reply->data) co_return std::nullopt;
-        const AppVersionData data = *reply->data;
-        co_await app.updateDownload().discardTrackedDownloadIfOutdated();
-        if (!co_await versions.needsUpdate(data)) co_return std::nullopt;
-        const bool forced = co_await versions.needsForceUpdate(data);
-        co_return UpdateOffer{data, forced};
-    };
-    d.showToast = [&app](QString message, qint64 ms) { app.toasts().show(message, ms); };
-    d.text = [&app](QString key) { return app.catalogue().catalogue().message(key); };
-    d.webSocketStatus = [&app] { return app.webSocket().status(); };
-    d.realtimeRequested = [&session] { return session.isRealtimeSessionRequested(); };
-    d.currentConnectivity = [&app]() -> QList<ConnectivityPlugin::Result> {
-        if (auto* connectivity = app.connectivity()) return connectivity->checkConnectivity();
-        return {ConnectivityPlugin::Result::Wifi};  // nothing watches the network: take it as present
-    };
-    d.refreshUpdateDownloadStatus = [&app] { Async::startDetached(app.updateDownload().refreshStatus(), "update status"); };
-    return d;
 }

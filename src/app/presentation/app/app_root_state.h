@@ -1,10 +1,9 @@
 #pragma once
 #include "app_export.h"
 #include "domain/device/connection_failure_feedback_guard.h"
-#include "data/models/app/app_version_data.h"
-#include "data/services/realtime/web_socket_connection_status.h"
-#include "platform/connectivity_plugin.h"
-#include "providers/mdns_device_provider.h"
+#include "presentation/app/root_connection_commands.h"
+#include "presentation/app/root_connection_status.h"
+#include "presentation/app/root_startup_services.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -15,7 +14,6 @@
 #include <qqmlregistration.h>
 
 class ClockTimer;
-class MyApp;
 class QJSEngine;
 class QQmlEngine;
 
@@ -54,51 +52,20 @@ public:
     static constexpr qint64 kDelegatedRetryMs = 800;
     static constexpr int kDelegatedMaxAttempts = 5;  // Home, Discover, Device, Search, Settings
 
-    struct UpdateOffer {
-        AppVersionData data;
-        bool forced = false;
-    };
+    using UpdateOffer = RootStartupServices::UpdateOffer;
 
-    // What the root asks of the rest of the app. Production binds these to the
-    // session, the older provider and the services (see forApp()); tests to fakes.
+    // What the root asks of the rest of the app: production passes the root's
+    // AppRootServices for all three, tests their fakes.
     struct Deps {
         Clock* clock = nullptr;
-        std::function<bool()> primaryControlAvailable;
-        std::function<bool()> manualSelectionActive;
-        std::function<bool()> sessionConnecting;
-        std::function<bool()> olderProviderConnecting;
-        std::function<bool()> recoveryActive;
-        std::function<bool()> hasCurrentDevice;
-        std::function<bool()> hasSavedDevice;
-        std::function<bool()> confirmedHttpFailure;
-        std::function<QString()> healthContext;
-        std::function<QString()> healthSummary;
-        std::function<QCoro::Task<bool>(HttpMainConnectionOrigin)> ensurePrimaryControl;
-        std::function<bool(QString)> cancelAutomaticConnection;
-        // A player the session found again at a new address.
-        std::function<QCoro::Task<bool>(ServiceInfo)> connectToDevice;
-        // The sheet's retry: the current player again, or the last one.
-        std::function<QCoro::Task<bool>()> manualReconnect;
-        std::function<QCoro::Task<bool>(QString)> checkHttpMainNow;
-        std::function<void(bool)> setAppForeground;
-        std::function<bool(bool)> shouldShowConsent;
-        std::function<void()> acceptConsent;
-        std::function<void()> quit;
-        // Theme, locale and slider loads plus the providers' initialize(), in that order.
-        std::function<void()> deferredStartupWork;
-        std::function<QCoro::Task<std::optional<UpdateOffer>>()> checkForUpdate;
-        std::function<void(QString, qint64)> showToast;
-        std::function<QString(QString)> text;  // catalogue text by key
-        std::function<WebSocketConnectionStatus()> webSocketStatus;
-        std::function<bool()> realtimeRequested;
-        std::function<QList<ConnectivityPlugin::Result>()> currentConnectivity;
-        std::function<void()> refreshUpdateDownloadStatus;
+        RootConnectionStatus* status = nullptr;
+        RootConnectionCommands* commands = nullptr;
+        RootStartupServices* services = nullptr;
     };
 
     explicit AppRootState(Deps deps, QObject* parent = nullptr);
     ~AppRootState() override;
     static AppRootState* create(QQmlEngine*, QJSEngine*);
-    static Deps depsFor(MyApp& app);
 
     bool isConnectingDialogVisible() const { return m_connectingDialogVisible; }
     bool isConsentDialogVisible() const { return m_consentDialogVisible; }
@@ -108,7 +75,7 @@ public:
     QVariantMap updateData() const;
     bool isUpdateForced() const { return m_updateOffer && m_updateOffer->forced; }
     QString snackBarMessage() const { return m_snackBarMessage; }
-    bool hasSavedDevice() const { return m_deps.hasSavedDevice(); }
+    bool hasSavedDevice() const { return m_deps.status->hasSavedDevice(); }
 
     bool isUiReady() const { return m_uiReady; }
     bool isAppResumed() const { return m_isAppResumed; }

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "presentation/app/foreground_poll_sink.h"
+#include "data/services/session/foreground_poll_sink.h"
 
 class MusicProvider;
 

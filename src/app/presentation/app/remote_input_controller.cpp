@@ -2,28 +2,16 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "data/services/device_api/remote_input_api.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
-#include "presentation/app/foreground_device_poll.h"
-#include "presentation/app/foreground_poll_session.h"
+#include "data/services/session/foreground_device_poll.h"
+#include "data/services/session/foreground_poll_session.h"
 #include <QPointer>
 #include <QRandomGenerator>
 #include <exception>
 
 namespace {
 const QString kRemoteInputControllerTag = QStringLiteral("[RemoteInput] ");
-
-QCoro::Task<std::optional<RemoteInputPollResult>> remoteInputPollOnce(RemoteInputApi& api, QString clientId, qint64 cursor) {
-    const ApiResult<RemoteInputPollResult> result = co_await api.pollRemoteInput(std::move(clientId), cursor);
-    if (!result.ok()) co_return std::nullopt;
-    co_return *result;
-}
-
-QCoro::Task<bool> remoteInputActionOk(QCoro::Task<ApiResult<QJsonObject>> action) {
-    const ApiResult<QJsonObject> result = co_await std::move(action);
-    co_return result.ok();
-}
 
 QCoro::Task<> remoteInputDiscardAnswer(QCoro::Task<bool> task) { co_await std::move(task); }
 
@@ -32,24 +20,10 @@ bool sameRemoteInputRequest(const std::optional<RemoteInputEvent>& event, const 
 }
 }  // namespace
 
-RemoteInputController::Actions RemoteInputController::Actions::forApi(RemoteInputApi& api) {
-    Actions actions;
-    actions.poll = [&api](QString clientId, qint64 cursor) { return remoteInputPollOnce(api, std::move(clientId), cursor); };
-    actions.claim = [&api](QString clientId, QString requestId) {
-        return remoteInputActionOk(api.claimRemoteInput(std::move(clientId), std::move(requestId)));
-    };
-    actions.submit = [&api](QString clientId, RemoteInputEvent event, QString text) {
-        return remoteInputActionOk(api.submitRemoteInput(std::move(clientId), std::move(event), std::move(text)));
-    };
-    actions.cancel = [&api](QString clientId, QString requestId) {
-        return remoteInputActionOk(api.cancelRemoteInput(std::move(clientId), std::move(requestId)));
-    };
-    return actions;
-}
-
-RemoteInputController::RemoteInputController(ForegroundDevicePoll& poll, ForegroundPollSession& session, Actions actions,
-                                             PreferencesPlugin& store, Clock& clock, QObject* parent)
-    : QObject(parent), m_poll(poll), m_session(session), m_actions(std::move(actions)), m_store(store), m_clock(clock) {
+RemoteInputController::RemoteInputController(ForegroundDevicePoll& poll, ForegroundPollSession& session,
+                                             RemoteInputRequests& requests, PreferencesPlugin& store, Clock& clock,
+                                             QObject* parent)
+    : QObject(parent), m_poll(poll), m_session(session), m_requests(requests), m_store(store), m_clock(clock) {
     m_poll.setRemoteInputHalf([this](QString reason) { return pollRemoteInputViaHttp(std::move(reason)); });
 }
 
@@ -103,14 +77,14 @@ QCoro::Task<> RemoteInputController::runRemoteInputPoll(QString reason, QString 
     QPointer<RemoteInputController> self(this);
     const QString clientId = ensureRemoteInputClientId();
     if (!m_poll.shouldPollForegroundDeviceState()) co_return;
-    std::optional<RemoteInputPollResult> answer = co_await m_actions.poll(clientId, m_cursor);
+    std::optional<RemoteInputPollResult> answer = co_await m_requests.poll(clientId, m_cursor);
     if (!self || !answer || !m_poll.isCurrentDmpDevice(key)) co_return;
     if (answer->needsConnectionRegistration()) {
         const bool registered =
             co_await m_session.ensureHttpMainConnectionRegistration(QStringLiteral("remote_input_poll"), true);
         if (!self || !registered || !m_poll.shouldPollForegroundDeviceState() || !m_poll.isCurrentDmpDevice(key)) co_return;
         qCInfo(lcApp).noquote() << kRemoteInputControllerTag + QStringLiteral("HTTP逻辑连接已恢复，立即重试轮询");
-        answer = co_await m_actions.poll(clientId, m_cursor);
+        answer = co_await m_requests.poll(clientId, m_cursor);
         if (!self) co_return;
     }
     if (!answer || !answer->isAccepted() || !m_poll.isCurrentDmpDevice(key)) co_return;
@@ -130,7 +104,7 @@ QCoro::Task<> RemoteInputController::showRemoteInputRequest(RemoteInputEvent eve
     // Already on screen: not claimed again.
     if (sameRemoteInputRequest(m_activeEvent, event.requestId) && m_dialogRoute) co_return;
     QPointer<RemoteInputController> self(this);
-    const bool claimed = co_await m_actions.claim(clientId, event.requestId);
+    const bool claimed = co_await m_requests.claim(clientId, event.requestId);
     if (!self || !claimed || !m_poll.isAppResumed()) co_return;
     dismissRemoteInputDialog();
     m_activeEvent = event;
@@ -148,7 +122,7 @@ QCoro::Task<bool> RemoteInputController::submitText(QString text) {
     const RemoteInputEvent event = m_dialogEvent;
     QPointer<RemoteInputController> self(this);
     setBusy(true);
-    const bool ok = co_await m_actions.submit(m_dialogClientId, event, std::move(text));
+    const bool ok = co_await m_requests.submit(m_dialogClientId, event, std::move(text));
     if (!self) co_return ok;
     setBusy(false);
     if (ok && sameRemoteInputRequest(m_activeEvent, event.requestId)) m_activeEvent.reset();
@@ -168,7 +142,7 @@ QCoro::Task<> RemoteInputController::cancelRequest() {
     const QString requestId = m_dialogEvent.requestId;
     QPointer<RemoteInputController> self(this);
     setBusy(true);
-    co_await m_actions.cancel(m_dialogClientId, requestId);
+    co_await m_requests.cancel(m_dialogClientId, requestId);
     if (!self) co_return;
     setBusy(false);
     if (sameRemoteInputRequest(m_activeEvent, requestId)) m_activeEvent.reset();

@@ -1,10 +1,8 @@
 #pragma once
 #include "app_export.h"
-#include "data/models/device/remote_input_event.h"
-#include "data/models/device/remote_input_poll_result.h"
+#include "presentation/app/remote_input_requests.h"
 #include <QCoroTask>
 #include <QObject>
-#include <functional>
 #include <optional>
 #include <qqmlregistration.h>
 
@@ -14,7 +12,6 @@ class ForegroundPollSession;
 class PreferencesPlugin;
 class QJSEngine;
 class QQmlEngine;
-class RemoteInputApi;
 
 // Typing for a text field on the player's screen: one half of every
 // foreground poll cycle asks the player for requests, claims one, shows it
@@ -35,17 +32,8 @@ class APP_EXPORT RemoteInputController : public QObject {
 public:
     static inline const QString kClientIdKey = QStringLiteral("remote_input_client_id");
 
-    // The player's remote input routes; each answers none or false on failure.
-    struct Actions {
-        std::function<QCoro::Task<std::optional<RemoteInputPollResult>>(QString clientId, qint64 cursor)> poll;
-        std::function<QCoro::Task<bool>(QString clientId, QString requestId)> claim;
-        std::function<QCoro::Task<bool>(QString clientId, RemoteInputEvent event, QString text)> submit;
-        std::function<QCoro::Task<bool>(QString clientId, QString requestId)> cancel;
-        static Actions forApi(RemoteInputApi& api);
-    };
-
     // Registers itself as the poll's remote input half.
-    RemoteInputController(ForegroundDevicePoll& poll, ForegroundPollSession& session, Actions actions,
+    RemoteInputController(ForegroundDevicePoll& poll, ForegroundPollSession& session, RemoteInputRequests& requests,
                           PreferencesPlugin& store, Clock& clock, QObject* parent = nullptr);
     static RemoteInputController* create(QQmlEngine*, QJSEngine*);
 
@@ -86,7 +74,7 @@ private:
 
     ForegroundDevicePoll& m_poll;
     ForegroundPollSession& m_session;
-    Actions m_actions;
+    RemoteInputRequests& m_requests;
     PreferencesPlugin& m_store;
     Clock& m_clock;
 

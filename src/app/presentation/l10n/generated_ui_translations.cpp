@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kTableLanguages[] = {"ar", "de", "es", "fr", "ja", "ko", "pt", "ru"};
+const char* const kTableLanguages[] = {"ar", "de", "es", "fr", "ja", "ko", "pt", "pt_BR", "ru"};
 
 const UiTextLanguageTable* generatedTableFor(const QString& languageCode) {
     const UiTextTables& t = uiTextTables();

@@ -4,8 +4,9 @@
 #include <optional>
 
 // The last step of the UI text gate: the English rendering of a literal in
-// Arabic, German, Spanish, French, Japanese, Korean, Portuguese or Russian,
-// from tables generated out of presentation/l10n/data/gate_table_<code>.json.
+// Arabic, German, Spanish, French, Japanese, Korean, Portuguese ("pt", or
+// "pt_BR" for Brazil) or Russian, from tables generated out of
+// presentation/l10n/data/gate_table_<code>.json.
 // An exact text first, else the first pattern that matches (lazy groups, the
 // captured parts put in as they are). Never fails: a language without a table,
 // a text that is no key and matches no pattern come back unchanged.

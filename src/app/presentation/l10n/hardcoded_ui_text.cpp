@@ -142,7 +142,9 @@ QString localizeHardcodedUiText(const UiTextContext& context, const QString& tex
         if (containsChinese(rendering) && holdsFailureWord(text)) return catalogue->operationFailedRetry();
     }
     if (!context.hasLocale() || language == u"en") return rendering;
-    return translateRenderingForLanguage(rendering, language);
+    // Brazil has its own table, as it has its own catalogue.
+    const bool brazil = language == u"pt" && context.countryCode() == u"BR";
+    return translateRenderingForLanguage(rendering, brazil ? QStringLiteral("pt_BR") : language);
 }
 
 QString localizeUiError(const UiTextContext& context, const QString& text, const std::optional<QString>& fallback) {

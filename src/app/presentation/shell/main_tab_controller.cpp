@@ -2,6 +2,7 @@
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "presentation/shell/shell_services.h"
+#include "data/services/session/device_session.h"
 #include "providers/mdns_device_provider.h"
 #include <QTimer>
 #include <cmath>
@@ -65,12 +66,12 @@ BottomChromeRules::Room MainTabController::room() const {
                        tabBarFraction());
 }
 
-void MainTabController::setSession(MdnsDeviceProvider* session) {
+void MainTabController::setSession(DeviceSession* session) {
     if (this->session() == session) return;
     if (m_sessionConnection) disconnect(m_sessionConnection);
     m_sessionGuard = session;
     if (session) {
-        m_sessionConnection = connect(session, &MdnsDeviceProvider::changed, this, &MainTabController::readSession);
+        m_sessionConnection = connect(session, &DeviceSession::changed, this, &MainTabController::readSession);
         // The state at the first look is the baseline, not a change.
         m_networkConnected = ShellServices::isDeviceReady(session->hasCurrentDevice(), session->isConnecting(),
                                                           session->isReachable(), session->isHttpMainOnline());
@@ -81,16 +82,20 @@ void MainTabController::setSession(MdnsDeviceProvider* session) {
     emit changed();
 }
 
-MdnsDeviceProvider* MainTabController::session() const {
-    return static_cast<MdnsDeviceProvider*>(m_sessionGuard.data());
+DeviceSession* MainTabController::session() const {
+    return static_cast<DeviceSession*>(m_sessionGuard.data());
 }
 
 QObject* MainTabController::sessionObject() const { return m_sessionGuard; }
 
-void MainTabController::setSessionObject(QObject* session) { setSession(qobject_cast<MdnsDeviceProvider*>(session)); }
+void MainTabController::setSessionObject(QObject* session) {
+    // QML hands over the session's façade; C++ tests the session itself.
+    if (auto* facade = qobject_cast<MdnsDeviceProvider*>(session)) setSession(&facade->session());
+    else setSession(qobject_cast<DeviceSession*>(session));
+}
 
 void MainTabController::readSession() {
-    MdnsDeviceProvider* s = session();
+    DeviceSession* s = session();
     if (!s) return;
     const bool ready =
         ShellServices::isDeviceReady(s->hasCurrentDevice(), s->isConnecting(), s->isReachable(), s->isHttpMainOnline());

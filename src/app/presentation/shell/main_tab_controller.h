@@ -12,7 +12,7 @@
 
 class Clock;
 class ClockTimer;
-class MdnsDeviceProvider;
+class DeviceSession;
 
 // The five-tab shell's state: the current and built tabs, each tab's page
 // depth, popups, bottom-bar behaviour and scroll flag, the bottom chrome's
@@ -90,8 +90,8 @@ public:
     bool scrollVisible(int page) const { return m_scrollVisible[page]; }
     int behavior(int page) const { return m_behavior[page]; }
 
-    MdnsDeviceProvider* session() const;
-    void setSession(MdnsDeviceProvider* session);
+    DeviceSession* session() const;
+    void setSession(DeviceSession* session);
     QObject* sessionObject() const;
     void setSessionObject(QObject* session);
     bool dacConnected() const { return m_dacConnected; }

@@ -8,7 +8,7 @@
 #include <qqmlregistration.h>
 
 class LocaleProvider;
-class MdnsDeviceProvider;
+class DeviceSession;
 class PreferencesUtils;
 class QJSEngine;
 class QQmlEngine;
@@ -26,7 +26,7 @@ class APP_EXPORT ShellServices : public QObject {
     Q_PROPERTY(bool deviceReady READ deviceReady NOTIFY deviceReadyChanged)
 
 public:
-    ShellServices(MdnsDeviceProvider& session, PreferencesUtils& preferences, LocaleProvider& locale,
+    ShellServices(DeviceSession& session, PreferencesUtils& preferences, LocaleProvider& locale,
                   UrlLauncherPlugin* urlLauncher, QObject* parent = nullptr);
     static ShellServices* create(QQmlEngine*, QJSEngine*);
 
@@ -59,7 +59,7 @@ signals:
     void deviceReadyChanged();
 
 private:
-    MdnsDeviceProvider& m_session;
+    DeviceSession& m_session;
     PreferencesUtils& m_preferences;
     LocaleProvider& m_locale;
     UrlLauncherPlugin* m_urlLauncher;

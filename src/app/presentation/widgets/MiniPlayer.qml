@@ -37,6 +37,13 @@ Item {
 
     MiniPlayerController {
         id: controller
+        music: MusicProvider
+        theme: ThemeProvider
+        locale: LocaleProvider
+        toasts: ToastUtils
+        link: DeviceCurrentPlayerLink
+        commands: DevicePlayerTransportCommands
+        artwork: DeviceCoverArtworkSource
         title: bar.title
         artist: bar.artist
         artworkUrl: bar.artworkUrl

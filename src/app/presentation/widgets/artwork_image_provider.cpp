@@ -1,5 +1,5 @@
 #include "presentation/widgets/artwork_image_provider.h"
-#include "data/services/media_sync/artwork_url_utils.h"
+#include "core/media/artwork_url_utils.h"
 #include "data/services/media_sync/device_artwork_service.h"
 #include <QBuffer>
 #include <QCoroNetworkReply>

@@ -2,9 +2,8 @@
 #include "app_localizations.h"
 #include "my_app.h"
 #include "presentation/widgets/device_connecting_dialog_message.h"
-#include "providers/device_provider.h"
 #include "providers/locale_provider.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 
 namespace {
 // By the catalogue's own name: QLocale("pt") would read as pt_BR.
@@ -14,11 +13,9 @@ S connectingDialogCatalogue(const QString& localeName) {
 }
 }  // namespace
 
-DeviceConnectingStatus::DeviceConnectingStatus(DeviceProvider& devices, MdnsDeviceProvider& session,
-                                               LocaleProvider& locale, QObject* parent)
-    : QObject(parent), m_devices(devices), m_session(session), m_locale(locale) {
-    connect(&m_devices, &DeviceProvider::changed, this, &DeviceConnectingStatus::refresh);
-    connect(&m_session, &MdnsDeviceProvider::changed, this, &DeviceConnectingStatus::refresh);
+DeviceConnectingStatus::DeviceConnectingStatus(DeviceSession& session, LocaleProvider& locale, QObject* parent)
+    : QObject(parent), m_session(session), m_locale(locale) {
+    connect(&m_session, &DeviceSession::changed, this, &DeviceConnectingStatus::refresh);
     connect(&m_locale, &LocaleProvider::localeChanged, this, &DeviceConnectingStatus::refresh);
     refresh();
 }
@@ -29,12 +26,12 @@ DeviceConnectingStatus* DeviceConnectingStatus::create(QQmlEngine*, QJSEngine*) 
 
 void DeviceConnectingStatus::refresh() {
     DeviceConnectingDialogMessage::Inputs in;
-    // The older provider keeps no recovery of its own; its flag stays for when one returns.
-    in.restoring = m_devices.isRecovering();
-    in.statusMessage = m_devices.statusMessage();
-    in.webSocketStatus = m_devices.webSocketStatus();
-    in.reconnectAttempts = m_devices.webSocketReconnectAttempts();
-    in.maxReconnectAttempts = m_devices.webSocketMaxReconnectAttempts();
+    // No recovery runs beside the session's own connection attempts.
+    in.restoring = false;
+    in.statusMessage = m_session.linkStatusMessage();
+    in.webSocketStatus = m_session.webSocketStatus();
+    in.reconnectAttempts = m_session.webSocketReconnectAttempts();
+    in.maxReconnectAttempts = m_session.webSocketMaxReconnectAttempts();
     in.sessionConnecting = m_session.isConnecting();
     // Scans run in the session now; the older provider has none.
     in.scanning = m_session.isScanning();

@@ -4,14 +4,13 @@
 #include <QString>
 #include <qqmlregistration.h>
 
-class DeviceProvider;
 class LocaleProvider;
-class MdnsDeviceProvider;
+class DeviceSession;
 class QJSEngine;
 class QQmlEngine;
 
 // Feeds DeviceConnectingDialog: re-evaluates its line on every notification
-// of either device provider and on a language change, so one open dialog
+// of the device session and on a language change, so one open dialog
 // follows restoring -> reconnecting -> connecting without closing.
 class APP_EXPORT DeviceConnectingStatus : public QObject {
     Q_OBJECT
@@ -20,8 +19,7 @@ class APP_EXPORT DeviceConnectingStatus : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 
 public:
-    DeviceConnectingStatus(DeviceProvider& devices, MdnsDeviceProvider& session, LocaleProvider& locale,
-                           QObject* parent = nullptr);
+    DeviceConnectingStatus(DeviceSession& session, LocaleProvider& locale, QObject* parent = nullptr);
     static DeviceConnectingStatus* create(QQmlEngine*, QJSEngine*);
 
     QString message() const { return m_message; }
@@ -32,8 +30,7 @@ signals:
 private:
     void refresh();
 
-    DeviceProvider& m_devices;
-    MdnsDeviceProvider& m_session;
+    DeviceSession& m_session;
     LocaleProvider& m_locale;
     QString m_message;
 };

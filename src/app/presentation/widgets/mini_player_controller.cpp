@@ -1,89 +1,85 @@
 #include "presentation/widgets/mini_player_controller.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "data/services/commands/playback_control_commands.h"
-#include "data/services/device_api/api_service.h"
-#include "data/services/media_sync/cover_palette_extractor.h"
-#include "my_app.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/music_metadata_localization.h"
 #include "presentation/l10n/ui_text_context.h"
-#include "presentation/shell/shell_services.h"
 #include "presentation/widgets/artwork_image_provider.h"
-#include "providers/locale_provider.h"
-#include "providers/music_provider.h"
-#include "providers/theme_provider.h"
-#include "providers/toast_utils.h"
-#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 namespace {
 using MiniRules = MiniPlayerRules;
-
-QCoro::Task<std::optional<QList<QColor>>> miniRootPalette(ArtworkImageProvider::Loader loader,
-                                                          QPointer<CoverPaletteExtractor> extractor, QString reference,
-                                                          QString cacheKey) {
-    CoverPaletteExtractor::Source source;
-    if (reference.startsWith(u"http")) {
-        const auto bytes = co_await loader(reference);
-        if (!bytes) co_return std::nullopt;
-        source = CoverPaletteExtractor::Source::fromBytes(*bytes);
-    } else {
-        source = CoverPaletteExtractor::Source::fromFile(QStringLiteral(":/Vessany/") + reference);
-    }
-    if (!extractor) co_return std::nullopt;
-    co_return co_await extractor->extractPlayerGradientColors(source, cacheKey);
-}
 }  // namespace
 
-MiniPlayerController::MiniPlayerController(QObject* parent) : QObject(parent) { wireToRoot(); }
+MiniPlayerController::MiniPlayerController(QObject* parent) : QObject(parent) {}
 
-MiniPlayerController::MiniPlayerController(Deps deps, QObject* parent) : QObject(parent), m_deps(std::move(deps)) {
-    connectMusic();
+MiniPlayerController::MiniPlayerController(const Deps& deps, QObject* parent)
+    : QObject(parent), m_music(deps.music), m_theme(deps.theme), m_locale(deps.locale), m_toasts(deps.toasts),
+      m_link(deps.link), m_commands(deps.commands), m_artwork(deps.artwork) {
+    if (m_music) connect(m_music, &MusicProvider::changed, this, &MiniPlayerController::refresh);
+    if (m_theme) connect(m_theme, &ThemeProvider::themeChanged, this, &MiniPlayerController::displayChanged);
+    if (m_locale) connect(m_locale, &LocaleProvider::localeChanged, this, &MiniPlayerController::refresh);
+    if (m_link) connect(m_link, &CurrentPlayerLink::deviceReadyChanged, this, &MiniPlayerController::refreshCover);
     refresh();
 }
 
 MiniPlayerController::~MiniPlayerController() = default;
 
-void MiniPlayerController::wireToRoot() {
-    MyApp* root = MyApp::current();
-    if (!root) return;
-    m_deps.music = &root->musicProvider();
-    m_deps.theme = &root->themeProvider();
-    m_deps.locale = &root->localeProvider();
-    m_deps.toasts = &root->toasts();
-    ShellServices* shell = &root->shellServices();
-    m_deps.deviceReady = [shell] { return shell->deviceReady(); };
-    ApiService* api = &root->api();
-    m_deps.deviceBaseUrl = [api] { return api->baseUrl(); };
-    m_deps.fileExists = [](const QString& path) { return QFileInfo::exists(path); };
-    PlaybackControlCommands* control = &root->playbackControlCommands();
-    PlayCommands* play = &root->playCommands();
-    m_deps.commands.pause = [control](QString source, QString name, QString path) {
-        return control->pauseMusic(std::move(source), std::move(name), std::move(path));
-    };
-    m_deps.commands.play = [play](QString name, QString path, int trackId, PlayMusicOptions options) {
-        return play->playMusic(std::move(name), std::move(path), trackId, std::move(options));
-    };
-    m_deps.commands.next = [control](QString source, QString path) {
-        return control->nextTrack(std::move(source), std::move(path));
-    };
-    auto loader = ArtworkImageProvider::loaderFor(root->deviceArtwork(), root->api().network());
-    QPointer<CoverPaletteExtractor> extractor(&root->coverPalette());
-    m_deps.palette = [loader, extractor](QString reference, QString key) {
-        return miniRootPalette(loader, extractor, std::move(reference), std::move(key));
-    };
-    connect(shell, &ShellServices::deviceReadyChanged, this, &MiniPlayerController::refreshCover);
-    connect(m_deps.locale, &LocaleProvider::localeChanged, this, &MiniPlayerController::refresh);
-    connect(m_deps.theme, &ThemeProvider::themeChanged, this, &MiniPlayerController::displayChanged);
-    connectMusic();
+void MiniPlayerController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    if (m_music) disconnect(m_music, nullptr, this, nullptr);
+    m_music = music;
+    if (m_music) connect(m_music, &MusicProvider::changed, this, &MiniPlayerController::refresh);
+    emit collaboratorsChanged();
     refresh();
 }
 
-void MiniPlayerController::connectMusic() {
-    if (m_deps.music) connect(m_deps.music, &MusicProvider::changed, this, &MiniPlayerController::refresh);
+void MiniPlayerController::setTheme(ThemeProvider* theme) {
+    if (m_theme == theme) return;
+    if (m_theme) disconnect(m_theme, nullptr, this, nullptr);
+    m_theme = theme;
+    if (m_theme) connect(m_theme, &ThemeProvider::themeChanged, this, &MiniPlayerController::displayChanged);
+    emit collaboratorsChanged();
+    emit displayChanged();
+}
+
+void MiniPlayerController::setLocale(LocaleProvider* locale) {
+    if (m_locale == locale) return;
+    if (m_locale) disconnect(m_locale, nullptr, this, nullptr);
+    m_locale = locale;
+    if (m_locale) connect(m_locale, &LocaleProvider::localeChanged, this, &MiniPlayerController::refresh);
+    emit collaboratorsChanged();
+    refresh();
+}
+
+void MiniPlayerController::setToasts(ToastUtils* toasts) {
+    if (m_toasts == toasts) return;
+    m_toasts = toasts;
+    emit collaboratorsChanged();
+}
+
+void MiniPlayerController::setLink(CurrentPlayerLink* link) {
+    if (m_link == link) return;
+    if (m_link) disconnect(m_link, nullptr, this, nullptr);
+    m_link = link;
+    if (m_link) connect(m_link, &CurrentPlayerLink::deviceReadyChanged, this, &MiniPlayerController::refreshCover);
+    emit collaboratorsChanged();
+    refreshCover();
+}
+
+void MiniPlayerController::setCommands(PlayerTransportCommands* commands) {
+    if (m_commands == commands) return;
+    m_commands = commands;
+    emit collaboratorsChanged();
+}
+
+void MiniPlayerController::setArtwork(CoverArtworkSource* artwork) {
+    if (m_artwork == artwork) return;
+    m_artwork = artwork;
+    emit collaboratorsChanged();
+    refreshCover();
 }
 
 #define MINI_SETTER(name, member, type)                     \
@@ -104,54 +100,54 @@ MINI_SETTER(setShellActions, m_shellActions, bool)
 #undef MINI_SETTER
 
 S MiniPlayerController::catalogue() const {
-    if (!m_deps.locale) return S();
-    return UiTextContext::forLocale(QLocale(m_deps.locale->localeName())).catalogueOrEnglish();
+    if (!m_locale) return S();
+    return UiTextContext::forLocale(QLocale(m_locale->localeName())).catalogueOrEnglish();
 }
 
 QString MiniPlayerController::uiText(const QString& literal) const {
     return localizeHardcodedUiText(
-        m_deps.locale ? UiTextContext::forLocale(QLocale(m_deps.locale->localeName())) : UiTextContext(S(), {}),
+        m_locale ? UiTextContext::forLocale(QLocale(m_locale->localeName())) : UiTextContext(S(), {}),
         literal);
 }
 
 QString MiniPlayerController::artistText() const {
     if (m_info.artist.isEmpty()) return {};
     const UiTextContext context =
-        m_deps.locale ? UiTextContext::forLocale(QLocale(m_deps.locale->localeName())) : UiTextContext(S(), {});
+        m_locale ? UiTextContext::forLocale(QLocale(m_locale->localeName())) : UiTextContext(S(), {});
     return localizeMusicArtist(context, m_info.artist);
 }
 
 // The shell's network bar passes the local track as its host lines.
 QString MiniPlayerController::hostTitle() const {
     if (!m_shellActions || m_externalSource) return m_title;
-    const auto& local = m_deps.music ? m_deps.music->currentMusic() : std::optional<MusicModel>();
+    const auto& local = m_music ? m_music->currentMusic() : std::optional<MusicModel>();
     return local ? local->displayTitle() : QString();
 }
 
 QString MiniPlayerController::hostArtist() const {
     if (!m_shellActions || m_externalSource) return m_artist;
-    const auto& local = m_deps.music ? m_deps.music->currentMusic() : std::optional<MusicModel>();
+    const auto& local = m_music ? m_music->currentMusic() : std::optional<MusicModel>();
     if (!local) return {};
     return local->artist && !local->artist->isEmpty() ? *local->artist : MiniPlayerRules::kUnknownArtist;
 }
 
 bool MiniPlayerController::hasContent() const {
-    const bool hasLocal = m_deps.music && m_deps.music->hasCurrentMusic();
-    const bool hasRt = m_deps.music && m_deps.music->hasThirdPartyMusic();
+    const bool hasLocal = m_music && m_music->hasCurrentMusic();
+    const bool hasRt = m_music && m_music->hasThirdPartyMusic();
     return MiniRules::hasContent(m_externalSource, hostTitle(), m_artworkUrl, hasLocal, hasRt);
 }
 
 QColor MiniPlayerController::effectiveBackground() const {
     if (m_hostBackground.isValid()) return m_hostBackground;
     if (m_externalSource && m_dynamicBackground.isValid()) return m_dynamicBackground;
-    return MiniRules::fallbackBackground(m_deps.theme ? m_deps.theme->theme() : ThemeProvider::AppTheme::Dark);
+    return MiniRules::fallbackBackground(m_theme ? m_theme->theme() : ThemeProvider::AppTheme::Dark);
 }
 
 void MiniPlayerController::refresh() {
     static const MiniPlayerRules::Local noLocal;
     static const MiniPlayerRules::Realtime noRt;
-    const auto& local = m_deps.music && !m_externalSource ? m_deps.music->currentMusic() : noLocal;
-    const auto& rt = m_deps.music && !m_externalSource ? m_deps.music->thirdPartyMusicInfo() : noRt;
+    const auto& local = m_music && !m_externalSource ? m_music->currentMusic() : noLocal;
+    const auto& rt = m_music && !m_externalSource ? m_music->thirdPartyMusicInfo() : noRt;
     m_info = MiniRules::songInfo(m_externalSource, local, rt, hostTitle(), hostArtist(), catalogue().noPlayback());
     emit displayChanged();
     // Progress and play-state notifications leave the cover alone.
@@ -172,12 +168,12 @@ void MiniPlayerController::refreshCover() {
     in.externalSource = m_externalSource;
     in.artworkUrl = m_artworkUrl;
     in.hostTitle = hostTitle();
-    if (m_deps.music && !m_externalSource) {
-        in.local = m_deps.music->currentMusic();
-        in.rt = m_deps.music->thirdPartyMusicInfo();
+    if (m_music && !m_externalSource) {
+        in.local = m_music->currentMusic();
+        in.rt = m_music->thirdPartyMusicInfo();
     }
-    in.deviceBaseUrl = m_deps.deviceBaseUrl ? m_deps.deviceBaseUrl() : QString();
-    in.fileExists = m_deps.fileExists;
+    in.deviceBaseUrl = m_link ? m_link->deviceBaseUrl() : QString();
+    if (m_artwork) in.fileExists = [artwork = m_artwork](const QString& path) { return artwork && artwork->fileExists(path); };
     MiniRules::Cover cover = MiniRules::cover(in);
 
     if (cover.step == MiniRules::CoverStep::Realtime) {
@@ -238,13 +234,13 @@ void MiniPlayerController::updateBackgroundFromCurrentCover() {
 
 QCoro::Task<> MiniPlayerController::refreshDynamicBackground(QString reference, QString key) {
     if (key != m_backgroundCoverKey || key == m_appliedBackgroundKey || key == m_pendingBackgroundKey) co_return;
-    if (!m_deps.palette) co_return;
+    if (!m_artwork) co_return;
     const quint64 generation = ++m_backgroundGeneration;
     m_pendingBackgroundKey = key;
     QPointer<MiniPlayerController> self(this);
     std::optional<QList<QColor>> colors;
     try {
-        colors = co_await m_deps.palette(reference, key);
+        colors = co_await m_artwork->gradientColors(reference, key);
     } catch (const std::exception& error) {
         qCDebug(lcUi).noquote() << QStringLiteral("MiniPlayer: palette failed: ") + QString::fromUtf8(error.what());
     }
@@ -273,7 +269,7 @@ void MiniPlayerController::clearDynamicBackground() {
 }
 
 void MiniPlayerController::toast(const QString& text) {
-    if (m_deps.toasts) m_deps.toasts->show(text);
+    if (m_toasts) m_toasts->show(text);
 }
 
 void MiniPlayerController::reportConnectionError() {
@@ -290,10 +286,10 @@ void MiniPlayerController::playPause() { Async::startDetached(playPauseTask(), "
 void MiniPlayerController::next() { Async::startDetached(nextTask(), "mini player next"); }
 
 QCoro::Task<> MiniPlayerController::playPauseTask() {
-    MusicProvider* music = m_deps.music;
-    if (!music) co_return;
+    MusicProvider* music = m_music;
+    if (!music || !m_commands) co_return;
     MiniRules::PlayPauseInputs in;
-    in.deviceReady = m_deps.deviceReady && m_deps.deviceReady();
+    in.deviceReady = m_link && m_link->isDeviceReady();
     in.source = music->controlMetadataKeySource();
     in.songPath = music->controlSongPath();
     in.songName = music->controlSongName();
@@ -333,8 +329,8 @@ QCoro::Task<> MiniPlayerController::playPauseTask() {
     const bool pause = plan.action == MiniRules::Action::Pause;
     bool accepted = false;
     try {
-        accepted = pause ? co_await m_deps.commands.pause(in.source, plan.songName, plan.songPath)
-                         : co_await m_deps.commands.play(plan.songName, plan.songPath, plan.trackId, plan.options);
+        accepted = pause ? co_await m_commands->pauseMusic(in.source, plan.songName, plan.songPath)
+                         : co_await m_commands->playMusic(plan.songName, plan.songPath, plan.trackId, plan.options);
     } catch (const std::exception& error) {
         if (guardedMusic) guardedMusic->setPlayingState(in.wasPlaying);
         if (self && !m_shellActions) toast(catalogue().webSocketError(QString::fromUtf8(error.what())));
@@ -354,9 +350,9 @@ QCoro::Task<> MiniPlayerController::playPauseTask() {
 }
 
 QCoro::Task<> MiniPlayerController::nextTask() {
-    MusicProvider* music = m_deps.music;
-    if (!music) co_return;
-    if (!(m_deps.deviceReady && m_deps.deviceReady())) {
+    MusicProvider* music = m_music;
+    if (!music || !m_commands) co_return;
+    if (!m_link || !m_link->isDeviceReady()) {
         reportConnectionError();
         co_return;
     }
@@ -364,7 +360,7 @@ QCoro::Task<> MiniPlayerController::nextTask() {
     QPointer<MiniPlayerController> self(this);
     bool accepted = false;
     try {
-        accepted = co_await m_deps.commands.next(music->controlMetadataKeySource(), path);
+        accepted = co_await m_commands->skipTrack(true, music->controlMetadataKeySource(), path);
     } catch (const std::exception& error) {
         if (!self) co_return;
         const QString text = QString::fromUtf8(error.what());

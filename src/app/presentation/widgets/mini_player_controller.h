@@ -1,22 +1,24 @@
 #pragma once
 #include "app_export.h"
-#include "data/services/commands/play_commands.h"
+#include "presentation/widgets/cover_artwork_source.h"
+#include "presentation/widgets/current_player_link.h"
 #include "presentation/widgets/mini_player_rules.h"
+#include "presentation/widgets/player_transport_commands.h"
+#include "providers/locale_provider.h"
+#include "providers/music_provider.h"
+#include "providers/theme_provider.h"
+#include "providers/toast_utils.h"
 #include <QColor>
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <optional>
 #include <qqmlregistration.h>
 
-class LocaleProvider;
 class S;
-class MusicProvider;
-class ThemeProvider;
-class ToastUtils;
 
 // The mini player's state: the lines, buttons, cover candidates and colours
 // it shows, and what its buttons send. The network player's track comes from
@@ -26,6 +28,14 @@ class ToastUtils;
 class APP_EXPORT MiniPlayerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // What the bar needs of the app; the host page sets them from the singletons.
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(ThemeProvider* theme READ theme WRITE setTheme NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(LocaleProvider* locale READ locale WRITE setLocale NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(ToastUtils* toasts READ toasts WRITE setToasts NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(PlayerTransportCommands* commands READ commands WRITE setCommands NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(CoverArtworkSource* artwork READ artwork WRITE setArtwork NOTIFY collaboratorsChanged REQUIRED)
     // Host inputs.
     Q_PROPERTY(QString title MEMBER m_title WRITE setTitle NOTIFY inputsChanged)
     Q_PROPERTY(QString artist MEMBER m_artist WRITE setArtist NOTIFY inputsChanged)
@@ -46,28 +56,19 @@ class APP_EXPORT MiniPlayerController : public QObject {
     Q_PROPERTY(QColor secondaryColor READ secondaryColor NOTIFY displayChanged)
 
 public:
-    struct Commands {
-        std::function<QCoro::Task<bool>(QString source, QString songName, QString songPath)> pause;
-        std::function<QCoro::Task<bool>(QString songName, QString songPath, int trackId, PlayMusicOptions)> play;
-        std::function<QCoro::Task<bool>(QString source, QString inactiveLocalSongPath)> next;
-    };
-    // The gradient of a cover (a reference as in the cover chain), cached under `cacheKey`.
-    using PaletteSource = std::function<QCoro::Task<std::optional<QList<QColor>>>(QString reference, QString cacheKey)>;
-
     struct Deps {
         MusicProvider* music = nullptr;
         ThemeProvider* theme = nullptr;
         LocaleProvider* locale = nullptr;
         ToastUtils* toasts = nullptr;
-        std::function<bool()> deviceReady;
-        std::function<QString()> deviceBaseUrl;
-        std::function<bool(const QString&)> fileExists;
-        Commands commands;
-        PaletteSource palette;
+        CurrentPlayerLink* link = nullptr;
+        PlayerTransportCommands* commands = nullptr;
+        CoverArtworkSource* artwork = nullptr;
     };
 
-    explicit MiniPlayerController(QObject* parent = nullptr);  // wired to the app root
-    MiniPlayerController(Deps deps, QObject* parent = nullptr);
+    explicit MiniPlayerController(QObject* parent = nullptr);
+    // For tests: every collaborator at once.
+    MiniPlayerController(const Deps& deps, QObject* parent = nullptr);
     ~MiniPlayerController() override;
 
     void setTitle(const QString& v);
@@ -79,9 +80,21 @@ public:
     QVariant backgroundColorValue() const { return m_hostBackground.isValid() ? QVariant(m_hostBackground) : QVariant(); }
     void setBackgroundColorValue(const QVariant& v) { setBackgroundColor(v.isValid() && !v.isNull() ? v.value<QColor>() : QColor()); }
     void setShellActions(bool v);
-    // Hosts without a live session (screen tests) bind these themselves.
-    void setDeviceReadyProbe(std::function<bool()> probe) { m_deps.deviceReady = std::move(probe); }
-    void setCommands(Commands commands) { m_deps.commands = std::move(commands); }
+
+    MusicProvider* music() const { return m_music; }
+    void setMusic(MusicProvider* music);
+    ThemeProvider* theme() const { return m_theme; }
+    void setTheme(ThemeProvider* theme);
+    LocaleProvider* locale() const { return m_locale; }
+    void setLocale(LocaleProvider* locale);
+    ToastUtils* toasts() const { return m_toasts; }
+    void setToasts(ToastUtils* toasts);
+    CurrentPlayerLink* link() const { return m_link; }
+    void setLink(CurrentPlayerLink* link);
+    PlayerTransportCommands* commands() const { return m_commands; }
+    void setCommands(PlayerTransportCommands* commands);
+    CoverArtworkSource* artwork() const { return m_artwork; }
+    void setArtwork(CoverArtworkSource* artwork);
 
     QString titleText() const { return m_info.title; }
     QString artistText() const;
@@ -104,6 +117,7 @@ public:
     QCoro::Task<> nextTask();
 
 signals:
+    void collaboratorsChanged();
     void inputsChanged();
     void displayChanged();
     void coverChanged();
@@ -111,8 +125,6 @@ signals:
     void snackBarRequested(const QString& text, bool connectionError);
 
 private:
-    void wireToRoot();
-    void connectMusic();
     void refresh();
     QString hostTitle() const;
     QString hostArtist() const;
@@ -128,7 +140,13 @@ private:
     QString uiText(const QString& literal) const;
     S catalogue() const;
 
-    Deps m_deps;
+    QPointer<MusicProvider> m_music;
+    QPointer<ThemeProvider> m_theme;
+    QPointer<LocaleProvider> m_locale;
+    QPointer<ToastUtils> m_toasts;
+    QPointer<CurrentPlayerLink> m_link;
+    QPointer<PlayerTransportCommands> m_commands;
+    QPointer<CoverArtworkSource> m_artwork;
     QString m_title, m_artist, m_artworkUrl;
     bool m_externalSource = false;
     QColor m_hostBackground;

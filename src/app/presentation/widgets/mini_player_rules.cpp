@@ -1,6 +1,6 @@
 #include "presentation/widgets/mini_player_rules.h"
 #include "data/services/device_api/music_cover_url_builder.h"
-#include "data/services/media_sync/artwork_url_utils.h"
+#include "core/media/artwork_url_utils.h"
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>

@@ -1,4 +1,5 @@
 #include "command_session_fixture.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/playback_api.h"
 #include <QJsonDocument>
 #include <QTest>
@@ -65,13 +66,13 @@ private slots:
         route.label = QStringLiteral("下一曲指令");
         route.v2Guarded = guarded;
         route.frame = OrderedJson{{"type", "next"}, {"requestId", id}, {"clientCommandId", id}};
-        route.http = [&t, id]() -> QCoro::Task<bool> {
+        route.http = [&t, id]() -> QCoro::Task<Outcome<>> {
             PlaybackApi::PlaybackContext c;
             c.requestId = id;
             c.clientCommandId = id;
-            co_return (co_await t.clients().playback->nextTrack(c)).success;
+            co_return ApiOutcome::of(co_await t.clients().playback->nextTrack(c));
         };
-        QCOMPARE(CommandSessionFixture::await(t.send(route)), result);
+        QCOMPARE(CommandSessionFixture::await(t.send(route)).ok(), result);
         f.settle();
         QCOMPARE(f.commands().size(), 1);
         QCOMPARE(f.commands()[0].queryValue("requestId"), id);
@@ -86,7 +87,7 @@ private slots:
         DeviceCommandTransport::Route route;
         route.label = QStringLiteral("暂停指令");
         bool httpTried = false;
-        route.http = [&httpTried]() -> QCoro::Task<bool> { httpTried = true; co_return true; };
+        route.http = [&httpTried]() -> QCoro::Task<Outcome<>> { httpTried = true; co_return Outcome<>::success(); };
         route.frame = OrderedJson{{"type", "pause"}};
         QVERIFY(!f.transport->isPrimaryControlAvailable());
         QVERIFY(!CommandSessionFixture::await(f.transport->send(route)));

@@ -30,7 +30,7 @@ private slots:
         PlayCommands play(*f.transport);
         PlayCommands::PlayAllOptions options;
         options.playbackScope = "DIRECTORY";
-        QCOMPARE(f.await(play.sendPlayMusicAllViaWebSocket("Blue & Gold", "album", "/m/x.flac", options)), result);
+        QCOMPARE(f.await(play.sendPlayMusicAllViaWebSocket("Blue & Gold", "album", "/m/x.flac", options)).ok(), result);
         f.settle();
         const auto commands = f.commands();
         QCOMPARE(commands.size(), 1);

@@ -31,14 +31,14 @@ NowPlayingSnapshot playingSnapshot(const QString& package) {
 
 enum class Op { pause, next, previous, playMode };
 
-QCoro::Task<bool> run(ControlFamilies& c, Op op, const QString& package) {
+QCoro::Task<Outcome<>> run(ControlFamilies& c, Op op, const QString& package) {
     switch (op) {
     case Op::pause: co_return co_await c.control.pauseMusic(package, "Song", "/m/a.flac");
     case Op::next: co_return co_await c.control.nextTrack(package);
     case Op::previous: co_return co_await c.control.previousTrack(package);
     case Op::playMode: co_return co_await c.control.setPlayModeViaWebSocket(1, package);
     }
-    co_return false;
+    co_return Outcome<>::failure(OutcomeKind::Failed);
 }
 }  // namespace
 Q_DECLARE_METATYPE(Op)
@@ -80,7 +80,7 @@ private slots:
         f.player.setRoute("GET", "/music/command", FakeReply::json(R"({"code":0})"));
         ControlFamilies c(*f.transport);
         f.transport->setNowPlayingV2Snapshot(playingSnapshot(kPlayer));
-        const bool result = f.await(previous ? c.control.previousTrack(kPlayer) : c.control.nextTrack(kPlayer));
+        const bool result = f.await(previous ? c.control.previousTrack(kPlayer) : c.control.nextTrack(kPlayer)).ok();
         f.settle();
         QCOMPARE(result, !v2Device);
         QCOMPARE(f.commands().size(), 1);
@@ -96,6 +96,41 @@ private slots:
             QCOMPARE(frame.value("requestId").toString(), sent.queryValue("requestId"));
             QCOMPARE(frame.value("clientCommandId").toString(), sent.queryValue("requestId"));
         }
+    }
+
+    void aRefusedSkipCarriesTheDevicesWords_data() {
+        QTest::addColumn<bool>("previous");
+        QTest::newRow("next") << false;
+        QTest::newRow("previous") << true;
+    }
+    void aRefusedSkipCarriesTheDevicesWords() {
+        QFETCH(bool, previous);
+        CommandSessionFixture f;
+        QVERIFY(f.connect({"httpNowPlayingV2"}, true));
+        f.player.setRoute("GET", "/music/command", FakeReply::json(R"({"code":0,"message":"device busy"})"));
+        ControlFamilies c(*f.transport);
+        f.transport->setNowPlayingV2Snapshot(playingSnapshot(kPlayer));
+        const Outcome<> outcome = f.await(previous ? c.control.previousTrack(kPlayer) : c.control.nextTrack(kPlayer));
+        f.settle();
+        QVERIFY(!outcome);
+        QCOMPARE(outcome.kind(), OutcomeKind::Refused);
+        QCOMPARE(outcome.message(), QStringLiteral("device busy"));
+        QCOMPARE(f.commands().size(), 1);
+        QCOMPARE(f.commands()[0].queryValue("action"), QString(previous ? "previous" : "next"));
+        QCOMPARE(f.commandFrames().size(), 0);
+        QCOMPARE(c.nowPlaying.scheduledRefreshCount(), 0);
+    }
+
+    void aControlAgainstChangedPlaybackIsCancelled() {
+        CommandSessionFixture f;
+        QVERIFY(f.connect({"httpNowPlayingV2"}, true));
+        f.player.setRoute("GET", "/music/command", FakeReply::json(R"({"code":1})"));
+        ControlFamilies c(*f.transport);
+        f.transport->setNowPlayingV2Snapshot(playingSnapshot(QStringLiteral("com.vessany.qqmusic")));
+        const Outcome<> outcome = f.await(c.control.pauseMusic(kPlayer, "Song", "/m/a.flac"));
+        QCOMPARE(outcome.kind(), OutcomeKind::Cancelled);
+        QVERIFY(!outcome.message().isEmpty());
+        QCOMPARE(f.commands().size(), 0);
     }
 
     void aSkipInAMixedQueueIsLeftToTheDevicePlayer_data() {
@@ -119,7 +154,7 @@ private slots:
         f.transport->setNowPlayingV2Snapshot(playingSnapshot(qq));
         std::optional<bool> outcome;
         [](PlaybackControlCommands& control, QString package, std::optional<bool>& out) -> QCoro::Task<> {
-            out = co_await control.nextTrack(package);
+            out = (co_await control.nextTrack(package)).ok();
         }(c.control, qq, outcome);
         QVERIFY(f.player.waitForRequest("/music/current_playlist"));
         if (!queueAnswers) {

@@ -57,7 +57,7 @@ private slots:
         ReadinessFamilies c(*f.transport);
         std::optional<bool> outcome;
         [](PlaybackReadinessCommands& r, std::optional<bool>& out) -> QCoro::Task<> {
-            out = co_await r.waitForLocalPlaybackReady("/m/a.flac", "Song", 0);
+            out = (co_await r.waitForLocalPlaybackReady("/m/a.flac", "Song", 0)).ok();
         }(c.readiness, outcome);
         for (int i = 0; i < 40 && !outcome; ++i) {
             f.settle(20);
@@ -100,7 +100,7 @@ private slots:
         ReadinessFamilies c(*f.transport);
         std::optional<bool> outcome;
         [](PlaybackReadinessCommands& r, std::optional<bool>& out) -> QCoro::Task<> {
-            out = co_await r.setPlayModeWhenPlaybackReady(QStringLiteral("/m/a.flac"), QString(), 0);
+            out = (co_await r.setPlayModeWhenPlaybackReady(QStringLiteral("/m/a.flac"), QString(), 0)).ok();
         }(c.readiness, outcome);
         for (int i = 0; i < 40 && !outcome; ++i) {
             f.settle(20);
@@ -142,7 +142,7 @@ private slots:
                                        MusicModel{.name = "b", .path = "/m/b.flac"}};
         std::optional<bool> outcome;
         [](PlaybackReadinessCommands& r, QList<MusicModel> t, std::optional<bool>& out) -> QCoro::Task<> {
-            out = co_await r.waitForAlbumPlaybackQueueReady("Live", [] { return true; }, t, 2);
+            out = (co_await r.waitForAlbumPlaybackQueueReady("Live", [] { return true; }, t, 2)).ok();
         }(c.readiness, tracks, outcome);
         for (int i = 0; i < 400 && !outcome; ++i) {
             f.settle(5);

@@ -30,7 +30,7 @@ private slots:
         QVERIFY(f.await(display.showDevicePlayerDisplay(DevicePlayerDisplayMode::artLyrics)));
         bool done = false, shown = false;
         [](PlayerDisplayCommands* d, bool* ok, bool* fin) -> QCoro::Task<> {
-            *ok = co_await d->showDevicePlayerDisplay(DevicePlayerDisplayMode::spectrum);
+            *ok = (co_await d->showDevicePlayerDisplay(DevicePlayerDisplayMode::spectrum)).ok();
             *fin = true;
         }(&display, &shown, &done);
         if (backKeys) {

@@ -73,7 +73,7 @@ private slots:
         QueueCommands queue(*f.transport);
         std::optional<bool> outcome;
         [](QueueCommands& q, std::optional<bool>& out) -> QCoro::Task<> {
-            out = co_await q.addSingleMusicToPlaylistViaWebSocket("A+B 100%", "/m/a.cue#track2", 0);
+            out = (co_await q.addSingleMusicToPlaylistViaWebSocket("A+B 100%", "/m/a.cue#track2", 0)).ok();
         }(queue, outcome);
         QVERIFY(f.player.waitForFrame([](const QString& s) { return s.contains("add_music_list"); }));
         f.settle();

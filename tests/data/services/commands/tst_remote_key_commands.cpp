@@ -23,9 +23,9 @@ private slots:
         QVERIFY(f.connect({}, true));
         f.player.setRoute("POST", "/remote/key", httpUp ? FakeReply::json(R"({"code":200})") : FakeReply::withStatus(500));
         RemoteKeyCommands keys(*f.transport);
-        const bool sent = key == "ok"     ? f.await(keys.sendOkKeyViaWebSocket())
-                          : key == "back" ? f.await(keys.sendBackKeyViaWebSocket())
-                                          : f.await(keys.sendHomeKeyViaWebSocket());
+        const Outcome<> sent = key == "ok"     ? f.await(keys.sendOkKeyViaWebSocket())
+                               : key == "back" ? f.await(keys.sendBackKeyViaWebSocket())
+                                               : f.await(keys.sendHomeKeyViaWebSocket());
         QVERIFY(sent);
         const auto posts = f.player.requests("/remote/key");
         QCOMPARE(posts.size(), 1);

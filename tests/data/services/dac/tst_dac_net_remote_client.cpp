@@ -1,6 +1,9 @@
 #include "data/services/dac/dac_net_remote_client.h"
 #include "fake_clock.h"
+#include "event_loop_probe.h"
 #include "fake_netremote_dac.h"
+#include "hostile_dac_replies.h"
+#include "hostile_peer.h"
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -164,6 +167,62 @@ private slots:
         QCOMPARE(r.error().kind, DacNetRemoteError::Kind::invalidArgument);
         QVERIFY(r.error().message.contains("Invalid DAC byte"));
         QVERIFY(dac.http().requests().isEmpty());
+    }
+
+    // A hostile DAC's replies fail as unreadable, in time linear in the
+    // reply, with the event loop turning throughout. Port 443 with "http"
+    // walks http:443 and https:443 (nothing there) and ends on the DAC's
+    // http:80, so the call's error is the DAC's own.
+    void hostileRepliesFailAsFormatErrors_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nested responses") << HostileDacReplies::nestedResponses(1000) << "Unexpected nesting";
+        QTest::newRow("unclosed values") << HostileDacReplies::unclosedValues(3500) << "Unexpected markup";
+        QTest::newRow("more responses than asked") << HostileDacReplies::manyResponses(700) << "More responses than nodes asked";
+        QTest::newRow("above the cap") << HostileDacReplies::nestedResponses(40'000) << "Reply body above 65536 bytes";
+    }
+    void hostileRepliesFailAsFormatErrors() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        dac.http().setRoute("GET", "/fsapi/GET_MULTIPLE", FakeReply::withStatus(200, body));
+        DacNetRemoteClient client(m_network, m_clock);
+        EventLoopProbe probe;
+        const QStringList nodes{"netRemote.sys.mode", "netRemote.sys.power", "netRemote.sys.audio.volume"};
+        const auto values = run(client.getMultiple("/fsapi", dac.host(), nodes, 443, QStringLiteral("http")));
+        QVERIFY(!values.ok());
+        QCOMPARE(values.error().kind, DacNetRemoteError::Kind::format);
+        QVERIFY2(values.error().message.contains(reason), qPrintable(values.error().message));
+        QVERIFY2(probe.maxGapMs() < 500, qPrintable(QString::number(probe.maxGapMs()) + " ms without a turn"));
+    }
+
+    void setReadsTheStatusNotAComment() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        const QString node = "netRemote.sys.audio.mute";
+        dac.http().setRoute("GET", FakeNetRemoteDac::setPath(node), FakeReply::withStatus(200, HostileDacReplies::okInCommentThenFail()));
+        DacNetRemoteClient client(m_network, m_clock);
+        const auto r = run(client.set("/fsapi", dac.host(), node, 443, QStringLiteral("http"), 1));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error().kind, DacNetRemoteError::Kind::status);
+        QVERIFY2(r.error().message.endsWith("SET status FS_FAIL"), qPrintable(r.error().message));
+    }
+
+    // A body that never ends is cut at the cap, not read for the whole time-out.
+    void endlessBodyStopsAtTheCap() {
+        HostilePeer peer(HostilePeer::Mode::EndlessChunkedBody);
+        peer.port = FakeNetRemoteDac::kPort;
+        peer.maxBytes = 64LL * 1024 * 1024;
+        QVERIFY(peer.start());
+        DacNetRemoteClient client(m_network, m_clock);
+        EventLoopProbe probe;
+        const auto r = run(client.get("/fsapi", peer.httpUrl().host(), "netRemote.sys.mode", 443, QStringLiteral("http"), 4000));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error().kind, DacNetRemoteError::Kind::format);
+        QVERIFY2(r.error().message.contains("Reply body above 65536 bytes"), qPrintable(r.error().message));
+        QVERIFY2(peer.bytesSent() < 4 * 1024 * 1024, qPrintable(QString::number(peer.bytesSent())));
+        QVERIFY2(probe.maxGapMs() < 500, qPrintable(QString::number(probe.maxGapMs()) + " ms without a turn"));
     }
 
     void slowReplyTimesOutOnTheInjectedClock() {

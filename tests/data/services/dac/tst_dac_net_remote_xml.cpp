@@ -1,6 +1,7 @@
 #include "data/services/dac/dac_net_remote_client.h"
 #include "data/services/dac/dac_net_remote_xml.h"
 #include "data/services/dac/dac_volume_scale.h"
+#include "hostile_dac_replies.h"
 #include <QTest>
 
 using Endpoints = QList<DacNetRemoteClient::Endpoint>;
@@ -25,14 +26,41 @@ private slots:
                                             << QVariant(QVariantList{qint64(1), QStringLiteral("a")});
         QTest::newRow("untyped content") << "<value>  plain &gt; text </value>" << QVariant(QStringLiteral("plain > text"));
         QTest::newRow("no value element") << "<status>FS_OK</status>" << QVariant();
-        QTest::newRow("truncated value") << "<value><u8>7</u8>" << QVariant();
+        QTest::newRow("XML declaration") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><value><u8>7</u8></value>" << QVariant(qint64(7));
+        QTest::newRow("comment is not content") << "<value><!-- <u8>9</u8> --><u8>7</u8></value>" << QVariant(qint64(7));
     }
     void readsTypedValues() {
         QFETCH(QString, body);
         QFETCH(QVariant, expected);
-        const QList<QVariant> values = DacNetRemoteXml::multipleValues(body);
-        QCOMPARE(values.size(), 1);
-        QCOMPARE(values.first(), expected);
+        const auto values = DacNetRemoteXml::multipleValues(body, 1);
+        QVERIFY2(values.ok(), qPrintable(values.ok() ? QString() : values.error()));
+        QCOMPARE(values->size(), 1);
+        QCOMPARE(values->first(), expected);
+    }
+
+    // Any other shape is a failure, never a partial success; each of these
+    // once read as success (some after quadratic time).
+    void refusesMalformedAndForeignShapes_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("truncated value") << QByteArray("<value><u8>7</u8>") << "Malformed XML";
+        QTest::newRow("unclosed response") << QByteArray("<fsapiResponse><value><u8>1</u8></value></fsapiResponse>"
+                                                         "<fsapiResponse><value><u8>2</u8></value>") << "Malformed XML";
+        QTest::newRow("unclosed values") << HostileDacReplies::unclosedValues(200) << "Unexpected markup";
+        QTest::newRow("responses three deep") << HostileDacReplies::nestedResponses(3) << "Unexpected nesting";
+        QTest::newRow("responses a thousand deep") << HostileDacReplies::nestedResponses(1000) << "Unexpected nesting";
+        QTest::newRow("more responses than nodes") << HostileDacReplies::manyResponses(4) << "More responses than nodes asked (3)";
+        QTest::newRow("markup inside a typed element") << QByteArray("<value><c8_array><b>x</b></c8_array></value>")
+                                                       << "Unexpected markup";
+        QTest::newRow("unknown entity") << QByteArray("<value><c8_array>&nbsp;</c8_array></value>") << "Malformed XML";
+        QTest::newRow("entity declarations") << QByteArray("<!DOCTYPE r [<!ENTITY a \"aaaa\">]><value>&a;</value>") << "Malformed XML";
+    }
+    void refusesMalformedAndForeignShapes() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        const auto values = DacNetRemoteXml::multipleValues(QString::fromUtf8(body), 3);
+        QVERIFY(!values.ok());
+        QVERIFY2(values.error().startsWith(reason), qPrintable(values.error()));
     }
 
     void readsMultipleResponsesByPosition_data() {
@@ -49,21 +77,36 @@ private slots:
                                                          << QVariantList{qint64(4), qint64(5)};
         QTest::newRow("longer tag names are not responses") << "<fsapiResponseX><value><u8>9</u8></value></fsapiResponseX>"
                                                             << QVariantList{qint64(9)};
-        QTest::newRow("unclosed response dropped") << "<fsapiResponse><value><u8>1</u8></value></fsapiResponse>"
-                                                      "<fsapiResponse><value><u8>2</u8></value>"
-                                                   << QVariantList{qint64(1)};
+        QTest::newRow("inside a list element") << "<fsapiGetMultipleResponse><fsapiResponse><value><u8>1</u8></value></fsapiResponse>"
+                                                  "<fsapiResponse><status>FS_NODE_DOES_NOT_EXIST</status></fsapiResponse>"
+                                                  "</fsapiGetMultipleResponse>"
+                                               << QVariantList{qint64(1), QVariant()};
     }
     void readsMultipleResponsesByPosition() {
         QFETCH(QString, body);
         QFETCH(QVariantList, expected);
-        QCOMPARE(QVariantList(DacNetRemoteXml::multipleValues(body)), expected);
+        const auto values = DacNetRemoteXml::multipleValues(body, 3);
+        QVERIFY2(values.ok(), qPrintable(values.ok() ? QString() : values.error()));
+        QCOMPARE(QVariantList(*values), expected);
     }
 
+    void readsStatusOnlyFromPlainElements_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("status");  // "<none>": no status; "<fails>": unreadable
+        QTest::newRow("any case") << "<fsapiResponse><STATUS> FS_OK </STATUS></fsapiResponse>" << "FS_OK";
+        QTest::newRow("attributes skipped") << "<status x=\"1\">FS_FAIL</status><status> FS_OK </status>" << "FS_OK";
+        QTest::newRow("markup inside") << "<status><b>FS_OK</b></status>" << "<none>";
+        QTest::newRow("not xml") << "not xml at all" << "<none>";
+        QTest::newRow("comment is not status") << QString::fromUtf8(HostileDacReplies::okInCommentThenFail()) << "FS_FAIL";
+        QTest::newRow("unclosed after the status") << "<fsapiResponse><status>FS_OK</status>" << "<fails>";
+        QTest::newRow("blank inside the tag") << "<fsapiResponse>< status >FS_OK</ status ></fsapiResponse>" << "<fails>";
+    }
     void readsStatusOnlyFromPlainElements() {
-        QCOMPARE(DacNetRemoteXml::status("<fsapiResponse>< status >FS_OK</ STATUS ></fsapiResponse>"), QStringLiteral("FS_OK"));
-        QCOMPARE(DacNetRemoteXml::status("<status x=\"1\">FS_FAIL</status><status> FS_OK </status>"), QStringLiteral("FS_OK"));
-        QVERIFY(!DacNetRemoteXml::status("<status><b>FS_OK</b></status>").has_value());
-        QVERIFY(!DacNetRemoteXml::status("not xml at all").has_value());
+        QFETCH(QString, body);
+        QFETCH(QString, status);
+        const auto read = DacNetRemoteXml::status(body);
+        QCOMPARE(read.ok(), status != "<fails>");
+        if (read.ok()) QCOMPARE(read->value_or("<none>"), status);
     }
 
     void ordersCandidateEndpoints_data() {

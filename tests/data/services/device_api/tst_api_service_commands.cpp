@@ -360,6 +360,29 @@ private slots:
         QCOMPARE(f.player.requestCount("/service/connection"), 1);
     }
 
+    // A refusal is logged as one, not as a success (both roads).
+    void aRefusedRegistrationIsLoggedAsRefused() {
+        ApiTestFixture f;
+        QVERIFY(f.start(false));
+        f.player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":0,"message":"busy"})"));
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (m.contains(QStringLiteral("[ApiService"))) lines << m;
+        });
+        const ApiService::Device device{QStringLiteral("P"), f.player.host(), 0, {}};
+        const auto mdns = ApiTestFixture::await(f.api->connectToMdnsDevice(device));
+        f.api->setBonsoirDevice(device);
+        const ConnectionResponse bonsoir = ApiTestFixture::await(f.api->connectToBonsoirDevice());
+        qInstallMessageHandler(previous);
+        QCOMPARE(mdns->code, 0);
+        QCOMPARE(bonsoir.code, 0);
+        const QString log = lines.join(u'\n');
+        QVERIFY2(!log.contains(QStringLiteral("连接成功")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("mDNS设备拒绝连接: code=0")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Bonsoir设备拒绝连接: code=0")), qPrintable(log));
+    }
+
     // Every failure but a cancellation is an answer with code -1.
     void registrationFailuresAnswerCodeMinusOne_data() {
         QTest::addColumn<int>("status");

@@ -2,6 +2,8 @@
 #include "fake_device_routes.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 namespace {
 MusicModel track(const QString& path, const QString& name, qint64 trackId = 0) {
@@ -30,6 +32,36 @@ private slots:
         QVERIFY(snapshot.ok());
         f.player.setRoute("GET", "/music/now_playing/v2", FakeReply::json(R"({"code":0,"title":"x"})"));
         QVERIFY(!ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(f.player.host())).ok());
+    }
+
+    // An unanswered v2 read ends within the v1 read's 15 s budget; a read
+    // while one is out is skipped rather than stacked.
+    void anUnansweredV2ReadEndsWithinFifteenSeconds() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        const QString path = QStringLiteral("/music/now_playing/v2");
+        f.player.setRoute("GET", path, FakeReply::hang());
+        const auto start = [&f] {
+            auto out = std::make_shared<std::optional<bool>>();
+            [](QCoro::Task<ApiResult<NowPlayingSnapshot>> t, std::shared_ptr<std::optional<bool>> o) -> QCoro::Task<> {
+                *o = (co_await t).ok();
+            }(f.nowPlaying->getNowPlayingV2(f.player.host()), out);
+            return out;
+        };
+        const auto first = start();
+        QVERIFY(f.player.waitForRequest(path));
+        const auto second = start();
+        QTRY_VERIFY_WITH_TIMEOUT(second->has_value(), 2000);
+        QVERIFY(!second->value());
+        f.clock.advance(11'000);
+        QTest::qWait(20);
+        QVERIFY(!first->has_value());
+        f.clock.advance(4'001);
+        QTRY_VERIFY_WITH_TIMEOUT(first->has_value(), 2000);
+        QVERIFY(!first->value());
+        QCOMPARE(f.player.requestCount(path), 1);
+        f.player.setRoute("GET", path, FakeReply::json(R"({"code":1,"serviceInstanceId":"s1","snapshotRevision":1})"));
+        QVERIFY(ApiTestFixture::await(f.nowPlaying->getNowPlayingV2(f.player.host())).ok());
     }
 
     void queuePageQuery() {

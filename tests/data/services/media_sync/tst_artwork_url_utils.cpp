@@ -1,4 +1,4 @@
-#include "data/services/media_sync/artwork_url_utils.h"
+#include "core/media/artwork_url_utils.h"
 #include <QtTest>
 
 class TestArtworkUrlUtils : public QObject {

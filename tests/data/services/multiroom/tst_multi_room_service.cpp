@@ -1,7 +1,9 @@
 #include "data/services/multiroom/multi_room_service.h"
 #include "fake_clock.h"
 #include "fake_multi_room_host.h"
+#include "event_loop_probe.h"
 #include "fake_player.h"
+#include "hostile_peer.h"
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QTest>
@@ -106,6 +108,16 @@ private slots:
                                        << "无法连接设备的房间联动服务";
         QTest::newRow("500 blank message") << 500 << json << QByteArray(R"({"message":"   "})")
                                            << "无法连接设备的房间联动服务";
+        // A message is shown as one line of plain text, at most 200 characters.
+        QTest::newRow("refusal message on one line")
+            << 200 << json << QByteArray(R"({"code":0,"message":"忙\n\u202e<b>x</b>\t y"})")
+            << "忙 <b>x</b> y";
+        QTest::newRow("long refusal message cut") << 200 << json
+                                                  << QByteArray("{\"code\":0,\"message\":\"") + QByteArray(300, 'm') + "\"}"
+                                                  << QString(199, 'm') + QStringLiteral("…");
+        QTest::newRow("500 message beyond the read cap") << 500 << json
+                                                         << QByteArray("{\"message\":\"") + QByteArray(8000, 'm') + "\"}"
+                                                         << "无法连接设备的房间联动服务";
     }
     void readsTheReplyEnvelope() {
         QFETCH(int, status);
@@ -173,6 +185,36 @@ private slots:
         const MultiRoomResult result = QCoro::waitFor(service.getState(parts.join('.')));
         QVERIFY2(result.ok(), qPrintable(result.error.message));
         QCOMPARE(player.requestCount("/multiroom/state"), 1);
+    }
+
+    // A host that answers 500 with a body that never ends: a few KiB are read,
+    // the log gets an excerpt, and the event loop keeps turning.
+    void endlessErrorBodyIsCutAtTheCap() {
+        HostilePeer peer(HostilePeer::Mode::EndlessErrorBody);
+        peer.port = MultiRoomService::kPort;
+        peer.maxBytes = 64LL * 1024 * 1024;
+        QVERIFY(peer.start());
+        FakeClock clock;
+        MultiRoomService service(clock);
+        static qsizetype longestWarning = 0;
+        static QString warningText;
+        longestWarning = 0;
+        const auto previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtWarningMsg || !text.contains("[MultiRoomService]")) return;
+            longestWarning = qMax(longestWarning, text.size());
+            warningText = text;
+        });
+        EventLoopProbe probe;
+        const MultiRoomResult result = QCoro::waitFor(service.getState(peer.httpUrl().host()));
+        qInstallMessageHandler(previous);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error.kind, ApiError::Kind::BadResponse);
+        QCOMPARE(result.error.status, 500);
+        QCOMPARE(result.error.message, QStringLiteral("无法连接设备的房间联动服务"));
+        QVERIFY2(peer.bytesSent() < 4 * 1024 * 1024, qPrintable(QString::number(peer.bytesSent())));
+        QVERIFY2(longestWarning > 0 && longestWarning < 2048, qPrintable(QString::number(longestWarning)));
+        QVERIFY2(warningText.contains("status=500"), qPrintable(warningText.left(300)));
+        QVERIFY2(probe.maxGapMs() < 500, qPrintable(QString::number(probe.maxGapMs()) + " ms without a turn"));
     }
 
     void transportFailuresReadAsUnreachable() {

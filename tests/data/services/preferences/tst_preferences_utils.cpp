@@ -1,6 +1,7 @@
 #include "fake_clock.h"
 #include "platform/preferences_plugin.h"
 #include "data/services/preferences/preferences_utils.h"
+#include "data/models/device/stored_device_name.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -85,6 +86,17 @@ private slots:
         restart();
         QVERIFY(!m_prefs->getLastConnectedDevice());
         QVERIFY(m_prefs->getNetEaseSearchHistory().isEmpty());
+    }
+
+    // A device may call itself anything; what is kept is what a card shows.
+    void storesDeviceNamesCapped() {
+        const QString huge = QStringLiteral("Den ") + QString(900 * 1024, u'n');
+        QVERIFY(m_prefs->saveLastConnectedDevice(huge, "10.0.0.5", 5000));
+        const QString stored = m_prefs->getLastConnectedDevice()->value("name").toString();
+        QCOMPARE(stored.size(), StoredDeviceName::kMaxChars);
+        QVERIFY(stored.startsWith("Den nnn"));
+        QCOMPARE(m_prefs->getRecentDevices().first().value("name").toString(), stored);
+        QCOMPARE(StoredDeviceName::capped(QString(63, u'a') + QString::fromUtf8("😀")).size(), 63);
     }
 
     void emptyModelAndSerialAreLeftOut() {

@@ -1,5 +1,6 @@
 #include "data/services/dac/dac_net_remote_client.h"
 #include "fake_clock.h"
+#include "fake_devices_gateway.h"
 #include "fake_netremote_dac.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/screens/devices/dac/dac_card_controller.h"
@@ -18,19 +19,24 @@ class TestDacCardController : public QObject {
     std::unique_ptr<DacNetRemoteClient> m_client;
     std::unique_ptr<DacDeviceProvider> m_provider;
     std::unique_ptr<FakeNetRemoteDac> m_dac;
+    FakeDevicesGateway m_world;  // the toasts the card shows
+    std::unique_ptr<DevicesServices> m_services;
     std::unique_ptr<DacCardController> m_card;
-    QList<QPair<QString, qint64>> m_toasts;
 
 private slots:
     void init() {
-        m_toasts.clear();
+        m_world.toasts.clear();
+        m_world.toastTimes.clear();
         m_prefs = std::make_unique<PreferencesPlugin>();
         m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
         m_provider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
         m_dac = std::make_unique<FakeNetRemoteDac>();
         QVERIFY(m_dac->start());
         m_card = std::make_unique<DacCardController>();
-        m_card->setServices(m_provider.get(), [this](const QString& t, qint64 ms) { m_toasts.append({t, ms}); });
+        DevicesServices::Parts parts;
+        parts.dacProvider = m_provider.get();
+        m_services = m_world.services(m_clock, parts);
+        m_card->setServices(m_services.get());
         m_card->setName("Study DAC-ZOD1");
         m_card->setAddress(m_dac->host());
         m_card->setPort(80);
@@ -39,6 +45,7 @@ private slots:
     }
     void cleanup() {
         m_card.reset();
+        m_services.reset();
         m_provider.reset();
         m_dac.reset();
     }
@@ -85,9 +92,9 @@ private slots:
             m_card->beginVolumeDrag(50);
             m_card->endVolumeDrag(30);
         }
-        QTRY_COMPARE(m_toasts.size(), 1);
-        QCOMPARE(m_toasts.first().first, toast);
-        QCOMPARE(m_toasts.first().second, qint64(2000));
+        QTRY_COMPARE(m_world.toasts.size(), 1);
+        QCOMPARE(m_world.toasts.first(), toast);
+        QCOMPARE(m_world.toastTimes.first(), qint64(2000));
         QCOMPARE(m_card->volume(), 50.0);
         QVERIFY(!m_card->muted());
     }
@@ -102,7 +109,7 @@ private slots:
         QVERIFY(QCoro::waitFor(std::move(attempt)));
         QTest::qWait(50);
         QVERIFY(m_dac->sets().isEmpty());
-        QVERIFY(m_toasts.isEmpty());
+        QVERIFY(m_world.toasts.isEmpty());
     }
 };
 

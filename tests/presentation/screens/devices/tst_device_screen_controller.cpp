@@ -1,5 +1,6 @@
 #include "app_localizations.h"
 #include "fake_clock.h"
+#include "fake_devices_gateway.h"
 #include "presentation/screens/devices/device_screen_controller.h"
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
@@ -12,59 +13,13 @@ QJsonObject savedPlayer(const QString& name, const QString& address, const QStri
 }
 
 // The tab's world: saved devices, a session and probes the test scripts.
-struct TabWorld {
+struct TabWorld : FakeDevicesGateway {
     FakeClock clock;
-    QObject session;
-    QList<QJsonObject> saved;
-    QList<QJsonObject> dacs;
-    std::optional<QJsonObject> last;
-    std::optional<ServiceInfo> current;
-    bool currentOnline = false;
-    bool scanning = false;
-    QList<ServiceInfo> discovered;
-    QStringList scanStops;
-    int scanStarts = 0;
-    int disconnects = 0;
-    QStringList probed;
-    QSet<QString> reachable;
-    QStringList toasts;
+    std::unique_ptr<DevicesServices> servicesObject;
 
-    DeviceScreenController::Services services() {
-        DeviceScreenController::Services s;
-        s.savedDevices = [this] { return saved; };
-        s.saveSavedDevices = [this](const QList<QJsonObject>& l) { saved = l; return true; };
-        s.lastConnected = [this] { return last; };
-        s.saveLastConnected = [this](const QJsonObject& o) { last = o; };
-        s.clearLastConnected = [this] { last.reset(); };
-        s.configuredDacs = [this] { return dacs; };
-        s.currentDevice = [this] { return current; };
-        s.currentOnline = [this] { return current && currentOnline; };
-        s.sessionBusy = [] { return false; };
-        s.discovered = [this] { return discovered; };
-        s.isScanning = [this] { return scanning; };
-        s.startScan = [this](QString) -> QCoro::Task<std::optional<qint64>> {
-            ++scanStarts;
-            scanning = true;
-            co_return 7;
-        };
-        s.stopScan = [this](QString reason, qint64 lease) {
-            scanning = false;
-            scanStops << reason + ":" + QString::number(lease);
-        };
-        s.localAddress = [] { return std::optional<QString>("10.0.0.100"); };
-        s.probe = [this](ServiceInfo d, bool, std::optional<QString>) -> QCoro::Task<bool> {
-            probed << d.name;
-            co_return reachable.contains(d.name);
-        };
-        s.disconnectSession = [this]() -> QCoro::Task<> {
-            ++disconnects;
-            current.reset();
-            co_return;
-        };
-        s.toast = [this](const QString& t) { toasts << t; };
-        s.catalogue = [] { return lookupS("en"); };
-        s.session = &session;
-        return s;
+    DevicesServices* services() {
+        if (!servicesObject) servicesObject = FakeDevicesGateway::services(clock);
+        return servicesObject.get();
     }
 };
 
@@ -85,11 +40,11 @@ private slots:
                        savedPlayer("Hall", "10.0.0.3", "B")};
         world.dacs = {QJsonObject{{"alias", "Desk DAC"}, {"ip", "10.0.0.4"}, {"model", "DAC-ZOD1"}}};
         world.current = ServiceInfo({}, "Live", "_vsnctrl._tcp", "10.0.0.9", "10.0.0.9", 5000, {}, "L");
-        world.currentOnline = true;
+        world.playerOnline = true;
         world.reachable = {"Hall"};
         DeviceScreenController tab;
         QAbstractItemModelTester tester(tab.devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        tab.setServices(world.services(), world.clock);
+        tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(names(tab), (QStringList{"Live+", "Hall+", "Den", "Desk DAC"}));
         QCOMPARE(world.probed, (QStringList{"Den", "Hall"}));  // not the DAC, not the current player
@@ -103,7 +58,7 @@ private slots:
         TabWorld world;
         world.saved = {savedPlayer("Den", "10.0.0.1", "A")};
         DeviceScreenController tab;
-        tab.setServices(world.services(), world.clock);
+        tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(world.scanStarts, 1);
         world.clock.advance(7999);
@@ -127,12 +82,12 @@ private slots:
         TabWorld world;
         world.saved = {savedPlayer("Den", "10.0.0.1", "A")};
         DeviceScreenController tab;
-        tab.setServices(world.services(), world.clock);
+        tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(world.probed.size(), 1);
         tab.deviceScreenSessionChanged();
         QCOMPARE(world.probed.size(), 1);
-        world.discovered = {ServiceInfo({}, "Den", "_vsnctrl._tcp", "10.0.0.20", "10.0.0.20", 5000, {}, "A")};
+        world.discoveredDevices = {ServiceInfo({}, "Den", "_vsnctrl._tcp", "10.0.0.20", "10.0.0.20", 5000, {}, "A")};
         world.reachable = {"Den"};
         tab.deviceScreenSessionChanged();
         QTRY_COMPARE(names(tab), QStringList{"Den+"});
@@ -163,7 +118,7 @@ private slots:
         world.current = ServiceInfo({}, "Hall", "_vsnctrl._tcp", "10.0.0.2", "10.0.0.2", 5000, {}, "B");
         DeviceScreenController tab;
         QSignalSpy modelSelection(&tab, &DeviceScreenController::openModelSelection);
-        tab.setServices(world.services(), world.clock);
+        tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(tab.managedDevices().size(), 3);
         const int row = int(std::find_if(tab.managedDevices().begin(), tab.managedDevices().end(),
@@ -197,7 +152,7 @@ private slots:
         if (withDac) world.dacs = {QJsonObject{{"alias", "Desk DAC"}, {"ip", "10.0.0.4"}, {"model", "DAC-ZOD1"}}};
         DeviceScreenController tab;
         QSignalSpy modelSelection(&tab, &DeviceScreenController::openModelSelection);
-        tab.setServices(world.services(), world.clock);
+        tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_VERIFY(!tab.managedDevices().isEmpty());
         tab.runOption(0, "buttonDeleteDevice");
@@ -205,6 +160,50 @@ private slots:
         QVERIFY(world.saved.isEmpty());
         QVERIFY(!world.last);
         QCOMPARE(modelSelection.size(), withDac ? 0 : 1);
+    }
+
+    // A store that cannot be written or read is a failure toast, not an exception; the entry stays.
+    void deleteReportsAStoreThatFails_data() {
+        QTest::addColumn<bool>("savedWritable");
+        QTest::addColumn<QString>("dacStoreError");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("saved list not written") << false << QString() << "Failed to delete device: recent_devices not written";
+        QTest::newRow("DAC records unreadable") << true << "dac store unreadable" << "Failed to delete device: dac store unreadable";
+    }
+    void deleteReportsAStoreThatFails() {
+        QFETCH(bool, savedWritable);
+        QFETCH(QString, dacStoreError);
+        struct StubbornWorld : TabWorld {
+            bool writable = true;
+            bool saveSavedDevices(const QList<QJsonObject>& list) override {
+                return writable && TabWorld::saveSavedDevices(list);
+            }
+        } world;
+        world.saved = {savedPlayer("Den", "10.0.0.1", "A"), savedPlayer("Hall", "10.0.0.2", "B")};
+        DeviceScreenController tab;
+        QSignalSpy modelSelection(&tab, &DeviceScreenController::openModelSelection);
+        tab.setServices(world.services());
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(tab.managedDevices().size(), 2);
+        world.writable = savedWritable;
+        if (!dacStoreError.isEmpty()) world.dacStoreError = dacStoreError;
+        tab.runOption(0, "buttonDeleteDevice");
+        QTRY_COMPARE(world.toasts.size(), 1);
+        QTEST(world.toasts.first(), "toast");
+        QCOMPARE(tab.managedDevices().size(), 2);
+        QCOMPARE(modelSelection.size(), 0);
+    }
+
+    void anUnreadableDacStoreLeavesTheListAsItWas() {
+        TabWorld world;
+        world.saved = {savedPlayer("Den", "10.0.0.1", "A")};
+        world.dacStoreError = QStringLiteral("dac store unreadable");
+        DeviceScreenController tab;
+        tab.setServices(world.services());
+        tab.handleTabBecameVisible();
+        QTest::qWait(0);
+        QVERIFY(tab.managedDevices().isEmpty());
+        QCOMPARE(world.scanStarts, 0);
     }
 };
 

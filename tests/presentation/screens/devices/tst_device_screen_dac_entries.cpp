@@ -1,67 +1,25 @@
 #include "app_localizations.h"
 #include "fake_clock.h"
+#include "fake_devices_gateway.h"
 #include "presentation/screens/devices/device_screen_controller.h"
 #include <QAbstractItemModelTester>
 #include <QTest>
 
 namespace {
 // The tab with configured DACs and a scripted DAC service.
-struct DacTabWorld {
+struct DacTabWorld : FakeDevicesGateway {
     FakeClock clock;
-    QObject session;
-    QObject dacService;
-    QList<QJsonObject> dacs{QJsonObject{{"displayAlias", "Desk"}, {"address", "10.0.0.4"}, {"model", "DAC-X1"}},
-                            QJsonObject{{"name", "Hall DAC-X1"}, {"address", "10.0.0.5"}, {"model", "DAC-X1"}}};
-    std::optional<ServiceInfo> current;
-    bool playerOnline = false;
-    QString connectedDac;  // address of the DAC the service is connected to
-    bool connectSucceeds = true;
-    QString dacError;
-    QStringList connects, disconnects, removals, toasts;
-    bool lan = true;
-    QString localAddress = "10.0.0.20";
-    QVariant storedSsid;
-    std::optional<QString> wifiName;
+    std::unique_ptr<DevicesServices> servicesObject;
 
-    DeviceScreenController::Services services() {
-        DeviceScreenController::Services s;
-        s.savedDevices = [] { return QList<QJsonObject>{}; };
-        s.saveSavedDevices = [](const QList<QJsonObject>&) { return true; };
-        s.lastConnected = [] { return std::optional<QJsonObject>(); };
-        s.saveLastConnected = [](const QJsonObject&) {};
-        s.clearLastConnected = [] {};
-        s.configuredDacs = [this] { return dacs; };
-        s.currentDevice = [this] { return current; };
-        s.currentOnline = [this] { return current && playerOnline; };
-        s.sessionBusy = [] { return false; };
-        s.discovered = [] { return QList<ServiceInfo>{}; };
-        s.isScanning = [] { return true; };
-        s.toast = [this](const QString& t) { toasts << t; };
-        s.catalogue = [] { return lookupS("en"); };
-        s.session = &session;
-        s.dacConnectedTo = [this](const ServiceInfo& e) { return !connectedDac.isEmpty() && e.address == connectedDac; };
-        s.dacConnecting = [] { return false; };
-        s.connectDac = [this](ServiceInfo e) -> QCoro::Task<bool> {
-            connects << e.address;
-            if (connectSucceeds) connectedDac = e.address;
-            co_return connectSucceeds;
-        };
-        s.disconnectDac = [this](ServiceInfo e) -> QCoro::Task<> {
-            disconnects << e.address;
-            if (e.address == connectedDac) connectedDac.clear();
-            co_return;
-        };
-        s.removeDac = [this](ServiceInfo e) -> QCoro::Task<> {
-            removals << e.address;
-            dacs.removeIf([&e](const QJsonObject& r) { return r.value("address").toString() == e.address; });
-            co_return;
-        };
-        s.dacError = [this] { return dacError; };
-        s.lanActive = [this] { return lan; };
-        s.localAddress = [this] { return localAddress.isEmpty() ? std::nullopt : std::optional(localAddress); };
-        s.storedDacSsid = [this](const ServiceInfo&) { return storedSsid; };
-        s.wifiName = [this]() -> QCoro::Task<std::optional<QString>> { co_return wifiName; };
-        return s;
+    DacTabWorld() {
+        dacs = {QJsonObject{{"displayAlias", "Desk"}, {"address", "10.0.0.4"}, {"model", "DAC-X1"}},
+                QJsonObject{{"name", "Hall DAC-X1"}, {"address", "10.0.0.5"}, {"model", "DAC-X1"}}};
+        scanning = true;
+        local = QStringLiteral("10.0.0.20");
+    }
+    DevicesServices* services() {
+        if (!servicesObject) servicesObject = FakeDevicesGateway::services(clock);
+        return servicesObject.get();
     }
 };
 
@@ -100,7 +58,7 @@ private slots:
         world.playerOnline = playerOnline;
         DeviceScreenController tab;
         QAbstractItemModelTester tester(tab.devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        tab.setServices(world.services(), world.clock);
+        tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(dacTabCards(tab), cards);
         const QVariantMap attributes = tab.devices()->data(tab.devices()->index(dacTabRow(tab, "Desk")),
@@ -123,20 +81,20 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QStringList, toasts);
         DacTabWorld world;
-        world.connectSucceeds = succeeds;
+        world.dacConnectSucceeds = succeeds;
         world.dacError = error;
         DeviceScreenController tab;
-        tab.setServices(world.services(), world.clock);
+        tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(tab.managedDevices().size(), 2);
         tab.tapDevice(dacTabRow(tab, "Desk"));
-        QTRY_COMPARE(world.connects, QStringList{"10.0.0.4"});
+        QTRY_COMPARE(world.dacConnects, QStringList{"10.0.0.4"});
         QTRY_COMPARE(world.toasts, toasts);
         if (succeeds) QTRY_VERIFY(dacTabCards(tab).contains("Desk:connectedDac"));
         // A tap on the connected DAC does nothing.
         if (succeeds) {
             tab.tapDevice(dacTabRow(tab, "Desk"));
-            QCOMPARE(world.connects.size(), 1);
+            QCOMPARE(world.dacConnects.size(), 1);
         }
     }
 
@@ -167,25 +125,25 @@ private slots:
         QFETCH(QStringList, toasts);
         DacTabWorld world;
         world.lan = lan;
-        world.localAddress = local;
+        world.local = local.isEmpty() ? std::nullopt : std::optional(local);
         world.storedSsid = stored;
-        world.wifiName = wifi.isEmpty() ? std::nullopt : std::optional(wifi);
+        world.wifi = wifi.isEmpty() ? std::nullopt : std::optional(wifi);
         DeviceScreenController tab;
-        tab.setServices(world.services(), world.clock);
+        tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(tab.managedDevices().size(), 2);
         tab.tapDevice(dacTabRow(tab, "Desk"));
-        if (connects) QTRY_COMPARE(world.connects, QStringList{"10.0.0.4"});
+        if (connects) QTRY_COMPARE(world.dacConnects, QStringList{"10.0.0.4"});
         else QTRY_COMPARE(world.toasts, toasts);
         QCOMPARE(world.toasts, toasts);
-        QCOMPARE(world.connects.isEmpty(), !connects);
+        QCOMPARE(world.dacConnects.isEmpty(), !connects);
     }
 
     void optionsOfTheConnectedDacDisconnectAndDelete() {
         DacTabWorld world;
         world.connectedDac = "10.0.0.4";
         DeviceScreenController tab;
-        tab.setServices(world.services(), world.clock);
+        tab.setServices(world.services());
         tab.handleTabBecameVisible();
         QTRY_COMPARE(tab.managedDevices().size(), 2);
         const int row = dacTabRow(tab, "Desk");
@@ -193,8 +151,8 @@ private slots:
         for (const QVariant& o : tab.optionsFor(row)) keys << o.toMap().value("key").toString();
         QCOMPARE(keys, (QStringList{"buttonDisconnect", "buttonDeleteDevice"}));
         tab.runOption(row, "buttonDeleteDevice");
-        QTRY_COMPARE(world.removals, QStringList{"10.0.0.4"});
-        QCOMPARE(world.disconnects, QStringList{"10.0.0.4"});
+        QTRY_COMPARE(world.dacRemovals, QStringList{"10.0.0.4"});
+        QCOMPARE(world.dacDisconnects, QStringList{"10.0.0.4"});
         QTRY_COMPARE(tab.managedDevices().size(), 1);
         // An idle configured DAC can be connected from its options.
         QStringList idleKeys;

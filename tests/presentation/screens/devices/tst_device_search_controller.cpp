@@ -1,5 +1,6 @@
 #include "app_localizations.h"
 #include "fake_clock.h"
+#include "fake_devices_gateway.h"
 #include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
 #include "presentation/screens/devices/device_connect_flow.h"
 #include "presentation/screens/devices/device_search_controller.h"
@@ -20,7 +21,7 @@ ServiceInfo player(const QString& name, const QString& address, const QString& s
 
 // The session as the page sees it: a list the test changes, a scan that runs
 // until stopped, leases it counts.
-struct FakeDiscovery : QObject {
+struct FakeDiscovery : QObject, DeviceDiscoveryGateway {
     Q_OBJECT
 public:
     QList<ServiceInfo> devices;
@@ -31,38 +32,33 @@ public:
         devices = std::move(next);
         emit changed();
     }
-    DeviceSearchController::Discovery discovery() {
-        DeviceSearchController::Discovery d;
-        d.startOrClaimScanning = [this](QString) -> QCoro::Task<std::optional<qint64>> {
-            scanning = true;
-            co_return 7;
-        };
-        d.stopScanning = [this](QString reason, qint64) {
-            stops << reason;
-            scanning = false;
-        };
-        d.discoveredDevices = [this] { return devices; };
-        d.isScanning = [this] { return scanning; };
-        d.acquireSelectionLease = [this] { return ++selectionLeases; };
-        d.releaseSelectionLease = [this](int) { --selectionLeases; };
-        d.notifier = this;
-        return d;
+    QList<ServiceInfo> discovered() const override { return devices; }
+    bool isScanning() const override { return scanning; }
+    QCoro::Task<std::optional<qint64>> startScan(QString) override {
+        scanning = true;
+        co_return 7;
     }
+    void stopScan(QString reason, qint64) override {
+        stops << reason;
+        scanning = false;
+    }
+    int acquireSelectionLease() override { return ++selectionLeases; }
+    void releaseSelectionLease(int) override { --selectionLeases; }
 signals:
     void changed();
 };
 
 // What a connect asks of the session, answered by the test.
-struct FakeSession {
+struct FakeSession : FakeDevicesGateway {
     std::optional<bool> answer;  // none: the connect waits until cancelled
     bool sessionBusy = false;
     QStringList addresses;
-    QStringList toasts;
     QString cancelReason;
     ConnectionDiagnosticSheetHost sheet{nullptr};
     FakeClock* clock = nullptr;
 
-    QCoro::Task<bool> connect(QString address, CancelToken handle) {
+    FakeSession() { language.clear(); }
+    QCoro::Task<bool> answerConnect(QString address, CancelToken handle) {
         addresses << address;
         if (!answer) {
             co_await qCoro(handle.notifier(), &CancelTokenState::cancelledNow);
@@ -72,21 +68,27 @@ struct FakeSession {
         co_await clock->sleep(50);
         co_return *answer;
     }
-    DeviceConnectFlow::Session session() {
-        DeviceConnectFlow::Session s;
-        s.connectDevice = [this](ServiceInfo d, CancelToken h) { return connect(d.address, h); };
-        s.connectAddress = [this](QString a, CancelToken h) { return connect(a, h); };
-        s.sessionBusy = [this] { return sessionBusy; };
-        s.failureReason = [] { return QStringLiteral("wsErrorConnectionTimeout"); };
-        s.describeFailure = [](const QString& reason) { return reason + QStringLiteral("\nRetry count: 2/3"); };
-        s.toast = [this](const QString& text, qint64 delayMs) {
-            clock->singleShot(delayMs, &sheet, [this, text] { toasts << text; });
-        };
-        s.catalogue = [] { return S(); };
-        s.sheet = &sheet;
-        return s;
+    QCoro::Task<bool> connectDevice(ServiceInfo d, CancelToken h) override { return answerConnect(d.address, h); }
+    QCoro::Task<bool> connectAddress(QString a, CancelToken h) override { return answerConnect(a, h); }
+    bool manualConnectBusy() const override { return sessionBusy; }
+    QString failureReason() const override { return QStringLiteral("wsErrorConnectionTimeout"); }
+    QString describeFailure(const QString& reason) const override { return reason + QStringLiteral("\nRetry count: 2/3"); }
+    void toast(const QString& text, qint64 delayMs) override {
+        clock->singleShot(delayMs, &sheet, [this, text] { toasts << text; });
     }
 };
+
+// The page's services over the two fakes; the discovery's changes are the session's.
+std::unique_ptr<DevicesServices> servicesOver(FakeDiscovery& discovery, FakeSession& session, Clock& clock) {
+    DevicesServices::Parts parts;
+    parts.discovery = &discovery;
+    parts.connection = &session;
+    parts.feedback = &session;
+    parts.diagnosticSheet = &session.sheet;
+    auto services = std::make_unique<DevicesServices>(parts, clock);
+    QObject::connect(&discovery, &FakeDiscovery::changed, services.get(), &DevicesServices::sessionChanged);
+    return services;
+}
 }  // namespace
 
 class TestDeviceSearchController : public QObject {
@@ -96,12 +98,12 @@ class TestDeviceSearchController : public QObject {
         FakeClock clock;
         FakeDiscovery discovery;
         FakeSession session;
+        std::unique_ptr<DevicesServices> services = servicesOver(discovery, session, clock);
         DeviceSearchController controller;
         QAbstractItemModelTester tester{controller.devices(), QAbstractItemModelTester::FailureReportingMode::QtTest};
         Page() {
             session.clock = &clock;
-            controller.setDiscovery(discovery.discovery(), clock);
-            controller.connectFlow()->setSession(session.session());
+            controller.setServices(services.get());
         }
     };
 
@@ -214,8 +216,11 @@ private slots:
     void disposalHandsEverythingBack() {
         FakeClock clock;
         FakeDiscovery discovery;
+        FakeSession session;
+        session.clock = &clock;
+        auto services = servicesOver(discovery, session, clock);
         auto controller = std::make_unique<DeviceSearchController>();
-        controller->setDiscovery(discovery.discovery(), clock);
+        controller->setServices(services.get());
         controller->pageShown();
         clock.advance(100);
         controller.reset();

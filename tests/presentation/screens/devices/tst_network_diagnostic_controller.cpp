@@ -1,9 +1,22 @@
 #include "app_localizations.h"
+#include "fake_clock.h"
+#include "fake_devices_gateway.h"
 #include "presentation/screens/devices/network_diagnostic_controller.h"
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
+// The checks answer what the test scripts; the texts are the catalogue's defaults.
+struct DiagnosticWorld : FakeDevicesGateway {
+    FakeClock clock;
+    std::unique_ptr<DevicesServices> servicesObject;
+    DiagnosticWorld() { language.clear(); }
+    DevicesServices* services() {
+        if (!servicesObject) servicesObject = FakeDevicesGateway::services(clock);
+        return servicesObject.get();
+    }
+};
+
 NetworkDiagnosticResult step(const QString& id, bool ok, QVariantMap data = {}) {
     return {ok, id, QString(), data};
 }
@@ -12,8 +25,6 @@ NetworkDiagnosticResult step(const QString& id, bool ok, QVariantMap data = {}) 
 class TestNetworkDiagnosticController : public QObject {
     Q_OBJECT
     using Tone = NetworkDiagnosticController::Tone;
-
-    static QCoro::Task<QList<NetworkDiagnosticResult>> answer(QList<NetworkDiagnosticResult> results) { co_return results; }
 
 private slots:
     void latencyColours_data() {
@@ -76,9 +87,10 @@ private slots:
         QFETCH(QString, latency);
         QFETCH(QString, loss);
         QFETCH(QColor, lossColour);
+        DiagnosticWorld world;
+        world.diagnosis = results;
         NetworkDiagnosticController dialog;
-        dialog.setCatalogue([] { return S(); });
-        dialog.setRunner([results](ServiceInfo) { return answer(results); });
+        dialog.setServices(world.services());
         dialog.runDiagnostic();
         QTRY_VERIFY(dialog.hasResults());
         QCOMPARE(dialog.success(), success);
@@ -91,13 +103,14 @@ private slots:
     }
 
     void metricsOfAnEarlierRunStay() {
+        DiagnosticWorld world;
+        world.diagnosis = {step("step3_complete", true, {{"avgLatency", 60.0}, {"packetLoss", 0.0}})};
         NetworkDiagnosticController dialog;
-        dialog.setCatalogue([] { return S(); });
-        dialog.setRunner([](ServiceInfo) { return answer({step("step3_complete", true, {{"avgLatency", 60.0}, {"packetLoss", 0.0}})}); });
+        dialog.setServices(world.services());
         dialog.runDiagnostic();
         QTRY_VERIFY(dialog.hasResults());
         dialog.setDetailsExpanded(true);
-        dialog.setRunner([](ServiceInfo) { return answer({step("step1_wifi_check", false)}); });
+        world.diagnosis = {step("step1_wifi_check", false)};
         dialog.runDiagnostic();
         QVERIFY(!dialog.detailsExpanded());  // a retry closes the panel
         QTRY_VERIFY(dialog.hasResults());

@@ -48,6 +48,12 @@ private slots:
         QTest::newRow("user info") << "vsn://device?ip=a@192.168.1.50" << false << "" << "" << "";
         QTest::newRow("octet above 255") << "vsn://device?ip=192.168.1.256" << false << "" << "" << "";
         QTest::newRow("address with a port") << "vsn://device?ip=192.168.1.50:80" << false << "" << "" << "";
+        // Leading zeros are decimal here and everywhere after: the code carries the canonical form.
+        QTest::newRow("leading zero") << "vsn://device?ip=10.91.0.010" << true << "<none>" << "10.91.0.10" << "";
+        QTest::newRow("all parts zero-led") << "vsn://device?ip=010.010.010.010" << true << "<none>" << "10.10.10.10" << "";
+        QTest::newRow("trailing line feed") << "vsn://device?ip=192.168.1.50%0A" << false << "" << "" << "";
+        QTest::newRow("trailing blank") << "vsn://device?ip=192.168.1.50+" << false << "" << "" << "";
+        QTest::newRow("four-digit part") << "vsn://device?ip=192.168.1.0050" << false << "" << "" << "";
     }
     void readsOnlyPairingCodesWithAnAddress() {
         QFETCH(QString, text);

@@ -1,6 +1,8 @@
 #include "fake_netremote_dac.h"
 #include "loopback_session.h"
 #include "platform/preferences_plugin.h"
+#include "delegating_devices_gateways.h"
+#include "presentation/screens/devices/app_devices_gateway.h"
 #include "presentation/screens/devices/device_screen_controller.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "providers/dac_device_provider.h"
@@ -71,12 +73,21 @@ private slots:
         auto* tab = qobject_cast<DeviceScreenController*>(item("deviceScreen")->property("controller").value<QObject*>());
         QVERIFY(tab);
         LoopbackSession loopback;
-        auto services = DeviceScreenController::servicesFor(stage.app(), *loopback.session);
         // The test's namespace has only loopback: it stands for the DAC's LAN.
-        services.lanActive = [] { return true; };
-        services.localAddress = [] { return std::optional<QString>("127.0.0.1"); };
-        services.wifiName = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
-        tab->setServices(services, loopback.clock);
+        struct LoopbackLan : DelegatingDacGateway {
+            bool lanActive() const override { return true; }
+            QCoro::Task<std::optional<QString>> wifiName() override { co_return std::nullopt; }
+        } lan;
+        struct LoopbackAddress : DelegatingConnectionGateway {
+            std::optional<QString> localAddress() const override { return QStringLiteral("127.0.0.1"); }
+        } address;
+        DevicesServices::Parts overrides;
+        overrides.dac = &lan;
+        overrides.connection = &address;
+        auto devices = AppDevicesGateway::wire(stage.app(), *loopback.session, loopback.clock, overrides);
+        lan.inner = devices.gateway.get();
+        address.inner = devices.gateway.get();
+        tab->setServices(devices.services.get());
         qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSession(loopback.session.get());
         tab->handleTabBecameVisible();
 

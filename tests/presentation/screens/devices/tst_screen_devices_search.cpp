@@ -1,5 +1,7 @@
 #include "app_localizations.h"
+#include "delegating_devices_gateways.h"
 #include "fake_clock.h"
+#include "presentation/screens/devices/devices_services.h"
 #include "my_app.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
@@ -89,16 +91,37 @@ class TestScreenDevicesSearch : public QObject {
             return item.value<QQuickItem*>();
         }
         QQuickItem* current() const { return stack->property("currentItem").value<QQuickItem*>(); }
-        // The search page over devices the test announces.
+        // The search page over devices the test announces; the rest is the root's.
+        struct AnnouncedDevices : DeviceDiscoveryGateway {
+            Screen* screen = nullptr;
+            QList<ServiceInfo> discovered() const override { return screen->devices; }
+            bool isScanning() const override { return screen->scanning; }
+            QCoro::Task<std::optional<qint64>> startScan(QString) override { co_return 1; }
+            void stopScan(QString, qint64) override { screen->scanning = false; }
+            int acquireSelectionLease() override { return 1; }
+            void releaseSelectionLease(int) override {}
+        } announced;
+        // The page's connects, answered by the test where it sets `connectAnswer`.
+        struct ScriptedConnects : DelegatingConnectionGateway {
+            std::optional<bool> connectAnswer;
+            QCoro::Task<bool> connectAddress(QString a, CancelToken h) override {
+                if (!connectAnswer) return DelegatingConnectionGateway::connectAddress(std::move(a), h);
+                return answer(*connectAnswer);
+            }
+            QString failureReason() const override { return QStringLiteral("wsErrorConnectionTimeout"); }
+            static QCoro::Task<bool> answer(bool ok) { co_return ok; }
+        } connects;
+        std::unique_ptr<DevicesServices> services;
         DeviceSearchController* searchPage() {
             QQuickItem* page = push("qrc:/Vessany/presentation/screens/devices/DeviceSearchPage.qml");
             auto* controller = page->property("controller").value<DeviceSearchController*>();
-            DeviceSearchController::Discovery discovery;
-            discovery.startOrClaimScanning = [](QString) -> QCoro::Task<std::optional<qint64>> { co_return 1; };
-            discovery.stopScanning = [this](QString, qint64) { scanning = false; };
-            discovery.discoveredDevices = [this] { return devices; };
-            discovery.isScanning = [this] { return scanning; };
-            controller->setDiscovery(discovery, clock);
+            announced.screen = this;
+            connects.inner = app->devicesServices().connection();
+            DevicesServices::Parts parts = app->devicesServices().parts();
+            parts.discovery = &announced;
+            parts.connection = &connects;
+            services = std::make_unique<DevicesServices>(parts, clock);
+            controller->setServices(services.get());
             return controller;
         }
         QString shot(const QString& name) { return ScreenCapture::save(window.get(), name); }
@@ -185,7 +208,14 @@ private slots:
         // Network detection of the selection: all pass.
         auto* dialog = screen.current()->findChild<QObject*>("networkDiagnosticDialog");
         auto* diagnostic = dialog->findChild<NetworkDiagnosticController*>();
-        diagnostic->setRunner([](ServiceInfo) { return allPass(); });
+        struct AllPass : DelegatingConnectionGateway {
+            QCoro::Task<QList<NetworkDiagnosticResult>> diagnose(ServiceInfo) override { return allPass(); }
+        } checks;
+        checks.inner = &screen.connects;
+        DevicesServices::Parts parts = screen.services->parts();
+        parts.connection = &checks;
+        DevicesServices diagnosticServices(parts, screen.clock);
+        diagnostic->setServices(&diagnosticServices);
         QMetaObject::invokeMethod(dialog, "open");
         QTRY_VERIFY(diagnostic->hasResults());
         QCOMPARE(diagnostic->verdictTitle(), QString("Network Connected"));
@@ -228,10 +258,7 @@ private slots:
         const QString suffix = sizeName(size);
         Screen screen(size);
         DeviceSearchController* search = screen.searchPage();
-        DeviceConnectFlow::Session session = DeviceConnectFlow::rootSession();
-        session.connectAddress = [](QString, CancelToken) -> QCoro::Task<bool> { co_return false; };
-        session.failureReason = [] { return QStringLiteral("wsErrorConnectionTimeout"); };
-        search->connectFlow()->setSession(session);
+        screen.connects.connectAnswer = false;
         search->submitManualAddress("127.0.0.9");
         QTRY_VERIFY(screen.app->connectionDiagnosticSheet().isVisible());
         QVERIFY(screen.app->connectionDiagnosticSheet().description().contains("Retry count: 0/3"));
@@ -260,9 +287,7 @@ private slots:
         screen.push("qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml");
         DeviceSearchController* search = screen.searchPage();
         screen.current()->setProperty("homeComponent", screen.window->property("home"));
-        DeviceConnectFlow::Session session = DeviceConnectFlow::rootSession();
-        session.connectAddress = [](QString, CancelToken) -> QCoro::Task<bool> { co_return true; };
-        search->connectFlow()->setSession(session);
+        screen.connects.connectAnswer = true;
         search->submitManualAddress("127.0.0.9");
         QTRY_COMPARE(screen.current()->objectName(), QString("homePage"));
         QCOMPARE(screen.stack->property("depth").toInt(), 1);

@@ -12,9 +12,10 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/screens/devices/device_connect_flow.h"
+#include "presentation/screens/devices/app_devices_gateway.h"
 #include "presentation/screens/devices/device_screen_controller.h"
 #include "presentation/shell/main_tab_controller.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include "screen_capture.h"
@@ -69,6 +70,7 @@ class TestScreenDevicesTab : public QObject {
         std::unique_ptr<QQuickWindow> window;
         QQuickItem* page = nullptr;
         DeviceScreenController* tab = nullptr;
+        AppDevicesGateway::Wiring devices;  // the tab's services over the loopback session
 
         bool load(QSize size, const QList<QJsonObject>& saved) {
             registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
@@ -94,7 +96,8 @@ class TestScreenDevicesTab : public QObject {
             return tab != nullptr;
         }
         void attach(LoopbackSession& loopback) {
-            tab->setServices(DeviceScreenController::servicesFor(*app, *loopback.session), loopback.clock);
+            devices = AppDevicesGateway::wire(*app, *loopback.session, loopback.clock);
+            tab->setServices(devices.services.get());
             auto* shell = item("shell");
             qvariant_cast<MainTabController*>(shell->property("controller"))->setSession(loopback.session.get());
             tab->handleTabBecameVisible();

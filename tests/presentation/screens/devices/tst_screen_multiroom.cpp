@@ -6,6 +6,7 @@
 #include "fake_multi_room_host.h"
 #include "fake_player.h"
 #include "loopback_session.h"
+#include "presentation/screens/devices/app_devices_gateway.h"
 #include "presentation/screens/devices/device_screen_controller.h"
 #include "presentation/screens/devices/multiroom/device_multi_room_controller.h"
 #include "presentation/screens/devices/multiroom/multi_room_prototype_sheet_controller.h"
@@ -68,6 +69,7 @@ class TestScreenMultiRoom : public QObject {
         QmlScreenStage screen;
         QQuickWindow* window = nullptr;
         DeviceScreenController* tab = nullptr;
+        AppDevicesGateway::Wiring devices;  // the tab's services over the loopback session and this provider
 
         bool start(QSize size) {
             if (!host.start(81) || !kitchen.start(82) || !study.start(83)) return false;
@@ -89,9 +91,10 @@ class TestScreenMultiRoom : public QObject {
             if (!QTest::qWaitFor([&] { return item("deviceScreen"); }, 3000)) return false;
             tab = qobject_cast<DeviceScreenController*>(item("deviceScreen")->property("controller").value<QObject*>());
             if (!tab) return false;
-            auto services = DeviceScreenController::servicesFor(screen.app(), *loopback.session);
-            services.multiRoom = &provider;
-            tab->setServices(services, loopback.clock);
+            DevicesServices::Parts overrides;
+            overrides.multiRoom = &provider;
+            devices = AppDevicesGateway::wire(screen.app(), *loopback.session, loopback.clock, overrides);
+            tab->setServices(devices.services.get());
             qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSession(loopback.session.get());
             tab->handleTabBecameVisible();
             return loopback.connect(host);

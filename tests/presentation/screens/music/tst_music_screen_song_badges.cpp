@@ -42,7 +42,7 @@ private slots:
         FakeClock clock;
         MusicProvider music(clock);
         MusicScreenController screen;
-        screen.setCollaborators(&music, nullptr, nullptr);
+        screen.setMusic(&music);
         music.handleRealtimeMessage(QStringLiteral(R"({"type":"hirdPartyMusicType","title":"Song",)") + frame + u'}');
         QCOMPARE(screen.songInfoVariant(), QString("app"));
         QCOMPARE(screen.serviceBadgeService(), service);
@@ -58,7 +58,7 @@ private slots:
         FakeClock clock;
         MusicProvider music(clock);
         MusicScreenController screen;
-        screen.setCollaborators(&music, nullptr, nullptr);
+        screen.setMusic(&music);
         music.handleRealtimeMessage(QStringLiteral(
             R"({"type":"hirdPartyMusicType","title":"晴天","metadata_key_source":"com.vessany.qqmusic","songPath":"external_com.vessany.qqmusic:001AAA","qualityLabel":"HQ"})"));
         QCOMPARE(screen.serviceBadgeType(), QString("hq"));
@@ -84,7 +84,7 @@ private slots:
         FakeClock clock;
         MusicProvider music(clock);
         MusicScreenController screen;
-        screen.setCollaborators(&music, nullptr, nullptr);
+        screen.setMusic(&music);
         if (!input.isEmpty()) screen.setCurrentAudioInput(input);
         MusicModel track;
         track.name = track.path = QStringLiteral("/m/a.flac");

@@ -1,6 +1,7 @@
 #include "fake_clock.h"
-#include "fake_player_song_gateway.h"
+#include "fake_player_song_actions.h"
 #include "presentation/screens/music/music_screen_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/music/player_audio_metadata_refresher.h"
 #include "providers/music_provider.h"
 #include <QTest>
@@ -14,12 +15,16 @@ class TestPlayerAudioMetadataRefresher : public QObject {
     struct Rig {
         FakeClock clock;
         MusicProvider music{clock};
-        FakePlayerSongGateway device{clock};
+        FakePlayerSongActions device{clock};
+        AppClock appClock{clock};
         MusicScreenController screen;
         PlayerAudioMetadataRefresher refresher;
         Rig() {
-            screen.setCollaborators(&music, nullptr, nullptr);
-            refresher.setCollaborators(&music, device.gateway(), &clock);
+            screen.setMusic(&music);
+            refresher.setMusic(&music);
+            refresher.setActions(&device);
+            refresher.setLink(&device.link);
+            refresher.setClock(&appClock);
             refresher.setScreen(&screen);
         }
         void playQq(const QString& mid, const QString& quality = {}) {

@@ -1,6 +1,7 @@
 #include "fake_clock.h"
-#include "fake_player_song_gateway.h"
+#include "fake_player_song_actions.h"
 #include "presentation/screens/music/music_screen_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/music/player_favorite_controller.h"
 #include "presentation/screens/music/player_song_texts.h"
 #include "providers/music_provider.h"
@@ -15,15 +16,19 @@ class TestPlayerFavoriteController : public QObject {
     struct Rig {
         FakeClock clock;
         MusicProvider music{clock};
-        FakePlayerSongGateway device{clock};
+        FakePlayerSongActions device{clock};
+        AppClock appClock{clock};
         MusicScreenController screen;
         PlayerFavoriteController favorite;
         QSignalSpy errors{&favorite, &PlayerFavoriteController::errorMessage};
         QSignalSpy infos{&favorite, &PlayerFavoriteController::infoMessage};
 
         Rig() {
-            screen.setCollaborators(&music, nullptr, nullptr);
-            favorite.setCollaborators(&music, device.gateway(), &clock, nullptr);
+            screen.setMusic(&music);
+            favorite.setMusic(&music);
+            favorite.setActions(&device);
+            favorite.setLink(&device.link);
+            favorite.setClock(&appClock);
             favorite.setScreen(&screen);
         }
         void press() { favorite.toggle(); }

@@ -1,6 +1,7 @@
 #include "data/models/device/audio_port_capability.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "fake_clock.h"
+#include "fake_player_controls.h"
 #include "presentation/screens/music/player_audio_route_controller.h"
 #include "presentation/screens/music/player_progress_controller.h"
 #include "providers/music_provider.h"
@@ -24,7 +25,9 @@ MusicModel progressRowTrack(const QString& title, qint64 durationMs) {
 struct SeekFixture {
     FakeClock clock;
     MusicProvider music{clock};
-    bool connected = true;
+    FakeCurrentPlayerLink link;
+    FakePlayerTransportCommands commands;
+    bool& connected = link.connected;
     bool accept = true;
     bool throws = false;
     struct Sent {
@@ -37,14 +40,15 @@ struct SeekFixture {
     std::unique_ptr<PlayerProgressController> controller;
 
     SeekFixture() {
-        PlayerProgressController::Actions a;
-        a.isDeviceConnected = [this] { return connected; };
-        a.sendProgress = [this](QString package, qint64 ms, int percent, QString name) -> QCoro::Task<bool> {
+        commands.seekTo = [this](QString package, qint64 ms, int percent, QString name) -> QCoro::Task<bool> {
             sent.append({package, ms, percent, name});
             if (throws) throw std::runtime_error("socket closed");
             co_return accept;
         };
-        controller = std::make_unique<PlayerProgressController>(music, a);
+        controller = std::make_unique<PlayerProgressController>();
+        controller->setMusic(&music);
+        controller->setCommands(&commands);
+        controller->setLink(&link);
     }
     void playLocal(qint64 durationMs, qint64 positionMs = 0) {
         music.setCurrentPlayingMusic(progressRowTrack(QStringLiteral("Local Song"), durationMs));

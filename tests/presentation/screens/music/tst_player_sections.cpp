@@ -1,4 +1,6 @@
 #include "fake_clock.h"
+#include "fake_player_controls.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/screens/music/player_control_button_state.h"
 #include "presentation/screens/music/player_transport_controller.h"
 #include "presentation/screens/music/player_volume_controller.h"
@@ -20,16 +22,16 @@ struct TransportFixture {
     FakeClock clock;
     MusicProvider music{clock};
     std::vector<std::unique_ptr<CommandGate>> gates;  // one per held command
-    bool connected = true;
+    FakeCurrentPlayerLink link;
+    FakePlayerTransportCommands commands;
+    AppClock appClock{clock};
+    bool& connected = link.connected;
     bool holdPlayPause = false;
     QStringList sent;
     QList<std::pair<PlayerTransportController::Feedback, QString>> shown;
     std::unique_ptr<PlayerTransportController> controller;
 
     TransportFixture() {
-        PlayerTransportController::Actions a;
-        a.isDeviceConnected = [this] { return connected; };
-        a.isMixedSkipQueue = [] { return false; };
         auto answer = [this](QString what) -> QCoro::Task<bool> {
             sent << what;
             if (!holdPlayPause) co_return true;
@@ -37,17 +39,21 @@ struct TransportFixture {
             const bool ok = co_await qCoro(gates.back().get(), &CommandGate::released);
             co_return ok;
         };
-        a.pause = [answer](QString, QString, QString) { return answer(QStringLiteral("pause")); };
-        a.play = [answer](QString, QString, int, QString, bool, bool) { return answer(QStringLiteral("play")); };
-        a.skip = [this](bool next, QString, QString) -> QCoro::Task<bool> {
+        commands.pause = [answer](QString, QString, QString) { return answer(QStringLiteral("pause")); };
+        commands.play = [answer](QString, QString, int, PlayMusicOptions) { return answer(QStringLiteral("play")); };
+        commands.skip = [this](bool next, QString, QString) -> QCoro::Task<bool> {
             sent << (next ? QStringLiteral("next") : QStringLiteral("previous"));
             co_return true;
         };
-        a.setPlayMode = [this](int mode, QString package) -> QCoro::Task<bool> {
+        commands.playMode = [this](int mode, QString package) -> QCoro::Task<bool> {
             sent << QStringLiteral("mode %1 %2").arg(mode).arg(package);
             co_return true;
         };
-        controller = std::make_unique<PlayerTransportController>(music, clock, a);
+        controller = std::make_unique<PlayerTransportController>();
+        controller->setMusic(&music);
+        controller->setCommands(&commands);
+        controller->setLink(&link);
+        controller->setClock(&appClock);
         QObject::connect(controller.get(), &PlayerTransportController::feedback, controller.get(),
                          [this](PlayerTransportController::Feedback kind, const QString& key, const QVariantList&) {
                              shown.append({kind, key});

@@ -1,5 +1,5 @@
 #include "fake_clock.h"
-#include "fake_player_song_gateway.h"
+#include "fake_player_song_actions.h"
 #include "presentation/screens/music/music_screen_controller.h"
 #include "presentation/screens/music/player_song_options_controller.h"
 #include "presentation/screens/music/player_song_texts.h"
@@ -15,7 +15,7 @@ class TestPlayerSongOptionsController : public QObject {
     struct Rig {
         FakeClock clock;
         MusicProvider music{clock};
-        FakePlayerSongGateway device{clock};
+        FakePlayerSongActions device{clock};
         MusicScreenController screen;
         PlayerSongOptionsController options;
         QSignalSpy errors{&options, &PlayerSongOptionsController::errorMessage};
@@ -25,8 +25,10 @@ class TestPlayerSongOptionsController : public QObject {
         QSignalSpy editors{&options, &PlayerSongOptionsController::editorRequested};
 
         Rig() {
-            screen.setCollaborators(&music, nullptr, nullptr);
-            options.setCollaborators(&music, device.gateway(), nullptr);
+            screen.setMusic(&music);
+            options.setMusic(&music);
+            options.setActions(&device);
+            options.setLink(&device.link);
             options.setScreen(&screen);
         }
         void answer() { clock.advance(device.replyMs); }

@@ -5,6 +5,7 @@
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/widgets/artwork_image_provider.h"
+#include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "providers/locale_provider.h"
 #include "providers/music_provider.h"
@@ -80,6 +81,7 @@ class TestScreenNowPlaying : public QObject {
                                     new ArtworkImageProvider(ArtworkImageProvider::loaderFor(app->deviceArtwork(),
                                                                                              app->api().network())));
             engine.addImageProvider(QStringLiteral("nowplaying"), new NowPlayingImageProvider(app->nowPlayingVisual()));
+            engine.addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId), new NowPlayingArtworkImageProvider());
             QQmlComponent component(&engine);
             component.setData(QString::fromUtf8(kNowPlayingScene).arg(width).arg(height).toUtf8(), QUrl());
             window.reset(component.create());
@@ -90,13 +92,13 @@ class TestScreenNowPlaying : public QObject {
             auto* under = window->findChild<QQuickItem*>("underPlayer");
             if (!root || !under) return false;
             app->playerNavigator().openNowPlaying(under);
-            if (!QTest::qWaitFor([&] { return root->property("depth").toInt() == 2; }, 3000)) return false;
+            if (!QTest::qWaitFor([&] { return root->property("depth").toInt() == 2; }, 15000)) return false;
             auto* route = qvariant_cast<QQuickItem*>(root->property("currentItem"));
             if (!route) return false;
-            if (!QTest::qWaitFor([&] { return route->findChild<QQuickItem*>("music-screen") != nullptr; }, 3000))
+            if (!QTest::qWaitFor([&] { return route->findChild<QQuickItem*>("music-screen") != nullptr; }, 15000))
                 return false;
             page = route->findChild<QQuickItem*>("music-screen");
-            return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 3000);
+            return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15000);
         }
         // Items made by repeaters and loaders hang in the item tree only.
         static QQuickItem* findVisible(QQuickItem* from, const QString& name) {

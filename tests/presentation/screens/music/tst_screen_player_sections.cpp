@@ -1,6 +1,7 @@
 #include "my_app.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
+#include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "presentation/screens/music/player_transport_controller.h"
 #include "providers/music_provider.h"
@@ -110,6 +111,7 @@ private slots:
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.addImageProvider(QStringLiteral("nowplaying"), new NowPlayingImageProvider(app.nowPlayingVisual()));
+        engine.addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId), new NowPlayingArtworkImageProvider());
         QQmlComponent component(&engine);
         component.setData(kSectionsQml, QUrl());
         std::unique_ptr<QObject> root(component.create());

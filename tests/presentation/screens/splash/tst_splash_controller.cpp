@@ -3,6 +3,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/screens/splash/splash_controller.h"
+#include "providers/mdns_device_provider.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +84,7 @@ private slots:
         FakeClock clock;
         SplashController splash;
         splash.setClock(clock);
+        splash.setSessionObject(&app.mdnsDeviceProvider());  // as the page sets it
         QSignalSpy routed(&splash, &SplashController::routeReady);
         splash.firstFrameShown();
         clock.advance(SplashController::kIntroDelayMs + SplashController::kIntroDurationMs);

@@ -4,10 +4,11 @@
 #include "core/log/log_categories.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "domain/playback/managed_music_source_policy.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <exception>
 
@@ -16,15 +17,14 @@ constexpr auto kTransportTag = "[DeviceCommandTransport] ";
 constexpr auto kHttpRoadTag = "[HTTP主路径] ";
 }  // namespace
 
-DeviceCommandTransport::DeviceCommandTransport(MdnsDeviceProvider& session, DeviceApiClients& clients,
+DeviceCommandTransport::DeviceCommandTransport(DeviceSession& session, DeviceApiClients& clients,
                                                WebSocketService& webSocket, Clock& clock, QObject* parent)
     : QObject(parent), m_session(session), m_clients(clients), m_webSocket(webSocket), m_clock(clock) {}
 
 DeviceCommandTransport::~DeviceCommandTransport() = default;
 
 bool DeviceCommandTransport::isPrimaryControlAvailable() const {
-    return m_session.hasCurrentDevice() && !m_session.isConnecting() && m_session.isReachable() &&
-           m_session.isHttpMainOnline();
+    return m_session.isCurrentDeviceHealthy();
 }
 
 bool DeviceCommandTransport::isWebSocketConnected() const { return m_session.isWebSocketConnected(); }
@@ -58,7 +58,7 @@ bool DeviceCommandTransport::isLocalPlaybackPackageName(const QString& name) {
 std::optional<DeviceCommandTransport::ControlContext>
 DeviceCommandTransport::resolveNowPlayingControlContext(const QString& packageName) const {
     if (!isNowPlayingV2Device()) return ControlContext{};
-    const auto& snapshot = m_nowPlayingV2Snapshot;
+    const auto& snapshot = m_session.nowPlayingV2Snapshot();
     if (!snapshot || snapshot->packageName.trimmed().isEmpty() || snapshot->controlContextId.trimmed().isEmpty())
         return std::nullopt;
 
@@ -82,42 +82,65 @@ DeviceCommandTransport::resolveNowPlayingControlContext(const QString& packageNa
     return ControlContext{target, snapshot->controlContextId};
 }
 
-void DeviceCommandTransport::setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot) {
-    m_nowPlayingV2Snapshot = std::move(snapshot);
+const std::optional<NowPlayingSnapshot>& DeviceCommandTransport::nowPlayingV2Snapshot() const {
+    return m_session.nowPlayingV2Snapshot();
 }
 
-bool DeviceCommandTransport::sendFrame(const OrderedJson& frame, const QString& label) {
+void DeviceCommandTransport::setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot) {
+    m_session.setNowPlayingV2Snapshot(std::move(snapshot));
+}
+
+Outcome<> DeviceCommandTransport::sendFrame(const OrderedJson& frame, const QString& label) {
     if (!isWebSocketConnected()) {
         qCDebug(lcSession).noquote() << kTransportTag + QStringLiteral("WebSocket未连接，无法发送") + label;
-        return false;
+        return notConnected();
     }
     const QString text = QString::fromUtf8(frame.toJson());
     const bool sent = m_webSocket.sendMessage(text);
     qCDebug(lcSession).noquote() << kTransportTag + QStringLiteral("WebSocket") + label +
                                         (sent ? QStringLiteral("发送成功: ") + text : QStringLiteral("发送失败"));
-    return sent;
+    return Outcome<>::when(sent, frameNotSent());
 }
 
-QCoro::Task<bool> DeviceCommandTransport::send(Route route) {
+QCoro::Task<Outcome<>> DeviceCommandTransport::send(Route route) {
     const bool fallbackAllowed = mayFallBackToWebSocket(route.v2Guarded) && !route.frame.isEmpty();
     if (!isPrimaryControlAvailable()) {
         qCDebug(lcSession).noquote() << kTransportTag + QStringLiteral("主控制面不可用，无法发送") + route.label;
-        co_return fallbackAllowed && sendFrame(route.frame, route.label);
+        co_return fallbackAllowed ? sendFrame(route.frame, route.label) : Outcome<>(notConnected());
     }
-    bool accepted = false;
-    try {
-        accepted = co_await route.http();
-    } catch (const std::exception& e) {
-        qCDebug(lcSession).noquote() << kHttpRoadTag + route.label + QStringLiteral("异常: ") + QString::fromUtf8(e.what());
-        accepted = false;
-    }
-    if (accepted) {
+    const Outcome<> http = co_await route.http();
+    if (http) {
         qCDebug(lcSession).noquote() << kHttpRoadTag + route.label + QStringLiteral("发送成功");
-        co_return true;
+        co_return http;
     }
-    qCDebug(lcSession).noquote() << kHttpRoadTag + route.label + QStringLiteral("未被接受");
-    if (!fallbackAllowed || !isWebSocketConnected()) co_return false;
+    qCDebug(lcSession).noquote() << kHttpRoadTag + route.label + QStringLiteral("未被接受: ") + http.message();
+    if (!fallbackAllowed || !isWebSocketConnected()) co_return http;
     co_return sendFrame(route.frame, route.label);
+}
+
+Failure DeviceCommandTransport::notConnected() { return {OutcomeKind::NotConnected, QStringLiteral("请先连接设备")}; }
+
+Failure DeviceCommandTransport::contextChanged() {
+    return {OutcomeKind::Cancelled, QStringLiteral("播放来源已变化，指令已取消")};
+}
+
+Failure DeviceCommandTransport::frameNotSent() {
+    return {OutcomeKind::Connection, QStringLiteral("无法连接设备，请检查网络后重试")};
+}
+
+Failure DeviceCommandTransport::superseded() { return {OutcomeKind::Cancelled, {}}; }
+
+Failure DeviceCommandTransport::unsupported() {
+    return {OutcomeKind::Unsupported, QStringLiteral("当前设备版本不支持此功能")};
+}
+
+Failure DeviceCommandTransport::noAnswer() { return {OutcomeKind::Timeout, QStringLiteral("设备响应超时，请稍后重试")}; }
+
+Failure DeviceCommandTransport::invalidTarget() { return {OutcomeKind::Failed, QStringLiteral("操作目标无效")}; }
+
+Failure DeviceCommandTransport::refusal(const QJsonValue& reply) {
+    const QJsonValue body = reply.isString() ? QJsonDocument::fromJson(reply.toString().toUtf8()).object() : reply;
+    return ApiOutcome::failureOf(PlaybackApi::musicCommandRejection(body.toObject()));
 }
 
 bool DeviceCommandTransport::isTruthyFlag(const QJsonValue& value) { return ApiService::isTruthyDataFlag(value); }

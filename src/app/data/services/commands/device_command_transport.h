@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/json/ordered_json.h"
+#include "core/result/outcome.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "data/services/device_api/playback_api.h"
 #include <QCoroTask>
@@ -12,7 +13,7 @@
 #include <optional>
 
 class Clock;
-class MdnsDeviceProvider;
+class DeviceSession;
 class WebSocketService;
 struct DeviceApiClients;
 
@@ -35,11 +36,11 @@ public:
     static inline const QString kAudioEnginePackage = QStringLiteral("com.vessany.audioengine");
     static inline const QString kKugouHifiPackage = QStringLiteral("com.vessany.kugouhifi");
 
-    DeviceCommandTransport(MdnsDeviceProvider& session, DeviceApiClients& clients, WebSocketService& webSocket,
+    DeviceCommandTransport(DeviceSession& session, DeviceApiClients& clients, WebSocketService& webSocket,
                            Clock& clock, QObject* parent = nullptr);
     ~DeviceCommandTransport() override;
 
-    MdnsDeviceProvider& session() const { return m_session; }
+    DeviceSession& session() const { return m_session; }
     DeviceApiClients& clients() const { return m_clients; }
     WebSocketService& webSocket() const { return m_webSocket; }
     Clock& clock() const { return m_clock; }
@@ -75,22 +76,36 @@ public:
     static PlaybackApi::PlaybackContext playbackContext(const QString& source, const ControlContext* context,
                                                         const QString& id);
 
-    // The last accepted v2 snapshot; the now-playing family keeps it.
-    const std::optional<NowPlayingSnapshot>& nowPlayingV2Snapshot() const { return m_nowPlayingV2Snapshot; }
+    // The current player's last accepted v2 snapshot; the session holds it
+    // (the foreground poll and the now-playing family fill it).
+    const std::optional<NowPlayingSnapshot>& nowPlayingV2Snapshot() const;
     void setNowPlayingV2Snapshot(std::optional<NowPlayingSnapshot> snapshot);
 
     // ---- sending -----------------------------------------------------------------
     // One command's two roads.
     struct Route {
         QString label;                                 // for log lines
-        std::function<QCoro::Task<bool>()> http;       // the HTTP attempt: accepted or not
+        std::function<QCoro::Task<Outcome<>>()> http;  // the HTTP attempt: accepted, or why not
         OrderedJson frame;                             // the WebSocket form; empty: no WebSocket road
         bool v2Guarded = false;
     };
-    // HTTP first, then the frame under the rules above. Never throws.
-    QCoro::Task<bool> send(Route route);
-    // Hands one frame to the open socket; false when not connected or not sent.
-    bool sendFrame(const OrderedJson& frame, const QString& label);
+    // HTTP first, then the frame under the rules above; a failure carries the
+    // HTTP attempt's reason unless the frame went out.
+    QCoro::Task<Outcome<>> send(Route route);
+    // Hands one frame to the open socket; fails when not connected or not sent.
+    Outcome<> sendFrame(const OrderedJson& frame, const QString& label);
+
+    // ---- failures ----------------------------------------------------------------
+    // The reasons every command family gives for a command that did not go out.
+    static Failure notConnected();        // no primary control and no socket to fall back on
+    static Failure contextChanged();      // the playback's source or control context changed under the caller
+    static Failure frameNotSent();        // the socket took no frame
+    static Failure superseded();          // the command's owner went away while it ran
+    static Failure unsupported();         // the device does not declare what the command needs
+    static Failure noAnswer();            // no reply in time
+    static Failure invalidTarget();       // the command names nothing the device could act on
+    // The device said no: its own "message" when it gave one.
+    static Failure refusal(const QJsonValue& reply);
 
     // ---- success tests -----------------------------------------------------------
     // "code" 1 or 200 (number or text), or "data" true, 1, "1" or "true".
@@ -114,7 +129,7 @@ signals:
 private:
     qint64 nextStamp(qint64& last) const;
 
-    MdnsDeviceProvider& m_session;
+    DeviceSession& m_session;
     DeviceApiClients& m_clients;
     WebSocketService& m_webSocket;
     Clock& m_clock;
@@ -124,5 +139,4 @@ private:
     std::optional<QString> m_lastPlayMusicAllContextId;
     std::optional<QString> m_lastPlayMusicAllSongPath;
     std::optional<qint64> m_lastPlayMusicAllAtMs;  // monotonic, so a clock change cannot extend the window
-    std::optional<NowPlayingSnapshot> m_nowPlayingV2Snapshot;
 };

@@ -5,13 +5,14 @@
 #include "domain/playback/local_track_path_utils.h"
 #include "data/database/database_helper.h"
 #include "data/services/commands/device_command_transport.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/collections_api.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -33,16 +34,6 @@ quint32 favoriteRequestHash(const QString& text) {
     return hash;
 }
 
-
-// Built outside the coroutines: GCC 12 rejects braced lists inside them.
-QJsonObject pendingEntry(const QString& requestId, const QStringList& keys, const QStringList& values,
-                         const QString& flagKey, bool flag) {
-    QJsonObject o;
-    o.insert(QStringLiteral("requestId"), requestId);
-    for (int i = 0; i < keys.size(); ++i) o.insert(keys[i], values.value(i));
-    o.insert(flagKey, flag);
-    return o;
-}
 
 OrderedJson songFavoriteFrame(const QString& requestId, int collect, const QString& songName, const QString& songPath,
                               qint64 trackId, std::optional<qint64> startOffset) {
@@ -106,7 +97,7 @@ OrderedJson externalFavoriteBody(const QString& requestId, int collect, const QS
 FavoriteCommands::FavoriteCommands(DeviceCommandTransport& transport, PreferencesUtils& preferences,
                                    DatabaseHelper* database, QObject* parent)
     : QObject(parent), m_transport(transport), m_preferences(preferences), m_database(database) {
-    connect(&m_transport.session(), &MdnsDeviceProvider::requestCompleted, this, &FavoriteCommands::handleRequestCompleted);
+    connect(&m_transport.session(), &DeviceSession::requestCompleted, this, &FavoriteCommands::handleRequestCompleted);
     connect(&m_transport.webSocket(), &WebSocketService::statusChanged, this, &FavoriteCommands::handleWebSocketStatus);
 }
 
@@ -133,88 +124,96 @@ bool FavoriteCommands::sendPending(const QString& kind, const QString& requestId
     return true;
 }
 
-QCoro::Task<bool> FavoriteCommands::collectSongViaWebSocket(int collect, QString songName, QString songPath,
+QCoro::Task<Outcome<>> FavoriteCommands::collectSongViaWebSocket(int collect, QString songName, QString songPath,
                                                             std::optional<qint64> startOffset,
                                                             std::optional<qint64> trackId, bool preferHttp) {
     QPointer<FavoriteCommands> self(this);
     if (preferHttp) {
         if (!m_transport.isPrimaryControlAvailable()) {
             favoriteLog(QStringLiteral("主控制面不可用，无法发送收藏指令"));
-            if (!m_transport.isWebSocketConnected()) co_return false;
+            if (!m_transport.isWebSocketConnected()) co_return DeviceCommandTransport::notConnected();
         } else {
             const QString path = LocalTrackPathUtils::stripTrackSuffix(songPath);
             const int resolved = int(LocalTrackPathUtils::resolveTrackId(songPath, trackId).value_or(0));
             const auto reply = co_await m_transport.clients().playback->collectSong(songName, path, collect == 1,
                                                                                     resolved, startOffset);
-            if (!self) co_return false;
-            if (reply.ok()) co_return true;
+            if (!self) co_return DeviceCommandTransport::superseded();
+            if (reply.ok()) co_return Outcome<>::success();
             favoriteLog(QStringLiteral("[HTTP主路径] 收藏指令失败: ") + reply.error.toString());
-            if (!m_transport.isWebSocketConnected()) co_return false;
+            if (!m_transport.isWebSocketConnected()) co_return ApiOutcome::done(reply);
         }
     }
     co_return co_await collectSongOverWebSocket(collect, songName, songPath, startOffset, trackId);
 }
 
-QCoro::Task<bool> FavoriteCommands::collectSongOverWebSocket(int collect, QString songName, QString songPath,
+QCoro::Task<Outcome<>> FavoriteCommands::collectSongOverWebSocket(int collect, QString songName, QString songPath,
                                                              std::optional<qint64> startOffset,
                                                              std::optional<qint64> trackId) {
     if (!m_transport.isWebSocketConnected()) {
         favoriteLog(QStringLiteral("WebSocket未连接，无法发送收藏指令"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     const QString requestId = newRequestId(QStringLiteral("collect_"), songPath);
     const qint64 resolved = LocalTrackPathUtils::resolveTrackId(songPath, trackId).value_or(0);
     const OrderedJson frame = songFavoriteFrame(requestId, collect, songName, songPath, resolved, startOffset);
-    const QJsonObject entry = pendingEntry(requestId, {QStringLiteral("songName"), QStringLiteral("songPath")}, {songName, songPath}, QStringLiteral("isFavorite"), collect == 1);
-    co_return sendPending(kSongKind, requestId, frame.toJson(), entry, QStringLiteral("收藏指令"));
+    const QJsonObject entry{{QStringLiteral("requestId"), requestId},
+                            {QStringLiteral("songName"), songName},
+                            {QStringLiteral("songPath"), songPath},
+                            {QStringLiteral("isFavorite"), collect == 1}};
+    co_return Outcome<>::when(sendPending(kSongKind, requestId, frame.toJson(), entry, QStringLiteral("收藏指令")), DeviceCommandTransport::frameNotSent());
 }
 
-QCoro::Task<bool> FavoriteCommands::collectAlbumViaWebSocket(QString albumName, std::optional<QString> artistName,
+QCoro::Task<Outcome<>> FavoriteCommands::collectAlbumViaWebSocket(QString albumName, std::optional<QString> artistName,
                                                              int collect, bool preferHttp) {
     QPointer<FavoriteCommands> self(this);
     const QString artist = artistName.value_or(QString());
     if (preferHttp) {
         if (!m_transport.isPrimaryControlAvailable()) {
             favoriteLog(QStringLiteral("主控制面不可用，无法发送收藏专辑指令"));
-            if (!m_transport.isWebSocketConnected()) co_return false;
+            if (!m_transport.isWebSocketConnected()) co_return DeviceCommandTransport::notConnected();
         } else {
             const auto reply = co_await m_transport.clients().playback->collectAlbum(albumName, collect == 1, artist);
-            if (!self) co_return false;
-            if (reply.ok()) co_return true;
-            if (!m_transport.isWebSocketConnected()) co_return false;
+            if (!self) co_return DeviceCommandTransport::superseded();
+            if (reply.ok()) co_return Outcome<>::success();
+            if (!m_transport.isWebSocketConnected()) co_return ApiOutcome::done(reply);
         }
     }
     if (!m_transport.isWebSocketConnected()) {
         favoriteLog(QStringLiteral("WebSocket未连接，无法发送收藏专辑指令"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     const QString requestId = newRequestId(QStringLiteral("album_"), albumName);
     const OrderedJson frame = albumFavoriteFrame(requestId, collect, albumName, artist);
-    const QJsonObject entry = pendingEntry(requestId, {QStringLiteral("albumName"), QStringLiteral("artistName")}, {albumName, artist}, QStringLiteral("isFavorite"), collect == 1);
-    co_return sendPending(kAlbumKind, requestId, frame.toJson(), entry, QStringLiteral("收藏专辑指令"));
+    const QJsonObject entry{{QStringLiteral("requestId"), requestId},
+                            {QStringLiteral("albumName"), albumName},
+                            {QStringLiteral("artistName"), artist},
+                            {QStringLiteral("isFavorite"), collect == 1}};
+    co_return Outcome<>::when(sendPending(kAlbumKind, requestId, frame.toJson(), entry, QStringLiteral("收藏专辑指令")), DeviceCommandTransport::frameNotSent());
 }
 
-QCoro::Task<bool> FavoriteCommands::collectArtistViaWebSocket(QString artistName, int collect, bool preferHttp) {
+QCoro::Task<Outcome<>> FavoriteCommands::collectArtistViaWebSocket(QString artistName, int collect, bool preferHttp) {
     QPointer<FavoriteCommands> self(this);
     if (preferHttp) {
         if (!m_transport.isPrimaryControlAvailable()) {
             favoriteLog(QStringLiteral("主控制面不可用，无法发送收藏艺人指令"));
-            if (!m_transport.isWebSocketConnected()) co_return false;
+            if (!m_transport.isWebSocketConnected()) co_return DeviceCommandTransport::notConnected();
         } else {
             const auto reply = co_await m_transport.clients().playback->collectArtist(artistName, collect == 1);
-            if (!self) co_return false;
-            if (reply.ok()) co_return true;
-            if (!m_transport.isWebSocketConnected()) co_return false;
+            if (!self) co_return DeviceCommandTransport::superseded();
+            if (reply.ok()) co_return Outcome<>::success();
+            if (!m_transport.isWebSocketConnected()) co_return ApiOutcome::done(reply);
         }
     }
     if (!m_transport.isWebSocketConnected()) {
         favoriteLog(QStringLiteral("WebSocket未连接，无法发送收藏艺人指令"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     const QString requestId = newRequestId(QStringLiteral("artist_"), artistName);
     const OrderedJson frame = artistFollowFrame(requestId, collect, artistName);
-    const QJsonObject entry = pendingEntry(requestId, {QStringLiteral("artistName")}, {artistName}, QStringLiteral("isFollowed"), collect == 1);
-    co_return sendPending(kArtistKind, requestId, frame.toJson(), entry, QStringLiteral("收藏艺人指令"));
+    const QJsonObject entry{{QStringLiteral("requestId"), requestId},
+                            {QStringLiteral("artistName"), artistName},
+                            {QStringLiteral("isFollowed"), collect == 1}};
+    co_return Outcome<>::when(sendPending(kArtistKind, requestId, frame.toJson(), entry, QStringLiteral("收藏艺人指令")), DeviceCommandTransport::frameNotSent());
 }
 
 void FavoriteCommands::handleRequestCompleted(const QString& kind, const QString& requestId, bool success,
@@ -308,7 +307,6 @@ QCoro::Task<std::optional<bool>> FavoriteCommands::externalFavoriteViaHttp(QStri
     const QString requestId = QStringLiteral("ext_fav_") + QString::number(m_transport.clock().now().toMSecsSinceEpoch());
     const OrderedJson body = externalFavoriteBody(requestId, collect, songName, artist, songPath, songId, album, coverUrl,
                                                   trimmedSource);
-    // Named first: GCC 12 mishandles temporaries of a conditional inside a co_await.
     const QString address = m_transport.session().currentDeviceAddress();
     const QByteArray payload = body.toJson();
     const auto reply = co_await m_transport.clients().collections->externalFavorite(address, payload);

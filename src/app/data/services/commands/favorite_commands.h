@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -22,12 +23,12 @@ public:
                      QObject* parent = nullptr);
 
     // `collect`: 1 favourite, 0 remove. `preferHttp` false goes straight to the WebSocket.
-    QCoro::Task<bool> collectSongViaWebSocket(int collect, QString songName, QString songPath,
+    QCoro::Task<Outcome<>> collectSongViaWebSocket(int collect, QString songName, QString songPath,
                                               std::optional<qint64> startOffset = std::nullopt,
                                               std::optional<qint64> trackId = std::nullopt, bool preferHttp = true);
-    QCoro::Task<bool> collectAlbumViaWebSocket(QString albumName, std::optional<QString> artistName, int collect,
+    QCoro::Task<Outcome<>> collectAlbumViaWebSocket(QString albumName, std::optional<QString> artistName, int collect,
                                                bool preferHttp = true);
-    QCoro::Task<bool> collectArtistViaWebSocket(QString artistName, int collect, bool preferHttp = true);
+    QCoro::Task<Outcome<>> collectArtistViaWebSocket(QString artistName, int collect, bool preferHttp = true);
     // The device's favourite state after the change; none when it failed.
     // An empty album, artist or cover is sent as empty text.
     QCoro::Task<std::optional<bool>> externalFavoriteViaHttp(QString album, QString artist, QString coverUrl, int collect,
@@ -46,7 +47,7 @@ signals:
 
 private:
     QString newRequestId(const QString& prefix, const QString& hashed) const;
-    QCoro::Task<bool> collectSongOverWebSocket(int collect, QString songName, QString songPath,
+    QCoro::Task<Outcome<>> collectSongOverWebSocket(int collect, QString songName, QString songPath,
                                                std::optional<qint64> startOffset, std::optional<qint64> trackId);
     bool sendPending(const QString& kind, const QString& requestId, const QByteArray& frame, const QJsonObject& entry,
                      const QString& label);

@@ -3,10 +3,11 @@
 #include "domain/device/device_identity_policy.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "data/services/commands/device_command_transport.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/library_actions_api.h"
 #include "data/services/device_api/playback_api.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {
@@ -30,34 +31,37 @@ LibraryEditCommands::LibraryEditCommands(DeviceCommandTransport& transport, QObj
 
 // ---- playlists --------------------------------------------------------------------------------
 
-QCoro::Task<bool> LibraryEditCommands::addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId, bool preferHttp) {
+QCoro::Task<Outcome<>> LibraryEditCommands::addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId, bool preferHttp) {
     OrderedJson frame{{QStringLiteral("type"), QStringLiteral("add_playlist")},
                       {QStringLiteral("playlistId"), playlistId},
                       {QStringLiteral("path"), songPath},
                       {QStringLiteral("song_path"), songPath}};
     if (trackId > 0) frame.set(QStringLiteral("trackId"), trackId);
     DeviceCommandTransport& t = m_transport;
+    Outcome<> http = DeviceCommandTransport::notConnected();
     if (preferHttp) {
         if (!t.isPrimaryControlAvailable()) {
             libraryEditLog(kLibraryEditTag + QStringLiteral("主控制面不可用，无法发送添加到歌单指令"));
         } else {
-            if ((co_await t.clients().playback->addMusicToCustomPlaylist(playlistId, songPath, trackId)).ok()) {
+            http = ApiOutcome::done(co_await t.clients().playback->addMusicToCustomPlaylist(playlistId, songPath, trackId));
+            if (http) {
                 libraryEditLog(kLibraryEditHttpRoadTag + QStringLiteral("添加到歌单指令发送成功: playlistId=") +
                                QString::number(playlistId) + QStringLiteral(" path=") + songPath);
-                co_return true;
+                co_return Outcome<>::success();
             }
             libraryEditLog(kLibraryEditHttpRoadTag + QStringLiteral("添加到歌单指令发送失败，准备检查WebSocket兜底"));
         }
     }
+    if (!http && !t.isWebSocketConnected()) co_return http;
     co_return t.sendFrame(frame, QStringLiteral("添加到歌单指令"));
 }
 
-QCoro::Task<bool> LibraryEditCommands::removeMusicFromCustomPlaylist(QString songPath, int trackId, bool preferHttp) {
+QCoro::Task<Outcome<>> LibraryEditCommands::removeMusicFromCustomPlaylist(QString songPath, int trackId, bool preferHttp) {
     const QString stripped = LocalTrackPathUtils::stripTrackSuffix(songPath);
     const int resolvedTrackId = libraryEditTrackId(songPath, trackId);
     if (stripped.isEmpty()) {
         libraryEditLog(kLibraryEditTag + QStringLiteral("歌曲路径无效，无法发送移出歌单指令"));
-        co_return false;
+        co_return DeviceCommandTransport::invalidTarget();
     }
     OrderedJson frame{{QStringLiteral("type"), QStringLiteral("del_playlist")},
                       {QStringLiteral("playlistId"), 0},
@@ -65,21 +69,24 @@ QCoro::Task<bool> LibraryEditCommands::removeMusicFromCustomPlaylist(QString son
                       {QStringLiteral("song_path"), stripped}};
     if (resolvedTrackId > 0) frame.set(QStringLiteral("trackId"), resolvedTrackId);
     DeviceCommandTransport& t = m_transport;
+    Outcome<> http = DeviceCommandTransport::notConnected();
     if (preferHttp) {
         if (!t.isPrimaryControlAvailable()) {
             libraryEditLog(kLibraryEditTag + QStringLiteral("主控制面不可用，无法发送移出歌单指令"));
         } else {
-            if ((co_await t.clients().playback->removeMusicFromCustomPlaylist(stripped, resolvedTrackId)).ok()) {
+            http = ApiOutcome::done(co_await t.clients().playback->removeMusicFromCustomPlaylist(stripped, resolvedTrackId));
+            if (http) {
                 libraryEditLog(kLibraryEditHttpRoadTag + QStringLiteral("移出歌单指令发送成功: path=") + stripped);
-                co_return true;
+                co_return Outcome<>::success();
             }
             libraryEditLog(kLibraryEditHttpRoadTag + QStringLiteral("移出歌单指令发送失败，准备检查WebSocket兜底"));
         }
     }
+    if (!http && !t.isWebSocketConnected()) co_return http;
     co_return t.sendFrame(frame, QStringLiteral("移出歌单指令"));
 }
 
-QCoro::Task<bool> LibraryEditCommands::updateCustomPlaylist(QString operation, QString playlistId, QString name,
+QCoro::Task<Outcome<>> LibraryEditCommands::updateCustomPlaylist(QString operation, QString playlistId, QString name,
                                                             QString oldName, bool preferHttp) {
     OrderedJson frame{{QStringLiteral("type"), QStringLiteral("playlist_update")},
                       {QStringLiteral("playlist_name"), name},
@@ -87,18 +94,21 @@ QCoro::Task<bool> LibraryEditCommands::updateCustomPlaylist(QString operation, Q
                       {QStringLiteral("playlist_operate"), operation},
                       {QStringLiteral("playlist_past"), operation == u"update" ? oldName : QString()}};
     DeviceCommandTransport& t = m_transport;
+    Outcome<> http = DeviceCommandTransport::notConnected();
     if (preferHttp) {
         if (!t.isPrimaryControlAvailable()) {
             libraryEditLog(kLibraryEditTag + QStringLiteral("主控制面不可用，无法发送歌单更新指令"));
         } else {
-            if ((co_await t.clients().playback->updatePlaylist(name, playlistId, operation, oldName)).ok()) {
+            http = ApiOutcome::done(co_await t.clients().playback->updatePlaylist(name, playlistId, operation, oldName));
+            if (http) {
                 libraryEditLog(kLibraryEditHttpRoadTag + QStringLiteral("歌单更新指令发送成功: operate=") + operation +
                                QStringLiteral(" playlistId=") + playlistId + QStringLiteral(" name=") + name);
-                co_return true;
+                co_return Outcome<>::success();
             }
             libraryEditLog(kLibraryEditHttpRoadTag + QStringLiteral("歌单更新指令发送失败，准备检查WebSocket兜底"));
         }
     }
+    if (!http && !t.isWebSocketConnected()) co_return http;
     co_return t.sendFrame(frame, QStringLiteral("歌单更新指令"));
 }
 
@@ -160,27 +170,26 @@ bool LibraryEditCommands::supportsEditSongInformation() const {
     return caps && caps->supportsHttpEditSongInformationV1();
 }
 
-QCoro::Task<bool> LibraryEditCommands::editSongInformation(QString album, QString artist, QString musicStyle,
+QCoro::Task<Outcome<>> LibraryEditCommands::editSongInformation(QString album, QString artist, QString musicStyle,
                                                            QString songPath, QString title, int trackId) {
     QPointer<LibraryEditCommands> self(this);
     if (!m_transport.isPrimaryControlAvailable()) {
         libraryEditLog(kLibraryEditTag + QStringLiteral("主控制面不可用，无法编辑歌曲信息"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     // Freshly confirmed only: a failed probe gives no edit even when older capabilities declared it.
     const auto probe = co_await m_transport.session().resolveServiceCapabilities(true);
-    if (!self) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
     if (probe.status != ServiceCapabilitiesProbeStatus::available || !probe.capabilities ||
         !probe.capabilities->supportsHttpEditSongInformationV1()) {
         libraryEditLog(kLibraryEditTag + QStringLiteral("当前设备播放器未确认支持编辑歌曲信息"));
-        co_return false;
+        co_return DeviceCommandTransport::unsupported();
     }
     const QString stripped = LocalTrackPathUtils::stripTrackSuffix(songPath);
     if (stripped.trimmed().isEmpty()) {
         libraryEditLog(kLibraryEditTag + QStringLiteral("歌曲路径为空，无法编辑歌曲信息"));
-        co_return false;
+        co_return DeviceCommandTransport::invalidTarget();
     }
-    co_return (co_await m_transport.clients().playback->editSongInformation(stripped, title, artist, album, musicStyle,
-                                                                            trackId))
-        .ok();
+    co_return ApiOutcome::done(co_await m_transport.clients().playback->editSongInformation(stripped, title, artist, album,
+                                                                                          musicStyle, trackId));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/models/library/local_library_action_result.h"
 #include "data/models/library/music_model.h"
 #include <QCoroTask>
@@ -17,10 +18,10 @@ class APP_EXPORT LibraryEditCommands : public QObject {
 public:
     explicit LibraryEditCommands(DeviceCommandTransport& transport, QObject* parent = nullptr);
 
-    QCoro::Task<bool> addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId, bool preferHttp = true);
-    QCoro::Task<bool> removeMusicFromCustomPlaylist(QString songPath, int trackId, bool preferHttp = true);
+    QCoro::Task<Outcome<>> addMusicToCustomPlaylist(int playlistId, QString songPath, int trackId, bool preferHttp = true);
+    QCoro::Task<Outcome<>> removeMusicFromCustomPlaylist(QString songPath, int trackId, bool preferHttp = true);
     // `operation`: "add" (create), "update" (rename, with `oldName`) or "delete".
-    QCoro::Task<bool> updateCustomPlaylist(QString operation, QString playlistId, QString name, QString oldName = {},
+    QCoro::Task<Outcome<>> updateCustomPlaylist(QString operation, QString playlistId, QString name, QString oldName = {},
                                            bool preferHttp = true);
     QCoro::Task<LocalLibraryActionResult> removeLocalLibrarySong(MusicModel song, std::optional<QString> expectedSn,
                                                                  QString clientCommandId = {},
@@ -28,7 +29,7 @@ public:
                                                                  bool deletePhysicalFile = false);
     QCoro::Task<LocalLibraryActionResult> playLocalLibrarySongNext(MusicModel song, std::optional<QString> expectedSn);
     bool supportsLocalLibraryActions() const;
-    QCoro::Task<bool> editSongInformation(QString album, QString artist, QString musicStyle, QString songPath,
+    QCoro::Task<Outcome<>> editSongInformation(QString album, QString artist, QString musicStyle, QString songPath,
                                           QString title, int trackId);
     bool supportsEditSongInformation() const;
 

@@ -4,11 +4,12 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/commands/device_command_transport.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/scan_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 #include <cmath>
 
@@ -32,6 +33,11 @@ QString cleanNetworkScanPath(const QString& path) {
     while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
     return p;
 }
+// The device's answer to a scan command; a refusal keeps the device's text.
+Outcome<> scanOutcome(const ScanCommandResult& result) {
+    if (result.success) return {};
+    return Failure{OutcomeKind::Refused, result.message};
+}
 }  // namespace
 
 struct LibraryScanCommands::FolderListRun {
@@ -41,7 +47,7 @@ struct LibraryScanCommands::FolderListRun {
 
 LibraryScanCommands::LibraryScanCommands(DeviceCommandTransport& transport, QObject* parent)
     : QObject(parent), m_transport(transport) {
-    connect(&m_transport.session(), &MdnsDeviceProvider::scanProgressMessage, this,
+    connect(&m_transport.session(), &DeviceSession::scanProgressMessage, this,
             &LibraryScanCommands::handleScanProgressUpdate);
 }
 
@@ -90,9 +96,9 @@ void LibraryScanCommands::cancelScanProgressSession(const QString& path) {
 
 // ---- commands ---------------------------------------------------------------------------------
 
-QCoro::Task<bool> LibraryScanCommands::scanFolderViaWebSocket(QString path, bool isNewFolder) {
+QCoro::Task<Outcome<>> LibraryScanCommands::scanFolderViaWebSocket(QString path, bool isNewFolder) {
     const ScanCommandResult result = co_await scanFolderWithResult(isNewFolder, path);
-    co_return result.success;
+    co_return scanOutcome(result);
 }
 
 QCoro::Task<ScanCommandResult> LibraryScanCommands::scanFolderWithResult(bool isNewFolder, QString path) {
@@ -106,7 +112,6 @@ QCoro::Task<ScanCommandResult> LibraryScanCommands::scanFolderWithResult(bool is
         const QString key = normalize(path);
         const auto snapshot = getScanSnapshot(key);
         const auto pending = m_pendingScanGenerations.constFind(key);
-        // Named first: GCC 12 mishandles temporaries of a conditional inside a co_await.
         std::optional<qint64> expected;
         if (snapshot) expected = snapshot->generation;
         const QString operation = isNewFolder ? QStringLiteral("ADD") : QStringLiteral("RESCAN");
@@ -123,10 +128,10 @@ QCoro::Task<ScanCommandResult> LibraryScanCommands::scanFolderWithResult(bool is
     co_return result;
 }
 
-QCoro::Task<bool> LibraryScanCommands::scanDelFolderViaWebSocket(QString path) {
+QCoro::Task<Outcome<>> LibraryScanCommands::scanDelFolderViaWebSocket(QString path) {
     if (!m_transport.isPrimaryControlAvailable()) {
         libraryScanLog(QStringLiteral("[HTTP主路径] 无当前设备，无法发送删除文件夹指令: ") + path);
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     if (supportsScanSyncV2()) {
         const auto snapshot = getScanSnapshot(path);
@@ -134,10 +139,10 @@ QCoro::Task<bool> LibraryScanCommands::scanDelFolderViaWebSocket(QString path) {
         if (snapshot) expected = snapshot->generation;
         const QString operation = QStringLiteral("DELETE");
         const ScanCommandResult result = co_await sendScanSyncV2Command(expected, operation, path, QString());
-        co_return result.success;
+        co_return scanOutcome(result);
     }
     const auto reply = co_await m_transport.clients().playback->scanDelFolder(path);
-    co_return reply.ok();
+    co_return ApiOutcome::done(reply);
 }
 
 QCoro::Task<ScanCommandResult> LibraryScanCommands::sendScanSyncV2Command(std::optional<qint64> expectedGeneration,
@@ -459,15 +464,17 @@ void LibraryScanCommands::reconcilePendingScanState(const QString& path, bool st
     m_scanRequestedAt.remove(key);
 }
 
-QCoro::Task<bool> LibraryScanCommands::requestScanProgressViaHttp(QString path) {
+QCoro::Task<Outcome<>> LibraryScanCommands::requestScanProgressViaHttp(QString path) {
     QPointer<LibraryScanCommands> self(this);
-    if (!m_transport.isPrimaryControlAvailable()) co_return false;
+    if (!m_transport.isPrimaryControlAvailable()) co_return DeviceCommandTransport::notConnected();
     if (supportsScanSyncV2()) {
         const ScanFolderListResponse response = co_await getScanFolderListV2();
-        co_return response.success && response.complete;
+        if (response.success && response.complete) co_return Outcome<>::success();
+        co_return Failure{OutcomeKind::BadReply, response.message};
     }
     const auto reply = co_await m_transport.clients().scan->getScanProgress(path);
-    if (!self || !reply.ok()) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
+    if (!reply.ok()) co_return ApiOutcome::done(reply);
     QJsonObject payload = *reply;
     if (!payload.contains(u"scanProgress")) {
         if (payload.contains(u"scan_progress")) payload.insert(QStringLiteral("scanProgress"), payload.value(u"scan_progress"));
@@ -475,9 +482,9 @@ QCoro::Task<bool> LibraryScanCommands::requestScanProgressViaHttp(QString path) 
     }
     payload.insert(QStringLiteral("scanPath"), path);
     const QJsonValue progress = payload.value(u"scanProgress");
-    if (progress.isUndefined() || progress.isNull()) co_return false;
+    if (progress.isUndefined() || progress.isNull()) co_return Failure{OutcomeKind::BadReply, {}};
     handleScanProgressUpdate(payload);
-    co_return true;
+    co_return Outcome<>::success();
 }
 
 // ---- queries --------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/models/library/scan_command_result.h"
 #include "data/models/library/scan_folder_list_response.h"
 #include "data/models/library/scan_progress_snapshot.h"
@@ -36,14 +37,14 @@ public:
     void confirmScanProgressSession(const QString& path);
     void cancelScanProgressSession(const QString& path);
     // Over HTTP only, despite the names.
-    QCoro::Task<bool> scanFolderViaWebSocket(QString path, bool isNewFolder = false);
+    QCoro::Task<Outcome<>> scanFolderViaWebSocket(QString path, bool isNewFolder = false);
     QCoro::Task<ScanCommandResult> scanFolderWithResult(bool isNewFolder, QString path);
-    QCoro::Task<bool> scanDelFolderViaWebSocket(QString path);
+    QCoro::Task<Outcome<>> scanDelFolderViaWebSocket(QString path);
     void clearScanProgress(const QString& path);
 
     // Concurrent callers share one request.
     QCoro::Task<ScanFolderListResponse> getScanFolderListV2();
-    QCoro::Task<bool> requestScanProgressViaHttp(QString path);
+    QCoro::Task<Outcome<>> requestScanProgressViaHttp(QString path);
     void reconcileScanFolderPaths(const QStringList& listedPaths);
     void reconcilePendingScanState(const QString& path, bool stillScanning);
 

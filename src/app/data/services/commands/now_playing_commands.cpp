@@ -3,12 +3,13 @@
 #include "core/log/log_categories.h"
 #include "core/net/network_utils.h"
 #include "data/services/commands/device_command_transport.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/commands/queue_commands.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/now_playing_api.h"
 #include "data/services/device_api/playback_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QPointer>
 #include <cmath>
@@ -43,7 +44,7 @@ std::optional<QString> firstProgressText(const QJsonObject& m, std::initializer_
 
 std::optional<QString> instanceIdOf(const QString& id) { return id.isEmpty() ? std::nullopt : std::optional<QString>(id); }
 
-QString deviceOrLocalAddress(const MdnsDeviceProvider& session) {
+QString deviceOrLocalAddress(const DeviceSession& session) {
     if (session.hasCurrentDevice()) return session.currentDeviceAddress();
     return NetworkUtils::getLocalIPAddress().value_or(QString());
 }
@@ -51,14 +52,14 @@ QString deviceOrLocalAddress(const MdnsDeviceProvider& session) {
 
 NowPlayingCommands::NowPlayingCommands(DeviceCommandTransport& transport, QueueCommands& queue, QObject* parent)
     : QObject(parent), m_transport(transport), m_queue(queue) {
-    MdnsDeviceProvider& session = transport.session();
-    connect(&session, &MdnsDeviceProvider::realtimeProgress, this, &NowPlayingCommands::handlePlayProgress);
+    DeviceSession& session = transport.session();
+    connect(&session, &DeviceSession::realtimeProgress, this, &NowPlayingCommands::handlePlayProgress);
     // A lost connection or a cleared device forgets the snapshot sequence.
-    connect(&session, &MdnsDeviceProvider::changed, this, [this] {
+    connect(&session, &DeviceSession::changed, this, [this] {
         if (!m_transport.session().isHttpMainOnline() && (m_transport.nowPlayingV2Snapshot() || m_nowPlayingV2ServiceInstanceId))
             resetNowPlayingV2State();
     });
-    connect(&session, &MdnsDeviceProvider::deviceDisconnected, this, &NowPlayingCommands::resetNowPlayingV2State);
+    connect(&session, &DeviceSession::deviceDisconnected, this, &NowPlayingCommands::resetNowPlayingV2State);
     connect(&transport.webSocket(), &WebSocketService::messageReceived, this, [this](const QString& text) {
         if (m_currentMusicInfoRefreshReason != kProgressTrackChangeReason) return;
         const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
@@ -151,22 +152,22 @@ void NowPlayingCommands::resetNowPlayingV2State() {
 
 // ---- seek -------------------------------------------------------------------------------
 
-QCoro::Task<bool> NowPlayingCommands::sendMusicProgressViaWebSocket(QString packageName, qint64 positionMs, int percent,
+QCoro::Task<Outcome<>> NowPlayingCommands::sendMusicProgressViaWebSocket(QString packageName, qint64 positionMs, int percent,
                                                                     QString songName) {
     const QString id = m_transport.resolveMusicTransportCommandId(QStringLiteral("music_progress"));
     if (!m_transport.isPrimaryControlAvailable()) {
         nowPlayingLog(kNowPlayingTag + QStringLiteral("主控制面不可用，无法发送音乐进度"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     const auto context = m_transport.resolveNowPlayingControlContext(packageName);
     if (!context) {
         nowPlayingLog(kNowPlayingHttpRoadTag + QStringLiteral("进度指令取消: 播放来源或控制上下文已变化"));
-        co_return false;
+        co_return DeviceCommandTransport::contextChanged();
     }
     const PlaybackApi::PlaybackContext c = DeviceCommandTransport::playbackContext(packageName, &*context, id);
     const auto result = co_await m_transport.clients().playback->sendMusicProgress(percent, positionMs, songName, c);
     if (!result.ok()) nowPlayingLog(kNowPlayingHttpRoadTag + QStringLiteral("音乐进度发送失败"));
-    co_return result.ok();
+    co_return ApiOutcome::done(result);
 }
 
 // ---- pushed progress and the delayed refreshes ------------------------------------------------

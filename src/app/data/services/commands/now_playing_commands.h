@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include <QCoroTask>
@@ -41,7 +42,7 @@ public:
     QCoro::Task<std::optional<CurrentPlaylistItem>> getCurrentPlayingMusic(bool skipIfCurrentPlaylistRequestActive = false);
     QCoro::Task<std::optional<QJsonObject>> getMusicProgress();
     // A seek; HTTP only, whatever the name says.
-    QCoro::Task<bool> sendMusicProgressViaWebSocket(QString packageName, qint64 positionMs, int percent, QString songName);
+    QCoro::Task<Outcome<>> sendMusicProgressViaWebSocket(QString packageName, qint64 positionMs, int percent, QString songName);
 
     void resetNowPlayingV2State();
     void handlePlayProgress(const QJsonObject& message);

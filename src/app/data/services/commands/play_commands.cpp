@@ -3,9 +3,10 @@
 #include "domain/device/device_identity_policy.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "data/services/commands/device_command_transport.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {
@@ -13,6 +14,8 @@ constexpr auto kPlayCommandsTag = "[PlayCommands] ";
 constexpr auto kPlayHttpRoadTag = "[HTTP主路径] ";
 
 void playLog(const QString& line) { qCDebug(lcSession).noquote() << line; }
+
+Failure noKugouSongPath() { return {OutcomeKind::Failed, QStringLiteral("无法恢复播放：缺少歌曲路径")}; }
 
 int resolvedPlayTrackId(const QString& songPath, int given) {
     const auto id = LocalTrackPathUtils::resolveTrackId(songPath, given >= 1 ? std::optional<qint64>(given) : std::nullopt);
@@ -26,7 +29,7 @@ void putPlayTrackIds(OrderedJson& frame, int trackId) {
     frame.set(QStringLiteral("cue_track_id"), trackId);
 }
 
-ConnectionRequestGuard::Target playGuardTarget(const MdnsDeviceProvider& session) {
+ConnectionRequestGuard::Target playGuardTarget(const DeviceSession& session) {
     ConnectionRequestGuard::Target t;
     if (const auto device = session.currentDevice()) {
         t.address = device->address;
@@ -44,7 +47,7 @@ PlayCommands::PlayCommands(DeviceCommandTransport& transport, QObject* parent)
 bool PlayCommands::isPrimaryControlAvailable() const { return m_transport.isPrimaryControlAvailable(); }
 
 QCoro::Task<bool> PlayCommands::shouldUseLegacySplitTrackDirectPlay() {
-    MdnsDeviceProvider& session = m_transport.session();
+    DeviceSession& session = m_transport.session();
     ServiceCapabilitiesProbeResult probe = session.serviceCapabilities()
                                                ? ServiceCapabilitiesProbeResult::available(*session.serviceCapabilities())
                                                : session.serviceCapabilitiesProbeResult();
@@ -59,7 +62,7 @@ QCoro::Task<bool> PlayCommands::shouldUseLegacySplitTrackDirectPlay() {
     co_return false;
 }
 
-QCoro::Task<bool> PlayCommands::playMusic(QString songName, QString songPath, int trackId, PlayOptions options) {
+QCoro::Task<Outcome<>> PlayCommands::playMusic(QString songName, QString songPath, int trackId, PlayOptions options) {
     QPointer<PlayCommands> self(this);
     DeviceCommandTransport& t = m_transport;
     const QString id = t.resolveMusicTransportCommandId(QStringLiteral("play"), options.clientCommandId);
@@ -72,7 +75,7 @@ QCoro::Task<bool> PlayCommands::playMusic(QString songName, QString songPath, in
     if (options.validateCurrentSession && !freshLocalStart) context = t.resolveNowPlayingControlContext(options.metadataKeySource);
     if (!context) {
         playLog(kPlayHttpRoadTag + QStringLiteral("播放指令取消: 播放来源或控制上下文已变化"));
-        co_return false;
+        co_return DeviceCommandTransport::contextChanged();
     }
     if (options.metadataKeySource.trimmed().toLower() != DeviceCommandTransport::kKugouHifiPackage &&
         !options.allowKugouResumeWithoutSongPath)
@@ -90,7 +93,7 @@ QCoro::Task<bool> PlayCommands::playMusic(QString songName, QString songPath, in
     if (!t.isPrimaryControlAvailable()) {
         playLog(kPlayCommandsTag + QStringLiteral("主控制面不可用，无法发送播放指令"));
         if (mayFallBack && t.isWebSocketConnected()) co_return co_await sendPlayFrame(songName, songPath, fallback);
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
 
     QString source = options.metadataKeySource.trimmed();
@@ -105,14 +108,14 @@ QCoro::Task<bool> PlayCommands::playMusic(QString songName, QString songPath, in
         legacyDirect = co_await shouldUseLegacySplitTrackDirectPlay();
         if (!self || !ConnectionRequestGuard::isCurrent(playGuardTarget(t.session()), t.isPrimaryControlAvailable(), captured)) {
             playLog(kPlayHttpRoadTag + QStringLiteral("播放指令取消: 能力探测期间目标设备已变化"));
-            co_return false;
+            co_return DeviceCommandTransport::superseded();
         }
     }
 
     if (source.toLower() == DeviceCommandTransport::kKugouHifiPackage && path.isEmpty()) {
         if (!options.allowKugouResumeWithoutSongPath) {
             playLog(kPlayCommandsTag + QStringLiteral("HTTP播放指令取消: 酷狗 HiFi song_path 为空，无法恢复播放"));
-            co_return false;
+            co_return noKugouSongPath();
         }
         playLog(kPlayCommandsTag + QStringLiteral("HTTP播放指令: 酷狗 HiFi 复播当前会话，不携带 song_path"));
     }
@@ -120,7 +123,7 @@ QCoro::Task<bool> PlayCommands::playMusic(QString songName, QString songPath, in
     if (!options.forceDirectPlay && !legacyDirect && t.shouldSkipDirectPlayAfterPlayMusicAll(path)) {
         playLog(QStringLiteral("[连接优化] 最近已通过play_music_all处理点播(") + t.lastPlayMusicAllContextId().value_or(QString()) +
                 QStringLiteral(")，跳过紧随其后的独立play: ") + path);
-        co_return true;
+        co_return Outcome<>::success();
     }
 
     PlaybackApi::PlaybackContext playback;
@@ -132,26 +135,26 @@ QCoro::Task<bool> PlayCommands::playMusic(QString songName, QString songPath, in
     // The client writes the legacy "#trackN" form from the bare path and the track id.
     const MusicCommandResult result =
         co_await t.clients().playback->playMusic(path, songName, options.typePlay, resolvedTrackId, playback);
-    if (!self) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
     if (result.success) {
         playLog(kPlayHttpRoadTag + QStringLiteral("播放指令发送成功"));
-        co_return true;
+        co_return Outcome<>::success();
     }
     playLog(kPlayHttpRoadTag + QStringLiteral("播放指令异常: ") + result.message);
     if (mayFallBack && t.isWebSocketConnected()) co_return co_await sendPlayFrame(songName, songPath, fallback);
-    co_return false;
+    co_return ApiOutcome::of(result);
 }
 
-QCoro::Task<bool> PlayCommands::playMusicViaWebSocket(QString songName, QString songPath, WebSocketPlayOptions options) {
+QCoro::Task<Outcome<>> PlayCommands::playMusicViaWebSocket(QString songName, QString songPath, WebSocketPlayOptions options) {
     if (options.preferHttp) co_return co_await playMusic(songName, songPath, options.trackId, options);
     co_return co_await sendPlayFrame(songName, songPath, options);
 }
 
-QCoro::Task<bool> PlayCommands::sendPlayFrame(QString songName, QString songPath, WebSocketPlayOptions options) {
+QCoro::Task<Outcome<>> PlayCommands::sendPlayFrame(QString songName, QString songPath, WebSocketPlayOptions options) {
     DeviceCommandTransport& t = m_transport;
     if (!t.isWebSocketConnected()) {
         playLog(kPlayCommandsTag + QStringLiteral("WebSocket未连接，无法发送播放指令"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     const QString id = t.resolveMusicTransportCommandId(QStringLiteral("play"), options.clientCommandId);
     QString source = options.metadataKeySource.trimmed();
@@ -162,7 +165,7 @@ QCoro::Task<bool> PlayCommands::sendPlayFrame(QString songName, QString songPath
     if (source.toLower() == DeviceCommandTransport::kKugouHifiPackage && path.isEmpty()) {
         if (!options.allowKugouResumeWithoutSongPath) {
             playLog(kPlayCommandsTag + QStringLiteral("WebSocket播放指令取消: 酷狗 HiFi song_path 为空，无法恢复播放"));
-            co_return false;
+            co_return noKugouSongPath();
         }
         playLog(kPlayCommandsTag + QStringLiteral("WebSocket播放指令: 酷狗 HiFi 复播当前会话，不携带 song_path"));
     }
@@ -179,7 +182,7 @@ QCoro::Task<bool> PlayCommands::sendPlayFrame(QString songName, QString songPath
     co_return t.sendFrame(frame, QStringLiteral("播放指令"));
 }
 
-QCoro::Task<bool> PlayCommands::sendPlayMusicAllViaWebSocket(QString musicAll, QString musicAllType, QString songPath,
+QCoro::Task<Outcome<>> PlayCommands::sendPlayMusicAllViaWebSocket(QString musicAll, QString musicAllType, QString songPath,
                                                              PlayAllOptions options) {
     QPointer<PlayCommands> self(this);
     DeviceCommandTransport& t = m_transport;
@@ -198,14 +201,14 @@ QCoro::Task<bool> PlayCommands::sendPlayMusicAllViaWebSocket(QString musicAll, Q
     if (!path.isEmpty()) frame.set(QStringLiteral("music_path"), path);
     putPlayTrackIds(frame, trackId);
 
-    const auto viaWebSocket = [&]() {
+    const auto viaWebSocket = [&]() -> Outcome<> {
         if (!t.isWebSocketConnected()) {
             playLog(kPlayCommandsTag + QStringLiteral("WebSocket未连接，无法发送播放全部指令"));
-            return false;
+            return DeviceCommandTransport::notConnected();
         }
-        if (!t.sendFrame(frame, QStringLiteral("播放全部指令"))) return false;
-        t.markPlayMusicAllContext(musicAllType, path);
-        return true;
+        Outcome<> sent = t.sendFrame(frame, QStringLiteral("播放全部指令"));
+        if (sent) t.markPlayMusicAllContext(musicAllType, path);
+        return sent;
     };
 
     if (!t.isPrimaryControlAvailable()) {
@@ -222,23 +225,23 @@ QCoro::Task<bool> PlayCommands::sendPlayMusicAllViaWebSocket(QString musicAll, Q
     request.autoAdvancePolicy = options.autoAdvancePolicy;
     request.trackId = trackId;
     const MusicCommandResult result = co_await t.clients().playback->playMusicAllResult(request);
-    if (!self) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
     if (result.success) {
         t.markPlayMusicAllContext(musicAllType, path);
         playLog(kPlayHttpRoadTag + QStringLiteral("播放全部指令发送成功: ") + musicAllType + u'/' + musicAll);
-        co_return true;
+        co_return Outcome<>::success();
     }
     playLog(kPlayHttpRoadTag + QStringLiteral("播放全部指令异常: ") + result.message);
     // The now-playing v2 declaration does not hold this fallback back.
     co_return viaWebSocket();
 }
 
-QCoro::Task<bool> PlayCommands::playMusicContextViaHttp(QString contextName, QString contextType, QString requestId,
+QCoro::Task<Outcome<>> PlayCommands::playMusicContextViaHttp(QString contextName, QString contextType, QString requestId,
                                                         ContextPlayOptions options) {
     DeviceCommandTransport& t = m_transport;
     if (!t.isPrimaryControlAvailable()) {
         playLog(kPlayCommandsTag + QStringLiteral("主控制面不可用，无法发送上下文播放指令"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     t.invalidatePendingKugouPlayback();
     PlaybackApi::PlayContextRequest request;
@@ -250,8 +253,8 @@ QCoro::Task<bool> PlayCommands::playMusicContextViaHttp(QString contextName, QSt
     request.targetTitle = options.targetTitle;
     request.targetPath = LocalTrackPathUtils::stripTrackSuffix(options.targetPath);
     request.trackId = resolvedPlayTrackId(options.targetPath, options.trackId);
-    const bool ok = (co_await t.clients().playback->playMusicContext(request)).ok();
-    playLog(kPlayHttpRoadTag + (ok ? QStringLiteral("上下文播放指令发送成功: ") : QStringLiteral("上下文播放指令发送失败: ")) +
+    const Outcome<> sent = ApiOutcome::of(co_await t.clients().playback->playMusicContext(request));
+    playLog(kPlayHttpRoadTag + (sent ? QStringLiteral("上下文播放指令发送成功: ") : QStringLiteral("上下文播放指令发送失败: ")) +
             contextType + u'/' + contextName);
-    co_return ok;
+    co_return sent;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -48,19 +49,19 @@ public:
     explicit PlayCommands(DeviceCommandTransport& transport, QObject* parent = nullptr);
 
     bool isPrimaryControlAvailable() const;
-    // True when the device accepted the command (or a play-all of the same
+    // Success when the device accepted the command (or a play-all of the same
     // track made it redundant within the last 6 s).
-    QCoro::Task<bool> playMusic(QString songName, QString songPath, int trackId = 0, PlayOptions options = {});
-    QCoro::Task<bool> playMusicViaWebSocket(QString songName, QString songPath, WebSocketPlayOptions options = {});
-    QCoro::Task<bool> sendPlayMusicAllViaWebSocket(QString musicAll, QString musicAllType, QString songPath,
+    QCoro::Task<Outcome<>> playMusic(QString songName, QString songPath, int trackId = 0, PlayOptions options = {});
+    QCoro::Task<Outcome<>> playMusicViaWebSocket(QString songName, QString songPath, WebSocketPlayOptions options = {});
+    QCoro::Task<Outcome<>> sendPlayMusicAllViaWebSocket(QString musicAll, QString musicAllType, QString songPath,
                                                    PlayAllOptions options = {});
     // HTTP only: there is no WebSocket form of a context play.
-    QCoro::Task<bool> playMusicContextViaHttp(QString contextName, QString contextType, QString requestId,
+    QCoro::Task<Outcome<>> playMusicContextViaHttp(QString contextName, QString contextType, QString requestId,
                                               ContextPlayOptions options = {});
 
 private:
     QCoro::Task<bool> shouldUseLegacySplitTrackDirectPlay();
-    QCoro::Task<bool> sendPlayFrame(QString songName, QString songPath, WebSocketPlayOptions options);
+    QCoro::Task<Outcome<>> sendPlayFrame(QString songName, QString songPath, WebSocketPlayOptions options);
 
     DeviceCommandTransport& m_transport;
 };

@@ -7,9 +7,10 @@
 #include "data/services/commands/now_playing_commands.h"
 #include "data/services/commands/play_commands.h"
 #include "data/services/commands/queue_commands.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {
@@ -19,6 +20,10 @@ constexpr auto kControlHttpRoadTag = "[HTTP主路径] ";
 void controlLog(const QString& line) { qCDebug(lcSession).noquote() << line; }
 
 bool isControlPageSuccess(qint64 code) { return code == 1 || code == 200; }
+
+// The device's idle queue is not where the skip expected it.
+Failure queueMoved() { return {OutcomeKind::Cancelled, QStringLiteral("播放队列已变化，指令已取消")}; }
+Failure queueEnd() { return {OutcomeKind::Failed, QStringLiteral("播放队列中没有可切换的歌曲")}; }
 }  // namespace
 
 PlaybackControlCommands::PlaybackControlCommands(DeviceCommandTransport& transport, QueueCommands& queue,
@@ -39,39 +44,39 @@ bool PlaybackControlCommands::isMixedPlaybackSkipQueue() const { return m_queue.
 
 // ---- pause --------------------------------------------------------------------------------
 
-QCoro::Task<bool> PlaybackControlCommands::pauseMusic(QString packageName, QString songName, QString songPath) {
+QCoro::Task<Outcome<>> PlaybackControlCommands::pauseMusic(QString packageName, QString songName, QString songPath) {
     QPointer<PlaybackControlCommands> self(this);
     DeviceCommandTransport& t = m_transport;
     const QString id = t.resolveMusicTransportCommandId(QStringLiteral("pause"));
     if (!t.isPrimaryControlAvailable()) {
         controlLog(kControlTag + QStringLiteral("主控制面不可用，无法发送暂停指令"));
-        if (t.isNowPlayingV2Device()) co_return false;
-        co_return t.isWebSocketConnected() && pauseMusicViaWebSocket(id, packageName, songName, songPath);
+        if (t.isNowPlayingV2Device() || !t.isWebSocketConnected()) co_return DeviceCommandTransport::notConnected();
+        co_return pauseMusicViaWebSocket(id, packageName, songName, songPath);
     }
     const auto context = t.resolveNowPlayingControlContext(packageName);
     if (!context) {
         controlLog(kControlHttpRoadTag + QStringLiteral("暂停指令取消: 播放来源或控制上下文已变化"));
-        co_return false;
+        co_return DeviceCommandTransport::contextChanged();
     }
     const PlaybackApi::PlaybackContext c = DeviceCommandTransport::playbackContext(packageName, &*context, id);
     const int trackId = int(LocalTrackPathUtils::extractTrackId(songPath).value_or(0));
     const auto result = co_await t.clients().playback->pauseMusic(LocalTrackPathUtils::stripTrackSuffix(songPath), songName,
                                                                   trackId >= 1 ? trackId : 0, c);
-    if (!self) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
     if (result.success) {
         controlLog(kControlHttpRoadTag + QStringLiteral("暂停指令发送成功"));
-        co_return true;
+        co_return Outcome<>::success();
     }
-    if (t.isNowPlayingV2Device() || !t.isWebSocketConnected()) co_return false;
+    if (t.isNowPlayingV2Device() || !t.isWebSocketConnected()) co_return ApiOutcome::of(result);
     co_return pauseMusicViaWebSocket(id, packageName, songName, songPath, context->targetPackage, context->controlContextId);
 }
 
-bool PlaybackControlCommands::pauseMusicViaWebSocket(const QString& id, const QString& packageName, const QString& songName,
+Outcome<> PlaybackControlCommands::pauseMusicViaWebSocket(const QString& id, const QString& packageName, const QString& songName,
                                                      const QString& songPath, const QString& targetPackage,
                                                      const QString& controlContextId) {
     if (!m_transport.isWebSocketConnected()) {
         controlLog(kControlTag + QStringLiteral("WebSocket未连接，无法发送暂停指令"));
-        return false;
+        return DeviceCommandTransport::notConnected();
     }
     OrderedJson frame{{QStringLiteral("type"), QStringLiteral("pause")},
                       {QStringLiteral("song_path"), songPath},
@@ -86,25 +91,25 @@ bool PlaybackControlCommands::pauseMusicViaWebSocket(const QString& id, const QS
 
 // ---- next and previous ------------------------------------------------------------------------
 
-QCoro::Task<bool> PlaybackControlCommands::nextTrack(QString packageName, QString inactiveLocalSongPath) {
+QCoro::Task<Outcome<>> PlaybackControlCommands::nextTrack(QString packageName, QString inactiveLocalSongPath) {
     co_return co_await skip(packageName, inactiveLocalSongPath, true);
 }
 
-QCoro::Task<bool> PlaybackControlCommands::previousTrack(QString packageName, QString inactiveLocalSongPath) {
+QCoro::Task<Outcome<>> PlaybackControlCommands::previousTrack(QString packageName, QString inactiveLocalSongPath) {
     co_return co_await skip(packageName, inactiveLocalSongPath, false);
 }
 
-bool PlaybackControlCommands::nextTrackViaWebSocket(const QString& id, const QString& package, const QString& targetPackage,
+Outcome<> PlaybackControlCommands::nextTrackViaWebSocket(const QString& id, const QString& package, const QString& targetPackage,
                                                     const QString& controlContextId) {
     return skipViaWebSocket(true, id, package, targetPackage, controlContextId);
 }
 
-bool PlaybackControlCommands::previousTrackViaWebSocket(const QString& id, const QString& package,
+Outcome<> PlaybackControlCommands::previousTrackViaWebSocket(const QString& id, const QString& package,
                                                         const QString& targetPackage, const QString& controlContextId) {
     return skipViaWebSocket(false, id, package, targetPackage, controlContextId);
 }
 
-QCoro::Task<bool> PlaybackControlCommands::skip(QString packageName, QString inactiveLocalSongPath, bool forward) {
+QCoro::Task<Outcome<>> PlaybackControlCommands::skip(QString packageName, QString inactiveLocalSongPath, bool forward) {
     QPointer<PlaybackControlCommands> self(this);
     DeviceCommandTransport& t = m_transport;
     const QString action = forward ? QStringLiteral("next") : QStringLiteral("previous");
@@ -112,9 +117,9 @@ QCoro::Task<bool> PlaybackControlCommands::skip(QString packageName, QString ina
     const QString id = t.resolveMusicTransportCommandId(action);
     if (!t.isPrimaryControlAvailable()) {
         controlLog(kControlTag + QStringLiteral("主控制面不可用，无法发送") + label + QStringLiteral("指令"));
-        if (t.isNowPlayingV2Device()) co_return false;
+        if (t.isNowPlayingV2Device() || !t.isWebSocketConnected()) co_return DeviceCommandTransport::notConnected();
         const auto route = resolveCachedMixedPlaybackSkipRoute(packageName);
-        co_return t.isWebSocketConnected() && skipViaWebSocket(forward, id, route.targetPackage, {}, {});
+        co_return skipViaWebSocket(forward, id, route.targetPackage, {}, {});
     }
     const auto& snapshot = t.nowPlayingV2Snapshot();
     if (!inactiveLocalSongPath.trimmed().isEmpty() && t.isNowPlayingV2Device() && snapshot && !snapshot->hasActivePlayback &&
@@ -122,35 +127,41 @@ QCoro::Task<bool> PlaybackControlCommands::skip(QString packageName, QString ina
         co_return co_await skipInactiveLocalQueue(id, inactiveLocalSongPath, forward);
 
     const MixedPlaybackSkipCommandRoute route = co_await resolveMixedPlaybackSkipRoute(packageName);
-    if (!self) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
     const auto context = t.resolveNowPlayingControlContext(packageName);
     if (!context) {
         controlLog(kControlHttpRoadTag + label + QStringLiteral("指令取消: 播放来源或控制上下文已变化"));
-        co_return false;
+        co_return DeviceCommandTransport::contextChanged();
     }
     if (!route.includesControlContext)
         controlLog(kControlHttpRoadTag + QStringLiteral("混合队列切歌交由设备播放器处理，省略应用控制上下文"));
     const PlaybackApi::PlaybackContext c = DeviceCommandTransport::playbackContext(
         route.targetPackage, route.includesControlContext ? &*context : nullptr, id);
-    const auto result = forward ? co_await t.clients().playback->nextTrack(c) : co_await t.clients().playback->previousTrack(c);
-    if (!self) co_return false;
+    // One await per branch: a conditional whose arms both suspend left the
+    // frame's temporaries in a state the allocator later caught as corrupt.
+    MusicCommandResult result;
+    if (forward)
+        result = co_await t.clients().playback->nextTrack(c);
+    else
+        result = co_await t.clients().playback->previousTrack(c);
+    if (!self) co_return DeviceCommandTransport::superseded();
     const QString reason = forward ? QStringLiteral("next_track_command") : QStringLiteral("previous_track_command");
     if (result.success) {
         controlLog(kControlHttpRoadTag + label + QStringLiteral("指令发送成功"));
         m_nowPlaying.scheduleCurrentMusicInfoRefresh(reason);
-        co_return true;
+        co_return Outcome<>::success();
     }
     controlLog(kControlHttpRoadTag + label + QStringLiteral("指令异常: ") + result.message);
-    if (t.isNowPlayingV2Device() || !t.isWebSocketConnected()) co_return false;
+    if (t.isNowPlayingV2Device() || !t.isWebSocketConnected()) co_return ApiOutcome::of(result);
     co_return skipViaWebSocket(forward, id, route.targetPackage, c.targetPackage, c.controlContextId);
 }
 
-bool PlaybackControlCommands::skipViaWebSocket(bool forward, const QString& id, const QString& package,
+Outcome<> PlaybackControlCommands::skipViaWebSocket(bool forward, const QString& id, const QString& package,
                                                const QString& targetPackage, const QString& controlContextId) {
     const QString label = forward ? QStringLiteral("下一曲") : QStringLiteral("上一曲");
     if (!m_transport.isWebSocketConnected()) {
         controlLog(kControlTag + QStringLiteral("WebSocket未连接，无法发送") + label + QStringLiteral("指令"));
-        return false;
+        return DeviceCommandTransport::notConnected();
     }
     OrderedJson frame{{QStringLiteral("type"), forward ? QStringLiteral("next") : QStringLiteral("previous")},
                       {QStringLiteral("song_path"), QString()},
@@ -160,7 +171,7 @@ bool PlaybackControlCommands::skipViaWebSocket(bool forward, const QString& id, 
                       {QStringLiteral("clientCommandId"), id}};
     if (!targetPackage.isEmpty()) frame.set(QStringLiteral("targetPackage"), targetPackage);
     if (!controlContextId.isEmpty()) frame.set(QStringLiteral("controlContextId"), controlContextId);
-    const bool sent = m_transport.sendFrame(frame, label + QStringLiteral("指令"));
+    Outcome<> sent = m_transport.sendFrame(frame, label + QStringLiteral("指令"));
     if (sent)
         m_nowPlaying.scheduleCurrentMusicInfoRefresh(forward ? QStringLiteral("next_track_command")
                                                              : QStringLiteral("previous_track_command"));
@@ -179,34 +190,37 @@ MixedPlaybackSkipCommandRoute PlaybackControlCommands::resolveCachedMixedPlaybac
     return MixedPlaybackSkipControlPolicy::resolveCommandRoute(packageName, mixed);
 }
 
-QCoro::Task<bool> PlaybackControlCommands::skipInactiveLocalQueue(QString id, QString path, bool forward) {
+QCoro::Task<Outcome<>> PlaybackControlCommands::skipInactiveLocalQueue(QString id, QString path, bool forward) {
     QPointer<PlaybackControlCommands> self(this);
     const CurrentPlaylistResponse first = co_await m_queue.getCurrentPlaylist(0, 1);
-    if (!self || !isControlPageSuccess(first.code) || !first.currentItem || first.currentItem->musicPath != path)
-        co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
+    if (!isControlPageSuccess(first.code) || !first.currentItem || first.currentItem->musicPath != path)
+        co_return queueMoved();
     qint64 position = first.currentIndex.value_or(-1);
     if (position < 0) {
         position = first.currentItem->playOrder;
-        if (position < 0) co_return false;
+        if (position < 0) co_return queueMoved();
         const CurrentPlaylistResponse at = co_await m_queue.getCurrentPlaylist(int(position), 1);
-        if (!self || !isControlPageSuccess(at.code) || at.data.size() != 1 || at.data[0].musicPath != path) co_return false;
+        if (!self) co_return DeviceCommandTransport::superseded();
+        if (!isControlPageSuccess(at.code) || at.data.size() != 1 || at.data[0].musicPath != path) co_return queueMoved();
     }
     position += forward ? 1 : -1;
-    if (position < 0 || position >= first.total) co_return false;
+    if (position < 0 || position >= first.total) co_return queueEnd();
     const CurrentPlaylistResponse target = co_await m_queue.getCurrentPlaylist(int(position), 1);
-    if (!self || !isControlPageSuccess(target.code) || target.data.size() != 1) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
+    if (!isControlPageSuccess(target.code) || target.data.size() != 1) co_return queueMoved();
     const auto& snapshot = m_transport.nowPlayingV2Snapshot();
-    if (!snapshot || snapshot->hasActivePlayback) co_return false;
+    if (!snapshot || snapshot->hasActivePlayback) co_return DeviceCommandTransport::contextChanged();
     const CurrentPlaylistItem item = target.data[0];
     if (MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(item.musicPath, item.sourcePlatform) !=
         DeviceCommandTransport::kLocalPlayerPackage)
-        co_return false;
+        co_return queueEnd();
     PlayMusicOptions options;
     options.metadataKeySource = DeviceCommandTransport::kLocalPlayerPackage;
     options.forceDirectPlay = true;
     options.validateCurrentSession = true;
     options.clientCommandId = id;
-    const bool played = co_await m_play.playMusic(item.name, item.musicPath, int(item.trackId), options);
+    Outcome<> played = co_await m_play.playMusic(item.name, item.musicPath, int(item.trackId), options);
     if (played && self) m_nowPlaying.scheduleCurrentMusicInfoRefresh(QStringLiteral("inactive_local_skip"));
     co_return played;
 }
@@ -224,36 +238,36 @@ QCoro::Task<std::optional<int>> PlaybackControlCommands::getPlayMode() {
     co_return *mode;
 }
 
-QCoro::Task<bool> PlaybackControlCommands::setPlayModeViaWebSocket(int mode, QString source, bool preferHttp) {
+QCoro::Task<Outcome<>> PlaybackControlCommands::setPlayModeViaWebSocket(int mode, QString source, bool preferHttp) {
     QPointer<PlaybackControlCommands> self(this);
     DeviceCommandTransport& t = m_transport;
     if (preferHttp) {
         if (!t.isPrimaryControlAvailable()) {
             controlLog(kControlTag + QStringLiteral("主控制面不可用，无法设置播放模式"));
-            if (t.isNowPlayingV2Device()) co_return false;
-            co_return t.isWebSocketConnected() && setPlayModeFrame(mode, source);
+            if (t.isNowPlayingV2Device() || !t.isWebSocketConnected()) co_return DeviceCommandTransport::notConnected();
+            co_return setPlayModeFrame(mode, source);
         }
         const auto context = t.resolveNowPlayingControlContext(source);
         if (!context) {
             controlLog(kControlHttpRoadTag + QStringLiteral("播放模式指令取消: 播放来源或控制上下文已变化"));
-            co_return false;
+            co_return DeviceCommandTransport::contextChanged();
         }
         const auto result =
             co_await t.clients().playback->setPlayMode(context->controlContextId, mode, source, context->targetPackage);
-        if (!self) co_return false;
+        if (!self) co_return DeviceCommandTransport::superseded();
         if (result.ok()) {
             controlLog(kControlHttpRoadTag + QStringLiteral("已发送播放模式设置请求: ") + playModeName(mode));
-            co_return true;
+            co_return Outcome<>::success();
         }
-        if (t.isNowPlayingV2Device() || !t.isWebSocketConnected()) co_return false;
+        if (t.isNowPlayingV2Device() || !t.isWebSocketConnected()) co_return ApiOutcome::of(result);
     }
     co_return setPlayModeFrame(mode, source);
 }
 
-bool PlaybackControlCommands::setPlayModeFrame(int mode, const QString& source) {
+Outcome<> PlaybackControlCommands::setPlayModeFrame(int mode, const QString& source) {
     if (!m_transport.isWebSocketConnected()) {
         controlLog(kControlTag + QStringLiteral("设置播放模式失败: WebSocket未连接"));
-        return false;
+        return DeviceCommandTransport::notConnected();
     }
     OrderedJson frame{{QStringLiteral("type"), QStringLiteral("play_mode")},
                       {QStringLiteral("song_collect"), QString::number(mode)}};

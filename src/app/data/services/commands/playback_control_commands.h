@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "domain/playback/mixed_playback_skip_command_route.h"
 #include <QCoroTask>
 #include <QObject>
@@ -20,30 +21,30 @@ public:
     PlaybackControlCommands(DeviceCommandTransport& transport, QueueCommands& queue, NowPlayingCommands& nowPlaying,
                             PlayCommands& play, QObject* parent = nullptr);
 
-    QCoro::Task<bool> pauseMusic(QString packageName, QString songName, QString songPath);
-    bool pauseMusicViaWebSocket(const QString& id, const QString& packageName, const QString& songName,
+    QCoro::Task<Outcome<>> pauseMusic(QString packageName, QString songName, QString songPath);
+    Outcome<> pauseMusicViaWebSocket(const QString& id, const QString& packageName, const QString& songName,
                                 const QString& songPath, const QString& targetPackage = {},
                                 const QString& controlContextId = {});
-    QCoro::Task<bool> nextTrack(QString packageName, QString inactiveLocalSongPath = {});
-    QCoro::Task<bool> previousTrack(QString packageName, QString inactiveLocalSongPath = {});
-    bool nextTrackViaWebSocket(const QString& id, const QString& package, const QString& targetPackage = {},
+    QCoro::Task<Outcome<>> nextTrack(QString packageName, QString inactiveLocalSongPath = {});
+    QCoro::Task<Outcome<>> previousTrack(QString packageName, QString inactiveLocalSongPath = {});
+    Outcome<> nextTrackViaWebSocket(const QString& id, const QString& package, const QString& targetPackage = {},
                                const QString& controlContextId = {});
-    bool previousTrackViaWebSocket(const QString& id, const QString& package, const QString& targetPackage = {},
+    Outcome<> previousTrackViaWebSocket(const QString& id, const QString& package, const QString& targetPackage = {},
                                    const QString& controlContextId = {});
     QCoro::Task<std::optional<int>> getPlayMode();
-    QCoro::Task<bool> setPlayModeViaWebSocket(int mode, QString source = {}, bool preferHttp = true);
+    QCoro::Task<Outcome<>> setPlayModeViaWebSocket(int mode, QString source = {}, bool preferHttp = true);
     bool isMixedPlaybackSkipQueue() const;
 
     static QString playModeName(int mode);
 
 private:
-    QCoro::Task<bool> skip(QString packageName, QString inactiveLocalSongPath, bool forward);
-    bool skipViaWebSocket(bool forward, const QString& id, const QString& package, const QString& targetPackage,
+    QCoro::Task<Outcome<>> skip(QString packageName, QString inactiveLocalSongPath, bool forward);
+    Outcome<> skipViaWebSocket(bool forward, const QString& id, const QString& package, const QString& targetPackage,
                           const QString& controlContextId);
     QCoro::Task<MixedPlaybackSkipCommandRoute> resolveMixedPlaybackSkipRoute(QString packageName);
     MixedPlaybackSkipCommandRoute resolveCachedMixedPlaybackSkipRoute(const QString& packageName) const;
-    QCoro::Task<bool> skipInactiveLocalQueue(QString id, QString path, bool forward);
-    bool setPlayModeFrame(int mode, const QString& source);
+    QCoro::Task<Outcome<>> skipInactiveLocalQueue(QString id, QString path, bool forward);
+    Outcome<> setPlayModeFrame(int mode, const QString& source);
 
     DeviceCommandTransport& m_transport;
     QueueCommands& m_queue;

@@ -10,7 +10,7 @@
 #include "data/services/commands/queue_commands.h"
 #include "domain/library/album_playback_queue_matcher.h"
 #include "data/models/library/music_model.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
 #include <QPointer>
@@ -25,6 +25,8 @@ int readinessTrackId(const QString& path, int given) {
     const auto id = LocalTrackPathUtils::resolveTrackId(path, given >= 1 ? std::optional<qint64>(given) : std::nullopt);
     return id && *id >= 1 ? int(*id) : 0;
 }
+// The player did not start, or settle, in the time allowed.
+Failure notReady() { return {OutcomeKind::Timeout, QStringLiteral("设备播放尚未就绪，请稍后重试")}; }
 }  // namespace
 
 PlaybackReadinessCommands::PlaybackReadinessCommands(DeviceCommandTransport& transport, NowPlayingCommands& nowPlaying,
@@ -42,10 +44,10 @@ bool PlaybackReadinessCommands::matchesExpectedLocalPlayback(const NowPlayingSna
     return expectedTrackId < 1 && expectedPath.isEmpty() && expectedTitle.isEmpty();
 }
 
-QCoro::Task<bool> PlaybackReadinessCommands::waitForLocalPlaybackReady(QString expectedSongPath, QString expectedTitle,
+QCoro::Task<Outcome<>> PlaybackReadinessCommands::waitForLocalPlaybackReady(QString expectedSongPath, QString expectedTitle,
                                                                        int expectedTrackId, qint64 timeoutMs) {
     QPointer<PlaybackReadinessCommands> self(this);
-    if (!m_transport.isNowPlayingV2Device()) co_return true;
+    if (!m_transport.isNowPlayingV2Device()) co_return Outcome<>::success();
     const QString path = LocalTrackPathUtils::stripTrackSuffix(expectedSongPath);
     const int trackId = readinessTrackId(expectedSongPath, expectedTrackId);
     const QString title = expectedTitle.trimmed().toLower();
@@ -56,7 +58,7 @@ QCoro::Task<bool> PlaybackReadinessCommands::waitForLocalPlaybackReady(QString e
     QString lastContext;
     for (;;) {
         const auto snapshot = co_await m_nowPlaying.getNowPlayingV2();
-        if (!self) co_return false;
+        if (!self) co_return DeviceCommandTransport::superseded();
         const QString package = snapshot ? snapshot->packageName.trimmed().toLower() : QString();
         const bool matches = snapshot && snapshot->hasActivePlayback && snapshot->isPlaying &&
                              DeviceCommandTransport::isLocalPlaybackPackageName(package) &&
@@ -66,7 +68,7 @@ QCoro::Task<bool> PlaybackReadinessCommands::waitForLocalPlaybackReady(QString e
             // Two polls in a row on one playback session: the start has settled.
             count = context == lastContext ? count + 1 : 1;
             lastContext = context;
-            if (count >= 2) co_return true;
+            if (count >= 2) co_return Outcome<>::success();
         } else {
             count = 0;
             lastContext.clear();
@@ -75,14 +77,14 @@ QCoro::Task<bool> PlaybackReadinessCommands::waitForLocalPlaybackReady(QString e
         if (elapsed >= budget) {
             readinessLog(kReadinessHttpRoadTag + QStringLiteral("等待本地播放器实际开始播放超时 (package=") +
                          DeviceCommandTransport::kLocalPlayerPackage + QStringLiteral(", title=") + expectedTitle + u')');
-            co_return false;
+            co_return notReady();
         }
         co_await clock.sleep(qMin(kPollIntervalMs, budget - elapsed));
-        if (!self) co_return false;
+        if (!self) co_return DeviceCommandTransport::superseded();
     }
 }
 
-QCoro::Task<bool> PlaybackReadinessCommands::setPlayModeWhenPlaybackReady(QString expectedSongPath, QString expectedSongTitle,
+QCoro::Task<Outcome<>> PlaybackReadinessCommands::setPlayModeWhenPlaybackReady(QString expectedSongPath, QString expectedSongTitle,
                                                                           int expectedTrackId) {
     QPointer<PlaybackReadinessCommands> self(this);
     if (!m_transport.isNowPlayingV2Device()) co_return co_await m_control.setPlayModeViaWebSocket(kShuffleMode);
@@ -91,32 +93,38 @@ QCoro::Task<bool> PlaybackReadinessCommands::setPlayModeWhenPlaybackReady(QStrin
     int attempts = 0;
     for (;;) {
         const qint64 remaining = kLocalReadyTimeoutMs - (clock.nowMs() - started);
-        if (remaining <= 0) co_return false;
-        if (!co_await waitForLocalPlaybackReady(expectedSongPath, expectedSongTitle, expectedTrackId, remaining)) co_return false;
-        if (!self) co_return false;
+        if (remaining <= 0) co_return notReady();
+        Outcome<> ready = co_await waitForLocalPlaybackReady(expectedSongPath, expectedSongTitle, expectedTrackId, remaining);
+        if (!ready) co_return ready;
+        if (!self) co_return DeviceCommandTransport::superseded();
         const auto snapshot = co_await m_nowPlaying.getNowPlayingV2();
-        if (!self || !snapshot || !snapshot->hasActivePlayback || !snapshot->isPlaying) co_return false;
+        if (!self) co_return DeviceCommandTransport::superseded();
+        if (!snapshot || !snapshot->hasActivePlayback || !snapshot->isPlaying) co_return notReady();
         const auto caps = snapshot->capabilities;
-        if (!caps.canChangePlayMode && !DeviceCommandTransport::isLocalPlaybackPackageName(snapshot->packageName)) co_return false;
-        if (!caps.supportedPlayModes.isEmpty() && !caps.supportedPlayModes.contains(kShuffleMode)) co_return false;
-        if (snapshot->playMode == kShuffleMode) co_return true;
+        if (!caps.canChangePlayMode && !DeviceCommandTransport::isLocalPlaybackPackageName(snapshot->packageName))
+            co_return DeviceCommandTransport::unsupported();
+        if (!caps.supportedPlayModes.isEmpty() && !caps.supportedPlayModes.contains(kShuffleMode))
+            co_return DeviceCommandTransport::unsupported();
+        if (snapshot->playMode == kShuffleMode) co_return Outcome<>::success();
         ++attempts;
-        if (co_await m_control.setPlayModeViaWebSocket(kShuffleMode)) co_return true;
-        if (!self || attempts >= 2) co_return false;
+        Outcome<> set = co_await m_control.setPlayModeViaWebSocket(kShuffleMode);
+        if (set) co_return set;
+        if (!self) co_return DeviceCommandTransport::superseded();
+        if (attempts >= 2) co_return set;
         readinessLog(kReadinessHttpRoadTag + QStringLiteral("播放模式设置失败，刷新播放上下文后重试 (attempt=%1/2)").arg(attempts));
     }
 }
 
-QCoro::Task<bool> PlaybackReadinessCommands::waitForThirdPartyPlaybackReady(QString expectedMediaId, QString expectedTitle) {
+QCoro::Task<Outcome<>> PlaybackReadinessCommands::waitForThirdPartyPlaybackReady(QString expectedMediaId, QString expectedTitle) {
     QPointer<PlaybackReadinessCommands> self(this);
-    if (!m_transport.isNowPlayingV2Device()) co_return true;
+    if (!m_transport.isNowPlayingV2Device()) co_return Outcome<>::success();
     Clock& clock = m_transport.clock();
     const qint64 started = clock.nowMs();
     const QString mediaId = expectedMediaId.trimmed().toLower();
     const QString title = expectedTitle.trimmed().toLower();
     for (;;) {
         const auto snapshot = co_await m_nowPlaying.getNowPlayingV2();
-        if (!self) co_return false;
+        if (!self) co_return DeviceCommandTransport::superseded();
         if (snapshot && snapshot->hasActivePlayback && snapshot->isPlaying &&
             snapshot->packageName.trimmed().toLower() == kSpotifyPackage) {
             bool matches = false;
@@ -125,16 +133,16 @@ QCoro::Task<bool> PlaybackReadinessCommands::waitForThirdPartyPlaybackReady(QStr
                           snapshot->mediaIdentity.trimmed().toLower().endsWith(QStringLiteral("|id:") + mediaId);
             else if (!title.isEmpty())
                 matches = snapshot->title.trimmed().toLower() == title;
-            if (matches) co_return true;
+            if (matches) co_return Outcome<>::success();
         }
         const qint64 elapsed = clock.nowMs() - started;
         if (elapsed >= kThirdPartyReadyTimeoutMs) {
             readinessLog(kReadinessHttpRoadTag + QStringLiteral("等待第三方播放器实际开始播放超时 (package=") + kSpotifyPackage +
                          QStringLiteral(", mediaId=") + expectedMediaId + QStringLiteral(", title=") + expectedTitle + u')');
-            co_return false;
+            co_return notReady();
         }
         co_await clock.sleep(qMin(kPollIntervalMs, kThirdPartyReadyTimeoutMs - elapsed));
-        if (!self) co_return false;
+        if (!self) co_return DeviceCommandTransport::superseded();
     }
 }
 
@@ -172,7 +180,7 @@ QCoro::Task<MusicCommandResult> PlaybackReadinessCommands::playFavoriteSong(QStr
     co_return result;
 }
 
-QCoro::Task<bool> PlaybackReadinessCommands::waitForAlbumPlaybackQueueReady(QString albumName,
+QCoro::Task<Outcome<>> PlaybackReadinessCommands::waitForAlbumPlaybackQueueReady(QString albumName,
                                                                             std::function<bool()> stillWanted,
                                                                             QList<MusicModel> tracks, int expectedCount) {
     QPointer<PlaybackReadinessCommands> self(this);
@@ -191,9 +199,11 @@ QCoro::Task<bool> PlaybackReadinessCommands::waitForAlbumPlaybackQueueReady(QStr
         std::optional<qint64> total;
         bool complete = false;
         for (int page = 0;; ++page) {
-            if (!current() || timeLeft() <= 0) co_return false;
+            if (!current()) co_return DeviceCommandTransport::superseded();
+            if (timeLeft() <= 0) co_return notReady();
             const CurrentPlaylistResponse reply = co_await m_queue.getCurrentPlaylist(page, kAlbumQueuePageSize, false);
-            if (!self || !current() || timeLeft() <= 0) co_return false;
+            if (!current()) co_return DeviceCommandTransport::superseded();
+            if (timeLeft() <= 0) co_return notReady();
             const bool accepted = (reply.code == 1 || reply.code == 200) && (!total || reply.total == *total) &&
                                   reply.total >= expectedCount && reply.total > 0 && !reply.data.isEmpty();
             if (!accepted) break;
@@ -207,20 +217,21 @@ QCoro::Task<bool> PlaybackReadinessCommands::waitForAlbumPlaybackQueueReady(QStr
         const std::optional<QString> fingerprint =
             complete ? matcher.fingerprint(items, int(*total)) : std::nullopt;
         if (fingerprint && fingerprint == previous) {
-            if (!current()) co_return false;
-            co_return timeLeft() > 0;
+            if (!current()) co_return DeviceCommandTransport::superseded();
+            co_return Outcome<>::when(timeLeft() > 0, notReady());
         }
         const qint64 step = qMin(kAlbumQueuePassPauseMs, timeLeft());
         for (qint64 slept = 0; slept < step;) {
-            if (!current()) co_return false;
+            if (!current()) co_return DeviceCommandTransport::superseded();
             const qint64 slice = qMin<qint64>(100, step - slept);
             co_await clock.sleep(slice);
-            if (!self) co_return false;
+            if (!self) co_return DeviceCommandTransport::superseded();
             slept += slice;
         }
         previous = fingerprint;
     }
     if (self)
         readinessLog(kReadinessHttpRoadTag + QStringLiteral("专辑完整队列确认失败或超时: ") + albumName);
-    co_return false;
+    if (!current()) co_return DeviceCommandTransport::superseded();
+    co_return notReady();
 }

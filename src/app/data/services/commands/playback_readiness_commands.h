@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/models/playback/music_command_result.h"
 #include <QCoroTask>
 #include <QObject>
@@ -37,17 +38,17 @@ public:
     PlaybackReadinessCommands(DeviceCommandTransport& transport, NowPlayingCommands& nowPlaying, PlayCommands& play,
                               PlaybackControlCommands& control, QueueCommands& queue, QObject* parent = nullptr);
 
-    QCoro::Task<bool> waitForLocalPlaybackReady(QString expectedSongPath, QString expectedTitle, int expectedTrackId,
+    QCoro::Task<Outcome<>> waitForLocalPlaybackReady(QString expectedSongPath, QString expectedTitle, int expectedTrackId,
                                                 qint64 timeoutMs = kLocalReadyTimeoutMs);
     static bool matchesExpectedLocalPlayback(const NowPlayingSnapshot& snapshot, const QString& expectedPath,
                                              const QString& expectedTitle, int expectedTrackId);
-    QCoro::Task<bool> setPlayModeWhenPlaybackReady(QString expectedSongPath, QString expectedSongTitle, int expectedTrackId);
+    QCoro::Task<Outcome<>> setPlayModeWhenPlaybackReady(QString expectedSongPath, QString expectedSongTitle, int expectedTrackId);
     // After an album play: true once two whole reads of the device's queue in
     // a row hold exactly the album (within 15 s, while still wanted and on
     // the same connection).
-    QCoro::Task<bool> waitForAlbumPlaybackQueueReady(QString albumName, std::function<bool()> stillWanted,
+    QCoro::Task<Outcome<>> waitForAlbumPlaybackQueueReady(QString albumName, std::function<bool()> stillWanted,
                                                      QList<MusicModel> tracks, int expectedCount);
-    QCoro::Task<bool> waitForThirdPartyPlaybackReady(QString expectedMediaId, QString expectedTitle);
+    QCoro::Task<Outcome<>> waitForThirdPartyPlaybackReady(QString expectedMediaId, QString expectedTitle);
     QCoro::Task<RecentPlayedPlaybackResult> playRecentPlayedMusic(QString songPath, int recordId, int trackId);
     QCoro::Task<MusicCommandResult> playFavoriteSong(QString songPath, int trackId);
 

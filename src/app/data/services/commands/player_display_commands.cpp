@@ -8,7 +8,7 @@
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/player_display_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {
@@ -30,7 +30,7 @@ PlayerDisplayCommands::PlayerDisplayCommands(DeviceCommandTransport& transport, 
                                              QObject* parent)
     : QObject(parent), m_transport(transport), m_keys(keys) {
     // What the screen shows is unknown once the device went away.
-    connect(&m_transport.session(), &MdnsDeviceProvider::deviceDisconnected, this,
+    connect(&m_transport.session(), &DeviceSession::deviceDisconnected, this,
             [this] { m_lastPlayerDisplayMode.reset(); });
 }
 
@@ -47,8 +47,14 @@ bool PlayerDisplayCommands::isStillValid(const QString& address, quint64 generat
            generation == m_transport.session().connectionGeneration();
 }
 
-QCoro::Task<bool> PlayerDisplayCommands::showDevicePlayerDisplay(DevicePlayerDisplayMode mode) {
-    co_return co_await showDevicePlayerDisplayResult(mode) == PlayerDisplayResult::submitted;
+QCoro::Task<Outcome<>> PlayerDisplayCommands::showDevicePlayerDisplay(DevicePlayerDisplayMode mode) {
+    const PlayerDisplayResult result = co_await showDevicePlayerDisplayResult(mode);
+    switch (result) {
+    case PlayerDisplayResult::submitted: co_return Outcome<>::success();
+    case PlayerDisplayResult::unsupported: co_return Failure{OutcomeKind::Unsupported, textOf(result)};
+    case PlayerDisplayResult::failed: break;
+    }
+    co_return Failure{OutcomeKind::Failed, textOf(result)};
 }
 
 QCoro::Task<PlayerDisplayResult> PlayerDisplayCommands::showDevicePlayerDisplayResult(DevicePlayerDisplayMode mode) {
@@ -92,7 +98,7 @@ QCoro::Task<PlayerDisplayCommandResult> PlayerDisplayCommands::runPlayerStyleCom
     };
     auto probe = std::make_shared<ProbeOutcome>();
     Async::startDetached(
-        [](QPointer<MdnsDeviceProvider> session, std::shared_ptr<ProbeOutcome> out) -> QCoro::Task<> {
+        [](QPointer<DeviceSession> session, std::shared_ptr<ProbeOutcome> out) -> QCoro::Task<> {
             if (!session) co_return;
             const auto result = co_await session->resolveServiceCapabilities(true);
             out->result = result;
@@ -142,7 +148,7 @@ QCoro::Task<PlayerDisplayResult> PlayerDisplayCommands::showDevicePlayerDisplayS
             playerDisplayLog(QStringLiteral("[HTTP] 设备端支持临时艺术歌词，页面切换无需发送返回键"));
         } else {
             // Without the feature the art-lyrics page is a screensaver: Back wakes it.
-            const bool sent = co_await m_keys.sendBackKeyViaWebSocket();
+            const bool sent = (co_await m_keys.sendBackKeyViaWebSocket()).ok();
             if (!self) co_return PlayerDisplayResult::failed;
             playerDisplayLog(sent ? QStringLiteral("[HTTP] 切换播放器展示页面前已发送返回键，唤醒艺术歌词屏保")
                                   : QStringLiteral("[HTTP] 唤醒艺术歌词屏保失败，继续尝试切换播放器展示页面"));
@@ -160,7 +166,7 @@ QCoro::Task<PlayerDisplayResult> PlayerDisplayCommands::showDevicePlayerDisplayS
         if (!self || !isStillValid(address, generation)) co_return PlayerDisplayResult::failed;
     }
     if (result == PlayerDisplayResult::failed && leavingArtLyrics && transientArtLyrics) {
-        const bool sent = co_await m_keys.sendBackKeyViaWebSocket();
+        const bool sent = (co_await m_keys.sendBackKeyViaWebSocket()).ok();
         if (!self) co_return PlayerDisplayResult::failed;
         playerDisplayLog(sent ? QStringLiteral("[HTTP] 设备端页面切换失败，已发送返回键并准备重试")
                               : QStringLiteral("[HTTP] 设备端页面切换失败，返回键兜底也失败，仍重试一次"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "core/async/cancel_token.h"
 #include "data/models/device/vu_display_device_binding.h"
 #include "data/models/playback/device_player_display_mode.h"
@@ -28,7 +29,7 @@ public:
 
     PlayerDisplayCommands(DeviceCommandTransport& transport, RemoteKeyCommands& keys, QObject* parent = nullptr);
 
-    QCoro::Task<bool> showDevicePlayerDisplay(DevicePlayerDisplayMode mode);
+    QCoro::Task<Outcome<>> showDevicePlayerDisplay(DevicePlayerDisplayMode mode);
     QCoro::Task<PlayerDisplayResult> showDevicePlayerDisplayResult(DevicePlayerDisplayMode mode);
     // For the player styles only.
     QCoro::Task<PlayerDisplayCommandResult> showDevicePlayerDisplayCommand(DevicePlayerDisplayMode mode);

@@ -10,11 +10,12 @@
 #include "data/models/library/folder_continuation_preview_response.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "data/services/commands/device_command_transport.h"
+#include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/folder_api.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {
@@ -38,7 +39,7 @@ struct QueueCommands::MixedQuery {
 QueueCommands::QueueCommands(DeviceCommandTransport& transport, DatabaseHelper* database, PreferencesUtils* preferences,
                              QObject* parent)
     : QObject(parent), m_transport(transport), m_database(database), m_preferences(preferences) {
-    connect(&transport.session(), &MdnsDeviceProvider::requestCompleted, this,
+    connect(&transport.session(), &DeviceSession::requestCompleted, this,
             [this](const QString& kind, const QString& requestId, bool success, const QJsonObject& entry) {
                 if (kind == kSongAddKind) handleAddToPlaylistReply(requestId, success, entry);
             });
@@ -93,25 +94,27 @@ QCoro::Task<FolderContinuationPreviewResponse> QueueCommands::getFolderContinuat
 
 // ---- append -----------------------------------------------------------------------------
 
-QCoro::Task<bool> QueueCommands::addSingleMusicToPlaylistViaWebSocket(QString songName, QString songPath, int trackId) {
+QCoro::Task<Outcome<>> QueueCommands::addSingleMusicToPlaylistViaWebSocket(QString songName, QString songPath, int trackId) {
     co_return co_await addMusicToPlaylistViaWebSocket(songName, songPath, trackId, {}, true);
 }
 
-QCoro::Task<bool> QueueCommands::addMusicToPlaylistViaWebSocket(QString songName, QString songPath, int trackId,
+QCoro::Task<Outcome<>> QueueCommands::addMusicToPlaylistViaWebSocket(QString songName, QString songPath, int trackId,
                                                                QString clientCommandId, bool preferHttp) {
     QPointer<QueueCommands> self(this);
     const QString id = m_transport.resolveMusicTransportCommandId(QStringLiteral("queue"), clientCommandId);
     if (preferHttp) {
-        if (co_await addMusicToPlayQueueViaHttp(id, songName, songPath, trackId)) co_return true;
-        if (!self || !m_transport.isWebSocketConnected()) co_return false;
+        Outcome<> http = co_await addMusicToPlayQueueViaHttp(id, songName, songPath, trackId);
+        if (http) co_return http;
+        if (!self) co_return DeviceCommandTransport::superseded();
+        if (!m_transport.isWebSocketConnected()) co_return http;
     }
     co_return co_await sendAddToPlaylistRequest(id, songName, songPath, trackId);
 }
 
-QCoro::Task<bool> QueueCommands::addMusicToPlayQueueViaHttp(QString id, QString songName, QString songPath, int trackId) {
+QCoro::Task<Outcome<>> QueueCommands::addMusicToPlayQueueViaHttp(QString id, QString songName, QString songPath, int trackId) {
     if (!m_transport.isPrimaryControlAvailable()) {
         queueLog(kQueueCommandsTag + QStringLiteral("主控制面不可用，无法发送添加到播放列表指令"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     const int resolvedTrackId = int(LocalTrackPathUtils::resolveTrackId(
                                         songPath, trackId >= 1 ? std::optional<qint64>(trackId) : std::nullopt)
@@ -119,19 +122,19 @@ QCoro::Task<bool> QueueCommands::addMusicToPlayQueueViaHttp(QString id, QString 
     const auto reply = co_await m_transport.clients().queue->addLocalTrackToQueue(id, songName, songPath, resolvedTrackId);
     if (!reply.ok()) {
         queueLog(kQueueHttpRoadTag + QStringLiteral("添加到播放列表指令异常: ") + reply.error.toString());
-        co_return false;
+        co_return ApiOutcome::done(reply);
     }
     const bool ok = DeviceCommandTransport::isHttpCommandSuccess(*reply);
     queueLog(kQueueHttpRoadTag + (ok ? QStringLiteral("添加到播放列表指令发送成功: ") + songName
                                      : QStringLiteral("添加到播放列表指令发送失败: ") + reply->toVariant().toString()));
-    co_return ok;
+    co_return Outcome<>::when(ok, DeviceCommandTransport::refusal(*reply));
 }
 
-QCoro::Task<bool> QueueCommands::sendAddToPlaylistRequest(QString id, QString songName, QString songPath, int trackId) {
+QCoro::Task<Outcome<>> QueueCommands::sendAddToPlaylistRequest(QString id, QString songName, QString songPath, int trackId) {
     QPointer<QueueCommands> self(this);
     if (!m_transport.isWebSocketConnected()) {
         queueLog(kQueueCommandsTag + QStringLiteral("WebSocket未连接，无法发送添加到播放列表指令"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     const qint64 resolvedTrackId =
         LocalTrackPathUtils::resolveTrackId(songPath, trackId >= 1 ? std::optional<qint64>(trackId) : std::nullopt).value_or(0);
@@ -156,18 +159,18 @@ QCoro::Task<bool> QueueCommands::sendAddToPlaylistRequest(QString id, QString so
         pending.take(kSongAddKind, id);
         m_pendingAddToPlaylistCompleters.remove(id);
         queueLog(kQueueCommandsTag + QStringLiteral("WebSocket添加到播放列表指令发送失败"));
-        co_return false;
+        co_return DeviceCommandTransport::frameNotSent();
     }
     queueLog(kQueueCommandsTag + QStringLiteral("已添加待处理播放列表请求: ") + id);
     const bool answered = co_await AsyncLatch::wait(latch, m_transport.clock(), kAddReplyWaitMs);
-    if (!self) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
     if (m_pendingAddToPlaylistCompleters.value(id) == latch) m_pendingAddToPlaylistCompleters.remove(id);
     if (!answered) {
         m_transport.session().pendingRequests().take(kSongAddKind, id);
         queueLog(kQueueCommandsTag + QStringLiteral("WebSocket添加到播放列表结果等待超时: ") + id);
-        co_return false;
+        co_return DeviceCommandTransport::noAnswer();
     }
-    co_return latch->outcome() == 1;
+    co_return Outcome<>::when(latch->outcome() == 1, DeviceCommandTransport::refusal({}));
 }
 
 void QueueCommands::handleAddToPlaylistReply(const QString& requestId, bool success, const QJsonObject& entry) {
@@ -211,40 +214,40 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueCommands::replaceLocalCur
     co_return Status::unsupported;
 }
 
-QCoro::Task<bool> QueueCommands::removeCurrentPlaylistItem(CurrentPlaylistItem item) {
+QCoro::Task<Outcome<>> QueueCommands::removeCurrentPlaylistItem(CurrentPlaylistItem item) {
     QPointer<QueueCommands> self(this);
     if (!m_transport.isPrimaryControlAvailable()) {
         queueLog(kQueueCommandsTag + QStringLiteral("主控制面不可用，无法删除设备端播放列表项"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     if (item.id <= 0 || item.musicPath.trimmed().isEmpty()) {
         queueLog(kQueueCommandsTag + QStringLiteral("设备端播放列表删除目标无效: id=") + QString::number(item.id));
-        co_return false;
+        co_return DeviceCommandTransport::invalidTarget();
     }
     const auto probe = co_await m_transport.session().resolveServiceCapabilities(false);
-    if (!self) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
     if (probe.status != ServiceCapabilitiesProbeStatus::available || !probe.capabilities ||
         !probe.capabilities->supportsHttpCurrentPlaylistRemoveV1()) {
         queueLog(kQueueCommandsTag + QStringLiteral("设备未声明播放列表精确删除能力，拒绝旧逻辑降级: ") + capabilityStatusName(probe));
-        co_return false;
+        co_return DeviceCommandTransport::unsupported();
     }
-    co_return (co_await m_transport.clients().queue->removeCurrentPlaylistItem(item)).ok();
+    co_return ApiOutcome::done(co_await m_transport.clients().queue->removeCurrentPlaylistItem(item));
 }
 
-QCoro::Task<bool> QueueCommands::clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal) {
+QCoro::Task<Outcome<>> QueueCommands::clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal) {
     QPointer<QueueCommands> self(this);
     if (!m_transport.isPrimaryControlAvailable()) {
         queueLog(kQueueCommandsTag + QStringLiteral("主控制面不可用，无法清空设备端播放列表"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     const auto probe = co_await m_transport.session().resolveServiceCapabilities(false);
-    if (!self) co_return false;
+    if (!self) co_return DeviceCommandTransport::superseded();
     if (probe.status != ServiceCapabilitiesProbeStatus::available || !probe.capabilities ||
         !probe.capabilities->supportsHttpCurrentPlaylistClearV1()) {
         queueLog(kQueueCommandsTag + QStringLiteral("设备未声明播放列表清空能力，拒绝旧逻辑降级: ") + capabilityStatusName(probe));
-        co_return false;
+        co_return DeviceCommandTransport::unsupported();
     }
-    co_return (co_await m_transport.clients().queue->clearCurrentPlaylist(expectedItem, expectedTotal)).ok();
+    co_return ApiOutcome::done(co_await m_transport.clients().queue->clearCurrentPlaylist(expectedItem, expectedTotal));
 }
 
 // ---- mixed queue -----------------------------------------------------------------------------

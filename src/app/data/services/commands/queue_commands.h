@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/models/library/music_model.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/current_playlist_response.h"
@@ -39,12 +40,12 @@ public:
                                                             QString typePlay = QStringLiteral("default"));
     bool isCurrentPlaylistRequestActive() const { return m_currentPlaylistRequestsInFlight > 0; }
 
-    QCoro::Task<bool> addSingleMusicToPlaylistViaWebSocket(QString songName, QString songPath, int trackId);
-    QCoro::Task<bool> addMusicToPlaylistViaWebSocket(QString songName, QString songPath, int trackId,
+    QCoro::Task<Outcome<>> addSingleMusicToPlaylistViaWebSocket(QString songName, QString songPath, int trackId);
+    QCoro::Task<Outcome<>> addMusicToPlaylistViaWebSocket(QString songName, QString songPath, int trackId,
                                                      QString clientCommandId = {}, bool preferHttp = true);
     QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> replaceLocalCurrentPlaylist(int currentIndex, QList<MusicModel> tracks);
-    QCoro::Task<bool> removeCurrentPlaylistItem(CurrentPlaylistItem item);
-    QCoro::Task<bool> clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal);
+    QCoro::Task<Outcome<>> removeCurrentPlaylistItem(CurrentPlaylistItem item);
+    QCoro::Task<Outcome<>> clearCurrentPlaylist(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal);
     QCoro::Task<FolderContinuationPreviewResponse> getFolderContinuationPreview();
 
     // ---- mixed queue -------------------------------------------------------------
@@ -65,8 +66,8 @@ signals:
 
 private:
     struct MixedQuery;
-    QCoro::Task<bool> addMusicToPlayQueueViaHttp(QString id, QString songName, QString songPath, int trackId);
-    QCoro::Task<bool> sendAddToPlaylistRequest(QString id, QString songName, QString songPath, int trackId);
+    QCoro::Task<Outcome<>> addMusicToPlayQueueViaHttp(QString id, QString songName, QString songPath, int trackId);
+    QCoro::Task<Outcome<>> sendAddToPlaylistRequest(QString id, QString songName, QString songPath, int trackId);
     void handleAddToPlaylistReply(const QString& requestId, bool success, const QJsonObject& entry);
     QCoro::Task<bool> queryCurrentPlaylistMixedState(QString packageName);
     QCoro::Task<> runMixedQuery(std::shared_ptr<MixedQuery> query, QString packageName);

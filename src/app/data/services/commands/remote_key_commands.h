@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/models/device/service_info.h"
 #include "data/models/device/standby_timer_status.h"
 #include <QCoroTask>
@@ -17,25 +18,25 @@ class APP_EXPORT RemoteKeyCommands : public QObject {
 public:
     explicit RemoteKeyCommands(DeviceCommandTransport& transport, QObject* parent = nullptr);
 
-    QCoro::Task<bool> sendUpKeyViaWebSocket();
-    QCoro::Task<bool> sendDownKeyViaWebSocket();
-    QCoro::Task<bool> sendLeftKeyViaWebSocket();
-    QCoro::Task<bool> sendRightKeyViaWebSocket();
-    QCoro::Task<bool> sendOkKeyViaWebSocket();
-    QCoro::Task<bool> sendBackKeyViaWebSocket();
-    QCoro::Task<bool> sendHomeKeyViaWebSocket();
+    QCoro::Task<Outcome<>> sendUpKeyViaWebSocket();
+    QCoro::Task<Outcome<>> sendDownKeyViaWebSocket();
+    QCoro::Task<Outcome<>> sendLeftKeyViaWebSocket();
+    QCoro::Task<Outcome<>> sendRightKeyViaWebSocket();
+    QCoro::Task<Outcome<>> sendOkKeyViaWebSocket();
+    QCoro::Task<Outcome<>> sendBackKeyViaWebSocket();
+    QCoro::Task<Outcome<>> sendHomeKeyViaWebSocket();
 
     // Without a device: the current one. A reboot that cuts the connection
     // after the whole request went out counts as accepted.
-    QCoro::Task<bool> restartDeviceViaWebSocket(std::optional<ServiceInfo> device = std::nullopt);
-    QCoro::Task<bool> standbyDeviceViaHttp(std::optional<ServiceInfo> device = std::nullopt);
-    QCoro::Task<bool> screenOffDevice();
+    QCoro::Task<Outcome<>> restartDeviceViaWebSocket(std::optional<ServiceInfo> device = std::nullopt);
+    QCoro::Task<Outcome<>> standbyDeviceViaHttp(std::optional<ServiceInfo> device = std::nullopt);
+    QCoro::Task<Outcome<>> screenOffDevice();
     // None switches the timer off (sent as 0 ms).
-    QCoro::Task<bool> setStandbyTimer(std::optional<std::chrono::milliseconds> delay);
+    QCoro::Task<Outcome<>> setStandbyTimer(std::optional<std::chrono::milliseconds> delay);
     QCoro::Task<std::optional<StandbyTimerStatus>> getStandbyTimerStatus();
 
 private:
-    QCoro::Task<bool> sendRemoteKeyCommand(QString label, QString direction, QString systemKey);
+    QCoro::Task<Outcome<>> sendRemoteKeyCommand(QString label, QString direction, QString systemKey);
 
     DeviceCommandTransport& m_transport;
 };

@@ -6,7 +6,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QPointer>
 
 namespace {
@@ -20,7 +20,7 @@ struct SearchPlayTarget {
     int port = 5000;
 };
 
-SearchPlayTarget searchPlayTargetOf(const MdnsDeviceProvider& session) {
+SearchPlayTarget searchPlayTargetOf(const DeviceSession& session) {
     SearchPlayTarget t;
     t.generation = session.connectionGeneration();
     if (const auto device = session.currentDevice()) {
@@ -39,7 +39,7 @@ struct SearchPlayCommands::Pending {
 
 SearchPlayCommands::SearchPlayCommands(DeviceCommandTransport& transport, ApiService& api, QObject* parent)
     : QObject(parent), m_transport(transport), m_api(api) {
-    connect(&transport.session(), &MdnsDeviceProvider::searchPlayStateReceived, this,
+    connect(&transport.session(), &DeviceSession::searchPlayStateReceived, this,
             &SearchPlayCommands::handleSearchPlayState);
 }
 

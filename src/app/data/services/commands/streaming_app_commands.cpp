@@ -7,7 +7,7 @@
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "providers/mdns_device_provider.h"
+#include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -22,12 +22,12 @@ QString compactJsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDo
 
 StreamingAppCommands::StreamingAppCommands(DeviceCommandTransport& transport, QObject* parent)
     : QObject(parent), m_transport(transport) {
-    MdnsDeviceProvider* session = &m_transport.session();
-    connect(session, &MdnsDeviceProvider::streamingAppsLibraryReceived, this,
+    DeviceSession* session = &m_transport.session();
+    connect(session, &DeviceSession::streamingAppsLibraryReceived, this,
             &StreamingAppCommands::handleStreamingAppsLibraryResponse);
-    connect(session, &MdnsDeviceProvider::streamingAppLaunchReply, this,
+    connect(session, &DeviceSession::streamingAppLaunchReply, this,
             &StreamingAppCommands::handleStreamingAppResponse);
-    connect(session, &MdnsDeviceProvider::opticalDriveMessage, this, &StreamingAppCommands::handleOpticalDriveMessage);
+    connect(session, &DeviceSession::opticalDriveMessage, this, &StreamingAppCommands::handleOpticalDriveMessage);
 }
 
 int StreamingAppCommands::pendingLaunchCount() {
@@ -35,35 +35,35 @@ int StreamingAppCommands::pendingLaunchCount() {
     return m_pendingLaunches.size();
 }
 
-QCoro::Task<bool> StreamingAppCommands::getStreamingAppsLibrary() {
+QCoro::Task<Outcome<>> StreamingAppCommands::getStreamingAppsLibrary() {
     QPointer<StreamingAppCommands> self(this);
     if (m_transport.isPrimaryControlAvailable()) {
         const auto reply = co_await m_transport.clients().streamingApps->getStreamingApps();
-        if (!self) co_return false;
+        if (!self) co_return DeviceCommandTransport::superseded();
         if (reply.ok()) {
             QString error;
             if (auto library = StreamingAppsResponse::tryFromJson(*reply, &error)) {
                 m_streamingAppsLibrary = std::move(library);
                 emit changed();
                 streamingAppHttpLog(QStringLiteral("流媒体库获取成功"));
-                co_return true;
+                co_return Outcome<>::success();
             }
             streamingAppHttpLog(QStringLiteral("流媒体库解析失败，尝试已有WebSocket兜底: ") + error);
         }
     }
     if (!m_transport.isWebSocketConnected()) {
         streamingAppLog(QStringLiteral("HTTP流媒体库请求失败，且当前没有按需实时会话"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     OrderedJson message;
     message.set(QStringLiteral("type"), QStringLiteral("search_third_app"));
     const bool sent = m_transport.webSocket().sendMessage(QString::fromUtf8(message.toJson()));
     streamingAppLog(sent ? QStringLiteral("WebSocket获取流媒体库指令发送成功: ") + QString::fromUtf8(message.toJson())
                          : QStringLiteral("WebSocket获取流媒体库指令发送失败"));
-    co_return sent;
+    co_return Outcome<>::when(sent, DeviceCommandTransport::frameNotSent());
 }
 
-QCoro::Task<bool> StreamingAppCommands::sendStreamingAppLaunchCommand(QString streamingMediaType, QString deepLinkUrl,
+QCoro::Task<Outcome<>> StreamingAppCommands::sendStreamingAppLaunchCommand(QString streamingMediaType, QString deepLinkUrl,
                                                                       QString packageName, QString responseAppName,
                                                                       bool startRemoteControl) {
     QPointer<StreamingAppCommands> self(this);
@@ -73,23 +73,23 @@ QCoro::Task<bool> StreamingAppCommands::sendStreamingAppLaunchCommand(QString st
     const QString deepLink = deepLinkUrl.trimmed();
     if (m_transport.isPrimaryControlAvailable()) {
         const auto reply = co_await m_transport.clients().playback->launchStreamingApp(type, package, deepLink);
-        if (!self) co_return false;
+        if (!self) co_return DeviceCommandTransport::superseded();
         if (reply.ok()) {
             streamingAppHttpLog(QStringLiteral("流媒体应用启动指令发送成功: ") + type);
             if (!package.isEmpty()) streamingAppHttpLog(QStringLiteral("流媒体应用包名: ") + package);
             emit streamingAppLaunchResult(appName, true);
             if (startRemoteControl) emit streamingAppRemoteControlRequested();
             else streamingAppHttpLog(QStringLiteral("流媒体应用启动成功，跳过远程控制启动"));
-            co_return true;
+            co_return Outcome<>::success();
         }
     }
     if (!deepLink.isEmpty()) {
         streamingAppHttpLog(QStringLiteral("Spotify 深链启动失败，不降级到 WebSocket"));
-        co_return false;
+        co_return Failure{OutcomeKind::Failed, QStringLiteral("无法在设备上打开该应用")};
     }
     if (!m_transport.isWebSocketConnected()) {
         streamingAppLog(QStringLiteral("主控制面/WebSocket均不可用，无法发送流媒体应用启动指令"));
-        co_return false;
+        co_return DeviceCommandTransport::notConnected();
     }
     OrderedJson message;
     message.set(QStringLiteral("type"), QStringLiteral("streaming_media_app"));
@@ -98,7 +98,7 @@ QCoro::Task<bool> StreamingAppCommands::sendStreamingAppLaunchCommand(QString st
     const QString text = QString::fromUtf8(message.toJson());
     if (!m_transport.webSocket().sendMessage(text)) {
         streamingAppLog(QStringLiteral("WebSocket流媒体应用启动指令发送失败"));
-        co_return false;
+        co_return DeviceCommandTransport::frameNotSent();
     }
     // Replies carry no id and are paired newest first; an unanswered launch
     // must not linger and take a later reply, so it expires and the list is capped.
@@ -108,7 +108,7 @@ QCoro::Task<bool> StreamingAppCommands::sendStreamingAppLaunchCommand(QString st
                                            appName, startRemoteControl, now});
     while (m_pendingLaunches.size() > kMaxPendingLaunches) m_pendingLaunches.removeFirst();
     streamingAppLog(QStringLiteral("WebSocket流媒体应用启动指令发送成功: ") + text);
-    co_return true;
+    co_return Outcome<>::success();
 }
 
 void StreamingAppCommands::dropExpiredLaunches() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/models/streaming/streaming_apps_response.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -28,10 +29,10 @@ public:
     int pendingLaunchCount();
 
     // True when the library was read, or its WebSocket request was sent.
-    QCoro::Task<bool> getStreamingAppsLibrary();
+    QCoro::Task<Outcome<>> getStreamingAppsLibrary();
     // An empty type launches the player's launcher. A deep-link launch never
     // falls back to the WebSocket.
-    QCoro::Task<bool> sendStreamingAppLaunchCommand(QString streamingMediaType, QString deepLinkUrl = {},
+    QCoro::Task<Outcome<>> sendStreamingAppLaunchCommand(QString streamingMediaType, QString deepLinkUrl = {},
                                                     QString packageName = {}, QString responseAppName = {},
                                                     bool startRemoteControl = true);
 

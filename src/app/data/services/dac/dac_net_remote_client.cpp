@@ -43,11 +43,21 @@ DacNetRemoteError dacTransportError(QNetworkReply::NetworkError error) {
 Expected<QString, DacNetRemoteError> dacSessionIdFrom(const QString& body) {
     using R = Expected<QString, DacNetRemoteError>;
     const auto status = DacNetRemoteXml::status(body);
-    if (status.value_or(QString()) != QLatin1String("FS_OK"))
-        return R::failure(dacClientError(Kind::status, QStringLiteral("CREATE_SESSION status ") + status.value_or(QStringLiteral("null"))));
+    if (!status) return R::failure(dacClientError(Kind::format, status.error()));
+    if (status->value_or(QString()) != QLatin1String("FS_OK"))
+        return R::failure(dacClientError(Kind::status, QStringLiteral("CREATE_SESSION status ") + status->value_or(QStringLiteral("null")).left(64)));
     const auto id = DacNetRemoteXml::simpleElement(body, QStringLiteral("sessionId"));
-    if (!id || id->isEmpty()) return R::failure(dacClientError(Kind::status, QStringLiteral("Missing CREATE_SESSION sessionId")));
-    return R::success(*id);
+    if (!id) return R::failure(dacClientError(Kind::format, id.error()));
+    if (!*id || (*id)->isEmpty()) return R::failure(dacClientError(Kind::status, QStringLiteral("Missing CREATE_SESSION sessionId")));
+    return R::success(**id);
+}
+
+// The status of a SET reply: its text ("null" when absent), or why the reply is unreadable.
+Expected<QString, DacNetRemoteError> dacSetStatusFrom(const QString& body) {
+    using R = Expected<QString, DacNetRemoteError>;
+    const auto status = DacNetRemoteXml::status(body);
+    if (!status) return R::failure(dacClientError(Kind::format, status.error()));
+    return R::success(status->value_or(QStringLiteral("null")).left(64));
 }
 }  // namespace
 
@@ -129,6 +139,20 @@ QCoro::Task<DacNetRemoteClient::Result<QString>> DacNetRemoteClient::exchange(QU
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QPointer<QNetworkReply> reply = m_network.get(request);
+    // The body is taken as it arrives and the request ends at the cap: Qt
+    // buffers no more than this ahead of us.
+    reply->setReadBufferSize(kReadBufferBytes);
+    auto received = std::make_shared<QByteArray>();
+    auto overCap = std::make_shared<bool>(false);
+    QObject::connect(reply.data(), &QNetworkReply::readyRead, reply.data(), [r = reply.data(), received, overCap] {
+        if (*overCap) return;
+        if (received->size() + r->bytesAvailable() > kMaxReplyBytes) {
+            *overCap = true;
+            r->abort();
+            return;
+        }
+        *received += r->readAll();
+    });
     // The DAC serves https with its own self-signed certificate: the first one an endpoint shows is
     // pinned, and a different one there later fails the request.
     const QString endpoint = url.host() + u':' + QString::number(url.port());
@@ -146,9 +170,15 @@ QCoro::Task<DacNetRemoteClient::Result<QString>> DacNetRemoteClient::exchange(QU
         reply->abort();
         co_return Result<QString>::failure(dacClientError(Kind::timeout, QStringLiteral("Request timed out")));
     }
+    if (*overCap)
+        co_return Result<QString>::failure(
+            dacClientError(Kind::format, QStringLiteral("Reply body above %1 bytes").arg(kMaxReplyBytes)));
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttr.isValid()) co_return Result<QString>::failure(dacTransportError(reply->error()));
-    const QByteArray bytes = reply->readAll();
+    if (received->size() + reply->bytesAvailable() > kMaxReplyBytes)
+        co_return Result<QString>::failure(
+            dacClientError(Kind::format, QStringLiteral("Reply body above %1 bytes").arg(kMaxReplyBytes)));
+    const QByteArray bytes = *received + reply->readAll();
     const int status = statusAttr.toInt();
     if (status != 200)
         co_return Result<QString>::failure(dacClientError(Kind::http, QStringLiteral("HTTP %1").arg(status), status));
@@ -202,8 +232,13 @@ QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::get
     for (const Endpoint& e : candidateEndpoints(port, scheme)) {
         const QUrl url = requestUrl({host, e}, path, query);
         const auto body = co_await exchange(url, timeoutMs);
-        if (body) co_return R::success(DacNetRemoteXml::multipleValues(*body));
-        last = body.error();
+        if (body) {
+            auto values = DacNetRemoteXml::multipleValues(*body, nodes.size());
+            if (values) co_return R::success(*values);
+            last = dacClientError(Kind::format, values.error());
+        } else {
+            last = body.error();
+        }
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC GET_MULTIPLE failed " + dacEndpointText(e.scheme, host, e.port) +
                                               u' ' + last.message;
     }
@@ -247,12 +282,14 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::set(QString ba
         const QUrl url =
             requestUrl({host, e}, path, {{QStringLiteral("pin"), m_pin}, {QStringLiteral("value"), QString::number(value)}});
         const auto body = co_await exchange(url, timeoutMs);
-        if (body) {
-            const QString status = DacNetRemoteXml::status(*body).value_or(QStringLiteral("null"));
+        const auto status = body ? dacSetStatusFrom(*body) : Expected<QString, DacNetRemoteError>::failure(body.error());
+        if (status) {
             qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET response node=%1 value=%2 status=%3")
-                                                  .arg(node).arg(value).arg(status);
-            if (status == QStringLiteral("FS_OK")) co_return R::success(true);
-            last = dacClientError(Kind::status, QStringLiteral("SET status ") + status);
+                                                  .arg(node).arg(value).arg(*status);
+            if (*status == QStringLiteral("FS_OK")) co_return R::success(true);
+            last = dacClientError(Kind::status, QStringLiteral("SET status ") + *status);
+        } else if (body) {
+            last = status.error();
         } else {
             last = body.error();
         }
@@ -297,8 +334,13 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::setByteArray(Q
                                                       .arg(node, label, joined, formError.message);
                 continue;
             }
-            const QString status = DacNetRemoteXml::status(*body).value_or(QStringLiteral("null"));
-            QString compact = body->simplified();
+            const auto read = dacSetStatusFrom(*body);
+            if (!read) {
+                formError = read.error();
+                continue;
+            }
+            const QString& status = *read;
+            QString compact = body->left(1024).simplified();
             if (compact.size() > 240) compact = compact.left(240) + QStringLiteral("...");
             qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET array response node=%1 format=%2 value=%3 status=%4 body=%5")
                                                   .arg(node, label, joined, status, compact);

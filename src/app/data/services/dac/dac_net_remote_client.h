@@ -25,6 +25,11 @@ public:
     static constexpr qint64 kProbeTimeoutMs = 800;
     static constexpr int kBatchSize = 6;
     static inline const QString kDefaultPin = QStringLiteral("8590");
+    // The largest reply read: a full list page (32 entries of a few fields)
+    // is some 16 KiB, so four times that leaves room; a longer reply fails
+    // as a format error instead of filling memory or the GUI thread's time.
+    static constexpr qint64 kMaxReplyBytes = 64 * 1024;
+    static constexpr qint64 kReadBufferBytes = 16 * 1024;
 
     struct Endpoint {
         QString scheme;

@@ -1,27 +1,39 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/expected.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
-// The tolerant reading of NetRemote replies: tags are matched by pattern, so
-// malformed or truncated XML never fails by itself, its elements are just not
-// seen. A node value is a QVariant: invalid (none), qint64, QString, or a
+// The reading of NetRemote replies. One linear pass of QXmlStreamReader per
+// reply: only the elements asked for are kept, comments and processing
+// instructions are never read as content, and a reply that is not
+// well-formed or not of the expected shape is a failure (its text says why),
+// never a partial success. Replies are capped before they get here
+// (DacNetRemoteClient::kMaxReplyBytes), so a read is bounded in time too.
+//
+// A node value is a QVariant: invalid (none), qint64, QString, or a
 // QVariantList of those.
 namespace DacNetRemoteXml {
-// The five predefined entities, in one pass.
-APP_EXPORT QString decode(const QString& text);
+template <class T>
+using Read = Expected<T, QString>;
+
 // Optional sign and decimal digits, or hexadecimal digits after 0x.
 APP_EXPORT std::optional<qint64> readInteger(const QString& text);
-// The text of the first attribute-free element `tag` without markup inside, trimmed.
-APP_EXPORT std::optional<QString> simpleElement(const QString& body, const QString& tag);
-APP_EXPORT std::optional<QString> status(const QString& body);
-// The content of the first "value" element, trimmed.
-APP_EXPORT std::optional<QString> valueBody(const QString& text);
-// Typed elements inside a value: none → text, one → its value, several → a list.
-APP_EXPORT QVariant valueContent(const QString& content);
 APP_EXPORT QVariant typedValue(const QString& name, const QString& text);
-// One value per response element of a GET_MULTIPLE reply, by position.
-APP_EXPORT QList<QVariant> multipleValues(const QString& body);
+
+// The trimmed text of the first element `tag` (any depth, name compared
+// without regard to case) whose opening tag has no attributes and whose
+// content is text only; none when there is no such element.
+APP_EXPORT Read<std::optional<QString>> simpleElement(const QString& body, const QString& tag);
+APP_EXPORT Read<std::optional<QString>> status(const QString& body);
+
+// One value per response element of a GET_MULTIPLE reply, by position, for
+// a request of `nodesAsked` nodes. Responses either stand side by side or
+// sit one level inside an outer element; a response inside a response, more
+// responses than nodes asked, or markup inside a typed element fail the read.
+// A reply without any response element gives one value read from the whole
+// reply; a response without a value element gives none at its position.
+APP_EXPORT Read<QList<QVariant>> multipleValues(const QString& body, qsizetype nodesAsked);
 }  // namespace DacNetRemoteXml

@@ -147,8 +147,13 @@ QCoro::Task<ApiResult<ConnectionResponse>> ApiService::connectToMdnsDevice(Devic
     if (reply.error.kind == ApiError::Kind::Cancelled) co_return cancelled(reply.error.message);
     const auto response = readConnectionResponse(handleResponse(request, reply));
     if (!response.ok()) co_return failed(response.error);
-    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("mDNS设备连接成功，响应: ") +
-                              compactPreview(QString::fromUtf8(reply.body));
+    // The player answers every registration; only codes 1 and 200 accept it.
+    const bool accepted = response->code == 1 || response->code == 200;
+    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag +
+                                          (accepted ? QStringLiteral("mDNS设备连接成功，响应: ")
+                                                    : QStringLiteral("mDNS设备拒绝连接: code=") +
+                                                          QString::number(response->code) + QStringLiteral(", 响应: ")) +
+                                          compactPreview(QString::fromUtf8(reply.body));
     co_return response;
 }
 
@@ -167,8 +172,13 @@ QCoro::Task<ConnectionResponse> ApiService::connectToBonsoirDevice() {
         const ApiReply reply = co_await send(request);
         const auto response = readConnectionResponse(handleResponse(request, reply));
         if (response.ok()) {
-            qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("Bonsoir设备连接成功，响应: ") +
-                                      compactPreview(QString::fromUtf8(reply.body));
+            const bool accepted = response->code == 1 || response->code == 200;
+            qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag +
+                                                  (accepted ? QStringLiteral("Bonsoir设备连接成功，响应: ")
+                                                            : QStringLiteral("Bonsoir设备拒绝连接: code=") +
+                                                                  QString::number(response->code) +
+                                                                  QStringLiteral(", 响应: ")) +
+                                                  compactPreview(QString::fromUtf8(reply.body));
             co_return *response;
         }
         error = response.error;

@@ -15,14 +15,19 @@ struct ApiRunDeleteLater {
 ApiTransport::ApiTransport(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
 ApiTransport::~ApiTransport() {
-    // Waiters get their answer instead of hanging.
+    // The coroutines awaiting these runs belong to the clients and services
+    // being torn down with this transport: resuming them now (or from a queued
+    // signal after they are gone) would run code of destroyed objects. The
+    // runs end without waking anyone.
     const auto hosts = std::move(m_hosts);
     m_hosts.clear();
     for (const auto& [key, host] : hosts) {
-        for (const auto& run : host->waiting)
-            if (run) run->abandon(QStringLiteral("transport closed"));
-        for (const auto& run : host->running)
-            if (run) run->abandon(QStringLiteral("transport closed"));
+        for (const auto* list : {&host->waiting, &host->running})
+            for (const auto& run : *list) {
+                if (!run) continue;
+                QObject::disconnect(run, &ApiRequestRun::done, nullptr, nullptr);
+                run->abandon(QStringLiteral("transport closed"));
+            }
     }
 }
 

@@ -307,13 +307,6 @@ QCoro::Task<ApiResult<std::optional<QJsonObject>>> CollectionsApi::sendRecentPla
 }
 
 namespace {
-// Built outside the coroutines: GCC 12 rejects such braced lists inside them.
-QByteArray recentPlayedHello() {
-    return OrderedJson({{QStringLiteral("operation"), QStringLiteral("HELLO")},
-                        {QStringLiteral("resourceType"), QStringLiteral("recent_played")},
-                        {QStringLiteral("resourceVersion"), 1}}).toJson();
-}
-
 QByteArray recentPlayedDelete(const QString& musicPath, qint64 recordId, qint64 startOffset, qint64 trackId,
                               const QString& clientId, const QString& clientCommandId) {
     return OrderedJson({{QStringLiteral("operation"), QStringLiteral("DELETE")},
@@ -329,7 +322,10 @@ QByteArray recentPlayedDelete(const QString& musicPath, qint64 recordId, qint64 
 }  // namespace
 
 QCoro::Task<RecentPlayedRemoveCapability> CollectionsApi::probeRecentPlayedRemoveCapability() {
-    const auto answer = co_await sendRecentPlayedMutation(recentPlayedHello());
+    const OrderedJson hello{{QStringLiteral("operation"), QStringLiteral("HELLO")},
+                            {QStringLiteral("resourceType"), QStringLiteral("recent_played")},
+                            {QStringLiteral("resourceVersion"), 1}};
+    const auto answer = co_await sendRecentPlayedMutation(hello.toJson());
     if (!answer.ok()) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceCollectionsTag + QStringLiteral("最近播放移除能力探测失败：") + answer.error.toString();
         co_return RecentPlayedRemoveCapability{};

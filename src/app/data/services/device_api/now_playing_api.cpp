@@ -91,10 +91,25 @@ QCoro::Task<ApiResult<NowPlayingSnapshot>> NowPlayingApi::getNowPlayingV2(QStrin
         co_return Result::failure(
             nowPlayingFailure(ApiError::Kind::EndpointUnavailable, QStringLiteral("获取now-playing v2失败: 缺少设备IP")));
     }
+    if (*m_nowPlayingV2InFlight) {
+        co_return Result::failure(
+            nowPlayingFailure(ApiError::Kind::Other, QStringLiteral("now-playing v2请求已在进行，跳过重复请求")));
+    }
     ApiRequest request;
     const int port = m_api.devicePortFor(ip);
     request.path = QStringLiteral("http://%1:%2/music/now_playing/v2").arg(ip).arg(port);
+    // The same short budget as the v1 read: an unanswered read must not hold the state for a minute.
+    request.receiveTimeoutMs = 12'000;
+    request.sendTimeoutMs = 10'000;
+    request.overallTimeoutMs = kCurrentPlayingBudgetMs;
+    request.overallTimeoutMessage = QStringLiteral("获取now-playing v2超时(15s)");
+    request.overallTimeoutCancelReason = QStringLiteral("now-playing v2 request timeout");
+    const std::shared_ptr<bool> inFlight = m_nowPlayingV2InFlight;
+    *inFlight = true;  // claimed before the first suspension
+    QPointer<ApiService> alive(&m_api);
     const ApiReply reply = co_await m_api.send(request);
+    *inFlight = false;
+    if (!alive) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
     const qint64 responseAt = m_api.clock().nowMs();
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {

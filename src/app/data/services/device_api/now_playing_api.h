@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "data/services/device_api/api_result.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
@@ -24,4 +25,7 @@ public:
 
 private:
     ApiService& m_api;
+    // One v2 read at a time; a second is skipped. Shared so a read that
+    // outlives this client still clears its own flag safely.
+    std::shared_ptr<bool> m_nowPlayingV2InFlight = std::make_shared<bool>(false);
 };

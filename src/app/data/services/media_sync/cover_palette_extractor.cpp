@@ -84,14 +84,9 @@ QCoro::Task<std::optional<QList<QColor>>> CoverPaletteExtractor::extract(Source 
     QObject::connect(&watcher, &QFutureWatcherBase::finished, timer.get(), &ClockTimer::timeout);
     // The worker gets its own copies: it may outlive this extractor.
     watcher.setFuture(QtConcurrent::run([source, forPlayer, observer = m_decodeObserver]() -> std::optional<QList<QColor>> {
-        try {
-            const QImage image = decode(source, observer);
-            if (image.isNull()) return std::nullopt;
-            return gradientFromImage(image, forPlayer);
-        } catch (const std::exception& error) {
-            qCWarning(lcMediaSync).noquote() << "CoverPaletteExtractor: 提取失败 " + QString::fromUtf8(error.what());
-            return std::nullopt;
-        }
+        const QImage image = decode(source, observer);
+        if (image.isNull()) return std::nullopt;
+        return gradientFromImage(image, forPlayer);
     }));
     timer->start(kLoadTimeoutMs);
     const QPointer<CoverPaletteExtractor> self(this);

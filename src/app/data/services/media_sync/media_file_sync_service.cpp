@@ -47,14 +47,9 @@ QCoro::Task<> MediaFileSyncService::startSync(QString serial) {
     }
     resolveFolder();
     m_serial = serial;
-    bool needed = true;
-    try {
-        const std::optional<int> work = collectWork();
-        if (!work) mediaSyncLog(m_profile.checkFailure + QStringLiteral("query failed"));
-        needed = !work || *work > 0;
-    } catch (const std::exception& e) {
-        mediaSyncLog(m_profile.checkFailure + QString::fromUtf8(e.what()));
-    }
+    const std::optional<int> work = collectWork();
+    if (!work) mediaSyncLog(m_profile.checkFailure + QStringLiteral("query failed"));
+    const bool needed = !work || *work > 0;
     if (!needed) {
         mediaSyncLog(m_profile.noWork);
         co_return;
@@ -75,35 +70,29 @@ void MediaFileSyncService::stopSync() {
 
 QCoro::Task<> MediaFileSyncService::run(quint64 generation) {
     QPointer<MediaFileSyncService> self(this);
-    try {
-        mediaSyncLog(m_profile.runStart + DatabaseHelper::musicTableName(m_serial.value_or(QString())) +
-                     m_profile.runStartSuffix);
-        const int found = collectWork().value_or(0);
-        if (found == 0) {
-            mediaSyncLog(m_profile.nothingToDo);
-            stopSync();
-            co_return;
-        }
-        const int kept = std::min(found, m_profile.limit);
-        if (found > kept)
-            mediaSyncLog(m_profile.limitPrefix + QString::number(kept) + u'/' + QString::number(found) +
-                         m_profile.limitSuffix);
-        for (int from = 0; from < kept && isCurrentRun(generation); from += m_profile.batchSize) {
-            const int to = std::min(from + m_profile.batchSize, kept);
-            mediaSyncLog(QStringLiteral("处理第 ") + QString::number(from + 1) + QStringLiteral(" 到 ") +
-                         QString::number(to) + m_profile.batchSuffix);
-            co_await processBatch(from, to);
-            if (!self) co_return;
-            co_await m_deps.clock->sleep(kBatchPauseMs);
-            if (!self) co_return;
-        }
-        if (!isCurrentRun(generation)) co_return;  // stopped, or a newer run owns the service
-        mediaSyncLog(m_profile.completed);
-        onCompleted();
+    mediaSyncLog(m_profile.runStart + DatabaseHelper::musicTableName(m_serial.value_or(QString())) +
+                 m_profile.runStartSuffix);
+    const int found = collectWork().value_or(0);
+    if (found == 0) {
+        mediaSyncLog(m_profile.nothingToDo);
         stopSync();
-    } catch (const std::exception& e) {
-        if (!self) co_return;
-        mediaSyncLog(m_profile.runFailure + QString::fromUtf8(e.what()));
-        if (isCurrentRun(generation)) stopSync();
+        co_return;
     }
+    const int kept = std::min(found, m_profile.limit);
+    if (found > kept)
+        mediaSyncLog(m_profile.limitPrefix + QString::number(kept) + u'/' + QString::number(found) +
+                     m_profile.limitSuffix);
+    for (int from = 0; from < kept && isCurrentRun(generation); from += m_profile.batchSize) {
+        const int to = std::min(from + m_profile.batchSize, kept);
+        mediaSyncLog(QStringLiteral("处理第 ") + QString::number(from + 1) + QStringLiteral(" 到 ") +
+                     QString::number(to) + m_profile.batchSuffix);
+        co_await processBatch(from, to);
+        if (!self) co_return;
+        co_await m_deps.clock->sleep(kBatchPauseMs);
+        if (!self) co_return;
+    }
+    if (!isCurrentRun(generation)) co_return;  // stopped, or a newer run owns the service
+    mediaSyncLog(m_profile.completed);
+    onCompleted();
+    stopSync();
 }

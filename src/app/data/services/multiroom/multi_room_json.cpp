@@ -19,6 +19,31 @@ std::optional<qint64> truncatedNumber(double d) {
 
 QString text(const QJsonValue& v) { return JsonReader::textForm(v).value_or(QString()); }
 
+QString deviceMessage(const QJsonValue& v) {
+    // Only a window is read: the shown message comes from its start.
+    const QString raw = text(v).left(kMaxDeviceMessageChars * 4);
+    QString out;
+    out.reserve(raw.size());
+    bool blank = false;
+    for (const QChar c : raw) {
+        // Line and paragraph separators, bidi controls and other format characters go too.
+        const bool space = c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        if (space) {
+            blank = !out.isEmpty();
+            continue;
+        }
+        if (blank) out += u' ';
+        blank = false;
+        out += c;
+    }
+    if (out.size() > kMaxDeviceMessageChars) {
+        out.truncate(kMaxDeviceMessageChars - 1);
+        if (out.back().isHighSurrogate()) out.chop(1);
+        out += u'…';
+    }
+    return out;
+}
+
 qint64 integer(const QJsonValue& v) {
     if (v.isDouble()) return truncatedNumber(v.toDouble()).value_or(0);
     bool ok = false;

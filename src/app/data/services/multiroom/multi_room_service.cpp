@@ -1,8 +1,9 @@
 #include "data/services/multiroom/multi_room_service.h"
+#include "core/async/cancel_token.h"
 #include "core/async/clock.h"
 #include "core/json/json_reader.h"
 #include "core/log/log_categories.h"
-#include "core/net/network_utils.h"
+#include "core/net/ipv4_literal.h"
 #include "data/services/device_api/api_transport.h"
 #include "data/services/multiroom/multi_room_json.h"
 #include <QHostAddress>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 
 namespace {
 const QString kMultiRoomTag = QStringLiteral("[MultiRoomService] ");
@@ -25,11 +27,7 @@ const QString kRequestFailedText = QStringLiteral("房间联动请求失败");
 // IPv6 literal. Anything else (names, paths, user info) is refused: the
 // address may have come from another device.
 std::optional<QString> multiRoomUrlHost(const QString& host) {
-    if (NetworkUtils::isValidIPv4(host)) {
-        QStringList parts;
-        for (const QString& part : host.split(u'.')) parts.append(QString::number(part.toInt(nullptr, 10)));
-        return parts.join(u'.');
-    }
+    if (auto canonical = Ipv4Literal::canonical(host)) return canonical;
     if (host.contains(u':')) {
         const QHostAddress address(host);
         if (address.protocol() == QAbstractSocket::IPv6Protocol && address.scopeId().isEmpty())
@@ -113,6 +111,23 @@ QCoro::Task<MultiRoomResult> MultiRoomService::stateRequest(QString host, QStrin
     request.overallTimeoutMessage = kUnreachableText;
     request.headerTimeoutMessage = kUnreachableText;
 
+    // An error body is read only far enough for its message: past the cap
+    // the request ends (the HTTP status is kept), however much the host sends.
+    struct ErrorBodyWatch {
+        int status = 0;
+        bool capped = false;
+    };
+    auto watch = std::make_shared<ErrorBodyWatch>();
+    CancelToken token;
+    request.cancelToken = token;
+    request.onHeaders = [watch](const ApiReply& head) { watch->status = head.status; };
+    request.onProgress = [watch, token](qint64 bytes) mutable {
+        const bool refused = watch->status < 200 || watch->status >= 300;
+        if (!refused || watch->capped || bytes <= kMaxErrorBodyBytes) return;
+        watch->capped = true;
+        token.cancel(QStringLiteral("error body above %1 bytes").arg(kMaxErrorBodyBytes));
+    };
+
     QNetworkRequest networkRequest(url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (post) networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
@@ -123,18 +138,24 @@ QCoro::Task<MultiRoomResult> MultiRoomService::stateRequest(QString host, QStrin
 
     if (!reply.ok()) {
         const ApiError& e = reply.error;
-        const QByteArray errorBody = !e.body.isEmpty() ? e.body : reply.body;
+        QByteArray errorBody = !e.body.isEmpty() ? e.body : reply.body;
+        const qint64 bodyBytes = errorBody.size();
+        errorBody.truncate(kMaxErrorBodyBytes);
+        const ApiError::Kind kind = watch->capped ? ApiError::Kind::BadResponse : e.kind;
+        const int status = watch->capped ? watch->status : e.status > 0 ? e.status : reply.status;
         QString message;
-        if (const auto root = multiRoomRootObject(ApiReply::decodeJson(errorBody)))
-            message = MultiRoomJson::text(root->value("message")).trimmed();
-        const int status = e.status > 0 ? e.status : reply.status;
+        if (!watch->capped)
+            if (const auto root = multiRoomRootObject(ApiReply::decodeJson(errorBody)))
+                message = MultiRoomJson::deviceMessage(root->value("message"));
+        QString excerpt = QString::fromUtf8(errorBody.left(kLoggedErrorBodyBytes));
+        if (bodyBytes > kLoggedErrorBodyBytes) excerpt += QStringLiteral("…(%1%2 bytes)").arg(watch->capped ? QStringLiteral("over ") : QString()).arg(bodyBytes);
         qCWarning(lcDeviceApi).noquote()
             << kMultiRoomTag + QString::fromLatin1(request.method) + u' ' + url.toString() +
-                   QStringLiteral(" failed: type=") + e.kindName() +
+                   QStringLiteral(" failed: type=") + ApiError::make(kind, {}).kindName() +
                    QStringLiteral(", status=") + (status > 0 ? QString::number(status) : QStringLiteral("null")) +
-                   QStringLiteral(", message=") + e.message + QStringLiteral(", response=") +
-                   (errorBody.isEmpty() ? QStringLiteral("null") : QString::fromUtf8(errorBody));
-        co_return multiRoomFailure(e.kind, message.isEmpty() ? kUnreachableText : message, status);
+                   QStringLiteral(", message=") + (watch->capped ? QStringLiteral("error body too long") : e.message) +
+                   QStringLiteral(", response=") + (errorBody.isEmpty() ? QStringLiteral("null") : excerpt);
+        co_return multiRoomFailure(kind, message.isEmpty() ? kUnreachableText : message, status);
     }
 
     const std::optional<QJsonObject> root = multiRoomRootObject(reply.json());
@@ -147,6 +168,6 @@ QCoro::Task<MultiRoomResult> MultiRoomService::stateRequest(QString host, QStrin
         if (!data.isObject()) co_return multiRoomFailure(ApiError::Kind::Format, kBadStateText, reply.status);
         co_return MultiRoomResult::success(MultiRoomState::fromJson(data.toObject()));
     }
-    const QString refusal = MultiRoomJson::text(root->value("message"));
+    const QString refusal = MultiRoomJson::deviceMessage(root->value("message"));
     co_return multiRoomFailure(ApiError::Kind::Other, refusal.isEmpty() ? kRequestFailedText : refusal, reply.status);
 }

@@ -26,6 +26,10 @@ public:
     static constexpr int kConnectTimeoutMs = 4'000;
     static constexpr int kSendTimeoutMs = 4'000;
     static constexpr int kReceiveTimeoutMs = 6'000;
+    // What is read of a refused request's body (enough for its message), and
+    // what of that reaches the log.
+    static constexpr qint64 kMaxErrorBodyBytes = 4 * 1024;
+    static constexpr qint64 kLoggedErrorBodyBytes = 512;
 
     explicit MultiRoomService(Clock& clock, QObject* parent = nullptr);
     ~MultiRoomService() override;

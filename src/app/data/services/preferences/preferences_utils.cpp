@@ -1,4 +1,5 @@
 #include "data/services/preferences/preferences_utils.h"
+#include "data/models/device/stored_device_name.h"
 #include "core/async/clock.h"
 #include "core/json/ordered_json.h"
 #include "core/net/normalize_device_identifier.h"
@@ -110,8 +111,9 @@ std::optional<QJsonObject> PreferencesUtils::getLastConnectedDevice() {
     return record;
 }
 
-bool PreferencesUtils::saveLastConnectedDevice(const QString& name, const QString& addr, int port,
+bool PreferencesUtils::saveLastConnectedDevice(const QString& deviceName, const QString& addr, int port,
                                                const std::optional<QString>& model, const std::optional<QString>& sn) {
+    const QString name = StoredDeviceName::capped(deviceName);
     QJsonObject record{{QStringLiteral("name"), name},
                        {QStringLiteral("address"), addr},
                        {QStringLiteral("port"), port},

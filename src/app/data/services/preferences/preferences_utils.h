@@ -22,6 +22,7 @@ public:
     static constexpr int kMaxRecentDevices = 50;
 
     explicit PreferencesUtils(PreferencesPlugin& store, Clock& clock);
+    PreferencesPlugin& store() const { return m_store; }
 
     void init();
 

@@ -213,11 +213,7 @@ QCoro::Task<bool> WebSocketService::performConnect(quint64 gen) {
     if (!m_serverUrl || m_disposed) co_return false;
     const QString url = *m_serverUrl;
     if (!isCurrentConnectionAttempt(gen, url)) co_return false;
-    try {
-        co_await m_platformDelegate->startForegroundService();
-    } catch (const std::exception& e) {
-        qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 前台服务启动失败: " + QString::fromUtf8(e.what());
-    }
+    co_await m_platformDelegate->startForegroundService();
     if (!self || !isCurrentConnectionAttempt(gen, url)) co_return false;
 
     updateStatus(WebSocketConnectionStatus::connecting);
@@ -624,12 +620,7 @@ QCoro::Task<> WebSocketService::scheduleReconnectInternal(quint64 gen) {
         qCDebug(lcRealtime).noquote() << "[VevizOzuvivu] 执行网段检测: " + host;
         // A copy: the check may be replaced while it runs.
         const SameSubnetCheck check = m_sameSubnetCheck;
-        bool sameSubnet = true;
-        try {
-            sameSubnet = co_await check(host);
-        } catch (const std::exception& e) {
-            qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 网段检测异常: " + QString::fromUtf8(e.what());
-        }
+        const bool sameSubnet = co_await check(host);
         if (!self || !canContinueReconnect(gen, url)) co_return;
         if (!sameSubnet) {
             qCWarning(lcRealtime).noquote() << "[VevizOzuvivu] 网段不匹配，停止重连";

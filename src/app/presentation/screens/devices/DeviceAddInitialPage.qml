@@ -12,7 +12,7 @@ DevicesPageFrame {
     pageTitle: S.addDevice
     showBack: false
 
-    DeviceAddInitialController { id: controller }
+    DeviceAddInitialController { id: controller; services: DevicesServices }
 
     Component.onCompleted: SystemUi.enterEdgeToEdge()
     onBackRequested: leave()

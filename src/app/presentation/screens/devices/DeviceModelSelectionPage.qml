@@ -14,6 +14,7 @@ DevicesPageFrame {
 
     DeviceModelSelectionController {
         id: controller
+        services: DevicesServices
         onOpenDeviceSearch: (model) => {
             if (page.StackView.view)
                 page.StackView.view.push(Qt.resolvedUrl("DeviceSearchPage.qml"), { selectedDeviceModel: model, homeComponent: page.homeComponent })

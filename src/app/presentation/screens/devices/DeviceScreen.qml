@@ -14,6 +14,7 @@ Item {
 
     DeviceScreenController {
         id: controller
+        services: DevicesServices
         onOpenNetworkDetection: (name, address, port) => {
             networkDialog.deviceName = name
             networkDialog.deviceAddress = address
@@ -152,6 +153,7 @@ Item {
             }
             DacCardController {
                 id: dacCard
+                services: DevicesServices
                 name: slot.name
                 address: slot.address
                 port: slot.port

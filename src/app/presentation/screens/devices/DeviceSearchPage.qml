@@ -17,7 +17,7 @@ DevicesPageFrame {
     readonly property alias controller: controller
     readonly property alias manualSheet: manualSheet
 
-    DeviceSearchController { id: controller }
+    DeviceSearchController { id: controller; services: DevicesServices }
 
     Connections {
         target: controller.connectFlow

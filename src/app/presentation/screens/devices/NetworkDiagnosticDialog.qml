@@ -22,7 +22,7 @@ Popup {
         controller.runDiagnostic()
     }
 
-    NetworkDiagnosticController { id: controller }
+    NetworkDiagnosticController { id: controller; services: DevicesServices }
 
     background: Rectangle { radius: 16; color: "#1C1E24"; border.color: "#2C2F37" }
 

@@ -12,7 +12,7 @@ Page {
     readonly property int windowSize: 250
     background: Rectangle { color: "black" }
 
-    QrScannerController { id: controller; onClosePage: page.close() }
+    QrScannerController { id: controller; services: DevicesServices; onClosePage: page.close() }
     Connections {
         target: controller.connectFlow
         function onNavigateHome() {

@@ -1,13 +1,19 @@
 #include "presentation/screens/devices/device_add_initial_controller.h"
-#include "my_app.h"
-#include "platform/preferences_plugin.h"
+#include "presentation/screens/devices/device_screen_gateways.h"
+#include "presentation/screens/devices/devices_services.h"
 
-DeviceAddInitialController::DeviceAddInitialController(QObject* parent) : QObject(parent) {
-    if (MyApp* root = MyApp::current()) m_store = &root->preferenceStore();
+DeviceAddInitialController::DeviceAddInitialController(QObject* parent) : QObject(parent) {}
+
+DevicesServices* DeviceAddInitialController::services() const { return m_services; }
+
+void DeviceAddInitialController::setServices(DevicesServices* services) {
+    if (services == m_services) return;
+    m_services = services;
+    emit servicesChanged();
 }
 
 void DeviceAddInitialController::markSeen() {
-    if (m_store) m_store->setValue(kSeenKey, true);
+    if (m_services && m_services->store()) m_services->store()->markAddInitialSeen();
 }
 
-bool DeviceAddInitialController::hasSeen() const { return m_store && m_store->value(kSeenKey).toBool(); }
+bool DeviceAddInitialController::hasSeen() const { return m_services && m_services->store() && m_services->store()->hasSeenAddInitial(); }

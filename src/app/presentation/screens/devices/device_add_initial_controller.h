@@ -1,25 +1,30 @@
 #pragma once
 #include "app_export.h"
 #include <QObject>
+#include <QPointer>
 #include <qqmlregistration.h>
 
-class PreferencesPlugin;
+class DevicesServices;
+Q_MOC_INCLUDE("presentation/screens/devices/devices_services.h")
 
 // The first-run add page: remembers that it was passed once, so the Devices
 // tab's add action goes straight to the model selection afterwards.
 class APP_EXPORT DeviceAddInitialController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
 public:
-    static inline const QString kSeenKey = QStringLiteral("has_seen_device_add_initial");
-
     explicit DeviceAddInitialController(QObject* parent = nullptr);
-    void setStore(PreferencesPlugin* store) { m_store = store; }
+    DevicesServices* services() const;
+    void setServices(DevicesServices* services);
 
     Q_INVOKABLE void markSeen();
     Q_INVOKABLE bool hasSeen() const;
 
+signals:
+    void servicesChanged();
+
 private:
-    PreferencesPlugin* m_store = nullptr;
+    QPointer<DevicesServices> m_services;
 };

@@ -3,80 +3,39 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "data/services/realtime/web_socket_service.h"
-#include "generated/l10n/qml_catalogue.h"
-#include "my_app.h"
 #include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
-#include "presentation/screens/devices/connection_diagnostic_utils.h"
-#include "providers/mdns_device_provider.h"
-#include "providers/toast_utils.h"
+#include "presentation/screens/devices/device_screen_gateways.h"
+#include "presentation/screens/devices/devices_services.h"
 #include <exception>
 
-DeviceConnectFlow::Session DeviceConnectFlow::rootSession() {
-    Session session;
-    MyApp* root = MyApp::current();
-    if (!root) return session;
-    MdnsDeviceProvider* provider = &root->deviceSession();
-    WebSocketService* webSocket = &root->webSocket();
-    QmlCatalogue* catalogue = &root->catalogue();
-    ToastUtils* toasts = &root->toasts();
-    Clock* clock = &root->clock();
-    session.connectDevice = [provider](ServiceInfo device, CancelToken handle) {
-        MdnsDeviceProvider::ConnectOptions options;
-        const bool hasSerial = !DiscoveryKeys::trimmedSerial(device).isEmpty();
-        options.origin = HttpMainConnectionOrigin::manualDeviceList;
-        options.requireExpectedIdentity = hasSerial;
-        options.allowRoutedPrivateNetwork = hasSerial;
-        options.preemptAutomaticConnection = true;
-        options.cancellationHandle = handle;
-        return provider->connectToDevice(std::move(device), options);
-    };
-    session.connectAddress = [provider](QString address, CancelToken handle) {
-        return provider->connectToDeviceByIp(std::move(address), handle);
-    };
-    session.sessionBusy = [provider] {
-        return (provider->isConnecting() && !provider->isAutomaticHttpConnectionActive()) || provider->isSwitchingDevice();
-    };
-    session.failureReason = [provider] {
-        const QString diagnostic = provider->connectionDiagnosticMessage();
-        return diagnostic.isEmpty() ? provider->errorMessage() : diagnostic;
-    };
-    session.catalogue = [catalogue] { return S(catalogue->catalogue()); };
-    session.describeFailure = [catalogue, webSocket](const QString& reason) {
-        return ConnectionDiagnosticUtils::buildDescription(
-            S(catalogue->catalogue()), ConnectionDiagnosticUtils::stateOf(*webSocket),
-            reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
-    };
-    session.toast = [toasts, clock](const QString& text, qint64 delayMs) {
-        if (delayMs <= 0) return toasts->show(text);
-        // Tied to the toast host, not the page: the tab shell replaces the page meanwhile.
-        clock->singleShot(delayMs, toasts, [toasts, text] { toasts->show(text); });
-    };
-    session.sheet = &root->connectionDiagnosticSheet();
-    return session;
-}
-
-DeviceConnectFlow::DeviceConnectFlow(QObject* parent) : QObject(parent) { setSession(rootSession()); }
+DeviceConnectFlow::DeviceConnectFlow(QObject* parent) : QObject(parent) {}
 
 DeviceConnectFlow::~DeviceConnectFlow() { disposePage(); }
 
-void DeviceConnectFlow::setSession(Session session) {
-    if (m_session.sheet) disconnect(m_session.sheet, nullptr, this, nullptr);
-    m_session = std::move(session);
-    if (m_session.sheet)
-        connect(m_session.sheet, &ConnectionDiagnosticSheetHost::reconnectRequested, this,
+void DeviceConnectFlow::setServices(DevicesServices* services) {
+    if (m_services && m_services->diagnosticSheet()) disconnect(m_services->diagnosticSheet(), nullptr, this, nullptr);
+    m_services = services;
+    if (m_services && m_services->diagnosticSheet())
+        connect(m_services->diagnosticSheet(), &ConnectionDiagnosticSheetHost::reconnectRequested, this,
                 &DeviceConnectFlow::onReconnectRequested);
 }
 
+DeviceConnectionGateway* DeviceConnectFlow::connection() const { return m_services ? m_services->connection() : nullptr; }
+
 bool DeviceConnectFlow::busy() const {
-    return m_connecting || (m_session.sessionBusy && m_session.sessionBusy());
+    DeviceConnectionGateway* gateway = connection();
+    return m_connecting ||
+           (gateway && (m_switchesDevice ? gateway->sessionBusy() : gateway->manualConnectBusy()));
 }
 
 void DeviceConnectFlow::toast(const QString& text, qint64 delayMs) {
-    if (m_session.toast) m_session.toast(text, delayMs);
+    // The tab stays put after a switch: its toasts need no delay.
+    if (m_services && m_services->feedback()) m_services->feedback()->toast(text, m_switchesDevice ? 0 : delayMs);
 }
 
-S DeviceConnectFlow::catalogue() const { return m_session.catalogue ? m_session.catalogue() : S(); }
+S DeviceConnectFlow::catalogue() const {
+    return m_services && m_services->feedback() ? m_services->feedback()->catalogue() : S();
+}
 
 void DeviceConnectFlow::connectToDevice(const ServiceInfo& device) { start({device, {}}); }
 
@@ -93,7 +52,7 @@ void DeviceConnectFlow::start(Target target, bool fromRetry) {
         if (fromRetry) emit abandoned();
         return;
     }
-    if (m_session.sheet) m_session.sheet->dismissIfVisible();
+    if (m_services && m_services->diagnosticSheet()) m_services->diagnosticSheet()->dismissIfVisible();
     if (m_disposed || m_dialog) return;
     m_dialog = std::make_shared<Dialog>();
     m_connecting = true;
@@ -103,23 +62,27 @@ void DeviceConnectFlow::start(Target target, bool fromRetry) {
 
 QCoro::Task<> DeviceConnectFlow::run(Target target, std::shared_ptr<Dialog> dialog) {
     QPointer<DeviceConnectFlow> self(this);
-    const Session session = m_session;
+    QPointer<DevicesServices> services = m_services;
+    DeviceConnectionGateway* gateway = connection();
     bool connected = false;
     std::optional<QString> thrown;
     try {
-        connected = target.device ? co_await session.connectDevice(*target.device, dialog->handle)
-                                  : co_await session.connectAddress(target.address, dialog->handle);
+        if (gateway && target.device)
+            connected = m_switchesDevice ? co_await gateway->switchToDevice(*target.device)
+                                         : co_await gateway->connectDevice(*target.device, dialog->handle);
+        else if (gateway)
+            connected = co_await gateway->connectAddress(target.address, dialog->handle);
     } catch (const std::exception& error) {
         thrown = QString::fromUtf8(error.what());
     }
-    if (!self || m_disposed) co_return;
+    if (!self || m_disposed || !services) co_return;
     if (m_dialog == dialog) {
         m_dialog.reset();
         m_connecting = false;
         emit stateChanged();
     }
     if (dialog->dismissedByUser) co_return;  // the user gave up: no sheet, no toast
-    const S s = session.catalogue ? session.catalogue() : S();
+    const S s = catalogue();
     if (thrown) {
         emit failed();
         toast(s.connectionFailedWithReason(*thrown));
@@ -128,12 +91,12 @@ QCoro::Task<> DeviceConnectFlow::run(Target target, std::shared_ptr<Dialog> dial
         emit navigateHome();
         toast(target.device ? s.toastDeviceConnectedSuccess() : s.connectSuccess(), kSuccessToastDelayMs);
     } else {
-        const QString reason = session.failureReason ? session.failureReason() : QString();
-        const QString description = session.describeFailure ? session.describeFailure(reason) : reason;
+        const QString reason = services->connection() ? services->connection()->failureReason() : QString();
+        const QString description = services->connection() ? services->connection()->describeFailure(reason) : reason;
         qCInfo(lcUi).noquote() << "[DeviceListScreen] connect failed:" << reason;
         m_lastFailed = target;
         emit failed();
-        if (session.sheet) session.sheet->show(description, this);
+        if (services->diagnosticSheet()) services->diagnosticSheet()->show(description, this);
     }
 }
 

@@ -5,11 +5,11 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <optional>
 #include <qqmlregistration.h>
 
-class ConnectionDiagnosticSheetHost;
+class DeviceConnectionGateway;
+class DevicesServices;
 class S;
 
 // A connect the user started from a page: the connecting dialog, the
@@ -25,24 +25,12 @@ class APP_EXPORT DeviceConnectFlow : public QObject {
 public:
     static constexpr qint64 kSuccessToastDelayMs = 300;
 
-    // What the flow asks of the device session and the app; the root's by default.
-    struct Session {
-        std::function<QCoro::Task<bool>(ServiceInfo, CancelToken)> connectDevice;
-        std::function<QCoro::Task<bool>(QString, CancelToken)> connectAddress;
-        // Another manual connect or a device switch runs (an automatic one does not count).
-        std::function<bool()> sessionBusy;
-        // The session's diagnostic text, else its last error.
-        std::function<QString()> failureReason;
-        std::function<QString(const QString& reason)> describeFailure;
-        std::function<void(const QString& text, qint64 delayMs)> toast;
-        std::function<S()> catalogue;
-        ConnectionDiagnosticSheetHost* sheet = nullptr;
-    };
-    static Session rootSession();
-
     explicit DeviceConnectFlow(QObject* parent = nullptr);
     ~DeviceConnectFlow() override;
-    void setSession(Session session);
+    // Set by the controller that owns the flow, from its own services.
+    void setServices(DevicesServices* services);
+    // The Devices tab switches the session to the tapped player; pages connect it as a manual pick.
+    void setSwitchesDevice(bool switches) { m_switchesDevice = switches; }
 
     bool connecting() const { return m_connecting; }
     bool dialogOpen() const { return m_dialog != nullptr; }
@@ -81,7 +69,10 @@ private:
     QCoro::Task<> run(Target target, std::shared_ptr<Dialog> dialog);
     void onReconnectRequested(QObject* owner);
 
-    Session m_session;
+    DeviceConnectionGateway* connection() const;
+
+    QPointer<DevicesServices> m_services;
+    bool m_switchesDevice = false;
     bool m_connecting = false;
     bool m_disposed = false;
     std::shared_ptr<Dialog> m_dialog;

@@ -1,8 +1,7 @@
 #include "presentation/screens/devices/device_model_selection_controller.h"
 #include "app_localizations.h"
-#include "data/services/preferences/preferences_utils.h"
-#include "generated/l10n/qml_catalogue.h"
-#include "my_app.h"
+#include "presentation/screens/devices/device_screen_gateways.h"
+#include "presentation/screens/devices/devices_services.h"
 
 QList<DeviceModelSelectionController::Category> DeviceModelSelectionController::categoriesOf(const S& s, Brand brand) {
     if (brand == Tormel)
@@ -21,18 +20,19 @@ int DeviceModelSelectionController::defaultCategoryIndex(const QList<Category>& 
     return 0;
 }
 
-DeviceModelSelectionController::DeviceModelSelectionController(QObject* parent) : QObject(parent) {
-    if (MyApp* root = MyApp::current()) {
-        QmlCatalogue* catalogue = &root->catalogue();
-        setCatalogue([catalogue] { return S(catalogue->catalogue()); });
-        setHasHistory(!root->preferences().getRecentDevices().isEmpty());
-    } else {
-        setCatalogue([] { return S(); });
-    }
+DeviceModelSelectionController::DeviceModelSelectionController(QObject* parent) : QObject(parent) { resetSelection(); }
+
+DevicesServices* DeviceModelSelectionController::services() const { return m_services; }
+
+void DeviceModelSelectionController::setServices(DevicesServices* services) {
+    if (services == m_services) return;
+    m_services = services;
+    resetSelection();
+    if (m_services && m_services->store()) setHasHistory(!m_services->store()->savedDevices().isEmpty());
+    emit servicesChanged();
 }
 
-void DeviceModelSelectionController::setCatalogue(std::function<S()> catalogue) {
-    m_catalogue = std::move(catalogue);
+void DeviceModelSelectionController::resetSelection() {
     const auto list = current();
     const int index = defaultCategoryIndex(list, m_brand);
     m_selectedName = index >= 0 ? list[index].seriesName : QString();
@@ -46,7 +46,7 @@ void DeviceModelSelectionController::setHasHistory(bool hasHistory) {
 }
 
 QList<DeviceModelSelectionController::Category> DeviceModelSelectionController::current() const {
-    return categoriesOf(m_catalogue ? m_catalogue() : S(), m_brand);
+    return categoriesOf(m_services && m_services->feedback() ? m_services->feedback()->catalogue() : S(), m_brand);
 }
 
 int DeviceModelSelectionController::selectedIndex() const {

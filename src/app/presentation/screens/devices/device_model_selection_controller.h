@@ -2,9 +2,11 @@
 #include "app_export.h"
 #include <QObject>
 #include <QVariantList>
-#include <functional>
+#include <QPointer>
 #include <qqmlregistration.h>
 
+class DevicesServices;
+Q_MOC_INCLUDE("presentation/screens/devices/devices_services.h")
 class S;
 
 // Which kind of device is added: a brand tab, a model category of it, and
@@ -16,6 +18,7 @@ class APP_EXPORT DeviceModelSelectionController : public QObject {
     Q_PROPERTY(QVariantList categories READ categories NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     Q_PROPERTY(bool hasHistory READ hasHistory NOTIFY historyChanged)
+    Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
 public:
     enum Brand { Vessany = 0, Tormel = 1 };
@@ -34,7 +37,9 @@ public:
     static int defaultCategoryIndex(const QList<Category>& categories, Brand brand);
 
     explicit DeviceModelSelectionController(QObject* parent = nullptr);
-    void setCatalogue(std::function<S()> catalogue);
+    // The texts come from the feedback, the history from the saved players.
+    DevicesServices* services() const;
+    void setServices(DevicesServices* services);
     void setHasHistory(bool hasHistory);
 
     int selectedBrand() const { return m_brand; }
@@ -48,6 +53,7 @@ public:
     Q_INVOKABLE void goNext();
 
 signals:
+    void servicesChanged();
     void selectionChanged();
     void historyChanged();
     void openDeviceSearch(const QString& model);
@@ -56,8 +62,9 @@ signals:
 private:
     int selectedIndex() const;
     QList<Category> current() const;
+    void resetSelection();
 
-    std::function<S()> m_catalogue;
+    QPointer<DevicesServices> m_services;
     Brand m_brand = Vessany;
     QString m_selectedName;
     bool m_hasHistory = false;

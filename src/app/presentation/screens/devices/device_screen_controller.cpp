@@ -1,213 +1,108 @@
 #include "presentation/screens/devices/device_screen_controller.h"
-#include "core/net/system_bus_network_manager_properties.h"
-#include "core/net/wifi_network_name_reader.h"
-#include "platform/connectivity_plugin.h"
-#include "presentation/screens/devices/dac_reconnect_network_check.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "core/net/network_utils.h"
-#include "data/services/device_api/api_service.h"
-#include "data/services/device_api/music_cover_url_builder.h"
-#include "data/services/preferences/dac_device_state_store.h"
-#include "data/services/preferences/preferences_utils.h"
-#include "generated/l10n/qml_catalogue.h"
-#include "my_app.h"
+#include "domain/device/device_item_tap_decision.h"
+#include "presentation/screens/devices/dac_reconnect_network_check.h"
 #include "presentation/screens/devices/device_connect_flow.h"
+#include "presentation/screens/devices/device_screen_gateways.h"
+#include "presentation/screens/devices/devices_services.h"
 #include "presentation/screens/devices/multiroom/device_multi_room_controller.h"
 #include "presentation/screens/devices/multiroom/multi_room_device_mapping.h"
-#include "providers/multi_room_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
-#include "providers/dac_device_provider.h"
-#include "providers/mdns_device_provider.h"
-#include "providers/music_provider.h"
-#include "providers/toast_utils.h"
-#include "domain/device/device_item_tap_decision.h"
-#include <QCoroFuture>
-#include <QPointer>
 #include <QRegularExpression>
-#include "platform/preferences_plugin.h"
+#include <algorithm>
 #include <exception>
-#include <stdexcept>
-
-namespace {
-QJsonObject deviceScreenSavedObject(const ServiceInfo& d) {
-    QJsonObject o{{"name", d.name}, {"address", d.address}, {"port", d.port}};
-    if (d.model) o.insert("model", *d.model);
-    if (d.sn) o.insert("sn", *d.sn);
-    return o;
-}
-}  // namespace
-
-DeviceScreenController::Services DeviceScreenController::rootServices() {
-    MyApp* root = MyApp::current();
-    return root ? servicesFor(*root, root->deviceSession()) : Services();
-}
-
-DeviceScreenController::Services DeviceScreenController::servicesFor(MyApp& app, MdnsDeviceProvider& deviceSession) {
-    Services s;
-    MyApp* root = &app;
-    PreferencesUtils* prefs = &root->preferences();
-    PreferencesPlugin* store = &root->preferenceStore();
-    MdnsDeviceProvider* session = &deviceSession;
-    ToastUtils* toasts = &root->toasts();
-    QmlCatalogue* catalogue = &root->catalogue();
-    MusicProvider* music = &root->musicProvider();
-    ApiService* api = &root->api();
-    auto online = [session] {
-        return session->hasCurrentDevice() && !session->isConnecting() && session->isReachable() &&
-               session->isHttpMainOnline();
-    };
-    s.savedDevices = [prefs] { return prefs->getRecentDevices(); };
-    s.saveSavedDevices = [prefs](const QList<QJsonObject>& list) { return prefs->saveRecentDevices(list); };
-    s.lastConnected = [prefs] { return prefs->getLastConnectedDevice(); };
-    s.saveLastConnected = [prefs](const QJsonObject& o) {
-        auto text = [&o](const char* k) {
-            return o.value(QLatin1String(k)).isString() ? std::optional<QString>(o.value(QLatin1String(k)).toString())
-                                                         : std::nullopt;
-        };
-        prefs->saveLastConnectedDevice(o.value("name").toString(), o.value("address").toString(),
-                                       int(o.value("port").toInteger()), text("model"), text("sn"));
-    };
-    s.clearLastConnected = [prefs] { prefs->clearLastConnectedDevice(); };
-    s.configuredDacs = [store] {
-        auto records = DacDeviceStateStore(*store).getConfiguredDeviceInfos();
-        if (!records.ok()) throw std::runtime_error(records.error().toStdString());
-        return *records;
-    };
-    s.currentDevice = [session] { return session->currentDevice(); };
-    s.currentOnline = online;
-    s.sessionBusy = [session] { return session->isConnecting() || session->isSwitchingDevice(); };
-    s.discovered = [session] { return session->discoveredDevices(); };
-    s.isScanning = [session] { return session->isScanning(); };
-    s.startScan = [session](QString reason) { return session->startOrClaimScanning(std::move(reason)); };
-    s.stopScan = [session](QString reason, qint64 lease) {
-        Async::startDetached(session->stopScanning(std::move(reason), lease), "device tab scan stop");
-    };
-    s.localAddress = [] { return NetworkUtils::getLocalIPAddress(); };
-    s.probe = [session, online](ServiceInfo d, bool isCurrent, std::optional<QString> local) -> QCoro::Task<bool> {
-        QPointer<MdnsDeviceProvider> guard(session);
-        if (isCurrent) {
-            if (!session->isConnecting() && !session->isSwitchingDevice())
-                co_await session->checkHttpMainConnectionNow(QStringLiteral("managed_device_status_refresh"));
-            co_return guard && online();
-        }
-        co_return co_await NetworkUtils::isSavedDeviceHttpServiceHealthy(d.address, d.sn.value_or(QString()), local,
-                                                                          int(d.httpPort()));
-    };
-    s.disconnectSession = [session] { return session->disconnectDevice(); };
-    s.switchToDevice = [session](ServiceInfo d) { return session->switchToDevice(std::move(d)); };
-    s.hasSeenAddInitial = [store] { return store->value(QStringLiteral("has_seen_device_add_initial")).toBool(); };
-    s.toast = [toasts](const QString& text) { toasts->show(text); };
-    s.catalogue = [catalogue] { return S(catalogue->catalogue()); };
-    s.session = session;
-    s.sessionChanged = SIGNAL(changed());
-    s.music = music;
-    s.localTrack = [music] { return music->currentMusic(); };
-    s.remoteTrack = [music] { return music->thirdPartyMusicInfo(); };
-    s.deviceCoverUrl = [api](const QString& coverArt) {
-        return MusicCoverUrlBuilder::build(coverArt, api->baseUrl()).value_or(QString());
-    };
-    DacDeviceProvider* dac = &root->dacDeviceProvider();
-    s.dac = dac;
-    s.dacConnectedTo = [dac](const ServiceInfo& e) { return dac->isConnectedTo(e); };
-    s.dacConnecting = [dac] { return dac->isConnecting(); };
-    s.connectDac = [dac](ServiceInfo e) { return dac->connectToDevice(std::move(e)); };
-    s.disconnectDac = [dac](ServiceInfo e) { return dac->disconnectDevice(std::move(e)); };
-    s.removeDac = [dac](ServiceInfo e) { return dac->removeConfiguredDevice(std::move(e)); };
-    s.dacError = [dac] { return dac->errorText(); };
-    ConnectivityPlugin* connectivity = root->connectivity();
-    s.lanActive = [connectivity] {
-        // A desktop reaches the DAC over Ethernet as well as Wi-Fi.
-        return connectivity && ConnectivityPlugin::hasLan(connectivity->checkConnectivity());
-    };
-    s.storedDacSsid = [store](const ServiceInfo& entry) {
-        const auto record = DacDeviceStateStore(*store).findConfiguredDeviceInfo(entry);
-        return record.ok() && *record ? (*record)->value(QStringLiteral("ssid")).toVariant() : QVariant();
-    };
-    s.wifiName = []() -> QCoro::Task<std::optional<QString>> {
-        WifiNetworkNameReader reader(std::make_shared<SystemBusNetworkManagerProperties>(), Clock::system());
-        std::optional<QString> name = co_await reader.read();
-        co_return name;
-    };
-    s.multiRoom = &root->multiRoomProvider();
-    // No volume service on this desktop build yet: the host's volume is unknown.
-    s.currentVolume = [] { return QString(); };
-    return s;
-}
 
 DeviceScreenController::DeviceScreenController(QObject* parent) : QObject(parent) {
     m_connectFlow = new DeviceConnectFlow(this);
+    // The tab's player connect switches the session; success refreshes the list, not the route.
+    m_connectFlow->setSwitchesDevice(true);
     m_multiRoom = new DeviceMultiRoomController(this);
     // A group linked or unlinked swaps the live card and hides or shows its members.
     connect(m_multiRoom, &DeviceMultiRoomController::changed, this, [this] { setManaged(m_managed); });
-    MyApp* root = MyApp::current();
-    if (root) setServices(rootServices(), root->clock());
+    connect(m_connectFlow, &DeviceConnectFlow::navigateHome, this, [this] {
+        m_signature = DeviceScreenRules::topologySignature(discovered());
+        synchronize(false);
+    });
 }
 
 DeviceScreenController::~DeviceScreenController() {
     *m_alive = false;
     ++m_statusScanGeneration;
-    if (m_statusScanActive && m_statusScanLease && m_services.stopScan)
-        m_services.stopScan(QStringLiteral("managed_device_screen_dispose"), *m_statusScanLease);
+    if (m_statusScanActive && m_statusScanLease && discovery())
+        discovery()->stopScan(QStringLiteral("managed_device_screen_dispose"), *m_statusScanLease);
 }
 
-void DeviceScreenController::setServices(Services services, Clock& clock) {
-    if (m_services.session) disconnect(m_services.session, nullptr, this, nullptr);
-    if (m_services.music) disconnect(m_services.music, nullptr, this, nullptr);
-    if (m_services.dac) disconnect(m_services.dac, nullptr, this, nullptr);
-    m_services = std::move(services);
-    if (m_services.dac) connect(m_services.dac, SIGNAL(changed()), this, SLOT(deviceScreenSessionChanged()));
-    m_clock = &clock;
-    m_statusScanTimer = clock.createTimer(this);
+DevicesServices* DeviceScreenController::services() const { return m_services; }
+
+void DeviceScreenController::setServices(DevicesServices* services) {
+    if (services == m_services) return;
+    if (m_services) disconnect(m_services, nullptr, this, nullptr);
+    m_services = services;
+    m_connectFlow->setServices(services);
+    m_multiRoom->setServices(services);
+    if (!services) {
+        m_clock = nullptr;
+        m_statusScanTimer.reset();
+        emit servicesChanged();
+        return;
+    }
+    connect(services, &DevicesServices::sessionChanged, this, &DeviceScreenController::deviceScreenSessionChanged);
+    connect(services, &DevicesServices::dacChanged, this, &DeviceScreenController::deviceScreenSessionChanged);
+    connect(services, &DevicesServices::nowPlayingChanged, this, &DeviceScreenController::nowPlayingChanged);
+    m_clock = &services->clock();
+    m_statusScanTimer = m_clock->createTimer(this);
     m_statusScanTimer->setSingleShot(true);
     connect(m_statusScanTimer.get(), &ClockTimer::timeout, this, [this] {
         m_statusScanActive = false;
-        if (auto lease = std::exchange(m_statusScanLease, std::nullopt); lease && m_services.stopScan)
-            m_services.stopScan(QStringLiteral("managed_device_status_timeout"), *lease);
+        if (auto lease = std::exchange(m_statusScanLease, std::nullopt); lease && discovery())
+            discovery()->stopScan(QStringLiteral("managed_device_status_timeout"), *lease);
     });
-    if (m_services.session && m_services.sessionChanged)
-        connect(m_services.session, m_services.sessionChanged, this, SLOT(deviceScreenSessionChanged()));
-    if (m_services.music) connect(m_services.music, SIGNAL(changed()), this, SIGNAL(nowPlayingChanged()));
-
-    // The tab's player connect switches the session; success refreshes the list, not the route.
-    DeviceConnectFlow::Session flow = DeviceConnectFlow::rootSession();
-    if (m_services.switchToDevice) {
-        auto switchTo = m_services.switchToDevice;
-        flow.connectDevice = [switchTo](ServiceInfo d, CancelToken) { return switchTo(std::move(d)); };
-    }
-    auto busy = m_services.sessionBusy;
-    flow.sessionBusy = [busy] { return busy && busy(); };
-    if (m_services.toast) {
-        auto toast = m_services.toast;
-        flow.toast = [toast](const QString& text, qint64) { toast(text); };
-    }
-    m_connectFlow->setSession(flow);
-    m_multiRoom->setServices({m_services.multiRoom, m_services.currentVolume, m_services.toast, m_services.catalogue});
-    disconnect(m_connectFlow, &DeviceConnectFlow::navigateHome, this, nullptr);
-    connect(m_connectFlow, &DeviceConnectFlow::navigateHome, this, [this] {
-        m_signature = DeviceScreenRules::topologySignature(m_services.discovered ? m_services.discovered() : QList<ServiceInfo>{});
-        synchronize(false);
-    });
+    emit servicesChanged();
 }
 
+DeviceDiscoveryGateway* DeviceScreenController::discovery() const { return m_services ? m_services->discovery() : nullptr; }
+DeviceConnectionGateway* DeviceScreenController::connection() const { return m_services ? m_services->connection() : nullptr; }
+DeviceListStore* DeviceScreenController::store() const { return m_services ? m_services->store() : nullptr; }
+DacGateway* DeviceScreenController::dac() const { return m_services ? m_services->dac() : nullptr; }
+NowPlayingSource* DeviceScreenController::nowPlaying() const { return m_services ? m_services->nowPlaying() : nullptr; }
+
+S DeviceScreenController::catalogue() const {
+    return m_services && m_services->feedback() ? m_services->feedback()->catalogue() : S();
+}
+
+void DeviceScreenController::toast(const QString& text) const {
+    if (m_services && m_services->feedback()) m_services->feedback()->toast(text);
+}
+
+QList<ServiceInfo> DeviceScreenController::discovered() const {
+    return discovery() ? discovery()->discovered() : QList<ServiceInfo>{};
+}
+
+std::optional<ServiceInfo> DeviceScreenController::currentDevice() const {
+    return connection() ? connection()->currentDevice() : std::nullopt;
+}
+
+bool DeviceScreenController::currentOnline() const { return connection() && connection()->currentOnline(); }
+
+bool DeviceScreenController::dacConnectedTo(const ServiceInfo& entry) const { return dac() && dac()->connectedTo(entry); }
+
 std::optional<ServiceInfo> DeviceScreenController::onlinePlayer() const {
-    if (!m_services.currentOnline || !m_services.currentOnline()) return std::nullopt;
-    return m_services.currentDevice ? m_services.currentDevice() : std::nullopt;
+    if (!currentOnline()) return std::nullopt;
+    return currentDevice();
 }
 
 bool DeviceScreenController::isConnectedEntry(const ServiceInfo& entry) const {
     // The connected DAC shows as connected only while no player is online.
     if (DeviceScreenRules::isDacDevice(entry))
-        return !onlinePlayer() && m_services.dacConnectedTo && m_services.dacConnectedTo(entry);
+        return !onlinePlayer() && dacConnectedTo(entry);
     return DeviceScreenRules::isSameDevice(onlinePlayer(), entry);
 }
 
 QList<ServiceInfo> DeviceScreenController::sorted(const QList<ServiceInfo>& list) const {
-    auto dacConnected = m_services.dacConnectedTo;
-    return DeviceScreenRules::sortManaged(list, onlinePlayer(),
-                                          [dacConnected](const ServiceInfo& e) { return dacConnected && dacConnected(e); });
+    return DeviceScreenRules::sortManaged(list, onlinePlayer(), [this](const ServiceInfo& e) { return dacConnectedTo(e); });
 }
 
 void DeviceScreenController::setManaged(const QList<ServiceInfo>& list) {
@@ -227,34 +122,36 @@ void DeviceScreenController::setManaged(const QList<ServiceInfo>& list) {
 QCoro::Task<> DeviceScreenController::loadManagedDevices(bool probeNonCurrent) {
     std::weak_ptr<bool> alive = m_alive;
     QList<ServiceInfo> list;
-    try {
-        const QList<QJsonObject> saved = m_services.savedDevices ? m_services.savedDevices() : QList<QJsonObject>{};
-        qCInfo(lcUi).noquote() << "[DeviceScreen] 加载已保存设备: " << saved.size() << "个";
-        for (const QJsonObject& o : saved) {
-            // One unreadable entry must not hide the others.
-            if (auto entry = DeviceScreenRules::savedEntry(o)) list << *entry;
-            else qCWarning(lcUi).noquote() << "[DeviceScreen] 跳过无法读取的已保存设备: " << o.value("name").toString();
-        }
-        QList<ServiceInfo> dacs;
-        for (const QJsonObject& r : m_services.configuredDacs ? m_services.configuredDacs() : QList<QJsonObject>{})
-            if (auto dac = DeviceScreenRules::configuredDacEntry(r)) dacs << *dac;
-        for (const ServiceInfo& d : list)
-            qCInfo(lcUi).noquote() << "   └─ 设备: " << d.name << ", IP: " << d.address << ", SN: " << d.sn.value_or(QString());
-        list = DeviceScreenRules::mergeConfiguredDacs(list, dacs);
-    } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << "[DeviceScreen] 加载已保存设备失败: " << e.what();
-        co_return;
+    const QList<QJsonObject> saved = store() ? store()->savedDevices() : QList<QJsonObject>{};
+    qCInfo(lcUi).noquote() << "[DeviceScreen] 加载已保存设备: " << saved.size() << "个";
+    for (const QJsonObject& o : saved) {
+        // One unreadable entry must not hide the others.
+        if (auto entry = DeviceScreenRules::savedEntry(o)) list << *entry;
+        else qCWarning(lcUi).noquote() << "[DeviceScreen] 跳过无法读取的已保存设备: " << o.value("name").toString();
     }
+    QList<ServiceInfo> dacs;
+    if (store()) {
+        const auto records = store()->configuredDacs();
+        if (!records.ok()) {
+            qCWarning(lcUi).noquote() << "[DeviceScreen] 加载已保存设备失败: " << records.error();
+            co_return;
+        }
+        for (const QJsonObject& r : *records)
+            if (auto dac = DeviceScreenRules::configuredDacEntry(r)) dacs << *dac;
+    }
+    for (const ServiceInfo& d : list)
+        qCInfo(lcUi).noquote() << "   └─ 设备: " << d.name << ", IP: " << d.address << ", SN: " << d.sn.value_or(QString());
+    list = DeviceScreenRules::mergeConfiguredDacs(list, dacs);
     setManaged(sorted(DeviceScreenRules::includeCurrent(list, onlinePlayer())));
     refreshStatuses(!m_hasRefreshedStatuses, probeNonCurrent);
     if (alive.expired()) co_return;
 }
 
 void DeviceScreenController::refreshStatuses(bool startScan, bool probe) {
-    if (!m_services.session) return;
-    m_signature = DeviceScreenRules::topologySignature(m_services.discovered());
+    if (!discovery()) return;
+    m_signature = DeviceScreenRules::topologySignature(discovered());
     synchronize(probe);
-    if (startScan && !(m_services.isScanning && m_services.isScanning()) && !m_statusScanActive && m_services.startScan) {
+    if (startScan && !discovery()->isScanning() && !m_statusScanActive) {
         m_statusScanActive = true;
         m_statusScanTimer->stop();
         Async::startDetached(runStatusScan(++m_statusScanGeneration), "device tab status scan");
@@ -264,10 +161,10 @@ void DeviceScreenController::refreshStatuses(bool startScan, bool probe) {
 
 QCoro::Task<> DeviceScreenController::runStatusScan(qint64 generation) {
     std::weak_ptr<bool> alive = m_alive;
-    auto stop = m_services.stopScan;
+    QPointer<DevicesServices> services = m_services;
     std::optional<qint64> lease;
     try {
-        lease = co_await m_services.startScan(QStringLiteral("managed_device_status_refresh"));
+        lease = co_await discovery()->startScan(QStringLiteral("managed_device_status_refresh"));
     } catch (const std::exception& e) {
         if (alive.expired() || generation != m_statusScanGeneration) co_return;
         m_statusScanTimer->stop();
@@ -281,7 +178,8 @@ QCoro::Task<> DeviceScreenController::runStatusScan(qint64 generation) {
         co_return;
     }
     if (alive.expired() || generation != m_statusScanGeneration || !m_statusScanActive) {
-        if (stop) stop(QStringLiteral("stale_managed_device_status_refresh"), *lease);
+        if (services && services->discovery())
+            services->discovery()->stopScan(QStringLiteral("stale_managed_device_status_refresh"), *lease);
         co_return;
     }
     m_statusScanLease = lease;
@@ -290,21 +188,19 @@ QCoro::Task<> DeviceScreenController::runStatusScan(qint64 generation) {
 
 void DeviceScreenController::stopStatusScan(const QString& reason) {
     ++m_statusScanGeneration;
-    if (m_statusScanLease && m_services.isScanning && m_services.isScanning() && m_services.stopScan)
-        m_services.stopScan(reason, *m_statusScanLease);
-    m_statusScanTimer->stop();
+    if (m_statusScanLease && discovery() && discovery()->isScanning()) discovery()->stopScan(reason, *m_statusScanLease);
+    if (m_statusScanTimer) m_statusScanTimer->stop();
     m_statusScanActive = false;
     m_statusScanLease.reset();
 }
 
 void DeviceScreenController::synchronize(bool probe) {
-    const auto current = m_services.currentDevice ? m_services.currentDevice() : std::nullopt;
-    const bool currentOnline = m_services.currentOnline && m_services.currentOnline();
-    const QList<ServiceInfo> discovered =
-        DeviceScreenRules::withCurrentDevice(m_services.discovered(), current, currentOnline);
+    const auto current = currentDevice();
+    const bool online = currentOnline();
+    const QList<ServiceInfo> seen = DeviceScreenRules::withCurrentDevice(discovered(), current, online);
     const QList<ServiceInfo> managed = DeviceScreenRules::includeCurrent(m_managed, onlinePlayer());
     if (managed.isEmpty()) return;
-    auto update = DeviceScreenRules::mergeDiscovered(managed, discovered, current, currentOnline, probe);
+    auto update = DeviceScreenRules::mergeDiscovered(managed, seen, current, online, probe);
     const QList<ServiceInfo> next = sorted(update.list);
     if (update.entryChanged || DeviceScreenRules::orderChanged(m_managed, next)) setManaged(next);
     else setManaged(m_managed);  // the live card may have changed with the session
@@ -312,23 +208,24 @@ void DeviceScreenController::synchronize(bool probe) {
 }
 
 void DeviceScreenController::onSessionChanged() {
-    const QString signature = DeviceScreenRules::topologySignature(m_services.discovered());
+    const QString signature = DeviceScreenRules::topologySignature(discovered());
     const bool changed = signature != m_signature;
     m_signature = signature;
     synchronize(changed);
 }
 
 QCoro::Task<> DeviceScreenController::probeDevices(QList<ServiceInfo> devices) {
-    if (m_probing || !m_services.probe) co_return;
+    DeviceConnectionGateway* gateway = connection();
+    if (m_probing || !gateway) co_return;
     m_probing = true;
     std::weak_ptr<bool> alive = m_alive;
-    const auto current = m_services.currentDevice ? m_services.currentDevice() : std::nullopt;
+    const auto current = currentDevice();
     std::optional<QString> local;
     const bool needsLocal = std::any_of(devices.begin(), devices.end(),
                                         [&](const ServiceInfo& d) { return !DeviceScreenRules::isSameDevice(d, current); });
-    if (needsLocal && m_services.localAddress) local = m_services.localAddress();
+    if (needsLocal) local = gateway->localAddress();
     std::vector<QCoro::Task<bool>> tasks;
-    for (const ServiceInfo& d : devices) tasks.push_back(m_services.probe(d, DeviceScreenRules::isSameDevice(d, current), local));
+    for (const ServiceInfo& d : devices) tasks.push_back(gateway->probe(d, DeviceScreenRules::isSameDevice(d, current), local));
     QList<bool> answers;
     for (auto& t : tasks) {
         bool ok = false;
@@ -341,14 +238,14 @@ QCoro::Task<> DeviceScreenController::probeDevices(QList<ServiceInfo> devices) {
     }
     if (alive.expired()) co_return;
     m_probing = false;
-    const bool currentOnline = m_services.currentOnline && m_services.currentOnline();
+    const bool online = currentOnline();
     bool changed = false;
     QList<ServiceInfo> next = m_managed;
     for (ServiceInfo& e : next) {
         bool flag = e.isOnline;
         for (qsizetype i = 0; i < devices.size(); ++i)
             if (DeviceScreenRules::isSameDevice(devices[i], e)) { flag = answers[i]; break; }
-        if (DeviceScreenRules::isSameDevice(e, current)) flag = currentOnline;
+        if (DeviceScreenRules::isSameDevice(e, current)) flag = online;
         if (flag == e.isOnline) continue;
         e.isOnline = flag;
         if (flag && m_clock) e.lastSeen = m_clock->now();
@@ -390,13 +287,13 @@ void DeviceScreenController::tapDevice(int row) {
     const ServiceInfo entry = m_managed.at(row);
     const bool dac = DeviceScreenRules::isDacDevice(entry);
     const bool online = entry.isOnline || (dac && DeviceScreenRules::isConfiguredDac(entry));
-    const S s = m_services.catalogue ? m_services.catalogue() : S();
-    const bool current = dac ? (m_services.dacConnectedTo && m_services.dacConnectedTo(entry)) : isConnectedEntry(entry);
-    const bool busy = m_connectFlow->busy() || m_dacConnecting || (m_services.dacConnecting && m_services.dacConnecting());
+    const S s = catalogue();
+    const bool current = dac ? dacConnectedTo(entry) : isConnectedEntry(entry);
+    const bool busy = m_connectFlow->busy() || m_dacConnecting || (this->dac() && this->dac()->connecting());
     switch (decideDeviceItemTap(current, busy, online)) {
     case DeviceItemTapDecision::ignoreCurrent: return;
-    case DeviceItemTapDecision::showConnecting: if (m_services.toast) m_services.toast(s.connectingInProgress()); return;
-    case DeviceItemTapDecision::showOffline: if (m_services.toast) m_services.toast(s.deviceStatusOffline()); return;
+    case DeviceItemTapDecision::showConnecting: toast(s.connectingInProgress()); return;
+    case DeviceItemTapDecision::showOffline: toast(s.deviceStatusOffline()); return;
     case DeviceItemTapDecision::connect:
         if (dac) {
             Async::startDetached(connectDacDevice(entry), "device tab DAC connect");
@@ -431,7 +328,7 @@ QVariantList DeviceScreenController::optionsFor(int row) const {
 }
 
 QString DeviceScreenController::text(const QString& key) const {
-    const S s = m_services.catalogue ? m_services.catalogue() : S();
+    const S s = catalogue();
     if (key == u"buttonConnectDevice") return s.buttonConnectDevice();
     if (key == u"reconfigureNetwork") return QStringLiteral("重新配网");
     if (key == u"buttonNetworkDetection") return s.buttonNetworkDetection();
@@ -461,87 +358,102 @@ void DeviceScreenController::runOption(int row, const QString& key) {
 
 QCoro::Task<> DeviceScreenController::disconnectDevice(ServiceInfo entry) {
     std::weak_ptr<bool> alive = m_alive;
-    try {
-        const auto current = m_services.currentDevice ? m_services.currentDevice() : std::nullopt;
-        if (DeviceScreenRules::isDacDevice(entry)) {
-            if (m_services.disconnectDac) co_await m_services.disconnectDac(entry);
-        } else if (DeviceScreenRules::isSameDevice(current, entry) && m_services.disconnectSession) {
-            co_await m_services.disconnectSession();
-        }
-        if (!alive.expired() && m_services.toast)
-            m_services.toast((m_services.catalogue ? m_services.catalogue() : S()).toastDeviceDisconnected());
-    } catch (...) {
+    QPointer<DevicesServices> services = m_services;
+    if (!services) co_return;
+    if (DeviceScreenRules::isDacDevice(entry)) {
+        if (services->dac()) co_await services->dac()->disconnect(entry);
+    } else if (DeviceScreenRules::isSameDevice(currentDevice(), entry) && services->connection()) {
+        co_await services->connection()->disconnect();
     }
+    if (!alive.expired()) toast(catalogue().toastDeviceDisconnected());
 }
 
 QCoro::Task<> DeviceScreenController::deleteDevice(ServiceInfo entry) {
     std::weak_ptr<bool> alive = m_alive;
-    const S s = m_services.catalogue ? m_services.catalogue() : S();
-    try {
-        const auto current = m_services.currentDevice ? m_services.currentDevice() : std::nullopt;
-        if (!DeviceScreenRules::isDacDevice(entry) && DeviceScreenRules::isSameDevice(current, entry) &&
-            m_services.disconnectSession)
-            co_await m_services.disconnectSession();
-        if (DeviceScreenRules::isDacDevice(entry)) {
-            if (m_services.dacConnectedTo && m_services.dacConnectedTo(entry) && m_services.disconnectDac)
-                co_await m_services.disconnectDac(entry);
-            if (!alive.expired() && m_services.removeDac) co_await m_services.removeDac(entry);
-        }
-        if (alive.expired()) co_return;
-        QList<QJsonObject> remaining;
-        for (const QJsonObject& o : m_services.savedDevices())
-            if (!DeviceScreenRules::matchesSaved(entry, o)) remaining << o;
-        if (!m_services.saveSavedDevices(remaining)) throw std::runtime_error("recent_devices not written");
-        if (auto last = m_services.lastConnected(); last && DeviceScreenRules::matchesSaved(entry, *last)) {
-            if (!remaining.isEmpty()) {
-                QJsonObject first;
-                for (const char* k : {"name", "address", "port", "model", "sn"})
-                    if (remaining.first().contains(QLatin1String(k))) first.insert(QLatin1String(k), remaining.first().value(QLatin1String(k)));
-                m_services.saveLastConnected(first);
-            } else {
-                m_services.clearLastConnected();
+    QPointer<DevicesServices> services = m_services;
+    if (!services || !services->store()) co_return;
+    const S s = catalogue();
+    const bool isDac = DeviceScreenRules::isDacDevice(entry);
+    if (!isDac && DeviceScreenRules::isSameDevice(currentDevice(), entry) && services->connection())
+        co_await services->connection()->disconnect();
+    if (alive.expired() || !services) co_return;
+    if (isDac && services->dac()) {
+        if (services->dac()->connectedTo(entry)) co_await services->dac()->disconnect(entry);
+        if (!alive.expired() && services) {
+            const Outcome<> removed = co_await services->dac()->remove(entry);
+            if (!removed) {
+                qCWarning(lcUi).noquote() << "[DeviceScreen] 删除设备失败: " << removed.message();
+                if (!alive.expired()) toast(s.toastDeleteDeviceFailed(removed.message()));
+                co_return;
             }
         }
-        const QList<QJsonObject> dacs = m_services.configuredDacs ? m_services.configuredDacs() : QList<QJsonObject>{};
-        QList<ServiceInfo> next;
-        for (const ServiceInfo& e : m_managed)
-            if (!DeviceScreenRules::isSameDevice(e, entry)) next << e;
-        setManaged(next);
-        if (remaining.isEmpty() && dacs.isEmpty()) emit openModelSelection();
-        qCInfo(lcUi).noquote() << "[DeviceScreen] 设备已删除: " << entry.name << entry.address << entry.port;
-        if (m_services.toast) m_services.toast(s.toastDeleteDeviceSuccess(entry.name));
-    } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << "[DeviceScreen] 删除设备失败: " << e.what();
-        if (!alive.expired() && m_services.toast) m_services.toast(s.toastDeleteDeviceFailed(QString::fromUtf8(e.what())));
     }
+    if (alive.expired() || !services) co_return;
+    if (const auto failure = removeSaved(*services->store(), entry)) {
+        qCWarning(lcUi).noquote() << "[DeviceScreen] 删除设备失败: " << *failure;
+        toast(s.toastDeleteDeviceFailed(*failure));
+        co_return;
+    }
+    const auto dacs = services->store()->configuredDacs();
+    if (!dacs.ok()) {
+        qCWarning(lcUi).noquote() << "[DeviceScreen] 删除设备失败: " << dacs.error();
+        toast(s.toastDeleteDeviceFailed(dacs.error()));
+        co_return;
+    }
+    QList<ServiceInfo> next;
+    for (const ServiceInfo& e : m_managed)
+        if (!DeviceScreenRules::isSameDevice(e, entry)) next << e;
+    setManaged(next);
+    if (services->store()->savedDevices().isEmpty() && dacs->isEmpty()) emit openModelSelection();
+    qCInfo(lcUi).noquote() << "[DeviceScreen] 设备已删除: " << entry.name << entry.address << entry.port;
+    toast(s.toastDeleteDeviceSuccess(entry.name));
+}
+
+std::optional<QString> DeviceScreenController::removeSaved(DeviceListStore& store, const ServiceInfo& entry) {
+    QList<QJsonObject> remaining;
+    for (const QJsonObject& o : store.savedDevices())
+        if (!DeviceScreenRules::matchesSaved(entry, o)) remaining << o;
+    if (!store.saveSavedDevices(remaining)) return QStringLiteral("recent_devices not written");
+    if (auto last = store.lastConnected(); last && DeviceScreenRules::matchesSaved(entry, *last)) {
+        if (!remaining.isEmpty()) {
+            QJsonObject first;
+            for (const char* k : {"name", "address", "port", "model", "sn"})
+                if (remaining.first().contains(QLatin1String(k)))
+                    first.insert(QLatin1String(k), remaining.first().value(QLatin1String(k)));
+            store.saveLastConnected(first);
+        } else {
+            store.clearLastConnected();
+        }
+    }
+    return std::nullopt;
 }
 
 bool DeviceScreenController::hasTrack() const {
-    return (m_services.localTrack && m_services.localTrack()) || (m_services.remoteTrack && m_services.remoteTrack());
+    return nowPlaying() && (nowPlaying()->localTrack() || nowPlaying()->remoteTrack());
 }
 
 QString DeviceScreenController::trackTitle() const {
     if (!hasTrack()) return {};
-    const S s = m_services.catalogue ? m_services.catalogue() : S();
-    return DeviceScreenRules::nowPlayingTitle(m_services.localTrack(), m_services.remoteTrack(), s.defaultUnknownSong());
+    return DeviceScreenRules::nowPlayingTitle(nowPlaying()->localTrack(), nowPlaying()->remoteTrack(),
+                                              catalogue().defaultUnknownSong());
 }
 
 QString DeviceScreenController::trackArtist() const {
     if (!hasTrack()) return {};
-    const S s = m_services.catalogue ? m_services.catalogue() : S();
-    return DeviceScreenRules::nowPlayingArtist(m_services.localTrack(), m_services.remoteTrack(), s.defaultUnknownArtist());
+    return DeviceScreenRules::nowPlayingArtist(nowPlaying()->localTrack(), nowPlaying()->remoteTrack(),
+                                               catalogue().defaultUnknownArtist());
 }
 
 QString DeviceScreenController::coverFallback() const {
-    const auto local = m_services.localTrack ? m_services.localTrack() : std::nullopt;
-    const auto remote = m_services.remoteTrack ? m_services.remoteTrack() : std::nullopt;
+    const auto local = nowPlaying() ? nowPlaying()->localTrack() : std::nullopt;
+    const auto remote = nowPlaying() ? nowPlaying()->remoteTrack() : std::nullopt;
     return QStringLiteral("qrc:/Vessany/") + DeviceScreenRules::defaultCover(DeviceScreenRules::coverTitle(local, remote));
 }
 
 QString DeviceScreenController::coverSource() const {
     if (!hasTrack()) return {};
-    const auto local = m_services.localTrack();
-    const auto remote = m_services.remoteTrack();
+    const auto local = nowPlaying()->localTrack();
+    const auto remote = nowPlaying()->remoteTrack();
     // The cover chain: a file on this computer, the streaming app's artwork, the device's own cover.
     if (local && local->localPath && !local->localPath->isEmpty()) return QUrl::fromLocalFile(*local->localPath).toString();
     if (auto art = DeviceScreenRules::preferredThirdPartyArtwork(remote)) {
@@ -549,15 +461,15 @@ QString DeviceScreenController::coverSource() const {
         const QString data = art->mid(art->lastIndexOf(u',') + 1).remove(QRegularExpression(QStringLiteral("\\s")));
         return QStringLiteral("data:image/png;base64,") + data;
     }
-    if (local && local->coverArt && m_services.deviceCoverUrl) {
-        const QString url = m_services.deviceCoverUrl(*local->coverArt);
+    if (local && local->coverArt) {
+        const QString url = nowPlaying()->deviceCoverUrl(*local->coverArt);
         if (!url.isEmpty()) return ArtworkImageProvider::imageSource(url);
     }
     return coverFallback();
 }
 
 QUrl DeviceScreenController::addDevicePage() const {
-    const bool seen = m_services.hasSeenAddInitial && m_services.hasSeenAddInitial();
+    const bool seen = store() && store()->hasSeenAddInitial();
     return QUrl(seen ? QStringLiteral("qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml")
                      : QStringLiteral("qrc:/Vessany/presentation/screens/devices/DeviceAddInitialPage.qml"));
 }
@@ -566,39 +478,42 @@ void DeviceScreenController::refresh() { Async::startDetached(refreshFromPull(),
 
 QCoro::Task<std::optional<bool>> DeviceScreenController::validateDacReconnectTarget(ServiceInfo entry) {
     std::weak_ptr<bool> alive = m_alive;
-    const bool lan = m_services.lanActive && m_services.lanActive();
+    QPointer<DevicesServices> services = m_services;
+    DacGateway* gateway = dac();
+    const bool lan = gateway && gateway->lanActive();
     std::optional<QString> current;
-    if (lan && m_services.wifiName) {
-        std::optional<QString> name = co_await m_services.wifiName();
-        if (alive.expired()) co_return false;
+    if (lan) {
+        std::optional<QString> name = co_await gateway->wifiName();
+        if (alive.expired() || !services) co_return false;
         current = name;
     }
-    const QVariant stored = m_services.storedDacSsid ? m_services.storedDacSsid(entry) : QVariant();
-    const std::optional<QString> local = m_services.localAddress ? m_services.localAddress() : std::nullopt;
+    const QVariant stored = store() ? store()->storedDacSsid(entry) : QVariant();
+    const std::optional<QString> local = connection() ? connection()->localAddress() : std::nullopt;
     const auto verdict = DacReconnectNetworkCheck::decide(lan, stored, current, local, entry.address);
     if (verdict == DacReconnectNetworkCheck::Verdict::connect) co_return true;
-    if (m_services.toast) m_services.toast(DacReconnectNetworkCheck::toastText(verdict));
+    toast(DacReconnectNetworkCheck::toastText(verdict));
     if (verdict == DacReconnectNetworkCheck::Verdict::notOnWifi) co_return false;
     co_return std::nullopt;
 }
 
 QCoro::Task<> DeviceScreenController::connectDacDevice(ServiceInfo entry) {
-    if (!m_services.connectDac) co_return;
+    if (!dac()) co_return;
     std::weak_ptr<bool> alive = m_alive;
+    QPointer<DevicesServices> services = m_services;
     m_dacConnecting = true;
     const auto check = co_await validateDacReconnectTarget(entry);
-    if (alive.expired()) co_return;
+    if (alive.expired() || !services || !services->dac()) co_return;
     if (!check || !*check) {
         m_dacConnecting = false;
         co_return;
     }
-    const bool ok = co_await m_services.connectDac(entry);
-    if (alive.expired()) co_return;
+    const bool ok = co_await services->dac()->connect(entry);
+    if (alive.expired() || !services) co_return;
     m_dacConnecting = false;
     if (ok) {
         synchronize(false);
         co_return;
     }
-    const QString error = m_services.dacError ? m_services.dacError() : QString();
-    if (m_services.toast) m_services.toast(error.isEmpty() ? QStringLiteral("DAC连接失败") : error);
+    const QString error = services->dac()->errorText();
+    toast(error.isEmpty() ? QStringLiteral("DAC连接失败") : error);
 }

@@ -10,24 +10,28 @@
 #include <QObject>
 #include <QUrl>
 #include <QVariant>
-#include <functional>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
 
 class Clock;
 class ClockTimer;
+class DacGateway;
 class DeviceConnectFlow;
+class DeviceConnectionGateway;
+class DeviceDiscoveryGateway;
+class DeviceListStore;
+class NowPlayingSource;
+class DevicesServices;
+Q_MOC_INCLUDE("presentation/screens/devices/devices_services.h")
 class DeviceMultiRoomController;
 Q_MOC_INCLUDE("presentation/screens/devices/multiroom/device_multi_room_controller.h")
-class MultiRoomProvider;
-class MdnsDeviceProvider;
-class MyApp;
 class S;
 
 // The Devices tab: the managed device list (saved players, configured DACs and
 // the connected player), their statuses, taps, options and the connected
-// card's now-playing strip.
+// card's now-playing strip. Its page hands it the Devices services.
 class APP_EXPORT DeviceScreenController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,67 +44,15 @@ class APP_EXPORT DeviceScreenController : public QObject {
     Q_PROPERTY(QString coverSource READ coverSource NOTIFY nowPlayingChanged)
     Q_PROPERTY(QString coverFallback READ coverFallback NOTIFY nowPlayingChanged)
     Q_PROPERTY(DeviceMultiRoomController* multiRoom READ multiRoom CONSTANT)
+    Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
 public:
     static constexpr qint64 kStatusScanMs = 8000;
 
-    // What the tab reads and asks of the app; the root's by default.
-    struct Services {
-        std::function<QList<QJsonObject>()> savedDevices;
-        std::function<bool(const QList<QJsonObject>&)> saveSavedDevices;
-        std::function<std::optional<QJsonObject>()> lastConnected;
-        std::function<void(const QJsonObject&)> saveLastConnected;
-        std::function<void()> clearLastConnected;
-        // The configured DAC records; throws when the store cannot be read.
-        std::function<QList<QJsonObject>()> configuredDacs;
-        std::function<std::optional<ServiceInfo>()> currentDevice;
-        // The current player is online: no connect runs, reachable, HTTP main up.
-        std::function<bool()> currentOnline;
-        std::function<bool()> sessionBusy;
-        std::function<QList<ServiceInfo>()> discovered;
-        std::function<bool()> isScanning;
-        std::function<QCoro::Task<std::optional<qint64>>(QString)> startScan;
-        std::function<void(QString, qint64)> stopScan;
-        // Whether a device answers now; the current device runs the session's own check.
-        std::function<std::optional<QString>()> localAddress;
-        std::function<QCoro::Task<bool>(ServiceInfo, bool isCurrent, std::optional<QString> localAddress)> probe;
-        std::function<QCoro::Task<>()> disconnectSession;
-        std::function<QCoro::Task<bool>(ServiceInfo)> switchToDevice;
-        std::function<bool()> hasSeenAddInitial;
-        std::function<void(const QString&)> toast;
-        std::function<S()> catalogue;
-        // Notifies when the session changes.
-        QObject* session = nullptr;
-        const char* sessionChanged = nullptr;
-        // The playback pair of the strip; notifies through the same pattern.
-        QObject* music = nullptr;
-        std::function<std::optional<MusicModel>()> localTrack;
-        std::function<std::optional<ThirdPartyMusicInfo>()> remoteTrack;
-        std::function<QString(const QString& coverArt)> deviceCoverUrl;
-        // The DAC service: its connection, connect, disconnect and removal; notifies through `changed()`.
-        QObject* dac = nullptr;
-        std::function<bool(const ServiceInfo&)> dacConnectedTo;
-        std::function<bool()> dacConnecting;
-        std::function<QCoro::Task<bool>(ServiceInfo)> connectDac;
-        std::function<QCoro::Task<>(ServiceInfo)> disconnectDac;
-        std::function<QCoro::Task<>(ServiceInfo)> removeDac;
-        std::function<QString()> dacError;
-        // Before a DAC reconnect: whether this computer is on a LAN (Wi-Fi or Ethernet), the
-        // network name stored with the DAC, and the current Wi-Fi name (none when unknown).
-        std::function<bool()> lanActive;
-        std::function<QVariant(const ServiceInfo&)> storedDacSsid;
-        std::function<QCoro::Task<std::optional<QString>>()> wifiName;
-        // Multi-room grouping of the current player; its changes re-route the cards.
-        MultiRoomProvider* multiRoom = nullptr;
-        // The current player's raw volume as text; empty while unknown.
-        std::function<QString()> currentVolume;
-    };
-    static Services rootServices();
-    static Services servicesFor(MyApp& app, MdnsDeviceProvider& session);
-
     explicit DeviceScreenController(QObject* parent = nullptr);
     ~DeviceScreenController() override;
-    void setServices(Services services, Clock& clock);
+    DevicesServices* services() const;
+    void setServices(DevicesServices* services);
 
     ManagedDeviceListModel* devices() { return &m_model; }
     bool empty() const { return m_managed.isEmpty(); }
@@ -141,6 +93,7 @@ public:
     QCoro::Task<std::optional<bool>> validateDacReconnectTarget(ServiceInfo entry);
 
 signals:
+    void servicesChanged();
     void listChanged();
     void nowPlayingChanged();
     void openNetworkDetection(const QString& name, const QString& address, int port);
@@ -157,8 +110,21 @@ private:
     QCoro::Task<> runStatusScan(qint64 generation);
     void stopStatusScan(const QString& reason);
     QString text(const QString& key) const;
+    // Drops the entry from the saved players (and as the last connected one); the reason when it could not.
+    static std::optional<QString> removeSaved(DeviceListStore& store, const ServiceInfo& entry);
+    S catalogue() const;
+    void toast(const QString& text) const;
+    QList<ServiceInfo> discovered() const;
+    std::optional<ServiceInfo> currentDevice() const;
+    bool currentOnline() const;
+    bool dacConnectedTo(const ServiceInfo& entry) const;
+    DeviceDiscoveryGateway* discovery() const;
+    DeviceConnectionGateway* connection() const;
+    DeviceListStore* store() const;
+    DacGateway* dac() const;
+    NowPlayingSource* nowPlaying() const;
 
-    Services m_services;
+    QPointer<DevicesServices> m_services;
     Clock* m_clock = nullptr;
     std::unique_ptr<ClockTimer> m_statusScanTimer;
     ManagedDeviceListModel m_model;

@@ -3,7 +3,7 @@
 #include "domain/device/volume_display_utils.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
-#include "data/services/media_sync/artwork_url_utils.h"
+#include "core/media/artwork_url_utils.h"
 #include <QCryptographicHash>
 #include <QHash>
 #include <QJsonValue>

@@ -3,10 +3,10 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "my_app.h"
 #include "presentation/screens/devices/device_connect_flow.h"
 #include "presentation/screens/devices/manual_ip_address_rule.h"
-#include "providers/mdns_device_provider.h"
+#include "presentation/screens/devices/device_screen_gateways.h"
+#include "presentation/screens/devices/devices_services.h"
 #include <QHash>
 #include <QPointer>
 
@@ -65,22 +65,7 @@ QList<ServiceInfo> DeviceSearchController::mergeForDisplay(const QList<ServiceIn
 }
 
 DeviceSearchController::DeviceSearchController(QObject* parent)
-    : QObject(parent), m_connectFlow(new DeviceConnectFlow(this)) {
-    if (MyApp* root = MyApp::current()) {
-        MdnsDeviceProvider* provider = &root->deviceSession();
-        Discovery discovery;
-        discovery.startOrClaimScanning = [provider](QString reason) { return provider->startOrClaimScanning(std::move(reason)); };
-        discovery.stopScanning = [provider](QString reason, qint64 lease) {
-            Async::startDetached(provider->stopScanning(std::move(reason), lease), "device search scan stop");
-        };
-        discovery.discoveredDevices = [provider] { return provider->discoveredDevices(); };
-        discovery.isScanning = [provider] { return provider->isScanning(); };
-        discovery.acquireSelectionLease = [provider] { return provider->acquireManualDeviceSelectionLease(); };
-        discovery.releaseSelectionLease = [provider](int lease) { provider->releaseManualDeviceSelectionLease(lease); };
-        discovery.notifier = provider;
-        setDiscovery(std::move(discovery), root->clock());
-    }
-}
+    : QObject(parent), m_connectFlow(new DeviceConnectFlow(this)) {}
 
 DeviceSearchController::~DeviceSearchController() {
     m_disposed = true;
@@ -90,21 +75,29 @@ DeviceSearchController::~DeviceSearchController() {
         qCInfo(lcUi).noquote() << "[DeviceListScreen] 释放mDNS扫描租约:" << *m_scanLease;
     }
     cancelTimers();
-    if (m_selectionLease && m_discovery.releaseSelectionLease) m_discovery.releaseSelectionLease(*m_selectionLease);
+    if (m_selectionLease && discovery()) discovery()->releaseSelectionLease(*m_selectionLease);
     m_connectFlow->disposePage();
 }
 
-void DeviceSearchController::setDiscovery(Discovery discovery, Clock& clock) {
-    if (m_discovery.notifier) disconnect(m_discovery.notifier, nullptr, this, nullptr);
-    m_discovery = std::move(discovery);
-    m_clock = &clock;
-    m_resultTimer = clock.createTimer();
-    m_resultTimer->setSingleShot(true);
-    m_timeoutTimer = clock.createTimer();
-    m_timeoutTimer->setSingleShot(true);
-    if (m_discovery.notifier)
-        connect(m_discovery.notifier, SIGNAL(changed()), this, SLOT(onSessionChanged()));
+DevicesServices* DeviceSearchController::services() const { return m_services; }
+
+void DeviceSearchController::setServices(DevicesServices* services) {
+    if (services == m_services) return;
+    if (m_services) disconnect(m_services, nullptr, this, nullptr);
+    m_services = services;
+    m_connectFlow->setServices(services);
+    m_clock = services ? &services->clock() : nullptr;
+    m_resultTimer = m_clock ? m_clock->createTimer() : nullptr;
+    if (m_resultTimer) m_resultTimer->setSingleShot(true);
+    m_timeoutTimer = m_clock ? m_clock->createTimer() : nullptr;
+    if (m_timeoutTimer) m_timeoutTimer->setSingleShot(true);
+    if (m_services) connect(m_services, &DevicesServices::sessionChanged, this, &DeviceSearchController::onSessionChanged);
+    emit servicesChanged();
 }
+
+DeviceDiscoveryGateway* DeviceSearchController::discovery() const { return m_services ? m_services->discovery() : nullptr; }
+
+bool DeviceSearchController::scanning() const { return discovery() && discovery()->isScanning(); }
 
 S DeviceSearchController::catalogue() const { return m_connectFlow->catalogue(); }
 
@@ -117,7 +110,7 @@ int DeviceSearchController::selectedIndex() const {
 }
 
 void DeviceSearchController::pageShown() {
-    if (!m_selectionLease && m_discovery.acquireSelectionLease) m_selectionLease = m_discovery.acquireSelectionLease();
+    if (!m_selectionLease && discovery()) m_selectionLease = discovery()->acquireSelectionLease();
     startSearching(std::nullopt);
 }
 
@@ -127,11 +120,11 @@ void DeviceSearchController::cancelTimers() {
 }
 
 void DeviceSearchController::stopScan(const QString& reason) {
-    if (m_scanLease && m_discovery.stopScanning) m_discovery.stopScanning(reason, *m_scanLease);
+    if (m_scanLease && discovery()) discovery()->stopScan(reason, *m_scanLease);
 }
 
 void DeviceSearchController::startSearching(std::optional<ServiceInfo> preferred) {
-    if (!m_clock) return;
+    if (!m_clock || !discovery()) return;
     m_resumeOnForeground = false;
     const quint64 generation = ++m_generation;
     cancelTimers();
@@ -150,11 +143,12 @@ void DeviceSearchController::startSearching(std::optional<ServiceInfo> preferred
 
 QCoro::Task<> DeviceSearchController::claimScan(quint64 generation, std::optional<ServiceInfo> preferred) {
     QPointer<DeviceSearchController> self(this);
-    const auto stop = m_discovery.stopScanning;
-    const std::optional<qint64> lease = co_await m_discovery.startOrClaimScanning(
-        QStringLiteral("device_search_") + QString::number(generation));
-    if (!self || self->m_disposed || generation != m_generation) {
-        if (lease && stop) stop(QStringLiteral("stale_device_search_request"), *lease);
+    QPointer<DevicesServices> services = m_services;
+    const std::optional<qint64> lease =
+        co_await discovery()->startScan(QStringLiteral("device_search_") + QString::number(generation));
+    if (!self || self->m_disposed || generation != m_generation || services != m_services) {
+        if (lease && services && services->discovery())
+            services->discovery()->stopScan(QStringLiteral("stale_device_search_request"), *lease);
         co_return;
     }
     m_scanLease = lease;
@@ -180,7 +174,7 @@ void DeviceSearchController::scheduleResultTransition(quint64 generation, qint64
 
 void DeviceSearchController::checkResults(quint64 generation, std::optional<ServiceInfo> preferred) {
     if (generation != m_generation) return;
-    const QList<ServiceInfo> merged = mergeForDisplay(m_discovery.discoveredDevices(), m_displayOrder);
+    const QList<ServiceInfo> merged = mergeForDisplay((discovery() ? discovery()->discovered() : QList<ServiceInfo>{}), m_displayOrder);
     if (merged.isEmpty() && scanning() && !m_searchTimedOut) {
         scheduleResultTransition(generation, kRecheckMs, std::move(preferred));
         return;
@@ -204,7 +198,7 @@ void DeviceSearchController::onSessionChanged() {
 }
 
 void DeviceSearchController::refreshList() {
-    const QList<ServiceInfo> merged = mergeForDisplay(m_discovery.discoveredDevices(), m_displayOrder);
+    const QList<ServiceInfo> merged = mergeForDisplay((discovery() ? discovery()->discovered() : QList<ServiceInfo>{}), m_displayOrder);
     m_model.setDevices(merged);
     const QString signature = listSignature(merged);
     if (signature != m_listSignature) {

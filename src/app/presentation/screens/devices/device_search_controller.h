@@ -5,7 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QStringList>
-#include <functional>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
@@ -13,7 +13,9 @@
 class Clock;
 class ClockTimer;
 class DeviceConnectFlow;
-class MdnsDeviceProvider;
+class DeviceDiscoveryGateway;
+class DevicesServices;
+Q_MOC_INCLUDE("presentation/screens/devices/devices_services.h")
 class S;
 
 // The device search page: its own discovery under a scan lease of the
@@ -31,6 +33,7 @@ class APP_EXPORT DeviceSearchController : public QObject {
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY listChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(DeviceConnectFlow* connectFlow READ connectFlow CONSTANT)
+    Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
 public:
     enum class Step { searching, results };
@@ -48,20 +51,10 @@ public:
     // places of entries that stay.
     static QList<ServiceInfo> mergeForDisplay(const QList<ServiceInfo>& devices, QStringList& order);
 
-    // What the page needs from the device session; the root's by default.
-    struct Discovery {
-        std::function<QCoro::Task<std::optional<qint64>>(QString reason)> startOrClaimScanning;
-        std::function<void(QString reason, qint64 lease)> stopScanning;
-        std::function<QList<ServiceInfo>()> discoveredDevices;
-        std::function<bool()> isScanning;
-        std::function<int()> acquireSelectionLease;
-        std::function<void(int lease)> releaseSelectionLease;
-        QObject* notifier = nullptr;  // emits changed() when the session changes
-    };
-
     explicit DeviceSearchController(QObject* parent = nullptr);
     ~DeviceSearchController() override;
-    void setDiscovery(Discovery discovery, Clock& clock);
+    DevicesServices* services() const;
+    void setServices(DevicesServices* services);
 
     Step step() const { return m_step; }
     bool searching() const { return m_step == Step::searching; }
@@ -69,7 +62,7 @@ public:
     int count() const { return int(m_model.devices().size()); }
     int selectedIndex() const;
     bool hasSelection() const { return m_selected.has_value(); }
-    bool scanning() const { return m_discovery.isScanning && m_discovery.isScanning(); }
+    bool scanning() const;
     DeviceConnectFlow* connectFlow() const { return m_connectFlow; }
     std::optional<ServiceInfo> selectedDevice() const { return m_selected; }
 
@@ -91,6 +84,7 @@ public:
     Q_INVOKABLE int selectedPort() const { return m_selected ? int(m_selected->httpPort()) : 0; }
 
 signals:
+    void servicesChanged();
     void stepChanged();
     void listChanged();
     void scanningChanged();
@@ -107,7 +101,9 @@ private:
     void cancelTimers();
     S catalogue() const;
 
-    Discovery m_discovery;
+    DeviceDiscoveryGateway* discovery() const;
+
+    QPointer<DevicesServices> m_services;
     Clock* m_clock = nullptr;
     DiscoveredDeviceListModel m_model;
     DeviceConnectFlow* m_connectFlow = nullptr;

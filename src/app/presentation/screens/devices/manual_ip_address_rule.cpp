@@ -1,20 +1,16 @@
 #include "presentation/screens/devices/manual_ip_address_rule.h"
+#include "core/net/ipv4_literal.h"
 #include <QRegularExpression>
 #include <QStringList>
 
 ManualIpAddressRule::Outcome ManualIpAddressRule::validate(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty()) return {Error::empty, {}};
-    static const QRegularExpression shape(QStringLiteral("^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})$"));
-    const auto match = shape.match(text);
-    if (!match.hasMatch()) return {Error::format, {}};
-    QStringList parts;
-    for (int i = 1; i <= 4; ++i) {
-        const int value = match.captured(i).toInt(nullptr, 10);
-        if (value > 255) return {Error::range, {}};
-        parts << QString::number(value);
-    }
-    return {Error::none, parts.join(u'.')};
+    // Same reading as every other address from outside; only the error differs
+    // for a literal whose shape is right but a part is above 255.
+    if (const auto canonical = Ipv4Literal::canonical(text)) return {Error::none, *canonical};
+    static const QRegularExpression shape(QStringLiteral("\\A[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\z"));
+    return {shape.match(text).hasMatch() ? Error::range : Error::format, {}};
 }
 
 QString ManualIpAddressRule::filterTyped(const QString& text) {

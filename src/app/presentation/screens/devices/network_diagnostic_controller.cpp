@@ -1,8 +1,8 @@
 #include "presentation/screens/devices/network_diagnostic_controller.h"
 #include "app_localizations.h"
 #include "core/async/detached_task.h"
-#include "generated/l10n/qml_catalogue.h"
-#include "my_app.h"
+#include "presentation/screens/devices/device_screen_gateways.h"
+#include "presentation/screens/devices/devices_services.h"
 #include "presentation/l10n/network_diagnostic_localizer.h"
 #include "presentation/l10n/ui_text_context.h"
 #include <QPointer>
@@ -62,16 +62,20 @@ NetworkDiagnosticController::Verdict NetworkDiagnosticController::verdict(
     return {false, s.networkStatusGeneralError()};
 }
 
-NetworkDiagnosticController::NetworkDiagnosticController(QObject* parent) : QObject(parent) {
-    if (MyApp* root = MyApp::current()) {
-        NetworkDiagnosticService* service = &root->networkDiagnostic();
-        m_runner = [service](ServiceInfo device) { return service->runFullDiagnostic(std::move(device)); };
-        QmlCatalogue* catalogue = &root->catalogue();
-        m_catalogue = [catalogue] { return S(catalogue->catalogue()); };
-    }
+NetworkDiagnosticController::NetworkDiagnosticController(QObject* parent) : QObject(parent) {}
+
+DevicesServices* NetworkDiagnosticController::services() const { return m_services; }
+
+void NetworkDiagnosticController::setServices(DevicesServices* services) {
+    if (services == m_services) return;
+    m_services = services;
+    emit servicesChanged();
+    emit stateChanged();
 }
 
-S NetworkDiagnosticController::catalogue() const { return m_catalogue ? m_catalogue() : S(); }
+S NetworkDiagnosticController::catalogue() const {
+    return m_services && m_services->feedback() ? m_services->feedback()->catalogue() : S();
+}
 
 void NetworkDiagnosticController::setDevice(const QString& name, const QString& address, int port) {
     ServiceInfo device;
@@ -88,7 +92,7 @@ void NetworkDiagnosticController::setDevice(const ServiceInfo& device) {
 }
 
 void NetworkDiagnosticController::runDiagnostic() {
-    if (!m_runner) return;
+    if (!m_services || !m_services->connection()) return;
     m_running = true;
     m_results.clear();
     m_detailsExpanded = false;
@@ -98,8 +102,7 @@ void NetworkDiagnosticController::runDiagnostic() {
 
 QCoro::Task<> NetworkDiagnosticController::run(quint64 generation) {
     QPointer<NetworkDiagnosticController> self(this);
-    const Runner runner = m_runner;
-    const QList<NetworkDiagnosticResult> results = co_await runner(m_device);
+    const QList<NetworkDiagnosticResult> results = co_await m_services->connection()->diagnose(m_device);
     if (!self || generation != m_generation) co_return;  // dialog closed or a newer run started
     for (const auto& r : results) {
         if (r.data.contains(QStringLiteral("avgLatency"))) m_latencyMs = r.data.value(QStringLiteral("avgLatency")).toDouble();

@@ -6,10 +6,12 @@
 #include <QObject>
 #include <QVariantList>
 #include <QCoroTask>
-#include <functional>
+#include <QPointer>
 #include <optional>
 #include <qqmlregistration.h>
 
+class DevicesServices;
+Q_MOC_INCLUDE("presentation/screens/devices/devices_services.h")
 class S;
 
 // The network detection dialog: runs the checks for one player and turns the
@@ -31,6 +33,8 @@ class APP_EXPORT NetworkDiagnosticController : public QObject {
     Q_PROPERTY(QColor packetLossColor READ packetLossColor NOTIFY stateChanged)
     // [{ success, name, explanation }] in step order.
     Q_PROPERTY(QVariantList steps READ steps NOTIFY stateChanged)
+    // The checks run through the connection gateway; the texts come from the feedback.
+    Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
 public:
     enum class Tone { green, yellow, orange, red };
@@ -46,12 +50,9 @@ public:
     };
     static Verdict verdict(const S& s, const QList<NetworkDiagnosticResult>& results, bool latencyKnown);
 
-    using Runner = std::function<QCoro::Task<QList<NetworkDiagnosticResult>>(ServiceInfo)>;
-
     explicit NetworkDiagnosticController(QObject* parent = nullptr);
-    // Tests run the checks and the texts of their own.
-    void setRunner(Runner runner) { m_runner = std::move(runner); }
-    void setCatalogue(std::function<S()> catalogue) { m_catalogue = std::move(catalogue); }
+    DevicesServices* services() const;
+    void setServices(DevicesServices* services);
 
     // The device the dialog checks; QML passes the address and name shown.
     Q_INVOKABLE void setDevice(const QString& name, const QString& address, int port);
@@ -74,6 +75,7 @@ public:
     QVariantList steps() const;
 
 signals:
+    void servicesChanged();
     void deviceChanged();
     void stateChanged();
 
@@ -81,8 +83,7 @@ private:
     QCoro::Task<> run(quint64 generation);
     S catalogue() const;
 
-    Runner m_runner;
-    std::function<S()> m_catalogue;
+    QPointer<DevicesServices> m_services;
     ServiceInfo m_device;
     bool m_running = false;
     bool m_detailsExpanded = false;

@@ -1,5 +1,5 @@
 #include "presentation/screens/devices/qr_pairing_code.h"
-#include <QRegularExpression>
+#include "core/net/ipv4_literal.h"
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -12,14 +12,7 @@ QString qrFormValue(const QUrlQuery& query, const QString& key) {
 }
 }  // namespace
 
-bool QrPairingCode::isIpv4Literal(const QString& text) {
-    static const QRegularExpression shape(QStringLiteral("^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})$"));
-    const auto match = shape.match(text);
-    if (!match.hasMatch()) return false;
-    for (int i = 1; i <= 4; ++i)
-        if (match.captured(i).toInt() > 255) return false;
-    return true;
-}
+bool QrPairingCode::isIpv4Literal(const QString& text) { return Ipv4Literal::parse(text).has_value(); }
 
 QrPairingCode::Reading QrPairingCode::read(const QString& text) {
     if (!text.startsWith(QStringLiteral("vsn://device"))) return {};
@@ -29,7 +22,7 @@ QrPairingCode::Reading QrPairingCode::read(const QString& text) {
     QrPairingCode code;
     if (query.hasQueryItem(QStringLiteral("name"))) code.name = qrFormValue(query, QStringLiteral("name"));
     const QString ip = query.hasQueryItem(QStringLiteral("ip")) ? qrFormValue(query, QStringLiteral("ip")) : QString();
-    code.ip = isIpv4Literal(ip) ? ip : QString();
+    code.ip = Ipv4Literal::canonical(ip).value_or(QString());
     if (query.hasQueryItem(QStringLiteral("deviceModel")))
         code.deviceModel = qrFormValue(query, QStringLiteral("deviceModel"));
     if (code.ip.isEmpty()) return {};

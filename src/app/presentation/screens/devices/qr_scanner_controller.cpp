@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "platform/qr_camera_scanner.h"
 #include "presentation/screens/devices/device_connect_flow.h"
+#include "presentation/screens/devices/devices_services.h"
 
 QrScannerController::QrScannerController(QObject* parent)
     : QObject(parent), m_cameraCheck(&QrCameraScanner::cameraAvailable), m_scanner(new QrCameraScanner(this)),
@@ -14,6 +15,15 @@ QrScannerController::QrScannerController(QObject* parent)
         m_processing = false;  // the scanner stays stopped until a retry or a resume
         emit stateChanged();
     });
+}
+
+DevicesServices* QrScannerController::services() const { return m_services; }
+
+void QrScannerController::setServices(DevicesServices* services) {
+    if (services == m_services) return;
+    m_services = services;
+    m_connectFlow->setServices(services);
+    emit servicesChanged();
 }
 
 QrScannerController::~QrScannerController() {

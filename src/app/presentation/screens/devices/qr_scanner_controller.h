@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "presentation/screens/devices/qr_pairing_code.h"
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <qqmlregistration.h>
 
@@ -10,6 +11,8 @@ class QrCameraScanner;
 
 // The QR pairing page: camera availability, one code at a time, the device
 // it names, and the connect that follows.
+class DevicesServices;
+Q_MOC_INCLUDE("presentation/screens/devices/devices_services.h")
 class APP_EXPORT QrScannerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -23,6 +26,7 @@ class APP_EXPORT QrScannerController : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(QrCameraScanner* scanner READ scanner CONSTANT)
     Q_PROPERTY(DeviceConnectFlow* connectFlow READ connectFlow CONSTANT)
+    Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
 public:
     // Qt 6.4 has no permission API: a listed camera counts as granted, none as restricted.
@@ -31,6 +35,8 @@ public:
 
     explicit QrScannerController(QObject* parent = nullptr);
     ~QrScannerController() override;
+    DevicesServices* services() const;
+    void setServices(DevicesServices* services);
     // Tests decide whether a camera is there.
     void setCameraCheck(std::function<bool()> check) { m_cameraCheck = std::move(check); }
 
@@ -54,6 +60,7 @@ public:
     Q_INVOKABLE void appResumed();
 
 signals:
+    void servicesChanged();
     void stateChanged();
     // A light tap: the code was not a pairing code.
     void hapticTap();
@@ -63,6 +70,7 @@ private:
     void resumeScanning();
 
     std::function<bool()> m_cameraCheck;
+    QPointer<DevicesServices> m_services;
     QrCameraScanner* m_scanner = nullptr;
     DeviceConnectFlow* m_connectFlow = nullptr;
     Permission m_permission = Permission::Checking;

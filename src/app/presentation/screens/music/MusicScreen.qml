@@ -52,6 +52,10 @@ Item {
 
     MusicScreenController {
         id: controller
+        music: MusicProvider
+        actions: DevicePlayerSongActions
+        link: DeviceCurrentPlayerLink
+        locale: LocaleProvider
         viewWidth: screen.width
         viewHeight: screen.height
     }

@@ -13,6 +13,9 @@ Item {
 
     PlayerProgressController {
         id: progress
+        music: MusicProvider
+        commands: DevicePlayerTransportCommands
+        link: DeviceCurrentPlayerLink
         viewWidth: root.viewWidth
         viewHeight: root.viewHeight
         topInset: root.topInset

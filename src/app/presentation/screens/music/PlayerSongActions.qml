@@ -34,12 +34,21 @@ Item {
 
     PlayerFavoriteController {
         id: favorite
+        music: MusicProvider
+        actions: DevicePlayerSongActions
+        link: DeviceCurrentPlayerLink
+        clock: AppClock
+        locale: LocaleProvider
         screen: actions.screenController
         onErrorMessage: (text) => actions.showMessage(text, true)
         onInfoMessage: (text) => actions.showMessage(text, false)
     }
     PlayerSongOptionsController {
         id: options
+        music: MusicProvider
+        actions: DevicePlayerSongActions
+        link: DeviceCurrentPlayerLink
+        locale: LocaleProvider
         screen: actions.screenController
         favorite: favorite
         onErrorMessage: (text) => actions.showMessage(text, true)
@@ -54,6 +63,10 @@ Item {
     }
     PlayerAudioMetadataRefresher {
         id: refresher
+        music: MusicProvider
+        actions: DevicePlayerSongActions
+        link: DeviceCurrentPlayerLink
+        clock: AppClock
         screen: actions.screenController
     }
 

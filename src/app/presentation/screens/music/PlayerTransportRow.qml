@@ -16,6 +16,10 @@ Item {
 
     PlayerTransportController {
         id: transport
+        music: MusicProvider
+        commands: DevicePlayerTransportCommands
+        link: DeviceCurrentPlayerLink
+        clock: AppClock
         onFeedback: (kind, key, args) => root.feedbackRequested(kind, S.message(key, args, S.localeName))
     }
 

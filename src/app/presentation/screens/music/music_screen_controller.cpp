@@ -8,10 +8,7 @@
 #include "domain/streaming/streaming_quality_badge_policy.h"
 #include "domain/playback/player_dismiss_decision.h"
 #include "domain/streaming/third_party_audio_quality.h"
-#include "data/repositories/music_repository.h"
-#include "data/services/device_api/api_service.h"
 #include "data/services/device_api/music_cover_url_builder.h"
-#include "my_app.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/music_metadata_localization.h"
 #include "presentation/l10n/ui_text_context.h"
@@ -19,11 +16,8 @@
 #include "presentation/screens/music/player_audio_metadata_refresher.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "presentation/widgets/now_playing_artwork_image_provider.h"
-#include "providers/locale_provider.h"
-#include "providers/music_provider.h"
 #include <QCryptographicHash>
 #include <QFutureWatcher>
-#include <QQmlEngine>
 #include <QUrl>
 
 namespace {
@@ -52,18 +46,38 @@ bool isDeviceOnlyCover(const QString& url) {
 }
 }  // namespace
 
-MusicScreenController::MusicScreenController(QObject* parent) : QObject(parent) {
-    if (MyApp* root = MyApp::current())
-        setCollaborators(&root->musicProvider(), &root->musicRepository(), &root->localeProvider());
-}
+MusicScreenController::MusicScreenController(QObject* parent) : QObject(parent) {}
 
-void MusicScreenController::setCollaborators(MusicProvider* music, MusicRepository* repository, LocaleProvider* locale) {
+void MusicScreenController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
     if (m_music) disconnect(m_music, nullptr, this, nullptr);
     m_music = music;
-    m_repository = repository;
-    m_locale = locale;
     if (m_music) connect(m_music, &MusicProvider::changed, this, &MusicScreenController::refresh);
+    emit collaboratorsChanged();
+    refresh();
+}
+
+void MusicScreenController::setActions(PlayerSongActions* actions) {
+    if (m_actions == actions) return;
+    m_actions = actions;
+    m_localCoverPathCache.clear();
+    emit collaboratorsChanged();
+    refresh();
+}
+
+void MusicScreenController::setLink(CurrentPlayerLink* link) {
+    if (m_link == link) return;
+    m_link = link;
+    emit collaboratorsChanged();
+    refresh();
+}
+
+void MusicScreenController::setLocale(LocaleProvider* locale) {
+    if (m_locale == locale) return;
+    if (m_locale) disconnect(m_locale, nullptr, this, nullptr);
+    m_locale = locale;
     if (m_locale) connect(m_locale, &LocaleProvider::localeChanged, this, &MusicScreenController::refresh);
+    emit collaboratorsChanged();
     refresh();
 }
 
@@ -111,8 +125,7 @@ QVariantMap MusicScreenController::aiEncyclopediaArguments() const {
         const QString artist = musicScreenTrimmed(track->artist);
         localArtist = localizeMusicArtist(context, artist.isEmpty() ? QStringLiteral("未知艺术家") : artist);
     }
-    const ApiService* api = MyApp::current() ? &MyApp::current()->api() : nullptr;
-    const QUrl base(api ? api->baseUrl() : QString());
+    const QUrl base(m_link ? m_link->deviceBaseUrl() : QString());
     return {{"title", A::songTitle(track, info).value_or(QString())},
             {"artist", A::artistName(localArtist, track, info).value_or(QString())},
             {"trackIdentity", A::trackIdentity(track, info)},
@@ -120,13 +133,6 @@ QVariantMap MusicScreenController::aiEncyclopediaArguments() const {
                                        base.host().isEmpty() ? std::nullopt : std::optional<QString>(base.host()),
                                        base.port(0))},
             {"language", A::language(std::nullopt)}};
-}
-
-void MusicScreenController::componentComplete() {
-    if (QQmlEngine* engine = qmlEngine(this))
-        if (!engine->imageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId)))
-            engine->addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId),
-                                     new NowPlayingArtworkImageProvider());
 }
 
 void MusicScreenController::setViewWidth(double width) {
@@ -427,19 +433,16 @@ QString MusicScreenController::resolveCoverSource() {
             }
         }
     }
-    if (artwork.isEmpty() && track && musicScreenTrimmed(track->coverArt).isEmpty() && !track->name.isEmpty() && m_repository) {
+    if (artwork.isEmpty() && track && musicScreenTrimmed(track->coverArt).isEmpty() && !track->name.isEmpty() && m_actions) {
         const QString key = track->name + u'_' + track->path;
-        if (!m_localCoverPathCache.contains(key)) {
-            // The repository quotes the device's table name; values are bound.
-            const auto answer = m_repository->getLocalCoverPath(track->name, track->path);
-            m_localCoverPathCache.insert(key, answer.ok() ? *answer.value : std::nullopt);
-        }
+        if (!m_localCoverPathCache.contains(key))
+            m_localCoverPathCache.insert(key, m_actions->localCoverPath(track->name, track->path));
         const QString path = m_localCoverPathCache.value(key).value_or(QString());
         if (!path.isEmpty()) return QUrl::fromLocalFile(path).toString();
         return {};
     }
     if (artwork.isEmpty() && track) {
-        const QString base = MyApp::current() ? MyApp::current()->api().baseUrl() : QString();
+        const QString base = m_link ? m_link->deviceBaseUrl() : QString();
         if (const auto url = MusicCoverUrlBuilder::build(track->coverArt, base))
             return ArtworkImageProvider::imageSource(*url);
         return {};

@@ -3,26 +3,30 @@
 #include "domain/playback/audio_quality_label_policy.h"
 #include "domain/playback/music_source_policy.h"
 #include "data/models/playback/current_playlist_item.h"
+#include "presentation/screens/music/player_song_actions.h"
+#include "presentation/widgets/current_player_link.h"
+#include "providers/locale_provider.h"
+#include "providers/music_provider.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantMap>
 #include <optional>
 #include <qqmlregistration.h>
 
-class LocaleProvider;
-class MusicProvider;
-class MusicRepository;
-
 // State of the now-playing page: the layout for the window, the source icon
 // and its entry, the song information with its format and quality labels, the
 // cover source, the drag-to-dismiss decision and the streaming overlay.
-class APP_EXPORT MusicScreenController : public QObject, public QQmlParserStatus {
+class APP_EXPORT MusicScreenController : public QObject {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
+    // Local covers the device's library keeps.
+    Q_PROPERTY(PlayerSongActions* actions READ actions WRITE setActions NOTIFY collaboratorsChanged REQUIRED)
+    // The player's address, for covers and the encyclopedia's device key.
+    Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(LocaleProvider* locale READ locale WRITE setLocale NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY layoutChanged)
     Q_PROPERTY(double viewHeight READ viewHeight WRITE setViewHeight NOTIFY layoutChanged)
     Q_PROPERTY(double topInset MEMBER m_topInset WRITE setTopInset NOTIFY layoutChanged)
@@ -66,15 +70,18 @@ class APP_EXPORT MusicScreenController : public QObject, public QQmlParserStatus
 
 public:
     explicit MusicScreenController(QObject* parent = nullptr);
-    // For tests: the collaborators the root would give.
-    void setCollaborators(MusicProvider* music, MusicRepository* repository, LocaleProvider* locale);
+    MusicProvider* music() const { return m_music; }
+    void setMusic(MusicProvider* music);
+    PlayerSongActions* actions() const { return m_actions; }
+    void setActions(PlayerSongActions* actions);
+    CurrentPlayerLink* link() const { return m_link; }
+    void setLink(CurrentPlayerLink* link);
+    LocaleProvider* locale() const { return m_locale; }
+    void setLocale(LocaleProvider* locale);
     void setDeviceAudio(const AudioQualityLabelPolicy::DeviceAudio& device);
     // The loaded play queue, which names local tracks the device reports as app tracks.
     void setPlaylistItems(const QList<CurrentPlaylistItem>& items);
     std::optional<ThirdPartyMusicInfo> effectiveThirdPartyInfo() const;
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     double viewWidth() const { return m_width; }
     double viewHeight() const { return m_height; }
@@ -144,6 +151,7 @@ public:
     Q_INVOKABLE QString uiText(const QString& text) const;
 
 signals:
+    void collaboratorsChanged();
     void layoutChanged();
     void trackChanged();
     void sourceChanged();
@@ -185,7 +193,8 @@ private:
     QString gate(const QString& text) const;
 
     QPointer<MusicProvider> m_music;
-    MusicRepository* m_repository = nullptr;
+    QPointer<PlayerSongActions> m_actions;
+    QPointer<CurrentPlayerLink> m_link;
     QPointer<LocaleProvider> m_locale;
     AudioQualityLabelPolicy::DeviceAudio m_device;
 

@@ -3,7 +3,6 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/streaming/streaming_quality_badge_policy.h"
-#include "my_app.h"
 #include "presentation/screens/music/music_screen_controller.h"
 #include "providers/music_provider.h"
 
@@ -16,17 +15,34 @@ PlayerAudioMetadataRefresher::PlayerAudioMetadataRefresher(QObject* parent) : QO
     connect(this, &PlayerAudioMetadataRefresher::qqMusicPlaybackQualityChanged, this, [this] {
         if (m_screen) m_screen->setQqMusicPlaybackQuality(m_qqTrackIdentity, m_qqQuality);
     });
-    if (MyApp* root = MyApp::current())
-        setCollaborators(&root->musicProvider(), PlayerSongGateway::forRoot(*root), &root->clock());
 }
 
-void PlayerAudioMetadataRefresher::setCollaborators(MusicProvider* music, PlayerSongGateway gateway, Clock* clock) {
+void PlayerAudioMetadataRefresher::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
     if (m_music) disconnect(m_music, nullptr, this, nullptr);
     m_music = music;
-    m_gateway = std::move(gateway);
-    m_clock = clock;
     if (m_music) connect(m_music, &MusicProvider::changed, this, &PlayerAudioMetadataRefresher::onPlaybackChanged);
+    emit collaboratorsChanged();
 }
+
+void PlayerAudioMetadataRefresher::setActions(PlayerSongActions* actions) {
+    if (m_actions == actions) return;
+    m_actions = actions;
+    emit collaboratorsChanged();
+}
+
+void PlayerAudioMetadataRefresher::setLink(CurrentPlayerLink* link) {
+    if (m_link == link) return;
+    m_link = link;
+    emit collaboratorsChanged();
+}
+
+void PlayerAudioMetadataRefresher::setClock(AppClock* clock) {
+    if (m_clock == clock) return;
+    m_clock = clock;
+    emit collaboratorsChanged();
+}
+
 
 void PlayerAudioMetadataRefresher::setScreen(MusicScreenController* screen) {
     if (m_screen == screen) return;
@@ -95,12 +111,12 @@ QCoro::Task<> PlayerAudioMetadataRefresher::refreshCurrentPlayingAudioMetadata(Q
         }
     } clear{self};
     try {
-        co_await m_clock->sleep(kMetadataDelayMs);
+        co_await m_clock->clock().sleep(kMetadataDelayMs);
         if (!self || !m_music) co_return;
         const auto track = m_music->currentMusic();
         if (!track || track->playbackIdentity() != identity || !needsAudioMetadataRefresh(*track)) co_return;
-        if (!m_gateway.deviceConnected || !m_gateway.deviceConnected()) co_return;
-        const auto item = co_await m_gateway.currentPlayingMusic();
+        if (!m_link || !m_actions || !m_link->isPrimaryControlAvailable()) co_return;
+        const auto item = co_await m_actions->currentPlayingMusic();
         if (!self || !item || !m_music) co_return;
         const MusicModel fetched = item->toMusicModel();
         const auto now = m_music->currentMusic();
@@ -159,14 +175,14 @@ void PlayerAudioMetadataRefresher::scheduleQqMusicPlaybackQualityRefresh(const s
 void PlayerAudioMetadataRefresher::forceQqMusicQualityRefresh() { scheduleQqMusicPlaybackQualityRefresh(appTrack(), true); }
 
 QCoro::Task<> PlayerAudioMetadataRefresher::loadQqMusicPlaybackQuality(QString identity, quint64 generation) {
-    if (!m_clock || !m_gateway.qqCurrentSongQualityKey) co_return;
+    if (!m_clock || !m_actions) co_return;
     QPointer<PlayerAudioMetadataRefresher> self(this);
-    co_await m_clock->sleep(kQqQualityDelayMs);
+    co_await m_clock->clock().sleep(kQqQualityDelayMs);
     if (!self) co_return;
     QString error;
     std::optional<QString> key;
     try {
-        key = co_await m_gateway.qqCurrentSongQualityKey(&error);
+        key = co_await m_actions->qqCurrentSongQualityKey(&error);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }

@@ -2,15 +2,16 @@
 #include "app_export.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
-#include "presentation/screens/music/player_song_gateway.h"
+#include "providers/music_provider.h"
+#include "presentation/screens/music/player_song_actions.h"
+#include "presentation/widgets/current_player_link.h"
+#include "presentation/widgets/app_clock.h"
 #include <QObject>
 #include <QPointer>
 #include <QCoroTask>
 #include <optional>
 #include <qqmlregistration.h>
 
-class Clock;
-class MusicProvider;
 class MusicScreenController;
 
 // Two background reads of the now-playing page: the audio parameters of a
@@ -20,6 +21,10 @@ class MusicScreenController;
 class APP_EXPORT PlayerAudioMetadataRefresher : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(PlayerSongActions* actions READ actions WRITE setActions NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(MusicScreenController* screen READ screen WRITE setScreen NOTIFY screenChanged)
 
 public:
@@ -27,7 +32,14 @@ public:
     static constexpr qint64 kQqQualityDelayMs = 200;
 
     explicit PlayerAudioMetadataRefresher(QObject* parent = nullptr);
-    void setCollaborators(MusicProvider* music, PlayerSongGateway gateway, Clock* clock);
+    MusicProvider* music() const { return m_music; }
+    void setMusic(MusicProvider* music);
+    PlayerSongActions* actions() const { return m_actions; }
+    void setActions(PlayerSongActions* actions);
+    CurrentPlayerLink* link() const { return m_link; }
+    void setLink(CurrentPlayerLink* link);
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
 
     MusicScreenController* screen() const { return m_screen; }
     void setScreen(MusicScreenController* screen);
@@ -48,6 +60,7 @@ public:
     bool isRefreshingAudioMetadata() const { return m_refreshingMetadata; }
 
 signals:
+    void collaboratorsChanged();
     void screenChanged();
     // The stored QQ Music quality changed (the badge rebuilds).
     void qqMusicPlaybackQualityChanged();
@@ -60,8 +73,9 @@ private:
 
     QPointer<MusicProvider> m_music;
     QPointer<MusicScreenController> m_screen;
-    PlayerSongGateway m_gateway;
-    Clock* m_clock = nullptr;
+    QPointer<PlayerSongActions> m_actions;
+    QPointer<CurrentPlayerLink> m_link;
+    QPointer<AppClock> m_clock;
 
     bool m_refreshingMetadata = false;
     std::optional<QString> m_lastMetadataIdentity;

@@ -5,7 +5,6 @@
 #include "domain/playback/managed_music_source_policy.h"
 #include "data/services/commands/favorite_commands.h"
 #include "domain/playback/local_track_path_utils.h"
-#include "my_app.h"
 #include "presentation/screens/music/music_screen_controller.h"
 #include "presentation/screens/music/player_song_texts.h"
 #include "providers/locale_provider.h"
@@ -28,13 +27,7 @@ std::optional<QString> favNonEmpty(const std::optional<QString>& s) {
 bool favMissing(const std::optional<qint64>& v) { return !v || *v == 0; }
 }  // namespace
 
-PlayerFavoriteController::PlayerFavoriteController(QObject* parent) : QObject(parent) {
-    if (MyApp* root = MyApp::current()) {
-        setCollaborators(&root->musicProvider(), PlayerSongGateway::forRoot(*root), &root->clock(), &root->localeProvider());
-        connect(&root->favoriteCommands(), &FavoriteCommands::collectSuccess, this, &PlayerFavoriteController::onCollectSucceeded);
-        connect(&root->favoriteCommands(), &FavoriteCommands::collectFailure, this, &PlayerFavoriteController::onCollectFailed);
-    }
-}
+PlayerFavoriteController::PlayerFavoriteController(QObject* parent) : QObject(parent) {}
 
 void PlayerFavoriteController::onCollectSucceeded(const QString&, bool isFavorite) {
     emit infoMessage(catalogue(isFavorite ? QStringLiteral("favoriteAdded") : QStringLiteral("favoriteRemoved")));
@@ -46,13 +39,41 @@ void PlayerFavoriteController::onCollectFailed(const QString&, bool restoreFavor
     else if (m_music->thirdPartyMusicInfo()) m_music->updateThirdPartyMusicFavoriteStatus(restoreFavorite);
 }
 
-void PlayerFavoriteController::setCollaborators(MusicProvider* music, PlayerSongGateway gateway, Clock* clock,
-                                                LocaleProvider* locale) {
+void PlayerFavoriteController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
     m_music = music;
-    m_gateway = std::move(gateway);
-    m_clock = clock;
-    m_locale = locale;
+    emit collaboratorsChanged();
 }
+
+void PlayerFavoriteController::setActions(PlayerSongActions* actions) {
+    if (m_actions == actions) return;
+    if (m_actions) disconnect(m_actions, nullptr, this, nullptr);
+    m_actions = actions;
+    if (m_actions) {
+        connect(m_actions, &PlayerSongActions::collectSucceeded, this, &PlayerFavoriteController::onCollectSucceeded);
+        connect(m_actions, &PlayerSongActions::collectFailed, this, &PlayerFavoriteController::onCollectFailed);
+    }
+    emit collaboratorsChanged();
+}
+
+void PlayerFavoriteController::setLink(CurrentPlayerLink* link) {
+    if (m_link == link) return;
+    m_link = link;
+    emit collaboratorsChanged();
+}
+
+void PlayerFavoriteController::setClock(AppClock* clock) {
+    if (m_clock == clock) return;
+    m_clock = clock;
+    emit collaboratorsChanged();
+}
+
+void PlayerFavoriteController::setLocale(LocaleProvider* locale) {
+    if (m_locale == locale) return;
+    m_locale = locale;
+    emit collaboratorsChanged();
+}
+
 
 void PlayerFavoriteController::setScreen(MusicScreenController* screen) {
     if (m_screen == screen) return;
@@ -190,7 +211,7 @@ std::optional<ThirdPartyMusicInfo> PlayerFavoriteController::resolveExternalFavo
 void PlayerFavoriteController::toggle() { Async::startDetached(toggleFavorite(), "now-playing favourite"); }
 
 QCoro::Task<> PlayerFavoriteController::toggleFavorite() {
-    if (!m_music) co_return;
+    if (!m_music || !m_actions) co_return;
     if (m_togglingFavorite) {
         qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 本地收藏请求处理中，忽略重复点击");
         co_return;
@@ -236,7 +257,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     QString songPath = buildExternalFavoriteSongPath(*package, *songId);
     if (*package != kFavQqPackage && !favText(info.songPath).isEmpty()) songPath = favText(info.songPath);
 
-    PlayerSongGateway::ExternalFavorite request;
+    PlayerSongActions::ExternalFavorite request;
     request.album = info.album.value_or(QString());
     request.artist = info.artist.value_or(QString());
     request.coverUrl = info.artworkUrl.value_or(QString());
@@ -248,7 +269,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     std::optional<bool> result;
     bool threw = false;
     try {
-        result = co_await m_gateway.externalFavorite(request);
+        result = co_await m_actions->externalFavorite(request);
     } catch (const std::exception& e) {
         threw = true;
         qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 发送第三方收藏HTTP指令异常: ") + QString::fromUtf8(e.what());
@@ -269,11 +290,11 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
 }
 
 QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<ThirdPartyMusicInfo> info) {
-    if (!m_gateway.deviceConnected || !m_gateway.deviceConnected()) {
+    if (!m_link || !m_actions || !m_link->isPrimaryControlAvailable()) {
         emit errorMessage(catalogue(QStringLiteral("deviceNotConnectedError")));
         co_return;
     }
-    const auto snapshot = m_gateway.latestSnapshot ? m_gateway.latestSnapshot() : std::nullopt;
+    const auto snapshot = m_link ? m_link->nowPlayingSnapshot() : std::nullopt;
     const bool localSnapshot = snapshot && snapshot->sourceKind.trimmed().toLower() == u"local";
     const QString snapshotPath = snapshot ? LocalTrackPathUtils::stripTrackSuffix(snapshot->songPath).toLower() : QString();
     const auto track = m_music->currentMusic();
@@ -343,13 +364,13 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
     QPointer<PlayerFavoriteController> self(this);
     m_togglingFavorite = true;
     const bool wanted = !current;
-    const qint64 startedAt = m_clock ? m_clock->nowMs() : 0;
+    const qint64 startedAt = m_clock ? m_clock->clock().nowMs() : 0;
     // The answer belongs to this song: a track change meanwhile must not take it.
     const QString identity = playbackIdentity();
     bool accepted = false;
     QString failure;
     try {
-        accepted = co_await m_gateway.collectSong(wanted, title, path, startOffset, trackId);
+        accepted = co_await m_actions->collectSong(wanted, title, path, startOffset, trackId);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         if (failure.isEmpty()) failure = QStringLiteral("error");

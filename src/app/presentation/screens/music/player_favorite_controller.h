@@ -2,16 +2,17 @@
 #include "app_export.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
-#include "presentation/screens/music/player_song_gateway.h"
+#include "providers/music_provider.h"
+#include "presentation/screens/music/player_song_actions.h"
+#include "presentation/widgets/current_player_link.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/locale_provider.h"
 #include <QObject>
 #include <QPointer>
 #include <QCoroTask>
 #include <optional>
 #include <qqmlregistration.h>
 
-class Clock;
-class LocaleProvider;
-class MusicProvider;
 class MusicScreenController;
 
 // The heart of the now-playing page. A streaming service's track is
@@ -20,12 +21,25 @@ class MusicScreenController;
 class APP_EXPORT PlayerFavoriteController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(PlayerSongActions* actions READ actions WRITE setActions NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(LocaleProvider* locale READ locale WRITE setLocale NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(MusicScreenController* screen READ screen WRITE setScreen NOTIFY screenChanged)
 
 public:
     explicit PlayerFavoriteController(QObject* parent = nullptr);
-    // For tests: what the root would give.
-    void setCollaborators(MusicProvider* music, PlayerSongGateway gateway, Clock* clock, LocaleProvider* locale);
+    MusicProvider* music() const { return m_music; }
+    void setMusic(MusicProvider* music);
+    PlayerSongActions* actions() const { return m_actions; }
+    void setActions(PlayerSongActions* actions);
+    CurrentPlayerLink* link() const { return m_link; }
+    void setLink(CurrentPlayerLink* link);
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
+    LocaleProvider* locale() const { return m_locale; }
+    void setLocale(LocaleProvider* locale);
 
     MusicScreenController* screen() const { return m_screen; }
     void setScreen(MusicScreenController* screen);
@@ -60,6 +74,7 @@ public:
     bool isTogglingExternalFavorite() const { return m_togglingExternal; }
 
 signals:
+    void collaboratorsChanged();
     void screenChanged();
     // Red snack bar, and the snack bar in the popup colour.
     void errorMessage(const QString& text);
@@ -75,8 +90,9 @@ private:
     QPointer<MusicProvider> m_music;
     QPointer<MusicScreenController> m_screen;
     QPointer<LocaleProvider> m_locale;
-    PlayerSongGateway m_gateway;
-    Clock* m_clock = nullptr;
+    QPointer<PlayerSongActions> m_actions;
+    QPointer<CurrentPlayerLink> m_link;
+    QPointer<AppClock> m_clock;
     bool m_togglingFavorite = false;
     bool m_togglingExternal = false;
 };

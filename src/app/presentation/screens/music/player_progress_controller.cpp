@@ -1,9 +1,6 @@
 #include "presentation/screens/music/player_progress_controller.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "data/services/commands/now_playing_commands.h"
-#include "data/services/commands/play_commands.h"
-#include "my_app.h"
 #include "presentation/screens/music/music_screen_layout.h"
 #include "providers/music_provider.h"
 #include <algorithm>
@@ -11,39 +8,47 @@
 #include <exception>
 
 namespace {
-PlayerProgressController::Actions progressActionsForApp(MyApp& app) {
-    PlayerProgressController::Actions a;
-    PlayCommands* play = &app.playCommands();
-    NowPlayingCommands* nowPlaying = &app.nowPlayingCommands();
-    a.isDeviceConnected = [play] { return play->isPrimaryControlAvailable(); };
-    a.sendProgress = [nowPlaying](QString package, qint64 positionMs, int percent, QString songName) {
-        return nowPlaying->sendMusicProgressViaWebSocket(package, positionMs, percent, songName);
-    };
-    return a;
-}
-
 double progressBarClamp(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0; }
 
 void progressLog(const QString& text) { qCInfo(lcUi).noquote() << QStringLiteral("[MusicScreen] ") + text; }
 }  // namespace
 
-PlayerProgressController::PlayerProgressController(MusicProvider& music, Actions actions, QObject* parent)
-    : QObject(parent), m_music(&music), m_actions(std::move(actions)) {
+PlayerProgressController::PlayerProgressController(QObject* parent) : QObject(parent) {
     // The track's thickness follows both the page scale and the drag.
     connect(this, &PlayerProgressController::geometryChanged, this, &PlayerProgressController::trackHeightChanged);
     connect(this, &PlayerProgressController::expandedChanged, this, &PlayerProgressController::trackHeightChanged);
-    connect(m_music, &MusicProvider::changed, this, [this] {
-        emit stateChanged();
-        emit progressChanged();
-    });
-    // Ticks move the bar only while no finger holds it.
-    connect(m_music, &MusicProvider::progressChanged, this, [this] {
-        if (!m_dragValue) emit progressChanged();
-    });
 }
 
-PlayerProgressController::PlayerProgressController(QObject* parent)
-    : PlayerProgressController(MyApp::current()->musicProvider(), progressActionsForApp(*MyApp::current()), parent) {}
+void PlayerProgressController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    if (m_music) disconnect(m_music, nullptr, this, nullptr);
+    m_music = music;
+    if (m_music) {
+        connect(m_music, &MusicProvider::changed, this, [this] {
+            emit stateChanged();
+            emit progressChanged();
+        });
+        // Ticks move the bar only while no finger holds it.
+        connect(m_music, &MusicProvider::progressChanged, this, [this] {
+            if (!m_dragValue) emit progressChanged();
+        });
+    }
+    emit collaboratorsChanged();
+    emit stateChanged();
+    emit progressChanged();
+}
+
+void PlayerProgressController::setCommands(PlayerTransportCommands* commands) {
+    if (m_commands == commands) return;
+    m_commands = commands;
+    emit collaboratorsChanged();
+}
+
+void PlayerProgressController::setLink(CurrentPlayerLink* link) {
+    if (m_link == link) return;
+    m_link = link;
+    emit collaboratorsChanged();
+}
 
 bool PlayerProgressController::canSeek(const SeekFacts& facts) {
     if (!facts.hasLocalTrack && !facts.hasAppTrack) return false;
@@ -176,7 +181,7 @@ void PlayerProgressController::pointerEnd(int pointerId) {
 QCoro::Task<bool> PlayerProgressController::sendProgressToServer(int percent, qint64 positionMs) {
     QPointer<MusicProvider> music = m_music;
     if (!music) co_return false;
-    if (!m_actions.isDeviceConnected || !m_actions.isDeviceConnected()) {
+    if (!m_link || !m_commands || !m_link->isPrimaryControlAvailable()) {
         progressLog(QStringLiteral("主控制链路不可用，无法发送音乐进度"));
         music->confirmPendingSeekCommand(false);
         co_return false;
@@ -194,7 +199,7 @@ QCoro::Task<bool> PlayerProgressController::sendProgressToServer(int percent, qi
     if (songName.isEmpty() && !track) songName = QStringLiteral("未知歌曲");
     bool ok = false;
     try {
-        ok = co_await m_actions.sendProgress(package, positionMs, percent, songName);
+        ok = co_await m_commands->seek(package, positionMs, percent, songName);
     } catch (const std::exception& e) {
         progressLog(QStringLiteral("发送音乐进度异常: ") + QString::fromUtf8(e.what()));
         if (music) music->confirmPendingSeekCommand(false);

@@ -1,14 +1,14 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/widgets/current_player_link.h"
+#include "presentation/widgets/player_transport_commands.h"
+#include "providers/music_provider.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <qqmlregistration.h>
-
-class MusicProvider;
 
 // The seek bar of the now-playing page and its time row. While a finger holds
 // the bar the shown value is the finger's, not the device's ticks; the seek is
@@ -16,6 +16,9 @@ class MusicProvider;
 class APP_EXPORT PlayerProgressController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(PlayerTransportCommands* commands READ commands WRITE setCommands NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(bool seekable READ seekable NOTIFY stateChanged)
     Q_PROPERTY(double value READ value NOTIFY progressChanged)
     Q_PROPERTY(QString positionText READ positionText NOTIFY progressChanged)
@@ -32,11 +35,6 @@ class APP_EXPORT PlayerProgressController : public QObject {
     Q_PROPERTY(double timeFontSize READ timeFontSize NOTIFY geometryChanged)
 
 public:
-    struct Actions {
-        std::function<bool()> isDeviceConnected;
-        // package, position ms, percentage, song name → accepted
-        std::function<QCoro::Task<bool>(QString, qint64, int, QString)> sendProgress;
-    };
     // Facts the seek decision reads, so it can be tested without a provider.
     struct SeekFacts {
         bool hasLocalTrack = false;
@@ -46,9 +44,14 @@ public:
         bool isDlnaOrAirPlay = false;
     };
 
-    PlayerProgressController(MusicProvider& music, Actions actions, QObject* parent = nullptr);
-    // For QML: the root's playback state and command API.
     explicit PlayerProgressController(QObject* parent = nullptr);
+
+    MusicProvider* music() const { return m_music; }
+    void setMusic(MusicProvider* music);
+    PlayerTransportCommands* commands() const { return m_commands; }
+    void setCommands(PlayerTransportCommands* commands);
+    CurrentPlayerLink* link() const { return m_link; }
+    void setLink(CurrentPlayerLink* link);
 
     static bool canSeek(const SeekFacts& facts);
     // The bar's percentage and position for a released value (0…100) of a track of `durationSeconds`.
@@ -85,6 +88,7 @@ public:
     Q_INVOKABLE void seekToLyricPositionFromQml(double positionMs);
 
 signals:
+    void collaboratorsChanged();
     void stateChanged();
     void progressChanged();
     void expandedChanged();
@@ -95,7 +99,8 @@ private:
     double gap(double x) const;
 
     QPointer<MusicProvider> m_music;
-    Actions m_actions;
+    QPointer<PlayerTransportCommands> m_commands;
+    QPointer<CurrentPlayerLink> m_link;
     std::optional<double> m_dragValue;
     std::optional<int> m_pointerId;
     bool m_expanded = false;

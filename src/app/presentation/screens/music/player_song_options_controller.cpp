@@ -4,7 +4,6 @@
 #include "domain/playback/local_track_path_utils.h"
 #include "domain/library/song_information_edit_policy.h"
 #include "data/models/streaming/third_party_music_info.h"
-#include "my_app.h"
 #include "presentation/l10n/music_metadata_localization.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/screens/music/music_screen_controller.h"
@@ -24,16 +23,32 @@ QString optionsDuration(qint64 ms) {
 }
 }  // namespace
 
-PlayerSongOptionsController::PlayerSongOptionsController(QObject* parent) : QObject(parent) {
-    if (MyApp* root = MyApp::current())
-        setCollaborators(&root->musicProvider(), PlayerSongGateway::forRoot(*root), &root->localeProvider());
+PlayerSongOptionsController::PlayerSongOptionsController(QObject* parent) : QObject(parent) {}
+
+void PlayerSongOptionsController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    m_music = music;
+    emit collaboratorsChanged();
 }
 
-void PlayerSongOptionsController::setCollaborators(MusicProvider* music, PlayerSongGateway gateway, LocaleProvider* locale) {
-    m_music = music;
-    m_gateway = std::move(gateway);
-    m_locale = locale;
+void PlayerSongOptionsController::setActions(PlayerSongActions* actions) {
+    if (m_actions == actions) return;
+    m_actions = actions;
+    emit collaboratorsChanged();
 }
+
+void PlayerSongOptionsController::setLink(CurrentPlayerLink* link) {
+    if (m_link == link) return;
+    m_link = link;
+    emit collaboratorsChanged();
+}
+
+void PlayerSongOptionsController::setLocale(LocaleProvider* locale) {
+    if (m_locale == locale) return;
+    m_locale = locale;
+    emit collaboratorsChanged();
+}
+
 
 void PlayerSongOptionsController::setScreen(MusicScreenController* screen) {
     if (m_screen == screen) return;
@@ -90,7 +105,7 @@ QCoro::Task<> PlayerSongOptionsController::showMusicOptions(MusicModel song, std
     QPointer<PlayerSongOptionsController> self(this);
     const quint64 generation = ++m_showGeneration;
     std::optional<bool> declared;
-    if (m_gateway.probeEditSongInformation) declared = co_await m_gateway.probeEditSongInformation();
+    if (m_actions) declared = co_await m_actions->probeEditSongInformation();
     if (!self || generation != m_showGeneration || !m_music || m_music->isAirPlaySource()) co_return;
     const bool showEdit = declared.value_or(false) && canEditSongInformation(song, true);
     m_song = song;
@@ -166,7 +181,7 @@ void PlayerSongOptionsController::handleMusicOption(const QString& key, const Mu
 // ---- edit target -----------------------------------------------------------------------
 
 MusicModel PlayerSongOptionsController::resolveSongInformationEditTarget(const MusicModel& song) const {
-    const auto snapshot = m_gateway.latestSnapshot ? m_gateway.latestSnapshot() : std::nullopt;
+    const auto snapshot = m_link ? m_link->nowPlayingSnapshot() : std::nullopt;
     if (!snapshot || snapshot->sourceKind.trimmed().toLower() != u"local" || snapshot->songPath.trimmed().isEmpty())
         return song;
     const auto snapTrack = snapshot->toMusicModel();
@@ -199,7 +214,7 @@ bool PlayerSongOptionsController::canEditSongInformation(const MusicModel& song,
 // ---- flows -------------------------------------------------------------------------------
 
 QCoro::Task<> PlayerSongOptionsController::addToPlaylist(MusicModel song) {
-    if (!m_gateway.deviceConnected || !m_gateway.deviceConnected()) {
+    if (!m_link || !m_actions || !m_link->isPrimaryControlAvailable()) {
         emit errorMessage(catalogue(QStringLiteral("deviceNotConnectedError")));
         co_return;
     }
@@ -207,7 +222,7 @@ QCoro::Task<> PlayerSongOptionsController::addToPlaylist(MusicModel song) {
     bool accepted = false;
     QString failure;
     try {
-        accepted = co_await m_gateway.addToQueue(song.displayTitle(), song.path, int(song.trackId.value_or(0)));
+        accepted = co_await m_actions->addToQueue(song.displayTitle(), song.path, int(song.trackId.value_or(0)));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -222,8 +237,9 @@ void PlayerSongOptionsController::playlistChosen(int playlistId) {
 }
 
 QCoro::Task<> PlayerSongOptionsController::addToSpecificPlaylist(MusicModel song, int playlistId) {
-    const bool connected = m_gateway.deviceConnected && m_gateway.deviceConnected();
-    const bool realtime = m_gateway.webSocketConnected && m_gateway.webSocketConnected();
+    if (!m_actions) co_return;
+    const bool connected = m_link && m_link->isPrimaryControlAvailable();
+    const bool realtime = m_link && m_link->isWebSocketConnected();
     if (!connected && !realtime) {
         emit errorMessage(catalogue(QStringLiteral("deviceNotConnectedError")));
         co_return;
@@ -232,7 +248,7 @@ QCoro::Task<> PlayerSongOptionsController::addToSpecificPlaylist(MusicModel song
     bool accepted = false;
     QString failure;
     try {
-        accepted = co_await m_gateway.addToCustomPlaylist(playlistId, song.path, int(song.trackId.value_or(0)));
+        accepted = co_await m_actions->addToCustomPlaylist(playlistId, song.path, int(song.trackId.value_or(0)));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -243,7 +259,7 @@ QCoro::Task<> PlayerSongOptionsController::addToSpecificPlaylist(MusicModel song
 }
 
 QCoro::Task<> PlayerSongOptionsController::editSongInformation(MusicModel song) {
-    if (!m_gateway.supportsEditSongInformation || !m_gateway.supportsEditSongInformation()) {
+    if (!m_actions || !m_actions->supportsEditSongInformation()) {
         emit infoMessage(catalogue(QStringLiteral("deviceFirmwareTooOldForFeature")));
         co_return;
     }
@@ -271,11 +287,11 @@ void PlayerSongOptionsController::editSubmitted(const QString& title, const QStr
 
 void PlayerSongOptionsController::editCancelled() { m_editTarget.reset(); }
 
-QCoro::Task<> PlayerSongOptionsController::submitEdit(PlayerSongGateway::SongEdit edit) {
+QCoro::Task<> PlayerSongOptionsController::submitEdit(PlayerSongActions::SongEdit edit) {
     if (!m_editTarget) co_return;
     const MusicModel first = *m_editTarget;
     m_editTarget.reset();
-    if (!m_gateway.deviceConnected || !m_gateway.deviceConnected()) {
+    if (!m_link || !m_actions || !m_link->isPrimaryControlAvailable()) {
         emit errorMessage(catalogue(QStringLiteral("deviceNotConnectedError")));
         co_return;
     }
@@ -288,7 +304,7 @@ QCoro::Task<> PlayerSongOptionsController::submitEdit(PlayerSongGateway::SongEdi
     bool accepted = false;
     bool threw = false;
     try {
-        accepted = co_await m_gateway.editSongInformation(edit, target.path, int(target.trackId.value_or(0)));
+        accepted = co_await m_actions->editSongInformation(edit, target.path, int(target.trackId.value_or(0)));
     } catch (const std::exception& e) {
         threw = true;
         qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: 编辑歌曲信息失败: ") + QString::fromUtf8(e.what());

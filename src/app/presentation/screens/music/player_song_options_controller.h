@@ -1,7 +1,10 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/library/music_model.h"
-#include "presentation/screens/music/player_song_gateway.h"
+#include "providers/music_provider.h"
+#include "presentation/screens/music/player_song_actions.h"
+#include "presentation/widgets/current_player_link.h"
+#include "providers/locale_provider.h"
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -11,8 +14,6 @@
 #include <optional>
 #include <qqmlregistration.h>
 
-class LocaleProvider;
-class MusicProvider;
 class MusicScreenController;
 class PlayerFavoriteController;
 
@@ -22,6 +23,10 @@ class PlayerFavoriteController;
 class APP_EXPORT PlayerSongOptionsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(PlayerSongActions* actions READ actions WRITE setActions NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(LocaleProvider* locale READ locale WRITE setLocale NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(MusicScreenController* screen READ screen WRITE setScreen NOTIFY screenChanged)
     Q_PROPERTY(PlayerFavoriteController* favorite READ favorite WRITE setFavorite NOTIFY screenChanged)
     Q_PROPERTY(QVariantList options READ options NOTIFY sheetChanged)
@@ -34,7 +39,14 @@ public:
     static constexpr qint64 kCallbackAfterCloseMs = 250;
 
     explicit PlayerSongOptionsController(QObject* parent = nullptr);
-    void setCollaborators(MusicProvider* music, PlayerSongGateway gateway, LocaleProvider* locale);
+    MusicProvider* music() const { return m_music; }
+    void setMusic(MusicProvider* music);
+    PlayerSongActions* actions() const { return m_actions; }
+    void setActions(PlayerSongActions* actions);
+    CurrentPlayerLink* link() const { return m_link; }
+    void setLink(CurrentPlayerLink* link);
+    LocaleProvider* locale() const { return m_locale; }
+    void setLocale(LocaleProvider* locale);
 
     MusicScreenController* screen() const { return m_screen; }
     void setScreen(MusicScreenController* screen);
@@ -62,7 +74,7 @@ public:
     QCoro::Task<> addToPlaylist(MusicModel song);
     QCoro::Task<> addToSpecificPlaylist(MusicModel song, int playlistId);
     QCoro::Task<> editSongInformation(MusicModel song);
-    QCoro::Task<> submitEdit(PlayerSongGateway::SongEdit edit);
+    QCoro::Task<> submitEdit(PlayerSongActions::SongEdit edit);
 
     // From the playlist picker and the editor sheet.
     Q_INVOKABLE void playlistChosen(int playlistId);
@@ -76,6 +88,7 @@ public:
     const std::optional<MusicModel>& song() const { return m_song; }
 
 signals:
+    void collaboratorsChanged();
     void screenChanged();
     void sheetChanged();
     void detailsChanged();
@@ -94,7 +107,8 @@ private:
     QPointer<MusicScreenController> m_screen;
     QPointer<PlayerFavoriteController> m_favorite;
     QPointer<LocaleProvider> m_locale;
-    PlayerSongGateway m_gateway;
+    QPointer<PlayerSongActions> m_actions;
+    QPointer<CurrentPlayerLink> m_link;
 
     std::optional<MusicModel> m_song;
     std::optional<QString> m_artwork;

@@ -3,71 +3,51 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/playback/track_skip_transition_policy.h"
-#include "data/services/commands/play_commands.h"
-#include "data/services/commands/playback_control_commands.h"
-#include "data/services/commands/now_playing_commands.h"
-#include "my_app.h"
-#include "providers/mdns_device_provider.h"
-#include "providers/music_provider.h"
 #include <QPointer>
 #include <exception>
 
-namespace {
-PlayerTransportController::Actions transportActionsForApp(MyApp& app) {
-    PlayerTransportController::Actions a;
-    MdnsDeviceProvider* session = &app.deviceSession();
-    PlayCommands* play = &app.playCommands();
-    PlaybackControlCommands* control = &app.playbackControlCommands();
-    NowPlayingCommands* nowPlaying = &app.nowPlayingCommands();
-    a.isDeviceConnected = [play] { return play->isPrimaryControlAvailable(); };
-    a.isMixedSkipQueue = [control] { return control->isMixedPlaybackSkipQueue(); };
-    a.pause = [control](QString package, QString name, QString path) { return control->pauseMusic(package, name, path); };
-    a.play = [play](QString name, QString path, int trackId, QString package, bool kugouResume, bool forceDirect) {
-        PlayMusicOptions options;
-        options.metadataKeySource = package;
-        options.allowKugouResumeWithoutSongPath = kugouResume;
-        options.forceDirectPlay = forceDirect;
-        options.validateCurrentSession = true;
-        return play->playMusic(name, path, trackId, options);
-    };
-    a.skip = [control](bool next, QString package, QString inactivePath) {
-        return next ? control->nextTrack(package, inactivePath) : control->previousTrack(package, inactivePath);
-    };
-    a.setPlayMode = [control](int mode, QString package) { return control->setPlayModeViaWebSocket(mode, package); };
-    a.getPlayMode = [control] { return control->getPlayMode(); };
-    // The session keeps no snapshot yet; without one the skip waits the plain 1.5 s.
-    a.latestSnapshot = [] { return std::optional<NowPlayingSnapshot>(); };
-    a.supportsNowPlayingV2 = [session] {
-        const auto caps = session->serviceCapabilities();
-        return caps && caps->supportsHttpNowPlayingV2();
-    };
-    // The read carries the transport's own time-out; the wait loop bounds the total.
-    a.readSnapshot = [nowPlaying](qint64) { return nowPlaying->getNowPlayingV2(); };
-    return a;
-}
-}  // namespace
-
-PlayerTransportController::PlayerTransportController(MusicProvider& music, Clock& clock, Actions actions,
-                                                     QObject* parent)
-    : QObject(parent), m_music(&music), m_clock(&clock), m_actions(std::move(actions)) {
-    connect(m_music, &MusicProvider::changed, this, [this] {
-        rebuildState();
-        refreshPlayModeFromDevice();
-    });
-    rebuildState();
-}
-
-PlayerTransportController::PlayerTransportController(QObject* parent)
-    : PlayerTransportController(MyApp::current()->musicProvider(), MyApp::current()->clock(),
-                                transportActionsForApp(*MyApp::current()), parent) {
-    connect(&MyApp::current()->deviceSession(), &MdnsDeviceProvider::changed, this,
-            &PlayerTransportController::rebuildState);
-}
+PlayerTransportController::PlayerTransportController(QObject* parent) : QObject(parent) {}
 
 PlayerTransportController::~PlayerTransportController() = default;
 
+void PlayerTransportController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    if (m_music) disconnect(m_music, nullptr, this, nullptr);
+    m_music = music;
+    if (m_music)
+        connect(m_music, &MusicProvider::changed, this, [this] {
+            rebuildState();
+            refreshPlayModeFromDevice();
+        });
+    emit collaboratorsChanged();
+    rebuildState();
+}
+
+void PlayerTransportController::setCommands(PlayerTransportCommands* commands) {
+    if (m_commands == commands) return;
+    m_commands = commands;
+    emit collaboratorsChanged();
+    rebuildState();
+}
+
+void PlayerTransportController::setLink(CurrentPlayerLink* link) {
+    if (m_link == link) return;
+    if (m_link) disconnect(m_link, nullptr, this, nullptr);
+    m_link = link;
+    if (m_link) connect(m_link, &CurrentPlayerLink::changed, this, &PlayerTransportController::rebuildState);
+    emit collaboratorsChanged();
+    rebuildState();
+}
+
+void PlayerTransportController::setClock(AppClock* clock) {
+    if (m_clock == clock) return;
+    m_clock = clock;
+    emit collaboratorsChanged();
+}
+
 void PlayerTransportController::rebuildState() {
-    const bool mixed = m_actions.isMixedSkipQueue && m_actions.isMixedSkipQueue();
+    if (!m_music) return;
+    const bool mixed = m_commands && m_commands->isMixedSkipQueue();
     PlayerControlButtonState next = PlayerControlButtonState::from(*m_music, mixed);
     if (next == m_state && m_shownPlayMode == m_music->playMode()) return;
     m_state = next;
@@ -76,7 +56,7 @@ void PlayerTransportController::rebuildState() {
 }
 
 QString PlayerTransportController::playModeIcon() const {
-    const int mode = m_music->playMode();
+    const int mode = m_music ? m_music->playMode() : 0;
     const bool kugou = m_state.managedSource() == ManagedMusicSource::kugouHifi;
     return PlayerControlButtonState::playModeIcon(kugou ? PlayerControlButtonState::kugouDisplayMode(mode) : mode);
 }
@@ -92,7 +72,8 @@ void PlayerTransportController::togglePlayMode() { Async::startDetached(handleTo
 
 QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
     QPointer<PlayerTransportController> self(this);
-    if (!m_actions.isDeviceConnected()) {
+    if (!ready()) co_return;
+    if (!m_link->isPrimaryControlAvailable()) {
         show(Feedback::errorSnackBar, QStringLiteral("deviceNotConnectedError"));
         co_return;
     }
@@ -122,7 +103,7 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
     try {
         bool ok = false;
         if (wasPlaying) {
-            ok = co_await m_actions.pause(package, songName.value_or(QString()), songPath.value_or(QString()));
+            ok = co_await m_commands->pauseMusic(package, songName.value_or(QString()), songPath.value_or(QString()));
             if (!self) co_return;
             if (ok) music.setPlayingState(false);
         } else {
@@ -131,8 +112,13 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
                 songPath.reset();
                 trackId = 0;
             }
-            ok = co_await m_actions.play(songName.value_or(QString()), songPath.value_or(QString()), trackId, package,
-                                         kugouResume, music.canRestartInactiveLocalTrack());
+            PlayMusicOptions options;
+            options.metadataKeySource = package;
+            options.allowKugouResumeWithoutSongPath = kugouResume;
+            options.forceDirectPlay = music.canRestartInactiveLocalTrack();
+            options.validateCurrentSession = true;
+            ok = co_await m_commands->playMusic(songName.value_or(QString()), songPath.value_or(QString()), trackId,
+                                                options);
             if (!self) co_return;
             if (ok) {
                 music.prepareForPlaybackCommand();
@@ -151,20 +137,21 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
 
 QCoro::Task<> PlayerTransportController::handleSkipPress(bool next) {
     QPointer<PlayerTransportController> self(this);
-    if (!m_skipGuard.tryAcquire(m_clock->nowMs())) {
+    if (!ready()) co_return;
+    if (!m_skipGuard.tryAcquire(time().nowMs())) {
         qCInfo(lcUi).noquote() << "[MusicScreen] 切歌连点已忽略: " + QString(next ? "next" : "previous");
         co_return;
     }
-    if (!m_actions.isDeviceConnected()) {
+    if (!m_link->isPrimaryControlAvailable()) {
         show(Feedback::toast, QStringLiteral("deviceNotConnectedError"));
     } else {
         const QString package = m_music->controlMetadataKeySource();
-        const std::optional<NowPlayingSnapshot> before =
-            m_actions.latestSnapshot ? m_actions.latestSnapshot() : std::nullopt;
+        // No snapshot is taken before the skip yet, so the skip waits the plain 1.5 s.
+        const std::optional<NowPlayingSnapshot> before;
         const QString inactivePath =
             m_music->canRestartInactiveLocalTrack() ? m_music->controlSongPath().value_or(QString()) : QString();
         try {
-            const bool ok = co_await m_actions.skip(next, package, inactivePath);
+            const bool ok = co_await m_commands->skipTrack(next, package, inactivePath);
             if (!self) co_return;
             if (ok) co_await waitForTrackSkipTransition(before);
             else show(Feedback::toast, QStringLiteral("operationFailedRetry"));
@@ -175,33 +162,35 @@ QCoro::Task<> PlayerTransportController::handleSkipPress(bool next) {
         if (!self) co_return;
     }
     // The 500 ms gap counts from the end of the whole skip, the wait included.
-    m_skipGuard.release(m_clock->nowMs());
+    m_skipGuard.release(time().nowMs());
 }
 
 QCoro::Task<> PlayerTransportController::waitForTrackSkipTransition(std::optional<NowPlayingSnapshot> before) {
     QPointer<PlayerTransportController> self(this);
-    if (!before || !m_actions.supportsNowPlayingV2 || !m_actions.supportsNowPlayingV2() || !m_actions.readSnapshot) {
-        co_await m_clock->sleep(kSkipWaitMs);
+    if (!before || !m_link->supportsNowPlayingV2()) {
+        co_await time().sleep(kSkipWaitMs);
         co_return;
     }
-    const qint64 start = m_clock->nowMs();
+    const qint64 start = time().nowMs();
     int confirmations = 0;
-    while (self && m_clock->nowMs() - start < kSkipConfirmWindowMs) {
-        const qint64 left = kSkipConfirmWindowMs - (m_clock->nowMs() - start);
-        const std::optional<NowPlayingSnapshot> latest = co_await m_actions.readSnapshot(left);
+    while (self && time().nowMs() - start < kSkipConfirmWindowMs) {
+        const qint64 left = kSkipConfirmWindowMs - (time().nowMs() - start);
+        Q_UNUSED(left);  // the read carries the transport's own time-out; this loop bounds the total
+        const std::optional<NowPlayingSnapshot> latest = co_await m_link->readNowPlayingV2();
         if (!self) co_return;
         confirmations = latest && TrackSkipTransitionPolicy::isObserved(*latest, *before) ? confirmations + 1 : 0;
-        if (confirmations >= 2 && m_clock->nowMs() - start >= kSkipWaitMs) co_return;
-        const qint64 remaining = kSkipConfirmWindowMs - (m_clock->nowMs() - start);
+        if (confirmations >= 2 && time().nowMs() - start >= kSkipWaitMs) co_return;
+        const qint64 remaining = kSkipConfirmWindowMs - (time().nowMs() - start);
         if (remaining <= 0) break;
-        co_await m_clock->sleep(std::min(kSkipPollMs, remaining));
+        co_await time().sleep(std::min(kSkipPollMs, remaining));
     }
     if (self) qCInfo(lcUi).noquote() << "[MusicScreen] 切歌状态确认超时，解除连点保护";
 }
 
 QCoro::Task<> PlayerTransportController::handleTogglePlayMode() {
     QPointer<PlayerTransportController> self(this);
-    if (!m_actions.isDeviceConnected()) {
+    if (!ready()) co_return;
+    if (!m_link->isPrimaryControlAvailable()) {
         show(Feedback::errorSnackBar, QStringLiteral("deviceNotConnectedError"));
         co_return;
     }
@@ -213,7 +202,7 @@ QCoro::Task<> PlayerTransportController::handleTogglePlayMode() {
     const int next = PlayerControlButtonState::nextPlayMode(current, supported, managed == ManagedMusicSource::kugouHifi);
     QString package = managed ? managedMusicSourceAppId(*managed) : m_music->controlMetadataKeySource().trimmed();
     try {
-        const bool ok = co_await m_actions.setPlayMode(next, package);
+        const bool ok = co_await m_commands->setPlayMode(next, package);
         if (!self) co_return;
         if (ok) m_music->setPlayMode(next);
         else show(Feedback::errorSnackBar, QStringLiteral("playModeSwitchFailed"));
@@ -223,14 +212,14 @@ QCoro::Task<> PlayerTransportController::handleTogglePlayMode() {
 }
 
 void PlayerTransportController::refreshPlayModeFromDevice() {
-    if (m_playModeSynced || m_isRefreshingPlayMode || !m_actions.getPlayMode || !m_actions.isDeviceConnected()) return;
+    if (m_playModeSynced || m_isRefreshingPlayMode || !ready() || !m_link->isPrimaryControlAvailable()) return;
     m_isRefreshingPlayMode = true;
     QPointer<PlayerTransportController> self(this);
     Async::startDetached(
         [](QPointer<PlayerTransportController> self) -> QCoro::Task<> {
             std::optional<int> mode;
             try {
-                mode = co_await self->m_actions.getPlayMode();
+                mode = co_await self->m_commands->getPlayMode();
             } catch (const std::exception& e) {
                 qCWarning(lcUi).noquote() << "MusicScreen: 主动同步播放模式失败: " << e.what();
             }
@@ -238,7 +227,7 @@ void PlayerTransportController::refreshPlayModeFromDevice() {
             self->m_isRefreshingPlayMode = false;
             if (!mode) co_return;
             self->m_playModeSynced = true;
-            self->m_music->setPlayMode(*mode);
+            if (self->m_music) self->m_music->setPlayMode(*mode);
         }(self),
         "player play mode read");
 }

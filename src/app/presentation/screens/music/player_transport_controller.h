@@ -3,22 +3,30 @@
 #include "domain/playback/track_skip_tap_guard.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "presentation/screens/music/player_control_button_state.h"
+#include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/current_player_link.h"
+#include "presentation/widgets/player_transport_commands.h"
+#include "providers/music_provider.h"
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
-#include <functional>
 #include <optional>
 #include <qqmlregistration.h>
 
 class Clock;
-class MusicProvider;
 
 // The transport row of the now-playing page: play/pause, previous, next and
 // the play mode. Each press becomes one command; the playback state is
-// written only after the device accepted it.
+// written only after the device accepted it. Its page hands it the playback
+// state, the commands, the link to the player and the clock.
 class APP_EXPORT PlayerTransportController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(PlayerTransportCommands* commands READ commands WRITE setCommands NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(CurrentPlayerLink* link READ link WRITE setLink NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY stateChanged)
     Q_PROPERTY(bool playPauseEnabled READ playPauseEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool previousEnabled READ previousEnabled NOTIFY stateChanged)
@@ -30,21 +38,6 @@ class APP_EXPORT PlayerTransportController : public QObject {
     Q_PROPERTY(QString playModeIcon READ playModeIcon NOTIFY stateChanged)
 
 public:
-    struct Actions {
-        std::function<bool()> isDeviceConnected;
-        std::function<bool()> isMixedSkipQueue;
-        std::function<QCoro::Task<bool>(QString package, QString songName, QString songPath)> pause;
-        std::function<QCoro::Task<bool>(QString songName, QString songPath, int trackId, QString package,
-                                        bool kugouResume, bool forceDirectPlay)>
-            play;
-        std::function<QCoro::Task<bool>(bool next, QString package, QString inactiveLocalSongPath)> skip;
-        std::function<QCoro::Task<bool>(int mode, QString package)> setPlayMode;
-        std::function<QCoro::Task<std::optional<int>>()> getPlayMode;
-        // The device's latest now-playing snapshot and, with v2, a fresh read.
-        std::function<std::optional<NowPlayingSnapshot>()> latestSnapshot;
-        std::function<bool()> supportsNowPlayingV2;
-        std::function<QCoro::Task<std::optional<NowPlayingSnapshot>>(qint64 timeoutMs)> readSnapshot;
-    };
     enum class Feedback { errorSnackBar, infoSnackBar, toast };
     Q_ENUM(Feedback)
 
@@ -52,10 +45,17 @@ public:
     static constexpr qint64 kSkipConfirmWindowMs = 4000;
     static constexpr qint64 kSkipPollMs = 250;
 
-    PlayerTransportController(MusicProvider& music, Clock& clock, Actions actions, QObject* parent = nullptr);
-    // For QML: the root's playback state and command API.
     explicit PlayerTransportController(QObject* parent = nullptr);
     ~PlayerTransportController() override;
+
+    MusicProvider* music() const { return m_music; }
+    void setMusic(MusicProvider* music);
+    PlayerTransportCommands* commands() const { return m_commands; }
+    void setCommands(PlayerTransportCommands* commands);
+    CurrentPlayerLink* link() const { return m_link; }
+    void setLink(CurrentPlayerLink* link);
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
 
     bool isPlaying() const { return m_state.isPlaying; }
     bool playPauseEnabled() const { return m_state.playPauseEnabled(); }
@@ -79,6 +79,7 @@ public:
     QCoro::Task<> handleTogglePlayMode();
 
 signals:
+    void collaboratorsChanged();
     void stateChanged();
     // A catalogue message (key, arguments) to show as `kind`.
     void feedback(PlayerTransportController::Feedback kind, const QString& key, const QVariantList& arguments);
@@ -88,9 +89,13 @@ private:
     QCoro::Task<> waitForTrackSkipTransition(std::optional<NowPlayingSnapshot> before);
     void show(Feedback kind, const QString& key, const QVariantList& arguments = {});
 
-    MusicProvider* m_music = nullptr;
-    Clock* m_clock = nullptr;
-    Actions m_actions;
+    bool ready() const { return m_music && m_commands && m_link && m_clock; }
+    Clock& time() const { return m_clock->clock(); }
+
+    QPointer<MusicProvider> m_music;
+    QPointer<PlayerTransportCommands> m_commands;
+    QPointer<CurrentPlayerLink> m_link;
+    QPointer<AppClock> m_clock;
     PlayerControlButtonState m_state;
     TrackSkipTapGuard m_skipGuard;
     quint64 m_playPauseGeneration = 0;

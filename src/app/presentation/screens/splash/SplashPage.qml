@@ -39,6 +39,7 @@ Page {
 
     SplashController {
         id: controller
+        session: MdnsDeviceProvider
         onIntroRunningChanged: if (introRunning) introAnimation.start()
         onRouteReady: (hasSavedDevice) => page.handOver(hasSavedDevice)
     }

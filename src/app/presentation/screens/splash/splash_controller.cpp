@@ -2,21 +2,11 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "data/services/preferences/dac_device_state_store.h"
-#include "my_app.h"
-#include "providers/device_provider.h"
+#include "data/services/session/device_session.h"
+#include "providers/mdns_device_provider.h"
 #include <QEasingCurve>
 #include <QPointer>
 #include <QQuickWindow>
-
-namespace {
-QCoro::Task<bool> rootHasSavedDevice(DeviceProvider* provider, PreferencesPlugin* store) {
-    co_await provider->initialize();
-    const auto dacs = DacDeviceStateStore(*store).getConfiguredDeviceInfos();  // read in every case
-    if (!dacs.ok()) throw std::runtime_error(dacs.error().toStdString());
-    co_return !provider->deviceCache().isEmpty() || !dacs->isEmpty();
-}
-}  // namespace
 
 double SplashController::intervalValue(double value, double begin, double end) {
     const double t = std::clamp((value - begin) / (end - begin), 0.0, 1.0);
@@ -25,14 +15,24 @@ double SplashController::intervalValue(double value, double begin, double end) {
     return curve.valueForProgress(t);
 }
 
-SplashController::SplashController(QObject* parent) : QObject(parent) {
-    if (MyApp* root = MyApp::current()) {
-        setClock(root->clock());
-        DeviceProvider* provider = &root->olderDeviceProvider();
-        PreferencesPlugin* store = &root->preferenceStore();
-        m_check = [provider, store] { return rootHasSavedDevice(provider, store); };
-    }
+SplashController::SplashController(QObject* parent) : QObject(parent) {}
+
+void SplashController::setSessionObject(QObject* session) {
+    auto* facade = qobject_cast<MdnsDeviceProvider*>(session);
+    if (facade == m_session) return;
+    m_session = facade;
+    if (!facade) return;
+    DeviceSession* s = &facade->session();
+    if (!m_clock) setClock(s->clock());
+    QPointer<MdnsDeviceProvider> guard(facade);
+    m_check = [guard, s]() -> QCoro::Task<bool> {
+        if (!guard || !co_await s->initialize() || !guard) co_return false;
+        co_return s->hasSavedDevice();
+    };
+    emit sessionChanged();
 }
+
+QObject* SplashController::sessionObject() const { return m_session; }
 
 SplashController::~SplashController() { dispose(); }
 
@@ -70,16 +70,10 @@ QCoro::Task<> SplashController::checkSavedDevices() {
     qCInfo(lcUi).noquote() << "[SplashScreen] Saved device check started";
     const qint64 started = m_clock->nowMs();
     Clock* clock = m_clock;
-    bool answer = false;
-    try {
-        answer = m_check ? co_await m_check() : false;
-        if (!self) co_return;
-        qCInfo(lcUi).noquote() << "[SplashScreen] Saved device check completed in "
-                                      + QString::number(clock->nowMs() - started) + QStringLiteral("ms");
-    } catch (const std::exception& error) {
-        qCWarning(lcUi).noquote() << "[SplashScreen] Saved device check failed: " + QString::fromUtf8(error.what());
-        answer = false;
-    }
+    const bool answer = m_check ? co_await m_check() : false;
+    if (!self) co_return;
+    qCInfo(lcUi).noquote() << "[SplashScreen] Saved device check completed in "
+                                  + QString::number(clock->nowMs() - started) + QStringLiteral("ms");
     if (!self || m_savedDevice) co_return;
     m_savedDevice = answer;
     tryRoute();

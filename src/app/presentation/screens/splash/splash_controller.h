@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QJSValue>
 #include <QObject>
+#include <QPointer>
 #include <QQuickWindow>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <qqmlregistration.h>
 
 class Clock;
+class MdnsDeviceProvider;
 class ClockTimer;
 
 // The first page's timing and routing: after the first frame it waits 500 ms,
@@ -21,6 +23,9 @@ class APP_EXPORT SplashController : public QObject {
     Q_PROPERTY(bool introRunning READ introRunning NOTIFY introChanged)
     Q_PROPERTY(bool introFinished READ introFinished NOTIFY introChanged)
     Q_PROPERTY(int introDurationMs READ introDurationMs CONSTANT)
+    // The page sets the device session (MdnsDeviceProvider); its clock times
+    // the intro and it answers whether a saved player or DAC exists.
+    Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged REQUIRED)
 
 public:
     static constexpr qint64 kIntroDelayMs = 500;
@@ -36,6 +41,8 @@ public:
     // Tests give their own clock and check.
     void setClock(Clock& clock);
     void setSavedDeviceCheck(SavedDeviceCheck check) { m_check = std::move(check); }
+    QObject* sessionObject() const;
+    void setSessionObject(QObject* session);
 
     bool introRunning() const { return m_introRunning; }
     bool introFinished() const { return m_introFinished; }
@@ -50,6 +57,7 @@ public:
 
 signals:
     void introChanged();
+    void sessionChanged();
     // hasSavedDevice: open the tab shell on Home; else the first-run page.
     void routeReady(bool hasSavedDevice);
 
@@ -58,6 +66,7 @@ private:
     void tryRoute();
 
     Clock* m_clock = nullptr;
+    QPointer<MdnsDeviceProvider> m_session;
     SavedDeviceCheck m_check;
     std::unique_ptr<ClockTimer> m_timer;
     bool m_started = false;

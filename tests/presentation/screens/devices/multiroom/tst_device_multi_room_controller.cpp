@@ -1,6 +1,7 @@
 #include "data/repositories/multi_room_repository.h"
 #include "data/services/multiroom/multi_room_service.h"
 #include "fake_clock.h"
+#include "fake_devices_gateway.h"
 #include "fake_player.h"
 #include "fake_multi_room_host.h"
 #include "presentation/screens/devices/multiroom/device_multi_room_controller.h"
@@ -40,8 +41,16 @@ class TestDeviceMultiRoomController : public QObject {
         MultiRoomService service{clock};
         MultiRoomRepository repository{service};
         MultiRoomProvider provider{repository, clock};
+        // Texts are the catalogue's defaults; the host's volume is known.
+        struct World : FakeDevicesGateway {
+            World() {
+                language.clear();
+                volume = QStringLiteral("32");
+            }
+        } world;
+        std::unique_ptr<DevicesServices> services;
         DeviceMultiRoomController tab;
-        QStringList toasts;
+        QStringList& toasts = world.toasts;
 
         bool start() {
             if (!host.start(71)) return false;
@@ -49,11 +58,10 @@ class TestDeviceMultiRoomController : public QObject {
                             {"peer-s", " ", "127.0.0.73"},
                             {"peer-self", "Living Room", " 127.0.0.71 "}};
             for (FakeMultiRoomPeer& p : script.peers) p.volumePercent = 50;
-            DeviceMultiRoomController::Services s;
-            s.provider = &provider;
-            s.currentVolume = [] { return QStringLiteral("32"); };
-            s.toast = [this](const QString& text) { toasts << text; };
-            tab.setServices(s);
+            DevicesServices::Parts parts;
+            parts.multiRoom = &provider;
+            services = world.services(clock, parts);
+            tab.setServices(services.get());
             return true;
         }
         // Runs replies and the fake clock's waits until `done` holds.

@@ -14,34 +14,39 @@ struct ScriptedActions {
     FakeClock clock;
     std::shared_ptr<AsyncLatch> gate = AsyncLatch::create();
     Result nextResult;
-    bool throwOnDiscover = false;
+    bool failDiscover = false;
     bool answer = false;
     int discoverCalls = 0;
     QList<QStringList> submitted;
     int unlinkCalls = 0;
 
     void reopenGate() { gate = AsyncLatch::create(); }
-    MultiRoomPrototypeSheetController::Actions actions() {
-        MultiRoomPrototypeSheetController::Actions a;
-        a.discover = [this]() -> QCoro::Task<Result> {
-            ++discoverCalls;
-            co_await AsyncLatch::wait(gate, clock, -1);
-            if (throwOnDiscover) throw std::runtime_error("host unreachable");
-            co_return nextResult;
-        };
-        a.submit = [this](QStringList ids) -> QCoro::Task<bool> {
-            submitted << ids;
-            co_await AsyncLatch::wait(gate, clock, -1);
-            co_return answer;
-        };
-        a.unlink = [this]() -> QCoro::Task<bool> {
-            ++unlinkCalls;
-            co_await AsyncLatch::wait(gate, clock, -1);
-            co_return answer;
-        };
-        return a;
-    }
+    std::unique_ptr<MultiRoomSheetActions> actions();
 };
+
+// The sheet's actions over the script: a failed search answers none.
+struct ScriptedSheetActions final : MultiRoomSheetActions {
+    explicit ScriptedSheetActions(ScriptedActions& script) : s(script) {}
+    QCoro::Task<std::optional<Result>> discover() override {
+        ++s.discoverCalls;
+        co_await AsyncLatch::wait(s.gate, s.clock, -1);
+        if (s.failDiscover) co_return std::nullopt;
+        co_return s.nextResult;
+    }
+    QCoro::Task<bool> submit(QStringList ids) override {
+        s.submitted << ids;
+        co_await AsyncLatch::wait(s.gate, s.clock, -1);
+        co_return s.answer;
+    }
+    QCoro::Task<bool> unlink() override {
+        ++s.unlinkCalls;
+        co_await AsyncLatch::wait(s.gate, s.clock, -1);
+        co_return s.answer;
+    }
+    ScriptedActions& s;
+};
+
+std::unique_ptr<MultiRoomSheetActions> ScriptedActions::actions() { return std::make_unique<ScriptedSheetActions>(*this); }
 
 const MultiRoomPrototypeDevice kHost{"SN-HOST", "Living Room", -20, "192.168.1.10", true};
 const QList<MultiRoomPrototypeDevice> kPeers{{"a", "Kitchen", -30, "192.168.1.21", true},
@@ -109,7 +114,7 @@ private slots:
     void aMessageHidesTheListUntilALaterSearchReplacesIt() {
         ScriptedActions script;
         auto sheet = openSheet(script, Mode::create, kPeers);
-        script.throwOnDiscover = true;
+        script.failDiscover = true;
         sheet->start();
         release(script);
         QCOMPARE(sheet->discoveryMessage(), QString("Unable to refresh devices. Try again."));
@@ -117,7 +122,7 @@ private slots:
         sheet->toggle("a");
         QVERIFY(!sheet->confirmEnabled());
 
-        script.throwOnDiscover = false;
+        script.failDiscover = false;
         script.nextResult = {{kPeers[1]}, {}, std::nullopt};
         sheet->retry();
         QVERIFY(sheet->discoveryMessage().isEmpty());

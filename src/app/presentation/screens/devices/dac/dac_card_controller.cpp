@@ -1,25 +1,23 @@
 #include "presentation/screens/devices/dac/dac_card_controller.h"
 #include "core/async/detached_task.h"
-#include "my_app.h"
 #include "presentation/screens/devices/dac/dac_card_rules.h"
 #include "providers/dac_device_provider.h"
-#include "providers/toast_utils.h"
+#include "presentation/screens/devices/device_screen_gateways.h"
+#include "presentation/screens/devices/devices_services.h"
 #include <algorithm>
 #include <cmath>
 
-DacCardController::DacCardController(QObject* parent) : QObject(parent) {
-    m_entry.isOnline = false;
-    if (MyApp* root = MyApp::current()) {
-        ToastUtils* toasts = &root->toasts();
-        setServices(&root->dacDeviceProvider(), [toasts](const QString& text, qint64 ms) { toasts->show(text, ms); });
-    }
-}
+DacCardController::DacCardController(QObject* parent) : QObject(parent) { m_entry.isOnline = false; }
 
-void DacCardController::setServices(DacDeviceProvider* provider, std::function<void(const QString&, qint64)> toast) {
+DevicesServices* DacCardController::services() const { return m_services; }
+
+void DacCardController::setServices(DevicesServices* services) {
+    if (services == m_services) return;
     if (m_provider) disconnect(m_provider, nullptr, this, nullptr);
-    m_provider = provider;
-    m_toast = std::move(toast);
+    m_services = services;
+    m_provider = services ? services->dacProvider() : nullptr;
     if (m_provider) connect(m_provider, &DacDeviceProvider::changed, this, &DacCardController::stateChanged);
+    emit servicesChanged();
     emit stateChanged();
 }
 
@@ -143,7 +141,8 @@ void DacCardController::toggleMute() {
 
 void DacCardController::failed(const QString& fallback) {
     const auto message = m_provider ? m_provider->errorMessage() : std::nullopt;
-    if (m_toast) m_toast(message && !message->isEmpty() ? *message : fallback, kToastMs);
+    if (m_services && m_services->feedback())
+        m_services->feedback()->toastFor(message && !message->isEmpty() ? *message : fallback, kToastMs);
 }
 
 QCoro::Task<> DacCardController::setVolume(double value) {

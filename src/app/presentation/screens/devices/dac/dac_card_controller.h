@@ -6,11 +6,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
-#include <functional>
 #include <memory>
 #include <qqmlregistration.h>
 
 class DacDeviceProvider;
+class DevicesServices;
+Q_MOC_INCLUDE("presentation/screens/devices/devices_services.h")
 
 // One DAC card of the Devices tab: what it shows of the entry and of the DAC
 // service, the volume drag, and the mute and volume commands with their
@@ -39,6 +40,7 @@ class APP_EXPORT DacCardController : public QObject {
     Q_PROPERTY(QString volumeLabel READ volumeLabel NOTIFY stateChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY stateChanged)
     Q_PROPERTY(QString settingsPageKey READ settingsPageKey NOTIFY entryChanged)
+    Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
 public:
     static constexpr qint64 kToastMs = 2000;
@@ -46,8 +48,9 @@ public:
     static inline const QString kMuteFailed = QStringLiteral("DAC静音控制失败");
 
     explicit DacCardController(QObject* parent = nullptr);
-    // The DAC service and the toast; the root's by default.
-    void setServices(DacDeviceProvider* provider, std::function<void(const QString&, qint64)> toast);
+    // The DAC service (its provider) and the toasts.
+    DevicesServices* services() const;
+    void setServices(DevicesServices* services);
 
     QString name() const { return m_entry.name; }
     void setName(const QString& v);
@@ -90,6 +93,7 @@ public:
     QCoro::Task<> setMuted(bool muted);
 
 signals:
+    void servicesChanged();
     void entryChanged();
     void stateChanged();
 
@@ -98,7 +102,7 @@ private:
 
     ServiceInfo m_entry;
     QPointer<DacDeviceProvider> m_provider;
-    std::function<void(const QString&, qint64)> m_toast;
+    QPointer<DevicesServices> m_services;
     bool m_dragging = false;
     double m_dragValue = 50;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

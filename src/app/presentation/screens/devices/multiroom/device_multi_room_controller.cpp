@@ -2,8 +2,9 @@
 #include "core/log/log_categories.h"
 #include "presentation/screens/devices/multiroom/multi_room_device_mapping.h"
 #include "presentation/screens/devices/multiroom/multi_room_prototype_sheet_controller.h"
+#include "presentation/screens/devices/device_screen_gateways.h"
+#include "presentation/screens/devices/devices_services.h"
 #include "providers/multi_room_provider.h"
-#include <stdexcept>
 
 namespace {
 QList<MultiRoomDeviceMapping::Peer> multiRoomTabPeers(const QList<MultiRoomPeer>& peers, const MultiRoomProvider& p) {
@@ -15,22 +16,43 @@ QList<MultiRoomDeviceMapping::Peer> multiRoomTabPeers(const QList<MultiRoomPeer>
 }
 }  // namespace
 
+// The open sheet's actions: they go to the tab's side as long as it lives.
+class DeviceMultiRoomController::SheetActions final : public MultiRoomSheetActions {
+public:
+    SheetActions(QPointer<DeviceMultiRoomController> self, ServiceInfo entry, bool edit)
+        : m_self(std::move(self)), m_entry(std::move(entry)), m_edit(edit) {}
+    QCoro::Task<std::optional<MultiRoomPrototypeDiscoveryResult>> discover() override {
+        return searchFor(m_self, m_entry, m_edit);
+    }
+    QCoro::Task<bool> submit(QStringList ids) override { return submitMembers(m_self, std::move(ids), m_edit); }
+    QCoro::Task<bool> unlink() override { return unlinkGroup(m_self); }
+
+private:
+    QPointer<DeviceMultiRoomController> m_self;
+    ServiceInfo m_entry;
+    bool m_edit;
+};
+
 DeviceMultiRoomController::DeviceMultiRoomController(QObject* parent) : QObject(parent) {}
 
 DeviceMultiRoomController::~DeviceMultiRoomController() = default;
 
-void DeviceMultiRoomController::setServices(Services services) {
+void DeviceMultiRoomController::setServices(DevicesServices* services) {
     if (m_provider) disconnect(m_provider, nullptr, this, nullptr);
-    m_services = std::move(services);
-    m_provider = m_services.provider;
+    m_services = services;
+    m_provider = services ? services->multiRoom() : nullptr;
     if (m_provider) connect(m_provider, &MultiRoomProvider::changed, this, &DeviceMultiRoomController::changed);
     emit changed();
 }
 
-S DeviceMultiRoomController::texts() const { return m_services.catalogue ? m_services.catalogue() : S(); }
+MultiRoomPrototypeSheetController* DeviceMultiRoomController::sheet() const { return m_sheet; }
+
+S DeviceMultiRoomController::texts() const {
+    return m_services && m_services->feedback() ? m_services->feedback()->catalogue() : S();
+}
 
 void DeviceMultiRoomController::toast(const QString& text) const {
-    if (m_services.toast) m_services.toast(text);
+    if (m_services && m_services->feedback()) m_services->feedback()->toast(text);
 }
 
 bool DeviceMultiRoomController::linked() const { return m_provider && m_provider->isLinked(); }
@@ -76,17 +98,13 @@ void DeviceMultiRoomController::openSheet(const ServiceInfo& entry, bool edit) {
     // Only a binding to this very player has candidates worth showing before the search.
     MultiRoomPrototypeDiscoveryResult initial;
     if (m_provider->deviceAddress() == entry.address) initial = discoverySnapshot(entry, edit);
-    const MultiRoomPrototypeDevice host = MultiRoomDeviceMapping::hostDevice(
-        entry, MultiRoomDeviceMapping::hostVolumeDb(m_services.currentVolume ? m_services.currentVolume() : QString()));
+    const QString volume = m_services && m_services->nowPlaying() ? m_services->nowPlaying()->currentVolume() : QString();
+    const MultiRoomPrototypeDevice host =
+        MultiRoomDeviceMapping::hostDevice(entry, MultiRoomDeviceMapping::hostVolumeDb(volume));
 
-    QPointer<DeviceMultiRoomController> self(this);
-    MultiRoomPrototypeSheetController::Actions actions;
-    actions.discover = [self, entry, edit] { return searchFor(self, entry, edit); };
-    actions.submit = [self, edit](QStringList ids) { return submitMembers(self, std::move(ids), edit); };
-    actions.unlink = [self] { return unlinkGroup(self); };
     auto* sheet = new MultiRoomPrototypeSheetController(
         edit ? MultiRoomPrototypeSheetMode::edit : MultiRoomPrototypeSheetMode::create, host, initial.devices,
-        initial.selectedDeviceIds, std::move(actions), texts(), this);
+        initial.selectedDeviceIds, std::make_unique<SheetActions>(this, entry, edit), texts(), this);
     connect(sheet, &MultiRoomPrototypeSheetController::closed, this, [this, sheet] { sheetClosed(sheet); });
     m_sheet = sheet;
     emit sheetChanged();
@@ -101,9 +119,9 @@ void DeviceMultiRoomController::sheetClosed(MultiRoomPrototypeSheetController* s
     sheet->deleteLater();
 }
 
-QCoro::Task<MultiRoomPrototypeDiscoveryResult> DeviceMultiRoomController::searchFor(
+QCoro::Task<std::optional<MultiRoomPrototypeDiscoveryResult>> DeviceMultiRoomController::searchFor(
     QPointer<DeviceMultiRoomController> self, ServiceInfo entry, bool edit) {
-    if (!self) throw std::runtime_error("the Devices tab is gone");
+    if (!self) co_return std::nullopt;  // the Devices tab is gone
     co_return co_await self->refreshSheetDevices(std::move(entry), edit);
 }
 

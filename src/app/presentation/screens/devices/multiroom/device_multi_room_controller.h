@@ -3,17 +3,17 @@
 #include "app_localizations.h"
 #include "data/models/device/service_info.h"
 #include "presentation/screens/devices/multiroom/multi_room_prototype_discovery_result.h"
+#include "presentation/screens/devices/multiroom/multi_room_prototype_sheet_controller.h"
 #include "presentation/screens/devices/multiroom/multi_room_prototype_sheet_result.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <functional>
+#include <optional>
 #include <qqmlregistration.h>
 
-class MultiRoomPrototypeSheetController;
-Q_MOC_INCLUDE("presentation/screens/devices/multiroom/multi_room_prototype_sheet_controller.h")
 class MultiRoomProvider;
+class DevicesServices;
 
 // The Devices tab's side of multi-room grouping: opens the grouping sheet with
 // the host's peers and wires its search, confirm and unlink to the multi-room
@@ -34,24 +34,17 @@ class APP_EXPORT DeviceMultiRoomController : public QObject {
     Q_PROPERTY(MultiRoomPrototypeSheetController* sheet READ sheet NOTIFY sheetChanged)
 
 public:
-    struct Services {
-        MultiRoomProvider* provider = nullptr;
-        // The current player's raw volume (0..64) as text; empty when unknown.
-        std::function<QString()> currentVolume;
-        std::function<void(const QString&)> toast;
-        std::function<S()> catalogue;
-    };
-
     explicit DeviceMultiRoomController(QObject* parent = nullptr);
     ~DeviceMultiRoomController() override;
-    void setServices(Services services);
+    // The tab's services: the multi-room state object, the host's volume, texts and toasts.
+    void setServices(DevicesServices* services);
 
     bool linked() const;
     QVariantList members() const;
     QString memberCountText() const;
     int groupVolumeDb() const;
     bool expanded() const;
-    MultiRoomPrototypeSheetController* sheet() const { return m_sheet; }
+    MultiRoomPrototypeSheetController* sheet() const;
     // The address plays in the current group: its own card is not drawn.
     bool isSelectedPeerHost(const QString& address) const;
 
@@ -75,13 +68,14 @@ signals:
 private:
     static QCoro::Task<bool> submitMembers(QPointer<DeviceMultiRoomController> self, QStringList ids, bool edit);
     static QCoro::Task<bool> unlinkGroup(QPointer<DeviceMultiRoomController> self);
-    static QCoro::Task<MultiRoomPrototypeDiscoveryResult> searchFor(QPointer<DeviceMultiRoomController> self,
-                                                                    ServiceInfo entry, bool edit);
+    static QCoro::Task<std::optional<MultiRoomPrototypeDiscoveryResult>> searchFor(
+        QPointer<DeviceMultiRoomController> self, ServiceInfo entry, bool edit);
+    class SheetActions;
     void sheetClosed(MultiRoomPrototypeSheetController* sheet);
     void toast(const QString& text) const;
     S texts() const;
 
-    Services m_services;
+    QPointer<DevicesServices> m_services;
     QPointer<MultiRoomProvider> m_provider;
     QPointer<MultiRoomPrototypeSheetController> m_sheet;
 };

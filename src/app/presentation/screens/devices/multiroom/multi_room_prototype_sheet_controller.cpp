@@ -4,18 +4,20 @@
 #include "presentation/screens/devices/multiroom/multi_room_device_mapping.h"
 #include <QPointer>
 #include <QSet>
-#include <exception>
 
 MultiRoomPrototypeSheetController::MultiRoomPrototypeSheetController(MultiRoomPrototypeSheetMode mode,
                                                                      MultiRoomPrototypeDevice currentDevice,
                                                                      QList<MultiRoomPrototypeDevice> devices,
-                                                                     QStringList selectedIds, Actions actions,
+                                                                     QStringList selectedIds,
+                                                                     std::unique_ptr<MultiRoomSheetActions> actions,
                                                                      S texts, QObject* parent)
     : QObject(parent), m_mode(mode), m_current(std::move(currentDevice)), m_devices(std::move(devices)),
       m_initiallySelected(selectedIds), m_selected(selectedIds), m_actions(std::move(actions)),
       m_texts(std::move(texts)) {
     m_selected.removeDuplicates();
 }
+
+MultiRoomPrototypeSheetController::~MultiRoomPrototypeSheetController() = default;
 
 QString MultiRoomPrototypeSheetController::currentSubtitle() const {
     return MultiRoomDeviceMapping::rowSubtitle(m_current.ipAddress, m_texts.multiRoomPrimaryDeviceLocked());
@@ -54,16 +56,12 @@ QCoro::Task<> MultiRoomPrototypeSheetController::discover() {
     m_message.clear();
     emit changed();
     QPointer<MultiRoomPrototypeSheetController> self(this);
-    MultiRoomPrototypeDiscoveryResult result;
-    try {
-        if (!m_actions.discover) throw std::runtime_error("no search action");
-        result = co_await m_actions.discover();
-    } catch (const std::exception& e) {
-        if (!self || !m_open) co_return;
-        qCWarning(lcUi).noquote() << "[MultiRoomSheet] search failed:" << e.what();
-        result = MultiRoomPrototypeDiscoveryResult::withMessage(m_texts.multiRoomDiscoveryFailed());
-    }
+    std::optional<MultiRoomPrototypeDiscoveryResult> answer;
+    if (m_actions) answer = co_await m_actions->discover();
     if (!self || !m_open) co_return;
+    if (!answer) qCWarning(lcUi).noquote() << "[MultiRoomSheet] search failed";
+    const MultiRoomPrototypeDiscoveryResult result =
+        answer ? *answer : MultiRoomPrototypeDiscoveryResult::withMessage(m_texts.multiRoomDiscoveryFailed());
     m_discovering = false;
     m_message = result.message.value_or(QString());
     if (!result.message) {
@@ -90,12 +88,7 @@ QCoro::Task<> MultiRoomPrototypeSheetController::submit() {
     m_busy = true;
     emit changed();
     QPointer<MultiRoomPrototypeSheetController> self(this);
-    bool ok = false;
-    try {
-        ok = m_actions.submit && co_await m_actions.submit(ids);
-    } catch (const std::exception& e) {
-        if (self) qCWarning(lcUi).noquote() << "[MultiRoomSheet] confirm failed:" << e.what();
-    }
+    const bool ok = m_actions && co_await m_actions->submit(ids);
     if (!self || !m_open) co_return;
     if (ok) {
         close(MultiRoomPrototypeSheetResult::saved(ids));
@@ -111,12 +104,7 @@ QCoro::Task<> MultiRoomPrototypeSheetController::unlinkGroup() {
     m_unlinking = true;
     emit changed();
     QPointer<MultiRoomPrototypeSheetController> self(this);
-    bool ok = false;
-    try {
-        ok = m_actions.unlink && co_await m_actions.unlink();
-    } catch (const std::exception& e) {
-        if (self) qCWarning(lcUi).noquote() << "[MultiRoomSheet] unlink failed:" << e.what();
-    }
+    const bool ok = m_actions && co_await m_actions->unlink();
     if (!self || !m_open) co_return;
     if (ok) {
         close(MultiRoomPrototypeSheetResult::dissolved());

@@ -7,13 +7,14 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
-#include <functional>
+#include "presentation/screens/devices/multiroom/multi_room_sheet_actions.h"
+#include <memory>
 #include <optional>
 #include <qqmlregistration.h>
 
 // The grouping sheet while it is open: the candidates, the user's picks, the
 // search, confirm and unlink runs. It sends nothing itself: everything goes
-// through the three actions of its opener. Answers that arrive after the sheet
+// through the actions of its opener. Answers that arrive after the sheet
 // was closed are dropped.
 class APP_EXPORT MultiRoomPrototypeSheetController : public QObject {
     Q_OBJECT
@@ -37,15 +38,11 @@ class APP_EXPORT MultiRoomPrototypeSheetController : public QObject {
     Q_PROPERTY(QStringList selectedIds READ selectedIds NOTIFY changed)
 
 public:
-    struct Actions {
-        std::function<QCoro::Task<MultiRoomPrototypeDiscoveryResult>()> discover;
-        std::function<QCoro::Task<bool>(QStringList)> submit;
-        std::function<QCoro::Task<bool>()> unlink;
-    };
-
     MultiRoomPrototypeSheetController(MultiRoomPrototypeSheetMode mode, MultiRoomPrototypeDevice currentDevice,
                                       QList<MultiRoomPrototypeDevice> devices, QStringList selectedIds,
-                                      Actions actions, S texts, QObject* parent = nullptr);
+                                      std::unique_ptr<MultiRoomSheetActions> actions, S texts,
+                                      QObject* parent = nullptr);
+    ~MultiRoomPrototypeSheetController() override;
 
     MultiRoomPrototypeSheetMode mode() const { return m_mode; }
     bool editMode() const { return m_mode == MultiRoomPrototypeSheetMode::edit; }
@@ -92,7 +89,7 @@ private:
     QList<MultiRoomPrototypeDevice> m_devices;
     QStringList m_initiallySelected;
     QStringList m_selected;  // insertion order
-    Actions m_actions;
+    std::unique_ptr<MultiRoomSheetActions> m_actions;
     S m_texts;
     bool m_discovering = true;
     bool m_busy = false;

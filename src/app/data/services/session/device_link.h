@@ -1,0 +1,40 @@
+#pragma once
+#include "app_export.h"
+#include <QString>
+
+// How the current player is reached. This is the one judgement of "offline":
+// a player is usable only while `online`; everything else that asks whether a
+// player is offline, unavailable or unreachable reads this state.
+//  - none: no current player;
+//  - connecting: a connection attempt runs (the previous link is kept aside and
+//    comes back when the attempt is abandoned);
+//  - online: the path to the player holds and its HTTP main connection answers;
+//  - unavailable: the path holds, the HTTP main connection does not (reason set);
+//  - unreachable: the player is not on a usable local path.
+enum class DeviceLinkState { none, connecting, online, unavailable, unreachable };
+APP_EXPORT QString linkStateName(DeviceLinkState state);
+
+// What happens to the link; the session reports each, in one place per event.
+enum class DeviceLinkEvent {
+    connectStarted,    // an attempt begins
+    connectCommitted,  // the player registered us and passed the checks
+    pathConfirmed,     // the local path to the player holds
+    pathLost,          // the player left the local path (subnet change, network loss)
+    httpSucceeded,     // a heartbeat or a business reply answered
+    httpFailed,        // the HTTP main connection is judged unavailable (reason given)
+    cleared,           // the player is no longer current
+};
+
+// The link state plus why the HTTP main connection is unavailable (empty while it answers).
+struct APP_EXPORT DeviceLink {
+    DeviceLinkState state = DeviceLinkState::none;
+    QString reason;
+
+    bool isConnecting() const { return state == DeviceLinkState::connecting; }
+    bool isOnline() const { return state == DeviceLinkState::online; }
+    bool isReachable() const { return state == DeviceLinkState::online || state == DeviceLinkState::unavailable; }
+    bool operator==(const DeviceLink&) const = default;
+
+    // The link after `event`; `reason` is read by httpFailed only.
+    static DeviceLink next(const DeviceLink& link, DeviceLinkEvent event, const QString& reason = {});
+};

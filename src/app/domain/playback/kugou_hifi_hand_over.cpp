@@ -1,0 +1,266 @@
+#include "domain/playback/kugou_hifi_hand_over.h"
+#include "core/log/log_categories.h"
+#include "domain/playback/kugou_frame_identity_guards.h"
+#include "domain/playback/kugou_hand_over_guards.h"
+#include "domain/playback/playback_rules.h"
+#include "domain/playback/playback_text_rules.h"
+#include "domain/playback/vsn_music_info_merge.h"
+#include <cstdlib>
+
+using Info = KugouHifiHandOver::Info;
+using Text = KugouHifiHandOver::Text;
+using R = PlaybackTextRules;
+
+namespace {
+const QString kKugouHandOverPackage = QStringLiteral("com.vessany.kugouhifi");
+
+Text handOverTrimmed(const QString& t) {
+    const QString s = t.trimmed();
+    return s.isEmpty() ? std::nullopt : Text(s);
+}
+Text handOverArtist(const Info& info) { return R::isBlank(info.artist) ? info.albumArtist : info.artist; }
+QString handOverFlag(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+}  // namespace
+
+void KugouHifiHandOver::previewTrack(const QString& songIdIn, const QString& titleIn, const QString& artist,
+                                     const QString& album, const QString& coverUrl, std::optional<qint64> durationMs,
+                                     std::optional<bool> isFavorite, const Text& qualityLabel) {
+    const QString songId = songIdIn.trimmed(), title = titleIn.trimmed();
+    if (songId.isEmpty() || title.isEmpty()) return;
+    PlaybackState& a = m_rules.state();
+    if (isFavorite) a.kugou.kugouHifiFavoriteSnapshots.remember(songId, *isFavorite, m_rules.nowMs());
+    Info d;
+    d.title = title;
+    d.artist = handOverTrimmed(artist);
+    d.album = handOverTrimmed(album);
+    d.artworkUrl = handOverTrimmed(coverUrl);
+    d.qualityLabel = qualityLabel ? handOverTrimmed(*qualityLabel) : std::nullopt;
+    d.durationMs = durationMs && *durationMs >= 1 ? durationMs : std::nullopt;
+    d.source = kKugouHandOverPackage;
+    d.metadataKeySource = kKugouHandOverPackage;
+    d.collect = isFavorite ? isFavorite : favoriteOverrideFor(songId);
+    d.songPath = QLatin1String(R::kKugouHifiPathPrefix) + songId;
+    if (a.app.thirdPartyMusicInfo && isSameSong(*a.app.thirdPartyMusicInfo, d)) d = merge(d, a.app.thirdPartyMusicInfo, kKugouHandOverPackage, false);
+    a.app.thirdPartyMusicInfo = d;
+    a.track.currentMusic.reset();
+    markPlaybackAwaitingConfirmation();
+    const QString id = m_rules.musicIdentifier(d, std::nullopt);
+    a.identity.currentTrackIdentifier = id;
+    a.identity.lastThirdPartyIdentifier = id;
+    a.identity.lastThirdPartyIdentifierAt = m_rules.nowMs();
+    a.identity.lastThirdPartyPackageName = kKugouHandOverPackage;
+    m_rules.setActivePlaybackPackageName(kKugouHandOverPackage);
+    armTrackTransition(id);
+    if (d.durationMs && *d.durationMs > 0) {
+        a.progress.totalDuration = *d.durationMs / 1000.0;
+        m_rules.updateProgressPercentage();
+    }
+}
+
+void KugouHifiHandOver::markPlaybackAwaitingConfirmation() {
+    PlaybackState& a = m_rules.state();
+    a.track.isPlaying = false;
+    a.track.explicitPlayingState = false;
+    a.guards.commandLock = PlaybackCommandLock();
+    a.progress.storedPosition = 0;
+    a.progress.storedProgressPercentage = 0;
+    m_rules.cancelProgressTimer();
+}
+
+void KugouHifiHandOver::armTrackTransition(const QString& identifier) {
+    PlaybackState& a = m_rules.state();
+    const QString id = identifier.trimmed();
+    if (id.isEmpty()) return;
+    a.kugou.kugouHifiTrackTransitionIdentifier = id;
+    a.kugou.kugouHifiTrackTransitionUntil = m_rules.nowMs() + KugouHandOverGuards::kTrackTransitionWindowMs;
+    qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗HiFi切歌确认窗口已开启: " + id;
+}
+
+bool KugouHifiHandOver::isTrackTransitionActive() {
+    PlaybackState& a = m_rules.state();
+    const bool kugou = a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi();
+    const auto state = KugouHandOverGuards::trackTransitionState(
+        a.kugou.kugouHifiTrackTransitionUntil, a.kugou.kugouHifiTrackTransitionIdentifier, m_rules.nowMs(), kugou,
+        kugou ? m_rules.musicIdentifier(a.app.thirdPartyMusicInfo, std::nullopt) : QString());
+    if (state == KugouHandOverGuards::Window::expired) clearTrackTransition();
+    return state == KugouHandOverGuards::Window::active;
+}
+
+void KugouHifiHandOver::clearTrackTransition() {
+    PlaybackState& a = m_rules.state();
+    a.kugou.kugouHifiTrackTransitionUntil.reset();
+    a.kugou.kugouHifiTrackTransitionIdentifier.reset();
+}
+
+void KugouHifiHandOver::clearPendingPlayback() {
+    PlaybackState& a = m_rules.state();
+    a.kugou.kugouHifiPendingPlayback = false;
+    a.kugou.kugouHifiPendingPlaybackAt.reset();
+}
+
+bool KugouHifiHandOver::isAwaitingConfirmation() {
+    PlaybackState& a = m_rules.state();
+    return KugouHandOverGuards::isAwaitingConfirmation(a.kugou.kugouHifiPendingPlayback, a.kugou.kugouHifiPendingPlaybackAt,
+                                                       m_rules.nowMs(), a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi());
+}
+
+bool KugouHifiHandOver::isTransientPause(const Text& source, std::optional<qint64> currentMs) {
+    PlaybackState& a = m_rules.state();
+    return KugouHandOverGuards::isTransientPause(isTrackTransitionActive(), m_rules.isRecentUserPause(), source,
+                                                 a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi(), a.app.activePlaybackPackageName,
+                                                 currentMs);
+}
+
+void KugouHifiHandOver::handlePendingFrame(const Info& description, const QString& identifier) {
+    PlaybackState& a = m_rules.state();
+    Text key = R::trimmedOrNone(description.metadataKeySource);
+    if (!key) key = R::trimmedOrNone(description.source);
+    if (!key) key = kKugouHandOverPackage;
+    if (a.track.currentMusic && !m_rules.isSameAsCurrentLocalSong(description)) a.track.currentMusic.reset();
+    const bool same = a.app.thirdPartyMusicInfo && isSameSong(*a.app.thirdPartyMusicInfo, description);
+    a.app.thirdPartyMusicInfo = merge(description, same ? a.app.thirdPartyMusicInfo : std::optional<Info>(), key);
+    markPlaybackAwaitingConfirmation();
+    a.kugou.kugouHifiPendingPlayback = true;
+    a.kugou.kugouHifiPendingPlaybackAt = m_rules.nowMs();
+    QString id = m_rules.musicIdentifier(a.app.thirdPartyMusicInfo, std::nullopt);
+    if (id.isEmpty()) id = identifier;
+    if (!id.isEmpty()) {
+        a.identity.currentTrackIdentifier = id;
+        a.identity.lastThirdPartyIdentifier = id;
+    }
+    a.identity.lastThirdPartyIdentifierAt = m_rules.nowMs();
+    a.identity.lastThirdPartyPackageName = kKugouHandOverPackage;
+    m_rules.setActivePlaybackPackageName(kKugouHandOverPackage);
+    if (a.app.thirdPartyMusicInfo->durationMs.value_or(0) > 0) {
+        a.progress.totalDuration = *a.app.thirdPartyMusicInfo->durationMs / 1000.0;
+        m_rules.updateProgressPercentage();
+    }
+    qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗HiFi pending元数据帧已合并，等待设备播放确认";
+}
+
+bool KugouHifiHandOver::isSameSong(const Info& x, const Info& y) {
+    if (!x.isKugouHifi() || !y.isKugouHifi()) return false;
+    const Text idX = R::trimmedOrNone(x.kugouHifiSongId()), idY = R::trimmedOrNone(y.kugouHifiSongId());
+    if (idX && idY) return *idX == *idY;
+    const QString kx = m_rules.musicIdentifier(x, std::nullopt), ky = m_rules.musicIdentifier(y, std::nullopt);
+    if (!kx.isEmpty() && !ky.isEmpty()) return kx == ky;
+    if (R::isBlank(x.title) || R::isBlank(y.title)) return false;
+    const Text ax = handOverArtist(x), ay = handOverArtist(y);
+    if (!R::isBlank(ax) && !R::isBlank(ay))
+        return R::equalsIgnoringCase(x.title, y.title) && R::artistsMatchLoosely(ax, ay);
+    return R::equalsIgnoringCase(x.title, y.title);
+}
+
+std::optional<bool> KugouHifiHandOver::favoriteOverrideFor(const Text& songId) {
+    PlaybackState& a = m_rules.state();
+    return a.kugou.kugouHifiFavoriteSnapshots.valueFor(songId.value_or(QString()), m_rules.nowMs());
+}
+
+std::optional<bool> KugouHifiHandOver::resolveFavorite(const Info& incoming, const std::optional<Info>& previous,
+                                                       std::optional<bool> candidate) {
+    const bool incomingKugou = incoming.isKugouHifi(), previousKugou = previous && previous->isKugouHifi();
+    if (!incomingKugou && !previousKugou) return candidate;
+    Text songId = incomingKugou ? R::trimmedOrNone(incoming.kugouHifiSongId()) : std::nullopt;
+    if (!songId && previousKugou) songId = R::trimmedOrNone(previous->kugouHifiSongId());
+    if (!songId) return candidate;
+    const auto remembered = favoriteOverrideFor(songId);
+    return remembered ? remembered : candidate;
+}
+
+Info KugouHifiHandOver::withResolvedFavorite(const Info& incoming) {
+    PlaybackState& a = m_rules.state();
+    const std::optional<bool> candidate = incoming.collect ? incoming.collect : (a.app.thirdPartyMusicInfo ? a.app.thirdPartyMusicInfo->collect : std::nullopt);
+    const auto resolved = resolveFavorite(incoming, a.app.thirdPartyMusicInfo, candidate);
+    if (!resolved || resolved == incoming.collect) return incoming;
+    Info out = incoming;
+    out.collect = resolved;
+    return out;
+}
+
+Info KugouHifiHandOver::merge(const Info& incoming, const std::optional<Info>& previous, const Text& keySource,
+                              bool preserveArtwork) {
+    const std::optional<bool> candidate = incoming.collect ? incoming.collect : (previous ? previous->collect : std::nullopt);
+    const bool same = previous && isSameSong(incoming, *previous);
+    return VsnMusicInfoMerge::merge(incoming, previous, keySource, preserveArtwork,
+                                    resolveFavorite(incoming, previous, candidate), same);
+}
+
+void KugouHifiHandOver::updateFavoriteStatus(bool isFavorite, const QString& songIdIn) {
+    const QString songId = songIdIn.trimmed();
+    if (songId.isEmpty()) return;
+    PlaybackState& a = m_rules.state();
+    a.kugou.kugouHifiFavoriteSnapshots.remember(songId, isFavorite, m_rules.nowMs());
+    auto& current = a.app.thirdPartyMusicInfo;
+    if (!current || !current->isKugouHifi() || !R::equalsIgnoringCase(current->kugouHifiSongId(), songId)) return;
+    current = current->copyWith({.collect = isFavorite});
+    qCDebug(lcApp).noquote() << "[MusicProvider] 更新酷狗HiFi收藏状态: " + current->title.value_or(QLatin1String(R::kUnknownSong)) +
+                                    " -> " + handOverFlag(isFavorite);
+}
+
+bool KugouHifiHandOver::rollbackFavoriteStatus(bool failedValue, bool restoreValue, const QString& songIdIn) {
+    const QString songId = songIdIn.trimmed();
+    if (songId.isEmpty()) return false;
+    PlaybackState& a = m_rules.state();
+    const auto outcome = a.kugou.kugouHifiFavoriteSnapshots.takeForRollback(songId, failedValue, m_rules.nowMs());
+    if (!outcome.rolledBack) {
+        qCDebug(lcApp).noquote() << "[MusicProvider] 跳过酷狗HiFi收藏回滚: songId=" + songId + " expected=" +
+                                        handOverFlag(failedValue) + " actual=" +
+                                        (outcome.storedValue ? handOverFlag(*outcome.storedValue) : QStringLiteral("null"));
+        return false;
+    }
+    auto& current = a.app.thirdPartyMusicInfo;
+    if (current && current->isKugouHifi() && R::equalsIgnoringCase(current->kugouHifiSongId(), songId) &&
+        current->collect == failedValue) {
+        current = current->copyWith({.collect = restoreValue});
+        qCDebug(lcApp).noquote() << "[MusicProvider] 回滚酷狗HiFi收藏状态: " + current->title.value_or(QString()) + " -> " +
+                                        handOverFlag(restoreValue);
+    }
+    return true;
+}
+
+void KugouHifiHandOver::updateCurrentFavoriteStatus(bool isFavorite) {
+    PlaybackState& a = m_rules.state();
+    auto& current = a.app.thirdPartyMusicInfo;
+    if (!current) return;
+    if (current->isKugouHifi())
+        a.kugou.kugouHifiFavoriteSnapshots.remember(current->kugouHifiSongId().value_or(QString()), isFavorite, m_rules.nowMs());
+    current = current->copyWith({.collect = isFavorite});
+}
+
+Info KugouHifiHandOver::reconcileD2pHandoff(const Info& frame) {
+    PlaybackState& a = m_rules.state();
+    const auto& current = a.app.thirdPartyMusicInfo;
+    if (!current || !KugouFrameIdentityGuards::isD2pHandoffFrame(frame, current)) return frame;
+    const Info merged = merge(frame, current, kKugouHandOverPackage);
+    qCDebug(lcApp).noquote() << "[MusicProvider] 识别酷狗DSD D2P交接帧，保留逻辑歌曲身份: " +
+                                    current->kugouHifiSongId().value_or(QString()) + " (" +
+                                    frame.metadataKeySource.value_or(QString()) + "/" + frame.source.value_or(QString()) + ")";
+    return KugouFrameIdentityGuards::keepD2pIdentity(merged, frame, *current);
+}
+
+bool KugouHifiHandOver::durationConflictsWithRecentProgress(const Info& frame) {
+    PlaybackState& a = m_rules.state();
+    const auto at = a.timeline.lastRealTimeProgressAt;
+    const auto duration = a.timeline.lastRealTimeProgressDurationMs;
+    if (!at || !duration || m_rules.nowMs() - *at >= PlaybackReads::kRecentProgressMs) return false;
+    if (R::identifierPart(a.timeline.lastRealTimeProgressPackage) != R::identifierPart(frame.metadataKeySource.value_or(kKugouHandOverPackage)))
+        return false;
+    const qint64 frameDuration = frame.durationMs.value_or(0);
+    return frameDuration >= 1 && std::llabs(frameDuration - *duration) > 2'000;
+}
+
+bool KugouHifiHandOver::isStaleRollback(const Info& frame, const QString& frameIdentifier, bool isDevicePlayerFrame) {
+    PlaybackState& a = m_rules.state();
+    KugouFrameIdentityGuards::RollbackInputs in;
+    in.frameIdentifier = frameIdentifier;
+    in.currentIdentifier = m_rules.musicIdentifier(a.app.thirdPartyMusicInfo, std::nullopt);
+    const auto last = a.identity.lastThirdPartyIdentifierAt;
+    in.recentDescription = last && std::llabs(m_rules.nowMs() - *last) <= 5'000;
+    in.durationConflict = durationConflictsWithRecentProgress(frame);
+    in.progressDurationMs = a.timeline.lastRealTimeProgressDurationMs;
+    in.isDevicePlayerFrame = isDevicePlayerFrame;
+    QString line;
+    const bool stale = KugouFrameIdentityGuards::isStaleRollback(frame, a.app.thirdPartyMusicInfo, in, &line);
+    if (stale) qCDebug(lcApp).noquote() << line;
+    return stale;
+}

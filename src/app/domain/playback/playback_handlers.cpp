@@ -1,0 +1,69 @@
+#include "domain/playback/playback_handlers.h"
+#include "data/models/playback/current_playlist_item.h"
+#include "data/models/playback/now_playing_snapshot.h"
+#include "domain/playback/apple_music_playback_staging.h"
+#include "domain/playback/device_player_frame_handler.h"
+#include "domain/playback/streaming_app_frame_handler.h"
+
+namespace PlaybackHandlers {
+
+PlaybackStep realtimeText(const PlaybackState& state, const QString& text, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) { r.handleRealtimeMessage(text); });
+}
+
+PlaybackStep devicePlayerFrame(const PlaybackState& state, const QJsonObject& frame, bool isFallback, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) { DevicePlayerFrameHandler(r).handle(frame, isFallback); });
+}
+
+PlaybackStep streamingAppFrame(const PlaybackState& state, const QJsonObject& frame, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) { StreamingAppFrameHandler(r).handle(frame); });
+}
+
+PlaybackStep appleMusicStateFrame(const PlaybackState& state, const QJsonObject& frame, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) { AppleMusicPlaybackStaging(r).handleStateFrame(frame); });
+}
+
+PlaybackStep realTimeProgress(const PlaybackState& state, qint64 positionMs, qint64 durationMs,
+                              std::optional<bool> playing, const std::optional<QString>& mediaId,
+                              const std::optional<QString>& packageName, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) {
+        r.updateRealTimeProgress(positionMs, durationMs, playing, std::nullopt, mediaId, packageName, std::nullopt);
+    });
+}
+
+Answer<bool> nowPlayingV2(const PlaybackState& state, const NowPlayingSnapshot& snapshot,
+                          const std::optional<CurrentPlaylistItem>& currentPlayingItem, qint64 nowMs) {
+    return run(state, nowMs,
+               [&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(snapshot, currentPlayingItem); });
+}
+
+PlaybackStep userSeek(const PlaybackState& state, double positionSeconds, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) { r.setCurrentPosition(positionSeconds); });
+}
+
+PlaybackStep userPlayingState(const PlaybackState& state, bool playing, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) { r.setPlayingState(playing); });
+}
+
+PlaybackStep progressTick(const PlaybackState& state, qint64 intervalMs, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) { r.onProgressTick(intervalMs); });
+}
+
+PlaybackStep kugouHifiPreview(const PlaybackState& state, const QString& songId, const QString& title,
+                              const QString& artist, qint64 durationMs, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) {
+        r.previewKugouHifiTrack(songId, title, artist, QString(), QString(), durationMs);
+    });
+}
+
+PlaybackStep appleMusicStaged(const PlaybackState& state, const MusicModel& track, const QString& songId,
+                              const std::optional<QString>& requestId, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) { r.stageAppleMusicPlayback(track, songId, requestId); });
+}
+
+PlaybackStep appleMusicConfirmationTimedOut(const PlaybackState& state, const QString& songId,
+                                            const std::optional<QString>& requestId, qint64 nowMs) {
+    return run(state, nowMs, [&](PlaybackRules& r) { r.appleMusicConfirmationTimedOut(songId, requestId); });
+}
+
+}  // namespace PlaybackHandlers

@@ -1,0 +1,77 @@
+#pragma once
+#include "app_export.h"
+#include "domain/playback/playback_state.h"
+#include <QList>
+
+// Questions answered from a playback state at one monotonic instant: what
+// plays, which song in a list is current, which package and path a control
+// command names, whether a guard window is open.
+class APP_EXPORT PlaybackReads {
+public:
+    static constexpr qint64 kRecentProgressMs = 3000;
+    static constexpr qint64 kSeekConfirmWindowMs = 5000;
+    static constexpr qint64 kSeekToleranceMs = 1500;
+    static constexpr qint64 kLateLocalAnswerMs = 4000;
+    static constexpr qint64 kStaleLocalAgainstAppMs = 8000;
+    static constexpr qint64 kFastTickMs = 100;
+    static constexpr qint64 kSlowTickMs = 1000;
+
+    PlaybackReads(const PlaybackState& state, qint64 nowMs) : s(state), m_now(nowMs) {}
+
+    qint64 nowMs() const { return m_now; }
+    const PlaybackState& state() const { return s; }
+
+    double currentPosition() const;
+    qint64 currentPositionMs() const;
+    double progressPercentage() const;
+    bool isWithin(std::optional<qint64> at, qint64 windowMs, bool inclusive) const;
+    QString currentTitle() const;
+    QString currentArtist() const;
+    bool isCommandLockActive() const;
+    bool isRecentUserPause() const;
+    double effectiveProgressLimit() const;
+    bool hasRecentRealTimeProgress() const;
+    bool isDifferentSongProgress(const std::optional<QString>& packageName, const std::optional<QString>& mediaId,
+                                 const std::optional<QString>& title, const std::optional<QString>& artist) const;
+    ThirdPartyMusicInfo thirdPartyInfoFromHttpCurrentPlaying(const MusicModel& track, const QString& package) const;
+    bool shouldIgnoreHttpCurrentPlayingMusic(const MusicModel& incoming) const;
+    bool isWeakInternalPlaybackMetadata(const MusicModel& incoming) const;
+    bool shouldPreserveLocalIdentity(const MusicModel& current, const MusicModel& incoming) const;
+    QString musicIdentifier(const std::optional<ThirdPartyMusicInfo>& info,
+                            const std::optional<MusicModel>& local) const;
+    bool isSameAsCurrentLocalSong(const ThirdPartyMusicInfo& info) const;
+    bool matchesCurrentLocalPlayback(const MusicModel& track, const MusicModel& current) const;
+    bool isMusicPlaying(const MusicModel& track) const;
+    bool matchesLegacyLibraryTrack(const MusicModel& current, const MusicModel& entry) const;
+    int findCurrentLibraryMusicIndex(const QList<MusicModel>& tracks) const;
+    bool matchesCurrentThirdPartySong(const QString& artist, const QString& title,
+                                      const std::optional<QString>& kugouHifiSongId) const;
+    bool isCurrentSongMatch(const QString& artist, const QString& title,
+                            const std::optional<QString>& kugouHifiSongId = std::nullopt) const;
+    QString controlMetadataKeySource() const;
+    std::optional<QString> controlSongPath() const;
+    std::optional<QString> controlSongName() const;
+    bool requiresConcreteControlSongPath() const;
+    bool hasRequiredControlSongPath() const;
+    bool canRestartInactiveLocalTrack() const;
+    bool isAirPlaySource() const;
+    bool isDlnaOrAirPlay() const;
+    bool isLocalSource() const;
+    double kugouPreviewLengthSeconds() const;
+    double mapKugouPreviewPosition(double positionSeconds, double limit) const;
+    bool isKugouPreviewAtLimit(double positionSeconds) const;
+    bool isKugouHifiTrackTransitionActive() const;
+    bool isKugouHifiTransientPause(const std::optional<QString>& packageName, qint64 positionMs) const;
+    bool isAppleMusicPreparing() const;
+    bool shouldKeepKugouHifiForAuthoritativeSource(const std::optional<QString>& artist,
+                                                   const std::optional<MusicModel>& track,
+                                                   const std::optional<QString>& mediaId,
+                                                   const QString& packageName,
+                                                   const std::optional<QString>& title) const;
+    bool isKugouHifiPlaybackAwaitingConfirmation() const;
+    bool shouldBlockKugouHifiPauseCommand(const QString& packageName) const;
+
+protected:
+    const PlaybackState& s;
+    qint64 m_now;
+};

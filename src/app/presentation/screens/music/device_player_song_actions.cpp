@@ -1,0 +1,104 @@
+#include "presentation/screens/music/device_player_song_actions.h"
+#include "core/json/ordered_json.h"
+#include "data/repositories/music_repository.h"
+#include "data/services/commands/device_command_transport.h"
+#include "data/services/commands/favorite_commands.h"
+#include "data/services/commands/library_edit_commands.h"
+#include "data/services/commands/now_playing_commands.h"
+#include "data/services/commands/queue_commands.h"
+#include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/api_service.h"
+#include "my_app.h"
+#include "data/services/session/device_session.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QString qqQualityKeyNormalized(const QJsonValue& v) {
+    const QString text = v.isString() ? v.toString() : (v.isDouble() ? QString::number(v.toDouble()) : QString());
+    return text.trimmed().toLower().replace(u'-', u'_');
+}
+}  // namespace
+
+DevicePlayerSongActions::DevicePlayerSongActions(Services services, QObject* parent)
+    : PlayerSongActions(parent), m_services(services) {
+    connect(&m_services.favorites, &FavoriteCommands::collectSuccess, this, &PlayerSongActions::collectSucceeded);
+    connect(&m_services.favorites, &FavoriteCommands::collectFailure, this, &PlayerSongActions::collectFailed);
+}
+
+DevicePlayerSongActions* DevicePlayerSongActions::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::playerSongActions);
+}
+
+// The calls hand back the command's own task: no coroutine frame of ours
+// outlives the page that awaits it.
+QCoro::Task<std::optional<bool>> DevicePlayerSongActions::externalFavorite(ExternalFavorite f) {
+    return m_services.favorites.externalFavoriteViaHttp(f.album, f.artist, f.coverUrl, f.collect ? 1 : 0, f.songId,
+                                                        f.title, f.songPath, f.package);
+}
+
+QCoro::Task<bool> DevicePlayerSongActions::collectSong(bool collect, QString title, QString path,
+                                                       std::optional<qint64> startOffset,
+                                                       std::optional<qint64> trackId) {
+    return wentThrough(m_services.favorites.collectSongViaWebSocket(collect ? 1 : 0, title, path, startOffset, trackId));
+}
+
+QCoro::Task<bool> DevicePlayerSongActions::addToQueue(QString title, QString path, int trackId) {
+    return wentThrough(m_services.queue.addMusicToPlaylistViaWebSocket(title, path, trackId));
+}
+
+QCoro::Task<bool> DevicePlayerSongActions::addToCustomPlaylist(int playlistId, QString path, int trackId) {
+    return wentThrough(m_services.libraryEdit.addMusicToCustomPlaylist(playlistId, path, trackId));
+}
+
+bool DevicePlayerSongActions::supportsEditSongInformation() const {
+    return m_services.libraryEdit.supportsEditSongInformation();
+}
+
+QCoro::Task<std::optional<bool>> DevicePlayerSongActions::probeEditSongInformation() {
+    DeviceSession& session = m_services.session;  // lives as long as the root, like this object
+    const auto probe = co_await session.resolveServiceCapabilities(true);
+    if (!probe.capabilities) co_return std::nullopt;
+    co_return probe.capabilities->supportsHttpEditSongInformationV1();
+}
+
+QCoro::Task<bool> DevicePlayerSongActions::editSongInformation(SongEdit e, QString path, int trackId) {
+    return wentThrough(m_services.libraryEdit.editSongInformation(e.album, e.artist, e.genre, path, e.title, trackId));
+}
+
+QCoro::Task<std::optional<CurrentPlaylistItem>> DevicePlayerSongActions::currentPlayingMusic() {
+    return m_services.nowPlaying.getCurrentPlayingMusic();
+}
+
+QCoro::Task<std::optional<QString>> DevicePlayerSongActions::qqCurrentSongQualityKey(QString* error) {
+    ApiService& api = m_services.api;
+    const OrderedJson body{{QStringLiteral("requestId"), QStringLiteral("quality_") + ApiCallHelpers::randomUuidV4()},
+                           {QStringLiteral("scope"), QStringLiteral("current_song")}};
+    ApiRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/qq/music/quality");
+    request.body = body.toJson();
+    request.receiveTimeoutMs = 35'000;
+    const ApiReply reply = co_await api.send(request);
+    const QJsonObject object = reply.json().toObject();
+    const QJsonObject data = object.value(QLatin1String("data")).toObject();
+    QString current = qqQualityKeyNormalized(data.value(QLatin1String("currentQualityKey")));
+    if (!data.contains(QLatin1String("currentQualityKey")))
+        current = qqQualityKeyNormalized(data.value(QLatin1String("qualityKey")));
+    bool listed = false;
+    for (const QJsonValue& option : data.value(QLatin1String("options")).toArray())
+        listed = listed || (!current.isEmpty() &&
+                            qqQualityKeyNormalized(option.toObject().value(QLatin1String("qualityKey"))) == current);
+    if (reply.error.isError() || !DeviceCommandTransport::isMusicCommandAccepted(object) || !listed) {
+        if (error) *error = reply.error.isError() ? reply.error.toString() : QStringLiteral("设备未返回有效的QQ音乐音质列表");
+        co_return std::nullopt;
+    }
+    co_return current;
+}
+
+std::optional<QString> DevicePlayerSongActions::localCoverPath(const QString& name, const QString& path) {
+    // The repository quotes the device's table name; values are bound.
+    const auto answer = m_services.repository.getLocalCoverPath(name, path);
+    return answer.ok() ? *answer.value : std::nullopt;
+}

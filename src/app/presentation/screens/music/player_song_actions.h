@@ -1,0 +1,60 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/playback/current_playlist_item.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <qqmlregistration.h>
+
+// What the now-playing page's song actions ask of the current player:
+// favourites, the queue, song editing, the played item and its streaming
+// quality. The app's implementation sends them over the command families,
+// tests answer from a script. Every call answers on the UI event loop.
+class APP_EXPORT PlayerSongActions : public QObject {
+    Q_OBJECT
+    // Named apart from the page's PlayerSongActions.qml, which QML would otherwise resolve to this.
+    QML_NAMED_ELEMENT(PlayerSongActionsApi)
+    QML_UNCREATABLE("An interface: pages pass DevicePlayerSongActions.")
+public:
+    struct ExternalFavorite {
+        QString album;
+        QString artist;
+        QString coverUrl;
+        bool collect = false;
+        QString songId;
+        QString title;
+        QString songPath;
+        QString package;
+    };
+    struct SongEdit {
+        QString title;
+        QString artist;
+        QString album;
+        QString genre;
+    };
+
+    using QObject::QObject;
+
+    // The device's favourite state after the change; none when refused.
+    virtual QCoro::Task<std::optional<bool>> externalFavorite(ExternalFavorite favorite) = 0;
+    virtual QCoro::Task<bool> collectSong(bool collect, QString title, QString path, std::optional<qint64> startOffset,
+                                          std::optional<qint64> trackId) = 0;
+    virtual QCoro::Task<bool> addToQueue(QString title, QString path, int trackId) = 0;
+    virtual QCoro::Task<bool> addToCustomPlaylist(int playlistId, QString path, int trackId) = 0;
+    virtual bool supportsEditSongInformation() const = 0;
+    // A fresh capability probe: whether song editing is declared; none without capabilities.
+    virtual QCoro::Task<std::optional<bool>> probeEditSongInformation() = 0;
+    virtual QCoro::Task<bool> editSongInformation(SongEdit edit, QString path, int trackId) = 0;
+    virtual QCoro::Task<std::optional<CurrentPlaylistItem>> currentPlayingMusic() = 0;
+    // The QQ Music app's quality key for the current song; none (and `error`
+    // filled) when the device gives no valid quality list.
+    virtual QCoro::Task<std::optional<QString>> qqCurrentSongQualityKey(QString* error) = 0;
+    // The cover file the device's library keeps for a local track; none without one.
+    virtual std::optional<QString> localCoverPath(const QString& name, const QString& path) = 0;
+
+signals:
+    // A favourite change the device confirmed or refused later, over the realtime link.
+    void collectSucceeded(const QString& songName, bool isFavorite);
+    void collectFailed(const QString& songName, bool restoreFavorite);
+};

@@ -1,0 +1,4 @@
+#include "presentation/widgets/app_clock.h"
+#include "my_app.h"
+
+AppClock* AppClock::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::appClock); }

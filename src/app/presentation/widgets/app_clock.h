@@ -1,0 +1,22 @@
+#pragma once
+#include "app_export.h"
+#include <QObject>
+#include <qqmlregistration.h>
+
+class Clock;
+class QJSEngine;
+class QQmlEngine;
+
+// The app's clock for controllers that QML creates; tests hand them one over a fake clock.
+class APP_EXPORT AppClock : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit AppClock(Clock& clock, QObject* parent = nullptr) : QObject(parent), m_clock(clock) {}
+    static AppClock* create(QQmlEngine*, QJSEngine*);
+    Clock& clock() const { return m_clock; }
+
+private:
+    Clock& m_clock;
+};

@@ -1,0 +1,31 @@
+#include "presentation/widgets/device_cover_artwork_source.h"
+#include "data/services/media_sync/cover_palette_extractor.h"
+#include "my_app.h"
+#include <QFileInfo>
+
+DeviceCoverArtworkSource::DeviceCoverArtworkSource(ArtworkImageProvider::Loader loader, CoverPaletteExtractor& palette,
+                                                   QObject* parent)
+    : CoverArtworkSource(parent), m_loader(std::move(loader)), m_palette(&palette) {}
+
+DeviceCoverArtworkSource* DeviceCoverArtworkSource::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::coverArtworkSource);
+}
+
+QCoro::Task<std::optional<QList<QColor>>> DeviceCoverArtworkSource::gradientColors(QString reference,
+                                                                                   QString cacheKey) {
+    // The loader and extractor are copied before the first await: the source lives as long as the root.
+    const ArtworkImageProvider::Loader loader = m_loader;
+    const QPointer<CoverPaletteExtractor> extractor = m_palette;
+    CoverPaletteExtractor::Source source;
+    if (reference.startsWith(u"http")) {
+        const auto bytes = co_await loader(reference);
+        if (!bytes) co_return std::nullopt;
+        source = CoverPaletteExtractor::Source::fromBytes(*bytes);
+    } else {
+        source = CoverPaletteExtractor::Source::fromFile(QStringLiteral(":/Vessany/") + reference);
+    }
+    if (!extractor) co_return std::nullopt;
+    co_return co_await extractor->extractPlayerGradientColors(source, cacheKey);
+}
+
+bool DeviceCoverArtworkSource::fileExists(const QString& path) const { return QFileInfo::exists(path); }

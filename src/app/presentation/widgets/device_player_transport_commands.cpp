@@ -1,0 +1,42 @@
+#include "presentation/widgets/device_player_transport_commands.h"
+#include "data/services/commands/now_playing_commands.h"
+#include "data/services/commands/play_commands.h"
+#include "data/services/commands/playback_control_commands.h"
+#include "my_app.h"
+
+// Each call hands back the command's own task: no coroutine frame of ours
+// outlives the control that awaits it.
+DevicePlayerTransportCommands::DevicePlayerTransportCommands(PlayCommands& play, PlaybackControlCommands& control,
+                                                             NowPlayingCommands& nowPlaying, QObject* parent)
+    : PlayerTransportCommands(parent), m_play(play), m_control(control), m_nowPlaying(nowPlaying) {}
+
+DevicePlayerTransportCommands* DevicePlayerTransportCommands::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::playerTransportCommands);
+}
+
+bool DevicePlayerTransportCommands::isMixedSkipQueue() const { return m_control.isMixedPlaybackSkipQueue(); }
+
+QCoro::Task<bool> DevicePlayerTransportCommands::pauseMusic(QString source, QString songName, QString songPath) {
+    return wentThrough(m_control.pauseMusic(std::move(source), std::move(songName), std::move(songPath)));
+}
+
+QCoro::Task<bool> DevicePlayerTransportCommands::playMusic(QString songName, QString songPath, int trackId,
+                                                           PlayMusicOptions options) {
+    return wentThrough(m_play.playMusic(std::move(songName), std::move(songPath), trackId, std::move(options)));
+}
+
+QCoro::Task<bool> DevicePlayerTransportCommands::skipTrack(bool next, QString source, QString inactiveLocalSongPath) {
+    if (next) return wentThrough(m_control.nextTrack(std::move(source), std::move(inactiveLocalSongPath)));
+    return wentThrough(m_control.previousTrack(std::move(source), std::move(inactiveLocalSongPath)));
+}
+
+QCoro::Task<bool> DevicePlayerTransportCommands::setPlayMode(int mode, QString source) {
+    return wentThrough(m_control.setPlayModeViaWebSocket(mode, std::move(source)));
+}
+
+QCoro::Task<std::optional<int>> DevicePlayerTransportCommands::getPlayMode() { return m_control.getPlayMode(); }
+
+QCoro::Task<bool> DevicePlayerTransportCommands::seek(QString source, qint64 positionMs, int percentage,
+                                                      QString songName) {
+    return wentThrough(m_nowPlaying.sendMusicProgressViaWebSocket(std::move(source), positionMs, percentage, std::move(songName)));
+}

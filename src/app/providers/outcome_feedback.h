@@ -1,0 +1,26 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include <QString>
+
+class ToastUtils;
+
+// The one road from an outcome to what the user reads: a failure's own
+// message, else a text for its kind. A cancellation without a message is the
+// app's own doing (the owner went away) and stays silent; success says nothing.
+namespace OutcomeFeedback {
+APP_EXPORT QString textOf(OutcomeKind kind, const QString& message);
+
+template <class T>
+QString textOf(const Outcome<T>& outcome) {
+    return outcome.ok() ? QString() : textOf(outcome.kind(), outcome.message());
+}
+
+// Shows the failure's text as a toast; false when there was nothing to say.
+APP_EXPORT bool showFailure(ToastUtils& toasts, OutcomeKind kind, const QString& message);
+
+template <class T>
+bool show(ToastUtils& toasts, const Outcome<T>& outcome) {
+    return !outcome.ok() && showFailure(toasts, outcome.kind(), outcome.message());
+}
+}  // namespace OutcomeFeedback

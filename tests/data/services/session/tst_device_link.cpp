@@ -1,0 +1,70 @@
+#include "data/services/session/device_link.h"
+#include <QTest>
+
+Q_DECLARE_METATYPE(DeviceLinkState)
+Q_DECLARE_METATYPE(DeviceLinkEvent)
+
+// The link's transitions: state × event → state, reason.
+class TestDeviceLink : public QObject {
+    Q_OBJECT
+private slots:
+    void transitions_data() {
+        using S = DeviceLinkState;
+        using E = DeviceLinkEvent;
+        QTest::addColumn<DeviceLinkState>("from");
+        QTest::addColumn<QString>("fromReason");
+        QTest::addColumn<DeviceLinkEvent>("event");
+        QTest::addColumn<QString>("eventReason");
+        QTest::addColumn<DeviceLinkState>("to");
+        QTest::addColumn<QString>("toReason");
+        const QString hb = QStringLiteral("heartbeat_failed");
+        QTest::newRow("nothing current, attempt begins") << S::none << "" << E::connectStarted << "" << S::connecting << "";
+        QTest::newRow("online, attempt at another player") << S::online << "" << E::connectStarted << "" << S::connecting << "";
+        QTest::newRow("attempt keeps the old reason") << S::unavailable << hb << E::connectStarted << "" << S::connecting << hb;
+        QTest::newRow("commit clears the reason") << S::connecting << hb << E::connectCommitted << "" << S::online << "";
+        QTest::newRow("heartbeat fails while online") << S::online << "" << E::httpFailed << hb << S::unavailable << hb;
+        QTest::newRow("fails again, reason follows") << S::unavailable << "x" << E::httpFailed << hb << S::unavailable << hb;
+        QTest::newRow("fails off the path: still unreachable") << S::unreachable << "" << E::httpFailed << hb << S::unreachable << hb;
+        QTest::newRow("a failure never ends an attempt") << S::connecting << "" << E::httpFailed << hb << S::connecting << hb;
+        QTest::newRow("reply brings it back") << S::unavailable << hb << E::httpSucceeded << "" << S::online << "";
+        QTest::newRow("old player's reply during an attempt") << S::connecting << "" << E::httpSucceeded << "" << S::connecting << "";
+        QTest::newRow("reply without a player") << S::none << "" << E::httpSucceeded << "" << S::none << "";
+        QTest::newRow("subnet lost while online") << S::online << "" << E::pathLost << "" << S::unreachable << "";
+        QTest::newRow("subnet lost while unavailable") << S::unavailable << hb << E::pathLost << "" << S::unreachable << hb;
+        QTest::newRow("path lost during an attempt") << S::connecting << "" << E::pathLost << "" << S::connecting << "";
+        QTest::newRow("path back: reachable, not yet answering") << S::unreachable << hb << E::pathConfirmed << "" << S::unavailable << hb;
+        QTest::newRow("path confirmed while online") << S::online << "" << E::pathConfirmed << "" << S::online << "";
+        QTest::newRow("cleared") << S::unavailable << hb << E::cleared << "" << S::none << "";
+        QTest::newRow("cleared during an attempt") << S::connecting << "" << E::cleared << "" << S::none << "";
+    }
+    void transitions() {
+        QFETCH(DeviceLinkState, from);
+        QFETCH(QString, fromReason);
+        QFETCH(DeviceLinkEvent, event);
+        QFETCH(QString, eventReason);
+        QFETCH(DeviceLinkState, to);
+        QFETCH(QString, toReason);
+        const DeviceLink next = DeviceLink::next(DeviceLink{from, fromReason}, event, eventReason);
+        QCOMPARE(linkStateName(next.state), linkStateName(to));
+        QCOMPARE(next.reason, toReason);
+    }
+
+    // Usable means online and nothing else; reachable includes unavailable.
+    void usableAndReachable() {
+        using S = DeviceLinkState;
+        const QList<std::tuple<S, bool, bool, bool>> rows = {
+            {S::none, false, false, false},        {S::connecting, false, false, true},
+            {S::online, true, true, false},        {S::unavailable, false, true, false},
+            {S::unreachable, false, false, false},
+        };
+        for (const auto& [state, online, reachable, connecting] : rows) {
+            const DeviceLink link{state, {}};
+            QCOMPARE(link.isOnline(), online);
+            QCOMPARE(link.isReachable(), reachable);
+            QCOMPARE(link.isConnecting(), connecting);
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDeviceLink)
+#include "tst_device_link.moc"
