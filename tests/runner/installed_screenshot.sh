@@ -6,7 +6,8 @@
 set -euo pipefail
 build="$1"; id="$2"; out="$3"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# On a failure the program's own log says why.
+trap 'rc=$?; [ $rc = 0 ] || cat "$work/log" 2>/dev/null; rm -rf "$work"' EXIT
 prefix="$work/prefix"
 mkdir -p "$(dirname "$out")"
 cmake --install "$build" --prefix "$prefix" >/dev/null
