@@ -95,6 +95,13 @@ class TestStartupAutoConnect : public QObject {
                 pump(100);
             }
         }
+        // The "N ms after UI ready" of the first connecting-dialog line, or -1.
+        qint64 shownDelayMs() const {
+            static const QRegularExpression re(QStringLiteral("\\[ConnectingDialog\\] shown (\\d+) ms after UI ready"));
+            for (const auto& l : lines)
+                if (const auto m = re.match(QString::fromUtf8(l.second)); m.hasMatch()) return m.captured(1).toLongLong();
+            return -1;
+        }
         int count(const QByteArray& text) const {
             int n = 0;
             for (const auto& l : lines) n += l.second.contains(text) ? 1 : 0;
@@ -175,7 +182,10 @@ private slots:
         QVERIFY2(ready >= 0, r.output.constData());
         const qint64 shown = r.waitFor("[ConnectingDialog] shown", 10'000);
         QVERIFY2(shown >= 0, r.output.constData());
-        QVERIFY2(shown - ready >= 650 && shown - ready < 3'000, qPrintable(QString::number(shown - ready)));
+        // The delay as the program measured it on its own clock: the arrival
+        // times of log lines bunch up under load.
+        const qint64 delay = r.shownDelayMs();
+        QVERIFY2(delay >= 650 && delay < 3'000, qPrintable(QString::number(delay)));
         const qint64 hidden = r.waitFor("[ConnectingDialog] hidden", 40'000);
         QVERIFY2(hidden >= shown, r.output.constData());
         if (playerOn) {

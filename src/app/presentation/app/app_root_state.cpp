@@ -92,6 +92,7 @@ QCoro::Task<> AppRootState::continueStartupAfterPrivacyConsent(bool initialDevic
         co_return;
     }
     m_uiReady = true;
+    m_uiReadyAtMs = m_clock.nowMs();
     m_isContinuingStartup = false;
     rootLog(QStringLiteral("[StartupTiming] UI ready"));
     emit uiReady();
@@ -247,7 +248,14 @@ void AppRootState::setConnectingDialogVisible(bool visible) {
     if (m_connectingDialogVisible == visible) return;
     m_connectingDialogVisible = visible;
     if (!visible) m_connectingTimeout->stop();
-    rootLog(visible ? QStringLiteral("[ConnectingDialog] shown") : QStringLiteral("[ConnectingDialog] hidden"));
+    // The delay since UI-ready is read on this process's clock: a reader of the
+    // log under load sees the lines late and bunched.
+    if (!visible)
+        rootLog(QStringLiteral("[ConnectingDialog] hidden"));
+    else if (m_uiReady)
+        rootLog(QStringLiteral("[ConnectingDialog] shown %1 ms after UI ready").arg(m_clock.nowMs() - m_uiReadyAtMs));
+    else
+        rootLog(QStringLiteral("[ConnectingDialog] shown"));
     emit connectingDialogVisibleChanged();
 }
 

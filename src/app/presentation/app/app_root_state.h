@@ -162,6 +162,7 @@ private:
     Clock& m_clock;
     bool m_disposed = false;
     bool m_uiReady = false;
+    qint64 m_uiReadyAtMs = 0;  // on m_clock
     bool m_isContinuingStartup = false;
     bool m_deferredStartupStarted = false;
     bool m_startupAutoConnectPending = true;
