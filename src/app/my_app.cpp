@@ -376,13 +376,17 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         // The playback state hears the device's pushed progress and seeks, and
         // forgets everything when the device state is reset.
         MusicProvider* music = m_musicProvider.get();
-        QObject::connect(root, &AppRootState::deviceStateResetRequested, music, [music] { music->reset(); });
-        QObject::connect(m_deviceSession.get(), &DeviceSession::seekProgress, music,
-                         &MusicProvider::handleSeekProgressFromWebSocket);
+        QObject::connect(root, &AppRootState::deviceStateResetRequested, music,
+                         [music] { music->apply([](PlaybackRules& r) { r.reset(); }); });
+        QObject::connect(m_deviceSession.get(), &DeviceSession::seekProgress, music, [music](int percent) {
+            music->apply([&](PlaybackRules& r) { r.handleSeekProgressFromWebSocket(percent); });
+        });
         QObject::connect(m_nowPlayingCommands.get(), &NowPlayingCommands::realtimeProgressReceived, music,
                          [music](const RealtimeProgress& p) {
-                             music->updateRealTimeProgress(p.positionMs, p.durationMs, p.isPlaying, p.artist,
-                                                           p.mediaId, p.source, p.title);
+                             music->apply([&](PlaybackRules& r) {
+                                 r.updateRealTimeProgress(p.positionMs, p.durationMs, p.isPlaying, p.artist,
+                                                          p.mediaId, p.source, p.title);
+                             });
                          });
     }
 

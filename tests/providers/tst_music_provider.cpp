@@ -57,12 +57,14 @@ private slots:
         QFETCH(bool, playing);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac"));
+        provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac")); });
         const qint64 pressedAt = clock.nowMs();
-        provider.setPlayingState(false);
+        provider.apply([&](PlaybackRules& r) { r.setPlayingState(false); });
         for (int i = 0; i < reportAtMs.size(); ++i) {
             clock.advance(pressedAt + reportAtMs[i] - clock.nowMs());
-            provider.updateRealTimeProgress(5'000, 200'000, reportPlaying[i], {}, {}, {}, {});
+            provider.apply([&](PlaybackRules& r) {
+                r.updateRealTimeProgress(5'000, 200'000, reportPlaying[i], {}, {}, {}, {});
+            });
         }
         QCOMPARE(provider.isPlaying(), playing);
         QCOMPARE(provider.currentPositionMs(), 5'000);  // position still taken while the lock holds
@@ -86,12 +88,14 @@ private slots:
     void progressReportsAreClampedOrDropped() {
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac", 200'000));
+        provider.apply([&](PlaybackRules& r) {
+            r.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac", 200'000));
+        });
         QSignalSpy changed(&provider, &MusicProvider::changed);
-        provider.updateRealTimeProgress(3'000'000, 200'000, true, {}, {}, {}, {});
+        provider.apply([&](PlaybackRules& r) { r.updateRealTimeProgress(3'000'000, 200'000, true, {}, {}, {}, {}); });
         QCOMPARE(changed.count(), 0);
         QCOMPARE(provider.currentPosition(), 0.0);
-        provider.updateRealTimeProgress(204'000, 200'000, true, {}, {}, {}, {});
+        provider.apply([&](PlaybackRules& r) { r.updateRealTimeProgress(204'000, 200'000, true, {}, {}, {}, {}); });
         QCOMPARE(provider.currentTimeFormatted(), QStringLiteral("03:20"));
         QCOMPARE(provider.totalTimeFormatted(), QStringLiteral("03:20"));
     }
@@ -109,8 +113,12 @@ private slots:
         QFETCH(bool, playingAfter);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac", 200'000));
-        provider.updateRealTimeProgress(reportedPositionMs, 200'000, true, {}, {}, {}, {});
+        provider.apply([&](PlaybackRules& r) {
+            r.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac", 200'000));
+        });
+        provider.apply([&](PlaybackRules& r) {
+            r.updateRealTimeProgress(reportedPositionMs, 200'000, true, {}, {}, {}, {});
+        });
         clock.advance(200'000 - reportedPositionMs);
         QCOMPARE(provider.currentPosition(), 200.0);
         QCOMPARE(provider.isPlaying(), playingAfter);
@@ -136,15 +144,17 @@ private slots:
         QFETCH(bool, applied);
         FakeClock clock;
         MusicProvider provider(clock);
-        QVERIFY(provider.applyNowPlayingV2Contract(localSnapshot(clock, 10'000, clock.nowMs() - 40), std::nullopt));
-        provider.updateRealTimeProgress(10'000, 200'000, true, {}, {}, QStringLiteral("com.vessany.vsnplayer"), {}, true);
+        QVERIFY(provider.apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(localSnapshot(clock, 10'000, clock.nowMs() - 40), std::nullopt); }));
+        provider.apply([&](PlaybackRules& r) {
+            r.updateRealTimeProgress(10'000, 200'000, true, {}, {}, QStringLiteral("com.vessany.vsnplayer"), {}, true);
+        });
         QCOMPARE(provider.progressTimerIntervalMs(), MusicProvider::kFastTickMs);
         const qint64 seekAt = clock.nowMs();
-        provider.setCurrentPosition(90);
+        provider.apply([&](PlaybackRules& r) { r.setCurrentPosition(90); });
         QCOMPARE(provider.pendingSeekTargetMs(), 90'000);
         clock.advance(afterSeekMs);
         const qint64 requestStart = requestBeforeSeek ? seekAt - 10 : clock.nowMs() - 40;
-        QVERIFY(provider.applyNowPlayingV2Contract(localSnapshot(clock, positionMs, requestStart), std::nullopt));
+        QVERIFY(provider.apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(localSnapshot(clock, positionMs, requestStart), std::nullopt); }));
         QCOMPARE(!provider.pendingSeekTargetMs().has_value(), applied);
         // An applied sample may be blended into the running prediction by up to 250 ms.
         const qint64 expected = applied ? positionMs + 20 : 90'000 + afterSeekMs;
@@ -165,9 +175,11 @@ private slots:
         QFETCH(QString, current);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.setCurrentPlayingMusic(libraryTrack("B", "/music/b.flac"));
+        provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(libraryTrack("B", "/music/b.flac")); });
         clock.advance(answerAfterMs);
-        provider.syncCurrentPlayingMusicFromHttp(libraryTrack("A", "/music/a.flac"), clock.nowMs() - 50);
+        provider.apply([&](PlaybackRules& r) {
+            r.syncCurrentPlayingMusicFromHttp(libraryTrack("A", "/music/a.flac"), clock.nowMs() - 50);
+        });
         QCOMPARE(provider.currentMusic()->displayTitle(), current);
         QVERIFY(provider.isPlaying());
     }
@@ -177,21 +189,27 @@ private slots:
     void localAnswerAgainstActiveApp() {
         FakeClock clock;
         MusicProvider provider(clock);
-        QVERIFY(provider.syncThirdPartyPlaybackSnapshotFromHttp(
+        QVERIFY(provider.apply([&](PlaybackRules& r) { return r.syncThirdPartyPlaybackSnapshotFromHttp(
             QStringLiteral("Album"), QStringLiteral("Singer"), std::nullopt, 180'000, QStringLiteral("12345"), {},
-            QStringLiteral("com.vessany.vsncloudmusic"), QStringLiteral("Cloud Song")));
+            QStringLiteral("com.vessany.vsncloudmusic"), QStringLiteral("Cloud Song")); }));
         QCOMPARE(provider.activePlaybackPackageName(), QStringLiteral("com.vessany.vsncloudmusic"));
-        QCOMPARE(provider.controlSongPath(), QStringLiteral("external_com.vessany.vsncloudmusic:12345"));
+        QCOMPARE(provider.reads().controlSongPath(), QStringLiteral("external_com.vessany.vsncloudmusic:12345"));
         clock.advance(20'000);
-        provider.syncCurrentPlayingMusicFromHttp(libraryTrack("Local", "/music/local.flac"), clock.nowMs());
+        provider.apply([&](PlaybackRules& r) {
+            r.syncCurrentPlayingMusicFromHttp(libraryTrack("Local", "/music/local.flac"), clock.nowMs());
+        });
         QVERIFY(!provider.hasCurrentMusic());
         QCOMPARE(provider.currentTitle(), QStringLiteral("Cloud Song"));
 
-        provider.prepareForAuthoritativeHttpPlaybackSource({}, {}, {}, QStringLiteral("com.vessany.vsnplayer"), {});
-        provider.syncCurrentPlayingMusicFromHttp(libraryTrack("Local", "/music/local.flac"), clock.nowMs());
+        provider.apply([&](PlaybackRules& r) {
+            r.prepareForAuthoritativeHttpPlaybackSource({}, {}, {}, QStringLiteral("com.vessany.vsnplayer"), {});
+        });
+        provider.apply([&](PlaybackRules& r) {
+            r.syncCurrentPlayingMusicFromHttp(libraryTrack("Local", "/music/local.flac"), clock.nowMs());
+        });
         QVERIFY(!provider.hasThirdPartyMusic());
         QCOMPARE(provider.currentTitle(), QStringLiteral("Local"));
-        QCOMPARE(provider.controlMetadataKeySource(), QStringLiteral("com.vessany.vsnplayer"));
+        QCOMPARE(provider.reads().controlMetadataKeySource(), QStringLiteral("com.vessany.vsnplayer"));
     }
 
     // The heart set at monotonic 10,000 survives answers whose request left
@@ -213,11 +231,11 @@ private slots:
         MusicProvider provider(clock);
         MusicModel track = libraryTrack("A", "/music/a.flac");
         track.isFavorite = 0;
-        provider.setCurrentPlayingMusic(track);
-        provider.updateCurrentMusicFavoriteStatus(true, 10'000);
+        provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(track); });
+        provider.apply([&](PlaybackRules& r) { r.updateCurrentMusicFavoriteStatus(true, 10'000); });
         QCOMPARE(provider.currentMusic()->isFavorite, 1);
         clock.advance(laterMs);
-        provider.updateCurrentMusicAudioMetadata(track, requestStart);
+        provider.apply([&](PlaybackRules& r) { r.updateCurrentMusicAudioMetadata(track, requestStart); });
         QCOMPARE(provider.currentMusic()->isFavorite, favourite);
     }
 
@@ -235,15 +253,15 @@ private slots:
         MusicModel trackThree = libraryTrack("Three", "/music/album.cue#track=3");
         trackThree.trackId = 3;
         trackThree.isCue = QStringLiteral("1");
-        provider.setCurrentPlayingMusic(current);
+        provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(current); });
 
-        QVERIFY(!provider.isMusicPlaying(trackThree));
-        QVERIFY(provider.isMusicPlaying(lookAlike));
-        QCOMPARE(provider.findCurrentLibraryMusicIndex({trackThree, lookAlike, current}), 2);
-        QCOMPARE(provider.findCurrentLibraryMusicIndex({trackThree, lookAlike, lookAlike}), -1);
-        QCOMPARE(provider.findCurrentLibraryMusicIndex({trackThree}), -1);
-        QVERIFY(provider.isCurrentSongMatch(QString(), QStringLiteral("four")));
-        QVERIFY(!provider.isCurrentSongMatch(QStringLiteral("Artist"), QStringLiteral("Four"), QStringLiteral("123")));
+        QVERIFY(!provider.reads().isMusicPlaying(trackThree));
+        QVERIFY(provider.reads().isMusicPlaying(lookAlike));
+        QCOMPARE(provider.reads().findCurrentLibraryMusicIndex({trackThree, lookAlike, current}), 2);
+        QCOMPARE(provider.reads().findCurrentLibraryMusicIndex({trackThree, lookAlike, lookAlike}), -1);
+        QCOMPARE(provider.reads().findCurrentLibraryMusicIndex({trackThree}), -1);
+        QVERIFY(provider.reads().isCurrentSongMatch(QString(), QStringLiteral("four")));
+        QVERIFY(!provider.reads().isCurrentSongMatch(QStringLiteral("Artist"), QStringLiteral("Four"), QStringLiteral("123")));
     }
 
     // What a version-2 snapshot writes besides the timeline.
@@ -266,18 +284,18 @@ private slots:
         QFETCH(QString, controlPackage);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.setPlayMode(1);
+        provider.apply([&](PlaybackRules& r) { r.setPlayMode(1); });
         NowPlayingSnapshot first = localSnapshot(clock, 1000, clock.nowMs() - 40);
         first.songPath = first.mediaId = QStringLiteral("/music/old.flac");
-        QVERIFY(provider.applyNowPlayingV2Contract(first, std::nullopt));
-        provider.setPlayMode(1);
+        QVERIFY(provider.apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(first, std::nullopt); }));
+        provider.apply([&](PlaybackRules& r) { r.setPlayMode(1); });
         NowPlayingSnapshot next = localSnapshot(clock, 2000, clock.nowMs() - 40);
         next.sourceKind = kind;
         next.hasActivePlayback = active;
         next.playMode = 3;
         next.outputFormat = QStringLiteral(" flac ");
         next.outputSampleRate = 96'000;
-        QVERIFY(provider.applyNowPlayingV2Contract(next, std::nullopt));
+        QVERIFY(provider.apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(next, std::nullopt); }));
         QVERIFY(provider.httpNowPlayingV2Enabled());
         QCOMPARE(provider.hasActivePlayback(), active);
         QCOMPARE(provider.playMode(), playMode);
@@ -300,14 +318,14 @@ private slots:
         QFETCH(std::optional<bool>, explicitPlaying);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.configureHttpNowPlayingV2(true);
-        provider.setPlayMode(2);
-        provider.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac"));
-        provider.setError(QStringLiteral("boom"));
+        provider.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(true); });
+        provider.apply([&](PlaybackRules& r) { r.setPlayMode(2); });
+        provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(libraryTrack("A", "/music/a.flac")); });
+        provider.apply([&](PlaybackRules& r) { r.setError(QStringLiteral("boom")); });
         if (queueCleared)
-            provider.clearPlaybackAfterPlaylistClear();
+            provider.apply([&](PlaybackRules& r) { r.clearPlaybackAfterPlaylistClear(); });
         else
-            provider.reset();
+            provider.apply([&](PlaybackRules& r) { r.reset(); });
         QVERIFY(!provider.hasCurrentMusic());
         QVERIFY(!provider.hasThirdPartyMusic());
         QVERIFY(!provider.isPlaying());
@@ -324,21 +342,21 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         QSignalSpy changed(&provider, &MusicProvider::changed);
-        provider.setPlayMode(4);
-        provider.setPlayMode(-1);
+        provider.apply([&](PlaybackRules& r) { r.setPlayMode(4); });
+        provider.apply([&](PlaybackRules& r) { r.setPlayMode(-1); });
         QCOMPARE(changed.count(), 0);
-        provider.configureHttpNowPlayingV2(true);
-        provider.configureHttpNowPlayingV2(true);
+        provider.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(true); });
+        provider.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(true); });
         QCOMPARE(changed.count(), 1);
-        provider.updateOutputAudioInfo(24, 2, QStringLiteral(" flac "), 96'000);
+        provider.apply([&](PlaybackRules& r) { r.updateOutputAudioInfo(24, 2, QStringLiteral(" flac "), 96'000); });
         QCOMPARE(provider.outputFormat(), QStringLiteral("FLAC"));
-        provider.updateOutputAudioInfo(24, 2, QStringLiteral("FLAC"), 96'000);
+        provider.apply([&](PlaybackRules& r) { r.updateOutputAudioInfo(24, 2, QStringLiteral("FLAC"), 96'000); });
         QCOMPARE(changed.count(), 2);
-        provider.syncInactivePlaybackFromHttp(QStringLiteral("idle"));
+        provider.apply([&](PlaybackRules& r) { r.syncInactivePlaybackFromHttp(QStringLiteral("idle")); });
         const int afterInactive = changed.count();
-        provider.syncInactivePlaybackFromHttp(QStringLiteral("idle"));
+        provider.apply([&](PlaybackRules& r) { r.syncInactivePlaybackFromHttp(QStringLiteral("idle")); });
         QCOMPARE(changed.count(), afterInactive);
-        provider.updateCurrentMusicFavoriteStatus(true);  // no current track
+        provider.apply([&](PlaybackRules& r) { r.updateCurrentMusicFavoriteStatus(true); });  // no current track
         QCOMPARE(changed.count(), afterInactive);
     }
 };

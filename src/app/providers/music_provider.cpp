@@ -25,17 +25,6 @@ qint64 MusicProvider::nowMs() const { return m_clock.nowMs(); }
 
 // ---------------------------------------------------------------- store, effects, notifications
 
-template <class F>
-auto MusicProvider::apply(F&& change) {
-    auto answer = PlaybackHandlers::run(m_state, nowMs(), std::forward<F>(change));
-    if constexpr (std::is_same_v<decltype(answer), PlaybackStep>) {
-        commit(std::move(answer));
-    } else {
-        commit(std::move(answer.step));
-        return answer.value;
-    }
-}
-
 void MusicProvider::commit(PlaybackStep step) {
     m_state = std::move(step.state);
     bool redraw = false;
@@ -134,39 +123,21 @@ bool MusicProvider::isThirdPartyPlaybackPackage(const QString& packageName) {
 
 // ---------------------------------------------------------------- changes and reads, each one handler or read
 
-void MusicProvider::previewKugouHifiTrack(const QString& songId, const QString& title, const QString& artist,
-                               const QString& album, const QString& coverUrl,
-                               std::optional<qint64> durationMs,
-                               std::optional<bool> isFavorite,
-                               const std::optional<QString>& qualityLabel) {
-    apply([&](PlaybackRules& r) { return r.previewKugouHifiTrack(songId, title, artist, album, coverUrl, durationMs, isFavorite, qualityLabel); });
-}
 
-bool MusicProvider::isKugouHifiPlaybackAwaitingConfirmation() const { return reads().isKugouHifiPlaybackAwaitingConfirmation(); }
 
 bool MusicProvider::shouldBlockKugouHifiPauseCommand(const QString& packageName) const { return reads().shouldBlockKugouHifiPauseCommand(packageName); }
 
-void MusicProvider::stageAppleMusicPlayback(const MusicModel& track, const QString& songId,
-                                 const std::optional<QString>& requestId) {
-    apply([&](PlaybackRules& r) { return r.stageAppleMusicPlayback(track, songId, requestId); });
-}
 
-void MusicProvider::deferAppleMusicPlaybackFailure(const QString& songId, const QString& message,
-                                        const std::optional<QString>& requestId) {
-    apply([&](PlaybackRules& r) { return r.deferAppleMusicPlaybackFailure(songId, message, requestId); });
-}
 
-void MusicProvider::markAppleMusicPlaybackFailed(const QString& songId, const QString& message,
-                                      const std::optional<QString>& requestId) {
-    apply([&](PlaybackRules& r) { return r.markAppleMusicPlaybackFailed(songId, message, requestId); });
-}
 
 void MusicProvider::updateKugouHifiFavoriteStatus(bool isFavorite, const QString& songId) {
     apply([&](PlaybackRules& r) { return r.updateKugouHifiFavoriteStatus(isFavorite, songId); });
 }
 
 bool MusicProvider::rollbackKugouHifiFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId) {
-    return apply([&](PlaybackRules& r) { return r.rollbackKugouHifiFavoriteStatus(failedValue, restoreValue, songId); });
+    return apply([&](PlaybackRules& r) {
+        return r.rollbackKugouHifiFavoriteStatus(failedValue, restoreValue, songId);
+    });
 }
 
 void MusicProvider::updateThirdPartyMusicFavoriteStatus(bool isFavorite) {
@@ -193,13 +164,7 @@ void MusicProvider::setPlayMode(int mode) {
     apply([&](PlaybackRules& r) { return r.setPlayMode(mode); });
 }
 
-void MusicProvider::setError(const QString& message) {
-    apply([&](PlaybackRules& r) { return r.setError(message); });
-}
 
-void MusicProvider::updateCurrentMusicLocalPath(const QString& path) {
-    apply([&](PlaybackRules& r) { return r.updateCurrentMusicLocalPath(path); });
-}
 
 void MusicProvider::updateCurrentMusicInformation(const QString& album, const QString& artist, const QString& genre,
                                        const MusicModel& editedTrack, const QString& title) {
@@ -208,24 +173,17 @@ void MusicProvider::updateCurrentMusicInformation(const QString& album, const QS
 
 void MusicProvider::updateCurrentMusicFavoriteStatus(bool isFavorite,
                                           std::optional<qint64> operationStartedAtElapsedMs) {
-    apply([&](PlaybackRules& r) { return r.updateCurrentMusicFavoriteStatus(isFavorite, operationStartedAtElapsedMs); });
+    apply([&](PlaybackRules& r) {
+        return r.updateCurrentMusicFavoriteStatus(isFavorite, operationStartedAtElapsedMs);
+    });
 }
 
 void MusicProvider::updateCurrentMusicAudioMetadata(const MusicModel& track, qint64 clientRequestStartedAtElapsedMs) {
     apply([&](PlaybackRules& r) { return r.updateCurrentMusicAudioMetadata(track, clientRequestStartedAtElapsedMs); });
 }
 
-void MusicProvider::adoptLocalMusicFromThirdParty(const MusicModel& track) {
-    apply([&](PlaybackRules& r) { return r.adoptLocalMusicFromThirdParty(track); });
-}
 
-void MusicProvider::clearPlaybackAfterPlaylistClear() {
-    apply([&](PlaybackRules& r) { return r.clearPlaybackAfterPlaylistClear(); });
-}
 
-void MusicProvider::reset() {
-    apply([&](PlaybackRules& r) { return r.reset(); });
-}
 
 double MusicProvider::currentPosition() const { return reads().currentPosition(); }
 
@@ -245,12 +203,11 @@ void MusicProvider::updateRealTimeProgress(qint64 positionMs, qint64 durationMs,
                                 const std::optional<QString>& artist, const std::optional<QString>& mediaId,
                                 const std::optional<QString>& packageName, const std::optional<QString>& title,
                                 bool isHttpNowPlayingV2) {
-    apply([&](PlaybackRules& r) { return r.updateRealTimeProgress(positionMs, durationMs, playing, artist, mediaId, packageName, title, isHttpNowPlayingV2); });
+    apply([&](PlaybackRules& r) {
+        return r.updateRealTimeProgress(positionMs, durationMs, playing, artist, mediaId, packageName, title, isHttpNowPlayingV2);
+    });
 }
 
-void MusicProvider::handleSeekProgressFromWebSocket(int percent) {
-    apply([&](PlaybackRules& r) { return r.handleSeekProgressFromWebSocket(percent); });
-}
 
 void MusicProvider::configureHttpNowPlayingV2(bool enabled) {
     apply([&](PlaybackRules& r) { return r.configureHttpNowPlayingV2(enabled); });
@@ -261,21 +218,8 @@ bool MusicProvider::applyNowPlayingV2Contract(const NowPlayingSnapshot& snapshot
     return apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(snapshot, currentPlayingItem); });
 }
 
-void MusicProvider::updateOutputAudioInfo(int bitDepth, int channels, const QString& format, int sampleRate) {
-    apply([&](PlaybackRules& r) { return r.updateOutputAudioInfo(bitDepth, channels, format, sampleRate); });
-}
 
-void MusicProvider::syncInactivePlaybackFromHttp(const QString& reason) {
-    apply([&](PlaybackRules& r) { return r.syncInactivePlaybackFromHttp(reason); });
-}
 
-void MusicProvider::prepareForAuthoritativeHttpPlaybackSource(const std::optional<QString>& artist,
-                                                   const std::optional<MusicModel>& track,
-                                                   const std::optional<QString>& mediaId,
-                                                   const std::optional<QString>& packageName,
-                                                   const std::optional<QString>& title) {
-    apply([&](PlaybackRules& r) { return r.prepareForAuthoritativeHttpPlaybackSource(artist, track, mediaId, packageName, title); });
-}
 
 bool MusicProvider::syncThirdPartyPlaybackSnapshotFromHttp(const std::optional<QString>& album,
                                                 const std::optional<QString>& artist,
@@ -284,19 +228,14 @@ bool MusicProvider::syncThirdPartyPlaybackSnapshotFromHttp(const std::optional<Q
                                                 const std::optional<QString>& mediaIdentity,
                                                 const std::optional<QString>& packageName,
                                                 const std::optional<QString>& title) {
-    return apply([&](PlaybackRules& r) { return r.syncThirdPartyPlaybackSnapshotFromHttp(album, artist, track, durationMs, mediaId, mediaIdentity, packageName, title); });
+    return apply([&](PlaybackRules& r) {
+        return r.syncThirdPartyPlaybackSnapshotFromHttp(album, artist, track, durationMs, mediaId, mediaIdentity, packageName, title);
+    });
 }
 
-void MusicProvider::syncCurrentPlayingMusicFromHttp(const MusicModel& track, qint64 clientRequestStartedAtElapsedMs) {
-    apply([&](PlaybackRules& r) { return r.syncCurrentPlayingMusicFromHttp(track, clientRequestStartedAtElapsedMs); });
-}
 
-bool MusicProvider::isMusicPlaying(const MusicModel& track) const { return reads().isMusicPlaying(track); }
 
-bool MusicProvider::isCurrentSongMatch(const QString& artist, const QString& title,
-                            const std::optional<QString>& kugouHifiSongId) const { return reads().isCurrentSongMatch(artist, title, kugouHifiSongId); }
 
-int MusicProvider::findCurrentLibraryMusicIndex(const QList<MusicModel>& tracks) const { return reads().findCurrentLibraryMusicIndex(tracks); }
 
 QString MusicProvider::controlMetadataKeySource() const { return reads().controlMetadataKeySource(); }
 
@@ -316,15 +255,8 @@ bool MusicProvider::isAirPlaySource() const { return reads().isAirPlaySource(); 
 
 bool MusicProvider::isDlnaOrAirPlay() const { return reads().isDlnaOrAirPlay(); }
 
-bool MusicProvider::isCommandLockActive() const { return reads().isCommandLockActive(); }
 
-bool MusicProvider::isRecentUserPause() const { return reads().isRecentUserPause(); }
 
-bool MusicProvider::hasRecentRealTimeProgress() const { return reads().hasRecentRealTimeProgress(); }
 
-double MusicProvider::effectiveProgressLimit() const { return reads().effectiveProgressLimit(); }
 
-QString MusicProvider::musicIdentifier(const std::optional<ThirdPartyMusicInfo>& info,
-                            const std::optional<MusicModel>& local) const { return reads().musicIdentifier(info, local); }
 
-bool MusicProvider::isSameAsCurrentLocalSong(const ThirdPartyMusicInfo& info) const { return reads().isSameAsCurrentLocalSong(info); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/playback/current_playlist_item.h"
+#include "domain/playback/playback_handlers.h"
 #include "domain/playback/playback_reads.h"
 #include "domain/playback/playback_state.h"
 #include <QHash>
@@ -75,6 +76,23 @@ public:
     // The whole playback state, as the last change left it.
     const PlaybackState& state() const { return m_state; }
 
+    // Runs one change of the state through the rules, stores the result, runs
+    // the timers it asks for and notifies the changed groups; a change that
+    // answers something (a bool, say) hands it back:
+    //   music.apply([&](PlaybackRules& r) { r.setPlayingState(true); });
+    template <class F>
+    auto apply(F&& change) {
+        auto answer = PlaybackHandlers::run(m_state, nowMs(), std::forward<F>(change));
+        if constexpr (std::is_same_v<decltype(answer), PlaybackStep>) {
+            commit(std::move(answer));
+        } else {
+            commit(std::move(answer.step));
+            return answer.value;
+        }
+    }
+    // The rules' questions about the state as it is now.
+    PlaybackReads reads() const { return PlaybackReads(m_state, nowMs()); }
+
     // ---- track and play state
     const std::optional<MusicModel>& currentMusic() const { return m_state.track.currentMusic; }
     const std::optional<ThirdPartyMusicInfo>& thirdPartyMusicInfo() const { return m_state.app.thirdPartyMusicInfo; }
@@ -145,20 +163,9 @@ public:
     const FavoriteSnapshotStore& kugouHifiFavoriteSnapshots() const { return m_state.kugou.kugouHifiFavoriteSnapshots; }
     const QString& appleMusicFailureMessage() const { return m_state.apple.appleMusicFailureMessage; }
 
-    // ---- realtime half: Kugou HiFi hand-over, Apple Music staging, Kugou favourite snapshots
-    void previewKugouHifiTrack(const QString& songId, const QString& title, const QString& artist,
-                               const QString& album, const QString& coverUrl,
-                               std::optional<qint64> durationMs = std::nullopt,
-                               std::optional<bool> isFavorite = std::nullopt,
-                               const std::optional<QString>& qualityLabel = std::nullopt);
-    bool isKugouHifiPlaybackAwaitingConfirmation() const;
+    // ---- the now-playing controllers' and the mini player's own calls; everything
+    // else changes the state through `apply` and asks `reads()`
     bool shouldBlockKugouHifiPauseCommand(const QString& packageName) const;
-    void stageAppleMusicPlayback(const MusicModel& track, const QString& songId,
-                                 const std::optional<QString>& requestId = std::nullopt);
-    void deferAppleMusicPlaybackFailure(const QString& songId, const QString& message,
-                                        const std::optional<QString>& requestId = std::nullopt);
-    void markAppleMusicPlaybackFailed(const QString& songId, const QString& message,
-                                      const std::optional<QString>& requestId);
     void updateKugouHifiFavoriteStatus(bool isFavorite, const QString& songId);
     bool rollbackKugouHifiFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId);
     void updateThirdPartyMusicFavoriteStatus(bool isFavorite);
@@ -176,16 +183,11 @@ public:
     Q_INVOKABLE void setPlayingState(bool playing);
     Q_INVOKABLE void prepareForPlaybackCommand();
     Q_INVOKABLE void setPlayMode(int mode);
-    Q_INVOKABLE void setError(const QString& message);
-    void updateCurrentMusicLocalPath(const QString& path);
     void updateCurrentMusicInformation(const QString& album, const QString& artist, const QString& genre,
                                        const MusicModel& editedTrack, const QString& title);
     void updateCurrentMusicFavoriteStatus(bool isFavorite,
                                           std::optional<qint64> operationStartedAtElapsedMs = std::nullopt);
     void updateCurrentMusicAudioMetadata(const MusicModel& track, qint64 clientRequestStartedAtElapsedMs = 0);
-    void adoptLocalMusicFromThirdParty(const MusicModel& track);
-    void clearPlaybackAfterPlaylistClear();
-    void reset();
 
     // ---- progress
     double currentPosition() const;
@@ -200,19 +202,11 @@ public:
                                 const std::optional<QString>& artist, const std::optional<QString>& mediaId,
                                 const std::optional<QString>& packageName, const std::optional<QString>& title,
                                 bool isHttpNowPlayingV2 = false);
-    void handleSeekProgressFromWebSocket(int percent);
 
     // ---- HTTP now-playing merge (argument orders as the foreground poll calls them)
     void configureHttpNowPlayingV2(bool enabled);
     bool applyNowPlayingV2Contract(const NowPlayingSnapshot& snapshot,
                                    const std::optional<CurrentPlaylistItem>& currentPlayingItem);
-    void updateOutputAudioInfo(int bitDepth, int channels, const QString& format, int sampleRate);
-    void syncInactivePlaybackFromHttp(const QString& reason);
-    void prepareForAuthoritativeHttpPlaybackSource(const std::optional<QString>& artist,
-                                                   const std::optional<MusicModel>& track,
-                                                   const std::optional<QString>& mediaId,
-                                                   const std::optional<QString>& packageName,
-                                                   const std::optional<QString>& title);
     bool syncThirdPartyPlaybackSnapshotFromHttp(const std::optional<QString>& album,
                                                 const std::optional<QString>& artist,
                                                 const std::optional<MusicModel>& track, qint64 durationMs,
@@ -220,14 +214,9 @@ public:
                                                 const std::optional<QString>& mediaIdentity,
                                                 const std::optional<QString>& packageName,
                                                 const std::optional<QString>& title);
-    void syncCurrentPlayingMusicFromHttp(const MusicModel& track, qint64 clientRequestStartedAtElapsedMs);
 
     // ---- identity and control targets
     static bool isThirdPartyPlaybackPackage(const QString& packageName);
-    bool isMusicPlaying(const MusicModel& track) const;
-    bool isCurrentSongMatch(const QString& artist, const QString& title,
-                            const std::optional<QString>& kugouHifiSongId = std::nullopt) const;
-    int findCurrentLibraryMusicIndex(const QList<MusicModel>& tracks) const;
     QString controlMetadataKeySource() const;
     std::optional<QString> controlSongPath() const;
     std::optional<QString> controlSongName() const;
@@ -237,15 +226,6 @@ public:
     bool isLocalSource() const;
     bool isAirPlaySource() const;
     bool isDlnaOrAirPlay() const;
-
-    // ---- reads the guard windows use
-    bool isCommandLockActive() const;
-    bool isRecentUserPause() const;
-    bool hasRecentRealTimeProgress() const;
-    double effectiveProgressLimit() const;
-    QString musicIdentifier(const std::optional<ThirdPartyMusicInfo>& info,
-                            const std::optional<MusicModel>& local) const;
-    bool isSameAsCurrentLocalSong(const ThirdPartyMusicInfo& info) const;
 
 signals:
     // Any reader-visible group changed.
@@ -262,11 +242,7 @@ public slots:
     void handleRealtimeMessage(const QString& text);
 
 private:
-    PlaybackReads reads() const { return PlaybackReads(m_state, nowMs()); }
     qint64 nowMs() const;
-    // Runs one change of the state, stores it, runs its effects and notifies.
-    template <class F>
-    auto apply(F&& change);
     void commit(PlaybackStep step);
     void runEffect(const PlaybackEffect& effect);
     void notifyGroups(bool redrawProgress);

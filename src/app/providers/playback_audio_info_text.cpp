@@ -35,12 +35,12 @@ std::optional<qint64> PlaybackAudioInfoText::displayedSourceBitDepth(std::option
                                                                     std::optional<qint64> trackBitDepth,
                                                                     const MusicProvider& provider) {
     std::optional<qint64> candidate;
-    if (provider.isLocalSource() || !provider.httpNowPlayingV2Enabled())
+    if (provider.reads().isLocalSource() || !provider.httpNowPlayingV2Enabled())
         candidate = trackBitDepth;
     else if (provider.hasActivePlayback())
         candidate = provider.nowPlayingSourceBitDepth();
     if (candidate.value_or(0) > 0) return candidate;
-    if (!provider.isAirPlaySource()) return std::nullopt;
+    if (!provider.reads().isAirPlaySource()) return std::nullopt;
     if (trackRateKhz.value_or(0) > 0) return 16;
     if (trackChannels.value_or(0) < 1 && provider.outputSampleRate() < 1 && provider.outputChannels() < 1)
         return std::nullopt;

@@ -32,7 +32,9 @@ private slots:
         QFETCH(bool, failed);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.stageAppleMusicPlayback(appleTrack("Song"), " 42 ", QStringLiteral("r1"));
+        provider.apply([&](PlaybackRules& r) {
+            r.stageAppleMusicPlayback(appleTrack("Song"), " 42 ", QStringLiteral("r1"));
+        });
         QCOMPARE(provider.currentTitle(), QStringLiteral("Song"));
         QVERIFY(!provider.isPlaying());
         clock.advance(waitMs);
@@ -54,7 +56,7 @@ private slots:
         QFETCH(QString, shown);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.stageAppleMusicPlayback(appleTrack("Song"), "42");
+        provider.apply([&](PlaybackRules& r) { r.stageAppleMusicPlayback(appleTrack("Song"), "42"); });
         clock.advance(30'000);
         QCOMPARE(localizeHardcodedUiText(UiTextContext::forLocale(QLocale(locale)), provider.errorMessageText()), shown);
     }
@@ -62,8 +64,10 @@ private slots:
     void deferredFailureLosesToAConfirmation() {
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.stageAppleMusicPlayback(appleTrack("Song"), "42", QStringLiteral("r1"));
-        provider.deferAppleMusicPlaybackFailure("42", " ", QStringLiteral("r1"));
+        provider.apply([&](PlaybackRules& r) {
+            r.stageAppleMusicPlayback(appleTrack("Song"), "42", QStringLiteral("r1"));
+        });
+        provider.apply([&](PlaybackRules& r) { r.deferAppleMusicPlaybackFailure("42", " ", QStringLiteral("r1")); });
         QCOMPARE(provider.appleMusicFailureMessage(), QStringLiteral("Apple Music 播放失败"));
         QVERIFY(provider.errorMessageText().isEmpty());  // not shown yet
         clock.advance(10'000);
@@ -78,9 +82,9 @@ private slots:
     void replacedSongNeitherTimesOutNorConfirms() {
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.stageAppleMusicPlayback(appleTrack("A"), "1");
+        provider.apply([&](PlaybackRules& r) { r.stageAppleMusicPlayback(appleTrack("A"), "1"); });
         clock.advance(10'000);
-        provider.stageAppleMusicPlayback(appleTrack("B"), "2");
+        provider.apply([&](PlaybackRules& r) { r.stageAppleMusicPlayback(appleTrack("B"), "2"); });
         provider.handleRealtimeMessage(appleFrame("playing", "1"));  // late answer for A
         QVERIFY(!provider.isPlaying());
         QCOMPARE(provider.currentTitle(), QStringLiteral("B"));
@@ -121,7 +125,9 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         if (!confirmed.isEmpty()) provider.handleRealtimeMessage(appleFrame("playing", confirmed, R"(,"requestId":"new")"));
-        if (!staged.isEmpty()) provider.stageAppleMusicPlayback(appleTrack("Staged"), staged);
+        if (!staged.isEmpty()) provider.apply([&](PlaybackRules& r) {
+            r.stageAppleMusicPlayback(appleTrack("Staged"), staged);
+        });
         provider.handleRealtimeMessage(frame);
         QCOMPARE(provider.isPlaying(), playing);
         QCOMPARE(provider.currentTitle(), title);

@@ -28,11 +28,13 @@ private slots:
     void handOverShowsTheChosenTrackPaused() {
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.previewKugouHifiTrack("123", "  ", "Singer", "Album", QString());
+        provider.apply([&](PlaybackRules& r) { r.previewKugouHifiTrack("123", "  ", "Singer", "Album", QString()); });
         QVERIFY(!provider.thirdPartyMusicInfo().has_value());  // a blank title shows nothing
 
         QSignalSpy changed(&provider, &MusicProvider::changed);
-        provider.previewKugouHifiTrack(" 123 ", "Song", " ", "Album", QString(), 200'000);
+        provider.apply([&](PlaybackRules& r) {
+            r.previewKugouHifiTrack(" 123 ", "Song", " ", "Album", QString(), 200'000);
+        });
         QCOMPARE(changed.count(), 1);
         const auto& info = provider.thirdPartyMusicInfo();
         QCOMPARE(info->songPath, std::optional<QString>("external_com.vessany.kugouhifi:123"));
@@ -59,10 +61,14 @@ private slots:
         QFETCH(bool, playing);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.previewKugouHifiTrack("123", "Song 123", "Singer", "Album", QString(), 200'000);
-        provider.setPlayingState(true);  // the user's play, echoed back later
+        provider.apply([&](PlaybackRules& r) {
+            r.previewKugouHifiTrack("123", "Song 123", "Singer", "Album", QString(), 200'000);
+        });
+        provider.apply([&](PlaybackRules& r) { r.setPlayingState(true); });  // the user's play, echoed back later
         clock.advance(afterMs);
-        provider.updateRealTimeProgress(positionMs, 200'000, false, {}, {}, kKugou, {});
+        provider.apply([&](PlaybackRules& r) {
+            r.updateRealTimeProgress(positionMs, 200'000, false, {}, {}, kKugou, {});
+        });
         QCOMPARE(provider.isPlaying(), playing);
     }
 
@@ -81,11 +87,11 @@ private slots:
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicTypeVSN", "123", {{"playbackState", "buffering"}}));
         QVERIFY(provider.kugouHifiPendingPlayback());
-        QVERIFY(!provider.shouldBlockKugouHifiPauseCommand(kKugou));  // nothing plays yet
-        provider.setPlayingState(true);
+        QVERIFY(!provider.reads().shouldBlockKugouHifiPauseCommand(kKugou));  // nothing plays yet
+        provider.apply([&](PlaybackRules& r) { r.setPlayingState(true); });
         clock.advance(afterMs);
-        QCOMPARE(provider.isKugouHifiPlaybackAwaitingConfirmation(), awaiting);
-        QCOMPARE(provider.shouldBlockKugouHifiPauseCommand(QString()), awaiting);
+        QCOMPARE(provider.reads().isKugouHifiPlaybackAwaitingConfirmation(), awaiting);
+        QCOMPARE(provider.reads().shouldBlockKugouHifiPauseCommand(QString()), awaiting);
         provider.handleRealtimeMessage(R"({"type":"typePausePlayback","isPlaying":false})");
         QCOMPARE(provider.isPlaying(), awaiting);
     }
@@ -94,7 +100,9 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicTypeVSN", "123", {{"isPending", "yes"}}));
-        provider.previewKugouHifiTrack("123", "Song 123", "Singer", "Album", QString());
+        provider.apply([&](PlaybackRules& r) {
+            r.previewKugouHifiTrack("123", "Song 123", "Singer", "Album", QString());
+        });
         provider.handleRealtimeMessage(R"({"type":"typePausePlayback","isPlaying":true})");
         QVERIFY(provider.isPlaying());
         QVERIFY(!provider.kugouHifiPendingPlayback());
@@ -113,7 +121,7 @@ private slots:
         QFETCH(bool, shown);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.updateKugouHifiFavoriteStatus(true, " 123 ");  // not current yet: only remembered
+        provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(true, " 123 "); });  // not current yet: only remembered
         QVERIFY(!provider.thirdPartyMusicInfo().has_value());
         clock.advance(afterMs);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicType", "123", {{"collect", 0}}));
@@ -124,23 +132,25 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicType", "kg123", {{"collect", false}}));
-        provider.updateKugouHifiFavoriteStatus(true, "KG123");
+        provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(true, "KG123"); });
         QCOMPARE(provider.thirdPartyMusicInfo()->collect, std::optional<bool>(true));
-        QVERIFY(provider.rollbackKugouHifiFavoriteStatus(true, false, "KG123"));
+        QVERIFY(provider.apply([&](PlaybackRules& r) { return r.rollbackKugouHifiFavoriteStatus(true, false, "KG123"); }));
         QCOMPARE(provider.thirdPartyMusicInfo()->collect, std::optional<bool>(false));
         QCOMPARE(provider.kugouHifiFavoriteSnapshots().size(), 0);
 
-        provider.updateKugouHifiFavoriteStatus(true, "KG123");
-        provider.updateKugouHifiFavoriteStatus(false, "KG123");
-        QVERIFY(!provider.rollbackKugouHifiFavoriteStatus(true, false, "KG123"));
+        provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(true, "KG123"); });
+        provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(false, "KG123"); });
+        QVERIFY(!provider.apply([&](PlaybackRules& r) { return r.rollbackKugouHifiFavoriteStatus(true, false, "KG123"); }));
         QCOMPARE(provider.thirdPartyMusicInfo()->collect, std::optional<bool>(false));
     }
 
     void differentSongIdsAreDifferentSongs() {
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.previewKugouHifiTrack("123", "Same", "Singer", "Album", QString(), 200'000, true);
-        provider.previewKugouHifiTrack("456", "Same", "Singer", "Album", QString());
+        provider.apply([&](PlaybackRules& r) {
+            r.previewKugouHifiTrack("123", "Same", "Singer", "Album", QString(), 200'000, true);
+        });
+        provider.apply([&](PlaybackRules& r) { r.previewKugouHifiTrack("456", "Same", "Singer", "Album", QString()); });
         // Nothing of 123 (its favourite) carries over to 456.
         QVERIFY(!provider.thirdPartyMusicInfo()->collect.has_value());
         QCOMPARE(provider.thirdPartyMusicInfo()->kugouHifiSongId(), std::optional<QString>("456"));

@@ -63,7 +63,7 @@ private slots:
         MusicProvider provider(clock);
         send(provider, songFrame(type, "First"));
         QVERIFY(provider.isPlaying());
-        provider.updateRealTimeProgress(positionMs, 200'000, true, {}, {}, {}, {});
+        provider.apply([&](PlaybackRules& r) { r.updateRealTimeProgress(positionMs, 200'000, true, {}, {}, {}, {}); });
         clock.advance(delayMs);
         send(provider, songFrame(type, "Second"));
         QCOMPARE(provider.thirdPartyMusicInfo()->album, std::optional<QString>(album));
@@ -124,7 +124,7 @@ private slots:
         QFETCH(bool, kept);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.setCurrentPlayingMusic(libraryTrack(localPath, localTrackId));
+        provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(libraryTrack(localPath, localTrackId)); });
         QJsonObject frame = songFrame(kDevicePlayerType, "Album");
         frame.insert("songPath", framePath);
         frame.insert("title", frameTitle);

@@ -41,9 +41,9 @@ private slots:
         QFETCH(bool, playing);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.configureHttpNowPlayingV2(v2);
-        provider.setCurrentPlayingMusic(intakeTrack());
-        provider.setPlayingState(false);
+        provider.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(v2); });
+        provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(intakeTrack()); });
+        provider.apply([&](PlaybackRules& r) { r.setPlayingState(false); });
         clock.advance(afterMs);
         provider.handleRealtimeMessage(R"({"type":"typePausePlayback","isPlaying":)" + isPlaying + "}");
         QCOMPARE(provider.isPlaying(), playing);
@@ -52,7 +52,7 @@ private slots:
     void equalPlayReportNotifiesNobody() {
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.setCurrentPlayingMusic(intakeTrack());
+        provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(intakeTrack()); });
         clock.advance(1'000);
         QSignalSpy changed(&provider, &MusicProvider::changed);
         provider.handleRealtimeMessage(R"({"type":"typePausePlayback","isPlaying":true})");
@@ -99,7 +99,7 @@ private slots:
     void streamingFramesWaitWhileV2OwnsMetadata() {
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.configureHttpNowPlayingV2(true);
+        provider.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(true); });
         provider.handleRealtimeMessage(R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.qqmusic","title":"T"})");
         provider.handleRealtimeMessage(R"({"type":"hirdPartyMusicTypeVSN","source":"local","title":"T"})");
         QVERIFY(!provider.thirdPartyMusicInfo().has_value());
@@ -124,10 +124,14 @@ private slots:
         QFETCH(QString, shown);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.previewKugouHifiTrack("123", "Song", "Singer", "Album", QString(), 240'000);
+        provider.apply([&](PlaybackRules& r) {
+            r.previewKugouHifiTrack("123", "Song", "Singer", "Album", QString(), 240'000);
+        });
         provider.handleRealtimeMessage(frame);
         QVERIFY(provider.thirdPartyMusicInfo()->isKugouAudition());
-        provider.updateRealTimeProgress(devicePositionMs, 240'000, true, {}, {}, QStringLiteral("com.vessany.kugouhifi"), {});
+        provider.apply([&](PlaybackRules& r) {
+            r.updateRealTimeProgress(devicePositionMs, 240'000, true, {}, {}, QStringLiteral("com.vessany.kugouhifi"), {});
+        });
         QCOMPARE(provider.currentTimeFormatted(), shown);
     }
 
@@ -146,7 +150,9 @@ private slots:
         QFETCH(bool, stillPreview);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.previewKugouHifiTrack("123", "Song", "Singer", "Album", QString(), 240'000);
+        provider.apply([&](PlaybackRules& r) {
+            r.previewKugouHifiTrack("123", "Song", "Singer", "Album", QString(), 240'000);
+        });
         provider.handleRealtimeMessage(R"(vsn_kugou_audition_info:{"isAudition":true,"trialBeginMs":30000,"trialEndMs":90000})");
         provider.handleRealtimeMessage("vsn_kugou_audition_info:" + payload);
         QCOMPARE(provider.thirdPartyMusicInfo()->isKugouAudition(), stillPreview);

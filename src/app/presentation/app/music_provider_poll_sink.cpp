@@ -11,21 +11,25 @@ int pollSinkClampedInt(qint64 value) {
 }
 }  // namespace
 
-void MusicProviderPollSink::configureHttpNowPlayingV2(bool enabled) { m_music.configureHttpNowPlayingV2(enabled); }
+void MusicProviderPollSink::configureHttpNowPlayingV2(bool enabled) {
+    m_music.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(enabled); });
+}
 
 bool MusicProviderPollSink::applyNowPlayingV2Contract(const NowPlayingSnapshot& snapshot,
                                                       const std::optional<CurrentPlaylistItem>& currentPlayingItem) {
-    return m_music.applyNowPlayingV2Contract(snapshot, currentPlayingItem);
+    return m_music.apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(snapshot, currentPlayingItem); });
 }
 
 void MusicProviderPollSink::updateOutputAudioInfo(qint64 bitDepth, qint64 channels, const QString& format,
                                                   qint64 sampleRate) {
-    m_music.updateOutputAudioInfo(pollSinkClampedInt(bitDepth), pollSinkClampedInt(channels), format,
-                                  pollSinkClampedInt(sampleRate));
+    m_music.apply([&](PlaybackRules& r) {
+        r.updateOutputAudioInfo(pollSinkClampedInt(bitDepth), pollSinkClampedInt(channels), format,
+                                pollSinkClampedInt(sampleRate));
+    });
 }
 
 void MusicProviderPollSink::syncInactivePlaybackFromHttp(const QString& reason) {
-    m_music.syncInactivePlaybackFromHttp(reason);
+    m_music.apply([&](PlaybackRules& r) { r.syncInactivePlaybackFromHttp(reason); });
 }
 
 void MusicProviderPollSink::prepareForAuthoritativeHttpPlaybackSource(const std::optional<QString>& artist,
@@ -33,20 +37,24 @@ void MusicProviderPollSink::prepareForAuthoritativeHttpPlaybackSource(const std:
                                                                       const std::optional<QString>& mediaId,
                                                                       const std::optional<QString>& sourcePackage,
                                                                       const std::optional<QString>& title) {
-    m_music.prepareForAuthoritativeHttpPlaybackSource(artist, track, mediaId, sourcePackage, title);
+    m_music.apply([&](PlaybackRules& r) {
+        r.prepareForAuthoritativeHttpPlaybackSource(artist, track, mediaId, sourcePackage, title);
+    });
 }
 
 bool MusicProviderPollSink::syncThirdPartyPlaybackSnapshotFromHttp(
     const std::optional<QString>& album, const std::optional<QString>& artist, const std::optional<MusicModel>& track,
     qint64 duration, const std::optional<QString>& mediaId, const std::optional<QString>& mediaIdentity,
     const std::optional<QString>& sourcePackage, const std::optional<QString>& title) {
-    return m_music.syncThirdPartyPlaybackSnapshotFromHttp(album, artist, track, duration, mediaId, mediaIdentity,
-                                                          sourcePackage, title);
+    return m_music.apply([&](PlaybackRules& r) {
+        return r.syncThirdPartyPlaybackSnapshotFromHttp(album, artist, track, duration, mediaId, mediaIdentity,
+                                                        sourcePackage, title);
+    });
 }
 
 void MusicProviderPollSink::syncCurrentPlayingMusicFromHttp(const MusicModel& model,
                                                             qint64 clientRequestStartedAtElapsedMs) {
-    m_music.syncCurrentPlayingMusicFromHttp(model, clientRequestStartedAtElapsedMs);
+    m_music.apply([&](PlaybackRules& r) { r.syncCurrentPlayingMusicFromHttp(model, clientRequestStartedAtElapsedMs); });
 }
 
 bool MusicProviderPollSink::isThirdPartyPlaybackPackage(const QString& package) const {
@@ -62,6 +70,8 @@ void MusicProviderPollSink::updateRealTimeProgress(qint64 position, qint64 durat
                                                    const std::optional<QString>& mediaId,
                                                    const std::optional<QString>& sourcePackage,
                                                    const std::optional<QString>& title, bool isHttpNowPlayingV2) {
-    m_music.updateRealTimeProgress(position, duration, isPlaying, artist, mediaId, sourcePackage, title,
-                                   isHttpNowPlayingV2);
+    m_music.apply([&](PlaybackRules& r) {
+        r.updateRealTimeProgress(position, duration, isPlaying, artist, mediaId, sourcePackage, title,
+                                 isHttpNowPlayingV2);
+    });
 }

@@ -108,7 +108,7 @@ private slots:
         track.bitDepth = 16;
         track.duration = 261'000;
         track.isFavorite = 1;
-        stage.app().musicProvider().reset();
+        stage.app().musicProvider().apply([](PlaybackRules& r) { r.reset(); });
         stage.app().musicProvider().setCurrentPlayingMusic(track);
         QQuickItem* more = nullptr;
         QTRY_VERIFY((more = songOptionsFind(page, "player-more-button")) && more->isEnabled());
