@@ -130,6 +130,9 @@ signals:
 private:
     struct PendingProductInfo;
 
+    // True when the frame went out whole.
+    static bool sendWholeText(QWebSocket* channel, const QString& text);
+
     QCoro::Task<bool> performConnect(quint64 gen);
     bool isCurrentConnectionAttempt(quint64 gen, const QString& url) const;
     bool isCurrentTransport(quint64 gen, const QString& url, quint64 transport, QWebSocket* channel) const;
