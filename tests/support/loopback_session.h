@@ -7,16 +7,24 @@
 #include "fake_datagram_transport.h"
 #include "fake_player.h"
 #include "fake_service_discovery_plugin.h"
+#include "platform/connectivity_plugin.h"
 #include "platform/preferences_plugin.h"
 #include "data/services/session/device_session.h"
 #include <QNetworkAccessManager>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 
-// A device session over loopback fake players, built the way the session
-// tests build it, for screen tests that need a connected player.
+// A device session over loopback fake players, for the session's own tests
+// and for screen tests that need a connected player.
 struct LoopbackSession {
+    // What a test may put in place of the real network look-ups.
+    struct Options {
+        ConnectivityPlugin* connectivity = nullptr;
+        std::function<QCoro::Task<bool>(QString host, int port, int timeoutMs)> httpHealthy;
+    };
+
     FakeClock clock;
     QNetworkAccessManager network;
     PreferencesPlugin store;
@@ -28,9 +36,12 @@ struct LoopbackSession {
     std::unique_ptr<WebSocketService> ws;
     std::unique_ptr<DualMdnsScanner> scanner;
     std::unique_ptr<DeviceSession> session;
-    LoopbackSession() {
+    // The address this host has on the player's network, as the session and the API see it.
+    QString localAddress = QStringLiteral("127.0.0.1");
+    LoopbackSession() : LoopbackSession(Options()) {}
+    explicit LoopbackSession(Options options) {
         interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
-        api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
+        api = std::make_unique<ApiService>(&network, &clock, [this](const QString&) { return localAddress; });
         ws = std::make_unique<WebSocketService>(clock, &store);
         DiscoveryEnvironment env;
         env.clock = &clock;
@@ -39,8 +50,9 @@ struct LoopbackSession {
         env.transportFactory = transports.factory();
         scanner = std::make_unique<DualMdnsScanner>(env);
         DeviceSession::Network net;
-        net.localAddress = [](const QString&) { return std::optional<QString>("127.0.0.1"); };
-        session = std::make_unique<DeviceSession>(*api, *ws, *scanner, prefs, clock, nullptr, net);
+        net.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
+        if (options.httpHealthy) net.httpHealthy = std::move(options.httpHealthy);
+        session = std::make_unique<DeviceSession>(*api, *ws, *scanner, prefs, clock, options.connectivity, net);
     }
     ~LoopbackSession() {
         session.reset();

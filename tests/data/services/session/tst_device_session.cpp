@@ -1,17 +1,6 @@
 #include "core/net/network_utils.h"
-#include "data/services/device_api/api_service.h"
-#include "data/services/discovery/dual_mdns_scanner.h"
-#include "data/services/preferences/preferences_utils.h"
-#include "data/services/realtime/web_socket_service.h"
-#include "fake_clock.h"
-#include "fake_datagram_transport.h"
-#include "fake_player.h"
-#include "fake_service_discovery_plugin.h"
-#include "platform/connectivity_plugin.h"
-#include "platform/preferences_plugin.h"
-#include "data/services/session/device_session.h"
+#include "loopback_session.h"
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -46,46 +35,29 @@ std::shared_ptr<std::optional<T>> startTask(QCoro::Task<T> task) {
     return out;
 }
 
-// The real API, WebSocket and scanner clients over loopback players, on a fake clock.
+// The shared loopback session with this host's connectivity and a health
+// probe that notes when each beat starts and answers, on the fake clock.
 struct SessionFixture {
-    FakeClock clock;
-    QNetworkAccessManager network;
-    PreferencesPlugin store;
-    PreferencesUtils prefs{store, clock};
-    FakeServiceDiscoveryPlugin plugin;
-    FakeNetworkInterfaceSource interfaces;
-    FakeTransportFactory transports;
-    std::unique_ptr<ApiService> api;
-    std::unique_ptr<WebSocketService> ws;
-    std::unique_ptr<DualMdnsScanner> scanner;
-    std::unique_ptr<DeviceSession> session;
-    QString localAddress = QStringLiteral("127.0.0.1");
     FakeConnectivity connectivity;
     QList<qint64> healthStarts;  // fake-clock time of every health probe
     int healthDone = 0;
     QList<qint64> healthEnds;  // fake-clock time each probe answered
     // A probe still running when the fixture ends must not write into it.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // The probe is a plain coroutine: its arguments live in its own frame,
+    // not in a lambda the session may have dropped while it waits.
+    LoopbackSession loop{{&connectivity, [this](QString host, int port, int timeoutMs) {
+                              return probeHealth(this, alive, std::move(host), port, timeoutMs);
+                          }}};
+    FakeClock& clock = loop.clock;
+    PreferencesUtils& prefs = loop.prefs;
+    FakeServiceDiscoveryPlugin& plugin = loop.plugin;
+    QString& localAddress = loop.localAddress;
+    std::unique_ptr<ApiService>& api = loop.api;
+    std::unique_ptr<WebSocketService>& ws = loop.ws;
+    std::unique_ptr<DualMdnsScanner>& scanner = loop.scanner;
+    std::unique_ptr<DeviceSession>& session = loop.session;
 
-    SessionFixture() {
-        interfaces.list = {FakeNetworkInterfaceSource::make("lo", 1, {"127.0.0.1"})};
-        api = std::make_unique<ApiService>(&network, &clock, [this](const QString&) { return localAddress; });
-        ws = std::make_unique<WebSocketService>(clock, &store);
-        DiscoveryEnvironment env;
-        env.clock = &clock;
-        env.serviceDiscovery = &plugin;
-        env.interfaces = &interfaces;
-        env.transportFactory = transports.factory();
-        scanner = std::make_unique<DualMdnsScanner>(env);
-        DeviceSession::Network net;
-        net.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
-        // The probe is a plain coroutine: its arguments live in its own frame,
-        // not in a lambda the session may have dropped while it waits.
-        net.httpHealthy = [this](QString host, int port, int timeoutMs) {
-            return probeHealth(this, alive, std::move(host), port, timeoutMs);
-        };
-        session = std::make_unique<DeviceSession>(*api, *ws, *scanner, prefs, clock, &connectivity, net);
-    }
     static QCoro::Task<bool> probeHealth(SessionFixture* f, std::shared_ptr<bool> alive, QString host, int port,
                                          int timeoutMs) {
         f->healthStarts << f->clock.nowMs();
@@ -95,14 +67,20 @@ struct SessionFixture {
         f->healthEnds << f->clock.nowMs();
         co_return ok;
     }
-    ~SessionFixture() {
-        *alive = false;
-        session.reset();
-        scanner.reset();
-        ws.reset();
-    }
+    ~SessionFixture() { *alive = false; }
     bool connectByIp(const FakePlayer& player) {
         auto result = startTask(session->connectToDeviceByIp(player.host()));
+        return QTest::qWaitFor([&] { return result->has_value(); }, 5000) && result->value();
+    }
+    // Starts `player` answering as `sn` and connects to it by address.
+    bool connectTo(FakePlayer& player, const QString& sn = QStringLiteral("SN-A")) {
+        if (!player.start()) return false;
+        installPlayerRoutes(player, sn);
+        return connectByIp(player);
+    }
+    // Opens the WebSocket session over the connected player.
+    bool openRealtime() {
+        auto result = startTask(session->ensureRealtimeSession("test"));
         return QTest::qWaitFor([&] { return result->has_value(); }, 5000) && result->value();
     }
     // Advances the clock in small steps, letting loopback I/O finish between them.
@@ -229,10 +207,8 @@ private slots:
 
     void heartbeatBacksOffAndRecovers() {
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
+        QVERIFY(f.connectTo(player));
         // The capabilities read after connecting is business traffic: beats
         // start once it is 5 s old.
         f.run(6'000);
@@ -282,10 +258,8 @@ private slots:
 
     void businessRepliesStandInForBeats() {
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
+        QVERIFY(f.connectTo(player));
         f.run(1'000);
         emit f.api->deviceHttpSuccess({player.host(), 5000, "/music/now_playing/v2", f.api->deviceEndpointGeneration()});
         f.run(1'000);  // the beat due now is skipped
@@ -300,13 +274,9 @@ private slots:
 
     void losingTheLanAddressTakesTheDeviceOffline() {
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
-        auto realtime = startTask(f.session->ensureRealtimeSession("test"));
-        QTRY_VERIFY(realtime->has_value());
-        QVERIFY(realtime->value());
+        QVERIFY(f.connectTo(player));
+        QVERIFY(f.openRealtime());
         QSignalSpy disconnected(f.session.get(), &DeviceSession::deviceDisconnected);
         f.localAddress = QStringLiteral("10.1.2.3");
         // Beats are skipped while the capabilities read after connecting is
@@ -348,10 +318,8 @@ private slots:
 
     void realtimeSessionOpensOnDemandAndIsRecovered() {
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
+        QVERIFY(f.connectTo(player));
         auto first = startTask(f.session->ensureRealtimeSession("remote_control"));
         QTRY_VERIFY(first->has_value());
         QVERIFY(first->value());
@@ -393,12 +361,9 @@ private slots:
 
     void returnConnectInfoKeepsWhatIsBlankOrUnknown() {
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
-        auto realtime = startTask(f.session->ensureRealtimeSession("test"));
-        QTRY_VERIFY(realtime->has_value());
+        QVERIFY(f.connectTo(player));
+        QVERIFY(f.openRealtime());
         const int historyBefore = int(f.prefs.getDeviceConnectionHistory().size());
 
         player.pushFrame(R"({"type":"returnConnectInfo","device_name":"Den","device_model":"UNKNOWN","commonIp":"","sn":"  "})");
@@ -431,8 +396,7 @@ private slots:
         installPlayerRoutes(other, serialThere);
         SessionFixture f;
         QVERIFY(f.connectByIp(player));
-        auto realtime = startTask(f.session->ensureRealtimeSession("test"));
-        QTRY_VERIFY(realtime->has_value());
+        QVERIFY(f.openRealtime());
         player.pushFrame(R"({"type":"returnConnectInfo","commonIp":")" + other.host() + R"(","sn":"SN-A"})");
         QVERIFY(other.waitForRequest("/service/capabilities"));
         QTest::qWait(50);
@@ -441,12 +405,9 @@ private slots:
 
     void replyMessagesCompleteTheirPendingRequest() {
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
-        auto realtime = startTask(f.session->ensureRealtimeSession("test"));
-        QTRY_VERIFY(realtime->has_value());
+        QVERIFY(f.connectTo(player));
+        QVERIFY(f.openRealtime());
         QSignalSpy completed(f.session.get(), &DeviceSession::requestCompleted);
         f.session->pendingRequests().add("songAdd", "41");
         f.session->pendingRequests().add("songAdd", "42");
@@ -464,10 +425,8 @@ private slots:
 
     void standbyClearsTheDeviceAndHoldsItOfflineForThirtySeconds() {
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
+        QVERIFY(f.connectTo(player));
         auto scan = startTask([](DeviceSession* p) -> QCoro::Task<bool> {
             co_await p->startScanning("test");
             co_return true;
@@ -508,10 +467,8 @@ private slots:
 
     void restartReconnectGivesUpAfterNinetySeconds() {
         FakePlayer before;
-        QVERIFY(before.start());
-        installPlayerRoutes(before, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(before));
+        QVERIFY(f.connectTo(before));
         before.stop();
         f.session->applyRestartDisconnect();
         f.run(8'000 + 91'000, 500);
@@ -521,10 +478,8 @@ private slots:
 
     void disconnectTellsTheDeviceAndForgetsIt() {
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
+        QVERIFY(f.connectTo(player));
         QSignalSpy disconnected(f.session.get(), &DeviceSession::deviceDisconnected);
         auto done = startTask([](DeviceSession* p) -> QCoro::Task<bool> {
             co_await p->disconnectDevice();
@@ -567,10 +522,8 @@ private slots:
         QFETCH(QList<ConnectivityPlugin::Result>, atConfirmation);
         QFETCH(bool, offline);
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
+        QVERIFY(f.connectTo(player));
         f.connectivity.change({ConnectivityPlugin::Result::Mobile});
         f.clock.advance(999);
         QVERIFY(f.session->isHttpMainOnline());
@@ -604,10 +557,8 @@ private slots:
 
     void goingToTheBackgroundStopsTheScanAndSlowsTheHeartbeat() {
         FakePlayer player;
-        QVERIFY(player.start());
-        installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        QVERIFY(f.connectByIp(player));
+        QVERIFY(f.connectTo(player));
         auto scan = startTask([](DeviceSession* p) -> QCoro::Task<bool> {
             co_await p->startScanning("test");
             co_return true;
