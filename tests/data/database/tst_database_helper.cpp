@@ -266,7 +266,7 @@ private slots:
             for (int i = 0; i < 3; ++i) {
                 const auto favorites = helper.getFavoriteMusicList("L2");
                 QVERIFY(!favorites.ok());
-                QVERIFY2(favorites.error().contains("locked"), qPrintable(favorites.error()));
+                QVERIFY2(favorites.message().contains("locked"), qPrintable(favorites.message()));
                 QCoreApplication::processEvents();
             }
             QVERIFY2(probe.maxGapMs() < 1500, qPrintable(QString::number(probe.maxGapMs()) + " ms without a turn"));
@@ -352,7 +352,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable track row"));
         const auto read = helper.getFavoriteMusicList("D2");
         QVERIFY(!read);
-        QVERIFY2(read.error().contains("bit_depth"), qPrintable(read.error()));
+        QVERIFY2(read.message().contains("bit_depth"), qPrintable(read.message()));
     }
 
     // A table of ours that the statement cannot read (here: a column missing)
@@ -368,7 +368,7 @@ private slots:
         QSqlQuery q(helper.database());
         QVERIFY(q.exec("CREATE TABLE music_data_B1 (path TEXT)"));
         const auto run = [&](const QString& serial) -> std::optional<QString> {
-            const auto errorOf = [](const auto& r) { return r ? std::optional<QString>() : std::optional(r.error()); };
+            const auto errorOf = [](const auto& r) { return r ? std::optional<QString>() : std::optional(r.message()); };
             if (read == u"favourite albums") return errorOf(helper.getFavoriteAlbums(serial));
             if (read == u"followed artists") return errorOf(helper.getFavoriteArtists(serial));
             if (read == u"favourite songs") return errorOf(helper.getFavoriteMusicList(serial));

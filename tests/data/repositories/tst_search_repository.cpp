@@ -91,9 +91,9 @@ private slots:
         QVERIFY(q.exec("ALTER TABLE music_data_D1_X_2 DROP COLUMN is_favorite"));
         QVERIFY(q.exec("ALTER TABLE music_data_D1_X_2 DROP COLUMN is_artist_followed"));
         FavoriteRepository favourites(*m_db);
-        QVERIFY(favourites.getFavoriteSongs("D1-X:2").error().startsWith(QStringLiteral("获取收藏歌曲失败: ")));
-        QVERIFY(favourites.getFavoriteAlbums("D1-X:2").error().startsWith(QStringLiteral("获取收藏专辑失败: ")));
-        QVERIFY(favourites.getFavoriteArtists("D1-X:2").error().startsWith(QStringLiteral("获取关注艺人失败: ")));
+        QVERIFY(favourites.getFavoriteSongs("D1-X:2").message().startsWith(QStringLiteral("获取收藏歌曲失败: ")));
+        QVERIFY(favourites.getFavoriteAlbums("D1-X:2").message().startsWith(QStringLiteral("获取收藏专辑失败: ")));
+        QVERIFY(favourites.getFavoriteArtists("D1-X:2").message().startsWith(QStringLiteral("获取关注艺人失败: ")));
         m_preferences->saveDeviceSn("D1-X:2");
         const auto songs = QCoro::waitFor(m_repository->getAlbumSongs("Blue"));
         QVERIFY(!songs.ok());

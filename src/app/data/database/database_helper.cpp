@@ -77,9 +77,9 @@ QString errorText(const QSqlQuery& q) { return q.lastError().text(); }
 
 // The table lookup itself failed (database unavailable, a failing statement).
 template <class T>
-Expected<T, QString> musicTableLookupFailed(const QString& error) {
+Outcome<T> musicTableLookupFailed(const QString& error) {
     qCWarning(lcDatabase).noquote() << "[DatabaseHelper] table lookup failed:" << error;
-    return Expected<T, QString>::failure(error);
+    return Outcome<T>::failure(OutcomeKind::Storage, error);
 }
 
 // SQLite's primary result code behind a Qt error (0 when there is none).
@@ -542,7 +542,7 @@ DatabaseHelper::Read<QList<QVariantMap>> DatabaseHelper::getFavoriteAlbums(const
                                "WHERE addalbum = 1 AND album IS NOT NULL AND album != '' "
                                "GROUP BY album, artist ORDER BY album ASC").arg(*quoted))) {
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] favourite albums failed:" << errorText(q);
-        return Read<QList<QVariantMap>>::failure(errorText(q));
+        return Read<QList<QVariantMap>>::failure(OutcomeKind::Storage, errorText(q));
     }
     while (q.next()) {
         albums.append({{QStringLiteral("album"), q.value(0).toString()},
@@ -570,7 +570,7 @@ DatabaseHelper::Read<QStringList> DatabaseHelper::getFavoriteArtists(const QStri
     if (!q.exec(QStringLiteral("SELECT artist FROM %1 WHERE is_artist_followed = 1 AND artist IS NOT NULL "
                                "AND artist != '' GROUP BY artist ORDER BY artist ASC").arg(*quoted))) {
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] followed artists failed:" << errorText(q);
-        return Read<QStringList>::failure(errorText(q));
+        return Read<QStringList>::failure(OutcomeKind::Storage, errorText(q));
     }
     while (q.next()) artists.append(q.value(0).toString());
     return Read<QStringList>::success(artists);
@@ -586,14 +586,14 @@ DatabaseHelper::Read<QList<MusicModel>> DatabaseHelper::trackRows(const QString&
     for (const QVariant& v : values) q.addBindValue(v);
     if (!prepared || !q.exec()) {
         qCWarning(lcDatabase).noquote() << "[DatabaseHelper] track query failed:" << errorText(q);
-        return Result::failure(errorText(q));
+        return Result::failure(OutcomeKind::Storage, errorText(q));
     }
     while (q.next()) {
         QString error;
         const auto track = MusicModel::tryFromJson(trackJson(q.record(), searchStyle), &error);
         if (!track) {
             qCWarning(lcDatabase).noquote() << "[DatabaseHelper] unreadable track row:" << error;
-            return Result::failure(error);
+            return Result::failure(OutcomeKind::Storage, error);
         }
         rows.append(*track);
     }

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "data/models/library/music_model.h"
 #include <QJsonObject>
 #include <QSqlDatabase>
@@ -60,9 +60,10 @@ public:
     bool tableExists(const QString& table);
     QStringList getAllMusicDataTables();
 
-    // The rows, or the error text of a failing statement or unreadable row.
+    // The rows, or a storage failure whose message is the error text of the
+    // failing statement or unreadable row.
     template <class T>
-    using Read = Expected<T, QString>;
+    using Read = Outcome<T>;
 
     // A missing (or unnameable) table reads as an empty list. A failing
     // statement, or a row that does not read as a track (a value of the wrong

@@ -3,22 +3,22 @@
 
 namespace {
 template <class T>
-Expected<T, QString> favouritesRead(Expected<T, QString> read, const char* failurePrefix) {
+Outcome<T> favouritesRead(Outcome<T> read, const char* failurePrefix) {
     if (read) return read;
-    return Expected<T, QString>::failure(QString::fromUtf8(failurePrefix) + read.error());
+    return Outcome<T>::failure(read.kind(), QString::fromUtf8(failurePrefix) + read.message());
 }
 }  // namespace
 
 FavoriteRepository::FavoriteRepository(DatabaseHelper& database) : m_database(database) {}
 
-Expected<QList<MusicModel>, QString> FavoriteRepository::getFavoriteSongs(const QString& serial) {
+Outcome<QList<MusicModel>> FavoriteRepository::getFavoriteSongs(const QString& serial) {
     return favouritesRead(m_database.getFavoriteMusicList(serial), "获取收藏歌曲失败: ");
 }
 
-Expected<QList<QVariantMap>, QString> FavoriteRepository::getFavoriteAlbums(const QString& serial) {
+Outcome<QList<QVariantMap>> FavoriteRepository::getFavoriteAlbums(const QString& serial) {
     return favouritesRead(m_database.getFavoriteAlbums(serial), "获取收藏专辑失败: ");
 }
 
-Expected<QStringList, QString> FavoriteRepository::getFavoriteArtists(const QString& serial) {
+Outcome<QStringList> FavoriteRepository::getFavoriteArtists(const QString& serial) {
     return favouritesRead(m_database.getFavoriteArtists(serial), "获取关注艺人失败: ");
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "data/models/library/music_model.h"
 #include <QStringList>
 #include <QVariantMap>
@@ -14,9 +14,9 @@ class APP_EXPORT FavoriteRepository {
 public:
     explicit FavoriteRepository(DatabaseHelper& database);
 
-    Expected<QList<MusicModel>, QString> getFavoriteSongs(const QString& serial);
-    Expected<QList<QVariantMap>, QString> getFavoriteAlbums(const QString& serial);
-    Expected<QStringList, QString> getFavoriteArtists(const QString& serial);
+    Outcome<QList<MusicModel>> getFavoriteSongs(const QString& serial);
+    Outcome<QList<QVariantMap>> getFavoriteAlbums(const QString& serial);
+    Outcome<QStringList> getFavoriteArtists(const QString& serial);
 
 private:
     DatabaseHelper& m_database;

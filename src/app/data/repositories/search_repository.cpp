@@ -54,6 +54,6 @@ QCoro::Task<ApiResult<QList<MusicModel>>> SearchRepository::getAlbumSongs(QStrin
         co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("获取专辑歌曲失败: 无法获取设备SN码")));
     auto songs = m_database.getMusicListByAlbum(*serial, albumName);
     if (!songs)
-        co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("获取专辑歌曲失败: ") + songs.error()));
+        co_return Result::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("获取专辑歌曲失败: ") + songs.message()));
     co_return Result::success(std::move(*songs));
 }
