@@ -36,7 +36,7 @@ QCoro::Task<std::optional<RootStartupServices::UpdateOffer>> rootCheckForUpdate(
                                                                                  UpdateDownloadProvider& downloads) {
     const auto reply = co_await versions.checkForUpdate();
     if (!reply) {
-        qCWarning(lcApp).noquote() << "[VersionCheck] Startup check failed: " + reply.error();
+        qCWarning(lcApp).noquote() << "[VersionCheck] Startup check failed: " + reply.message();
         co_return std::nullopt;
     }
     if ((reply->code != 200 && reply->code != 1) || !reply->data) co_return std::nullopt;

@@ -51,7 +51,7 @@ class TestVersionService : public QObject {
     template <class T>
     static QString errorOf(QCoro::Task<T>&& task) {
         const auto result = QCoro::waitFor(std::move(task));
-        return result.ok() ? QString() : result.error();
+        return result.ok() ? QString() : result.message();
     }
 
 private slots:

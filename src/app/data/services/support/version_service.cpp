@@ -13,23 +13,23 @@ VersionService::~VersionService() = default;
 
 PackageInfoPlugin* VersionService::packageInfo() const { return m_packageInfo; }
 
-QCoro::Task<Expected<AppVersionResponse, QString>> VersionService::checkForUpdate() {
-    using Result = Expected<AppVersionResponse, QString>;
+QCoro::Task<Outcome<AppVersionResponse>> VersionService::checkForUpdate() {
+    using Result = Outcome<AppVersionResponse>;
     QNetworkRequest request(m_manifestUrl);
     request.setTransferTimeout(kTimeoutMs);
     std::unique_ptr<QNetworkReply> reply(co_await m_network.get(request));
     if (reply->error() != QNetworkReply::NoError)
-        co_return Result::failure(QStringLiteral("网络请求失败: ") + reply->errorString());
+        co_return Result::failure(OutcomeKind::Connection, QStringLiteral("网络请求失败: ") + reply->errorString());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
     if (!doc.isObject()) {
         const QString why = error.error != QJsonParseError::NoError ? error.errorString()
                                                                      : QStringLiteral("manifest is not an object");
-        co_return Result::failure(QStringLiteral("解析数据失败: ") + why);
+        co_return Result::failure(OutcomeKind::BadReply, QStringLiteral("解析数据失败: ") + why);
     }
     QString why;
     auto manifest = AppVersionResponse::tryFromJson(doc.object(), &why);
-    if (!manifest) co_return Result::failure(QStringLiteral("解析数据失败: ") + why);
+    if (!manifest) co_return Result::failure(OutcomeKind::BadReply, QStringLiteral("解析数据失败: ") + why);
     co_return Result::success(std::move(*manifest));
 }
 

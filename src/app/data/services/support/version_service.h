@@ -1,5 +1,5 @@
 #pragma once
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "data/models/app/app_version_response.h"
 #include "app_export.h"
 #include <QCoroTask>
@@ -27,7 +27,7 @@ public:
 
     // The manifest as read by the strict manifest reader, or the error text
     // "网络请求失败: ..." or "解析数据失败: ...".
-    QCoro::Task<Expected<AppVersionResponse, QString>> checkForUpdate();
+    QCoro::Task<Outcome<AppVersionResponse>> checkForUpdate();
     // For the manifest's "data" entry. Never throws; any doubt gives false.
     QCoro::Task<bool> needsUpdate(QJsonObject data);
     QCoro::Task<bool> needsUpdate(AppVersionData data);
