@@ -3,6 +3,7 @@
 
 Q_DECLARE_METATYPE(DeviceLinkState)
 Q_DECLARE_METATYPE(DeviceLinkEvent)
+Q_DECLARE_METATYPE(DeviceIdentityCheck)
 
 // The link's transitions: state × event → state, reason.
 class TestDeviceLink : public QObject {
@@ -47,6 +48,43 @@ private slots:
         const DeviceLink next = DeviceLink::next(DeviceLink{from, fromReason}, event, eventReason);
         QCOMPARE(linkStateName(next.state), linkStateName(to));
         QCOMPARE(next.reason, toReason);
+    }
+
+    // The identity check rides along: doubted and settled by its own events,
+    // settled by a commit or a clear, kept through everything else; the
+    // identity events leave the state and the reason alone.
+    void identityCheck_data() {
+        using S = DeviceLinkState;
+        using E = DeviceLinkEvent;
+        using I = DeviceIdentityCheck;
+        QTest::addColumn<DeviceLinkState>("from");
+        QTest::addColumn<DeviceIdentityCheck>("fromIdentity");
+        QTest::addColumn<DeviceLinkEvent>("event");
+        QTest::addColumn<DeviceLinkState>("to");
+        QTest::addColumn<DeviceIdentityCheck>("toIdentity");
+        QTest::newRow("doubted while online") << S::online << I::settled << E::identityDoubted << S::online << I::recheckDue;
+        QTest::newRow("doubted while unreachable") << S::unreachable << I::settled << E::identityDoubted << S::unreachable << I::recheckDue;
+        QTest::newRow("check passes") << S::unavailable << I::recheckDue << E::identitySettled << S::unavailable << I::settled;
+        QTest::newRow("a new commit settles it") << S::connecting << I::recheckDue << E::connectCommitted << S::online << I::settled;
+        QTest::newRow("a clear settles it") << S::unavailable << I::recheckDue << E::cleared << S::none << I::settled;
+        QTest::newRow("a reply alone does not") << S::unavailable << I::recheckDue << E::httpSucceeded << S::online << I::recheckDue;
+        QTest::newRow("kept through a failure") << S::online << I::recheckDue << E::httpFailed << S::unavailable << I::recheckDue;
+        QTest::newRow("kept through an attempt") << S::online << I::recheckDue << E::connectStarted << S::connecting << I::recheckDue;
+        QTest::newRow("kept when the path returns") << S::unreachable << I::recheckDue << E::pathConfirmed << S::unavailable << I::recheckDue;
+    }
+    void identityCheck() {
+        QFETCH(DeviceLinkState, from);
+        QFETCH(DeviceIdentityCheck, fromIdentity);
+        QFETCH(DeviceLinkEvent, event);
+        QFETCH(DeviceLinkState, to);
+        QFETCH(DeviceIdentityCheck, toIdentity);
+        const QString reason = QStringLiteral("heartbeat_failed");
+        const DeviceLink next = DeviceLink::next(DeviceLink{from, reason, fromIdentity}, event, reason);
+        QCOMPARE(linkStateName(next.state), linkStateName(to));
+        QCOMPARE(int(next.identity), int(toIdentity));
+        QCOMPARE(next.identityRecheckDue(), toIdentity == DeviceIdentityCheck::recheckDue);
+        if (event == DeviceLinkEvent::identityDoubted || event == DeviceLinkEvent::identitySettled)
+            QCOMPARE(next.reason, reason);
     }
 
     // Usable means online and nothing else; reachable includes unavailable.

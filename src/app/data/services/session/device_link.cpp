@@ -22,6 +22,7 @@ DeviceLink DeviceLink::next(const DeviceLink& link, DeviceLinkEvent event, const
     case DeviceLinkEvent::connectCommitted:
         out.state = S::online;
         out.reason.clear();
+        out.identity = DeviceIdentityCheck::settled;
         break;
     case DeviceLinkEvent::pathConfirmed:
         if (link.state == S::unreachable) out.state = S::unavailable;
@@ -40,6 +41,8 @@ DeviceLink DeviceLink::next(const DeviceLink& link, DeviceLinkEvent event, const
         out.reason = reason;
         break;
     case DeviceLinkEvent::cleared: out = DeviceLink{}; break;
+    case DeviceLinkEvent::identityDoubted: out.identity = DeviceIdentityCheck::recheckDue; break;
+    case DeviceLinkEvent::identitySettled: out.identity = DeviceIdentityCheck::settled; break;
     }
     return out;
 }

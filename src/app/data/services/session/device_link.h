@@ -14,6 +14,11 @@
 enum class DeviceLinkState { none, connecting, online, unavailable, unreachable };
 APP_EXPORT QString linkStateName(DeviceLinkState state);
 
+// Whether the current player is still known to be the one we registered with.
+// A player reached over a routed network is doubted after a network change or
+// a failed beat; until a serial check settles it, its replies prove nothing.
+enum class DeviceIdentityCheck { settled, recheckDue };
+
 // What happens to the link; the session reports each, in one place per event.
 enum class DeviceLinkEvent {
     connectStarted,    // an attempt begins
@@ -23,16 +28,21 @@ enum class DeviceLinkEvent {
     httpSucceeded,     // a heartbeat or a business reply answered
     httpFailed,        // the HTTP main connection is judged unavailable (reason given)
     cleared,           // the player is no longer current
+    identityDoubted,   // the player must prove its serial again
+    identitySettled,   // the serial check passed, or there is nothing to check
 };
 
-// The link state plus why the HTTP main connection is unavailable (empty while it answers).
+// The link state plus why the HTTP main connection is unavailable (empty while
+// it answers), and whether the player's identity awaits a check.
 struct APP_EXPORT DeviceLink {
     DeviceLinkState state = DeviceLinkState::none;
     QString reason;
+    DeviceIdentityCheck identity = DeviceIdentityCheck::settled;
 
     bool isConnecting() const { return state == DeviceLinkState::connecting; }
     bool isOnline() const { return state == DeviceLinkState::online; }
     bool isReachable() const { return state == DeviceLinkState::online || state == DeviceLinkState::unavailable; }
+    bool identityRecheckDue() const { return identity == DeviceIdentityCheck::recheckDue; }
     bool operator==(const DeviceLink&) const = default;
 
     // The link after `event`; `reason` is read by httpFailed only.

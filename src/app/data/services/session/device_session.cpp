@@ -255,7 +255,6 @@ QCoro::Task<> DeviceSession::disconnectDevice() {
     m_api.resetHttpClient();
     moveLink(DeviceLinkEvent::cleared);
     m_allowRoutedPrivateNetwork = false;
-    m_identityReverificationPending = false;
     setCurrentDevice(std::nullopt);
     resetServiceCapabilities();
     closeRealtimeSession(QStringLiteral("manual_disconnect"));
@@ -347,7 +346,6 @@ void DeviceSession::applyLocalDisconnect(std::optional<ServiceInfo> device, cons
     }
     moveLink(DeviceLinkEvent::cleared);
     m_allowRoutedPrivateNetwork = false;
-    m_identityReverificationPending = false;
     setCurrentDevice(std::nullopt);
     resetServiceCapabilities();
     stopHttpHeartbeat();

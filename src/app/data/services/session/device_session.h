@@ -326,7 +326,11 @@ private:
     void notify();
     // Every change of the link goes through here.
     void moveLink(DeviceLinkEvent event, const QString& reason = {});
-    void restoreLink(const DeviceLink& link) { m_link = link; }
+    // An abandoned attempt puts the old link back; a doubt raised meanwhile stays.
+    void restoreLink(DeviceLink link) {
+        link.identity = m_link.identity;
+        m_link = link;
+    }
     void setCurrentDevice(const std::optional<ServiceInfo>& device);
 
     ApiService& m_api;
@@ -346,7 +350,6 @@ private:
     std::optional<ServiceInfo> m_currentDevice;
     DeviceLink m_link;
     bool m_allowRoutedPrivateNetwork = false;
-    bool m_identityReverificationPending = false;
     std::shared_ptr<ActiveOperation> m_activeOperation;
     std::shared_ptr<SharedRun> m_primaryControlRun;
     std::shared_ptr<SharedRun> m_registrationRun;

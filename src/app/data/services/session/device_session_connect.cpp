@@ -77,7 +77,7 @@ void DeviceSession::restoreAfterFailedHttpConnect(const std::optional<ServiceInf
     if (!previous) {
         restoreLink(DeviceLink::next(previousLink, DeviceLinkEvent::cleared));
         m_allowRoutedPrivateNetwork = false;
-        m_identityReverificationPending = false;
+        moveLink(DeviceLinkEvent::identitySettled);
         m_api.clearBonsoirDevice();
         m_api.clearMdnsDevice();
         return;
@@ -301,7 +301,6 @@ QCoro::Task<bool> DeviceSession::runHttpMainConnect(ServiceInfo target, HttpMain
     setCurrentDevice(current);
     moveLink(DeviceLinkEvent::connectCommitted);
     m_allowRoutedPrivateNetwork = allowRouted;
-    m_identityReverificationPending = false;
     markDeviceOnline(*m_currentDevice);
     m_api.setMdnsDevice(*m_currentDevice);
     refreshServiceCapabilitiesDetached();

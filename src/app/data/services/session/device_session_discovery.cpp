@@ -200,7 +200,7 @@ void DeviceSession::handleConnectivityChange(bool hasLan) {
     if (m_isDisposed) return;
     const quint64 g = ++m_networkGeneration;
     sessionLog(kSessionTag + QStringLiteral("网络连接状态变化: lan=") + boolText(hasLan));
-    if (m_currentDevice && m_allowRoutedPrivateNetwork) m_identityReverificationPending = true;
+    if (m_currentDevice && m_allowRoutedPrivateNetwork) moveLink(DeviceLinkEvent::identityDoubted);
     if (!hasLan) {
         sessionLog(kSessionTag + QStringLiteral("未检测到局域网接口，延迟确认网络状态..."));
         dropSessionTimer(m_localNetworkLossTimer);
@@ -282,7 +282,7 @@ QCoro::Task<> DeviceSession::validateCurrentDeviceAfterWifiChange(quint64 g, Ser
         const auto verdict = co_await verifyExpectedDeviceIdentity(device, QStringLiteral("wifi_changed"));
         if (stale()) co_return;
         if (verdict != IdentityVerification::matched) {
-            m_identityReverificationPending = true;
+            moveLink(DeviceLinkEvent::identityDoubted);
             invalidateTransportsForConfirmedNetworkChange();
             setDeviceFullyOffline(*m_currentDevice, verdict == IdentityVerification::mismatch
                                                         ? QStringLiteral("wifi_changed_identity_mismatch")
@@ -290,7 +290,7 @@ QCoro::Task<> DeviceSession::validateCurrentDeviceAfterWifiChange(quint64 g, Ser
             scheduleHttpHeartbeat(nextOfflineRetryDelay());
             co_return;
         }
-        m_identityReverificationPending = false;
+        moveLink(DeviceLinkEvent::identitySettled);
     }
     moveLink(DeviceLinkEvent::pathConfirmed);
     co_await checkHttpMainConnectionNow(QStringLiteral("wifi_changed_network_valid"), g);

@@ -86,7 +86,7 @@ QCoro::Task<bool> DeviceSession::performHttpHeartbeat(std::optional<quint64> ver
     if (!m_currentDevice || m_isDisposed) co_return false;
     const bool vouched = verifiedGeneration && *verifiedGeneration == m_networkGeneration;
     const bool recheck = m_allowRoutedPrivateNetwork && !vouched &&
-                         (m_identityReverificationPending || !m_link.isOnline() || m_failurePolicy.consecutiveFailures() > 0);
+                         (m_link.identityRecheckDue() || !m_link.isOnline() || m_failurePolicy.consecutiveFailures() > 0);
     const qint64 now = m_clock.nowMs();
     const bool recentBusiness = m_failurePolicy.hasRecentBusinessSuccess(now);
     std::optional<qint64> oldestInFlight;
@@ -133,13 +133,13 @@ QCoro::Task<bool> DeviceSession::performHttpHeartbeat(std::optional<quint64> ver
         const auto verdict = co_await verifyExpectedDeviceIdentity(target, QStringLiteral("heartbeat_recovery"));
         if (!stillCurrent()) co_return false;
         if (verdict == IdentityVerification::mismatch) {
-            m_identityReverificationPending = true;
+            moveLink(DeviceLinkEvent::identityDoubted);
             setDeviceFullyOffline(target, QStringLiteral("heartbeat_identity_mismatch"));
             scheduleHttpHeartbeat(nextOfflineRetryDelay());
             co_return false;
         }
         if (verdict == IdentityVerification::unavailable) error = QStringLiteral("设备身份复核不可用");
-        else m_identityReverificationPending = false;
+        else moveLink(DeviceLinkEvent::identitySettled);
     }
     if (error.isEmpty()) {
         recordHttpMainSuccess(target, QStringLiteral("http_heartbeat"), false);
@@ -155,7 +155,7 @@ QCoro::Task<bool> DeviceSession::performHttpHeartbeat(std::optional<quint64> ver
         co_return isCurrentDeviceHealthy();
     }
     const auto decision = m_failurePolicy.recordFailure(policyGeneration, m_clock.nowMs());
-    if (m_allowRoutedPrivateNetwork) m_identityReverificationPending = true;
+    if (m_allowRoutedPrivateNetwork) moveLink(DeviceLinkEvent::identityDoubted);
     sessionLog(kMainTag + QStringLiteral("心跳失败(") + QString::number(m_failurePolicy.consecutiveFailures()) + u'/' +
                QString::number(HttpHeartbeatFailurePolicy::kFailuresBeforeUnavailable) + QStringLiteral("): ") + error);
     if (decision == HttpHeartbeatFailureDecision::retry) {
@@ -288,8 +288,8 @@ void DeviceSession::markDeviceOnline(ServiceInfo& device) {
 void DeviceSession::handleDeviceHttpSuccess(const DeviceHttpSuccessEvent& event) {
     if (m_isDisposed || !m_currentDevice || !m_link.isReachable()) return;
     if (m_allowRoutedPrivateNetwork &&
-        (m_identityReverificationPending || !m_link.isOnline() || m_failurePolicy.consecutiveFailures() > 0)) {
-        m_identityReverificationPending = true;
+        (m_link.identityRecheckDue() || !m_link.isOnline() || m_failurePolicy.consecutiveFailures() > 0)) {
+        moveLink(DeviceLinkEvent::identityDoubted);
         sessionLog(kMainTag + QStringLiteral("忽略待身份复核期间的业务成功响应: ") + event.path);
         return;
     }
