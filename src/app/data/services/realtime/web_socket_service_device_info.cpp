@@ -25,7 +25,7 @@ struct WebSocketService::PendingProductInfo {
 
 namespace {
 
-bool sameHost(const std::optional<QString>& a, const std::optional<QString>& b) {
+bool sameSessionHost(const std::optional<QString>& a, const std::optional<QString>& b) {
     if (!a || !b) return !a && !b;
     return a->compare(*b, Qt::CaseInsensitive) == 0;
 }
@@ -39,7 +39,7 @@ void WebSocketService::setSessionTargetHost(const QString& host, const QString& 
     const QString id = stableDeviceId.trimmed().toLower();
     const std::optional<QString> newHost = h.isEmpty() ? std::nullopt : std::optional<QString>(h);
     const std::optional<QString> newId = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
-    const bool hostChanged = !sameHost(newHost, m_sessionTargetHost);
+    const bool hostChanged = !sameSessionHost(newHost, m_sessionTargetHost);
     if (!hostChanged && newId == m_sessionStableDeviceId) return;
     m_sessionTargetHost = newHost;
     m_sessionStableDeviceId = newId;
@@ -49,7 +49,7 @@ void WebSocketService::setSessionTargetHost(const QString& host, const QString& 
         clearDeviceProductInfo();
         return;
     }
-    if (!sameHost(connectedHost, newHost)) {
+    if (!sameSessionHost(connectedHost, newHost)) {
         clearDeviceProductInfo();
         return;
     }
@@ -70,7 +70,7 @@ void WebSocketService::clearSessionTargetHost() {
 
 bool WebSocketService::isConnectedToSessionTarget() const {
     if (m_status != WebSocketConnectionStatus::connected) return false;
-    return !m_sessionTargetHost || sameHost(m_sessionTargetHost, serverHost());
+    return !m_sessionTargetHost || sameSessionHost(m_sessionTargetHost, serverHost());
 }
 
 // ---------------------------------------------------------------- product info
