@@ -20,9 +20,11 @@ struct NowPlayingSnapshot;
 // The QML face of the playback state every player surface and song list
 // reads. The state itself is a value (`PlaybackState`, domain/playback); the
 // device's realtime frames, the root's 2 s HTTP poll and the screens' own
-// optimistic writes all go through the pure `PlaybackHandlers`/`PlaybackRules`
-// (state, input, now) → state; this class stores the result, runs the timers
-// the rules ask for and tells readers which group changed.
+// optimistic writes all go through `apply`, which runs a `PlaybackRules` change
+// through the pure `PlaybackHandlers` (state, input, now) → state; this class
+// stores the result, runs the timers the rules ask for and tells readers which
+// group changed. The one place a player is judged offline is the session's
+// `DeviceLink`, not this state.
 //
 // Every guard window runs on the monotonic clock (`Clock::nowMs`): a
 // wall-clock step back would stretch a window and block a pause or hide the
