@@ -1,22 +1,13 @@
 #include "data/services/session/device_session.h"
 #include "data/services/session/device_session_detail.h"
-#include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
-#include "core/json/ordered_json.h"
 #include "core/log/log_categories.h"
-#include "core/log/log_redactor.h"
 #include "core/net/network_utils.h"
-#include "core/net/normalize_device_identifier.h"
 #include "domain/device/device_identity_policy.h"
 #include "data/services/device_api/api_service.h"
-#include "data/services/discovery/discovery_candidate_verifier.h"
-#include "data/services/discovery/discovery_device_registry.h"
-#include "data/services/discovery/dual_mdns_scanner.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_service.h"
-#include "platform/connectivity_plugin.h"
-#include <QJsonDocument>
 #include <QPointer>
 
 using namespace DeviceSessionDetail;
