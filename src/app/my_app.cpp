@@ -194,7 +194,10 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_deviceNetwork = std::make_unique<QNetworkAccessManager>();
     m_webNetwork = std::make_unique<QNetworkAccessManager>();
 
-    m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock);
+    ApiService::LocalAddressLookup apiLocalAddress;
+    if (localAddress)
+        apiLocalAddress = [localAddress](const QString& host) { return localAddress(host).value_or(QString()); };
+    m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock, std::move(apiLocalAddress));
     m_apiClients = std::make_unique<DeviceApiClients>(*m_api, ScanSyncSettings::fromPreferences(*m_preferenceStore));
     m_webSocket = std::make_unique<WebSocketService>(m_clock, m_preferenceStore);
     DiscoveryEnvironment discovery;

@@ -24,7 +24,7 @@ private slots:
         QTest::newRow("older refused after newer accepted") << "b b 2+ 1-" << "apply leave";
         QTest::newRow("older refused before newer answers") << "b b 1- 2+" << "leave apply";
         QTest::newRow("older accepted after newer accepted") << "b b 2+ 1+" << "apply leave";
-        QTest::newRow("older accepted, then newer refused") << "b b 1+ 2-" << "apply leave";
+        QTest::newRow("older accepted, then newer refused") << "b b 1+ 2-" << "apply rollBack";
         QTest::newRow("both refused, newest last") << "b b 1- 2-" << "leave rollBack";
         QTest::newRow("both refused, newest first") << "b b 2- 1-" << "rollBack leave";
         QTest::newRow("sequential presses") << "b 1+ b 2-" << "apply rollBack";

@@ -28,8 +28,8 @@ namespace {
 const QByteArray kSnapshot =
     R"({"code":1,"serviceInstanceId":"svc","snapshotRevision":3,"controlContextId":"ctx-7",)"
     R"("source":{"packageName":"com.vessany.vsnplayer","kind":"local"},"active":true,)"
-    R"("capabilities":{"canPlay":true,"canPause":true,"canSkipNext":true,"canSkipPrevious":true,"canSeek":true,)"
-    R"("canSetPlayMode":true,"supportedPlayModes":[0,1,2]},)"
+    R"("capabilities":{"canPlay":true,"canPause":true,"canNext":true,"canPrevious":true,"canSeek":true,)"
+    R"("canChangePlayMode":true,"canBrowseQueue":true,"supportedPlayModes":[0,1,2]},)"
     R"("track":{"title":"Blue in Green","artist":"Miles Davis","path":"/music/kind_of_blue/03.flac"},)"
     R"("playback":{"isPlaying":true,"positionMs":60000,"durationMs":200000}})";
 
@@ -99,6 +99,7 @@ class TestScreenControlsWire : public QObject {
                           FakeReply::json(R"({"code":200,"data":{"currentVolume":"40","maxVolumeLimit":"0",)"
                                           R"("currentAudioOutput":"rca"}})"));
             fake.setRoute("POST", "/settings/command", FakeReply::json(R"({"code":200,"data":true})"));
+            fake.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
             fake.setRouteHandler("GET", "/music/command", [this](const RecordedRequest& r) {
                 if (refuseNext && r.queryValue("action") == "next")
                     return FakeReply::json(R"({"code":0,"message":"device busy"})");
@@ -236,6 +237,8 @@ private slots:
         QQuickItem* bar = findVisible(content, "shellMiniPlayer");
         QVERIFY(bar);
         QTRY_VERIFY(findVisible(bar, "miniPlayerPlayPause") && findVisible(bar, "miniPlayerPlayPause")->isEnabled());
+        // Once the row is laid out, play/pause sits before next.
+        QTRY_VERIFY(pointIn(findVisible(bar, "miniPlayerPlayPause"), 1).x() <= pointIn(findVisible(bar, "miniPlayerNext"), 0).x());
         player.fake.clearLog();
         click(window, findVisible(bar, "miniPlayerPlayPause"));
         QTRY_COMPARE_WITH_TIMEOUT(player.actions(), QStringList{"pause"}, 5000);

@@ -6,5 +6,5 @@ PlayPausePresses::Settle PlayPausePresses::settle(quint64 press, bool accepted) 
         m_applied = press;
         return Settle::apply;
     }
-    return press == m_latest && m_applied == m_appliedAtLatestBegin ? Settle::rollBack : Settle::leave;
+    return press == m_latest ? Settle::rollBack : Settle::leave;
 }

@@ -4,9 +4,9 @@
 
 // Play/pause presses may overlap, and the player answers each in its own
 // time. An accepted answer writes the state unless a newer press already
-// did. A refusal puts the old state back only for the newest press, and only
-// when no other press was accepted while it ran; otherwise it writes nothing,
-// so it neither rolls back what another press set nor arms the command lock.
+// did; a refusal puts the old state back only for the newest press. An older
+// press's refusal writes nothing, so it neither rolls back what a newer press
+// set nor arms the command lock.
 class APP_EXPORT PlayPausePresses {
 public:
     enum class Settle {
@@ -16,14 +16,10 @@ public:
     };
 
     // A new press; its number is passed back to settle().
-    quint64 begin() {
-        m_appliedAtLatestBegin = m_applied;
-        return ++m_latest;
-    }
+    quint64 begin() { return ++m_latest; }
     Settle settle(quint64 press, bool accepted);
 
 private:
     quint64 m_latest = 0;
     quint64 m_applied = 0;
-    quint64 m_appliedAtLatestBegin = 0;
 };
