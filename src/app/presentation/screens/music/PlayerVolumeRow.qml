@@ -15,6 +15,8 @@ Item {
     property alias maxVolumeLimit: volume.maxVolumeLimit
     readonly property alias controller: volume
     property real unit: 1
+    // Small windows shrink the row, but its text and keys stay readable and easy to hit.
+    readonly property real keyUnit: Math.max(unit, 0.8)
     readonly property bool dragging: slider.pressed
     implicitHeight: 36 * unit
 
@@ -37,7 +39,7 @@ Item {
             id: speaker
             objectName: "player-volume-speaker"
             anchors.verticalCenter: parent.verticalCenter
-            width: 24 * root.unit; height: width
+            width: 24 * root.keyUnit; height: width
             source: "qrc:/Vessany/assets/images/icon_volume_simple.svg"
             sourceSize: Qt.size(48, 48)
             fillMode: Image.PreserveAspectFit
@@ -46,7 +48,7 @@ Item {
         AbstractButton {
             id: minus
             objectName: "player-volume-minus"
-            width: 28 * root.unit; height: 32 * root.unit
+            width: 28 * root.keyUnit; height: 32 * root.keyUnit
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.StrongFocus
             ToolTip.text: S.homeDecreaseVolume
@@ -54,7 +56,7 @@ Item {
             ToolTip.delay: 600
             Accessible.name: S.homeDecreaseVolume
             contentItem: Text {
-                text: "−"; color: "white"; font.pixelSize: 22 * root.unit
+                text: "−"; color: "white"; font.pixelSize: 22 * root.keyUnit
                 horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
@@ -87,13 +89,13 @@ Item {
             handle: Rectangle {
                 x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
                 y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                width: 14 * root.unit; height: width; radius: width / 2; color: "white"
+                width: 14 * root.keyUnit; height: width; radius: width / 2; color: "white"
             }
         }
         AbstractButton {
             id: plus
             objectName: "player-volume-plus"
-            width: 28 * root.unit; height: 32 * root.unit
+            width: 28 * root.keyUnit; height: 32 * root.keyUnit
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.StrongFocus
             ToolTip.text: S.homeIncreaseVolume
@@ -101,7 +103,7 @@ Item {
             ToolTip.delay: 600
             Accessible.name: S.homeIncreaseVolume
             contentItem: Text {
-                text: "+"; color: "white"; font.pixelSize: 22 * root.unit
+                text: "+"; color: "white"; font.pixelSize: 22 * root.keyUnit
                 horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
@@ -113,8 +115,8 @@ Item {
         Text {
             id: valueLabel
             objectName: "player-volume-value"
-            width: 52 * root.unit
-            text: volume.label; color: "white"; font.pixelSize: 13 * root.unit
+            width: 52 * root.keyUnit
+            text: volume.label; color: "white"; font.pixelSize: 13 * root.keyUnit
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignRight
             anchors.verticalCenter: parent.verticalCenter
