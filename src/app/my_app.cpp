@@ -103,6 +103,7 @@
 #include "presentation/app/app_root_services.h"
 #include "presentation/app/remote_input_api_requests.h"
 #include "presentation/widgets/device_player_transport_commands.h"
+#include "presentation/widgets/device_player_volume.h"
 
 namespace {
 MyApp* g_currentRoot = nullptr;
@@ -169,7 +170,8 @@ SingerPhotoCacheService::Fetcher deviceSingerPhotoFetcher(CoversApi& api) {
 }
 }  // namespace
 
-MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLocale) : m_clock(Clock::system()) {
+MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLocale, LocalAddressLookup localAddress)
+    : m_clock(Clock::system()) {
     Q_ASSERT_X(!g_currentRoot, "MyApp", "one root per process at a time");
 
     m_preferenceStore = registeredOrOwn(registry, m_ownPreferenceStore);
@@ -192,7 +194,10 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_deviceNetwork = std::make_unique<QNetworkAccessManager>();
     m_webNetwork = std::make_unique<QNetworkAccessManager>();
 
-    m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock);
+    ApiService::LocalAddressLookup apiLocalAddress;
+    if (localAddress)
+        apiLocalAddress = [localAddress](const QString& host) { return localAddress(host).value_or(QString()); };
+    m_api = std::make_unique<ApiService>(m_deviceNetwork.get(), &m_clock, std::move(apiLocalAddress));
     m_apiClients = std::make_unique<DeviceApiClients>(*m_api, ScanSyncSettings::fromPreferences(*m_preferenceStore));
     m_webSocket = std::make_unique<WebSocketService>(m_clock, m_preferenceStore);
     DiscoveryEnvironment discovery;
@@ -252,8 +257,10 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         *m_webNetwork, QUrl(QString::fromLatin1(VersionService::kDefaultManifestUrl)), m_packageInfo);
     m_appUpdate = std::make_unique<AppUpdateService>();
 
+    DeviceSession::Network sessionNetwork;
+    sessionNetwork.localAddress = std::move(localAddress);
     m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
-                                                           registry.find<ConnectivityPlugin>());
+                                                      registry.find<ConnectivityPlugin>(), sessionNetwork);
     m_mdnsDeviceProvider = std::make_unique<MdnsDeviceProvider>(*m_deviceSession);
     m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_apiClients, *m_webSocket, m_clock);
     m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());
@@ -319,6 +326,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
                                                                                 *m_nowPlayingCommands);
     m_currentPlayerLink = std::make_unique<DeviceCurrentPlayerLink>(*m_deviceSession, *m_commandTransport, *m_api,
                                                                     *m_nowPlayingCommands, *m_shellServices);
+    m_playerVolume = std::make_unique<DevicePlayerVolume>(*m_deviceSession, *m_apiClients->deviceSettings, m_clock);
     m_playerSongActions = std::make_unique<DevicePlayerSongActions>(DevicePlayerSongActions::Services{
         *m_deviceSession, *m_api, *m_favoriteCommands, *m_queueCommands, *m_libraryEditCommands, *m_nowPlayingCommands,
         *m_musicRepository});

@@ -2,8 +2,11 @@
 #include "app_export.h"
 #include "providers/locale_provider.h"
 #include <QJSEngine>
+#include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class ApiService;
 class AppClock;
@@ -22,6 +25,7 @@ class DeviceCoverArtworkSource;
 class DeviceCurrentPlayerLink;
 class DevicePlayerSongActions;
 class DevicePlayerTransportCommands;
+class DevicePlayerVolume;
 class CoverSyncService;
 class DacDeviceProvider;
 class DacNetRemoteClient;
@@ -120,10 +124,15 @@ class WebSocketService;
 // current(), the one root alive in the process.
 class APP_EXPORT MyApp {
 public:
+    // This computer's address towards a player; none: not on its network.
+    using LocalAddressLookup = std::function<std::optional<QString>(const QString& target)>;
+
     // `registry` outlives the root. `desktopLocale` is the language shown
-    // until the stored choice is read.
+    // until the stored choice is read. `localAddress` replaces the lookup over
+    // the network interfaces (tests let a loopback player count as on the LAN).
     explicit MyApp(PluginRegistry& registry,
-                   const LocaleProvider::Locale& desktopLocale = LocaleProvider::desktopLocale());
+                   const LocaleProvider::Locale& desktopLocale = LocaleProvider::desktopLocale(),
+                   LocalAddressLookup localAddress = {});
     ~MyApp();
     MyApp(const MyApp&) = delete;
     MyApp& operator=(const MyApp&) = delete;
@@ -214,6 +223,7 @@ public:
     AppClock& appClock() const { return *m_appClock; }
     DevicePlayerTransportCommands& playerTransportCommands() const { return *m_playerTransportCommands; }
     DeviceCurrentPlayerLink& currentPlayerLink() const { return *m_currentPlayerLink; }
+    DevicePlayerVolume& playerVolume() const { return *m_playerVolume; }
     DevicePlayerSongActions& playerSongActions() const { return *m_playerSongActions; }
     DeviceCoverArtworkSource& coverArtworkSource() const { return *m_coverArtworkSource; }
     DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
@@ -319,6 +329,7 @@ private:
     std::unique_ptr<AppClock> m_appClock;
     std::unique_ptr<DevicePlayerTransportCommands> m_playerTransportCommands;
     std::unique_ptr<DeviceCurrentPlayerLink> m_currentPlayerLink;
+    std::unique_ptr<DevicePlayerVolume> m_playerVolume;
     std::unique_ptr<DevicePlayerSongActions> m_playerSongActions;
     std::unique_ptr<DeviceCoverArtworkSource> m_coverArtworkSource;
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;

@@ -23,10 +23,13 @@ public:
     QCoro::Task<std::optional<NowPlayingSnapshot>> readNowPlayingV2() override { co_return snapshot; }
 };
 
-// Playback commands answered by the test's own functions; an unset one is refused.
+// Playback commands answered by the test's own functions (true: it went
+// through, false: the device refused); an unset one is refused. `failure`
+// is what a refusal carries.
 class FakePlayerTransportCommands : public PlayerTransportCommands {
 public:
     bool mixedSkipQueue = false;
+    Failure failure{OutcomeKind::Refused, QStringLiteral("refused by the test")};
     std::function<QCoro::Task<bool>(QString source, QString songName, QString songPath)> pause;
     std::function<QCoro::Task<bool>(QString songName, QString songPath, int trackId, PlayMusicOptions options)> play;
     std::function<QCoro::Task<bool>(bool next, QString source, QString inactiveLocalSongPath)> skip;
@@ -35,33 +38,36 @@ public:
     std::function<QCoro::Task<bool>(QString source, qint64 positionMs, int percentage, QString songName)> seekTo;
 
     bool isMixedSkipQueue() const override { return mixedSkipQueue; }
-    QCoro::Task<bool> pauseMusic(QString source, QString songName, QString songPath) override {
-        if (!pause) return refused();
-        return pause(std::move(source), std::move(songName), std::move(songPath));
+    QCoro::Task<Outcome<>> pauseMusic(QString source, QString songName, QString songPath) override {
+        if (!pause) return refused(failure);
+        return outcomeOf(pause(std::move(source), std::move(songName), std::move(songPath)), failure);
     }
-    QCoro::Task<bool> playMusic(QString songName, QString songPath, int trackId, PlayMusicOptions options) override {
-        if (!play) return refused();
-        return play(std::move(songName), std::move(songPath), trackId, std::move(options));
+    QCoro::Task<Outcome<>> playMusic(QString songName, QString songPath, int trackId, PlayMusicOptions options) override {
+        if (!play) return refused(failure);
+        return outcomeOf(play(std::move(songName), std::move(songPath), trackId, std::move(options)), failure);
     }
-    QCoro::Task<bool> skipTrack(bool next, QString source, QString inactiveLocalSongPath) override {
-        if (!skip) return refused();
-        return skip(next, std::move(source), std::move(inactiveLocalSongPath));
+    QCoro::Task<Outcome<>> skipTrack(bool next, QString source, QString inactiveLocalSongPath) override {
+        if (!skip) return refused(failure);
+        return outcomeOf(skip(next, std::move(source), std::move(inactiveLocalSongPath)), failure);
     }
-    QCoro::Task<bool> setPlayMode(int mode, QString source) override {
-        if (!playMode) return refused();
-        return playMode(mode, std::move(source));
+    QCoro::Task<Outcome<>> setPlayMode(int mode, QString source) override {
+        if (!playMode) return refused(failure);
+        return outcomeOf(playMode(mode, std::move(source)), failure);
     }
     QCoro::Task<std::optional<int>> getPlayMode() override {
         if (!readPlayMode) return unknownMode();
         return readPlayMode();
     }
-    QCoro::Task<bool> seek(QString source, qint64 positionMs, int percentage, QString songName) override {
-        if (!seekTo) return refused();
-        return seekTo(std::move(source), positionMs, percentage, std::move(songName));
+    QCoro::Task<Outcome<>> seek(QString source, qint64 positionMs, int percentage, QString songName) override {
+        if (!seekTo) return refused(failure);
+        return outcomeOf(seekTo(std::move(source), positionMs, percentage, std::move(songName)), failure);
     }
 
 private:
-    static QCoro::Task<bool> refused() { co_return false; }
+    static QCoro::Task<Outcome<>> outcomeOf(QCoro::Task<bool> accepted, Failure failure) {
+        co_return Outcome<>::when(co_await std::move(accepted), std::move(failure));
+    }
+    static QCoro::Task<Outcome<>> refused(Failure failure) { co_return Outcome<>(std::move(failure)); }
     static QCoro::Task<std::optional<int>> unknownMode() { co_return std::nullopt; }
 };
 

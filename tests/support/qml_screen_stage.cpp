@@ -29,9 +29,18 @@ PluginRegistry& withPreferences(PluginRegistry& registry) {
 }
 }  // namespace
 
-QmlScreenStage::QmlScreenStage()
-    : m_app(std::make_unique<MyApp>(withPreferences(m_registry), LocaleProvider::Locale{"en", "US"})) {
+QmlScreenStage::QmlScreenStage() : QmlScreenStage({}, LocaleProvider::Locale{"en", "US"}) {}
+
+QmlScreenStage::QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale)
+    : m_app(std::make_unique<MyApp>(withPreferences(m_registry), locale, std::move(localAddress))) {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+MyApp::LocalAddressLookup QmlScreenStage::loopbackIsLan() {
+    return [](const QString& target) -> std::optional<QString> {
+        if (target.startsWith(QStringLiteral("127."))) return QStringLiteral("127.0.0.1");
+        return std::nullopt;
+    };
 }
 
 QmlScreenStage::~QmlScreenStage() = default;

@@ -15,6 +15,11 @@ class QQuickWindow;
 class QmlScreenStage {
 public:
     QmlScreenStage();
+    // A root whose session takes `localAddress` for this computer's address
+    // (a loopback player then counts as on the LAN), in `locale`.
+    QmlScreenStage(MyApp::LocalAddressLookup localAddress, const LocaleProvider::Locale& locale);
+    // Loopback players count as on the LAN.
+    static MyApp::LocalAddressLookup loopbackIsLan();
     ~QmlScreenStage();
 
     MyApp& app() { return *m_app; }

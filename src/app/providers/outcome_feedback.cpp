@@ -26,3 +26,7 @@ bool OutcomeFeedback::showFailure(ToastUtils& toasts, OutcomeKind kind, const QS
     toasts.show(text);
     return true;
 }
+
+QString OutcomeFeedback::reasonForLog(OutcomeKind kind, const QString& message) {
+    return QStringLiteral("kind=%1 %2").arg(int(kind)).arg(message);
+}

@@ -124,6 +124,29 @@ private slots:
         if (snack) QCOMPARE(snacks.first().at(1).toBool(), false);  // red, not the connection colour
     }
 
+    // Two quick presses: the first pause is refused only after the second was
+    // accepted. The state stays paused, as the player is.
+    void anOlderRefusedPressLeavesTheNewerOne() {
+        Rig rig;
+        rig.playLocal(true);
+        PaletteGate firstAnswer;
+        int calls = 0;
+        rig.commands.pause = [&](QString, QString, QString) -> QCoro::Task<bool> {
+            if (++calls == 1) {
+                co_await qCoro(&firstAnswer, &PaletteGate::released);
+                co_return false;
+            }
+            co_return true;
+        };
+        auto first = rig.controller->playPauseTask();
+        QCoro::waitFor(rig.controller->playPauseTask());
+        QVERIFY(!rig.music.isPlaying());
+        emit firstAnswer.released();
+        QCoro::waitFor(std::move(first));
+        QCOMPARE(calls, 2);
+        QVERIFY(!rig.music.isPlaying());
+    }
+
     void unusableDeviceSendsNothing_data() {
         QTest::addColumn<bool>("shell");
         QTest::addColumn<bool>("next");

@@ -16,27 +16,27 @@ DevicePlayerTransportCommands* DevicePlayerTransportCommands::create(QQmlEngine*
 
 bool DevicePlayerTransportCommands::isMixedSkipQueue() const { return m_control.isMixedPlaybackSkipQueue(); }
 
-QCoro::Task<bool> DevicePlayerTransportCommands::pauseMusic(QString source, QString songName, QString songPath) {
-    return wentThrough(m_control.pauseMusic(std::move(source), std::move(songName), std::move(songPath)));
+QCoro::Task<Outcome<>> DevicePlayerTransportCommands::pauseMusic(QString source, QString songName, QString songPath) {
+    return m_control.pauseMusic(std::move(source), std::move(songName), std::move(songPath));
 }
 
-QCoro::Task<bool> DevicePlayerTransportCommands::playMusic(QString songName, QString songPath, int trackId,
+QCoro::Task<Outcome<>> DevicePlayerTransportCommands::playMusic(QString songName, QString songPath, int trackId,
                                                            PlayMusicOptions options) {
-    return wentThrough(m_play.playMusic(std::move(songName), std::move(songPath), trackId, std::move(options)));
+    return m_play.playMusic(std::move(songName), std::move(songPath), trackId, std::move(options));
 }
 
-QCoro::Task<bool> DevicePlayerTransportCommands::skipTrack(bool next, QString source, QString inactiveLocalSongPath) {
-    if (next) return wentThrough(m_control.nextTrack(std::move(source), std::move(inactiveLocalSongPath)));
-    return wentThrough(m_control.previousTrack(std::move(source), std::move(inactiveLocalSongPath)));
+QCoro::Task<Outcome<>> DevicePlayerTransportCommands::skipTrack(bool next, QString source, QString inactiveLocalSongPath) {
+    if (next) return m_control.nextTrack(std::move(source), std::move(inactiveLocalSongPath));
+    return m_control.previousTrack(std::move(source), std::move(inactiveLocalSongPath));
 }
 
-QCoro::Task<bool> DevicePlayerTransportCommands::setPlayMode(int mode, QString source) {
-    return wentThrough(m_control.setPlayModeViaWebSocket(mode, std::move(source)));
+QCoro::Task<Outcome<>> DevicePlayerTransportCommands::setPlayMode(int mode, QString source) {
+    return m_control.setPlayModeViaWebSocket(mode, std::move(source));
 }
 
 QCoro::Task<std::optional<int>> DevicePlayerTransportCommands::getPlayMode() { return m_control.getPlayMode(); }
 
-QCoro::Task<bool> DevicePlayerTransportCommands::seek(QString source, qint64 positionMs, int percentage,
+QCoro::Task<Outcome<>> DevicePlayerTransportCommands::seek(QString source, qint64 positionMs, int percentage,
                                                       QString songName) {
-    return wentThrough(m_nowPlaying.sendMusicProgressViaWebSocket(std::move(source), positionMs, percentage, std::move(songName)));
+    return m_nowPlaying.sendMusicProgressViaWebSocket(std::move(source), positionMs, percentage, std::move(songName));
 }

@@ -19,12 +19,12 @@ public:
     static DevicePlayerTransportCommands* create(QQmlEngine*, QJSEngine*);
 
     bool isMixedSkipQueue() const override;
-    QCoro::Task<bool> pauseMusic(QString source, QString songName, QString songPath) override;
-    QCoro::Task<bool> playMusic(QString songName, QString songPath, int trackId, PlayMusicOptions options) override;
-    QCoro::Task<bool> skipTrack(bool next, QString source, QString inactiveLocalSongPath) override;
-    QCoro::Task<bool> setPlayMode(int mode, QString source) override;
+    QCoro::Task<Outcome<>> pauseMusic(QString source, QString songName, QString songPath) override;
+    QCoro::Task<Outcome<>> playMusic(QString songName, QString songPath, int trackId, PlayMusicOptions options) override;
+    QCoro::Task<Outcome<>> skipTrack(bool next, QString source, QString inactiveLocalSongPath) override;
+    QCoro::Task<Outcome<>> setPlayMode(int mode, QString source) override;
     QCoro::Task<std::optional<int>> getPlayMode() override;
-    QCoro::Task<bool> seek(QString source, qint64 positionMs, int percentage, QString songName) override;
+    QCoro::Task<Outcome<>> seek(QString source, qint64 positionMs, int percentage, QString songName) override;
 
 private:
     PlayCommands& m_play;

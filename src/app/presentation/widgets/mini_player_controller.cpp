@@ -1,4 +1,5 @@
 #include "presentation/widgets/mini_player_controller.h"
+#include "providers/outcome_feedback.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -327,26 +328,37 @@ QCoro::Task<> MiniPlayerController::playPauseTask() {
     QPointer<MiniPlayerController> self(this);
     QPointer<MusicProvider> guardedMusic(music);
     const bool pause = plan.action == MiniRules::Action::Pause;
-    bool accepted = false;
+    // Presses may overlap: PlayPausePresses decides which answer may write the state.
+    const quint64 press = m_presses.begin();
+    Outcome<> outcome;
     try {
-        accepted = pause ? co_await m_commands->pauseMusic(in.source, plan.songName, plan.songPath)
-                         : co_await m_commands->playMusic(plan.songName, plan.songPath, plan.trackId, plan.options);
+        outcome = pause ? co_await m_commands->pauseMusic(in.source, plan.songName, plan.songPath)
+                        : co_await m_commands->playMusic(plan.songName, plan.songPath, plan.trackId, plan.options);
     } catch (const std::exception& error) {
-        if (guardedMusic) guardedMusic->setPlayingState(in.wasPlaying);
-        if (self && !m_shellActions) toast(catalogue().webSocketError(QString::fromUtf8(error.what())));
+        if (!self) co_return;
+        if (guardedMusic && m_presses.settle(press, false) == PlayPausePresses::Settle::rollBack)
+            guardedMusic->setPlayingState(in.wasPlaying);
+        if (!m_shellActions) toast(catalogue().webSocketError(QString::fromUtf8(error.what())));
         co_return;
     }
-    if (!guardedMusic) co_return;
-    if (accepted) {
+    if (!self || !guardedMusic) co_return;
+    switch (m_presses.settle(press, outcome.ok())) {
+    case PlayPausePresses::Settle::apply:
         if (!pause) guardedMusic->prepareForPlaybackCommand();
         guardedMusic->setPlayingState(!pause);
-        co_return;
+        break;
+    case PlayPausePresses::Settle::rollBack:
+        guardedMusic->setPlayingState(in.wasPlaying);
+        break;
+    case PlayPausePresses::Settle::leave:
+        if (!outcome.ok()) qCInfo(lcUi).noquote() << tag + QStringLiteral("播放/暂停失败，已有更新的操作，不回滚");
+        break;
     }
-    if (self) {
-        if (m_shellActions) reportFailure(QStringLiteral("操作失败"));
-        else toast(catalogue().playFailed());
-    }
-    guardedMusic->setPlayingState(in.wasPlaying);
+    if (outcome.ok()) co_return;
+    qCInfo(lcUi).noquote() << tag + QStringLiteral("播放/暂停失败: ") + OutcomeFeedback::reasonForLog(outcome);
+    if (OutcomeFeedback::controlText(outcome, QStringLiteral("-")).isEmpty()) co_return;  // a silent cancellation
+    if (m_shellActions) reportFailure(QStringLiteral("操作失败"));
+    else toast(catalogue().playFailed());
 }
 
 QCoro::Task<> MiniPlayerController::nextTask() {
@@ -358,9 +370,9 @@ QCoro::Task<> MiniPlayerController::nextTask() {
     }
     const QString path = music->canRestartInactiveLocalTrack() ? music->controlSongPath().value_or(QString()) : QString();
     QPointer<MiniPlayerController> self(this);
-    bool accepted = false;
+    Outcome<> outcome;
     try {
-        accepted = co_await m_commands->skipTrack(true, music->controlMetadataKeySource(), path);
+        outcome = co_await m_commands->skipTrack(true, music->controlMetadataKeySource(), path);
     } catch (const std::exception& error) {
         if (!self) co_return;
         const QString text = QString::fromUtf8(error.what());
@@ -368,7 +380,9 @@ QCoro::Task<> MiniPlayerController::nextTask() {
         else toast(catalogue().webSocketError(text));
         co_return;
     }
-    if (!self || accepted) co_return;
+    if (!self || outcome.ok()) co_return;
+    qCInfo(lcUi).noquote() << QStringLiteral("MiniPlayer: 切歌失败: ") + OutcomeFeedback::reasonForLog(outcome);
+    if (OutcomeFeedback::controlText(outcome, QStringLiteral("-")).isEmpty()) co_return;  // a silent cancellation
     if (m_shellActions) reportFailure(QStringLiteral("切换失败"));
     else toast(catalogue().playFailed());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "domain/playback/play_pause_presses.h"
 #include "presentation/widgets/cover_artwork_source.h"
 #include "presentation/widgets/current_player_link.h"
 #include "presentation/widgets/mini_player_rules.h"
@@ -167,4 +168,5 @@ private:
     QString m_backgroundCoverKey;
     QString m_pendingBackgroundKey;
     quint64 m_backgroundGeneration = 0;
+    PlayPausePresses m_presses;
 };

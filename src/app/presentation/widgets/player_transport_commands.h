@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/services/commands/play_commands.h"
 #include <QCoroTask>
 #include <QObject>
@@ -9,8 +10,8 @@
 
 // The playback commands a player control sends to the current player: play,
 // pause, skip, play mode and seek. The app's implementation sends them over
-// the command families; tests record them. Each answers whether the device
-// accepted the command.
+// the command families; tests record them. Each answers the command's
+// outcome: it went through, or why not.
 class APP_EXPORT PlayerTransportCommands : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -20,11 +21,11 @@ public:
 
     // A queue of local and app tracks, whose skips the device cannot take.
     virtual bool isMixedSkipQueue() const = 0;
-    virtual QCoro::Task<bool> pauseMusic(QString source, QString songName, QString songPath) = 0;
-    virtual QCoro::Task<bool> playMusic(QString songName, QString songPath, int trackId, PlayMusicOptions options) = 0;
-    virtual QCoro::Task<bool> skipTrack(bool next, QString source, QString inactiveLocalSongPath) = 0;
-    virtual QCoro::Task<bool> setPlayMode(int mode, QString source) = 0;
+    virtual QCoro::Task<Outcome<>> pauseMusic(QString source, QString songName, QString songPath) = 0;
+    virtual QCoro::Task<Outcome<>> playMusic(QString songName, QString songPath, int trackId, PlayMusicOptions options) = 0;
+    virtual QCoro::Task<Outcome<>> skipTrack(bool next, QString source, QString inactiveLocalSongPath) = 0;
+    virtual QCoro::Task<Outcome<>> setPlayMode(int mode, QString source) = 0;
     // The device's play mode; none when it did not answer.
     virtual QCoro::Task<std::optional<int>> getPlayMode() = 0;
-    virtual QCoro::Task<bool> seek(QString source, qint64 positionMs, int percentage, QString songName) = 0;
+    virtual QCoro::Task<Outcome<>> seek(QString source, qint64 positionMs, int percentage, QString songName) = 0;
 };

@@ -11,6 +11,24 @@
 using CommandAnswers = QList<std::pair<int, bool>>;
 
 namespace {
+// A player volume the test sets; every change the row asks for is recorded.
+class FakeVolumeSource : public PlayerVolumeSource {
+public:
+    QString volume, limit;
+    QList<QPair<double, bool>> sets;
+    int refreshes = 0;
+    QString currentVolume() const override { return volume; }
+    QString maxVolumeLimit() const override { return limit; }
+    bool linear() const override { return false; }
+    void setVolume(double raw, bool send) override { sets << qMakePair(raw, send); }
+    void refresh() override { ++refreshes; }
+    void report(const QString& v, const QString& l) {
+        volume = v;
+        limit = l;
+        emit volumeChanged();
+    }
+};
+
 // Holds command answers back until the test releases them, in any order.
 class CommandGate : public QObject {
     Q_OBJECT
@@ -188,6 +206,50 @@ private slots:
         QCOMPARE(state.playModeEnabled(), playMode);
         QCOMPARE(state.queueEnabled(), queue);
         QCOMPARE(state.controlOpacity(), opacity);
+    }
+
+    // With a source the row follows the player's volume and sends its changes there.
+    void volumeFollowsAndDrivesItsSource_data() {
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QList<double>>("sent");
+        QTest::newRow("plus at raw 40") << "40" << "0" << "-24db" << 1 << QList<double>{41};
+        QTest::newRow("minus at raw 40") << "40" << "0" << "-24db" << -1 << QList<double>{39};
+        QTest::newRow("plus at the limit sends nothing") << "54" << "-10" << "-10db" << 1 << QList<double>{};
+        QTest::newRow("minus at silence sends nothing") << "0" << "0" << "-64db" << -1 << QList<double>{};
+        QTest::newRow("unknown volume: plus from the bottom") << "" << "" << "-64db" << 1 << QList<double>{1};
+    }
+    void volumeFollowsAndDrivesItsSource() {
+        QFETCH(QString, volume);
+        QFETCH(QString, limit);
+        QFETCH(QString, label);
+        QFETCH(int, step);
+        QFETCH(QList<double>, sent);
+        FakeVolumeSource source;
+        PlayerVolumeController row;
+        row.setSource(&source);
+        QCOMPARE(source.refreshes, 1);  // a row that appears reads the volume again
+        source.report(volume, limit);
+        QCOMPARE(row.label(), label);
+        row.step(step);
+        QList<double> raws;
+        for (const auto& [raw, send] : std::as_const(source.sets)) {
+            QVERIFY(send);
+            raws << raw;
+        }
+        QCOMPARE(raws, sent);
+    }
+
+    void volumeSliderShowsWhileDraggingAndSendsOnRelease() {
+        FakeVolumeSource source;
+        PlayerVolumeController row;
+        row.setSource(&source);
+        source.report("40", "0");
+        row.choose(-30.5, false);
+        row.choose(-32, true);
+        QCOMPARE(source.sets, (QList<QPair<double, bool>>{{33.5, false}, {32, true}}));
     }
 
     void volumeRange_data() {

@@ -80,7 +80,7 @@ Rectangle {
             primaryColor: card.contentColor
             secondaryColor: card.secondaryColor
         }
-        // The volume service of this desktop build reports no volume yet: the disabled row.
+        // The player's volume as the now-playing page reads it.
         Row {
             objectName: "deviceVolumeRow"
             width: parent.width
@@ -90,18 +90,29 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 source: "qrc:/Vessany/assets/images/icon_volume_simple.svg"
                 sourceSize: Qt.size(20, 20)
-                opacity: 0.5
+                mirror: card.LayoutMirroring.enabled
+                opacity: card.controller.volumeLabel === "-" ? 0.5 : 1
             }
             Rectangle {
+                id: volumeTrack
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 30 - 54
                 height: 2
                 color: "#55FFFFFF"
+                Rectangle {
+                    objectName: "deviceVolumeFill"
+                    width: parent.width * card.controller.volumeFraction
+                    x: card.LayoutMirroring.enabled ? parent.width - width : 0
+                    height: parent.height
+                    color: card.contentColor
+                }
             }
             Text {
+                objectName: "deviceVolumeLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 44
-                text: "-"
+                text: card.controller.volumeLabel
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignRight
                 color: card.secondaryColor
             }

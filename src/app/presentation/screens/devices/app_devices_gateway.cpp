@@ -1,4 +1,5 @@
 #include "presentation/screens/devices/app_devices_gateway.h"
+#include "presentation/widgets/device_player_volume.h"
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -41,7 +42,8 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, DeviceSession& ses
     w.gateway = std::make_unique<AppDevicesGateway>(Deps{session, app.preferences(), app.preferenceStore(), app.toasts(),
                                                          app.catalogue(), app.musicProvider(), app.api(),
                                                          app.dacDeviceProvider(), app.connectivity(), app.webSocket(),
-                                                         app.networkDiagnostic(), *w.wifi, clock});
+                                                         app.networkDiagnostic(), *w.wifi, clock,
+                                                         app.playerVolume()});
     AppDevicesGateway* g = w.gateway.get();
     auto pick = [](auto* override, auto* own) { return override ? override : own; };
     DevicesServices::Parts parts;
@@ -58,6 +60,7 @@ AppDevicesGateway::Wiring AppDevicesGateway::wire(MyApp& app, DeviceSession& ses
     DevicesServices* services = w.services.get();
     QObject::connect(&session, &DeviceSession::changed, services, &DevicesServices::sessionChanged);
     QObject::connect(&app.musicProvider(), SIGNAL(changed()), services, SIGNAL(nowPlayingChanged()));
+    QObject::connect(&app.playerVolume(), &PlayerVolumeSource::volumeChanged, services, &DevicesServices::nowPlayingChanged);
     QObject::connect(&app.dacDeviceProvider(), &DacDeviceProvider::changed, services, &DevicesServices::dacChanged);
     return w;
 }
@@ -195,8 +198,9 @@ QString AppDevicesGateway::deviceCoverUrl(const QString& coverArt) const {
     return MusicCoverUrlBuilder::build(coverArt, m_deps.api.baseUrl()).value_or(QString());
 }
 
-// No volume service on this desktop build yet: the host's volume is unknown.
-QString AppDevicesGateway::currentVolume() const { return {}; }
+QString AppDevicesGateway::currentVolume() const { return m_deps.volume.currentVolume(); }
+QString AppDevicesGateway::maxVolumeLimit() const { return m_deps.volume.maxVolumeLimit(); }
+bool AppDevicesGateway::linearVolume() const { return m_deps.volume.linear(); }
 
 // ScreenFeedback
 

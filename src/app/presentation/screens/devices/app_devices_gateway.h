@@ -12,6 +12,7 @@ class DeviceSession;
 class MusicProvider;
 class MyApp;
 class NetworkDiagnosticService;
+class PlayerVolumeSource;
 class PreferencesPlugin;
 class PreferencesUtils;
 class QmlCatalogue;
@@ -43,6 +44,7 @@ public:
         NetworkDiagnosticService& diagnostic;
         WifiNetworkNameReader& wifi;
         Clock& clock;
+        PlayerVolumeSource& volume;
     };
     explicit AppDevicesGateway(Deps deps);
 
@@ -109,6 +111,8 @@ public:
     std::optional<ThirdPartyMusicInfo> remoteTrack() const override;
     QString deviceCoverUrl(const QString& coverArt) const override;
     QString currentVolume() const override;
+    QString maxVolumeLimit() const override;
+    bool linearVolume() const override;
 
     // ScreenFeedback
     S catalogue() const override;

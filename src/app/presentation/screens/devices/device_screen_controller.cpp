@@ -1,4 +1,6 @@
 #include "presentation/screens/devices/device_screen_controller.h"
+#include <algorithm>
+#include <cmath>
 #include "app_localizations.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -430,6 +432,18 @@ std::optional<QString> DeviceScreenController::removeSaved(DeviceListStore& stor
 
 bool DeviceScreenController::hasTrack() const {
     return nowPlaying() && (nowPlaying()->localTrack() || nowPlaying()->remoteTrack());
+}
+
+QString DeviceScreenController::volumeLabel() const {
+    if (!nowPlaying()) return QStringLiteral("-");
+    return DeviceScreenRules::playerVolumeLabel(nowPlaying()->linearVolume(), nowPlaying()->currentVolume(),
+                                                nowPlaying()->maxVolumeLimit());
+}
+
+double DeviceScreenController::volumeFraction() const {
+    bool ok = false;
+    const double raw = nowPlaying() ? nowPlaying()->currentVolume().toDouble(&ok) : 0;
+    return ok && std::isfinite(raw) ? std::clamp(raw / 64.0, 0.0, 1.0) : 0.0;
 }
 
 QString DeviceScreenController::trackTitle() const {

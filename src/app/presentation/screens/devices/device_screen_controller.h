@@ -43,6 +43,9 @@ class APP_EXPORT DeviceScreenController : public QObject {
     Q_PROPERTY(QString trackArtist READ trackArtist NOTIFY nowPlayingChanged)
     Q_PROPERTY(QString coverSource READ coverSource NOTIFY nowPlayingChanged)
     Q_PROPERTY(QString coverFallback READ coverFallback NOTIFY nowPlayingChanged)
+    // The connected player's volume: its label ("-" while unknown) and how full the bar is (0…1).
+    Q_PROPERTY(QString volumeLabel READ volumeLabel NOTIFY nowPlayingChanged)
+    Q_PROPERTY(double volumeFraction READ volumeFraction NOTIFY nowPlayingChanged)
     Q_PROPERTY(DeviceMultiRoomController* multiRoom READ multiRoom CONSTANT)
     Q_PROPERTY(DevicesServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
 
@@ -63,6 +66,8 @@ public:
 
     bool hasTrack() const;
     QString trackTitle() const;
+    QString volumeLabel() const;
+    double volumeFraction() const;
     QString trackArtist() const;
     QString coverSource() const;
     QString coverFallback() const;

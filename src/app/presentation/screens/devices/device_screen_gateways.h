@@ -103,6 +103,9 @@ public:
     virtual QString deviceCoverUrl(const QString& coverArt) const = 0;
     // The current player's raw volume as text; empty while unknown.
     virtual QString currentVolume() const = 0;
+    // Its volume limit (dB, as text; empty: none) and whether volumes show as the raw number.
+    virtual QString maxVolumeLimit() const { return {}; }
+    virtual bool linearVolume() const { return false; }
 };
 
 // Texts in the user's language and the toasts that report outcomes.

@@ -442,6 +442,7 @@ Item {
     Component {
         id: volumeRow
         PlayerVolumeRow {
+            source: DevicePlayerVolume
             unit: screen.m.landscape ? screen.m.unit : screen.m.scale
             onDraggingChanged: controller.volumeSliderInteracting = dragging
         }

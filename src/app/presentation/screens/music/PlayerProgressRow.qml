@@ -53,6 +53,16 @@ Item {
             onPositionChanged: mouse => { progress.pointerMove(0); progress.dragTo(valueAt(mouse.x)) }
             onReleased: { progress.endDrag(); progress.pointerEnd(0) }
             onCanceled: { progress.cancelDrag(); progress.pointerEnd(0) }
+            // A wheel notch seeks 2 % away; small touchpad deltas add up to a notch.
+            property real wheelRest: 0
+            onWheel: wheel => {
+                const delta = wheel.angleDelta.y !== 0 ? wheel.angleDelta.y : -wheel.angleDelta.x
+                wheelRest += delta
+                while (Math.abs(wheelRest) >= 120) {
+                    progress.stepBy(wheelRest > 0 ? 2 : -2)
+                    wheelRest -= wheelRest > 0 ? 120 : -120
+                }
+            }
         }
     }
 

@@ -2,65 +2,129 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vessany
 
-// The volume row: minus, slider capped by the user's volume limit, plus and
-// the value ("-10db" in dB display). The page feeds the device settings' texts
-// and receives the raw volume to send.
+// The volume row: the speaker, minus, the slider capped by the user's volume
+// limit, plus and the value ("-10db" in dB display). It follows the player's
+// volume from `source` and sends its changes there.
 Item {
     id: root
     objectName: "player-volume-row"
+    property PlayerVolumeSource source: null
+    // Fed by hand when there is no source.
     property alias linear: volume.linear
     property alias currentVolume: volume.currentVolume
     property alias maxVolumeLimit: volume.maxVolumeLimit
+    readonly property alias controller: volume
     property real unit: 1
+    // Small windows shrink the row, but its text and keys stay readable and easy to hit.
+    readonly property real keyUnit: Math.max(unit, 0.8)
     readonly property bool dragging: slider.pressed
-    signal volumeChosen(real rawVolume, bool send)
     implicitHeight: 36 * unit
 
-    PlayerVolumeController { id: volume }
+    PlayerVolumeController { id: volume; source: root.source }
+
+    // A wheel notch is one step; small touchpad deltas add up to a notch.
+    property real wheelRest: 0
+    function wheelBy(delta) {
+        wheelRest += delta
+        while (Math.abs(wheelRest) >= 120) {
+            volume.step(wheelRest > 0 ? 1 : -1)
+            wheelRest -= wheelRest > 0 ? 120 : -120
+        }
+    }
 
     Row {
         anchors.fill: parent
         spacing: 8 * root.unit
-        Text {
-            id: minus
-            text: "−"; color: "white"; font.pixelSize: 22 * root.unit
+        Image {
+            id: speaker
+            objectName: "player-volume-speaker"
             anchors.verticalCenter: parent.verticalCenter
-            TapHandler { onTapped: { const raw = volume.rawAfterStep(-1); if (raw >= 0) root.volumeChosen(raw, true) } }
+            width: 24 * root.keyUnit; height: width
+            source: "qrc:/Vessany/assets/images/icon_volume_simple.svg"
+            sourceSize: Qt.size(48, 48)
+            fillMode: Image.PreserveAspectFit
+            mirror: root.LayoutMirroring.enabled
+        }
+        AbstractButton {
+            id: minus
+            objectName: "player-volume-minus"
+            width: 28 * root.keyUnit; height: 32 * root.keyUnit
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.StrongFocus
+            ToolTip.text: S.homeDecreaseVolume
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            Accessible.name: S.homeDecreaseVolume
+            contentItem: Text {
+                text: "−"; color: "white"; font.pixelSize: 22 * root.keyUnit
+                horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: height / 2; color: "white"; opacity: minus.pressed ? 0.14 : 0
+                border.color: "white"; border.width: minus.visualFocus ? 1 : 0
+            }
+            onClicked: volume.step(-1)
         }
         Slider {
             id: slider
             objectName: "player-volume-slider"
             anchors.verticalCenter: parent.verticalCenter
-            width: root.width - minus.width - plus.width - valueLabel.width - 3 * parent.spacing
+            width: root.width - speaker.width - minus.width - plus.width - valueLabel.width - 4 * parent.spacing
             from: volume.minimum; to: Math.max(volume.minimum, volume.maximum); value: volume.value
-            onMoved: root.volumeChosen(volume.rawFromDisplay(value), false)
-            onPressedChanged: if (!pressed) root.volumeChosen(volume.rawFromDisplay(value), true)
+            stepSize: 1
+            onMoved: volume.choose(value, false)
+            onPressedChanged: if (!pressed) volume.choose(value, true)
             background: Rectangle {
                 x: slider.leftPadding; y: slider.topPadding + slider.availableHeight / 2 - height / 2
                 width: slider.availableWidth; height: 4 * root.unit; radius: height / 2
                 color: Qt.rgba(1, 1, 1, 0.22)
-                Rectangle { width: slider.visualPosition * parent.width; height: parent.height; radius: parent.radius; color: "white" }
+                // The played part grows from the minimum's end: the right one in right-to-left languages.
+                Rectangle {
+                    objectName: "player-volume-fill"
+                    width: slider.position * parent.width
+                    x: slider.mirrored ? parent.width - width : 0
+                    height: parent.height; radius: parent.radius; color: "white"
+                }
             }
             handle: Rectangle {
                 x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
                 y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                width: 14 * root.unit; height: width; radius: width / 2; color: "white"
+                width: 14 * root.keyUnit; height: width; radius: width / 2; color: "white"
             }
         }
-        Text {
+        AbstractButton {
             id: plus
-            text: "+"; color: "white"; font.pixelSize: 22 * root.unit
+            objectName: "player-volume-plus"
+            width: 28 * root.keyUnit; height: 32 * root.keyUnit
             anchors.verticalCenter: parent.verticalCenter
-            TapHandler { onTapped: { const raw = volume.rawAfterStep(1); if (raw >= 0) root.volumeChosen(raw, true) } }
+            focusPolicy: Qt.StrongFocus
+            ToolTip.text: S.homeIncreaseVolume
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            Accessible.name: S.homeIncreaseVolume
+            contentItem: Text {
+                text: "+"; color: "white"; font.pixelSize: 22 * root.keyUnit
+                horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: height / 2; color: "white"; opacity: plus.pressed ? 0.14 : 0
+                border.color: "white"; border.width: plus.visualFocus ? 1 : 0
+            }
+            onClicked: volume.step(1)
         }
         Text {
             id: valueLabel
             objectName: "player-volume-value"
-            width: 52 * root.unit
-            text: volume.label; color: "white"; font.pixelSize: 13 * root.unit
+            width: 52 * root.keyUnit
+            text: volume.label; color: "white"; font.pixelSize: 13 * root.keyUnit
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignRight
             anchors.verticalCenter: parent.verticalCenter
         }
+    }
+
+    // The wheel moves the volume anywhere over the row.
+    WheelHandler {
+        onWheel: event => root.wheelBy(event.angleDelta.y !== 0 ? event.angleDelta.y : -event.angleDelta.x)
     }
 }

@@ -138,6 +138,12 @@ void PlayerProgressController::dragTo(double value) {
     emit progressChanged();
 }
 
+void PlayerProgressController::stepBy(double percent) {
+    if (m_dragValue || !seekable()) return;
+    beginDrag(value() + percent);
+    endDrag();
+}
+
 void PlayerProgressController::endDrag() {
     if (!m_dragValue) return;
     const double released = *m_dragValue;
@@ -199,7 +205,9 @@ QCoro::Task<bool> PlayerProgressController::sendProgressToServer(int percent, qi
     if (songName.isEmpty() && !track) songName = QStringLiteral("未知歌曲");
     bool ok = false;
     try {
-        ok = co_await m_commands->seek(package, positionMs, percent, songName);
+        const Outcome<> outcome = co_await m_commands->seek(package, positionMs, percent, songName);
+        ok = outcome.ok();
+        if (!ok) progressLog(QStringLiteral("音乐进度发送失败: ") + outcome.message());
     } catch (const std::exception& e) {
         progressLog(QStringLiteral("发送音乐进度异常: ") + QString::fromUtf8(e.what()));
         if (music) music->confirmPendingSeekCommand(false);

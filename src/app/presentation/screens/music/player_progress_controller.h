@@ -77,6 +77,8 @@ public:
     Q_INVOKABLE void dragTo(double value);
     Q_INVOKABLE void endDrag();
     Q_INVOKABLE void cancelDrag();
+    // A wheel notch: seek `percent` away from the shown value at once (not while a finger holds the bar).
+    Q_INVOKABLE void stepBy(double percent);
 
     // Pointer tracking for the thick track; one pointer at a time.
     Q_INVOKABLE void pointerDown(int pointerId);

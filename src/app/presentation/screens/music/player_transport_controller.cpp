@@ -3,6 +3,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/playback/track_skip_transition_policy.h"
+#include "providers/outcome_feedback.h"
 #include <QPointer>
 #include <exception>
 
@@ -65,6 +66,11 @@ void PlayerTransportController::show(Feedback kind, const QString& key, const QV
     emit feedback(kind, key, arguments);
 }
 
+void PlayerTransportController::showFailure(Feedback kind, const QString& key, const Outcome<>& outcome) {
+    // The screen's own text; a silent cancellation shows nothing.
+    if (!OutcomeFeedback::controlText(outcome, key).isEmpty()) show(kind, key);
+}
+
 void PlayerTransportController::playPause() { Async::startDetached(handlePlayPausePress(), "player play/pause"); }
 void PlayerTransportController::next() { Async::startDetached(handleSkipPress(true), "player next"); }
 void PlayerTransportController::previous() { Async::startDetached(handleSkipPress(false), "player previous"); }
@@ -98,14 +104,12 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
         qCInfo(lcUi).noquote() << "MusicScreen: 酷狗 HiFi 首播等待确认中，忽略暂停指令";
         co_return;
     }
-    // Presses may overlap; only the newest one may roll the state back.
-    const quint64 generation = ++m_playPauseGeneration;
+    // Presses may overlap: PlayPausePresses decides which answer may write the state.
+    const quint64 press = m_presses.begin();
     try {
-        bool ok = false;
+        Outcome<> outcome;
         if (wasPlaying) {
-            ok = co_await m_commands->pauseMusic(package, songName.value_or(QString()), songPath.value_or(QString()));
-            if (!self) co_return;
-            if (ok) music.setPlayingState(false);
+            outcome = co_await m_commands->pauseMusic(package, songName.value_or(QString()), songPath.value_or(QString()));
         } else {
             if (kugouResume || !needsTarget) {
                 songName.reset();
@@ -117,18 +121,25 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
             options.allowKugouResumeWithoutSongPath = kugouResume;
             options.forceDirectPlay = music.canRestartInactiveLocalTrack();
             options.validateCurrentSession = true;
-            ok = co_await m_commands->playMusic(songName.value_or(QString()), songPath.value_or(QString()), trackId,
-                                                options);
-            if (!self) co_return;
-            if (ok) {
-                music.prepareForPlaybackCommand();
-                music.setPlayingState(true);
-            }
+            outcome = co_await m_commands->playMusic(songName.value_or(QString()), songPath.value_or(QString()), trackId,
+                                                     options);
         }
-        if (!ok) {
-            show(Feedback::errorSnackBar, QStringLiteral("playFailed"));
-            if (generation == m_playPauseGeneration) music.setPlayingState(wasPlaying);
-            else qCInfo(lcUi).noquote() << "[MusicScreen] 播放/暂停失败，已有更新的操作，不回滚";
+        if (!self || !m_music) co_return;
+        switch (m_presses.settle(press, outcome.ok())) {
+        case PlayPausePresses::Settle::apply:
+            if (!wasPlaying) music.prepareForPlaybackCommand();
+            music.setPlayingState(!wasPlaying);
+            break;
+        case PlayPausePresses::Settle::rollBack:
+            music.setPlayingState(wasPlaying);
+            break;
+        case PlayPausePresses::Settle::leave:
+            if (!outcome.ok()) qCInfo(lcUi).noquote() << "[MusicScreen] 播放/暂停失败，已有更新的操作，不回滚";
+            break;
+        }
+        if (!outcome.ok()) {
+            qCInfo(lcUi).noquote() << "[MusicScreen] 播放/暂停失败: " + OutcomeFeedback::reasonForLog(outcome);
+            showFailure(Feedback::errorSnackBar, QStringLiteral("playFailed"), outcome);
         }
     } catch (const std::exception& e) {
         if (self) show(Feedback::errorSnackBar, QStringLiteral("webSocketError"), {QString::fromUtf8(e.what())});
@@ -151,10 +162,14 @@ QCoro::Task<> PlayerTransportController::handleSkipPress(bool next) {
         const QString inactivePath =
             m_music->canRestartInactiveLocalTrack() ? m_music->controlSongPath().value_or(QString()) : QString();
         try {
-            const bool ok = co_await m_commands->skipTrack(next, package, inactivePath);
+            const Outcome<> outcome = co_await m_commands->skipTrack(next, package, inactivePath);
             if (!self) co_return;
-            if (ok) co_await waitForTrackSkipTransition(before);
-            else show(Feedback::toast, QStringLiteral("operationFailedRetry"));
+            if (outcome.ok()) {
+                co_await waitForTrackSkipTransition(before);
+            } else {
+                qCInfo(lcUi).noquote() << "[MusicScreen] 切歌失败: " + OutcomeFeedback::reasonForLog(outcome);
+                showFailure(Feedback::toast, QStringLiteral("operationFailedRetry"), outcome);
+            }
         } catch (const std::exception& e) {
             qCWarning(lcUi).noquote() << "[MusicScreen] 切歌指令失败: " << e.what();
             if (self) show(Feedback::toast, QStringLiteral("operationFailedRetry"));
@@ -202,10 +217,14 @@ QCoro::Task<> PlayerTransportController::handleTogglePlayMode() {
     const int next = PlayerControlButtonState::nextPlayMode(current, supported, managed == ManagedMusicSource::kugouHifi);
     QString package = managed ? managedMusicSourceAppId(*managed) : m_music->controlMetadataKeySource().trimmed();
     try {
-        const bool ok = co_await m_commands->setPlayMode(next, package);
-        if (!self) co_return;
-        if (ok) m_music->setPlayMode(next);
-        else show(Feedback::errorSnackBar, QStringLiteral("playModeSwitchFailed"));
+        const Outcome<> outcome = co_await m_commands->setPlayMode(next, package);
+        if (!self || !m_music) co_return;
+        if (outcome.ok()) {
+            m_music->setPlayMode(next);
+        } else {
+            qCInfo(lcUi).noquote() << "[MusicScreen] 播放模式切换失败: " + OutcomeFeedback::reasonForLog(outcome);
+            showFailure(Feedback::errorSnackBar, QStringLiteral("playModeSwitchFailed"), outcome);
+        }
     } catch (const std::exception& e) {
         if (self) show(Feedback::errorSnackBar, QStringLiteral("playModeSwitchError"), {QString::fromUtf8(e.what())});
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "domain/playback/play_pause_presses.h"
 #include "domain/playback/track_skip_tap_guard.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "presentation/screens/music/player_control_button_state.h"
@@ -88,6 +89,7 @@ private:
     void rebuildState();
     QCoro::Task<> waitForTrackSkipTransition(std::optional<NowPlayingSnapshot> before);
     void show(Feedback kind, const QString& key, const QVariantList& arguments = {});
+    void showFailure(Feedback kind, const QString& key, const Outcome<>& outcome);
 
     bool ready() const { return m_music && m_commands && m_link && m_clock; }
     Clock& time() const { return m_clock->clock(); }
@@ -98,7 +100,7 @@ private:
     QPointer<AppClock> m_clock;
     PlayerControlButtonState m_state;
     TrackSkipTapGuard m_skipGuard;
-    quint64 m_playPauseGeneration = 0;
+    PlayPausePresses m_presses;
     bool m_isRefreshingPlayMode = false;
     bool m_playModeSynced = false;
     int m_shownPlayMode = -1;

@@ -11,6 +11,39 @@ double volumeNumberOrZero(const QString& text) {
 }
 }  // namespace
 
+void PlayerVolumeController::setSource(PlayerVolumeSource* source) {
+    if (m_source == source) return;
+    if (m_source) disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source) {
+        connect(m_source, &PlayerVolumeSource::volumeChanged, this, &PlayerVolumeController::readSource);
+        m_source->refresh();
+    }
+    emit sourceChanged();
+    readSource();
+}
+
+void PlayerVolumeController::readSource() {
+    if (!m_source) return;
+    const bool linear = m_source->linear();
+    const QString current = m_source->currentVolume();
+    const QString limit = m_source->maxVolumeLimit();
+    if (linear == m_linear && current == m_currentVolume && limit == m_maxVolumeLimit) return;
+    m_linear = linear;
+    m_currentVolume = current;
+    m_maxVolumeLimit = limit;
+    emit changed();
+}
+
+void PlayerVolumeController::choose(double displayValue, bool send) {
+    if (m_source) m_source->setVolume(rawFromDisplay(displayValue), send);
+}
+
+void PlayerVolumeController::step(int step) {
+    const double raw = rawAfterStep(step);
+    if (raw >= 0 && m_source) m_source->setVolume(raw, true);
+}
+
 void PlayerVolumeController::setLinear(bool linear) {
     if (m_linear == linear) return;
     m_linear = linear;

@@ -1,0 +1,338 @@
+#include "data/services/session/device_session.h"
+#include "fake_clock.h"
+#include "fake_device_routes.h"
+#include "fake_player.h"
+#include "my_app.h"
+#include "presentation/navigation/player_navigator.h"
+#include "presentation/screens/devices/device_screen_gateways.h"
+#include "presentation/screens/devices/devices_services.h"
+#include "presentation/screens/music/player_transport_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/music_provider.h"
+#include "providers/toast_utils.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
+
+// The real shell, mini player and now-playing page over the real root, whose
+// session is connected to a loopback fake player that reports what current
+// players report. Each control is pressed as a user presses it and its
+// request is looked for in the player's log.
+namespace {
+const QByteArray kSnapshot =
+    R"({"code":1,"serviceInstanceId":"svc","snapshotRevision":3,"controlContextId":"ctx-7",)"
+    R"("source":{"packageName":"com.vessany.vsnplayer","kind":"local"},"active":true,)"
+    R"("capabilities":{"canPlay":true,"canPause":true,"canNext":true,"canPrevious":true,"canSeek":true,)"
+    R"("canChangePlayMode":true,"canBrowseQueue":true,"supportedPlayModes":[0,1,2]},)"
+    R"("track":{"title":"Blue in Green","artist":"Miles Davis","path":"/music/kind_of_blue/03.flac"},)"
+    R"("playback":{"isPlaying":true,"positionMs":60000,"durationMs":200000}})";
+
+// The shell as main.qml shows it: mirrored in right-to-left languages.
+const QByteArray kMirroringShellWindow = R"(
+    import QtQuick
+    import QtQuick.Controls
+    import QtQuick.Controls.Material
+    import Vessany
+    ApplicationWindow {
+        visible: true
+        locale: Qt.locale(LocaleProvider.localeName)
+        LayoutMirroring.enabled: LocaleProvider.rightToLeft
+        LayoutMirroring.childrenInherit: true
+        Material.theme: Material.Dark
+        color: ThemeProvider.pageBackgroundColor
+        AppStackView {
+            isRoot: true
+            anchors.fill: parent
+            initialItem: MainTabView { objectName: "shell"; initialIndex: 0 }
+        }
+    }
+)";
+
+QQuickItem* findVisible(QQuickItem* from, const QString& name) {
+    if (!from) return nullptr;
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) return child;
+        if (QQuickItem* hit = findVisible(child, name)) return hit;
+    }
+    return nullptr;
+}
+
+QPoint pointIn(QQuickItem* item, double fx, double fy = 0.5) {
+    return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
+}
+
+template <class T>
+std::optional<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10'000) {
+    auto out = std::make_shared<std::optional<T>>();
+    [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> o) -> QCoro::Task<> { *o = co_await std::move(t); }(
+        std::move(task), out);
+    (void)QTest::qWaitFor([&] { return out->has_value(); }, timeoutMs);
+    return *out;
+}
+}  // namespace
+
+class TestScreenControlsWire : public QObject {
+    Q_OBJECT
+
+    struct Player {
+        FakePlayer fake;
+        bool refuseNext = false;
+
+        bool start(bool v2) {
+            if (!fake.start()) return false;
+            const QByteArray features = v2 ? R"({"httpNowPlayingV2":true})" : "{}";
+            fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-W","deviceName":"Den"})"));
+            fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            fake.setRoute("GET", "/service/capabilities",
+                          FakeReply::json(R"({"code":200,"sn":"SN-W","phoneIp":"127.0.0.1","features":)" + features + "}"));
+            if (v2) fake.setRoute("GET", "/music/now_playing/v2", FakeReply::json(kSnapshot));
+            fake.setRoute("GET", "/music/current_playlist/current_playing",
+                          FakeReply::json(FakeDeviceRoutes::currentPlaylist(2, 2)));
+            fake.setRoute("GET", "/settings/audio/status",
+                          FakeReply::json(R"({"code":200,"data":{"currentVolume":"40","maxVolumeLimit":"0",)"
+                                          R"("currentAudioOutput":"rca"}})"));
+            fake.setRoute("POST", "/settings/command", FakeReply::json(R"({"code":200,"data":true})"));
+            fake.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+            fake.setRouteHandler("GET", "/music/command", [this](const RecordedRequest& r) {
+                if (refuseNext && r.queryValue("action") == "next")
+                    return FakeReply::json(R"({"code":0,"message":"device busy"})");
+                return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200},
+                                                                 {"message", "success"},
+                                                                 {"requestId", r.queryValue("requestId")},
+                                                                 {"data", true}})
+                                           .toJson(QJsonDocument::Compact));
+            });
+            fake.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            return true;
+        }
+        // The music commands received since the last clearLog(), by action.
+        QStringList actions() const {
+            QStringList out;
+            for (const RecordedRequest& r : fake.requests("/music/command")) out << r.queryValue("action");
+            return out;
+        }
+        // The volume values sent since the last clearLog().
+        QStringList volumes() const {
+            QStringList out;
+            for (const RecordedRequest& r : fake.requests("/settings/command")) {
+                const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+                if (body.value("operate").toString() == "changeVolume") out << body.value("volume_value").toString();
+            }
+            return out;
+        }
+    };
+
+    static void click(QQuickWindow* window, QQuickItem* item) {
+        QVERIFY2(item, "no such control");
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + " is disabled"));
+        QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(item, 0.5));
+    }
+    static void wheel(QQuickWindow* window, QQuickItem* item, int notches) {
+        const QPointF at = pointIn(item, 0.5);
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &event);
+    }
+    static void drag(QQuickWindow* window, QQuickItem* item, double fromX, double toX) {
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(item, fromX));
+        for (int i = 1; i <= 4; ++i) QTest::mouseMove(window, pointIn(item, fromX + (toX - fromX) * i / 4));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(item, toX));
+    }
+
+    // The root's session connected to `player`, a track playing.
+    static bool connectAndPlay(MyApp& app, Player& player) {
+        if (awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())) != std::optional<bool>(true)) return false;
+        MusicModel track;
+        track.title = "Blue in Green";
+        track.artist = "Miles Davis";
+        track.path = "/music/kind_of_blue/03.flac";
+        app.musicProvider().setCurrentPlayingMusic(track);
+        app.musicProvider().updateRealTimeProgress(60'000, 200'000, true, {}, {}, {}, {});
+        app.musicProvider().setPlayingState(true);
+        return true;
+    }
+
+private slots:
+    // The now-playing page with the player's volume, at three sizes and in Arabic.
+    void nowPlayingWithItsVolume_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("en 1180x820") << "en" << QSize(1180, 820);
+        QTest::newRow("en 420x860") << "en" << QSize(420, 860);
+        QTest::newRow("en 720x520") << "en" << QSize(720, 520);
+        QTest::newRow("ar 1180x820") << "ar" << QSize(1180, 820);
+        QTest::newRow("ar 420x860") << "ar" << QSize(420, 860);
+    }
+    void nowPlayingWithItsVolume() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        Player player;
+        QVERIFY(player.start(false));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        app.localeProvider().setLanguageTag(language);
+        QQuickWindow* window = stage.show(kMirroringShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QVERIFY(connectAndPlay(app, player));
+        QQuickItem* content = window->contentItem();
+        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "music-screen"), 15'000);
+        QQuickItem* page = findVisible(content, "music-screen");
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        QTRY_COMPARE_WITH_TIMEOUT(findVisible(page, "player-volume-value")->property("text").toString(), QString("-24db"),
+                                  5000);
+        // The Devices tab's card reads the same volume.
+        QCOMPARE(app.devicesServices().nowPlaying()->currentVolume(), QString("40"));
+        // The fill grows from the minimum's end: the left one, or the right one in Arabic.
+        QQuickItem* slider = findVisible(page, "player-volume-slider");
+        QQuickItem* fill = findVisible(slider, "player-volume-fill");
+        QVERIFY(fill);
+        QQuickItem* track = fill->parentItem();
+        QCOMPARE(fill->width() / track->width(), 40.0 / 64);
+        const double fillCentre = fill->mapToScene(QPointF(fill->width() / 2, 0)).x();
+        const double trackCentre = track->mapToScene(QPointF(track->width() / 2, 0)).x();
+        QCOMPARE(fillCentre > trackCentre, language == u"ar");
+        const QString name = QStringLiteral("now_playing_volume_%1_%2x%3").arg(language).arg(size.width()).arg(size.height());
+        QVERIFY(!ScreenCapture::save(window, name, 600).isEmpty());
+    }
+
+    void controlsReachThePlayer_data() {
+        QTest::addColumn<bool>("v2");
+        QTest::newRow("now-playing v2") << true;
+        QTest::newRow("without v2") << false;
+    }
+    void controlsReachThePlayer() {
+        QFETCH(bool, v2);
+        Player player;
+        QVERIFY(player.start(v2));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())), std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().isCurrentDeviceHealthy(), 5000);
+        if (v2) {
+            // The poll fills the snapshot the commands take their control context from.
+            QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().currentDeviceValue().nowPlayingV2.has_value(), 10'000);
+        } else {
+            MusicModel track;
+            track.title = "Blue in Green";
+            track.artist = "Miles Davis";
+            track.path = "/music/kind_of_blue/03.flac";
+            app.musicProvider().setCurrentPlayingMusic(track);
+            app.musicProvider().updateRealTimeProgress(60'000, 200'000, true, {}, {}, {}, {});
+        }
+        app.musicProvider().setPlayingState(true);
+        QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().isPlaying(), 5000);
+        QQuickItem* content = window->contentItem();
+
+        // The mini player: pause, play, next.
+        QQuickItem* bar = findVisible(content, "shellMiniPlayer");
+        QVERIFY(bar);
+        QTRY_VERIFY(findVisible(bar, "miniPlayerPlayPause") && findVisible(bar, "miniPlayerPlayPause")->isEnabled());
+        // Once the row is laid out, play/pause sits before next.
+        QTRY_VERIFY(pointIn(findVisible(bar, "miniPlayerPlayPause"), 1).x() <= pointIn(findVisible(bar, "miniPlayerNext"), 0).x());
+        player.fake.clearLog();
+        click(window, findVisible(bar, "miniPlayerPlayPause"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.actions(), QStringList{"pause"}, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.musicProvider().isPlaying(), 5000);
+        click(window, findVisible(bar, "miniPlayerPlayPause"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.actions().size() == 2, 5000);
+        QVERIFY2(player.actions().at(1).startsWith("play"), qPrintable(player.actions().join(',')));
+        QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().isPlaying(), 5000);
+        click(window, findVisible(bar, "miniPlayerNext"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.actions().contains("next"), 5000);
+        if (v2) QCOMPARE(player.fake.requests("/music/command").last().queryValue("controlContextId"), QString("ctx-7"));
+
+        // The now-playing page, its transport on a clock the test moves.
+        QQuickItem* shell = findVisible(content, "shell");
+        app.playerNavigator().openNowPlaying(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "music-screen"), 15'000);
+        QQuickItem* page = findVisible(content, "music-screen");
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        QTRY_VERIFY(findVisible(page, "player-play-pause-button"));
+        QQuickItem* section = findVisible(page, "player-control-buttons-section");  // the slot, then the row in it
+        QQuickItem* row = findVisible(section, "player-control-buttons-section");
+        auto* transport = qvariant_cast<PlayerTransportController*>((row ? row : section)->property("controller"));
+        QVERIFY(transport);
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        transport->setClock(&clock);
+
+        player.fake.clearLog();
+        click(window, findVisible(page, "player-play-pause-button"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.actions(), QStringList{"pause"}, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.musicProvider().isPlaying(), 5000);
+        click(window, findVisible(page, "player-play-pause-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.actions().size() == 2, 5000);
+        QVERIFY2(player.actions().at(1).startsWith("play"), qPrintable(player.actions().join(',')));
+        QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().isPlaying(), 5000);
+
+        // A skip holds the next tap until the player shows the change (on the test's clock).
+        const auto skip = [&](const char* button, const QString& action) {
+            const int before = int(player.actions().count(action));
+            for (int i = 0; i < 40 && player.actions().count(action) == before; ++i) {
+                fakeClock.advance(600);
+                QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(findVisible(page, button), 0.5));
+                (void)QTest::qWaitFor([&] { return player.actions().count(action) > before; }, 250);
+            }
+            return player.actions().count(action) > before;
+        };
+        QVERIFY(skip("player-previous-button", "previous"));
+        QVERIFY(skip("player-next-button", "next"));
+
+        click(window, findVisible(page, "player-play-mode-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.actions().contains("play_mode") ||
+                                     player.fake.framesReceived().join(' ').contains("play_mode"),
+                                 5000);
+
+        // Seek: drag the progress bar from a third to three quarters.
+        QQuickItem* progress = findVisible(page, "player-progress-slider");
+        QVERIFY(progress);
+        drag(window, progress, 0.3, 0.75);
+        QTRY_VERIFY_WITH_TIMEOUT(player.actions().contains("music_progress"), 5000);
+        const RecordedRequest seek = player.fake.requests("/music/command").last();
+        QCOMPARE(seek.queryValue("song_progress"), QString("75"));
+
+        // Volume: the player's raw 40 reads -24 dB; slider, plus, minus and the wheel each send.
+        QTRY_COMPARE_WITH_TIMEOUT(findVisible(page, "player-volume-value")->property("text").toString(), QString("-24db"),
+                                  5000);
+        QQuickItem* volumeRow = findVisible(page, "player-volume-row");
+        QQuickItem* slider = findVisible(page, "player-volume-slider");
+        QVERIFY(volumeRow && slider);
+        drag(window, slider, (40.0 / 64), 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.volumes().isEmpty(), 5000);
+        QCOMPARE(player.volumes().last(), QString("-32"));
+        QCOMPARE(findVisible(page, "player-volume-value")->property("text").toString(), QString("-32db"));
+        click(window, findVisible(page, "player-volume-plus"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.volumes().last(), QString("-31"), 5000);
+        click(window, findVisible(page, "player-volume-minus"));
+        click(window, findVisible(page, "player-volume-minus"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.volumes().last(), QString("-33"), 5000);
+        wheel(window, volumeRow, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(player.volumes().last(), QString("-30"), 5000);
+        QCOMPARE(findVisible(page, "player-volume-value")->property("text").toString(), QString("-30db"));
+
+        // The wheel over the progress bar seeks too.
+        const int seeksBefore = int(player.actions().count("music_progress"));
+        wheel(window, progress, -1);
+        QTRY_VERIFY_WITH_TIMEOUT(player.actions().count("music_progress") > seeksBefore, 5000);
+
+        // A refused next shows the screen's text, and the app goes on.
+        player.refuseNext = true;
+        QVERIFY(skip("player-next-button", "next"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.toasts().messages().contains("Operation failed, please retry"), 5000);
+        QVERIFY(findVisible(page, "player-play-pause-button")->isEnabled());
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("controls_wire_%1").arg(v2 ? "v2" : "v1")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenControlsWire)
+#include "tst_screen_controls_wire.moc"
