@@ -1,4 +1,5 @@
 #include "my_app.h"
+#include "providers/device_settings_provider.h"
 #include "core/async/clock.h"
 #include "core/log/diagnostic_log_service.h"
 #include "data/database/database_helper.h"
@@ -261,6 +262,14 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     sessionNetwork.localAddress = std::move(localAddress);
     m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
                                                       registry.find<ConnectivityPlugin>(), sessionNetwork);
+    {
+        // Device settings: the one owner of the current player's settings and audio status.
+        m_deviceSettingsProvider = std::make_unique<DeviceSettingsProvider>(
+            DeviceSettingsProvider::Services{*m_apiClients->deviceSettings, *m_api, *m_webSocket, m_clock});
+        m_deviceSettingsProvider->setHttpMainConnectionChecker(
+            [session = m_deviceSession.get()] { return session->isCurrentDeviceHealthy() && !session->isConnecting(); });
+        m_deviceSettingsProvider->followSession(*m_deviceSession);
+    }
     m_mdnsDeviceProvider = std::make_unique<MdnsDeviceProvider>(*m_deviceSession);
     m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_apiClients, *m_webSocket, m_clock);
     m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());

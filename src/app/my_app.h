@@ -49,6 +49,7 @@ class DiagnosticLogService;
 class ForegroundDevicePoll;
 class DualMdnsScanner;
 class DeviceSession;
+class DeviceSettingsProvider;
 class MdnsDeviceProvider;
 class MdnsForegroundPollSession;
 class NetworkDiagnosticService;
@@ -166,6 +167,7 @@ public:
     DualMdnsScanner& scanner() const { return *m_scanner; }
     DeviceSession& deviceSession() const { return *m_deviceSession; }
     MdnsDeviceProvider& mdnsDeviceProvider() const { return *m_mdnsDeviceProvider; }
+    DeviceSettingsProvider& deviceSettingsProvider() const { return *m_deviceSettingsProvider; }
     // The command families over the device session (built right after it).
     DeviceCommandTransport& commandTransport() const { return *m_commandTransport; }
     QueueCommands& queueCommands() const { return *m_queueCommands; }
@@ -289,6 +291,7 @@ private:
     std::unique_ptr<AppUpdateService> m_appUpdate;
     // 10. providers
     std::unique_ptr<DeviceSession> m_deviceSession;
+    std::unique_ptr<DeviceSettingsProvider> m_deviceSettingsProvider;
     std::unique_ptr<MdnsDeviceProvider> m_mdnsDeviceProvider;
     std::unique_ptr<DeviceCommandTransport> m_commandTransport;
     std::unique_ptr<QueueCommands> m_queueCommands;

@@ -41,7 +41,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"DeviceModelSelectionScreen", nullptr},
     {"DeviceScreen", "qrc:/Vessany/presentation/screens/devices/DeviceScreen.qml"},
     {"DiscoverScreen", nullptr},
-    {"DmpDeviceSettingsScreen", nullptr},
+    {"DmpDeviceSettingsScreen", "qrc:/Vessany/presentation/screens/device/DmpDeviceSettingsScreen.qml"},
     {"FavoritePage", nullptr},
     {"FileFavoriteBrowseScreen", nullptr},
     {"FileFavoritesScreen", nullptr},

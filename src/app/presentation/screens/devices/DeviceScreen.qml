@@ -193,7 +193,7 @@ Item {
                     light: page.light
                     controller: page.controller
                     onMoreTapped: page.showOptions(slot.index, slot.name)
-                    onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll" })
+                    onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll", properties: { deviceName: slot.name } })
                     onLinkTapped: controller.openMultiRoomSheet(slot.index, false)
                 }
             }
@@ -215,7 +215,7 @@ Item {
                     onGroupVolumeMoved: db => controller.multiRoom.changeGroupVolume(db)
                     onPeerVolumeMoved: (deviceId, db) => controller.multiRoom.changePeerVolume(deviceId, db)
                     onMoreTapped: page.showOptions(slot.index, slot.name)
-                    onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll" })
+                    onSettingsTapped: AppNavigator.push(page, "DmpDeviceSettingsScreen", { bottomBarBehavior: "hideOnScroll", properties: { deviceName: slot.name } })
                 }
             }
         }

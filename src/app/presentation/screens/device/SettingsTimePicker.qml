@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// The device clock's hour and minute on two wheels; OK reports, Cancel does not.
+Dialog {
+    id: dialog
+    objectName: "settingsTimePicker"
+    property int hour: 0
+    property int minute: 0
+    signal picked(int hour, int minute)
+    readonly property bool light: ThemeProvider.isLight
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    title: S.timeLabel
+    standardButtons: Dialog.Ok | Dialog.Cancel
+    onAboutToShow: { hours.currentIndex = hour; minutes.currentIndex = minute }
+    onAccepted: picked(hours.currentIndex, minutes.currentIndex)
+
+    component Wheel: Tumbler {
+        Layout.preferredWidth: 80
+        Layout.preferredHeight: 180
+        visibleItemCount: 5
+        wheelEnabled: true
+        // Spelled out: an inline component does not wrap a delegate by itself.
+        delegate: Component {
+            Text {
+                required property int index
+                required property var modelData
+                text: String(modelData).padStart(2, "0")
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: Tumbler.tumbler && Tumbler.tumbler.currentIndex === index ? "#2A73FF" : (dialog.light ? "#14161A" : "#FFFFFF")
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (Tumbler.tumbler ? Tumbler.tumbler.visibleItemCount / 2 : 1)
+                font.pixelSize: 22
+            }
+        }
+    }
+
+    contentItem: RowLayout {
+        spacing: 8
+        Wheel { id: hours; objectName: "hourTumbler"; model: 24 }
+        Text { text: ":"; font.pixelSize: 24; color: dialog.light ? "#14161A" : "#FFFFFF" }
+        Wheel { id: minutes; objectName: "minuteTumbler"; model: 60 }
+    }
+}

@@ -1,0 +1,209 @@
+#include "api_test_fixture.h"
+#include "data/services/device_api/device_settings_api.h"
+#include "domain/settings/standby_timer_preset.h"
+#include "fake_settings_device.h"
+#include "my_app.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/device_settings_provider.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include "web_socket_service_harness.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+const QByteArray kWindow = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+ApplicationWindow {
+    visible: true
+    color: "#081721"
+    Material.theme: Material.Dark
+    Material.accent: "#2A73FF"
+    property alias stack: stack
+    function pushPage(url, properties) { return stack.push(url, properties, StackView.Immediate) }
+    StackView { id: stack; objectName: "stack"; anchors.fill: parent }
+    ToastHost {}
+    DeviceManagementBottomSheet { id: management; onChosen: action => lastChoice = action }
+    StandbyTimerBottomSheet { id: standby; onChosen: preset => lastChoice = preset }
+    property string lastChoice: ""
+    function openManagement() { management.open() }
+    function openStandby(preset) { standby.selectedPreset = preset; standby.open() }
+}
+)";
+
+// A player with something in every section.
+void fillSettings(FakeSettingsDevice& device) {
+    auto& d = device.info.data;
+    d.about.deviceName = QStringLiteral("Living Room");
+    d.audio.jump = true;
+    d.audio.maxVolumeLimit = QStringLiteral("-14");
+    d.audio.volumeShowMode = 0;
+    d.audio.playListMaxNum = QStringLiteral("2000");
+    d.audio.digitalSignalOutputVolumeControl = false;
+    d.audio.vuMeterAlgorithm = QStringLiteral("analog");
+    d.dsd.fixSamplingOutput = QStringLiteral("PCM_44100");
+    d.display.brightness = 65;
+    d.display.standByTime = 300000;
+    d.display.screenSaverStyle = 7;
+    d.display.currentHdmiResolution = QStringLiteral("1920x1080");
+    d.display.hdmiResolutionList = QStringList{"1280x720", "1920x1080", "3840x2160"};
+    d.display.ambientLightMode = 2;
+    d.common.language = QStringLiteral("English");
+    d.common.languageList = {"简体中文", "English", "Deutsch"};
+    d.common.timeZone = QStringLiteral("GMT+08:00");
+    d.common.autoTime = 0;
+    d.common.timeNow = QStringLiteral("23:05:10");
+    d.common.dataNow = QStringLiteral("2024.2.29");
+    d.common.otgmode = QStringLiteral("Host");
+    device.audioStatus = {{"volumeLockReason", 0}, {"currentAudioOutput", "XLR_RCA"}, {"maxVolumeLimit", "-14"}};
+}
+}  // namespace
+
+class TestScreenDeviceSettings : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        ApiTestFixture api;
+        FakeSettingsDevice device;
+        WebSocketServiceHarness ws;
+        std::unique_ptr<DeviceSettingsProvider> provider;
+        std::unique_ptr<AppClock> appClock;
+        QmlScreenStage screen;
+        QQuickWindow* window = nullptr;
+        QQuickItem* page = nullptr;
+
+        bool start(QSize size) {
+            if (!api.start()) return false;
+            fillSettings(device);
+            device.install(api.player);
+            provider = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
+                *api.clients->deviceSettings, *api.api, ws.service, api.clock});
+            provider->setHttpMainConnectionChecker([] { return true; });
+            provider->bindAudioDevice(QStringLiteral("sn:SN-1"));
+            appClock = std::make_unique<AppClock>(api.clock);
+            window = screen.show(kWindow, size);
+            if (!window) return false;
+            QVariant pushed;
+            const QVariant url = QUrl(QStringLiteral("qrc:/Vessany/presentation/screens/device/DmpDeviceSettingsScreen.qml"));
+            const QVariant properties = QVariantMap{{"deviceName", "Fallback name"}};
+            QMetaObject::invokeMethod(window, "pushPage", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, url),
+                                      Q_ARG(QVariant, properties));
+            page = qobject_cast<QQuickItem*>(pushed.value<QObject*>());
+            if (!page) return false;
+            // The page's controller runs over this test's provider and clock.
+            QObject* controller = page->property("controller").value<QObject*>();
+            controller->setProperty("settings", QVariant::fromValue(provider.get()));
+            controller->setProperty("clock", QVariant::fromValue(appClock.get()));
+            return QTest::qWaitFor([&] { return provider->hasSettings() && provider->canAdjustMaxVolume(); }, 5000);
+        }
+        // Sheets are popups (not items) and the window's own sheets hang off it.
+        // Delegates and open popups are found through the visual tree.
+        QObject* object(const QString& name) const {
+            if (QObject* found = window->findChild<QObject*>(name)) return found;
+            return visualItem(window->contentItem(), name);
+        }
+        static QQuickItem* visualItem(QQuickItem* from, const QString& name) {
+            for (QQuickItem* child : from->childItems()) {
+                if (child->objectName() == name) return child;
+                if (QQuickItem* found = visualItem(child, name)) return found;
+            }
+            return nullptr;
+        }
+        QQuickItem* item(const QString& name) const { return qobject_cast<QQuickItem*>(object(name)); }
+        bool click(const QString& name) {
+            QObject* target = object(name);
+            if (!target) return false;
+            return QMetaObject::invokeMethod(target, "clicked");
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+        QByteArray lastCommand() const {
+            const QList<QByteArray> bodies = FakeSettingsDevice::commandBodies(api.player);
+            return bodies.isEmpty() ? QByteArray() : bodies.last();
+        }
+    };
+
+private slots:
+    void settingsScreen_data() { QmlScreenStage::addWindowSizes(); }
+    void settingsScreen() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QTRY_COMPARE(s.page->property("pageTitle").toString(), QStringLiteral("Living Room"));
+        QTRY_COMPARE(s.item("value_maxVolume")->property("text").toString(), QStringLiteral("-14dB"));
+        QCOMPARE(s.item("value_fixedSampleRate")->property("text").toString(), QStringLiteral("44.1kHz"));
+        QCOMPARE(s.item("value_screensaver")->property("text").toString(), QStringLiteral("Retro Clock"));
+        QVERIFY(!s.shot("device_settings_top_" + suffix).isEmpty());
+        auto* scroller = s.item("settingsScroller");
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() / 2 - 200);
+        QVERIFY(!s.shot("device_settings_middle_" + suffix).isEmpty());
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        QVERIFY(!s.shot("device_settings_bottom_" + suffix).isEmpty());
+
+        // A switch asks the provider; the request reaches the player.
+        s.api.player.clearLog();
+        // What a press does to a Switch: it flips, then reports toggled.
+        QVERIFY(QMetaObject::invokeMethod(s.item("switch_rememberPlay"), "toggle"));
+        QVERIFY(QMetaObject::invokeMethod(s.item("switch_rememberPlay"), "toggled"));
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QCOMPARE(s.lastCommand(), QByteArray(R"({"type":"changeDevicesSettings","operate":"changeRememberPlay","changeRememberPlay":true})"));
+
+        // An option sheet: USB function, "Device" goes out as "USB".
+        s.api.player.clearLog();
+        QVERIFY(s.click("row_otg"));
+        QTRY_VERIFY(s.item("option_Device"));
+        QVERIFY(!s.shot("device_settings_option_sheet_" + suffix).isEmpty());
+        QVERIFY(s.click("option_Device"));
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QCOMPARE(s.lastCommand(), QByteArray(R"({"type":"changeDevicesSettings","operate":"changeOtgMode","changeOtgMode":"USB"})"));
+
+        // The max-volume sheet starts at the limit.
+        QTRY_VERIFY(!s.object("settingsOptionSheet")->property("visible").toBool());
+        QVERIFY(s.click("row_maxVolume"));
+        QTRY_VERIFY(s.object("maxVolumeSheet")->property("opened").toBool());
+        QCOMPARE(s.object("maxVolumeSheet")->property("value").toReal(), -14.0);
+        QVERIFY(!s.shot("device_settings_max_volume_" + suffix).isEmpty());
+        QMetaObject::invokeMethod(s.object("maxVolumeSheet"), "close");
+        QTRY_VERIFY(!s.object("maxVolumeSheet")->property("visible").toBool());
+
+        // The time picker starts at the device's time.
+        QVERIFY(s.click("row_time"));
+        QTRY_VERIFY(s.object("settingsTimePicker")->property("opened").toBool());
+        QCOMPARE(s.item("hourTumbler")->property("currentIndex").toInt(), 23);
+        QCOMPARE(s.item("minuteTumbler")->property("currentIndex").toInt(), 5);
+        QVERIFY(!s.shot("device_settings_time_picker_" + suffix).isEmpty());
+        s.api.player.clearLog();
+        QMetaObject::invokeMethod(s.object("settingsTimePicker"), "accept");
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QCOMPARE(s.lastCommand(), QByteArray(R"({"type":"changeDevicesSettings","operate":"changeSystemTime","changeHour":23,"changeMinute":5})"));
+    }
+
+    void powerSheets_data() { QmlScreenStage::addWindowSizes(); }
+    void powerSheets() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QMetaObject::invokeMethod(s.window, "openManagement");
+        QTRY_VERIFY(s.item("device-management-timer"));
+        QVERIFY(!s.shot("device_management_sheet_" + suffix).isEmpty());
+        QVERIFY(s.click("device-management-timer"));
+        QCOMPARE(s.window->property("lastChoice").toString(), QStringLiteral("timer"));
+        // An active 45-minute timer matches no preset: "off" is marked.
+        const QString current = StandbyTimerPreset::name(StandbyTimerPreset::fromDelayMilliseconds(2'700'000));
+        QMetaObject::invokeMethod(s.window, "openStandby", Q_ARG(QVariant, current));
+        QTRY_VERIFY(s.item("standby-timer-none") && s.item("standby-timer-none")->property("marked").toBool());
+        QVERIFY(!s.item("standby-timer-minutes30")->property("marked").toBool());
+        QVERIFY(!s.shot("standby_timer_sheet_" + suffix).isEmpty());
+        QVERIFY(s.click("standby-timer-minutes90"));
+        QCOMPARE(s.window->property("lastChoice").toString(), QStringLiteral("minutes90"));
+        QCOMPARE(StandbyTimerPreset::durationMs(StandbyTimerPreset::Value::minutes90), 5'400'000);
+    }
+};
+
+QTEST_MAIN(TestScreenDeviceSettings)
+#include "tst_screen_device_settings.moc"

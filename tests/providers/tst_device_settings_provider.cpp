@@ -1,0 +1,309 @@
+#include "api_test_fixture.h"
+#include "data/services/device_api/device_settings_api.h"
+#include "fake_settings_device.h"
+#include "providers/device_settings_provider.h"
+#include "web_socket_service_harness.h"
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QString kKey = QStringLiteral("sn:SN-1");
+
+// A settings provider over a fake player's HTTP side and a real WebSocket
+// client; the test decides whether the HTTP main connection counts as usable.
+struct Stage {
+    ApiTestFixture api;
+    FakeSettingsDevice device;
+    WebSocketServiceHarness ws;
+    bool httpUp = true;
+    std::unique_ptr<DeviceSettingsProvider> provider;
+
+    bool start(bool withWebSocket = false) {
+        if (!api.start()) return false;
+        device.install(api.player);
+        provider = std::make_unique<DeviceSettingsProvider>(DeviceSettingsProvider::Services{
+            *api.clients->deviceSettings, *api.api, ws.service, api.clock});
+        provider->setHttpMainConnectionChecker([this] { return httpUp; });
+        provider->bindAudioDevice(kKey);
+        if (withWebSocket && !ws.connectTo(api.player.webSocketUrl())) return false;
+        return true;
+    }
+    bool loadSettings() { return ApiTestFixture::await(provider->requestDeviceSettings()); }
+    bool loadAudioStatus() { return ApiTestFixture::await(provider->requestAudioStatus()); }
+    QList<QByteArray> commands() const { return FakeSettingsDevice::commandBodies(api.player); }
+    QStringList settingsFrames() const {
+        QStringList frames;
+        for (const QString& f : api.player.framesReceived())
+            if (f.contains(u"changeDevicesSettings")) frames.append(f);
+        return frames;
+    }
+    // Advances the clock by `ms` once something waits exactly that long.
+    bool advanceWhenWaiting(qint64 ms) {
+        if (!QTest::qWaitFor([&] { return api.clock.nextDueMs() == api.clock.nowMs() + ms; }, 5000)) return false;
+        api.clock.advance(ms);
+        return true;
+    }
+    // Gives a request that should not be made the time a loopback one takes
+    // to arrive; the behaviour under test runs on the fake clock.
+    static void settle(int ms = 150) { QTest::qWait(ms); }
+};
+}  // namespace
+
+class TestDeviceSettingsProvider : public QObject {
+    Q_OBJECT
+private slots:
+    void commandsAreSentByteExact() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.info.data.common.otgmode = QStringLiteral("Host");
+        QVERIFY(s.loadSettings());
+        struct Case {
+            const char* name;
+            std::function<void(DeviceSettingsProvider&)> act;
+            QByteArray body;
+        };
+        const QList<Case> cases = {
+            {"otg Device goes out as USB", [](auto& p) { p.updateOtgMode("Device"); },
+             R"({"type":"changeDevicesSettings","operate":"changeOtgMode","changeOtgMode":"USB"})"},
+            {"display mode 2 is 0", [](auto& p) { p.updateVolumeDisplayMode(2); },
+             R"({"type":"changeDevicesSettings","operate":"changeVolumeMode","changeVolumeShowMode":0})"},
+            {"time zone with id", [](auto& p) { p.updateTimeZone("GMT+08:00", " Asia/Shanghai "); },
+             R"({"type":"changeDevicesSettings","operate":"changeTimeZone","changeTimeZone":"GMT+08:00","changeTimeZoneId":"Asia/Shanghai"})"},
+            {"vu meter analog", [](auto& p) { p.updateVuMeterAlgorithm("  Analog "); },
+             R"({"type":"changeDevicesSettings","operate":"changeVuMeterAlgorithm","changeVuMeterAlgorithm":"analog"})"},
+            {"system date", [](auto& p) { p.updateSystemDate(2026, 3, 9); },
+             R"({"type":"changeDevicesSettings","operate":"changeSystemDate","changeYear":2026,"changeMonth":3,"changeDayOfMonth":9})"},
+            {"dsd output", [](auto& p) { p.updateDsdOutputMode("speaker", 2); },
+             R"({"type":"changeDevicesSettings","operate":"setAudioDSDOutput","output_type":"speaker","dsd_output":"DOP"})"},
+        };
+        for (const Case& c : cases) {
+            s.api.player.clearLog();
+            c.act(*s.provider);
+            QVERIFY2(s.api.player.waitForRequest("/settings/command"), c.name);
+            QCOMPARE(s.commands().value(0), c.body);
+        }
+        // The cached OTG mode keeps "Device", so asking again sends nothing.
+        QCOMPARE(s.provider->settings()->data.common.otgmode, QStringLiteral("Device"));
+        s.api.player.clearLog();
+        s.provider->updateOtgMode("Device");
+        Stage::settle();
+        QVERIFY(s.commands().isEmpty());
+    }
+
+    void refusedHttpFallsBackToOneWebSocketFrame() {
+        Stage s;
+        QVERIFY(s.start(true));
+        QVERIFY(s.loadSettings());
+        s.device.acceptCommands = false;
+        s.provider->updateJumpWithPlay(true);
+        QVERIFY(s.api.player.waitForFrame([](const QString& f) { return f.contains(u"changeJumpWithPlay"); }));
+        QCOMPARE(s.settingsFrames(),
+                 QStringList{R"({"type":"changeDevicesSettings","operate":"changeJumpWithPlay","changeJumpWithPlay":true})"});
+        QCOMPARE(s.commands().size(), 1);
+    }
+
+    void bothChannelsDownSendsNothing() {
+        Stage s;
+        QVERIFY(s.start());
+        QVERIFY(s.loadSettings());
+        s.httpUp = false;
+        s.api.player.clearLog();
+        s.provider->updateDeviceBrightness(5);
+        s.provider->updateDeviceVolume(true, 40);
+        Stage::settle();
+        QCOMPARE(s.provider->errorMessage(), QStringLiteral("设备未连接，无法发送设置指令"));
+        QVERIFY(s.api.player.requests().isEmpty());
+        QVERIFY(s.settingsFrames().isEmpty());
+    }
+
+    void refusedCommandRereadsTheSettings() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.info.data.display.brightness = 3;
+        QVERIFY(s.loadSettings());
+        s.device.acceptCommands = false;
+        s.api.player.clearLog();
+        s.provider->updateDeviceBrightness(9);
+        QCOMPARE(s.provider->settings()->data.display.brightness, 9);  // shown at once
+        QVERIFY(s.api.player.waitForRequest("/settings/get_info"));
+        QTRY_COMPARE(s.provider->settings()->data.display.brightness, 3);
+        QVERIFY(s.provider->errorMessage().isEmpty() || s.provider->errorMessage().startsWith(u"设置命令发送失败"));
+    }
+
+    void renameOverWebSocketWaitsForTheDevice() {
+        Stage s;
+        QVERIFY(s.start(true));
+        s.httpUp = false;
+        s.provider->updateDeviceName(QStringLiteral("Den"));
+        QVERIFY(s.api.player.waitForFrame([](const QString& f) { return f.contains(u"modifyDeviceName"); }));
+        QVERIFY(s.commands().isEmpty());
+        QCOMPARE(s.provider->modifyDeviceNameResult(), QString());
+        s.api.player.pushFrame(QStringLiteral("modifyDeviceName success"));
+        QTRY_COMPARE(s.provider->modifyDeviceNameResult(), QStringLiteral("success"));
+    }
+
+    void volumeFollowsTheLimit_data() {
+        QTest::addColumn<double>("raw");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("below the limit") << 50.0 << 50 << QByteArray(R"("volume_value":"-14","direction":"")");
+        // The ceiling is sent so the device ends where the slider shows.
+        QTest::newRow("over the limit") << 60.0 << 54 << QByteArray(R"("volume_value":"-10","direction":"")");
+    }
+    void volumeFollowsTheLimit() {
+        QFETCH(double, raw);
+        QFETCH(int, shown);
+        QFETCH(QByteArray, sent);
+        Stage s;
+        QVERIFY(s.start());
+        s.device.audioStatus = {{"currentVolume", "30"}, {"maxVolumeLimit", "-10"}};
+        QVERIFY(s.loadAudioStatus());
+        s.provider->updateDeviceVolume(true, raw);
+        QCOMPARE(s.provider->currentVolumeRaw(), shown);
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QCOMPARE(s.commands().size(), 1);
+        QVERIFY2(s.commands().first().endsWith(sent + "}"), s.commands().first().constData());
+        QVERIFY(s.commands().first().startsWith(R"({"type":"changeDevicesSettings","operate":"changeVolume",)"));
+    }
+
+    void aBurstOfVolumeCallsSendsTheLast() {
+        Stage s;
+        QVERIFY(s.start());
+        for (int v = 10; v < 20; ++v) s.provider->updateDeviceVolume(true, v);
+        ApiTestFixture::await(s.provider->idleVolumeQueue());
+        QCOMPARE(s.commands().size(), 1);
+        QVERIFY(s.commands().first().contains(R"("volume_value":"-45")"));
+    }
+
+    void theSameVolumeWithinTheWindowIsSentOnce() {
+        Stage s;
+        QVERIFY(s.start());
+        s.provider->updateDeviceVolume(true, 40);
+        ApiTestFixture::await(s.provider->idleVolumeQueue());
+        s.api.clock.advance(100);
+        s.provider->updateDeviceVolume(true, 40);
+        ApiTestFixture::await(s.provider->idleVolumeQueue());
+        QCOMPARE(s.commands().size(), 1);
+        s.api.clock.advance(200);  // past the window: sent again
+        s.provider->updateDeviceVolume(true, 40);
+        QTRY_COMPARE(s.commands().size(), 2);
+    }
+
+    void aVolumeQueuedBeforeADeviceSwitchIsDropped() {
+        Stage s;
+        QVERIFY(s.start());
+        s.provider->updateDeviceVolume(true, 33);
+        s.provider->bindAudioDevice(QStringLiteral("sn:OTHER"));
+        ApiTestFixture::await(s.provider->idleVolumeQueue());
+        QVERIFY(s.commands().isEmpty());
+    }
+
+    void bindingResetsOnlyOnANewKey() {
+        Stage s;
+        QVERIFY(s.start());
+        QSignalSpy changed(s.provider.get(), &DeviceSettingsProvider::changed);
+        s.provider->bindAudioDevice("  " + kKey + " ");
+        s.provider->bindAudioDevice(QString());
+        QCOMPARE(changed.size(), 0);
+        s.provider->clearAudioDeviceBinding();
+        s.provider->clearAudioDeviceBinding();
+        QCOMPARE(changed.size(), 2);  // a clear always tells
+    }
+
+    void aLateSettingsReplyOfTheOldDeviceIsDropped() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.info.data.common.timeZone = QStringLiteral("GMT+08:00");
+        // The reply cannot arrive before the switch made in the same turn.
+        auto read = WebSocketServiceHarness::start(s.provider->requestDeviceSettings());
+        s.provider->bindAudioDevice(QStringLiteral("sn:OTHER"));
+        QTRY_VERIFY(read->has_value());
+        QCOMPARE(read->value(), false);
+        QVERIFY(!s.provider->hasSettings());
+        QVERIFY(!s.provider->deviceTimeZone());
+    }
+
+    void realtimeFramesUpdateTheState() {
+        Stage s;
+        QVERIFY(s.start());
+        auto& p = *s.provider;
+        s.ws.service.messageReceived(QStringLiteral(R"({"numFilter":"3"})"));
+        QVERIFY(!p.audio().numFilter);  // flags count only next to a route key
+        s.ws.service.messageReceived(QStringLiteral(R"({"currentAudioInput":"usb_b","numFilter":"3"})"));
+        QCOMPARE(p.audio().numFilter, QStringLiteral("3"));
+        s.ws.service.messageReceived(QStringLiteral("currentAudioOutput: XLR_RCA "));
+        QCOMPARE(p.currentAudioOutput(), QStringLiteral("XLR_RCA"));
+        s.ws.service.messageReceived(QStringLiteral(R"({"type":"returnCurrentVolumeAboutInfo","currentVolume":"40"})"));
+        s.ws.service.messageReceived(QStringLiteral(R"({"type":"returnCurrentVolumeAboutInfo","currentVolume":""})"));
+        QCOMPARE(p.currentVolumeRaw(), 40);
+        s.ws.service.messageReceived(QStringLiteral("not json"));
+        s.api.player.clearLog();
+        s.ws.service.messageReceived(QStringLiteral("successAudioDSDOutput: TRUE "));
+        s.ws.service.messageReceived(QStringLiteral("successAudioDSDOutput:false"));
+        s.api.clock.advance(DeviceSettingsProvider::kDsdResultReadMs);
+        QVERIFY(s.api.player.waitForRequest("/settings/audio/status"));
+        Stage::settle();
+        QCOMPARE(s.api.player.requestCount("/settings/audio/status"), 1);
+    }
+
+    void inputUsbSwitchesTheOutputAfterConfirmation() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.audioStatus = FakeSettingsDevice::routeStatus("optical", "USB_DAC");
+        QVERIFY(s.loadAudioStatus());
+        s.api.player.clearLog();
+        auto done = WebSocketServiceHarness::start(s.provider->updateAudioInputPort("usb_b"));
+        QVERIFY(s.api.player.waitForRequest("/settings/audio/input"));
+        QCOMPARE(QJsonDocument::fromJson(s.api.player.requests("/settings/audio/input").first().body).object(),
+                 (QJsonObject{{"target", "usb_b"}}));
+        QCOMPARE(s.provider->pendingAudioInputPort(), QStringLiteral("usb_b"));
+        QCOMPARE(s.api.player.requestCount("/settings/audio/status"), 0);
+        QVERIFY(s.advanceWhenWaiting(DeviceSettingsProvider::kInputConfirmWaitMs));
+        QVERIFY(s.api.player.waitForRequest("/settings/audio/status"));
+        QCOMPARE(s.api.player.requestCount("/settings/audio/output"), 0);
+        QCOMPARE(s.provider->pendingAudioInputPort(), QStringLiteral("usb_b"));
+        QVERIFY(s.advanceWhenWaiting(DeviceSettingsProvider::kUsbInputOutputDelayMs));
+        QVERIFY(s.api.player.waitForRequest("/settings/audio/output"));
+        QCOMPARE(QJsonDocument::fromJson(s.api.player.requests("/settings/audio/output").first().body).object(),
+                 (QJsonObject{{"target", "XLR_RCA"}}));
+        QTRY_VERIFY(done->has_value());
+        QCOMPARE(done->value(), true);
+        QCOMPARE(s.provider->pendingAudioInputPort(), QString());
+        QCOMPARE(s.provider->currentAudioOutput(), QStringLiteral("XLR_RCA"));
+    }
+
+    void mismatchedOutputUsesTheLegacyCommandAndPolls() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.audioStatus = FakeSettingsDevice::routeStatus("usb_b", "USB_DAC");
+        QVERIFY(s.loadAudioStatus());
+        s.device.outputRoute = [](const RecordedRequest&) {
+            return FakeReply::json(R"({"code":409,"error":"OUTPUT_MODE_CONFIRM_MISMATCH"})", 409);
+        };
+        s.api.player.clearLog();
+        auto done = WebSocketServiceHarness::start(s.provider->updateAudioOutputPort("XLR_RCA"));
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QCOMPARE(s.commands().first(),
+                 QByteArray(R"({"type":"changeDevicesSettings","operate":"changeAudioOutputPort","changeAudioOutputPort":"XLR_RCA"})"));
+        for (const qint64 wait : {500, 1000, 1500, 2000}) {
+            const int before = s.api.player.requestCount("/settings/audio/status");
+            QVERIFY(s.advanceWhenWaiting(wait));
+            QTRY_COMPARE(s.api.player.requestCount("/settings/audio/status"), before + 1);
+        }
+        QTRY_VERIFY(done->has_value());
+        QCOMPARE(done->value(), false);
+        QCOMPARE(s.provider->errorMessage(), QStringLiteral("设备未确认输出通道切换"));
+        QCOMPARE(s.provider->pendingAudioOutputPort(), QString());
+    }
+
+    void gainOutsideTheRangeSendsNothing() {
+        Stage s;
+        QVERIFY(s.start());
+        QCOMPARE(ApiTestFixture::await(s.provider->updateAudioOutputGain(14)), false);
+        QCOMPARE(s.api.player.requestCount("/settings/audio/gain"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceSettingsProvider)
+#include "tst_device_settings_provider.moc"
