@@ -263,6 +263,20 @@ private slots:
         QTRY_VERIFY(screen.app->connectionDiagnosticSheet().isVisible());
         QVERIFY(screen.app->connectionDiagnosticSheet().description().contains("Retry count: 0/3"));
         QVERIFY(!screen.shot("failure_sheet_" + suffix).isEmpty());
+
+        // Each Reconnect that fails again counts, up to the limit.
+        for (const char* count : {"Retry count: 1/3", "Retry count: 2/3", "Retry count: 3/3", "Retry count: 3/3"}) {
+            screen.app->connectionDiagnosticSheet().reconnect();
+            QTRY_VERIFY(!search->connectFlow()->busy() && screen.app->connectionDiagnosticSheet().isVisible());
+            QVERIFY2(screen.app->connectionDiagnosticSheet().description().contains(count),
+                     qPrintable(screen.app->connectionDiagnosticSheet().description()));
+        }
+        // A new connect starts the count again.
+        screen.app->connectionDiagnosticSheet().dismissIfVisible();
+        QTRY_VERIFY(!screen.app->connectionDiagnosticSheet().isVisible());
+        search->submitManualAddress("127.0.0.9");
+        QTRY_VERIFY(!search->connectFlow()->busy() && screen.app->connectionDiagnosticSheet().isVisible());
+        QVERIFY(screen.app->connectionDiagnosticSheet().description().contains("Retry count: 0/3"));
     }
 
     // A pairing code read by the scanner page shows the device it names.
