@@ -17,6 +17,7 @@ const QByteArray kDevicesTabWindow = R"(
     import QtQuick.Controls
     import Vessany
     ApplicationWindow {
+        visible: true
         color: ThemeProvider.pageBackgroundColor
         AppStackView {
             objectName: "rootNavigator"
@@ -34,6 +35,7 @@ const QByteArray kFirstRunWindow = R"(
     import QtQuick.Controls
     import Vessany
     ApplicationWindow {
+        visible: true
         AppStackView {
             objectName: "rootNavigator"
             isRoot: true
@@ -78,7 +80,7 @@ class TestScreenWaysBack : public QObject {
         }
         QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
         int depth() const { return root->property("depth").toInt(); }
-        bool settled() const { return !qml.app().appNavigator().isTransitionLocked(root); }
+        bool settled() { return !qml.app().appNavigator().isTransitionLocked(root); }
         bool click(const QString& name) {
             QQuickItem* target = item(name);
             if (!target) return false;
@@ -191,6 +193,7 @@ private slots:
         QVERIFY(dialog);
         QSignalSpy answered(dialog, SIGNAL(answered(bool)));
         QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
         QTRY_COMPARE(popups.count(), 1);  // the bottom chrome hides under it
         QCOMPARE(popups.topPopup(), dialog);
 
