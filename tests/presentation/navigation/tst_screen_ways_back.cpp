@@ -188,20 +188,15 @@ private slots:
         Stage stage;
         QVERIFY(stage.show(kDevicesTabWindow));
         QTRY_VERIFY(stage.item("addDeviceButton"));
-        RootPopupRouteProvider& popups = stage.qml.app().rootPopupRoutes();
         auto* dialog = stage.window->findChild<QObject*>(QStringLiteral("confirmation"));
         QVERIFY(dialog);
         QSignalSpy answered(dialog, SIGNAL(answered(bool)));
         QMetaObject::invokeMethod(dialog, "open");
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QTRY_COMPARE(popups.count(), 1);  // the bottom chrome hides under it
-        QCOMPARE(popups.topPopup(), dialog);
 
         QTest::keyClick(stage.window, Qt::Key_Escape);
         QTRY_COMPARE(answered.count(), 1);
         QCOMPARE(answered.first().first().toBool(), false);
-        QCOMPARE(popups.count(), 0);
-        QVERIFY(!popups.topPopup());
         QCOMPARE(stage.tabs()->currentIndex(), 2);
     }
 

@@ -220,11 +220,10 @@ private slots:
         const QRectF coverRect = cover->mapRectToScene(cover->boundingRect());
         for (QQuickItem* text : {title, artist}) {
             const QRectF rect = text->mapRectToScene(text->boundingRect());
-            const QRectF column = text->parentItem()->mapRectToScene(text->parentItem()->boundingRect());
-            QVERIFY2(rect.width() > 100, qPrintable(QStringLiteral("text %1,%2 column %3,%4 cover %5,%6")
-                                                        .arg(rect.x()).arg(rect.width()).arg(column.x()).arg(column.width())
-                                                        .arg(coverRect.x()).arg(coverRect.width())));
-            QVERIFY(rect.right() <= coverRect.left());  // beside the cover, on its left
+            // boundingRect() of a Text is its painted text: the item itself spans the room beside the cover.
+            QVERIFY2(text->width() > 100, qPrintable(QString::number(text->width())));
+            QVERIFY(rect.right() <= coverRect.left());  // the painted text sits beside the cover, on its left
+            QVERIFY(rect.right() > coverRect.left() - 24);  // right-aligned against it
             QVERIFY(!text->property("truncated").toBool());
             QCOMPARE(text->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
         }
