@@ -62,9 +62,9 @@ ApplicationWindow {
     DeviceConnectingDialog {
         id: connectingDialog
         // Shown exactly while the root state says so (closing it from inside
-        // keeps this binding). A tap outside cancels the automatic connect.
+        // keeps this binding). A tap outside or Escape cancels the automatic connect.
         visible: AppRootState.connectingDialogVisible
-        closePolicy: Popup.CloseOnPressOutside
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         onClosed: if (AppRootState.connectingDialogVisible) AppRootState.connectingDialogDismissedByUser()
     }
 

@@ -14,7 +14,9 @@ struct DelegatingConnectionGateway : DeviceConnectionGateway {
     QCoro::Task<bool> switchToDevice(ServiceInfo d) override { return inner->switchToDevice(std::move(d)); }
     QCoro::Task<> disconnect() override { return inner->disconnect(); }
     QString failureReason() const override { return inner->failureReason(); }
-    QString describeFailure(const QString& reason) const override { return inner->describeFailure(reason); }
+    QString describeFailure(const QString& reason, int sheetRetries) const override {
+        return inner->describeFailure(reason, sheetRetries);
+    }
     std::optional<QString> localAddress() const override { return inner->localAddress(); }
     QCoro::Task<bool> probe(ServiceInfo d, bool isCurrent, std::optional<QString> local) override {
         return inner->probe(std::move(d), isCurrent, std::move(local));

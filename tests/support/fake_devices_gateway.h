@@ -109,7 +109,10 @@ public:
         co_return;
     }
     QString failureReason() const override { return failure; }
-    QString describeFailure(const QString& reason) const override { return reason; }
+    // The sheet's count shows, so a test sees it rise.
+    QString describeFailure(const QString& reason, int sheetRetries) const override {
+        return reason + QStringLiteral("\nRetry count: %1/3").arg(sheetRetries);
+    }
     std::optional<QString> localAddress() const override { return local; }
     QCoro::Task<bool> probe(ServiceInfo device, bool, std::optional<QString>) override {
         probed << device.name;

@@ -48,6 +48,12 @@ bool NetworkSettingsOpener::open(const QString& currentDesktop, const ProgramFin
     return started;
 }
 
+bool NetworkSettingsOpener::available() {
+    return choose(qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                  [](const QString& name) { return QStandardPaths::findExecutable(name); })
+        .has_value();
+}
+
 bool NetworkSettingsOpener::open() {
     return open(
         qEnvironmentVariable("XDG_CURRENT_DESKTOP"),

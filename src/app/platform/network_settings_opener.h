@@ -24,5 +24,7 @@ public:
     // Chooses for this session and starts the program detached; false when
     // there is nothing to open or it did not start.
     static bool open();
+    // Whether this session has a network settings program to open.
+    static bool available();
     static bool open(const QString& currentDesktop, const ProgramFinder& find, const Starter& start);
 };

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 
 SystemUiStandIn::SystemUiStandIn(QObject* parent)
-    : QObject(parent), m_openSettings([] { return NetworkSettingsOpener::open(); }) {}
+    : QObject(parent),
+      m_openSettings([] { return NetworkSettingsOpener::open(); }),
+      m_canOpenSettings([] { return NetworkSettingsOpener::available(); }) {}
 
 SystemUiStandIn* SystemUiStandIn::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::systemUi); }
 

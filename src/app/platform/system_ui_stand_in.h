@@ -28,8 +28,15 @@ public:
         record(QStringLiteral("openAppSettings"));
         return m_openSettings ? m_openSettings() : false;
     }
+    // Whether openAppSettings() has anything to open: a button that would do
+    // nothing is hidden instead. Asked once per page, so a program installed
+    // meanwhile shows up on the next visit.
+    Q_INVOKABLE bool canOpenAppSettings() const { return m_canOpenSettings ? m_canOpenSettings() : false; }
     // Tests replace what opens the settings.
-    void setSettingsOpener(std::function<bool()> open) { m_openSettings = std::move(open); }
+    void setSettingsOpener(std::function<bool()> open, std::function<bool()> available = [] { return true; }) {
+        m_openSettings = std::move(open);
+        m_canOpenSettings = std::move(available);
+    }
     Q_INVOKABLE void closeApp();
 
     QStringList calls() const { return m_calls; }
@@ -44,4 +51,5 @@ private:
     }
     QStringList m_calls;
     std::function<bool()> m_openSettings;
+    std::function<bool()> m_canOpenSettings;
 };

@@ -41,6 +41,8 @@ struct FakeWorld : RootConnectionStatus, RootConnectionCommands, RootStartupServ
     bool sessionConnecting() const override { return connecting; }
     bool olderProviderConnecting() const override { return false; }
     bool recoveryActive() const override { return recovery; }
+    bool checking = false;
+    bool httpMainCheckInFlight() const override { return checking; }
     bool hasCurrentDevice() const override { return current; }
     bool hasSavedDevice() const override { return saved; }
     bool confirmedHttpFailure() const override { return confirmedFailure; }
@@ -99,6 +101,36 @@ void advance(FakeClock& clock, qint64 ms) {
 class TestAppRootState : public QObject {
     Q_OBJECT
 private slots:
+    // What the failure guard is told: a connect under way is a recovery still
+    // pending; only an HTTP main check in flight is a check in progress.
+    void failureSnapshotFlags_data() {
+        QTest::addColumn<bool>("connecting");
+        QTest::addColumn<bool>("recovery");
+        QTest::addColumn<bool>("checking");
+        QTest::addColumn<bool>("recoveryPending");
+        QTest::addColumn<bool>("checkInProgress");
+        QTest::newRow("idle") << false << false << false << false << false;
+        QTest::newRow("connecting") << true << false << false << true << false;
+        QTest::newRow("recovering") << false << true << false << true << false;
+        QTest::newRow("checking") << false << false << true << false << true;
+        QTest::newRow("connecting and checking") << true << false << true << true << true;
+    }
+    void failureSnapshotFlags() {
+        QFETCH(bool, connecting);
+        QFETCH(bool, recovery);
+        QFETCH(bool, checking);
+        QFETCH(bool, recoveryPending);
+        QFETCH(bool, checkInProgress);
+        FakeWorld w;
+        w.connecting = connecting;
+        w.recovery = recovery;
+        w.checking = checking;
+        AppRootState root(w.deps());
+        const ConnectionFailureFeedbackState s = root.captureFailureState();
+        QCOMPARE(s.recoveryPending, recoveryPending);
+        QCOMPARE(s.checkInProgress, checkInProgress);
+    }
+
     // Consent is asked only at a first device set-up that is due; declining quits
     // before anything of the start-up runs.
     void consentDecidesWhetherStartupGoesOn_data() {

@@ -95,9 +95,10 @@ private slots:
         QCOMPARE(stage.depth(stage.tab), 2);
         QCOMPARE(stage.depth(stage.root), 1);
         QCOMPARE(first->property("routeName").toString(), QString("AlbumSongsScreen"));
-        auto* label = first->findChild<QObject*>(QStringLiteral("placeholderScreenName"));
+        // The user reads that the feature is coming, not the screen's class name.
+        auto* label = first->findChild<QObject*>(QStringLiteral("placeholderComingText"));
         QVERIFY(label);
-        QCOMPARE(label->property("text").toString(), QString("Album Songs"));
+        QCOMPARE(label->property("text").toString(), QString("Feature under development"));
         // Another navigator is not held by the tab's lock.
         QVERIFY(stage.navigator().push(stage.tabRoot, QStringLiteral("SearchScreen"),
                                        {{"chrome", int(AppRouteChrome::Immersive)}}));

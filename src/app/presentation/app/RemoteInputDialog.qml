@@ -8,6 +8,8 @@ import Vessany
 // Mounted once over the window; opens and closes with the controller.
 Dialog {
     id: dialog
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(dialog)
 
     // The RemoteInputController.
     required property var controller

@@ -57,6 +57,8 @@ bool AppRootServices::sessionConnecting() const { return m_s.session.isConnectin
 // The session is the one connection owner; no second provider connects on its own.
 bool AppRootServices::olderProviderConnecting() const { return false; }
 bool AppRootServices::recoveryActive() const { return false; }
+// The heartbeat is the session's HTTP main connection check.
+bool AppRootServices::httpMainCheckInFlight() const { return m_s.session.isHeartbeatInFlight(); }
 bool AppRootServices::hasCurrentDevice() const { return m_s.session.hasCurrentDevice(); }
 bool AppRootServices::hasSavedDevice() const { return m_s.preferences.getLastConnectedDevice().has_value(); }
 bool AppRootServices::confirmedHttpFailure() const { return m_s.session.hasConfirmedHttpMainFailure(); }

@@ -45,6 +45,7 @@ public:
     bool sessionConnecting() const override;
     bool olderProviderConnecting() const override;
     bool recoveryActive() const override;
+    bool httpMainCheckInFlight() const override;
     bool hasCurrentDevice() const override;
     bool hasSavedDevice() const override;
     bool confirmedHttpFailure() const override;

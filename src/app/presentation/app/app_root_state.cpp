@@ -327,8 +327,8 @@ ConnectionFailureFeedbackState AppRootState::captureFailureState() const {
     s.primaryAvailable = m_deps.status->primaryControlAvailable();
     s.confirmedHttpFailure = m_deps.status->confirmedHttpFailure();
     s.manualSelectionActive = m_deps.status->manualSelectionActive();
-    s.recoveryPending = m_deps.status->recoveryActive();
-    s.checkInProgress = m_deps.status->sessionConnecting();
+    s.recoveryPending = m_deps.status->recoveryActive() || m_deps.status->sessionConnecting();
+    s.checkInProgress = m_deps.status->httpMainCheckInFlight();
     return s;
 }
 

@@ -54,6 +54,10 @@ public:
 
     using UpdateOffer = RootStartupServices::UpdateOffer;
 
+    // The failure snapshot the feedback guard decides on: a connect running
+    // counts as recovery pending, an HTTP main check in flight as a check.
+    ConnectionFailureFeedbackState captureFailureState() const;
+
     // What the root asks of the rest of the app: production passes the root's
     // AppRootServices for all three, tests their fakes.
     struct Deps {
@@ -156,7 +160,6 @@ private:
     void setConnectingDialogVisible(bool visible);
     void hideFailureSheet();
     QString contextKey() const;
-    ConnectionFailureFeedbackState captureFailureState() const;
 
     Deps m_deps;
     Clock& m_clock;

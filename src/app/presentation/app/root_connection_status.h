@@ -17,6 +17,8 @@ public:
     virtual bool sessionConnecting() const = 0;
     virtual bool olderProviderConnecting() const = 0;
     virtual bool recoveryActive() const = 0;
+    // An HTTP main connection check of the current player is under way.
+    virtual bool httpMainCheckInFlight() const = 0;
     virtual bool hasCurrentDevice() const = 0;
     virtual bool hasSavedDevice() const = 0;
     virtual bool confirmedHttpFailure() const = 0;

@@ -33,6 +33,32 @@ StackView {
     }
     Component.onDestruction: if (isRoot && AppNavigator.rootNavigator === navigator) AppNavigator.rootNavigator = null
 
+    // The desktop back: Escape, the back key and the mouse's back button
+    // (AppNavigator watches the root's window for them) close the top popup,
+    // else the top page; the app itself never closes from it.
+
+    // True when something closed or the top page took the back itself.
+    function goBack() {
+        const popup = RootPopupRouteProvider.topPopup()
+        if (popup) {
+            // A popup that decides itself is asked; one that wants an answer keeps it.
+            if (typeof popup.handleBack === "function") popup.handleBack()
+            else if (popup.closePolicy & Popup.CloseOnEscape) popup.close()
+            return true
+        }
+        const top = currentItem
+        if (!top || top.closing) return false
+        const page = top.isAppPageRoute === true ? top.page : top
+        if (page && typeof page.handleBack === "function") {
+            page.handleBack()
+            return true
+        }
+        if (depth <= 1) return false
+        if (top.isAppPageRoute === true) return AppNavigator.maybePopNestedNavigator(navigator)
+        pop()
+        return true
+    }
+
     Component {
         id: routeComponent
         AppPageRoute {}

@@ -2,10 +2,33 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// Stands in for a screen that is not built yet, naming it.
+// Stands in for a screen that is not built yet. It tells the user, in their
+// language, that the feature is coming; pushed as a page it leads back.
 Item {
     id: placeholder
+    // The route's screen, kept for logs and tests; never shown.
     property string screenName
+    readonly property PageNavigation navigation: PageNavigation { page: placeholder }
+    function handleBack() { navigation.back() }
+
+    ToolButton {
+        objectName: "placeholderBackButton"
+        visible: placeholder.navigation.canGoBack()
+        anchors { left: parent.left; top: parent.top; margins: 8 }
+        contentItem: Text {
+            text: placeholder.LayoutMirroring.enabled ? "\u203A" : "\u2039"
+            color: ThemeProvider.primaryTextColor
+            font.pixelSize: 34
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.delay: 600
+        ToolTip.text: S.back
+        Accessible.name: S.back
+        FocusRing {}
+        onClicked: placeholder.handleBack()
+    }
 
     Column {
         anchors.centerIn: parent
@@ -13,13 +36,12 @@ Item {
         spacing: 10
 
         Label {
-            objectName: "placeholderScreenName"
+            objectName: "placeholderComingText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: placeholder.screenName
-            font.pixelSize: 26
+            text: S.featureDevelopment
+            font.pixelSize: 22
             font.weight: Font.DemiBold
             color: ThemeProvider.primaryTextColor
         }

@@ -4,8 +4,11 @@
 #include "my_app.h"
 #include "presentation/navigation/app_route_rules.h"
 #include "presentation/navigation/app_route_table.h"
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace {
 template <class E>
@@ -34,8 +37,36 @@ QQuickItem* AppNavigator::rootNavigator() const { return m_rootNavigator; }
 
 void AppNavigator::setRootNavigator(QQuickItem* navigator) {
     if (m_rootNavigator == navigator) return;
+    if (m_rootNavigator) disconnect(m_rootNavigator.data(), nullptr, this, nullptr);
     m_rootNavigator = navigator;
+    if (navigator) connect(navigator, &QQuickItem::windowChanged, this, &AppNavigator::watchWindow);
+    watchWindow(navigator ? navigator->window() : nullptr);
     emit rootNavigatorChanged();
+}
+
+void AppNavigator::watchWindow(QQuickWindow* window) {
+    if (m_watchedWindow == window) return;
+    if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = window;
+    if (window) window->installEventFilter(this);
+}
+
+bool AppNavigator::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_rootNavigator) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back) && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) QMetaObject::invokeMethod(m_rootNavigator.data(), "goBack", Qt::QueuedConnection);
+            return true;
+        }
+    }
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if ((press || release) && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && m_rootNavigator) {
+        // Taken before any item sees it: a list under the pointer must not swallow it.
+        if (release) QMetaObject::invokeMethod(m_rootNavigator.data(), "goBack", Qt::QueuedConnection);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QUrl AppNavigator::pageUrlFor(const QString& routeName) {

@@ -11,6 +11,7 @@
 class Clock;
 class ClockTimer;
 class QJSEngine;
+class QQuickWindow;
 class QQmlEngine;
 
 // Opens every page that is not a tab's root. A navigator is an
@@ -53,11 +54,18 @@ public:
 signals:
     void rootNavigatorChanged();
 
+protected:
+    // Escape, the back key and the mouse's back button anywhere in the root
+    // navigator's window, before any item or popup sees them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void unlock(QObject* navigator);
+    void watchWindow(QQuickWindow* window);
 
     Clock& m_clock;
     QPointer<QQuickItem> m_rootNavigator;
+    QPointer<QQuickWindow> m_watchedWindow;
     // _transitionLockedNavigators: each entry lives for its timer.
     QHash<const QObject*, ClockTimer*> m_transitionLockedNavigators;
 };

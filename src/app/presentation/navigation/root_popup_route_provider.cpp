@@ -56,3 +56,49 @@ void RootPopupRouteProvider::popPopup() {
     --m_count;
     emit countChanged();
 }
+
+void RootPopupRouteProvider::follow(QObject* popup) {
+    if (!popup) return;
+    const QMetaObject* meta = popup->metaObject();
+    const int opened = meta->indexOfSignal("opened()");
+    const int closed = meta->indexOfSignal("closed()");
+    if (opened < 0 || closed < 0) {
+        qCWarning(lcUi).noquote() << "[RootNavigator] not a popup:" << describe(popup);
+        return;
+    }
+    const QMetaObject* own = metaObject();
+    connect(popup, meta->method(opened), this, own->method(own->indexOfSlot("followedOpened()")), Qt::UniqueConnection);
+    connect(popup, meta->method(closed), this, own->method(own->indexOfSlot("followedClosed()")), Qt::UniqueConnection);
+    connect(popup, &QObject::destroyed, this, [this, popup] { forget(popup); });
+    if (popup->property("opened").toBool()) noteOpened(popup);
+}
+
+QObject* RootPopupRouteProvider::topPopup() const {
+    for (auto it = m_open.crbegin(); it != m_open.crend(); ++it)
+        if (it->popup) return it->popup;
+    return nullptr;
+}
+
+void RootPopupRouteProvider::followedOpened() { noteOpened(sender()); }
+
+void RootPopupRouteProvider::noteOpened(QObject* popup) {
+    if (!popup) return;
+    for (const auto& open : std::as_const(m_open))
+        if (open.key == popup) return;
+    m_open.append({popup, popup, counted(popup)});
+    didPush(popup);
+}
+
+void RootPopupRouteProvider::followedClosed() {
+    if (QObject* popup = sender()) forget(popup);
+}
+
+void RootPopupRouteProvider::forget(const QObject* popup) {
+    for (qsizetype i = 0; i < m_open.size(); ++i) {
+        if (m_open.at(i).key != popup) continue;
+        const bool wasCounted = m_open.takeAt(i).counted;
+        qCDebug(lcUi).noquote() << "[RootNavigator] popup closed, counted=" << wasCounted;
+        if (wasCounted) popPopup();
+        return;
+    }
+}

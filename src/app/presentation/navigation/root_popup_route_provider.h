@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <qqmlregistration.h>
 
 class QJSEngine;
@@ -30,16 +32,34 @@ public:
     Q_INVOKABLE void didRemove(QObject* popup, QObject* adjacent = nullptr);
     Q_INVOKABLE void didReplace(QObject* oldPopup, QObject* newPopup);
 
+    // Follows a Popup (dialog, sheet, drawer): counted while it is open, and
+    // the last one opened is the one the back key closes first.
+    Q_INVOKABLE void follow(QObject* popup);
+    // The open followed popup opened last, or null.
+    Q_INVOKABLE QObject* topPopup() const;
+
     // "name/Type#id" of a route, or "null".
     static QString describe(const QObject* route);
 
 signals:
     void countChanged();
 
+private slots:
+    void followedOpened();
+    void followedClosed();
+
 private:
+    void noteOpened(QObject* popup);
+    void forget(const QObject* popup);
     static bool counted(const QObject* popup);
     void pushPopup();
     void popPopup();
 
     int m_count = 0;
+    struct Followed {
+        const QObject* key;  // still valid as a key while the popup is being destroyed
+        QPointer<QObject> popup;
+        bool counted;
+    };
+    QList<Followed> m_open;  // followed popups, in the order they opened
 };

@@ -72,4 +72,7 @@ AbstractButton {
             }
         }
     }
+
+    // Drawn while Tab has put the focus here.
+    FocusRing {}
 }

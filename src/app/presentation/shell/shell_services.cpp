@@ -1,4 +1,5 @@
 #include "presentation/shell/shell_services.h"
+#include "domain/settings/privacy_policy_localization.h"
 #include "core/log/log_categories.h"
 #include "core/common/app_constants.h"
 #include "data/services/preferences/preferences_utils.h"
@@ -65,6 +66,16 @@ QUrl ShellServices::openUserManual() {
     if (!m_urlLauncher || !m_urlLauncher->launch(url)) {
         const S catalogue = UiTextContext::forLocale(QLocale(m_locale.localeName())).catalogueOrEnglish();
         qCWarning(lcUi).noquote() << "[CommonAppBar]" << catalogue.errorCannotOpenUrl(url.toString());
+    }
+    return url;
+}
+
+QUrl ShellServices::openPrivacyPolicy() {
+    const QUrl url = PrivacyPolicyLocalization::localizedPrivacyPolicyUri(
+        PrivacyPolicyLocalization::privacyPolicyLanguage(m_locale.locale().language));
+    if (!m_urlLauncher || !m_urlLauncher->launch(url)) {
+        const S catalogue = UiTextContext::forLocale(QLocale(m_locale.localeName())).catalogueOrEnglish();
+        qCWarning(lcUi).noquote() << "[PrivacyConsentDialog]" << catalogue.errorCannotOpenUrl(url.toString());
     }
     return url;
 }

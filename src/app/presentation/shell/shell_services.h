@@ -46,6 +46,9 @@ public:
 
     // Opens the manual of the current language; a failure is only logged.
     Q_INVOKABLE QUrl openUserManual();
+    // Opens the privacy policy in the user's browser, in its official
+    // language nearest the app's; a failure is only logged.
+    Q_INVOKABLE QUrl openPrivacyPolicy();
     // A literal or catalogue text in the user's language. `localeName` is
     // only there so a binding follows the language.
     Q_INVOKABLE QString uiText(const QString& text, const QString& localeName = {}) const;

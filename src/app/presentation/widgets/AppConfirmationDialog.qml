@@ -7,6 +7,8 @@ import Vessany
 // Cancel, a tap outside and Escape all answer false.
 Popup {
     id: dialog
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(dialog)
     objectName: "appConfirmationDialog"
 
     property string title: ""

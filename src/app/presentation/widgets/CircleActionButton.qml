@@ -43,4 +43,7 @@ AbstractButton {
             color: button.iconColor
         }
     }
+
+    // Drawn while Tab has put the focus here.
+    FocusRing {}
 }

@@ -8,6 +8,8 @@ import Vessany
 // closePolicy to let a tap outside dismiss it).
 Popup {
     id: dialog
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(dialog)
     objectName: "connectingDialog"
 
     // Empty: the catalogue's "Connecting..." text.

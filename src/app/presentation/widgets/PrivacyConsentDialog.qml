@@ -8,6 +8,8 @@ import Vessany
 // one of the two buttons.
 Popup {
     id: dialog
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(dialog)
     objectName: "privacyConsentDialog"
 
     signal answered(bool accepted)
@@ -60,11 +62,15 @@ Popup {
             Button {
                 objectName: "privacyConsentViewPolicy"
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, parent.width)
                 flat: true
                 text: dialog.buttonText(S.privacyConsentViewPolicy)
                 font.capitalization: Font.MixedCase
                 Material.foreground: "#52C8FF"
-                onClicked: dialog.viewPolicyRequested()
+                // The desktop form of the policy page: the browser shows it and
+                // the dialog stays open, unanswered, until the user comes back.
+                FocusRing {}
+                onClicked: { ShellServices.openPrivacyPolicy(); dialog.viewPolicyRequested() }
             }
             Label {
                 width: parent.width
@@ -73,27 +79,42 @@ Popup {
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
-            Row {
+            // Two equal buttons side by side; where a language's words do not
+            // fit half the card (German at a narrow card), one under the other.
+            TextMetrics { id: declineMetrics; font: declineButton.font; text: declineButton.text }
+            TextMetrics { id: agreeMetrics; font: agreeButton.font; text: agreeButton.text }
+            Grid {
+                id: buttonRow
+                readonly property real halfWidth: (width - columnSpacing) / 2
+                readonly property bool stacked: Math.max(declineMetrics.advanceWidth, agreeMetrics.advanceWidth)
+                                                + declineButton.leftPadding + declineButton.rightPadding > halfWidth
+                objectName: "privacyConsentButtons"
                 width: parent.width
-                spacing: 12
+                columns: stacked ? 1 : 2
+                columnSpacing: 12
+                rowSpacing: 8
                 Button {
+                    id: declineButton
                     objectName: "privacyConsentDecline"
-                    width: (parent.width - 12) / 2
+                    width: buttonRow.stacked ? buttonRow.width : buttonRow.halfWidth
                     height: 44
                     text: dialog.buttonText(S.privacyConsentDeclineAndExit)
                     font.capitalization: Font.MixedCase
                     Material.background: ThemeProvider.surfaceColor
                     Material.foreground: ThemeProvider.primaryTextColor
+                    FocusRing {}
                     onClicked: dialog.answer(false)
                 }
                 Button {
+                    id: agreeButton
                     objectName: "privacyConsentAgree"
-                    width: (parent.width - 12) / 2
+                    width: buttonRow.stacked ? buttonRow.width : buttonRow.halfWidth
                     height: 44
                     text: dialog.buttonText(S.privacyConsentAgreeAndContinue)
                     font.capitalization: Font.MixedCase
                     Material.background: "#52C8FF"
                     Material.foreground: "white"
+                    FocusRing {}
                     onClicked: dialog.answer(true)
                 }
             }

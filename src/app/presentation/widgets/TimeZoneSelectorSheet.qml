@@ -7,6 +7,8 @@ import Vessany
 // It only reports the choice through optionSelected; the caller sends it.
 Drawer {
     id: sheet
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "timeZoneSelectorSheet"
 
     property string title: ""

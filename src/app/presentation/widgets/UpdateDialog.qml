@@ -7,6 +7,8 @@ import Vessany
 // its download page, or, where this platform has none, by quitting.
 Popup {
     id: dialog
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(dialog)
     objectName: "updateDialog"
 
     property var versionData: ({})

@@ -166,9 +166,15 @@ private slots:
     void deleteReportsAStoreThatFails_data() {
         QTest::addColumn<bool>("savedWritable");
         QTest::addColumn<QString>("dacStoreError");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("saved list not written") << false << QString() << "Failed to delete device: recent_devices not written";
-        QTest::newRow("DAC records unreadable") << true << "dac store unreadable" << "Failed to delete device: dac store unreadable";
+        // The store's own words go to the log; the user reads a reason in their language.
+        QTest::newRow("saved list not written, en") << false << QString() << "en"
+                                                    << "Failed to delete device: Operation failed, please retry";
+        QTest::newRow("DAC records unreadable, de")
+            << true << "dac store unreadable" << "de"
+            << "Gerät konnte nicht gelöscht werden: Vorgang fehlgeschlagen, bitte erneut versuchen";
+        QTest::newRow("saved list not written, zh") << false << QString() << "zh" << "删除设备失败: 操作失败，请重试";
     }
     void deleteReportsAStoreThatFails() {
         QFETCH(bool, savedWritable);
@@ -180,6 +186,8 @@ private slots:
             }
         } world;
         world.saved = {savedPlayer("Den", "10.0.0.1", "A"), savedPlayer("Hall", "10.0.0.2", "B")};
+        QFETCH(QString, language);
+        world.language = language;
         DeviceScreenController tab;
         QSignalSpy modelSelection(&tab, &DeviceScreenController::openModelSelection);
         tab.setServices(world.services());
@@ -192,6 +200,30 @@ private slots:
         QTEST(world.toasts.first(), "toast");
         QCOMPARE(tab.managedDevices().size(), 2);
         QCOMPARE(modelSelection.size(), 0);
+    }
+
+    // A track the player sends without title or artist reads as unknown in the user's language.
+    void nowPlayingFallbacksAreLocalised_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("artist");
+        QTest::newRow("en") << "en" << "Unknown Song" << "Unknown Artist";
+        QTest::newRow("de") << "de" << "Unbekannter Song" << "Unbekannter Künstler";
+        QTest::newRow("zh") << "zh" << "未知歌曲" << "未知艺术家";
+    }
+    void nowPlayingFallbacksAreLocalised() {
+        QFETCH(QString, language);
+        TabWorld world;
+        world.language = language;
+        MusicModel untitled;
+        untitled.name = QStringLiteral("");
+        world.local_track = untitled;  // a local track without artist
+        DeviceScreenController tab;
+        tab.setServices(world.services());
+        QTEST(tab.trackArtist(), "artist");
+        world.local_track.reset();
+        world.remote_track = ThirdPartyMusicInfo();  // a streaming track without title
+        QTEST(tab.trackTitle(), "title");
     }
 
     void anUnreadableDacStoreLeavesTheListAsItWas() {

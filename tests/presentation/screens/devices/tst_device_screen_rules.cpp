@@ -234,8 +234,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("artist");
         QTest::newRow("nothing") << false << Text() << false << Text() << Text() << Text() << "Unknown Song" << "Unknown Artist";
-        QTest::newRow("local with empty artist") << true << Text("") << false << Text() << Text() << Text() << "Blue" << "未知艺术家";
-        QTest::newRow("remote without title or artists") << false << Text() << true << Text() << Text() << Text() << "未知歌曲" << "Unknown Artist";
+        QTest::newRow("local with empty artist") << true << Text("") << false << Text() << Text() << Text() << "Blue" << "Unknown Artist";
+        QTest::newRow("remote without title or artists") << false << Text() << true << Text() << Text() << Text() << "Unknown Song" << "Unknown Artist";
         QTest::newRow("remote album artist") << false << Text() << true << Text("Song") << Text() << Text("Band") << "Song" << "Band";
         QTest::newRow("remote empty texts stay empty") << false << Text() << true << Text("") << Text("") << Text("Band") << "" << "";
     }

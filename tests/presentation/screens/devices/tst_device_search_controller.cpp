@@ -72,7 +72,7 @@ struct FakeSession : FakeDevicesGateway {
     QCoro::Task<bool> connectAddress(QString a, CancelToken h) override { return answerConnect(a, h); }
     bool manualConnectBusy() const override { return sessionBusy; }
     QString failureReason() const override { return QStringLiteral("wsErrorConnectionTimeout"); }
-    QString describeFailure(const QString& reason) const override { return reason + QStringLiteral("\nRetry count: 2/3"); }
+    QString describeFailure(const QString& reason, int) const override { return reason + QStringLiteral("\nRetry count: 2/3"); }
     void toast(const QString& text, qint64 delayMs) override {
         clock->singleShot(delayMs, &sheet, [this, text] { toasts << text; });
     }

@@ -91,12 +91,12 @@ private slots:
         qvariant_cast<MainTabController*>(item("shell")->property("controller"))->setSession(loopback.session.get());
         tab->handleTabBecameVisible();
 
-        // Two configured DACs, neither connected: idle cards reading "已配网".
+        // Two configured DACs, neither connected: idle cards saying their network is set up.
         QTRY_COMPARE(tab->managedDevices().size(), 2);
         QTRY_VERIFY(item("deviceCard1"));
         QQuickItem* study = item("deviceCard0");
         QCOMPARE(study->findChild<QQuickItem*>("dacCardName")->property("text").toString(), QString("Study DAC"));
-        QCOMPARE(study->findChild<QQuickItem*>("dacCardStatus")->property("text").toString(), QString("已配网"));
+        QCOMPARE(study->findChild<QQuickItem*>("dacCardStatus")->property("text").toString(), QString("Network set up"));
         QCOMPARE(study->findChild<QQuickItem*>("dacCardModel")->property("text").toString(), QString("DAC-ZOD1 PRO"));
         QTest::qWait(200);
         QVERIFY(!ScreenCapture::save(window, "dac_cards_idle_" + suffix).isEmpty());

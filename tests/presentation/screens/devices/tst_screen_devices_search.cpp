@@ -149,7 +149,7 @@ private slots:
     }
 
     // An empty profile: nothing moves before 2,600 ms; then the first-run
-    // page is the only route, reported one frame later; back closes the app.
+    // page is the only route, reported one frame later; back leaves it there.
     void splashRoutesAnEmptyProfileToFirstRun() {
         Screen screen(QSize(1180, 820));
         QQuickItem* splash = screen.push("qrc:/Vessany/presentation/screens/splash/SplashPage.qml",
@@ -168,8 +168,12 @@ private slots:
         QTRY_COMPARE(screen.window->property("uiReady").toList(), QVariantList{true});
         QVERIFY(!screen.shot("first_run_1180x820").isEmpty());
         QVERIFY(screen.current()->property("exitAppOnBack").toBool());
+        // The desktop's back (Escape, the mouse's back button) never closes the app:
+        // the first page has nothing behind it and stays.
         QVERIFY(QMetaObject::invokeMethod(screen.current(), "backRequested"));
-        QVERIFY2(screen.app->systemUi().calls().contains("closeApp"), qPrintable(screen.app->systemUi().calls().join(",")));
+        QCoreApplication::processEvents();
+        QVERIFY2(!screen.app->systemUi().calls().contains("closeApp"), qPrintable(screen.app->systemUi().calls().join(",")));
+        QCOMPARE(screen.current()->objectName(), QString("deviceAddInitialPage"));
     }
 
     void firstRunNarrow() {
@@ -263,6 +267,20 @@ private slots:
         QTRY_VERIFY(screen.app->connectionDiagnosticSheet().isVisible());
         QVERIFY(screen.app->connectionDiagnosticSheet().description().contains("Retry count: 0/3"));
         QVERIFY(!screen.shot("failure_sheet_" + suffix).isEmpty());
+
+        // Each Reconnect that fails again counts, up to the limit.
+        for (const char* count : {"Retry count: 1/3", "Retry count: 2/3", "Retry count: 3/3", "Retry count: 3/3"}) {
+            screen.app->connectionDiagnosticSheet().reconnect();
+            QTRY_VERIFY(!search->connectFlow()->busy() && screen.app->connectionDiagnosticSheet().isVisible());
+            QVERIFY2(screen.app->connectionDiagnosticSheet().description().contains(count),
+                     qPrintable(screen.app->connectionDiagnosticSheet().description()));
+        }
+        // A new connect starts the count again.
+        screen.app->connectionDiagnosticSheet().dismissIfVisible();
+        QTRY_VERIFY(!screen.app->connectionDiagnosticSheet().isVisible());
+        search->submitManualAddress("127.0.0.9");
+        QTRY_VERIFY(!search->connectFlow()->busy() && screen.app->connectionDiagnosticSheet().isVisible());
+        QVERIFY(screen.app->connectionDiagnosticSheet().description().contains("Retry count: 0/3"));
     }
 
     // A pairing code read by the scanner page shows the device it names.

@@ -43,6 +43,10 @@ import Vessany
 ApplicationWindow {
     width: 1180; height: 820; visible: true
     color: ThemeProvider.pageBackgroundColor
+    // Mirrored by the language, as main.qml does.
+    locale: Qt.locale(LocaleProvider.localeName)
+    LayoutMirroring.enabled: LocaleProvider.rightToLeft
+    LayoutMirroring.childrenInherit: true
     AppStackView {
         objectName: "rootNavigator"
         isRoot: true
@@ -72,9 +76,10 @@ class TestScreenDevicesTab : public QObject {
         DeviceScreenController* tab = nullptr;
         AppDevicesGateway::Wiring devices;  // the tab's services over the loopback session
 
-        bool load(QSize size, const QList<QJsonObject>& saved) {
+        bool load(QSize size, const QList<QJsonObject>& saved, const QString& language = QStringLiteral("en")) {
             registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
             app = std::make_unique<MyApp>(registry, LocaleProvider::Locale{"en", "US"});
+            app->localeProvider().setLanguageTag(language);
             app->preferences().saveRecentDevices(saved);
             engine.addImportPath(QStringLiteral("qrc:/"));
             QQmlComponent component(&engine);
@@ -182,6 +187,49 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!stage.shot("devices_tab_connecting_" + sizeName(size)).isEmpty());
         stage.tab->connectFlow()->disposePage();
+    }
+
+    void arabicNowPlayingStrip_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default") << QSize(1180, 820);
+        QTest::newRow("narrow") << QSize(420, 860);
+        QTest::newRow("small") << QSize(720, 520);
+    }
+    // Mirrored, the strip keeps its title and artist, beside the cover on the right.
+    void arabicNowPlayingStrip() {
+        QFETCH(QSize, size);
+        FakePlayer player;
+        QVERIFY(player.start(65));
+        routes(player);
+        LoopbackSession loopback;
+        Stage stage;
+        QVERIFY(stage.load(size, {}, QStringLiteral("ar")));
+        stage.attach(loopback);
+        QVERIFY(loopback.connect(player));
+        QTRY_VERIFY(stage.item("connectedDeviceName"));
+        MusicModel track;
+        track.title = "So What";
+        track.artist = "Miles Davis";
+        stage.app->musicProvider().setCurrentPlayingMusic(track);
+        stage.app->musicProvider().setPlayingState(true);
+        QQuickItem* title = nullptr;
+        QTRY_VERIFY((title = stage.item("nowPlayingTitle")) && title->property("text").toString() == "So What");
+        QQuickItem* artist = stage.item("nowPlayingArtist");
+        QQuickItem* cover = stage.item("nowPlayingCover");
+        QVERIFY(artist && cover);
+        const QRectF coverRect = cover->mapRectToScene(cover->boundingRect());
+        for (QQuickItem* text : {title, artist}) {
+            const QRectF rect = text->mapRectToScene(text->boundingRect());
+            // boundingRect() of a Text is its painted text: the item itself spans the room beside the cover.
+            QVERIFY2(text->width() > 100, qPrintable(QString::number(text->width())));
+            QVERIFY(rect.right() <= coverRect.left());  // the painted text sits beside the cover, on its left
+            QVERIFY(rect.right() > coverRect.left() - 24);  // right-aligned against it
+            QVERIFY(!text->property("truncated").toBool());
+            QCOMPARE(text->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+        }
+        QVERIFY(!ScreenCapture::save(stage.window.get(),
+                                     QStringLiteral("devices_tab_ar_%1x%2").arg(size.width()).arg(size.height()), 600)
+                     .isEmpty());
     }
 };
 

@@ -6,6 +6,8 @@ import Vessany
 // The failed-connection sheet of `owner`, bound to the one host of the process.
 Drawer {
     id: sheet
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "connectionDiagnosticSheet"
     required property QtObject owner
     edge: Qt.BottomEdge
@@ -17,8 +19,19 @@ Drawer {
     Overlay.modal: Rectangle { color: "#99000000" }
     readonly property bool mine: ConnectionDiagnosticSheetHost.visible && ConnectionDiagnosticSheetHost.owner === owner
     readonly property int themeIndex: ThemeProvider.theme
-    onMineChanged: mine ? open() : close()
-    onClosed: if (mine) ConnectionDiagnosticSheetHost.sheetClosed()
+    // A new sheet asked for while the old one is still sliding out (a Reconnect
+    // that fails at once) opens when that one has gone, instead of being
+    // closed by the old one's end.
+    property bool _reopen: false
+    onMineChanged: {
+        if (mine && visible) _reopen = true
+        else if (mine) open()
+        else { _reopen = false; close() }
+    }
+    onClosed: {
+        if (_reopen) { _reopen = false; open(); return }
+        if (mine) ConnectionDiagnosticSheetHost.sheetClosed()
+    }
 
     background: Rectangle {
         color: sheet.themeIndex === 2 ? "#17181A" : sheet.themeIndex === 1 ? "#F4F6FA" : "#15313D"

@@ -10,20 +10,14 @@ DevicesPageFrame {
     property bool exitAppOnBack: false
     property Component homeComponent: null
     pageTitle: S.addDevice
-    showBack: false
+    // On the first-run road there is nothing behind it; from the Devices tab the tab is.
+    showBack: !exitAppOnBack
 
     DeviceAddInitialController { id: controller; services: DevicesServices }
 
     Component.onCompleted: SystemUi.enterEdgeToEdge()
-    onBackRequested: leave()
-
-    function leave() {
-        if (page.exitAppOnBack) SystemUi.closeApp()
-        else if (page.StackView.view) page.StackView.view.pop()
-    }
-
-    Keys.onBackPressed: (event) => { event.accepted = true; leave() }
-    Keys.onEscapePressed: (event) => { event.accepted = true; leave() }
+    // The back never closes the app, not even from the first page.
+    onBackRequested: if (!page.exitAppOnBack) page.navigation.back()
 
     Flickable {
         anchors.fill: parent
@@ -66,18 +60,21 @@ DevicesPageFrame {
         spacing: 12
         Button {
             objectName: "settingsButton"
+            // The desktop's network settings, where it has a program for them.
+            visible: SystemUi.canOpenAppSettings()
             text: S.settingsButton
             flat: true
+            FocusRing {}
             onClicked: SystemUi.openAppSettings()
         }
         Button {
             objectName: "nextButton"
             text: S.nextStep
             highlighted: true
+            FocusRing {}
             onClicked: {
                 controller.markSeen()
-                if (page.StackView.view)
-                    page.StackView.view.replace(page, Qt.resolvedUrl("DeviceModelSelectionPage.qml"), { homeComponent: page.homeComponent })
+                page.navigation.replace(Qt.resolvedUrl("DeviceModelSelectionPage.qml"), { homeComponent: page.homeComponent })
             }
         }
     }

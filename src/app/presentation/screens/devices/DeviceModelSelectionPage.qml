@@ -8,21 +8,22 @@ DevicesPageFrame {
     id: page
     objectName: "deviceModelSelectionPage"
     pageTitle: S.addDevice
-    showBack: controller.hasHistory
+    showBack: controller.hasHistory || navigation.canGoBack()
     // The tab shell, handed on to the search page.
     property Component homeComponent: null
 
     DeviceModelSelectionController {
         id: controller
         services: DevicesServices
-        onOpenDeviceSearch: (model) => {
-            if (page.StackView.view)
-                page.StackView.view.push(Qt.resolvedUrl("DeviceSearchPage.qml"), { selectedDeviceModel: model, homeComponent: page.homeComponent })
-        }
+        onOpenDeviceSearch: (model) => page.navigation.push(Qt.resolvedUrl("DeviceSearchPage.qml"),
+                                                            { selectedDeviceModel: model, homeComponent: page.homeComponent })
+        // No Bluetooth set-up is built on the desktop yet: its placeholder, which leads back.
+        onOpenBluetoothSetup: (model, seriesName) => AppNavigator.push(page, "BleDeviceScanScreen",
+            { settings: { name: "BleDeviceScanScreen", arguments: { model: model, seriesName: seriesName } } })
     }
 
-    // Without saved devices there is nowhere to go back to.
-    onBackRequested: if (controller.hasHistory && page.StackView.view) page.StackView.view.pop()
+    // On the first-run road without saved devices there is nowhere to go back to.
+    onBackRequested: page.navigation.back()
 
     ColumnLayout {
         anchors.fill: parent
@@ -121,6 +122,7 @@ DevicesPageFrame {
             highlighted: true
             enabled: controller.hasSelection
             text: controller.hasSelection ? S.nextStep : S.pleaseSelectDeviceType
+            FocusRing {}
             onClicked: controller.goNext()
         }
     }

@@ -19,4 +19,11 @@ AbstractButton {
         }
     }
     background: Item {}
+    ToolTip.visible: hovered || visualFocus
+    ToolTip.delay: 600
+    ToolTip.text: S.more
+    Accessible.name: S.more
+
+    // Drawn while Tab has put the focus here.
+    FocusRing {}
 }

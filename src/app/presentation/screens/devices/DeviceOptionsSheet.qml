@@ -5,6 +5,8 @@ import Vessany
 // What a device card's more button offers; a tap closes the sheet first.
 Popup {
     id: sheet
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "deviceOptionsSheet"
     property int row: -1
     property string deviceName

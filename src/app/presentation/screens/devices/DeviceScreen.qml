@@ -72,6 +72,8 @@ Item {
                 Text { text: S.addDevice; color: page.textColor; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
             }
             background: Rectangle { radius: 12; color: page.light ? "#14000000" : "#1FFFFFFF" }
+            Accessible.name: S.addDevice
+            FocusRing {}
             onClicked: AppNavigator.push(page, controller.addDevicePage(), { rootNavigator: true })
         }
     }

@@ -21,10 +21,7 @@ DevicesPageFrame {
 
     Connections {
         target: controller.connectFlow
-        function onNavigateHome() {
-            const view = page.StackView.view
-            if (view && page.homeComponent) view.replace(null, page.homeComponent, { initialIndex: 0 }, StackView.Immediate)
-        }
+        function onNavigateHome() { page.navigation.home(page.homeComponent) }
     }
     Connections {
         target: Qt.application
@@ -34,13 +31,18 @@ DevicesPageFrame {
         }
     }
 
-    onBackRequested: if (page.StackView.view) page.StackView.view.pop()
+    onBackRequested: page.navigation.back()
     Component.onCompleted: Qt.callLater(controller.pageShown)
 
     trailing: ToolButton {
         objectName: "moreButton"
         icon.source: "qrc:/Vessany/assets/images/devices/more.svg"
         icon.color: page.textColor
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.delay: 600
+        ToolTip.text: S.more
+        Accessible.name: S.more
+        FocusRing {}
         onClicked: moreMenu.open()
     }
 
@@ -129,7 +131,7 @@ DevicesPageFrame {
                         spacing: 3
                         Text {
                             Layout.fillWidth: true
-                            text: name.length > 0 ? name : "Unknown Device"
+                            text: name.length > 0 ? name : S.unknownDevice
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft  // the leading edge, whatever the name's script
                             elide: Text.ElideRight
@@ -166,6 +168,7 @@ DevicesPageFrame {
                 Layout.preferredHeight: 48
                 flat: true
                 text: S.rescan
+                FocusRing {}
                 onClicked: controller.restartSearch()
             }
             Button {
@@ -176,6 +179,7 @@ DevicesPageFrame {
                 highlighted: true
                 enabled: !controller.connectFlow.busy
                 text: controller.connectFlow.busy ? S.connectingInProgress : S.connectButton
+                FocusRing {}
                 onClicked: controller.connectSelected()
             }
         }
@@ -251,12 +255,12 @@ DevicesPageFrame {
     }
 
     function openQrScanner() {
-        if (page.StackView.view)
-            page.StackView.view.push(Qt.resolvedUrl("QrScannerPage.qml"), { homeComponent: page.homeComponent })
+        page.navigation.push(Qt.resolvedUrl("QrScannerPage.qml"), { homeComponent: page.homeComponent })
     }
 
     Drawer {
         id: moreMenu
+        Component.onCompleted: RootPopupRouteProvider.follow(moreMenu)
         objectName: "moreMenu"
         Overlay.modal: Rectangle { color: "#99000000" }
         edge: Qt.BottomEdge
@@ -297,6 +301,7 @@ DevicesPageFrame {
 
     Drawer {
         id: manualSheet
+        Component.onCompleted: RootPopupRouteProvider.follow(manualSheet)
         objectName: "manualAddSheet"
         Overlay.modal: Rectangle { color: "#99000000" }
         edge: Qt.BottomEdge
@@ -304,6 +309,7 @@ DevicesPageFrame {
         width: parent ? parent.width : 0
         height: manualColumn.implicitHeight + 48 + (Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0)
         onOpened: { addressField.text = ""; addressField.forceActiveFocus() }
+        function submit() { if (controller.submitManualAddress(addressField.text) === "") manualSheet.close() }
         background: Rectangle {
             color: page.sheetColor
             radius: 16
@@ -328,6 +334,8 @@ DevicesPageFrame {
                     const kept = controller.filterTypedAddress(text)
                     if (kept !== text) text = kept
                 }
+                // Enter submits, like the Add button.
+                onAccepted: manualSheet.submit()
             }
             Text { Layout.fillWidth: true; text: S.ipAddressHint; color: page.mutedColor; font.pixelSize: 12; wrapMode: Text.Wrap }
             Button {
@@ -336,7 +344,8 @@ DevicesPageFrame {
                 Layout.preferredHeight: 48
                 highlighted: true
                 text: S.add
-                onClicked: if (controller.submitManualAddress(addressField.text) === "") manualSheet.close()
+                FocusRing {}
+                onClicked: manualSheet.submit()
             }
         }
     }

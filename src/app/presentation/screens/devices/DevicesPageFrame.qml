@@ -12,6 +12,10 @@ Page {
     default property alias content: body.data
     property alias trailing: trailingSlot.data
     signal backRequested()
+    // Moves on from this page, wrapped in a route or not.
+    readonly property PageNavigation navigation: PageNavigation { page: frame }
+    // Escape and the mouse's back button ask the page, like its back arrow.
+    function handleBack() { frame.backRequested() }
 
     readonly property int themeIndex: ThemeProvider.theme
     readonly property color pageColor: themeIndex === 2 ? "#030305" : themeIndex === 1 ? "#F4F6FA" : "#081721"
@@ -41,6 +45,11 @@ Page {
             visible: frame.showBack
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
             contentItem: Text { text: parent && parent.mirrored ? "\u203A" : "\u2039"; color: frame.textColor; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.delay: 600
+            ToolTip.text: S.back
+            Accessible.name: S.back
+            FocusRing {}
             onClicked: frame.backRequested()
         }
         Row {

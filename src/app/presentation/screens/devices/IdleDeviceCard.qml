@@ -52,9 +52,12 @@ AbstractButton {
         Text {
             objectName: "deviceCardStatus"
             anchors { right: parent.right; bottom: parent.bottom; rightMargin: 14; bottomMargin: 12 }
-            text: card.online ? S.deviceStatusOnline : card.configuredDac ? "已配网" : S.deviceStatusOffline
+            text: card.online ? S.deviceStatusOnline : card.configuredDac ? S.uiNetworkConfigured : S.deviceStatusOffline
             color: card.online ? "#34C759" : card.configuredDac ? "#4C8DFF" : "grey"
             font.pixelSize: 12
         }
     }
+
+    // Drawn while Tab has put the focus here.
+    FocusRing {}
 }

@@ -6,6 +6,8 @@ import Vessany
 // Network detection for one player: verdict, latency and loss, per-step details.
 Popup {
     id: dialog
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(dialog)
     objectName: "networkDiagnosticDialog"
     property string deviceName: ""
     property string deviceAddress: ""

@@ -13,6 +13,8 @@ Item {
 
     Rectangle {
         id: coverBox
+        // Anchored, so that mirroring moves it to the right with the text beside it.
+        anchors { left: parent.left; top: parent.top }
         width: 48; height: 48
         radius: 4
         color: "#333333"

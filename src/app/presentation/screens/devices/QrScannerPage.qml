@@ -15,10 +15,7 @@ Page {
     QrScannerController { id: controller; services: DevicesServices; onClosePage: page.close() }
     Connections {
         target: controller.connectFlow
-        function onNavigateHome() {
-            const view = page.StackView.view
-            if (view && page.homeComponent) view.replace(null, page.homeComponent, { initialIndex: 0 }, StackView.Immediate)
-        }
+        function onNavigateHome() { navigation.home(page.homeComponent) }
     }
     Connections {
         target: Qt.application
@@ -29,7 +26,9 @@ Page {
     }
     Component.onCompleted: Qt.callLater(controller.checkPermissionAndStartScan)
 
-    function close() { if (page.StackView.view) page.StackView.view.pop() }
+    PageNavigation { id: navigation; page: page }
+    function close() { navigation.back() }
+    function handleBack() { close() }
 
     Item {
         id: content
@@ -84,6 +83,11 @@ Page {
             objectName: "backButton"
             anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
             contentItem: Text { text: parent && parent.mirrored ? "\u203A" : "\u2039"; color: "white"; font.pixelSize: 34; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.delay: 600
+            ToolTip.text: S.back
+            Accessible.name: S.back
+            FocusRing {}
             onClicked: page.close()
         }
         Text { anchors.centerIn: parent; text: S.scanDeviceQRCode; color: "white"; font.pixelSize: 18; font.weight: Font.DemiBold }
@@ -97,7 +101,10 @@ Page {
     }
 
     Dialog {
+        id: permissionDialog
         objectName: "cameraPermissionDialog"
+        Component.onCompleted: RootPopupRouteProvider.follow(permissionDialog)
+        function handleBack() { reject() }
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)
@@ -109,14 +116,17 @@ Page {
         Label { width: parent.width; text: S.cameraPermissionDisabledDescription; wrapMode: Text.Wrap }
         footer: DialogButtonBox {
             Button { text: S.cancel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { text: S.goToSettings; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
-        onAccepted: { if (!SystemUi.openAppSettings()) page.close() }
+        // A desktop has no per-app camera permission page to send the user to:
+        // no "Go to Settings" here, Cancel leaves the scanner.
         onRejected: page.close()
     }
 
     Dialog {
+        id: infoDialog
         objectName: "deviceInfoDialog"
+        Component.onCompleted: RootPopupRouteProvider.follow(infoDialog)
+        function handleBack() { reject() }
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(420, page.width - 32)

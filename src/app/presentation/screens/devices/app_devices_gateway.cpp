@@ -122,8 +122,10 @@ QString AppDevicesGateway::failureReason() const {
     return diagnostic.isEmpty() ? m_deps.session.errorMessage() : diagnostic;
 }
 
-QString AppDevicesGateway::describeFailure(const QString& reason) const {
-    return ConnectionDiagnosticUtils::buildDescription(catalogue(), ConnectionDiagnosticUtils::stateOf(m_deps.webSocket),
+QString AppDevicesGateway::describeFailure(const QString& reason, int sheetRetries) const {
+    ConnectionDiagnosticUtils::ClientState client = ConnectionDiagnosticUtils::stateOf(m_deps.webSocket);
+    client.reconnectAttempts = std::max(client.reconnectAttempts, sheetRetries);
+    return ConnectionDiagnosticUtils::buildDescription(catalogue(), client,
                                                        reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
 }
 

@@ -80,7 +80,7 @@ public:
     QCoro::Task<bool> switchToDevice(ServiceInfo device) override;
     QCoro::Task<> disconnect() override;
     QString failureReason() const override;
-    QString describeFailure(const QString& reason) const override;
+    QString describeFailure(const QString& reason, int sheetRetries) const override;
     std::optional<QString> localAddress() const override;
     QCoro::Task<bool> probe(ServiceInfo device, bool isCurrent, std::optional<QString> localAddress) override;
     QCoro::Task<QList<NetworkDiagnosticResult>> diagnose(ServiceInfo device) override;

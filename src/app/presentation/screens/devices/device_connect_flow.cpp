@@ -37,9 +37,15 @@ S DeviceConnectFlow::catalogue() const {
     return m_services && m_services->feedback() ? m_services->feedback()->catalogue() : S();
 }
 
-void DeviceConnectFlow::connectToDevice(const ServiceInfo& device) { start({device, {}}); }
+void DeviceConnectFlow::connectToDevice(const ServiceInfo& device) {
+    m_sheetRetries = 0;
+    start({device, {}});
+}
 
-void DeviceConnectFlow::connectToAddress(const QString& address) { start({std::nullopt, address}); }
+void DeviceConnectFlow::connectToAddress(const QString& address) {
+    m_sheetRetries = 0;
+    start({std::nullopt, address});
+}
 
 void DeviceConnectFlow::setCancelReasons(const QString& dismissed, const QString& disposed) {
     m_dismissReason = dismissed;
@@ -84,15 +90,18 @@ QCoro::Task<> DeviceConnectFlow::run(Target target, std::shared_ptr<Dialog> dial
     if (dialog->dismissedByUser) co_return;  // the user gave up: no sheet, no toast
     const S s = catalogue();
     if (thrown) {
+        // The exception's words are for the log; the user reads a reason in their language.
+        qCWarning(lcUi).noquote() << "[DeviceListScreen] connect threw:" << *thrown;
         emit failed();
-        toast(s.connectionFailedWithReason(*thrown));
+        toast(s.connectionFailedWithReason(s.wsErrorConnectionFailed()));
     } else if (connected) {
         m_lastFailed.reset();
+        m_sheetRetries = 0;
         emit navigateHome();
         toast(target.device ? s.toastDeviceConnectedSuccess() : s.connectSuccess(), kSuccessToastDelayMs);
     } else {
         const QString reason = services->connection() ? services->connection()->failureReason() : QString();
-        const QString description = services->connection() ? services->connection()->describeFailure(reason) : reason;
+        const QString description = services->connection() ? services->connection()->describeFailure(reason, m_sheetRetries) : reason;
         qCInfo(lcUi).noquote() << "[DeviceListScreen] connect failed:" << reason;
         m_lastFailed = target;
         emit failed();
@@ -121,5 +130,8 @@ void DeviceConnectFlow::disposePage() {
 
 void DeviceConnectFlow::onReconnectRequested(QObject* owner) {
     if (owner != this || !m_lastFailed) return;
+    // The sheet counts its own Reconnects: the realtime client's count stays at
+    // zero while the player does not even answer HTTP.
+    m_sheetRetries = std::min(m_sheetRetries + 1, kMaxSheetRetries);
     start(*m_lastFailed, true);
 }

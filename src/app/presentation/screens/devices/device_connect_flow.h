@@ -24,6 +24,8 @@ class APP_EXPORT DeviceConnectFlow : public QObject {
 
 public:
     static constexpr qint64 kSuccessToastDelayMs = 300;
+    // The failure sheet's "Retry count: n/3" stops at its limit.
+    static constexpr int kMaxSheetRetries = 3;
 
     explicit DeviceConnectFlow(QObject* parent = nullptr);
     ~DeviceConnectFlow() override;
@@ -77,6 +79,7 @@ private:
     bool m_disposed = false;
     std::shared_ptr<Dialog> m_dialog;
     std::optional<Target> m_lastFailed;
+    int m_sheetRetries = 0;  // Reconnects pressed on the failure sheet for m_lastFailed
     QString m_dismissReason = QStringLiteral("device_list_connecting_dialog_dismissed");
     QString m_disposeReason = QStringLiteral("device_list_disposed");
 };

@@ -332,7 +332,7 @@ QVariantList DeviceScreenController::optionsFor(int row) const {
 QString DeviceScreenController::text(const QString& key) const {
     const S s = catalogue();
     if (key == u"buttonConnectDevice") return s.buttonConnectDevice();
-    if (key == u"reconfigureNetwork") return QStringLiteral("重新配网");
+    if (key == u"reconfigureNetwork") return s.uiReconfigureNetwork();
     if (key == u"buttonNetworkDetection") return s.buttonNetworkDetection();
     if (key == u"buttonDeleteDevice") return s.buttonDeleteDevice();
     if (key == u"buttonRename") return s.buttonRename();
@@ -385,7 +385,7 @@ QCoro::Task<> DeviceScreenController::deleteDevice(ServiceInfo entry) {
             const Outcome<> removed = co_await services->dac()->remove(entry);
             if (!removed) {
                 qCWarning(lcUi).noquote() << "[DeviceScreen] 删除设备失败: " << removed.message();
-                if (!alive.expired()) toast(s.toastDeleteDeviceFailed(removed.message()));
+                if (!alive.expired()) toast(s.toastDeleteDeviceFailed(s.operationFailedRetry()));  // the raw reason is in the log
                 co_return;
             }
         }
@@ -393,13 +393,13 @@ QCoro::Task<> DeviceScreenController::deleteDevice(ServiceInfo entry) {
     if (alive.expired() || !services) co_return;
     if (const auto failure = removeSaved(*services->store(), entry)) {
         qCWarning(lcUi).noquote() << "[DeviceScreen] 删除设备失败: " << *failure;
-        toast(s.toastDeleteDeviceFailed(*failure));
+        toast(s.toastDeleteDeviceFailed(s.operationFailedRetry()));
         co_return;
     }
     const auto dacs = services->store()->configuredDacs();
     if (!dacs.ok()) {
         qCWarning(lcUi).noquote() << "[DeviceScreen] 删除设备失败: " << dacs.error();
-        toast(s.toastDeleteDeviceFailed(dacs.error()));
+        toast(s.toastDeleteDeviceFailed(s.operationFailedRetry()));
         co_return;
     }
     QList<ServiceInfo> next;

@@ -52,7 +52,8 @@ public:
     virtual QCoro::Task<> disconnect() = 0;
     // The session's diagnostic text, else its last error; and the sheet's text for it.
     virtual QString failureReason() const = 0;
-    virtual QString describeFailure(const QString& reason) const = 0;
+    // `sheetRetries`: the Reconnects already pressed on the failure sheet.
+    virtual QString describeFailure(const QString& reason, int sheetRetries) const = 0;
     // This computer's LAN address, when it has one.
     virtual std::optional<QString> localAddress() const = 0;
     // Whether a device answers now; the current device runs the session's own check.

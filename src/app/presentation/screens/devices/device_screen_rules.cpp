@@ -251,14 +251,14 @@ QString DeviceScreenRules::playerVolumeLabel(bool numeric, const QString& curren
 QString DeviceScreenRules::nowPlayingTitle(const std::optional<MusicModel>& local,
                                            const std::optional<ThirdPartyMusicInfo>& remote, const QString& unknownSong) {
     if (local && !local->displayTitle().isEmpty()) return local->displayTitle();
-    if (remote) return remote->title.value_or(QStringLiteral("未知歌曲"));
+    if (remote) return remote->title.value_or(unknownSong);
     return unknownSong;
 }
 
 QString DeviceScreenRules::nowPlayingArtist(const std::optional<MusicModel>& local,
                                             const std::optional<ThirdPartyMusicInfo>& remote,
                                             const QString& unknownArtist) {
-    if (local) return local->artist && !local->artist->isEmpty() ? *local->artist : QStringLiteral("未知艺术家");
+    if (local) return local->artist && !local->artist->isEmpty() ? *local->artist : unknownArtist;
     if (remote && remote->artist) return *remote->artist;
     if (remote && remote->albumArtist) return *remote->albumArtist;
     return unknownArtist;

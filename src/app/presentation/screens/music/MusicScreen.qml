@@ -242,6 +242,10 @@ Item {
                     width: 28; height: 48
                     Accessible.role: Accessible.Button
                     ToolTip.text: S.lyrics
+                    ToolTip.visible: hovered || visualFocus
+                    ToolTip.delay: 600
+                    Accessible.name: S.lyrics
+                    FocusRing {}
                     onClicked: screen.toggleLyrics()
                     contentItem: Image {
                         source: "qrc:/Vessany/assets/images/svg/icon_player_lyrics.svg"
@@ -255,6 +259,10 @@ Item {
                     objectName: "player-display-controls-button"
                     width: 28; height: 48
                     ToolTip.text: S.playbackInfo
+                    ToolTip.visible: hovered || visualFocus
+                    ToolTip.delay: 600
+                    Accessible.name: S.playbackInfo
+                    FocusRing {}
                     onClicked: screen.openPlaceholderSheet("PlayerDisplayControlsSheet")
                     contentItem: Image {
                         source: "qrc:/Vessany/assets/images/svg/icon_player_display_controls.svg"

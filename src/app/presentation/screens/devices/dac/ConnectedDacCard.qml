@@ -102,8 +102,17 @@ Item {
                     snapMode: Slider.SnapAlways
                     enabled: !card.dac.connecting
                     value: card.dac.volume
+                    // The wheel moves it a step at a time, each step sent like a short drag.
+                    wheelEnabled: true
                     onPressedChanged: pressed ? card.dac.beginVolumeDrag(value) : card.dac.endVolumeDrag(value)
-                    onMoved: card.dac.updateVolumeDrag(value)
+                    onMoved: {
+                        if (pressed) {
+                            card.dac.updateVolumeDrag(value)
+                        } else {
+                            card.dac.beginVolumeDrag(value)
+                            card.dac.endVolumeDrag(value)
+                        }
+                    }
                     background: Item {
                         x: slider.leftPadding
                         y: slider.topPadding + slider.availableHeight / 2 - 1

@@ -63,7 +63,7 @@ AbstractButton {
                         id: status
                         objectName: "dacCardStatus"
                         anchors.baseline: parent.children[0].baseline
-                        text: card.dac.status === "configured" ? "已配网"
+                        text: card.dac.status === "configured" ? S.uiNetworkConfigured
                               : card.dac.status === "online" ? S.deviceStatusOnline : S.deviceStatusOffline
                         color: card.dac.statusColor
                         font.pixelSize: 12
@@ -82,4 +82,7 @@ AbstractButton {
             }
         }
     }
+
+    // Drawn while Tab has put the focus here.
+    FocusRing {}
 }

@@ -17,4 +17,7 @@ AbstractButton {
         tint: button.tint
     }
     background: Item {}
+
+    // Drawn while Tab has put the focus here.
+    FocusRing {}
 }

@@ -7,6 +7,8 @@ import Vessany
 // unlink) buttons. Opens while `sheet` is set; every rule is in the controller.
 Popup {
     id: dialog
+    // Counted while open (the chrome hides under it) and closed first by the back key.
+    Component.onCompleted: RootPopupRouteProvider.follow(dialog)
     objectName: "multi_room_sheet_dialog"
     property MultiRoomPrototypeSheetController sheet: null
     readonly property bool light: ThemeProvider.isLight
@@ -33,6 +35,8 @@ Popup {
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
 
     function dismiss() { if (sheet) sheet.requestClose() }
+    // The window's back key asks the sheet too.
+    function handleBack() { dismiss() }
 
     contentItem: Item {
         Keys.onEscapePressed: dialog.dismiss()

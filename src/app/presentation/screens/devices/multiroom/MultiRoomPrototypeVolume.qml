@@ -31,6 +31,7 @@ Item {
         to: 0
         stepSize: 1
         snapMode: Slider.SnapAlways
+        wheelEnabled: true  // a wheel step is a 1 dB move
         value: volume.shownDb
         Accessible.name: row.label
         Accessible.description: volume.valueText

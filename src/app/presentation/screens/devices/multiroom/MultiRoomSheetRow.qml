@@ -71,4 +71,7 @@ AbstractButton {
             }
         }
     }
+
+    // Drawn while Tab has put the focus here.
+    FocusRing {}
 }

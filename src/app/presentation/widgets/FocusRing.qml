@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+
+// The keyboard focus of a button: a ring drawn around it while Tab has put
+// the focus there (never for a mouse press), and Enter pressing it as Space does.
+Rectangle {
+    id: ring
+    property real inset: -3
+    readonly property Item control: parent
+    readonly property bool shown: control !== null && control.visualFocus === true
+
+    anchors.fill: parent
+    anchors.margins: inset
+    radius: control && control.background && control.background.radius !== undefined
+            ? control.background.radius - inset : 6
+    color: "transparent"
+    border.width: 2
+    border.color: "#52C8FF"
+    visible: shown
+    z: 100
+
+    function activate(event) {
+        if (!control || !control.enabled || !control.activeFocus) return
+        event.accepted = true
+        control.clicked()
+    }
+    Connections {
+        target: ring.control ? ring.control.Keys : null
+        function onReturnPressed(event) { ring.activate(event) }
+        function onEnterPressed(event) { ring.activate(event) }
+    }
+}
