@@ -317,7 +317,11 @@ void ApiRequestRun::finish(const ApiError& error) {
         m_result.error.status = m_result.status;
     if (m_reply) {
         m_reply->disconnect(this);
-        if (!m_reply->isFinished()) m_reply->abort();
+        // A reply whose body is all in, or that Qt already failed, ends by
+        // itself: its error and finished are already queued, and aborting it
+        // now would make Qt set a second error when they arrive.
+        const bool bodyComplete = m_result.announcedLength > 0 && m_bodyBytes >= m_result.announcedLength;
+        if (!m_reply->isFinished() && !bodyComplete && m_reply->error() == QNetworkReply::NoError) m_reply->abort();
         m_reply->deleteLater();
         m_reply = nullptr;
     }
