@@ -139,7 +139,6 @@ void ApiRequestRun::onPhaseTimeout() {
                               QStringLiteral("receive timeout after %1 ms").arg(m_request.receiveTimeoutMs)));
         break;
     }
-    emit timedOut();
 }
 
 void ApiRequestRun::onDeadline() {
@@ -147,7 +146,6 @@ void ApiRequestRun::onDeadline() {
     finish(ApiError::make(ApiError::Kind::ReceiveTimeout,
                           QStringLiteral("receive deadline passed after %1 ms")
                               .arg(qint64(m_request.sendTimeoutMs) + m_request.receiveTimeoutMs)));
-    emit timedOut();
 }
 
 void ApiRequestRun::onOverallTimeout() {
@@ -164,7 +162,6 @@ void ApiRequestRun::onOverallTimeout() {
     finish(ApiError::make(ApiError::Kind::Timeout,
                           message.isEmpty() ? QStringLiteral("timeout after %1 ms").arg(m_request.overallTimeoutMs)
                                             : message));
-    emit timedOut();
 }
 
 void ApiRequestRun::onCancelled() {
