@@ -2,6 +2,7 @@
 #include "core/async/async_latch.h"
 #include "core/async/detached_task.h"
 #include "data/repositories/multi_room_repository.h"
+#include "data/services/session/current_device_source.h"
 #include "data/services/multiroom/multi_room_service.h"
 #include "fake_clock.h"
 #include "fake_multi_room_host.h"
@@ -26,6 +27,7 @@ struct MultiRoomCall {
     QString deviceId;
     int percent = -1;
     qint64 timeoutMs = 0;
+    qint64 atMs = 0;
     std::shared_ptr<AsyncLatch> gate = AsyncLatch::create();
     MultiRoomResult result;
 };
@@ -81,6 +83,7 @@ private:
         return c;
     }
     QCoro::Task<MultiRoomResult> run(std::shared_ptr<MultiRoomCall> call) {
+        call->atMs = m_clock.nowMs();
         calls.append(call);
         if (answer)
             if (auto r = answer(*call)) co_return *r;
@@ -122,6 +125,32 @@ MultiRoomState idleState(QList<MultiRoomPeer> peers) {
     return s;
 }
 
+MultiRoomResult notFound() {
+    return MultiRoomResult::failure(ApiError::make(ApiError::Kind::BadResponse, "HTTP 404", 404));
+}
+
+// The session as multi-room sees it: one player whose link the test moves.
+class FakeCurrentDevice : public QObject, public CurrentDeviceSource {
+    Q_OBJECT
+public:
+    CurrentDevice device;
+    DeviceLinkState link = DeviceLinkState::online;
+
+    CurrentDevice currentDeviceValue() const override { return device; }
+    QString currentDeviceAddress() const override { return device.address; }
+    DeviceLinkState linkState() const override { return link; }
+    QMetaObject::Connection observeCurrentDevice(QObject* context, std::function<void()> onChange) override {
+        return connect(this, &FakeCurrentDevice::changed, context, std::move(onChange));
+    }
+    void move(DeviceLinkState next, quint64 generation) {
+        link = next;
+        device.generation = generation;
+        emit changed();
+    }
+signals:
+    void changed();
+};
+
 MultiRoomResult refusedWith(const QString& message) {
     return MultiRoomResult::failure(ApiError::make(ApiError::Kind::Other, message));
 }
@@ -156,6 +185,8 @@ struct MultiRoomFixture {
             return MultiRoomResult::success(host);
         };
         QObject::connect(&provider, &MultiRoomProvider::errorOccurred, [this](const QString& m) { errors << m; });
+        // The Devices tab is on screen unless a test says otherwise.
+        provider.beginWatching();
     }
     void bind(const QString& address = "10.0.0.5") {
         trackMultiRoom([](QCoro::Task<> t) -> QCoro::Task<bool> {
@@ -165,6 +196,16 @@ struct MultiRoomFixture {
         clock.advance(0);
     }
     int count(const QString& op) const { return repo.callsOf(op).size(); }
+    // The time between consecutive state reads, from the `from`-th read on.
+    QList<qint64> readGaps(int from = 0) const {
+        const auto reads = repo.callsOf("getState");
+        QList<qint64> gaps;
+        for (int i = from + 1; i < reads.size(); ++i) gaps << reads[i]->atMs - reads[i - 1]->atMs;
+        return gaps;
+    }
+    void run(qint64 ms) {
+        for (qint64 done = 0; done < ms; done += 500) clock.advance(500);
+    }
 };
 }  // namespace
 
@@ -289,6 +330,72 @@ private slots:
         f.hold = {};
         f.clock.advance(MultiRoomProvider::kPollIntervalMs);
         QCOMPARE(f.count("getState"), 3);
+    }
+
+    void failedPollsSpaceOutAndAGoodReadResets() {
+        MultiRoomFixture f;
+        bool missing = true;
+        f.repo.answer = [&](MultiRoomCall&) -> std::optional<MultiRoomResult> {
+            return missing ? notFound() : MultiRoomResult::success(f.host);
+        };
+        f.bind();
+        f.run(8'000 + 16'000 + 32'000 + 64'000 + 64'000);
+        QCOMPARE(f.readGaps(), (QList<qint64>{8'000, 16'000, 32'000, 64'000, 64'000}));
+        missing = false;
+        f.run(64'000 + 8'000);
+        QCOMPARE(f.readGaps(5), (QList<qint64>{64'000, 4'000, 4'000}));
+        QVERIFY(f.provider.hasState());
+    }
+
+    void pollsOnlyWhileTheGroupIsOnScreen() {
+        MultiRoomFixture f;
+        f.host = idleState({});
+        f.provider.endWatching();
+        f.bind();
+        QCOMPARE(f.count("getState"), 1);  // the binding's own read
+        f.run(60'000);
+        QCOMPARE(f.count("getState"), 1);
+        QCOMPARE(f.clock.activeTimerCount(), 0);
+
+        f.provider.beginWatching();
+        QCOMPARE(f.count("getState"), 2);  // at once
+        f.provider.beginWatching();        // a second screen adds no read
+        QCOMPARE(f.count("getState"), 2);
+        f.run(4'000);
+        QCOMPARE(f.count("getState"), 3);
+        f.provider.endWatching();
+        f.run(4'000);
+        QCOMPARE(f.count("getState"), 4);  // one screen still shows it
+        f.provider.endWatching();
+        f.run(60'000);
+        QCOMPARE(f.count("getState"), 4);
+    }
+
+    void anOfflinePlayerIsNotPolledAndAReconnectReadsAtOnce() {
+        MultiRoomFixture f;
+        f.host = idleState({});
+        FakeCurrentDevice session;
+        session.device.address = "10.0.0.5";
+        session.device.generation = 1;
+        f.repo.answer = [&](MultiRoomCall&) -> std::optional<MultiRoomResult> { return notFound(); };
+        f.provider.followSession(session);
+        f.clock.advance(0);
+        QCOMPARE(f.provider.deviceAddress(), QStringLiteral("10.0.0.5"));
+        f.run(8'000 + 16'000);
+        QCOMPARE(f.count("getState"), 3);  // backing off
+
+        session.move(DeviceLinkState::unreachable, 1);
+        f.run(300'000);
+        QCOMPARE(f.count("getState"), 3);
+        QCOMPARE(f.clock.activeTimerCount(), 0);
+
+        f.repo.answer = [&](MultiRoomCall&) -> std::optional<MultiRoomResult> { return MultiRoomResult::success(f.host); };
+        session.move(DeviceLinkState::online, 2);
+        f.clock.advance(0);
+        QCOMPARE(f.count("getState"), 4);
+        f.run(4'000);
+        QCOMPARE(f.count("getState"), 5);  // the back-off starts again
+        QVERIFY(f.provider.hasState());
     }
 
     void bindingNothingClearsEverythingAndStopsThePoll() {

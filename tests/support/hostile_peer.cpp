@@ -153,6 +153,9 @@ void HostilePeer::begin(QTcpSocket* socket, const QByteArray& request) {
     case Mode::EndlessHeaders:
         write(socket, "HTTP/1.1 200 OK\r\n");
         break;
+    case Mode::EndlessHeaderLine:
+        write(socket, "HTTP/1.1 200 OK\r\nX-Filler: ");
+        break;
     case Mode::DeflateBomb:
         write(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: deflate\r\nContent-Length: " +
                           QByteArray::number(deflateBombBody().size()) + "\r\n\r\n" + deflateBombBody());
@@ -188,6 +191,7 @@ void HostilePeer::pump(QTcpSocket* socket) {
             for (int i = 0; i < 512; ++i)
                 write(socket, "X-Filler-" + QByteArray::number(m_headerLine++) + ": aaaaaaaaaaaaaaaa\r\n");
             break;
+        case Mode::EndlessHeaderLine: write(socket, QByteArray(kHostileChunkBytes, 'a')); break;
         case Mode::WebSocketEndlessMessage:
             write(socket, frameHeader(false, 0x0, kHostileChunkBytes) + QByteArray(kHostileChunkBytes, 'a'));
             break;

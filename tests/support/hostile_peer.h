@@ -24,6 +24,7 @@ public:
         LyingContentLength,          // announces 4 GiB, streams
         Drip,                        // 200, chunked, one byte every `dripIntervalMs`
         EndlessHeaders,              // status line, then header lines forever
+        EndlessHeaderLine,           // status line, then one header line that never ends
         DeflateBomb,                 // a small compressed body that inflates to 64 MiB of zeros
         WebSocketHugeFrame,          // handshake, then one text frame announcing 1.2 GB
         WebSocketEndlessMessage,     // handshake, then a text message whose fragments never end

@@ -154,23 +154,97 @@ void MultiRoomProvider::setError(const QString& message) {
 }
 
 void MultiRoomProvider::stopTimers() {
-    discardMultiRoomTimer(m_pollTimer.release());
+    stopPoll();
     discardMultiRoomTimer(m_groupVolumeTimer.release());
     for (ClockTimer* t : std::as_const(m_peerVolumeTimers)) discardMultiRoomTimer(t);
     m_peerVolumeTimers.clear();
 }
 
-void MultiRoomProvider::startPoll() {
+// --- the poll ---------------------------------------------------------------------
+
+qint64 MultiRoomProvider::pollDelayAfter(int failures) {
+    qint64 delay = kPollIntervalMs;
+    for (int i = 0; i < failures && delay < kPollBackoffMaxMs; ++i) delay *= 2;
+    return std::min(delay, kPollBackoffMaxMs);
+}
+
+bool MultiRoomProvider::pollWanted() const {
+    return !m_disposed && m_deviceAddress && m_watchers > 0 && m_linkOnline;
+}
+
+void MultiRoomProvider::stopPoll() {
     discardMultiRoomTimer(m_pollTimer.release());
-    m_pollTimer = m_clock.createTimer();
-    m_pollTimer->setSingleShot(false);
-    connect(m_pollTimer.get(), &ClockTimer::timeout, this, [this] {
-        const bool refreshing = m_refresh && m_deviceAddress && m_refresh->address == *m_deviceAddress &&
-                                m_refresh->binding == m_bindingGeneration;
-        if (m_isLoading || m_activeConfirmations > 0 || refreshing) return;
-        Async::startDetached(refreshSilently(), "multi-room poll");
-    });
-    m_pollTimer->start(kPollIntervalMs);
+    // A poll still out finishes, but changes nothing.
+    ++m_pollSerial;
+}
+
+// The poll repeats at `delayMs` until the pace changes.
+void MultiRoomProvider::schedulePoll(qint64 delayMs) {
+    if (!m_pollTimer) {
+        m_pollTimer = m_clock.createTimer();
+        m_pollTimer->setSingleShot(false);
+        connect(m_pollTimer.get(), &ClockTimer::timeout, this, &MultiRoomProvider::pollNow);
+    }
+    m_pollIntervalMs = delayMs;
+    m_pollTimer->start(delayMs);
+}
+
+// Starts, keeps or stops the poll after a change of watchers, link or binding.
+void MultiRoomProvider::updatePolling(bool readNow) {
+    if (!pollWanted()) {
+        stopPoll();
+        return;
+    }
+    if (readNow) pollNow();
+    if (!m_pollTimer || !m_pollTimer->isActive()) schedulePoll(pollDelayAfter(m_pollFailures));
+}
+
+void MultiRoomProvider::pollNow() {
+    if (!pollWanted()) return;
+    const bool refreshing = m_refresh && m_refresh->address == *m_deviceAddress &&
+                            m_refresh->binding == m_bindingGeneration;
+    // A read still out answers for this round.
+    if (m_isLoading || m_activeConfirmations > 0 || refreshing) return;
+    Async::startDetached(runPoll(++m_pollSerial), "multi-room poll");
+}
+
+QCoro::Task<> MultiRoomProvider::runPoll(quint64 serial) {
+    QPointer<MultiRoomProvider> self(this);
+    const bool ok = co_await refreshState(true);
+    if (!self || serial != m_pollSerial) co_return;
+    m_pollFailures = ok ? 0 : m_pollFailures + 1;
+    const qint64 next = pollDelayAfter(m_pollFailures);
+    if (pollWanted() && (!m_pollTimer || !m_pollTimer->isActive() || next != m_pollIntervalMs)) schedulePoll(next);
+}
+
+void MultiRoomProvider::beginWatching() {
+    if (m_disposed) return;
+    if (++m_watchers == 1) updatePolling(true);
+}
+
+void MultiRoomProvider::endWatching() {
+    if (m_watchers == 0) return;
+    if (--m_watchers == 0) updatePolling(false);
+}
+
+void MultiRoomProvider::followLink(bool online, quint64 generation, bool readNow) {
+    const bool reconnected = online && (!m_linkOnline || generation != m_linkGeneration);
+    m_linkOnline = online;
+    m_linkGeneration = generation;
+    if (!online) {
+        stopPoll();
+        return;
+    }
+    if (!reconnected) return;
+    // A new binding reads by itself and starts its own back-off.
+    if (!readNow) {
+        updatePolling(false);
+        return;
+    }
+    // A new connection may find the group changed, and the service back.
+    m_pollFailures = 0;
+    stopPoll();
+    updatePolling(true);
 }
 
 bool MultiRoomProvider::acceptState(const MultiRoomState& state, quint64 sequence, const QString& address,
@@ -207,6 +281,7 @@ QCoro::Task<> MultiRoomProvider::bindDevice(QString address) {
     ++m_membershipGeneration;
     ++m_groupVolumeGeneration;
     stopTimers();
+    m_pollFailures = 0;
     m_deviceAddress = next;
     m_state.reset();
     m_isLoading = false;
@@ -219,9 +294,12 @@ QCoro::Task<> MultiRoomProvider::bindDevice(QString address) {
 
     const quint64 binding = m_bindingGeneration;
     QPointer<MultiRoomProvider> self(this);
-    co_await refreshState(false);
+    const bool read = co_await refreshState(false);
     if (!self || !bindingCurrent(*next, binding)) co_return;
-    startPoll();
+    // The first read sets the pace of the poll.
+    m_pollFailures = read ? 0 : 1;
+    if (m_pollTimer) m_pollTimer->stop();
+    updatePolling(false);
 }
 
 QCoro::Task<bool> MultiRoomProvider::refreshState(bool silent) {
@@ -618,7 +696,9 @@ void MultiRoomProvider::dispose() {
 void MultiRoomProvider::followSession(CurrentDeviceSource& session) {
     auto follow = [this, s = &session] {
         const QString address = s->currentDeviceAddress().trimmed();
-        if (address != deviceAddress()) requestBind(address);
+        const bool rebinding = address != deviceAddress();
+        if (rebinding) requestBind(address);
+        followLink(s->linkState() == DeviceLinkState::online, s->currentDeviceValue().generation, !rebinding);
     };
     session.observeCurrentDevice(this, follow);
     follow();

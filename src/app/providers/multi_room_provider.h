@@ -46,6 +46,9 @@ class APP_EXPORT MultiRoomProvider : public QObject {
 
 public:
     static constexpr qint64 kPollIntervalMs = 4'000;
+    // After failed polls (no multi-room service, player away) the interval
+    // doubles up to this; a good read or a reconnect starts again at 4 s.
+    static constexpr qint64 kPollBackoffMaxMs = 64'000;
     static constexpr qint64 kConfirmTimeoutMs = 4'000;
     static constexpr qint64 kConfirmStepMs = 250;
     static constexpr qint64 kDiscoveryWaitMs = 1'200;
@@ -108,8 +111,16 @@ public:
     // Ends the object: later answers are dropped, timers stop.
     void dispose();
     // Binds to the session's current player now and whenever it changes
-    // (no player: unbound).
+    // (no player: unbound). The poll rests while the link is not online.
     void followSession(CurrentDeviceSource& session);
+    // Screens that show the group hold a use while they are on screen; the
+    // state is polled only while at least one is held. The first use reads
+    // at once.
+    void beginWatching();
+    void endWatching();
+    int watcherCount() const { return m_watchers; }
+    // The wait before the next poll after `failures` failed polls in a row.
+    static qint64 pollDelayAfter(int failures);
 
     // --- the same for QML: results come back through the signals below ---
     Q_INVOKABLE void requestBind(const QString& address);
@@ -161,7 +172,13 @@ private:
     QCoro::Task<> runRequestedDiscovery();
     QCoro::Task<> runRequestedSetMembers(QStringList deviceIds, bool startPlayback);
     QCoro::Task<> runRequestedUnlink();
-    void startPoll();
+    bool pollWanted() const;
+    void updatePolling(bool readNow);
+    void schedulePoll(qint64 delayMs);
+    void stopPoll();
+    void pollNow();
+    QCoro::Task<> runPoll(quint64 serial);
+    void followLink(bool online, quint64 generation, bool readNow);
     void stopTimers();
 
     MultiRoomRepositoryContract& m_repository;
@@ -181,6 +198,13 @@ private:
     quint64 m_fetchSequence = 0;
     quint64 m_acceptedFetchSequence = 0;
     int m_activeConfirmations = 0;
+    int m_watchers = 0;
+    int m_pollFailures = 0;
+    quint64 m_pollSerial = 0;
+    qint64 m_pollIntervalMs = kPollIntervalMs;
+    // Without a session to follow the host counts as reachable.
+    bool m_linkOnline = true;
+    quint64 m_linkGeneration = 0;
     std::unique_ptr<ClockTimer> m_pollTimer;
     std::unique_ptr<ClockTimer> m_groupVolumeTimer;
     std::optional<InFlight> m_refresh;

@@ -2,6 +2,7 @@
 #include "fake_device_routes.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -75,6 +76,40 @@ private slots:
         QCOMPARE(sent.rawTarget, QByteArray("/music/current_playlist?type_play=default&page=2"));
         f.player.setRoute("GET", "/music/current_playlist", FakeReply::withStatus(500));
         QVERIFY(!ApiTestFixture::await(f.queue->getCurrentPlaylist({}, 0, 20)).ok());
+    }
+
+    // A queue of many megabytes becomes records off the GUI thread: between
+    // the reply's arrival and the records the event loop keeps turning.
+    void aLongQueueBecomesRecordsWhileTheEventLoopTurns() {
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        const int count = 20'000;
+        const QByteArray body = FakeDeviceRoutes::currentPlaylist(count, count);
+        QVERIFY2(body.size() > 5 * 1024 * 1024, qPrintable(QString::number(body.size())));
+        f.player.setRoute("GET", "/music/current_playlist", FakeReply::json(body));
+
+        int turns = 0;
+        QTimer everyTurn;
+        QObject::connect(&everyTurn, &QTimer::timeout, [&turns] { ++turns; });
+        everyTurn.start(0);
+        std::optional<int> turnsAtReply;
+        QObject::connect(f.api.get(), &ApiService::deviceHttpSuccess, [&] { turnsAtReply = turns; });
+        int turnsAtRecords = -1;
+        const auto page = ApiTestFixture::await(
+            [](QueueApi* queue, const int* now, int* out) -> QCoro::Task<ApiResult<CurrentPlaylistResponse>> {
+                auto read = co_await queue->getCurrentPlaylist({}, 0, 0);
+                *out = *now;
+                co_return read;
+            }(f.queue, &turns, &turnsAtRecords));
+
+        QVERIFY(page.ok());
+        QVERIFY(turnsAtReply.has_value());
+        QVERIFY2(turnsAtRecords > *turnsAtReply,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(*turnsAtReply).arg(turnsAtRecords)));
+        QCOMPARE(page->data.size(), count);
+        QCOMPARE(page->total, count);
+        QCOMPARE(*page, CurrentPlaylistResponse::fromJson(QJsonDocument::fromJson(body).object()));
+        QCOMPARE(page->data.at(count - 1).displayTitle(), QStringLiteral("晴天 #%1").arg(count));
     }
 
     void removalRetriesOnceAfterTimeoutReason() {

@@ -1,6 +1,7 @@
 #include "api_test_fixture.h"
 #include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/api_transport.h"
+#include "event_loop_probe.h"
 #include "hostile_peer.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -345,10 +346,44 @@ private slots:
         QVERIFY(settle(after, nullptr, 0, 500));
         QVERIFY(QCoro::waitFor(std::move(after)).ok());
 
-        // The stalled pool is not reused: the next request opens a new connection.
+        // The stalled host's next request ends on its own time-out as well.
         auto again = runOn(transport, peer.httpUrl("/music/progress"), r);
-        QTRY_COMPARE(peer.connectionCount(), 2);
         QVERIFY(settle(again, &clock, 1'000, 200));
+        QVERIFY(QCoro::waitFor(std::move(again)).error.isTimeout());
+    }
+
+    // Headers that never end: the time-out ends that one reply (its
+    // connection closes) without tearing down the pool, which would wait for
+    // the pool's worker while the peer keeps it busy.
+    void endlessHeadersEndOnlyTheirReply_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("header lines forever") << int(HostilePeer::Mode::EndlessHeaders);
+        QTest::newRow("one header line forever") << int(HostilePeer::Mode::EndlessHeaderLine);
+    }
+    void endlessHeadersEndOnlyTheirReply() {
+        QFETCH(int, mode);
+        FakeClock clock;
+        ApiTransport transport(clock);
+        HostilePeer peer(static_cast<HostilePeer::Mode>(mode));
+        peer.maxBytes = 64LL * 1024 * 1024;
+        QVERIFY(peer.start());
+        ApiRequest r;
+        r.receiveTimeoutMs = 5'000;
+        auto task = runOn(transport, peer.httpUrl("/music/progress"), r);
+        QTRY_VERIFY(peer.bytesSent() > 2 * 1024 * 1024);  // the client is busy reading headers
+
+        EventLoopProbe probe;
+        const int ticksBefore = probe.ticks();
+        clock.advance(r.receiveTimeoutMs);
+        QVERIFY(settle(task));
+        const ApiReply reply = QCoro::waitFor(std::move(task));
+        QCOMPARE(reply.error.kind, ApiError::Kind::ReceiveTimeout);
+        // The pool, idle now, is not cleared either: that waits for the same worker.
+        clock.advance(ApiTransport::kIdleTimeoutMs);
+        QCoreApplication::processEvents();
+        QVERIFY(probe.ticks() > ticksBefore);
+        // A torn-down pool held the window about 5 s.
+        QVERIFY2(probe.maxGapMs() < 2'500, qPrintable(QString::number(probe.maxGapMs())));
     }
 
     void errorAfterTheHeadersFails() {

@@ -6,6 +6,7 @@
 #include "hostile_peer.h"
 #include <QCoroTask>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -29,7 +30,45 @@ QByteArray stateEnvelope(const QByteArray& code = "200") {
 class TestMultiRoomService : public QObject {
     Q_OBJECT
 
+    // Lets what Qt still has queued for finished replies arrive, so a
+    // warning it prints on them lands in the test that caused it.
+    static void drainReplies() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
 private slots:
+    // A reply ended twice makes Qt warn; no request here may do that.
+    void init() { QTest::failOnWarning(QRegularExpression("must only be called once")); }
+    void cleanup() { drainReplies(); }
+
+    void refusedPollsEndTheirReplyOnce_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("404 with a JSON body") << 404 << QByteArray(R"({"code":404,"message":"no such route"})");
+        QTest::newRow("404 without a body") << 404 << QByteArray();
+        QTest::newRow("500 with a message") << 500 << QByteArray(R"({"code":500,"message":"busy"})");
+        QTest::newRow("200") << 200 << stateEnvelope();
+    }
+    void refusedPollsEndTheirReplyOnce() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        FakePlayer player;
+        QVERIFY(player.start());
+        player.setRoute("GET", "/multiroom/state", FakeReply::json(body, status));
+        FakeClock clock;
+        MultiRoomService service(clock);
+        for (int round = 0; round < 3; ++round) {
+            const MultiRoomResult result = QCoro::waitFor(service.getState(player.host()));
+            QCOMPARE(result.ok(), status == 200);
+            if (!result.ok()) QCOMPARE(result.error.status, status);
+            drainReplies();
+        }
+        QCOMPARE(player.requests("/multiroom/state").size(), 3);
+    }
+
     void sendsEachRequestToTheHost_data() {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QByteArray>("method");

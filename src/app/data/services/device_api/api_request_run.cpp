@@ -139,7 +139,6 @@ void ApiRequestRun::onPhaseTimeout() {
                               QStringLiteral("receive timeout after %1 ms").arg(m_request.receiveTimeoutMs)));
         break;
     }
-    emit timedOut();
 }
 
 void ApiRequestRun::onDeadline() {
@@ -147,7 +146,6 @@ void ApiRequestRun::onDeadline() {
     finish(ApiError::make(ApiError::Kind::ReceiveTimeout,
                           QStringLiteral("receive deadline passed after %1 ms")
                               .arg(qint64(m_request.sendTimeoutMs) + m_request.receiveTimeoutMs)));
-    emit timedOut();
 }
 
 void ApiRequestRun::onOverallTimeout() {
@@ -164,7 +162,6 @@ void ApiRequestRun::onOverallTimeout() {
     finish(ApiError::make(ApiError::Kind::Timeout,
                           message.isEmpty() ? QStringLiteral("timeout after %1 ms").arg(m_request.overallTimeoutMs)
                                             : message));
-    emit timedOut();
 }
 
 void ApiRequestRun::onCancelled() {
@@ -317,7 +314,11 @@ void ApiRequestRun::finish(const ApiError& error) {
         m_result.error.status = m_result.status;
     if (m_reply) {
         m_reply->disconnect(this);
-        if (!m_reply->isFinished()) m_reply->abort();
+        // A reply whose body is all in, or that Qt already failed, ends by
+        // itself: its error and finished are already queued, and aborting it
+        // now would make Qt set a second error when they arrive.
+        const bool bodyComplete = m_result.announcedLength > 0 && m_bodyBytes >= m_result.announcedLength;
+        if (!m_reply->isFinished() && !bodyComplete && m_reply->error() == QNetworkReply::NoError) m_reply->abort();
         m_reply->deleteLater();
         m_reply = nullptr;
     }

@@ -46,8 +46,6 @@ public:
 
 signals:
     void done();
-    // Emitted when a request times out, so its transport can drop the connection.
-    void timedOut();
 
 private:
     enum class Phase { Connecting, Sending, Receiving };

@@ -49,9 +49,12 @@ ApiTransport::Host& ApiTransport::hostFor(const QString& key) {
     host->network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     host->idleTimer = m_clock.createTimer(this);
     host->idleTimer->setSingleShot(true);
-    QNetworkAccessManager* network = host->network;
-    connect(host->idleTimer.get(), &ClockTimer::timeout, network, [network] { network->clearConnectionCache(); });
     Host& ref = *host;
+    connect(ref.idleTimer.get(), &ClockTimer::timeout, ref.network, [&ref] {
+        // Clearing waits for the pool's worker thread; after a time-out a
+        // peer may still keep it busy, and the wait would hold this thread.
+        if (!ref.stalled) ref.network->clearConnectionCache();
+    });
     m_hosts.emplace(key, std::move(host));
     return ref;
 }
@@ -68,16 +71,10 @@ QCoro::Task<ApiReply> ApiTransport::run(ApiRequest request, QNetworkRequest netw
 void ApiTransport::admit(const QString& key, ApiRequestRun* run) {
     Host& host = hostFor(key);
     host.idleTimer->stop();
+    // A run that times out aborts its own reply; its connection closes once
+    // the pool's worker gets to it. The pool is left alone: clearing it waits
+    // (up to 5 s) for that worker, which a peer flooding the connection keeps busy.
     connect(run, &ApiRequestRun::done, this, [this, key, run] { release(key, run); });
-    connect(run, &ApiRequestRun::timedOut, this, [this, key] {
-        // The peer did not keep time: once nothing else runs there, its
-        // connections (and the pool's worker) go at once.
-        Host* h = findHost(key);
-        if (h && h->running.isEmpty()) {
-            h->idleTimer->stop();
-            h->network->clearConnectionCache();
-        }
-    });
     if (host.running.size() < kMaxInFlightPerHost) {
         host.running.append(run);
         run->start(*host.network);
@@ -89,6 +86,7 @@ void ApiTransport::admit(const QString& key, ApiRequestRun* run) {
 void ApiTransport::release(const QString& key, ApiRequestRun* run) {
     Host* host = findHost(key);
     if (!host) return;
+    if (run->isStarted()) host->stalled = run->reply().error.isTimeout();
     host->waiting.removeAll(run);
     if (host->running.removeAll(run) > 0) startWaiting(key);
 }

@@ -17,8 +17,8 @@ class QNetworkRequest;
 // Runs device requests with one connection pool per host (scheme, host,
 // port), so one peer that stalls its pool cannot starve requests to others.
 // At most kMaxInFlightPerHost requests run per host; later ones wait in
-// order. A pool idle for kIdleTimeoutMs drops its connections; a request
-// that times out drops its host's connections too.
+// order. A pool idle for kIdleTimeoutMs drops its connections, unless its
+// last request timed out; a request that times out aborts only its own reply.
 class APP_EXPORT ApiTransport : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +42,8 @@ private:
         std::unique_ptr<ClockTimer> idleTimer;
         QList<QPointer<ApiRequestRun>> running;
         QList<QPointer<ApiRequestRun>> waiting;
+        // The last request that went out timed out.
+        bool stalled = false;
     };
     static QString hostKey(const QUrl& url);
     Host& hostFor(const QString& key);

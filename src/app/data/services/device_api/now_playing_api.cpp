@@ -1,6 +1,7 @@
 // Now-playing reads and the coordination between current-playing reads and library page loads.
-#include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/now_playing_api.h"
+#include "core/async/off_thread.h"
+#include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/models/playback/current_playlist_response.h"
@@ -62,7 +63,13 @@ QCoro::Task<ApiResult<CurrentPlaylistItem>> NowPlayingApi::getCurrentPlayingMusi
                                             : body.error);
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("当前播放歌曲请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
-    const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
+    // A long queue takes seconds to turn into records: not on the GUI thread.
+    CurrentPlaylistResponse queue;
+    if (reply.body.size() >= ApiRequestRun::kBackgroundDecodeBytes) {
+        queue = co_await Async::offThread([object = body->toObject()] { return CurrentPlaylistResponse::fromJson(object); });
+        if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("service gone")));
+    } else
+        queue = CurrentPlaylistResponse::fromJson(body->toObject());
     std::optional<CurrentPlaylistItem> entry = queue.currentItem;
     if (!entry && !queue.data.isEmpty()) entry = queue.data.first();
     if (!entry) {

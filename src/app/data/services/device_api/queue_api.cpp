@@ -1,5 +1,7 @@
 // Current queue reads and edits.
 #include "data/services/device_api/queue_api.h"
+#include "core/async/off_thread.h"
+#include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_call_helpers.h"
 #include "core/json/ordered_json.h"
@@ -55,7 +57,12 @@ QCoro::Task<ApiResult<CurrentPlaylistResponse>> QueueApi::getCurrentPlaylist(QSt
             body.ok() ? ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")) : body.error);
     }
     qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("当前播放列表请求完成 -> elapsedMs: %1, uri: ").arg(m_api.clock().nowMs() - started) + url;
-    const CurrentPlaylistResponse queue = CurrentPlaylistResponse::fromJson(body->toObject());
+    // A long queue takes seconds to turn into records: not on the GUI thread.
+    CurrentPlaylistResponse queue;
+    if (reply.body.size() >= ApiRequestRun::kBackgroundDecodeBytes)
+        queue = co_await Async::offThread([object = body->toObject()] { return CurrentPlaylistResponse::fromJson(object); });
+    else
+        queue = CurrentPlaylistResponse::fromJson(body->toObject());
     qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("获取当前播放列表成功 -> typePlay: %1, page: %2, pageSize: %3, pageItems: %4, total: %5")
                                      .arg(typePlay)
                                      .arg(page)

@@ -25,6 +25,9 @@ Item {
                                                 { rootNavigator: true })
     }
 
+    // The group card reads the multi-room state; it is polled only while the tab shows.
+    Binding { target: controller.multiRoom; property: "watching"; value: page.visible }
+
     Component.onCompleted: {
         for (let p = parent; p; p = p.parent) {
             if (p.controller && typeof p.controller.tabBecameVisible === "function") { tabShellController = p.controller; break }

@@ -240,6 +240,32 @@ private slots:
         QVERIFY(stage.provider.isExpanded());
         QCOMPARE(changed.size(), 1);
     }
+
+    // The tab holds one use of the poll while it shows, and gives it back
+    // when hidden, when its services change and when it goes.
+    void theTabHoldsThePollWhileItShows() {
+        Stage stage;
+        QVERIFY(stage.start());
+        QVERIFY(stage.bind());
+        const int reads = stage.host.requestCount("/multiroom/state");
+        stage.tab.setWatching(true);
+        stage.tab.setWatching(true);
+        QCOMPARE(stage.provider.watcherCount(), 1);
+        QTRY_COMPARE(stage.host.requestCount("/multiroom/state"), reads + 1);  // read at once
+        stage.tab.setServices(nullptr);
+        QCOMPARE(stage.provider.watcherCount(), 0);
+        stage.tab.setServices(stage.services.get());
+        QCOMPARE(stage.provider.watcherCount(), 1);
+        stage.tab.setWatching(false);
+        QCOMPARE(stage.provider.watcherCount(), 0);
+        {
+            DeviceMultiRoomController other;
+            other.setServices(stage.services.get());
+            other.setWatching(true);
+            QCOMPARE(stage.provider.watcherCount(), 1);
+        }
+        QCOMPARE(stage.provider.watcherCount(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDeviceMultiRoomController)

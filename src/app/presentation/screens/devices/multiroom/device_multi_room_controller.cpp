@@ -35,14 +35,32 @@ private:
 
 DeviceMultiRoomController::DeviceMultiRoomController(QObject* parent) : QObject(parent) {}
 
-DeviceMultiRoomController::~DeviceMultiRoomController() = default;
+DeviceMultiRoomController::~DeviceMultiRoomController() {
+    if (m_provider && m_watching) m_provider->endWatching();
+}
 
 void DeviceMultiRoomController::setServices(DevicesServices* services) {
-    if (m_provider) disconnect(m_provider, nullptr, this, nullptr);
+    if (m_provider) {
+        disconnect(m_provider, nullptr, this, nullptr);
+        if (m_watching) m_provider->endWatching();
+    }
     m_services = services;
     m_provider = services ? services->multiRoom() : nullptr;
-    if (m_provider) connect(m_provider, &MultiRoomProvider::changed, this, &DeviceMultiRoomController::changed);
+    if (m_provider) {
+        connect(m_provider, &MultiRoomProvider::changed, this, &DeviceMultiRoomController::changed);
+        if (m_watching) m_provider->beginWatching();
+    }
     emit changed();
+}
+
+void DeviceMultiRoomController::setWatching(bool watching) {
+    if (m_watching == watching) return;
+    m_watching = watching;
+    if (m_provider) {
+        if (watching) m_provider->beginWatching();
+        else m_provider->endWatching();
+    }
+    emit watchingChanged();
 }
 
 MultiRoomPrototypeSheetController* DeviceMultiRoomController::sheet() const { return m_sheet; }

@@ -32,6 +32,8 @@ class APP_EXPORT DeviceMultiRoomController : public QObject {
     Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
     // The open grouping sheet, or null.
     Q_PROPERTY(MultiRoomPrototypeSheetController* sheet READ sheet NOTIFY sheetChanged)
+    // The tab is on screen: the group's state is polled while it is.
+    Q_PROPERTY(bool watching READ watching WRITE setWatching NOTIFY watchingChanged)
 
 public:
     explicit DeviceMultiRoomController(QObject* parent = nullptr);
@@ -45,6 +47,8 @@ public:
     int groupVolumeDb() const;
     bool expanded() const;
     MultiRoomPrototypeSheetController* sheet() const;
+    bool watching() const { return m_watching; }
+    void setWatching(bool watching);
     // The address plays in the current group: its own card is not drawn.
     bool isSelectedPeerHost(const QString& address) const;
 
@@ -64,6 +68,7 @@ public:
 signals:
     void changed();
     void sheetChanged();
+    void watchingChanged();
 
 private:
     static QCoro::Task<bool> submitMembers(QPointer<DeviceMultiRoomController> self, QStringList ids, bool edit);
@@ -78,4 +83,5 @@ private:
     QPointer<DevicesServices> m_services;
     QPointer<MultiRoomProvider> m_provider;
     QPointer<MultiRoomPrototypeSheetController> m_sheet;
+    bool m_watching = false;
 };
