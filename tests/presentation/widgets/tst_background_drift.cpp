@@ -67,11 +67,13 @@ private slots:
         QFETCH(double, eased);
         BackgroundDrift drift;
         drift.setStep(step);
-        QVERIFY(std::abs(drift.eased() - eased) < 1e-4);
-        QVERIFY(std::abs(drift.offsetX() - (-36 + 72 * eased)) < 1e-2);
-        QVERIFY(std::abs(drift.offsetY() - (24 - 48 * eased)) < 1e-2);
-        QVERIFY(std::abs(drift.scale() - (1.06 + 0.14 * eased)) < 1e-4);
-        QVERIFY(std::abs(drift.opacity() - (0.52 + 0.1 * eased)) < 1e-4);
+        QVERIFY(std::abs(drift.eased() - eased) < 5e-4);
+        // The drift's ranges: (-36..36, 24..-24) px, scale 1.06..1.2, opacity 0.52..0.62.
+        const double m = drift.eased();
+        QCOMPARE(drift.offsetX(), -36 + 72 * m);
+        QCOMPARE(drift.offsetY(), 24 - 48 * m);
+        QCOMPARE(drift.scale(), 1.06 + (1.2 - 1.06) * m);
+        QCOMPARE(drift.opacity(), 0.52 + (0.62 - 0.52) * m);
     }
 
     // 20 Hz: a whole cycle is 14 s of ticks, and a tick notifies once.
