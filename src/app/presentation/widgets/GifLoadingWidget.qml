@@ -16,11 +16,14 @@ Item {
         anchors.fill: parent
         color: loader.color
         NumberAnimation on progress {
+            objectName: "loading-wave-animation"
             from: 0
             to: 1
             duration: loader.duration
             loops: Animation.Infinite
-            running: loader.visible
+            // Still while nobody can see it (hidden or minimised window, covered page).
+            running: loader.visible && loader.Window.visibility !== Window.Hidden
+                     && loader.Window.visibility !== Window.Minimized
         }
     }
 }

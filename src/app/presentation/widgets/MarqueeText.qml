@@ -13,6 +13,9 @@ Item {
     readonly property real textWidth: measure.implicitWidth
     readonly property bool shouldScroll: textWidth > width && width > 0
     readonly property real passDistance: textWidth + 50
+    // Still while nobody can see it (hidden or minimised window, covered page).
+    readonly property bool onScreen: visible && Window.visibility !== Window.Hidden
+                                     && Window.visibility !== Window.Minimized
 
     implicitHeight: measure.implicitHeight
     clip: true
@@ -59,7 +62,8 @@ Item {
 
     SequentialAnimation {
         id: pass
-        running: marquee.shouldScroll && marquee.visible
+        objectName: "marquee-pass-animation"
+        running: marquee.shouldScroll && marquee.onScreen
         loops: Animation.Infinite
         PropertyAction { target: strip; property: "x"; value: 0 }
         PauseAnimation { duration: 2000 }
@@ -73,5 +77,5 @@ Item {
     }
 
     // New text starts over from the beginning.
-    onTextChanged: { pass.stop(); strip.x = 0; if (shouldScroll && visible) pass.start() }
+    onTextChanged: { pass.stop(); strip.x = 0; if (shouldScroll && onScreen) pass.start() }
 }

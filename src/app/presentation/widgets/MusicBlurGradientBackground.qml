@@ -19,7 +19,6 @@ Item {
     default property alias content: pageHolder.data
 
     property real t: 1
-    property real motion: 0
 
     function pushVisual() { transition.accept(artworkKey, artwork, colors, isFallback, revision) }
     onRevisionChanged: pushVisual()
@@ -35,10 +34,17 @@ Item {
         target: root; property: "t"; from: 0; to: 1; duration: 200
         onFinished: transition.finishTransition()
     }
-    SequentialAnimation on motion {
-        loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: 7000 }
-        NumberAnimation { from: 1; to: 0; duration: 7000 }
+    // Only while someone can see it: not when the window is hidden or
+    // minimised, nor while another page covers this one.
+    readonly property bool animating: visible && Window.visibility !== Window.Hidden
+                                      && Window.visibility !== Window.Minimized
+    BackgroundDrift { id: drift }
+    Timer {
+        objectName: "background-drift-timer"
+        interval: drift.tickMs
+        repeat: true
+        running: root.animating
+        onTriggered: drift.advance()
     }
 
     function lerpColor(a, b, f) {
@@ -53,30 +59,6 @@ Item {
         for (let i = 0; i < n; ++i) out.push(lerpColor(colorAt(from, i), colorAt(to, i), f))
         return out
     }
-    // Ease-in-out cubic (0.42, 0, 0.58, 1) of the drift value.
-    readonly property real m: {
-        let lo = 0, hi = 1, x = motion
-        for (let i = 0; i < 12; ++i) {
-            const s = (lo + hi) / 2, bx = 3 * (1 - s) * (1 - s) * s * 0.42 + 3 * (1 - s) * s * s * 0.58 + s * s * s
-            if (bx < x) lo = s; else hi = s
-        }
-        const s = (lo + hi) / 2
-        return 3 * (1 - s) * s * s + s * s * s
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: root.shownColors[0] }
-            GradientStop {
-                position: 0.5
-                color: root.shownColors.length === 3 ? root.shownColors[1]
-                                                      : root.lerpColor(root.shownColors[0], root.shownColors[root.shownColors.length - 1], 0.5)
-            }
-            GradientStop { position: 1.0; color: root.shownColors[root.shownColors.length - 1] }
-        }
-    }
-
     component ArtworkLayer: Item {
         property string source
         property real layerOpacity: 1
@@ -92,9 +74,9 @@ Item {
             fillMode: Image.PreserveAspectCrop
             smooth: true
             cache: true
-            scale: 1.1 * (1.06 + (1.2 - 1.06) * root.m)
-            transform: Translate { x: -36 + 72 * root.m; y: 24 - 48 * root.m }
-            opacity: 0.52 + 0.1 * root.m
+            scale: 1.1 * drift.scale
+            transform: Translate { x: drift.offsetX; y: drift.offsetY }
+            opacity: drift.opacity
         }
         Rectangle {
             anchors.fill: parent
@@ -105,12 +87,35 @@ Item {
             }
         }
     }
-    ArtworkLayer {
-        source: transition.phase === BackgroundVisualTransition.Exiting ? transition.fromArtwork
-              : transition.phase === BackgroundVisualTransition.Entering ? transition.targetArtwork
-              : transition.currentArtwork
-        layerOpacity: transition.phase === BackgroundVisualTransition.Exiting ? 1 - root.t
-                    : transition.phase === BackgroundVisualTransition.Entering ? root.t : 1
+    // Everything behind the page is soft, so it is drawn at a quarter of the
+    // window's size into one texture that the scene graph scales up: a drift
+    // step re-renders a small picture and the window draws one quad.
+    Item {
+        id: backdrop
+        objectName: "music-blur-backdrop"
+        anchors.fill: parent
+        layer.enabled: width > 0 && height > 0
+        layer.smooth: true
+        layer.textureSize: Qt.size(Math.max(1, Math.ceil(width / 4)), Math.max(1, Math.ceil(height / 4)))
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: root.shownColors[0] }
+                GradientStop {
+                    position: 0.5
+                    color: root.shownColors.length === 3 ? root.shownColors[1]
+                                                          : root.lerpColor(root.shownColors[0], root.shownColors[root.shownColors.length - 1], 0.5)
+                }
+                GradientStop { position: 1.0; color: root.shownColors[root.shownColors.length - 1] }
+            }
+        }
+        ArtworkLayer {
+            source: transition.phase === BackgroundVisualTransition.Exiting ? transition.fromArtwork
+                  : transition.phase === BackgroundVisualTransition.Entering ? transition.targetArtwork
+                  : transition.currentArtwork
+            layerOpacity: transition.phase === BackgroundVisualTransition.Exiting ? 1 - root.t
+                        : transition.phase === BackgroundVisualTransition.Entering ? root.t : 1
+        }
     }
     Item { id: pageHolder; anchors.fill: parent }
 }

@@ -7,7 +7,10 @@
 #include "providers/music_provider.h"
 #include "providers/now_playing_visual_provider.h"
 #include "screen_capture.h"
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,6 +19,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <sys/resource.h>
@@ -82,21 +86,40 @@ class TestScreenPlayerSections : public QObject {
         return ref;
     }
 
-    // Frames and process CPU over `ms` of a window's life.
-    static std::pair<double, double> measure(QQuickWindow* window, int ms) {
+    // Frames, process CPU seconds and context switches (all threads) over
+    // `ms` of a window's life, rendering at its own pace.
+    struct Slice {
+        double frames = 0, cpu = 0, switches = 0, seconds = 0;
+    };
+    static double contextSwitches() {
+        double total = 0;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(tasks.filePath(task + QStringLiteral("/status")));
+            if (!status.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.contains("ctxt_switches:")) total += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+        }
+        return total;
+    }
+    static Slice measure(QQuickWindow* window, int ms) {
         // Counted on the render thread; shared so a late frame never writes into a dead stack.
         auto frames = std::make_shared<std::atomic<int>>(0);
         auto c = connect(window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; }, Qt::DirectConnection);
         const double cpuStart = processCpuSeconds();
+        const double switchesStart = contextSwitches();
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < ms) {
-            window->update();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
         disconnect(c);
-        const double seconds = timer.elapsed() / 1000.0;
-        return {frames->load() / seconds, 100.0 * (processCpuSeconds() - cpuStart) / seconds};
+        return {double(frames->load()), processCpuSeconds() - cpuStart, contextSwitches() - switchesStart,
+                timer.elapsed() / 1000.0};
+    }
+    static double median(QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? 0 : values[values.size() / 2];
     }
 
 private slots:
@@ -137,22 +160,85 @@ private slots:
         QVERIFY(!ScreenCapture::save(window, "player_sections_not_connected_402x874", 300).isEmpty());
         window->resize(1180, 820);
         QVERIFY(!ScreenCapture::save(window, "player_sections_artwork_playing_1180x820", 400).isEmpty());
+        window->resize(420, 860);
+        QVERIFY(!ScreenCapture::save(window, "player_sections_artwork_playing_420x860", 400).isEmpty());
 
         // Drift cost, only when asked: real seconds are a benchmark, not a test.
+        // VSN_BENCHMARK=<pairs>: 1 s of the page, then 1 s of a bare animated
+        // Material window of the same size, alternating; then the same hidden.
         if (qEnvironmentVariableIsSet("VSN_BENCHMARK")) {
-            window->resize(402, 874);
-            const auto [fps, cpu] = measure(window, 5000);
-            root->setProperty("showSections", false);
-            QQuickWindow bare;
-            bare.resize(402, 874);
-            bare.setColor(Qt::black);
-            window->hide();
-            bare.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&bare));
-            const auto [bareFps, bareCpu] = measure(&bare, 5000);
-            qInfo().noquote() << QStringLiteral("[Benchmark] blurred background: %1 fps, %2 % CPU; bare window: %3 fps, %4 % CPU")
-                                     .arg(fps, 0, 'f', 1).arg(cpu, 0, 'f', 1).arg(bareFps, 0, 'f', 1).arg(bareCpu, 0, 'f', 1);
+            root.reset();
+            benchmark(engine);
         }
+    }
+
+private:
+    // A fresh window of `qml`, 1180 x 820, shown (and then hidden when asked)
+    // and settled; only one exists at a time, so nothing else animates.
+    static std::unique_ptr<QObject> stage(QQmlEngine& engine, const char* qml, bool hidden) {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        if (!window) qFatal("%s", qPrintable(component.errorString()));
+        window->resize(1180, 820);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window)) qFatal("window never shown");
+        if (hidden) window->hide();
+        QTest::qWait(300);
+        return root;
+    }
+
+    void benchmark(QQmlEngine& engine) {
+        const int pairs = std::max(1, qEnvironmentVariableIntValue("VSN_BENCHMARK"));
+        // The baseline: a Material window whose one animation runs while it is shown.
+        const char* bareQml = R"(
+            import QtQuick
+            import QtQuick.Controls
+            import QtQuick.Controls.Material
+            ApplicationWindow {
+                id: bare
+                Material.theme: Material.Dark
+                Label { anchors.centerIn: parent; text: "Vessany Home" }
+                BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; y: 100; running: bare.visible }
+            }
+        )";
+        QList<double> pageFrameMs, bareFrameMs, pageCpu, bareCpu, pageFps, bareFps;
+        QList<double> hiddenPageWakeups, hiddenBareWakeups, hiddenPageCpu, hiddenBareCpu;
+        const auto slice = [&engine](const char* qml, bool hidden) {
+            auto root = stage(engine, qml, hidden);
+            return measure(qobject_cast<QQuickWindow*>(root.get()), 1000);
+        };
+        for (int i = 0; i < pairs; ++i) {
+            const Slice page = slice(kSectionsQml, false);
+            const Slice other = slice(bareQml, false);
+            pageFrameMs << 1000 * page.cpu / std::max(1.0, page.frames);
+            bareFrameMs << 1000 * other.cpu / std::max(1.0, other.frames);
+            pageCpu << 100 * page.cpu / page.seconds;
+            bareCpu << 100 * other.cpu / other.seconds;
+            pageFps << page.frames / page.seconds;
+            bareFps << other.frames / other.seconds;
+        }
+        for (int i = 0; i < pairs; ++i) {
+            const Slice page = slice(kSectionsQml, true);
+            const Slice other = slice(bareQml, true);
+            hiddenPageWakeups << page.switches / page.seconds;
+            hiddenBareWakeups << other.switches / other.seconds;
+            hiddenPageCpu << 100 * page.cpu / page.seconds;
+            hiddenBareCpu << 100 * other.cpu / other.seconds;
+        }
+        qInfo().noquote() << QStringLiteral(
+                                 "[Benchmark] %1 pairs, medians. Shown: page %2 fps, %3 % CPU, %4 ms CPU per frame; "
+                                 "bare animated window %5 fps, %6 % CPU, %7 ms CPU per frame; ratio per frame %8x, per second %9x")
+                                 .arg(pairs)
+                                 .arg(median(pageFps), 0, 'f', 1).arg(median(pageCpu), 0, 'f', 1).arg(median(pageFrameMs), 0, 'f', 2)
+                                 .arg(median(bareFps), 0, 'f', 1).arg(median(bareCpu), 0, 'f', 1).arg(median(bareFrameMs), 0, 'f', 2)
+                                 .arg(median(pageFrameMs) / median(bareFrameMs), 0, 'f', 2)
+                                 .arg(median(pageCpu) / median(bareCpu), 0, 'f', 2);
+        qInfo().noquote() << QStringLiteral(
+                                 "[Benchmark] Hidden: page %1 wakeups/s, %2 % CPU; bare window %3 wakeups/s, %4 % CPU")
+                                 .arg(median(hiddenPageWakeups), 0, 'f', 1).arg(median(hiddenPageCpu), 0, 'f', 2)
+                                 .arg(median(hiddenBareWakeups), 0, 'f', 1).arg(median(hiddenBareCpu), 0, 'f', 2);
     }
 };
 
