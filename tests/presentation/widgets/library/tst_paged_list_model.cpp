@@ -18,11 +18,13 @@ class TestPagedListModel : public QObject {
 private slots:
     void pagesAppendInOrderAndStopAtTheLast() {
         PagedListModel model({"title", "tag"});
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setPageSize(3);
         QSignalSpy asked(&model, &PagedListModel::pageRequested);
         QVERIFY(model.canFetchMore());
+        // The tester asks for the first page, as a view would.
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.fetchMore();
+        QCOMPARE(asked.size(), 1);
         QVERIFY(!model.canFetchMore());  // one page at a time
         QCOMPARE(asked.last().at(0).toInt(), 0);
         QVERIFY(model.applyPage(model.generation(), 0, pagedRows(0, 3), true));

@@ -29,7 +29,8 @@ public:
     QList<bool> asked;  // includeCatalogRevision of every request
     QCoro::Task<Reply> playlists(bool includeCatalogRevision) override {
         asked << includeCatalogRevision;
-        co_return next;
+        Reply copy = next;  // an lvalue co_return would move the script away
+        co_return copy;
     }
 };
 }  // namespace
@@ -76,6 +77,7 @@ private slots:
         controller.setSelectedCount(3);
         controller.load();
         QTRY_COMPARE(source.asked.size(), 2);
+        QTRY_COMPARE(controller.state(), State::List);
         QCOMPARE(source.asked, (QList<bool>{false, true}));
         QCOMPARE(controller.item(1).value("playListId").toLongLong(), 11);
         QCOMPARE(controller.item(1).value("playListName").toString(), QString("List 1"));

@@ -1,6 +1,7 @@
 #include "fake_clock.h"
 #include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/library/playlist_list_source.h"
+#include "presentation/widgets/library/playlist_selection_controller.h"
 #include "providers/theme_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
@@ -81,12 +82,15 @@ ApplicationWindow {
 class ScriptedSheetPlaylists final : public PlaylistListSource {
 public:
     Reply next;
-    QCoro::Task<Reply> playlists(bool) override { co_return next; }
+    QCoro::Task<Reply> playlists(bool) override {
+        Reply copy = next;  // an lvalue co_return would move the script away
+        co_return copy;
+    }
     QString coverBaseUrl() const override { return {}; }
 };
 
 PlaylistResponse sheetPlaylists(int count) {
-    PlaylistResponse r = PlaylistResponse::defaultValue();
+    PlaylistResponse r;  // no code: a success
     for (int i = 0; i < count; ++i) {
         PlaylistItem item;
         item.playListId = 100 + i;
@@ -257,6 +261,9 @@ private slots:
         QMetaObject::invokeMethod(sheet, "showForSong", Q_ARG(QVariant, "Naima"), Q_ARG(QVariant, ""));
         QTRY_VERIFY(sheet->property("opened").toBool());
         QQuickItem* row = nullptr;
+        auto* controller = window->findChild<PlaylistSelectionController*>();
+        QVERIFY(controller);
+        QTRY_COMPARE(controller->state(), PlaylistSelectionController::ViewState::List);
         QTRY_VERIFY((row = sheetsFind(content, "playlist-selection-101")));
         QVERIFY(!ScreenCapture::save(window, "playlist_selection_sheet_" + suffix).isEmpty());
         sheetsClick(window, row);
@@ -272,7 +279,7 @@ private slots:
         QCOMPARE(error->property("text").toString(), QString("获取歌单列表失败"));
         QVERIFY(sheetsFind(content, "playlist-selection-reload"));
         QVERIFY(!ScreenCapture::save(window, "playlist_selection_error_" + suffix).isEmpty());
-        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 10));  // outside the sheet
         QTRY_VERIFY(!sheet->property("visible").toBool());
 
         // The editor: a placeholder artist starts empty; confirm hands back the four values.

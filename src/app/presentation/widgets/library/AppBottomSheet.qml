@@ -33,6 +33,8 @@ Drawer {
     edge: Qt.BottomEdge
     modal: true
     dim: true
+    // Escape closes only a popup with the focus.
+    focus: true
     interactive: true
     parent: Overlay.overlay
     width: parent ? parent.width : 400

@@ -22,7 +22,7 @@ ItemDelegate {
     property bool isSelected: false
     property bool hasFavoriteAction: false
     property bool hasMoreAction: false
-    property real verticalPadding: 8
+    property real rowPadding: 8
 
     readonly property int theme: ThemeProvider.theme
     readonly property color accent: Qt.color("#52C8FF")
@@ -35,12 +35,12 @@ ItemDelegate {
     signal longPressed()
 
     width: ListView.view ? ListView.view.width : implicitWidth
-    implicitHeight: 48 + 2 * verticalPadding + 20
+    implicitHeight: 48 + 2 * rowPadding + 20
     padding: 0
     leftPadding: 20
     rightPadding: 12
-    topPadding: verticalPadding
-    bottomPadding: verticalPadding + 20
+    topPadding: rowPadding
+    bottomPadding: rowPadding + 20
     onPressAndHold: longPressed()
     Accessible.role: isSelectionMode ? Accessible.CheckBox : Accessible.ListItem
     Accessible.name: title

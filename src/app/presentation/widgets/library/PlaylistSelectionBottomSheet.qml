@@ -63,7 +63,7 @@ AppBottomSheet {
         width: sheet.width
         height: controller.state === PlaylistSelectionController.Loading ? 72
               : controller.state === PlaylistSelectionController.List
-                ? Math.min(list.contentHeight, (sheet.parent ? sheet.parent.height : 800) / 2)
+                ? Math.min(list.count * 64, (sheet.parent ? sheet.parent.height : 800) / 2)
                 : Math.min(180, (sheet.parent ? sheet.parent.height : 800) / 2)
         Row {
             anchors.centerIn: parent
