@@ -23,11 +23,11 @@ ApplicationWindow {
         Column {
             id: content
             width: parent.width
-            MusicItemWidget { objectName: "row-current"; title: "Naima"; album: "Giant Steps"; format: "FLAC"; isCurrent: true; isFavorite: 1; hasFavoriteAction: true; hasMoreAction: true }
-            MusicItemWidget { objectName: "row-preparing"; title: "So What"; album: ""; format: "DSF"; isPreparing: true; hasFavoriteAction: true; hasMoreAction: true; badgeText: "  未知来源 " }
-            MusicItemWidget { objectName: "row-forced-off"; title: "Blue in Green"; album: "Kind of Blue"; isCurrent: true; isPlaying: false; isFavorite: 0; hasFavoriteAction: true }
-            MusicItemWidget { objectName: "row-selected"; title: "晴天"; album: "叶惠美"; format: "mp3"; isSelectionMode: true; isSelected: true; hasFavoriteAction: true; hasMoreAction: true }
-            MusicItemWidget { objectName: "row-unselected"; title: "Footprints"; album: "Speak No Evil"; isSelectionMode: true; hasFavoriteAction: true }
+            MusicItemWidget { width: parent.width; objectName: "row-current"; title: "Naima"; album: "Giant Steps"; format: "FLAC"; isCurrent: true; isFavorite: 1; hasFavoriteAction: true; hasMoreAction: true }
+            MusicItemWidget { width: parent.width; objectName: "row-preparing"; title: "So What"; album: ""; format: "DSF"; isPreparing: true; hasFavoriteAction: true; hasMoreAction: true; badgeText: "  未知来源 " }
+            MusicItemWidget { width: parent.width; objectName: "row-forced-off"; title: "Blue in Green"; album: "Kind of Blue"; isCurrent: true; isPlaying: false; isFavorite: 0; hasFavoriteAction: true }
+            MusicItemWidget { width: parent.width; objectName: "row-selected"; title: "晴天"; album: "叶惠美"; format: "mp3"; isSelectionMode: true; isSelected: true; hasFavoriteAction: true; hasMoreAction: true }
+            MusicItemWidget { width: parent.width; objectName: "row-unselected"; title: "Footprints"; album: "Speak No Evil"; isSelectionMode: true; hasFavoriteAction: true }
             AlbumCardWidget { width: parent.width; album: "Kind of Blue"; artist: "Miles Davis"; songCount: 5 }
             AlbumCardWidget { width: parent.width; album: "未知专辑"; artist: "未知艺术家"; songCount: 12 }
             ArtistCardWidget { width: parent.width; name: "John Coltrane"; songCount: 42; isFollowed: true; hasFollowAction: true }
@@ -68,7 +68,7 @@ Column {
     width: 420
     Repeater {
         model: 1000
-        MusicItemWidget { title: "Song " + index; album: "Album " + (index % 37); format: index % 3 ? "flac" : "";
+        MusicItemWidget { width: 420; title: "Song " + index; album: "Album " + (index % 37); format: index % 3 ? "flac" : "";
                           isFavorite: index % 2; hasFavoriteAction: true; hasMoreAction: true }
     }
 }

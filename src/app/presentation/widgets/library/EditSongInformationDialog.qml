@@ -31,7 +31,7 @@ AppBottomSheet {
         width: parent ? parent.width - 40 : 0
         x: 20
         spacing: 8
-        Text { id: caption; Layout.preferredWidth: 76; color: labelled.textColor; font.pixelSize: 14; elide: Text.ElideRight }
+        Text { id: caption; Layout.preferredWidth: 76; color: labelled.textColor; font.pixelSize: 13; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
         TextField {
             id: input
             Layout.fillWidth: true
@@ -67,7 +67,7 @@ AppBottomSheet {
             visible: editor.supportsGenre
             x: 20
             width: sheet.width - 40
-            Text { Layout.preferredWidth: 76; text: S.musicGenreLabel + ":"; color: sheet.textColor; font.pixelSize: 14; elide: Text.ElideRight }
+            Text { Layout.preferredWidth: 76; text: S.musicGenreLabel + ":"; color: sheet.textColor; font.pixelSize: 13; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
             Text {
                 objectName: "edit-song-genre-selected"
                 Layout.fillWidth: true
@@ -77,7 +77,13 @@ AppBottomSheet {
                 font.pixelSize: 14
                 elide: Text.ElideRight
             }
-            Button { text: S.resetAction; flat: true; onClicked: editor.resetGenre() }
+            Button {
+                objectName: "edit-song-genre-reset"
+                text: S.resetAction
+                flat: true
+                contentItem: Text { text: parent.text; color: "#52C8FF"; font.pixelSize: 14; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                onClicked: editor.resetGenre()
+            }
         }
         ListView {
             objectName: "edit-song-genre-list"
@@ -116,6 +122,12 @@ AppBottomSheet {
             Layout.preferredWidth: 1
             Layout.preferredHeight: 46
             text: S.cancel
+            contentItem: Text { text: parent.text; color: sheet.textColor; font.pixelSize: 15; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            background: Rectangle {
+                radius: 23; color: "transparent"
+                border.width: parent.visualFocus ? 2 : 1
+                border.color: parent.visualFocus ? "#52C8FF" : Qt.rgba(sheet.textColor.r, sheet.textColor.g, sheet.textColor.b, 0.4)
+            }
             onClicked: sheet.close()
         }
         Button {
@@ -125,7 +137,8 @@ AppBottomSheet {
             Layout.preferredWidth: 1
             Layout.preferredHeight: 46
             text: S.confirm
-            highlighted: true
+            contentItem: Text { text: parent.text; color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            background: Rectangle { radius: 23; color: "#52C8FF"; border.width: parent.visualFocus ? 2 : 0; border.color: sheet.textColor }
             onClicked: sheet.resolveWith(editor.submit(titleRow.field.text, artistRow.field.text, albumRow.field.text), 0)
         }
     }

@@ -96,6 +96,8 @@ AppBottomSheet {
                 objectName: "playlist-selection-reload"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: S.reload
+                contentItem: Text { text: parent.text; color: "white"; font.pixelSize: 14; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                background: Rectangle { implicitWidth: 96; implicitHeight: 36; radius: 18; color: "#52C8FF"; border.width: parent.visualFocus ? 2 : 0; border.color: sheet.textColor }
                 onClicked: controller.load()
             }
         }
