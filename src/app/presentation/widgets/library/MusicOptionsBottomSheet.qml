@@ -109,6 +109,8 @@ AppBottomSheet {
             contentItem: Row {
                 spacing: 14
                 Item {
+                    // The filled heart keeps its own colours on every theme.
+                    readonly property bool tinted: sheet.theme === 1 && !(modelData === "toggle_favorite" && sheet.song.favorite)
                     width: 24; height: 24
                     anchors.verticalCenter: parent.verticalCenter
                     Image {
@@ -117,13 +119,13 @@ AppBottomSheet {
                         source: sheet.icon(modelData)
                         sourceSize: Qt.size(48, 48)
                         // On the white sheet the white pictures take the entry's colour.
-                        visible: sheet.theme !== 1 && status === Image.Ready
+                        visible: !parent.tinted && status === Image.Ready
                     }
                     ColorOverlay {
                         anchors.fill: glyph
                         source: glyph
                         color: entry.entryColor
-                        visible: sheet.theme === 1 && glyph.status === Image.Ready
+                        visible: parent.tinted && glyph.status === Image.Ready
                     }
                     Text {
                         anchors.centerIn: parent
