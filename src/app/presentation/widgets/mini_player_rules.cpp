@@ -1,6 +1,7 @@
 #include "presentation/widgets/mini_player_rules.h"
 #include "data/services/device_api/music_cover_url_builder.h"
 #include "core/media/artwork_url_utils.h"
+#include "presentation/widgets/library/local_default_artwork.h"
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -17,15 +18,6 @@ QString miniNonEmpty(const std::optional<QString>& text) { return text && !text-
 
 double miniChannel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
-// FNV-1a over UTF-16 units: stable across runs, unlike qHash.
-quint32 miniTitleHash(const QString& text) {
-    quint32 h = 2166136261u;
-    for (QChar c : text) {
-        h ^= c.unicode();
-        h *= 16777619u;
-    }
-    return h;
-}
 }  // namespace
 
 bool MiniPlayerRules::preferRealtimeInfo(const Local& local, const Realtime& rt) {
@@ -152,8 +144,7 @@ QString MiniPlayerRules::realtimeArtworkIdentity(const QString& preferred, const
 
 QString MiniPlayerRules::defaultCoverAsset(const QString& title) {
     if (title.isEmpty()) return kNoTitleCoverAsset;
-    static const char* const names[] = {"one", "twe", "three", "four", "five", "sex"};
-    return QStringLiteral("assets/images/icon_single_%1.svg").arg(QLatin1String(names[miniTitleHash(title) % 6]));
+    return LocalDefaultArtwork::songPath(title);
 }
 
 QString MiniPlayerRules::backgroundCoverKey(const QString& artworkUrl, const QString& hostTitle) {

@@ -1,3 +1,4 @@
+#include "presentation/widgets/library/local_default_artwork.h"
 #include "domain/device/device_model_image_resolver.h"
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
@@ -295,8 +296,9 @@ private slots:
             seen << cover;
         }
         QVERIFY(seen.size() > 1);
-        // A fixed hash, not qHash: the pick survives a restart.
-        QCOMPARE(Rules::defaultCover(QString("Blue")), Rules::placeholderCovers().at(2));
+        // The one fixed hash of the default pictures, shared with the mini player.
+        QCOMPARE(Rules::defaultCover(QString("Blue")), LocalDefaultArtwork::songPath("Blue"));
+        QCOMPARE(Rules::defaultCover(QString("Blue")), Rules::placeholderCovers().at(LocalDefaultArtwork::suffixFor("Blue")));
     }
 
     void modelImages_data() {

@@ -4,7 +4,7 @@
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "core/media/artwork_url_utils.h"
-#include <QCryptographicHash>
+#include "presentation/widgets/library/local_default_artwork.h"
 #include <QHash>
 #include <QJsonValue>
 #include <QRegularExpression>
@@ -290,9 +290,5 @@ const QStringList& DeviceScreenRules::placeholderCovers() {
 
 QString DeviceScreenRules::defaultCover(const std::optional<QString>& title) {
     if (!title || title->isEmpty()) return kFallbackCover;
-    // A fixed hash: the same title keeps its picture across runs.
-    const QByteArray digest = QCryptographicHash::hash(title->toUtf8(), QCryptographicHash::Sha1);
-    const quint32 value = (quint32(quint8(digest[0])) << 24) | (quint32(quint8(digest[1])) << 16) |
-                          (quint32(quint8(digest[2])) << 8) | quint32(quint8(digest[3]));
-    return placeholderCovers().at(int(value % 6));
+    return LocalDefaultArtwork::songPath(*title);
 }

@@ -54,12 +54,11 @@ Item {
         onErrorMessage: (text) => actions.showMessage(text, true)
         onInfoMessage: (text) => actions.showMessage(text, false)
         onToastMessage: (text) => ToastUtils.show(text)
-        onSheetRequested: optionsSheet.open()
+        onSheetRequested: actions.openOptionsSheet()
         onDetailsRequested: detailsSheet.open()
-        onEditorRequested: editSheet.open()
-        onPlaylistPickerRequested: {
-            actions.placeholderRequested("PlaylistSelectionBottomSheet")
-        }
+        onEditorRequested: editSheet.show(options.editTarget)
+        onPlaylistPickerRequested: playlistSheet.showForSong(options.sheetSong.title || "",
+                                                             actions.screenController.coverSource || "")
     }
     PlayerAudioMetadataRefresher {
         id: refresher
@@ -71,90 +70,29 @@ Item {
     }
 
     // ---- options sheet -------------------------------------------------------------
-    Drawer {
+    MusicOptionsBottomSheet {
         id: optionsSheet
         objectName: "player-song-options-sheet"
-        property string chosenKey: ""
-        edge: Qt.BottomEdge
-        parent: Overlay.overlay
-        width: parent ? parent.width : 400
-        height: optionsColumn.implicitHeight + 24
-        background: Rectangle {
-            color: actions.sheetColor
-            radius: 16
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color }
-        }
-        onOpened: chosenKey = ""
-        onClosed: {
-            if (chosenKey === "") return
-            callbackTimer.key = chosenKey
-            callbackTimer.interval = Math.max(1, options.callbackDelayMs(chosenKey))
-            callbackTimer.restart()
-        }
-
-        Column {
-            id: optionsColumn
-            width: parent.width
-            topPadding: 20
-            Row {
-                x: 20
-                spacing: 12
-                height: 64
-                PlayerSongCover {
-                    size: 48
-                    source: actions.screenController.coverSource
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Column {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: optionsSheet.width - 100
-                    Text {
-                        objectName: "player-song-options-title"
-                        width: parent.width
-                        text: options.sheetSong.title !== undefined ? options.sheetSong.title : ""
-                        textFormat: Text.PlainText
-                        color: actions.sheetText
-                        font.pixelSize: 16
-                        font.weight: Font.Medium
-                        elide: Text.ElideRight
-                    }
-                    Text {
-                        width: parent.width
-                        text: options.sheetSong.artist !== undefined ? options.sheetSong.artist : ""
-                        textFormat: Text.PlainText
-                        color: actions.sheetSecondaryText
-                        font.pixelSize: 13
-                        elide: Text.ElideRight
-                    }
-                }
-            }
-            Rectangle { x: 20; width: parent.width - 40; height: 1; color: actions.sheetSecondaryText; opacity: 0.25 }
-            Repeater {
-                model: options.options
-                ItemDelegate {
-                    objectName: "song-option-" + modelData.key
-                    width: optionsColumn.width
-                    height: 52
-                    leftPadding: 20
-                    contentItem: Text {
-                        text: modelData.label
-                        textFormat: Text.PlainText
-                        color: actions.sheetText
-                        font.pixelSize: 15
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    onClicked: {
-                        optionsSheet.chosenKey = modelData.key
-                        optionsSheet.close()
-                    }
-                }
-            }
-        }
+        onChosen: (key) => options.choose(key)
     }
-    Timer {
-        id: callbackTimer
-        property string key
-        onTriggered: options.choose(key)
+    function openOptionsSheet() {
+        const keys = options.options.map((row) => row.key)
+        optionsSheet.show({ title: options.sheetSong.title || "", artist: options.sheetSong.artist || "",
+                            favorite: options.sheetSong.favorite === true,
+                            cover: actions.screenController.coverSource || "" },
+                          { showAddToPlaylist: keys.indexOf("add_to_playlist") >= 0,
+                            showEditSongAction: keys.indexOf("edit_song_information") >= 0 })
+    }
+
+    // ---- playlist picker -------------------------------------------------------------
+    PlayerPlaylistListSource {
+        id: playlistSource
+        actions: DevicePlayerSongActions
+    }
+    PlaylistSelectionBottomSheet {
+        id: playlistSheet
+        source: playlistSource
+        onPlaylistChosen: (playlist) => options.playlistChosen(playlist.playListId)
     }
 
     // ---- details sheet -------------------------------------------------------------
@@ -253,58 +191,16 @@ Item {
     }
 
     // ---- tag editor --------------------------------------------------------------------
-    Drawer {
+    EditSongInformationDialog {
         id: editSheet
         objectName: "player-song-edit-sheet"
         property bool submitted: false
-        edge: Qt.BottomEdge
-        parent: Overlay.overlay
-        width: parent ? parent.width : 400
-        height: editColumn.implicitHeight + 40
-        background: Rectangle {
-            color: actions.sheetColor
-            radius: 16
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color }
+        onAboutToShow: submitted = false
+        onEdited: (edit) => {
+            submitted = true
+            options.editSubmitted(edit.title, edit.artist, edit.album, edit.genre)
         }
-        onOpened: {
-            submitted = false
-            titleField.text = options.editTarget.title || ""
-            artistField.text = options.editTarget.artist || ""
-            albumField.text = options.editTarget.album || ""
-            genreField.text = options.editTarget.genre || ""
-        }
-        onClosed: if (!submitted) options.editCancelled()
-        Column {
-            id: editColumn
-            x: 20
-            y: 20
-            width: parent.width - 40
-            spacing: 8
-            Text {
-                text: S.editSongInformation
-                textFormat: Text.PlainText
-                color: actions.sheetText
-                font.pixelSize: 17
-                font.weight: Font.Medium
-            }
-            TextField { id: titleField; objectName: "player-song-edit-title"; width: parent.width }
-            TextField { id: artistField; objectName: "player-song-edit-artist"; width: parent.width }
-            TextField { id: albumField; objectName: "player-song-edit-album"; width: parent.width }
-            TextField { id: genreField; objectName: "player-song-edit-genre"; width: parent.width }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-                Button { text: S.cancel; onClicked: editSheet.close() }
-                Button {
-                    objectName: "player-song-edit-save"
-                    text: S.save
-                    onClicked: {
-                        editSheet.submitted = true
-                        options.editSubmitted(titleField.text, artistField.text, albumField.text, genreField.text)
-                        editSheet.close()
-                    }
-                }
-            }
-        }
+        // After the sheet has handed back its value, whichever handler runs first.
+        onClosed: Qt.callLater(() => { if (!submitted) options.editCancelled() })
     }
 }

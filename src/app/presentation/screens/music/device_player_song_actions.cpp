@@ -1,4 +1,5 @@
 #include "presentation/screens/music/device_player_song_actions.h"
+#include "data/services/device_api/collections_api.h"
 #include "core/json/ordered_json.h"
 #include "data/repositories/music_repository.h"
 #include "data/services/commands/device_command_transport.h"
@@ -102,3 +103,16 @@ std::optional<QString> DevicePlayerSongActions::localCoverPath(const QString& na
     const auto answer = m_services.repository.getLocalCoverPath(name, path);
     return answer.ok() ? *answer.value : std::nullopt;
 }
+
+QCoro::Task<PlaylistListSource::Reply> DevicePlayerSongActions::customPlaylists(bool includeCatalogRevision) {
+    CollectionsApi collections(m_services.api);
+    const ApiResult<PlaylistResponse> result = co_await collections.getPlaylistList(includeCatalogRevision);
+    if (result.ok()) co_return PlaylistListSource::Reply{*result, {}};
+    // A failed request reads as the device's failure reply, shown as it stands.
+    PlaylistResponse failed = PlaylistResponse::defaultValue();
+    failed.code = -1;
+    failed.message = QStringLiteral("获取歌单列表失败");
+    co_return PlaylistListSource::Reply{failed, {}};
+}
+
+QString DevicePlayerSongActions::deviceBaseUrl() const { return m_services.api.baseUrl(); }

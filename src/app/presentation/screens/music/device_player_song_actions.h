@@ -42,6 +42,8 @@ public:
     QCoro::Task<std::optional<CurrentPlaylistItem>> currentPlayingMusic() override;
     QCoro::Task<std::optional<QString>> qqCurrentSongQualityKey(QString* error) override;
     std::optional<QString> localCoverPath(const QString& name, const QString& path) override;
+    QCoro::Task<PlaylistListSource::Reply> customPlaylists(bool includeCatalogRevision) override;
+    QString deviceBaseUrl() const override;
 
 private:
     Services m_services;

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/playback/current_playlist_item.h"
+#include "presentation/widgets/library/playlist_list_source.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -52,6 +53,9 @@ public:
     virtual QCoro::Task<std::optional<QString>> qqCurrentSongQualityKey(QString* error) = 0;
     // The cover file the device's library keeps for a local track; none without one.
     virtual std::optional<QString> localCoverPath(const QString& name, const QString& path) = 0;
+    // The device's custom playlists, for the playlist picker.
+    virtual QCoro::Task<PlaylistListSource::Reply> customPlaylists(bool includeCatalogRevision);
+    virtual QString deviceBaseUrl() const { return {}; }
 
 signals:
     // A favourite change the device confirmed or refused later, over the realtime link.

@@ -277,7 +277,9 @@ QVariantMap PlayerSongOptionsController::editTarget() const {
     return {{"title", m_editTarget->displayTitle()},
             {"artist", m_editTarget->artist.value_or(QString())},
             {"album", m_editTarget->album.value_or(QString())},
-            {"genre", m_editTarget->genre.value_or(QString())}};
+            {"genre", m_editTarget->genre.value_or(QString())},
+            {"name", m_editTarget->name},
+            {"path", m_editTarget->path}};
 }
 
 void PlayerSongOptionsController::editSubmitted(const QString& title, const QString& artist, const QString& album,

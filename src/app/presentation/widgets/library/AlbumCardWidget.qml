@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One album of the device library as a list row or a grid cell: the cover in
+// front of a vinyl disc, the album, the artist and the song count.
+ItemDelegate {
+    id: card
+    property string album
+    property string artist
+    property int songCount: 0
+    property string coverSource
+    property bool isGridMode: false
+    property bool hasLongPressAction: false
+    readonly property int theme: ThemeProvider.theme
+    readonly property color primaryText: theme === 1 ? "black" : "white"
+    readonly property color secondaryText: theme === 1 ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
+    readonly property string albumShown: SongRowRules.albumText(album, LocaleProvider.localeName)
+    readonly property string artistShown: SongRowRules.artistText(artist, LocaleProvider.localeName)
+    readonly property string countShown: S.message("songsCountShort", [songCount], S.localeName)
+    signal longPressed()
+
+    padding: 0
+    topPadding: isGridMode ? 0 : 12
+    bottomPadding: isGridMode ? 0 : 12
+    leftPadding: isGridMode ? 0 : 20
+    rightPadding: isGridMode ? 0 : 16
+    onPressAndHold: longPressed()
+    background: Rectangle {
+        radius: 8
+        // With a long-press action the card shows no highlight of its own.
+        color: card.down && !card.hasLongPressAction ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        border.width: card.visualFocus ? 2 : 0
+        border.color: "#52C8FF"
+    }
+
+    component CoverStage: Item {
+        id: stage
+        property real coverSize: 50
+        property string coverSource
+        property string albumName
+        width: coverSize * 17 / 15
+        height: coverSize
+        AlbumVinylDisc { anchors.right: parent.right; size: stage.coverSize }
+        Item {
+            width: stage.coverSize; height: stage.coverSize
+            SharedMusicCover {
+                size: stage.coverSize
+                cornerRadius: 8
+                title: ""
+                source: stage.coverSource !== "" ? stage.coverSource
+                        : "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Album, stage.albumName)
+            }
+        }
+    }
+
+    contentItem: Loader {
+        sourceComponent: card.isGridMode ? gridForm : listForm
+    }
+    Component {
+        id: listForm
+        Row {
+            spacing: 16
+            CoverStage { coverSize: 50; coverSource: card.coverSource; albumName: card.album; anchors.verticalCenter: parent.verticalCenter }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: card.availableWidth - 50 * 17 / 15 - 16 - 20 - 16
+                spacing: 4
+                Text { objectName: "album-card-title"; width: parent.width; text: card.albumShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
+                Text { width: parent.width; text: card.artistShown + "  " + card.countShown; textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
+            }
+            Text { anchors.verticalCenter: parent.verticalCenter; text: "\u203A"; color: card.secondaryText; font.pixelSize: 20 }
+        }
+    }
+    Component {
+        id: gridForm
+        Column {
+            width: card.availableWidth
+            CoverStage { coverSize: card.availableWidth * 15 / 17; coverSource: card.coverSource; albumName: card.album }
+            Item { width: 1; height: 6 }
+            Text { objectName: "album-card-title"; width: parent.width; text: card.albumShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 14; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
+            Item { width: 1; height: 2 }
+            Text { width: parent.width; text: card.artistShown + " \u00B7 " + card.countShown; textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
+        }
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import Vessany
+
+// The strip of index letters beside the album and artist lists. It only
+// reports letters; moving the list is its owner's work.
+Item {
+    id: bar
+    property string currentLetter: ""
+    readonly property color accent: Qt.color("#52C8FF")
+    signal letterSelected(string letter)
+    signal letterReleased(string letter)
+
+    implicitWidth: 48
+    width: 48
+
+    AlphabetTouchTracker {
+        id: tracker
+        barHeight: bar.height
+        onLetterSelected: (letter) => bar.letterSelected(letter)
+        onLetterReleased: (letter) => bar.letterReleased(letter)
+    }
+    Column {
+        width: 44
+        Repeater {
+            model: AlphabetIndex.letters
+            Item {
+                width: 44
+                height: bar.height / 27
+                readonly property bool current: modelData === bar.currentLetter
+                Rectangle {
+                    objectName: "alphabet-letter-" + modelData
+                    anchors.centerIn: parent
+                    width: 32; height: Math.min(26, parent.height)
+                    radius: 13
+                    color: parent.current ? Qt.rgba(bar.accent.r, bar.accent.g, bar.accent.b, 0.3) : "transparent"
+                    Text {
+                        anchors.centerIn: parent
+                        text: modelData
+                        color: parent.parent.current ? bar.accent : Qt.rgba(bar.accent.r, bar.accent.g, bar.accent.b, 0.7)
+                        font.pixelSize: 11
+                        font.weight: parent.parent.current ? 700 : 500
+                    }
+                }
+            }
+        }
+    }
+    // Raw points over the whole strip, empty parts included.
+    MultiPointTouchArea {
+        anchors.fill: parent
+        mouseEnabled: true
+        minimumTouchPoints: 1
+        maximumTouchPoints: 5
+        onPressed: (points) => { for (const p of points) tracker.pointerDown(p.pointId, p.y) }
+        onUpdated: (points) => { for (const p of points) tracker.pointerMove(p.pointId, p.y) }
+        onReleased: (points) => { for (const p of points) tracker.pointerUp(p.pointId, p.y) }
+        onCanceled: (points) => { for (const p of points) tracker.pointerCancel(p.pointId) }
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One artist of the device library as a list row (with the follow heart) or
+// a grid cell: a round avatar, the name and the song count.
+ItemDelegate {
+    id: card
+    property string name
+    property int songCount: 0
+    property bool isFollowed: false
+    property string photoSource
+    property bool isGridMode: false
+    property bool hasFollowAction: false
+    property bool hasLongPressAction: false
+    readonly property int theme: ThemeProvider.theme
+    readonly property color primaryText: theme === 1 ? "black" : "white"
+    readonly property color secondaryText: theme === 1 ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
+    readonly property string nameShown: ShellServices.uiText(name, S.localeName)
+    signal followTapped()
+    signal longPressed()
+
+    padding: 0
+    topPadding: isGridMode ? 0 : 8
+    bottomPadding: isGridMode ? 0 : 8
+    leftPadding: isGridMode ? 0 : 20
+    rightPadding: isGridMode ? 0 : 12
+    onPressAndHold: longPressed()
+    background: Rectangle {
+        radius: 8
+        color: card.down && !card.hasLongPressAction ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        border.width: card.visualFocus ? 2 : 0
+        border.color: "#52C8FF"
+    }
+
+    component Avatar: SharedMusicCover {
+        id: avatar
+        property string photo
+        property string artistName
+        title: ""
+        source: avatar.photo !== "" ? avatar.photo
+                : "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, avatar.artistName)
+        cornerRadius: size / 2
+    }
+
+    contentItem: Loader { sourceComponent: card.isGridMode ? gridForm : listForm }
+    Component {
+        id: listForm
+        Row {
+            spacing: 16
+            Avatar { size: 50; photo: card.photoSource; artistName: card.name; anchors.verticalCenter: parent.verticalCenter }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: card.availableWidth - 50 - 16 - 48
+                spacing: 2
+                Text { objectName: "artist-card-name"; width: parent.width; text: card.nameShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 16; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
+                Text { width: parent.width; text: ShellServices.uiText(card.songCount + " 首歌曲", S.localeName); textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 14; elide: Text.ElideRight; maximumLineCount: 1 }
+            }
+            ToolButton {
+                objectName: "artist-card-follow"
+                visible: card.hasFollowAction
+                width: 48; height: 48
+                anchors.verticalCenter: parent.verticalCenter
+                ToolTip.visible: hovered
+                ToolTip.text: card.isFollowed ? S.unfavoriteAction : S.favoriteAction
+                contentItem: Item {
+                    FavoriteStateIcon {
+                        anchors.centerIn: parent
+                        size: 22
+                        isFavorite: card.isFollowed
+                        color: card.secondaryText
+                    }
+                }
+                onClicked: card.followTapped()
+            }
+        }
+    }
+    Component {
+        id: gridForm
+        Column {
+            width: card.availableWidth
+            Avatar { size: card.availableWidth; photo: card.photoSource; artistName: card.name }
+            Item { width: 1; height: 6 }
+            Text { objectName: "artist-card-name"; width: parent.width; horizontalAlignment: Text.AlignHCenter; text: card.nameShown; textFormat: Text.PlainText; color: card.primaryText; font.pixelSize: 14; font.weight: Font.Medium; elide: Text.ElideRight; maximumLineCount: 1 }
+            Item { width: 1; height: 2 }
+            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: ShellServices.uiText(card.songCount + "首歌曲", S.localeName); textFormat: Text.PlainText; color: card.secondaryText; font.pixelSize: 12; elide: Text.ElideRight; maximumLineCount: 1 }
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#include "presentation/widgets/library/paged_list_model.h"
+
+PagedListModel::PagedListModel(QStringList fieldNames, QObject* parent)
+    : QAbstractListModel(parent), m_fields(std::move(fieldNames)) {}
+
+int PagedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QVariant PagedListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    const QVariantMap& row = m_rows.at(index.row());
+    if (role == kRowRole) return row;
+    const int field = role - kRowRole - 1;
+    if (field >= 0 && field < m_fields.size()) return row.value(m_fields.at(field));
+    return {};
+}
+
+QHash<int, QByteArray> PagedListModel::roleNames() const {
+    QHash<int, QByteArray> names{{kRowRole, "row"}};
+    for (int i = 0; i < m_fields.size(); ++i) names.insert(kRowRole + 1 + i, m_fields.at(i).toUtf8());
+    return names;
+}
+
+bool PagedListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_hasMore && !m_loading;
+}
+
+void PagedListModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    startPage();
+}
+
+void PagedListModel::reload() {
+    ++m_generation;
+    m_loadedInGeneration = 0;
+    m_loading = false;  // the page in flight belongs to the old generation
+    setHasMore(true);
+    startPage();
+}
+
+bool PagedListModel::shouldFetchMore(int lastVisibleRow) const {
+    return canFetchMore() && int(m_rows.size()) - 1 - lastVisibleRow <= m_prefetchRows;
+}
+
+void PagedListModel::fetchMoreIfNeeded(int lastVisibleRow) {
+    if (shouldFetchMore(lastVisibleRow)) startPage();
+}
+
+QVariantMap PagedListModel::rowAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QVariantMap{}; }
+
+void PagedListModel::startPage() {
+    setErrorText({});
+    setLoading(true);
+    requestPage(m_loadedInGeneration, m_pageSize, m_generation);
+}
+
+void PagedListModel::requestPage(int offset, int limit, quint64 generation) { emit pageRequested(offset, limit, generation); }
+
+bool PagedListModel::applyPage(quint64 generation, int offset, const QList<QVariantMap>& rows, bool hasMore) {
+    if (generation != m_generation || offset != m_loadedInGeneration) return false;
+    const int oldCount = int(m_rows.size());
+    // Rows already shown at these positions are replaced in place; the rest is appended.
+    const int replaced = qMin(int(rows.size()), qMax(0, oldCount - offset));
+    int firstChanged = -1, lastChanged = -1;
+    for (int i = 0; i < replaced; ++i) {
+        if (m_rows.at(offset + i) == rows.at(i)) continue;
+        m_rows[offset + i] = rows.at(i);
+        if (firstChanged < 0) firstChanged = offset + i;
+        lastChanged = offset + i;
+    }
+    if (firstChanged >= 0) emit dataChanged(index(firstChanged), index(lastChanged));
+    if (replaced < rows.size()) {
+        beginInsertRows({}, offset + replaced, offset + int(rows.size()) - 1);
+        m_rows.append(rows.mid(replaced));
+        endInsertRows();
+    }
+    m_loadedInGeneration = offset + int(rows.size());
+    // The last page: whatever an older load left beyond it is gone.
+    if (!hasMore && m_loadedInGeneration < m_rows.size()) {
+        beginRemoveRows({}, m_loadedInGeneration, int(m_rows.size()) - 1);
+        m_rows.resize(m_loadedInGeneration);
+        endRemoveRows();
+    }
+    if (m_rows.size() != oldCount) emit countChanged();
+    setHasMore(hasMore);
+    setLoading(false);
+    return true;
+}
+
+bool PagedListModel::failPage(quint64 generation, const QString& message) {
+    if (generation != m_generation) return false;
+    setLoading(false);
+    setErrorText(message);
+    return true;
+}
+
+void PagedListModel::clear() {
+    ++m_generation;
+    m_loadedInGeneration = 0;
+    if (!m_rows.isEmpty()) {
+        beginRemoveRows({}, 0, int(m_rows.size()) - 1);
+        m_rows.clear();
+        endRemoveRows();
+        emit countChanged();
+    }
+    setLoading(false);
+    setHasMore(true);
+    setErrorText({});
+}
+
+void PagedListModel::setLoading(bool loading) {
+    if (m_loading == loading) return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void PagedListModel::setHasMore(bool hasMore) {
+    if (m_hasMore == hasMore) return;
+    m_hasMore = hasMore;
+    emit hasMoreChanged();
+}
+
+void PagedListModel::setErrorText(const QString& text) {
+    if (m_errorText == text) return;
+    m_errorText = text;
+    emit errorTextChanged();
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include "app_export.h"
+#include <QAbstractListModel>
+#include <QVariantMap>
+#include <qqmlregistration.h>
+
+// A list of device data that arrives a page at a time. A page is merged into
+// the rows by position (inserts, replacements, removals), never by a reset,
+// so a view keeps its scroll position and delegates across a reload. Every
+// reload starts a new load generation; pages of an older one are dropped.
+class APP_EXPORT PagedListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a base of the library lists")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+
+public:
+    static constexpr int kDefaultPageSize = 50;
+    // Rows left below the last visible one when the next page is asked for.
+    static constexpr int kDefaultPrefetchRows = 10;
+    static constexpr int kRowRole = Qt::UserRole;
+
+    explicit PagedListModel(QStringList fieldNames, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+
+    bool loading() const { return m_loading; }
+    bool hasMore() const { return m_hasMore; }
+    QString errorText() const { return m_errorText; }
+    quint64 generation() const { return m_generation; }
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int size) { m_pageSize = qMax(1, size); }
+    void setPrefetchRows(int rows) { m_prefetchRows = qMax(0, rows); }
+
+    // Starts again from the first page; the rows stay until pages replace them.
+    Q_INVOKABLE void reload();
+    // Whether a view showing rows up to `lastVisibleRow` should ask for more now.
+    Q_INVOKABLE bool shouldFetchMore(int lastVisibleRow) const;
+    Q_INVOKABLE void fetchMoreIfNeeded(int lastVisibleRow);
+    Q_INVOKABLE QVariantMap rowAt(int row) const;
+
+    // A page of the load generation `generation` that starts at `offset`.
+    // Returns false when the page is stale and was dropped.
+    bool applyPage(quint64 generation, int offset, const QList<QVariantMap>& rows, bool hasMore);
+    bool failPage(quint64 generation, const QString& message);
+    // Empties the list and forgets every page in flight.
+    void clear();
+
+signals:
+    // Ask for the rows [offset, offset + limit) of load generation `generation`.
+    void pageRequested(int offset, int limit, quint64 generation);
+    void countChanged();
+    void loadingChanged();
+    void hasMoreChanged();
+    void errorTextChanged();
+
+protected:
+    // Subclasses load the page; by default the request goes out as a signal.
+    virtual void requestPage(int offset, int limit, quint64 generation);
+
+private:
+    void startPage();
+    void setLoading(bool loading);
+    void setHasMore(bool hasMore);
+    void setErrorText(const QString& text);
+
+    QStringList m_fields;
+    QList<QVariantMap> m_rows;
+    quint64 m_generation = 0;
+    int m_loadedInGeneration = 0;  // rows the current generation has confirmed
+    int m_pageSize = kDefaultPageSize;
+    int m_prefetchRows = kDefaultPrefetchRows;
+    bool m_loading = false;
+    bool m_hasMore = true;
+    QString m_errorText;
+};

@@ -1,0 +1,24 @@
+#include "presentation/widgets/library/song_row_rules.h"
+#include "presentation/l10n/music_metadata_localization.h"
+#include "presentation/l10n/ui_text_context.h"
+#include <QLocale>
+
+bool SongRowRules::titleAccented(const QVariant& isPlaying, bool isCurrent, bool isPreparing) {
+    if (isPreparing) return true;
+    if (isPlaying.isValid() && !isPlaying.isNull()) return isPlaying.toBool();
+    return isCurrent;
+}
+
+QString SongRowRules::albumText(const QString& album, const QString& localeName) {
+    const QString shown = album.isEmpty() ? QStringLiteral("未知专辑") : album;
+    return localizeMusicAlbum(UiTextContext::forLocale(QLocale(localeName)), shown);
+}
+
+QColor SongRowRules::secondaryIconColor(int theme) {
+    return theme == 1 ? QColor(0, 0, 0, 138) : QColor(255, 255, 255, 179);
+}
+
+QString SongRowRules::artistText(const QString& artist, const QString& localeName) {
+    const QString shown = artist.trimmed().isEmpty() ? QStringLiteral("未知艺术家") : artist;
+    return localizeMusicArtist(UiTextContext::forLocale(QLocale(localeName)), shown);
+}

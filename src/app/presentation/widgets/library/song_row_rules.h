@@ -1,0 +1,32 @@
+#pragma once
+#include "app_export.h"
+#include <QColor>
+#include <QObject>
+#include <QVariant>
+#include <qqmlregistration.h>
+
+// What a song row shows: when its title takes the accent, which tags and
+// buttons appear, how its album reads.
+class APP_EXPORT SongRowRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // An `isPlaying` the caller gives (true or false) wins over the playback state's verdict.
+    Q_INVOKABLE static bool titleAccented(const QVariant& isPlaying, bool isCurrent, bool isPreparing);
+    Q_INVOKABLE static QString formatTag(const QString& format) { return format.toLower(); }
+    Q_INVOKABLE static QString badgeTag(const QString& badge) { return badge.trimmed(); }
+    Q_INVOKABLE static bool showsFavoriteButton(bool selectionMode, bool hasFavoriteAction) {
+        return !selectionMode && hasFavoriteAction;
+    }
+    Q_INVOKABLE static bool showsMoreButton(bool selectionMode) { return !selectionMode; }
+    Q_INVOKABLE static bool isFavorite(const QVariant& value) { return value.isValid() && value.toInt() == 1; }
+    // The album, or the catalogue's unknown-album text, in the given locale.
+    Q_INVOKABLE static QString albumText(const QString& album, const QString& localeName);
+    // The artist, or the catalogue's unknown-artist text for an empty or placeholder one.
+    Q_INVOKABLE static QString artistText(const QString& artist, const QString& localeName);
+    Q_INVOKABLE static QColor secondaryIconColor(int theme);
+};

@@ -1,0 +1,113 @@
+#include "presentation/widgets/library/paged_list_model.h"
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QList<QVariantMap> pagedRows(int from, int count, const QString& tag = QStringLiteral("v1")) {
+    QList<QVariantMap> rows;
+    for (int i = from; i < from + count; ++i)
+        rows << QVariantMap{{"title", QStringLiteral("song %1").arg(i)}, {"tag", tag}};
+    return rows;
+}
+}  // namespace
+
+class TestPagedListModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesAppendInOrderAndStopAtTheLast() {
+        PagedListModel model({"title", "tag"});
+        model.setPageSize(3);
+        QSignalSpy asked(&model, &PagedListModel::pageRequested);
+        QVERIFY(model.canFetchMore());
+        // The tester asks for the first page, as a view would.
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.fetchMore();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(!model.canFetchMore());  // one page at a time
+        QCOMPARE(asked.last().at(0).toInt(), 0);
+        QVERIFY(model.applyPage(model.generation(), 0, pagedRows(0, 3), true));
+        model.fetchMore();
+        QCOMPARE(asked.last().at(0).toInt(), 3);
+        QVERIFY(model.applyPage(model.generation(), 3, pagedRows(3, 2), false));
+        QCOMPARE(model.rowCount(), 5);
+        QVERIFY(!model.canFetchMore());
+        QCOMPARE(model.data(model.index(4), PagedListModel::kRowRole + 1).toString(), QString("song 4"));
+        QCOMPARE(model.rowAt(4).value("title").toString(), QString("song 4"));
+    }
+
+    void reloadMergesByPositionWithoutReset() {
+        PagedListModel model({"title", "tag"});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setPageSize(4);
+        model.fetchMore();
+        model.applyPage(model.generation(), 0, pagedRows(0, 4), true);
+        model.fetchMore();
+        model.applyPage(model.generation(), 4, pagedRows(4, 4), true);
+        QCOMPARE(model.rowCount(), 8);
+
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.reload();
+        // The first page comes back with row 2 changed and the rest as it was.
+        QList<QVariantMap> first = pagedRows(0, 4);
+        first[2]["tag"] = "v2";
+        QVERIFY(model.applyPage(model.generation(), 0, first, true));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 2);
+        QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 2);
+        QCOMPARE(model.rowCount(), 8);  // the older rows stay until a page replaces them
+        // The library shrank: the second page is the last and holds one row.
+        model.fetchMore();
+        QVERIFY(model.applyPage(model.generation(), 4, pagedRows(4, 1), false));
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 5);
+        QCOMPARE(removed.first().at(2).toInt(), 7);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(reset.size(), 0);
+    }
+
+    void pagesOfAnOlderLoadAreDropped() {
+        PagedListModel model({"title"});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.fetchMore();
+        const quint64 old = model.generation();
+        model.reload();
+        QVERIFY(!model.applyPage(old, 0, pagedRows(0, 3), true));
+        QVERIFY(!model.failPage(old, "late"));
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(model.loading());
+        // A page that does not continue where this load stands is dropped too.
+        QVERIFY(!model.applyPage(model.generation(), 10, pagedRows(10, 3), true));
+        QVERIFY(model.failPage(model.generation(), "offline"));
+        QCOMPARE(model.errorText(), QString("offline"));
+        QVERIFY(model.canFetchMore());  // a failed page can be asked again
+    }
+
+    void asksForMoreNearTheEnd_data() {
+        QTest::addColumn<int>("lastVisible");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("fetch");
+        QTest::newRow("far from the end") << 30 << false << false;
+        QTest::newRow("ten rows left") << 39 << false << true;
+        QTest::newRow("at the end") << 49 << false << true;
+        QTest::newRow("a page already in flight") << 49 << true << false;
+    }
+    void asksForMoreNearTheEnd() {
+        QFETCH(int, lastVisible);
+        QFETCH(bool, loading);
+        QFETCH(bool, fetch);
+        PagedListModel model({"title"});
+        model.fetchMore();
+        model.applyPage(model.generation(), 0, pagedRows(0, 50), true);
+        if (loading) model.fetchMore();
+        QCOMPARE(model.shouldFetchMore(lastVisible), fetch);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPagedListModel)
+#include "tst_paged_list_model.moc"

@@ -1,0 +1,304 @@
+#include "fake_clock.h"
+#include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/library/playlist_list_source.h"
+#include "presentation/widgets/library/playlist_selection_controller.h"
+#include "providers/theme_provider.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+const QByteArray kSheetsScene = R"qml(
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+ApplicationWindow {
+    visible: true
+    color: "#101214"
+    property string chosenLog: ""
+    property string named: "-"
+    function openOptions(libraryMode) {
+        options.show({ title: "Naima", artist: "John Coltrane", favorite: true, cover: "" },
+                     libraryMode ? { showLibraryActions: true, showPhysicalDeleteAction: true } : {})
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: "#101214"
+        Column {
+            x: 20; y: 20; spacing: 12
+            Repeater {
+                model: ["Naima", "周杰伦", "Giant Steps", ""]
+                Row {
+                    spacing: 12
+                    SharedMusicCover { size: 60; title: modelData }
+                    Text { text: modelData === "" ? "(no title)" : modelData; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                }
+            }
+        }
+        AlphabetNavigation {
+            objectName: "alphabet"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            currentLetter: "C"
+        }
+    }
+    MusicOptionsBottomSheet {
+        id: options
+        objectName: "options"
+        resolution.clock: testClock
+        onChosen: (key, song) => chosenLog += key + "|" + song.title + ";"
+    }
+    property int pickedId: -1
+    property string editLog: ""
+    PlaylistSelectionBottomSheet {
+        id: playlists
+        objectName: "playlists"
+        source: testPlaylists
+        resolution.clock: testClock
+        onPlaylistChosen: (playlist) => pickedId = playlist.playListId
+    }
+    EditSongInformationDialog {
+        id: editor
+        objectName: "editor"
+        resolution.clock: testClock
+        onEdited: (value) => editLog = [value.title, value.artist, value.album, value.genre].join("|")
+    }
+    LocalPlaylistCreator {
+        id: creator
+        objectName: "creator"
+        onNameChosen: (name) => named = name
+        onNameDeclined: named = "<none>"
+    }
+}
+)qml";
+
+class ScriptedSheetPlaylists final : public PlaylistListSource {
+public:
+    Reply next;
+    QCoro::Task<Reply> playlists(bool) override {
+        Reply copy = next;  // an lvalue co_return would move the script away
+        co_return copy;
+    }
+    QString coverBaseUrl() const override { return {}; }
+};
+
+PlaylistResponse sheetPlaylists(int count) {
+    PlaylistResponse r;  // no code: a success
+    for (int i = 0; i < count; ++i) {
+        PlaylistItem item;
+        item.playListId = 100 + i;
+        item.playListName = i == 0 ? QStringLiteral("Late Night Jazz") : QStringLiteral("Mix %1").arg(i);
+        item.songCount = 3 * i + 1;
+        r.playlists << item;
+    }
+    return r;
+}
+
+QQuickItem* sheetsFind(QQuickItem* from, const QString& name) {
+    if (!from) return nullptr;
+    for (auto* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) return child;
+        if (auto* found = sheetsFind(child, name)) return found;
+    }
+    return nullptr;
+}
+
+void sheetsClick(QQuickWindow* window, QQuickItem* item) {
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+}
+
+void sheetsType(QQuickWindow* window, const char* text) {
+    for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
+QStringList chosenKeys(QObject* window) {
+    return window->property("chosenLog").toString().split(u';', Qt::SkipEmptyParts);
+}
+
+void collectOptions(QQuickItem* from, QList<QQuickItem*>& out) {
+    for (auto* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName().startsWith("song-option-")) out << child;
+        collectOptions(child, out);
+    }
+}
+
+// The entries of the sheet as shown, top to bottom.
+QStringList sheetKeys(QObject* sheet) {
+    QList<QQuickItem*> entries;
+    collectOptions(qvariant_cast<QQuickItem*>(sheet->property("contentItem")), entries);
+    std::sort(entries.begin(), entries.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+    QStringList keys;
+    for (auto* entry : entries) keys << entry->objectName().mid(QStringLiteral("song-option-").size());
+    return keys;
+}
+}  // namespace
+
+// The shared sheets in a real window: the options sheet hands back only a
+// chosen key, after the closing sheet for the keys that open another one; the
+// playlist name dialog hands back a trimmed name or nothing.
+class TestScreenLibrarySheets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void optionsSheetHandsBackTheChosenKey_data() { QmlScreenStage::addWindowSizes(); }
+    void optionsSheetHandsBackTheChosenKey() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeClock clock;
+        AppClock appClock(clock);
+        QmlScreenStage stage;
+        stage.engine().rootContext()->setContextProperty("testClock", &appClock);
+        ScriptedSheetPlaylists source;
+        stage.engine().rootContext()->setContextProperty("testPlaylists", &source);
+        QQuickWindow* window = stage.show(kSheetsScene, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        auto* sheet = window->findChild<QObject*>("options");
+        QVERIFY(sheet);
+        auto* content = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
+
+        QMetaObject::invokeMethod(window, "openOptions", Q_ARG(QVariant, true));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheetKeys(sheet), (QStringList{"play_next", "add_to_playlist", "add_to_custom_playlist", "toggle_favorite",
+                                                "remove_from_library", "delete_local_file", "show_details"}));
+        QVERIFY(!ScreenCapture::save(window, "library_options_sheet_library_" + suffix).isEmpty());
+
+        // "View Song Details" waits for the closing sheet before it is handed back.
+        sheetsClick(window, sheetsFind(content, "song-option-show_details"));
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        clock.advance(249);
+        QCOMPARE(chosenKeys(window), QStringList());
+        clock.advance(1);
+        QCOMPARE(chosenKeys(window), QStringList{"show_details|Naima"});
+
+        // A dismissal by Escape hands back nothing.
+        QMetaObject::invokeMethod(window, "openOptions", Q_ARG(QVariant, false));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheetKeys(sheet), (QStringList{"add_to_playlist", "add_to_custom_playlist", "toggle_favorite", "show_details"}));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        clock.advance(1000);
+        QCOMPARE(chosenKeys(window).size(), 1);
+
+        // The favourite toggle comes back at once.
+        QMetaObject::invokeMethod(window, "openOptions", Q_ARG(QVariant, false));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        sheetsClick(window, sheetsFind(content, "song-option-toggle_favorite"));
+        QTRY_COMPARE(chosenKeys(window).size(), 2);
+        QCOMPARE(chosenKeys(window).last(), QString("toggle_favorite|Naima"));
+
+        // The white theme.
+        stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
+        QMetaObject::invokeMethod(window, "openOptions", Q_ARG(QVariant, true));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QVERIFY(!ScreenCapture::save(window, "library_options_sheet_white_" + suffix).isEmpty());
+    }
+
+    void playlistNameDialogHandsBackATrimmedName_data() { QmlScreenStage::addWindowSizes(); }
+    void playlistNameDialogHandsBackATrimmedName() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeClock clock;
+        AppClock appClock(clock);
+        QmlScreenStage stage;
+        stage.engine().rootContext()->setContextProperty("testClock", &appClock);
+        ScriptedSheetPlaylists source;
+        stage.engine().rootContext()->setContextProperty("testPlaylists", &source);
+        QQuickWindow* window = stage.show(kSheetsScene, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        auto* creator = window->findChild<QObject*>("creator");
+        auto* dialog = window->findChild<QObject*>("local-playlist-create-dialog");
+        QVERIFY(creator && dialog);
+
+        QMetaObject::invokeMethod(creator, "requestName");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        // Only blanks: the dialog stays open.
+        sheetsType(window, "   ");
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(dialog->property("visible").toBool());
+        QCOMPARE(window->property("named").toString(), QString("-"));
+        sheetsType(window, "Late Night  ");
+        QVERIFY(!ScreenCapture::save(window, "playlist_name_dialog_" + suffix).isEmpty());
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(window->property("named").toString(), QString("Late Night"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        // Escape declines.
+        QMetaObject::invokeMethod(creator, "requestName");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        sheetsType(window, "Ignored");
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(window->property("named").toString(), QString("<none>"));
+    }
+
+    void playlistSheetAndEditor_data() { QmlScreenStage::addWindowSizes(); }
+    void playlistSheetAndEditor() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeClock clock;
+        AppClock appClock(clock);
+        QmlScreenStage stage;
+        stage.engine().rootContext()->setContextProperty("testClock", &appClock);
+        ScriptedSheetPlaylists source;
+        source.next = {sheetPlaylists(3), {}};
+        stage.engine().rootContext()->setContextProperty("testPlaylists", &source);
+        QQuickWindow* window = stage.show(kSheetsScene, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        auto* sheet = window->findChild<QObject*>("playlists");
+        QVERIFY(sheet);
+        auto* content = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
+
+        QMetaObject::invokeMethod(sheet, "showForSong", Q_ARG(QVariant, "Naima"), Q_ARG(QVariant, ""));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QQuickItem* row = nullptr;
+        auto* controller = window->findChild<PlaylistSelectionController*>();
+        QVERIFY(controller);
+        QTRY_COMPARE(controller->state(), PlaylistSelectionController::ViewState::List);
+        QTRY_VERIFY((row = sheetsFind(content, "playlist-selection-101")));
+        QVERIFY(!ScreenCapture::save(window, "playlist_selection_sheet_" + suffix).isEmpty());
+        sheetsClick(window, row);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_COMPARE(window->property("pickedId").toInt(), 101);
+
+        // A failed request shows the device's words and the reload button.
+        source.next = {PlaylistResponse{-1, QStringLiteral("获取歌单列表失败"), std::nullopt, {}}, {}};
+        QMetaObject::invokeMethod(sheet, "showForSelection", Q_ARG(QVariant, 4));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QQuickItem* error = nullptr;
+        QTRY_VERIFY((error = sheetsFind(content, "playlist-selection-error-text")));
+        QCOMPARE(error->property("text").toString(), QString("获取歌单列表失败"));
+        QVERIFY(sheetsFind(content, "playlist-selection-reload"));
+        QVERIFY(!ScreenCapture::save(window, "playlist_selection_error_" + suffix).isEmpty());
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 10));  // outside the sheet
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+
+        // The editor: a placeholder artist starts empty; confirm hands back the four values.
+        auto* editor = window->findChild<QObject*>("editor");
+        QVERIFY(editor);
+        const QVariantMap song{{"title", "Naima"}, {"artist", "未知艺术家"}, {"album", "Giant Steps"},
+                               {"genre", "Jazz"}, {"path", "/mnt/usb/Naima.flac"}};
+        QMetaObject::invokeMethod(editor, "show", Q_ARG(QVariant, song));
+        QTRY_VERIFY(editor->property("opened").toBool());
+        auto* editorContent = qvariant_cast<QQuickItem*>(editor->property("contentItem"));
+        auto* artist = sheetsFind(editorContent, "edit-song-artist");
+        QVERIFY(artist);
+        QCOMPARE(artist->property("text").toString(), QString());
+        QVERIFY(sheetsFind(editorContent, "edit-song-genre-list"));
+        QVERIFY(!ScreenCapture::save(window, "edit_song_information_sheet_" + suffix).isEmpty());
+        sheetsClick(window, sheetsFind(editorContent, "edit-song-confirm"));
+        QTRY_COMPARE(window->property("editLog").toString(), QString("Naima||Giant Steps|Jazz"));
+    }
+};
+
+QTEST_MAIN(TestScreenLibrarySheets)
+#include "tst_screen_library_sheets.moc"

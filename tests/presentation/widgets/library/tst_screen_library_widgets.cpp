@@ -1,0 +1,168 @@
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+const QByteArray kGalleryScene = R"(
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+ApplicationWindow {
+    visible: true
+    color: "#101214"
+    Flickable {
+        anchors.fill: parent
+        contentHeight: content.height
+        Column {
+            id: content
+            width: parent.width
+            MusicItemWidget { width: parent.width; objectName: "row-current"; title: "Naima"; album: "Giant Steps"; format: "FLAC"; isCurrent: true; isFavorite: 1; hasFavoriteAction: true; hasMoreAction: true }
+            MusicItemWidget { width: parent.width; objectName: "row-preparing"; title: "So What"; album: ""; format: "DSF"; isPreparing: true; hasFavoriteAction: true; hasMoreAction: true; badgeText: "  未知来源 " }
+            MusicItemWidget { width: parent.width; objectName: "row-forced-off"; title: "Blue in Green"; album: "Kind of Blue"; isCurrent: true; isPlaying: false; isFavorite: 0; hasFavoriteAction: true }
+            MusicItemWidget { width: parent.width; objectName: "row-selected"; title: "晴天"; album: "叶惠美"; format: "mp3"; isSelectionMode: true; isSelected: true; hasFavoriteAction: true; hasMoreAction: true }
+            MusicItemWidget { width: parent.width; objectName: "row-unselected"; title: "Footprints"; album: "Speak No Evil"; isSelectionMode: true; hasFavoriteAction: true }
+            AlbumCardWidget { width: parent.width; album: "Kind of Blue"; artist: "Miles Davis"; songCount: 5 }
+            AlbumCardWidget { width: parent.width; album: "未知专辑"; artist: "未知艺术家"; songCount: 12 }
+            ArtistCardWidget { width: parent.width; name: "John Coltrane"; songCount: 42; isFollowed: true; hasFollowAction: true }
+            ArtistCardWidget { width: parent.width; name: "周杰伦"; songCount: 7; hasFollowAction: true }
+            Grid {
+                columns: 4
+                spacing: 12
+                x: 20
+                readonly property real cell: Math.min(140, (parent.width - 40 - 36) / 4)
+                AlbumCardWidget { width: parent.cell; isGridMode: true; album: "Giant Steps"; artist: "John Coltrane"; songCount: 7 }
+                AlbumCardWidget { width: parent.cell; isGridMode: true; album: "A Love Supreme"; artist: "John Coltrane"; songCount: 4 }
+                ArtistCardWidget { width: parent.cell; isGridMode: true; name: "Miles Davis"; songCount: 18; hasFollowAction: true }
+                ArtistCardWidget { width: parent.cell; isGridMode: true; name: "Bill Evans"; songCount: 9 }
+            }
+        }
+    }
+}
+)";
+
+QQuickItem* galleryFind(QQuickItem* from, const QString& name) {
+    if (!from) return nullptr;
+    for (auto* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) return child;
+        if (auto* found = galleryFind(child, name)) return found;
+    }
+    return nullptr;
+}
+
+QString titleColour(QQuickItem* row) {
+    return galleryFind(row, "song-row-title")->property("color").value<QColor>().name(QColor::HexRgb);
+}
+
+const QByteArray kBenchRows = R"(
+import QtQuick
+import Vessany
+Column {
+    width: 420
+    Repeater {
+        model: 1000
+        MusicItemWidget { width: 420; title: "Song " + index; album: "Album " + (index % 37); format: index % 3 ? "flac" : "";
+                          isFavorite: index % 2; hasFavoriteAction: true; hasMoreAction: true }
+    }
+}
+)";
+const QByteArray kBenchBare = R"(
+import QtQuick
+Column {
+    width: 420
+    Repeater {
+        model: 1000
+        Item {
+            width: 420; height: 84
+            Image { x: 20; y: 8; width: 48; height: 48; source: "qrc:/Vessany/assets/images/icon_single_one.svg"; sourceSize: Qt.size(48, 48) }
+            Text { x: 80; y: 10; text: "Song " + index; color: "white"; font.pixelSize: 16 }
+            Text { x: 80; y: 34; text: "Album " + (index % 37); color: "#BDBDBD"; font.pixelSize: 14 }
+        }
+    }
+}
+)";
+
+qint64 benchCreate(QmlScreenStage& stage, QQuickWindow* window, const QByteArray& qml) {
+    QElapsedTimer timer;
+    timer.start();
+    QQmlComponent component(&stage.engine());
+    component.setData(qml, QUrl("qrc:/bench.qml"));
+    auto* item = qobject_cast<QQuickItem*>(component.create());
+    if (!item) {
+        qWarning() << component.errors();
+        return -1;
+    }
+    item->setParentItem(window->contentItem());
+    window->update();
+    if (!QTest::qWaitForWindowExposed(window)) return -1;
+    // The first frame with the rows: the scene graph has synced them.
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    swapped.wait(5000);
+    const qint64 ms = timer.elapsed();
+    delete item;
+    return ms;
+}
+}  // namespace
+
+// The library rows and cards in a real window: the current, preparing,
+// favourite and multi-select rows, album and artist cards as list rows and
+// grid cells, at the default and the narrow size.
+class TestScreenLibraryWidgets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void gallery_data() { QmlScreenStage::addWindowSizes(); }
+    void gallery() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(kGalleryScene, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* root = window->contentItem();
+        const QString accent = "#52c8ff";
+        QCOMPARE(titleColour(galleryFind(root, "row-current")), accent);
+        QCOMPARE(titleColour(galleryFind(root, "row-preparing")), accent);
+        QVERIFY(galleryFind(galleryFind(root, "row-preparing"), "song-preparing-overlay"));
+        // `isPlaying` false wins over the playback state's verdict.
+        QVERIFY(titleColour(galleryFind(root, "row-forced-off")) != accent);
+        // Multi-select: the check, and neither the heart nor the more button.
+        auto* selected = galleryFind(root, "row-selected");
+        QVERIFY(galleryFind(selected, "song-row-check"));
+        QVERIFY(!galleryFind(selected, "song-row-favorite"));
+        QVERIFY(!galleryFind(selected, "song-row-more"));
+        QVERIFY(galleryFind(galleryFind(root, "row-current"), "song-row-favorite"));
+        QCOMPARE(galleryFind(galleryFind(root, "row-current"), "song-row-format")->childItems().first()->property("text").toString(),
+                 QString("flac"));
+        QVERIFY(!ScreenCapture::save(window, "library_rows_cards_" + suffix, 600).isEmpty());
+    }
+
+    // Figures only, on demand: VSN_ROW_BENCH=<runs>.
+    void rowBenchmark() {
+        const int runs = qEnvironmentVariableIntValue("VSN_ROW_BENCH");
+        if (runs <= 0) QSKIP("set VSN_ROW_BENCH=<runs> to measure");
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { visible: true; color: \"#101214\" }",
+                                          QSize(420, 860));
+        QVERIFY(window);
+        QList<qint64> rows, bare;
+        for (int i = 0; i < runs; ++i) {
+            bare << benchCreate(stage, window, kBenchBare);
+            rows << benchCreate(stage, window, kBenchRows);
+        }
+        std::sort(rows.begin(), rows.end());
+        std::sort(bare.begin(), bare.end());
+        const qint64 r = rows.at(rows.size() / 2), b = bare.at(bare.size() / 2);
+        qInfo().noquote() << QString("[RowBench] 1000 song rows %1 ms, 1000 bare rows %2 ms, ratio %3 (median of %4)")
+                                 .arg(r).arg(b).arg(double(r) / double(qMax<qint64>(1, b)), 0, 'f', 2).arg(runs);
+    }
+};
+
+QTEST_MAIN(TestScreenLibraryWidgets)
+#include "tst_screen_library_widgets.moc"
