@@ -1,13 +1,12 @@
 #pragma once
 #include "app_export.h"
 #include "data/services/session/device_endpoint_identity.h"
+#include "presentation/screens/search/search_tab_services.h"
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <optional>
 #include <qqmlregistration.h>
-
-class SearchTabServices;
 
 // The Search tab's decisions: search mode, the history rows, submitting,
 // deleting and clearing, and following the current player. The page binds
