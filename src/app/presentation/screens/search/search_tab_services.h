@@ -19,7 +19,7 @@ class APP_EXPORT SearchTabServices : public QObject {
     QML_SINGLETON
 
 public:
-    using QObject::QObject;
+    // QML takes the root's instance, never a new one.
     static SearchTabServices* create(QQmlEngine*, QJSEngine*);
 
     virtual void initializeHistory() {}
@@ -32,6 +32,9 @@ public:
     virtual std::optional<DeviceEndpointIdentity> currentDeviceIdentity() const { return std::nullopt; }
     virtual std::optional<QString> storedDeviceSn() { return std::nullopt; }
     virtual void clearSearch() {}
+
+protected:
+    explicit SearchTabServices(QObject* parent = nullptr) : QObject(parent) {}
 
 signals:
     // The current player, its link or its serial changed.
