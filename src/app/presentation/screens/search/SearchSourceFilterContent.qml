@@ -98,11 +98,18 @@ Rectangle {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
+                        Image {
+                            objectName: "searchSourceChecked" + tile.modelData.value
+                            visible: tile.modelData.selected
+                            Layout.preferredWidth: 20; Layout.preferredHeight: 20
+                            source: "qrc:/Vessany/assets/images/search/icon_check_on.svg"
+                            sourceSize: Qt.size(40, 40)
+                        }
                         DacTintedIcon {
+                            visible: !tile.modelData.selected
                             width: 20; height: 20
-                            source: tile.modelData.selected ? "qrc:/Vessany/assets/images/search/icon_check_on.svg"
-                                                            : "qrc:/Vessany/assets/images/search/icon_check_off.svg"
-                            tint: tile.modelData.selected ? "#52C8FF" : (content.light ? "#8A000000" : "#8AFFFFFF")
+                            source: "qrc:/Vessany/assets/images/search/icon_check_off.svg"
+                            tint: content.light ? "#8A000000" : "#8AFFFFFF"
                         }
                     }
                     MouseArea {
