@@ -106,6 +106,18 @@
 #include "presentation/widgets/device_player_transport_commands.h"
 #include "presentation/widgets/device_player_volume.h"
 
+// search and favourites
+#include "data/services/device_api/device_api_clients.h"
+#include "core/async/detached_task.h"
+#include "data/services/favorites/favorite_lists.h"
+#include "data/services/favorites/favorite_state.h"
+#include "data/services/search/search_device_library.h"
+#include "data/services/search/search_state.h"
+#include "data/services/search/unavailable_streaming_search.h"
+#include "presentation/screens/search/app_search_tab_services.h"
+#include "providers/favorite_provider.h"
+#include "providers/search_provider.h"
+
 namespace {
 MyApp* g_currentRoot = nullptr;
 
@@ -356,6 +368,42 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         m_wifiNameReader = std::move(devices.wifi);
         m_devicesGateway = std::move(devices.gateway);
         m_devicesServices = std::move(devices.services);
+    }
+    {
+        // Search and favourites. The root clears both when the player goes, and
+        // clears the search and loads the favourites on a new main connection.
+        m_favoriteLists = std::make_unique<RepositoryFavoriteLists>(*m_favoriteRepository);
+        m_favoriteState = std::make_unique<FavoriteState>(*m_favoriteLists);
+        m_favoriteProvider = std::make_unique<FavoriteProvider>(*m_favoriteState);
+        m_appleMusicSearch = std::make_unique<UnavailableAppleMusicSearch>();
+        m_neteaseSearch = std::make_unique<UnavailableNetEaseSearch>();
+        m_kugouSearch = std::make_unique<UnavailableKugouSearch>();
+        m_qqMusicSearch = std::make_unique<UnavailableQqMusicSearch>();
+        m_streamingSearch = std::make_unique<StreamingSearchLanes>(
+            StreamingSearchLanes::Services{*m_appleMusicSearch, *m_neteaseSearch, *m_kugouSearch, *m_qqMusicSearch},
+            m_clock);
+        m_searchDeviceLibrary = std::make_unique<ApiSearchDeviceLibrary>(*m_apiClients->search);
+        m_searchState = std::make_unique<SearchState>(*m_searchDeviceLibrary, *m_streamingSearch,
+                                                      m_searchHistoryRepository.get(), m_clock);
+        m_searchProvider = std::make_unique<SearchProvider>(*m_searchState);
+        m_searchTabServices = std::make_unique<AppSearchTabServices>(*m_searchHistoryRepository, *m_deviceSession,
+                                                                     *m_preferences, *m_searchState);
+        SearchState* search = m_searchState.get();
+        FavoriteState* favorites = m_favoriteState.get();
+        DeviceSession* session = m_deviceSession.get();
+        QObject::connect(session, &DeviceSession::deviceDisconnected, search, [search, favorites] {
+            search->clearSearch();
+            favorites->clearAll();
+        });
+        QObject::connect(session, &DeviceSession::httpMainConnected, search, [search, favorites, session] {
+            search->clearSearch();
+            const auto device = session->currentDevice();
+            if (!device) return;
+            const auto identity = session->currentDeviceEndpointIdentity();
+            const QString serial = identity && identity->sn() ? *identity->sn() : QString();
+            Async::startDetached(favorites->loadAllFavorites(serial.trimmed().isEmpty() ? device->name : serial),
+                                 "favourites after connect");
+        });
     }
     m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
         *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,

@@ -101,6 +101,19 @@ class UpdateDownloadProvider;
 class VersionService;
 class VolumeSliderSettingsProvider;
 class WebSocketService;
+// search and favourites
+class AppleMusicSearchService;
+class FavoriteLists;
+class FavoriteProvider;
+class FavoriteState;
+class KugouSearchService;
+class NetEaseSearchService;
+class QqMusicSearchService;
+class SearchDeviceLibrary;
+class SearchProvider;
+class SearchState;
+class SearchTabServices;
+class StreamingSearchLanes;
 
 // The root: builds every service, repository, cache and provider once, hands
 // each its real collaborators, owns them and ends them in reverse order.
@@ -238,6 +251,12 @@ public:
     // What the Devices screens use, over the session, preferences, DAC service and playback state.
     DevicesServices& devicesServices() const { return *m_devicesServices; }
     AppRootState& rootState() const { return *m_rootState; }
+    // The search and the favourites of the current device, and what the Search tab uses.
+    SearchState& searchState() const { return *m_searchState; }
+    SearchProvider& searchProvider() const { return *m_searchProvider; }
+    FavoriteState& favoriteState() const { return *m_favoriteState; }
+    FavoriteProvider& favoriteProvider() const { return *m_favoriteProvider; }
+    SearchTabServices& searchTabServices() const { return *m_searchTabServices; }
 
 private:
     Clock& m_clock;
@@ -345,6 +364,20 @@ private:
     std::unique_ptr<WifiNetworkNameReader> m_wifiNameReader;
     std::unique_ptr<AppDevicesGateway> m_devicesGateway;
     std::unique_ptr<DevicesServices> m_devicesServices;
+    // search and favourites: the streaming services (not usable until they
+    // land), the search lanes and state, the favourite state, their façades
+    std::unique_ptr<FavoriteLists> m_favoriteLists;
+    std::unique_ptr<FavoriteState> m_favoriteState;
+    std::unique_ptr<FavoriteProvider> m_favoriteProvider;
+    std::unique_ptr<AppleMusicSearchService> m_appleMusicSearch;
+    std::unique_ptr<NetEaseSearchService> m_neteaseSearch;
+    std::unique_ptr<KugouSearchService> m_kugouSearch;
+    std::unique_ptr<QqMusicSearchService> m_qqMusicSearch;
+    std::unique_ptr<StreamingSearchLanes> m_streamingSearch;
+    std::unique_ptr<SearchDeviceLibrary> m_searchDeviceLibrary;
+    std::unique_ptr<SearchState> m_searchState;
+    std::unique_ptr<SearchProvider> m_searchProvider;
+    std::unique_ptr<SearchTabServices> m_searchTabServices;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
     std::unique_ptr<AppRootServices> m_rootServices;
     std::unique_ptr<AppRootState> m_rootState;

@@ -15,6 +15,12 @@ bool run(QSqlQuery& q, const QString& sql, const QVariantList& values, const QSt
     qCWarning(lcLibrary).noquote() << failure + q.lastError().text();
     return false;
 }
+
+// What the user is told when a statement failed: the driver's text, or a plain one.
+QString failureText(const QSqlQuery& q) {
+    const QString text = q.lastError().text().trimmed();
+    return text.isEmpty() ? QStringLiteral("database unavailable") : text;
+}
 }  // namespace
 
 SearchHistoryRepository::SearchHistoryRepository(DatabaseHelper& database, Clock& clock)
@@ -79,16 +85,20 @@ QList<SearchHistoryModel> SearchHistoryRepository::getSearchHistory() {
     return entries;
 }
 
-void SearchHistoryRepository::deleteSearchHistory(const QString& keyword) {
+std::optional<QString> SearchHistoryRepository::deleteSearchHistory(const QString& keyword) {
     QSqlDatabase db = m_database.database();
     QSqlQuery q(db);
-    if (run(q, QStringLiteral("DELETE FROM search_history WHERE keyword = ?"), {keyword}, QStringLiteral("删除搜索历史失败: ")))
-        qCDebug(lcLibrary).noquote() << QStringLiteral("搜索历史已删除: ") + keyword;
+    if (!run(q, QStringLiteral("DELETE FROM search_history WHERE keyword = ?"), {keyword}, QStringLiteral("删除搜索历史失败: ")))
+        return failureText(q);
+    qCDebug(lcLibrary).noquote() << QStringLiteral("搜索历史已删除: ") + keyword;
+    return std::nullopt;
 }
 
-void SearchHistoryRepository::clearAllSearchHistory() {
+std::optional<QString> SearchHistoryRepository::clearAllSearchHistory() {
     QSqlDatabase db = m_database.database();
     QSqlQuery q(db);
-    if (run(q, QStringLiteral("DELETE FROM search_history"), {}, QStringLiteral("清空搜索历史失败: ")))
-        qCDebug(lcLibrary).noquote() << QStringLiteral("所有搜索历史已清空");
+    if (!run(q, QStringLiteral("DELETE FROM search_history"), {}, QStringLiteral("清空搜索历史失败: ")))
+        return failureText(q);
+    qCDebug(lcLibrary).noquote() << QStringLiteral("所有搜索历史已清空");
+    return std::nullopt;
 }

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "data/models/library/search_history_model.h"
 #include <QList>
+#include <optional>
 
 class Clock;
 class DatabaseHelper;
@@ -19,9 +20,10 @@ public:
     // Trimmed; a blank keyword is ignored; a repeat moves to the top.
     void addSearchHistory(const QString& keyword);
     QList<SearchHistoryModel> getSearchHistory();
-    // Deletes rows holding exactly `keyword` (not trimmed).
-    void deleteSearchHistory(const QString& keyword);
-    void clearAllSearchHistory();
+    // Deletes rows holding exactly `keyword` (not trimmed). Both answer the
+    // failure's text, or none when the statement ran.
+    std::optional<QString> deleteSearchHistory(const QString& keyword);
+    std::optional<QString> clearAllSearchHistory();
 
 private:
     void trimToLimit();

@@ -1,0 +1,32 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/expected.h"
+#include "data/models/library/music_model.h"
+#include <QCoroTask>
+#include <QStringList>
+#include <QVariantMap>
+
+class FavoriteRepository;
+
+// Where the favourite lists of one device come from; failures carry the
+// repository's message.
+class APP_EXPORT FavoriteLists {
+public:
+    virtual ~FavoriteLists() = default;
+    virtual QCoro::Task<Expected<QList<MusicModel>, QString>> favoriteSongs(QString key) = 0;
+    virtual QCoro::Task<Expected<QStringList, QString>> followedArtists(QString key) = 0;
+    virtual QCoro::Task<Expected<QList<QVariantMap>, QString>> favoriteAlbums(QString key) = 0;
+};
+
+// Over the local database; a device key that is not a valid table name reads
+// as a device without a table.
+class APP_EXPORT RepositoryFavoriteLists final : public FavoriteLists {
+public:
+    explicit RepositoryFavoriteLists(FavoriteRepository& repository) : m_repository(repository) {}
+    QCoro::Task<Expected<QList<MusicModel>, QString>> favoriteSongs(QString key) override;
+    QCoro::Task<Expected<QStringList, QString>> followedArtists(QString key) override;
+    QCoro::Task<Expected<QList<QVariantMap>, QString>> favoriteAlbums(QString key) override;
+
+private:
+    FavoriteRepository& m_repository;
+};

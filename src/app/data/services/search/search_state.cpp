@@ -1,0 +1,419 @@
+#include "data/services/search/search_state.h"
+#include "core/async/timed_task.h"
+#include "core/log/log_categories.h"
+#include "data/repositories/search_history_repository.h"
+#include <QElapsedTimer>
+#include <vector>
+
+namespace {
+void searchLog(const QString& line) { qCDebug(lcLibrary).noquote() << QStringLiteral("SearchProvider: ") + line; }
+
+template <class T>
+Expected<QList<T>, QString> searchFromApi(const ApiResult<QList<T>>& r) {
+    if (r.ok()) return Expected<QList<T>, QString>::success(*r);
+    return Expected<QList<T>, QString>::failure(r.error.message.isEmpty() ? QStringLiteral("request failed")
+                                                                         : r.error.message);
+}
+
+template <class T>
+QCoro::Task<Expected<QList<T>, QString>> laneNeverFails(QCoro::Task<QList<T>> task) {
+    co_return Expected<QList<T>, QString>::success(co_await std::move(task));
+}
+}  // namespace
+
+struct SearchState::Run {
+    QString keyword;
+    SearchScope scope = SearchScope::All;
+    CancelToken token;
+    quint64 generation = 0;
+    bool deviceLaneSucceeded = false;
+    std::weak_ptr<quint64> cell;
+    bool alive() const { return !cell.expired(); }
+    bool current() const {
+        const auto c = cell.lock();
+        return c && *c == generation;
+    }
+};
+
+// One device-library album or artist request that several lanes of one keyword share.
+struct SearchState::Shared {
+    QString keyword;
+    std::shared_ptr<AsyncLatch> done = AsyncLatch::create();
+    ApiResult<QList<AlbumItem>> albums;
+    ApiResult<QList<ArtistItem>> artists;
+};
+
+bool SearchState::Results::isEmpty() const {
+    return localSongs.isEmpty() && appleMusicSongs.isEmpty() && spotifySongs.isEmpty() && neteaseSongs.isEmpty() &&
+           kugouSongs.isEmpty() && qqMusicSongs.isEmpty() && localAlbums.isEmpty() && appleMusicAlbums.isEmpty() &&
+           neteaseAlbums.isEmpty() && kugouAlbums.isEmpty() && qqMusicAlbums.isEmpty() && localArtists.isEmpty() &&
+           appleMusicArtists.isEmpty() && neteaseArtists.isEmpty() && kugouArtists.isEmpty() &&
+           qqMusicArtists.isEmpty();
+}
+
+SearchState::SearchState(SearchDeviceLibrary& device, StreamingSearchLanes& streaming, SearchHistoryRepository* history,
+                         Clock& clock, QObject* parent)
+    : QObject(parent), m_device(device), m_streaming(streaming), m_history(history), m_clock(clock) {}
+
+SearchState::~SearchState() {
+    if (m_activeCancelToken) m_activeCancelToken->cancel(QStringLiteral("search state ended"));
+}
+
+bool SearchState::isCurrent(const Run& run) const { return run.current(); }
+
+void SearchState::cancelActiveTransport(const QString& reason) {
+    auto token = std::exchange(m_activeCancelToken, std::nullopt);
+    if (token && !token->isCancelled()) token->cancel(reason);
+    m_pendingAlbums.reset();
+    m_pendingArtists.reset();
+    m_streaming.dropPendingCatalogRequest();
+}
+
+void SearchState::clearSearch() {
+    cancelActiveTransport(QStringLiteral("search cleared"));
+    ++*m_generation;
+    m_currentQuery.clear();
+    m_results = Results{};
+    m_cachedSinglesQuery.reset();
+    m_cachedAlbumsQuery.reset();
+    m_cachedArtistsQuery.reset();
+    m_errorMessage.reset();
+    m_flags = SearchFlags{};
+    notify();
+}
+
+void SearchState::cancelSearch() {
+    cancelActiveTransport(QStringLiteral("search page disposed"));
+    ++*m_generation;
+    m_flags = SearchFlags{};
+    notify();
+}
+
+void SearchState::clearError() {
+    m_errorMessage.reset();
+    notify();
+}
+
+void SearchState::recordHistory(const QString& keyword) {
+    if (!m_history) return;
+    // The repository logs its own failures and never throws.
+    if (!m_historyReady) {
+        searchLog(QStringLiteral("initialization started"));
+        m_history->initialize();
+        m_historyReady = true;
+        searchLog(QStringLiteral("initialization completed"));
+    }
+    m_history->addSearchHistory(keyword);
+}
+
+QCoro::Task<> SearchState::searchMusic(QString keyword, SearchScope scope) {
+    keyword = keyword.trimmed();
+    if (keyword.isEmpty()) {
+        clearSearch();
+        co_return;
+    }
+    const bool keywordChanged = keyword != m_currentQuery;
+    if (!keywordChanged && SearchRules::isDuplicateInFlight(scope, m_flags)) {
+        searchLog(QStringLiteral("ignore duplicate in-flight search: ") + keyword + QStringLiteral(" scope=") +
+            SearchRules::scopeName(scope));
+        co_return;
+    }
+    if (!keywordChanged &&
+        SearchRules::isCachedSkip(scope, keyword, m_cachedSinglesQuery, m_cachedAlbumsQuery, m_cachedArtistsQuery)) {
+        searchLog(QStringLiteral("skip cached ") + SearchRules::scopeName(scope) + QStringLiteral(" query=") + keyword);
+        co_return;
+    }
+    const bool songs = SearchRules::runsSongs(scope);
+    const bool albums = SearchRules::runsAlbums(scope);
+    const bool artists = SearchRules::runsArtists(scope);
+
+    cancelActiveTransport(QStringLiteral("superseded by search: ") + keyword);
+    auto run = std::make_shared<Run>();
+    run->keyword = keyword;
+    run->scope = scope;
+    m_activeCancelToken = run->token;
+    run->generation = ++*m_generation;
+    run->cell = m_generation;
+
+    m_currentQuery = keyword;
+    m_flags = SearchFlags{true, songs, albums, artists, false};
+    m_errorMessage.reset();
+    if (keywordChanged) {
+        m_results.localSongs.clear();
+        m_results.appleMusicSongs.clear();
+        m_results.spotifySongs.clear();
+        m_results.neteaseSongs.clear();
+        m_results.kugouSongs.clear();
+        m_results.qqMusicSongs.clear();
+        m_results.kugouSongsNextPage.reset();
+        m_results.qqMusicSongsNextPage.reset();
+        m_cachedSinglesQuery.reset();
+    }
+    if (keywordChanged || albums) {
+        m_results.localAlbums.clear();
+        m_results.appleMusicAlbums.clear();
+        m_results.neteaseAlbums.clear();
+        m_results.kugouAlbums.clear();
+        m_results.qqMusicAlbums.clear();
+        m_results.kugouAlbumsNextPage.reset();
+        m_results.qqMusicAlbumsNextPage.reset();
+        m_cachedAlbumsQuery.reset();
+    }
+    if (keywordChanged || artists) {
+        m_results.localArtists.clear();
+        m_results.appleMusicArtists.clear();
+        m_results.neteaseArtists.clear();
+        m_results.kugouArtists.clear();
+        m_results.qqMusicArtists.clear();
+        m_results.kugouArtistsNextPage.reset();
+        m_results.qqMusicArtistsNextPage.reset();
+        m_cachedArtistsQuery.reset();
+    }
+    notify();
+
+    searchLog(QStringLiteral("search started query=") + keyword + QStringLiteral(" scope=") + SearchRules::scopeName(scope));
+    recordHistory(keyword);
+    m_flags.searching = false;
+    m_flags.loadingSingles = songs;
+    notify();
+
+    co_await runLanes(run);
+    if (!run->alive()) co_return;
+    if (run->current()) {
+        m_flags = SearchFlags{};
+        notify();
+    }
+}
+
+template <class T>
+QCoro::Task<> SearchState::lane(std::shared_ptr<Run> run, QString label,
+                                QCoro::Task<Expected<QList<T>, QString>> operation, QList<T> Results::*list) {
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    const auto answer = co_await std::move(operation);
+    if (!run->current()) co_return;
+    const QString ms = QString::number(stopwatch.elapsed());
+    if (answer) {
+        m_results.*list = *answer;
+        searchLog(label + QStringLiteral(" ready in ") + ms + QStringLiteral("ms"));
+    } else {
+        searchLog(label + QStringLiteral(" failed in ") + ms + QStringLiteral("ms error=") + answer.error());
+    }
+    notify();
+}
+
+std::shared_ptr<SearchState::Shared> SearchState::sharedAlbums(const QString& keyword, const CancelToken& token) {
+    if (m_pendingAlbums && m_pendingAlbums->keyword == keyword) {
+        searchLog(QStringLiteral("reuse album request query=") + keyword);
+        return m_pendingAlbums;
+    }
+    auto shared = std::make_shared<Shared>();
+    shared->keyword = keyword;
+    m_pendingAlbums = shared;
+    auto fetch = [](SearchState* self, std::weak_ptr<quint64> alive, std::shared_ptr<Shared> shared,
+                    CancelToken token) -> QCoro::Task<> {
+        auto answer = co_await self->m_device.searchAlbumsPage(shared->keyword, token, kDeviceCollectionLimit, 0);
+        shared->albums = std::move(answer);
+        if (!alive.expired() && self->m_pendingAlbums == shared) self->m_pendingAlbums.reset();
+        shared->done->open();
+    };
+    Async::startDetached(fetch(this, m_generation, shared, token), "device album search");
+    return shared;
+}
+
+std::shared_ptr<SearchState::Shared> SearchState::sharedArtists(const QString& keyword, const CancelToken& token) {
+    if (m_pendingArtists && m_pendingArtists->keyword == keyword) {
+        searchLog(QStringLiteral("reuse artist request query=") + keyword);
+        return m_pendingArtists;
+    }
+    auto shared = std::make_shared<Shared>();
+    shared->keyword = keyword;
+    m_pendingArtists = shared;
+    auto fetch = [](SearchState* self, std::weak_ptr<quint64> alive, std::shared_ptr<Shared> shared,
+                    CancelToken token) -> QCoro::Task<> {
+        auto answer = co_await self->m_device.searchArtistsPage(shared->keyword, token, kDeviceCollectionLimit, 0);
+        shared->artists = std::move(answer);
+        if (!alive.expired() && self->m_pendingArtists == shared) self->m_pendingArtists.reset();
+        shared->done->open();
+    };
+    Async::startDetached(fetch(this, m_generation, shared, token), "device artist search");
+    return shared;
+}
+
+QCoro::Task<> SearchState::deviceSongLane(std::shared_ptr<Run> run) {
+    SerialTaskQueue::Turn turn = m_deviceSinglesQueue.enter();
+    co_await turn.wait(m_clock);
+    if (!run->current()) co_return;
+
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    const QString keyword = run->keyword;
+    auto answer = co_await Async::withTimeout(m_device.searchSinglesPage(keyword, run->token, kDeviceSongLimit, 0),
+                                              m_clock, kDeviceSongTimeoutMs);
+    if (!run->current()) {
+        if (run->alive()) searchLog(QStringLiteral("cancel stale device lane after local query=") + keyword);
+        co_return;
+    }
+    if (answer && answer->ok()) {
+        const QList<MusicModel>& fetched = **answer;
+        m_results.localSongs = fetched.mid(0, kDeviceSongLimit);
+        run->deviceLaneSucceeded = true;
+        searchLog(QStringLiteral("device local fetched=") + QString::number(fetched.size()) + QStringLiteral(" displayed=") +
+            QString::number(m_results.localSongs.size()));
+    } else {
+        m_errorMessage = kLocalSearchFailed;
+        const QString error = answer ? (*answer).error.message : QStringLiteral("timed out after 65000 ms");
+        searchLog(QStringLiteral("device local search failed elapsed=") + QString::number(stopwatch.elapsed()) +
+            QStringLiteral("ms error=") + error);
+    }
+    notify();
+
+    auto spotify = co_await Async::withTimeout(m_device.searchSpotify(keyword, run->token), m_clock, kSpotifyTimeoutMs);
+    if (!run->current()) {
+        if (run->alive()) searchLog(QStringLiteral("cancel stale device lane after spotify query=") + keyword);
+        co_return;
+    }
+    QList<MusicModel> songs;
+    if (!spotify)
+        searchLog(QStringLiteral("device spotify search timed out after 5000ms"));
+    else if (!spotify->ok())
+        searchLog(QStringLiteral("device spotify search failed: ") + (*spotify).error.message);
+    else
+        songs = **spotify;
+    m_results.spotifySongs = songs;
+    searchLog(QStringLiteral("device spotify result=") + QString::number(songs.size()));
+    notify();
+}
+
+QCoro::Task<> SearchState::runLanes(std::shared_ptr<Run> run) {
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    const QString keyword = run->keyword;
+    const SearchScope scope = run->scope;
+    auto current = [run] { return run->current(); };
+    // The QQ Music lanes of this search share one access check.
+    std::shared_ptr<StreamingSearchLanes::QqAccess> access;
+    auto qqAccess = [&] {
+        if (!access) access = m_streaming.qqAccessCheck();
+        return access;
+    };
+    using QqKind = QqMusicSearchService::Kind;
+    // Lanes start at once (tasks run eagerly); each kind is joined on its own.
+    std::vector<QCoro::Task<>> albumLanes, artistLanes, songLanes;
+    if (SearchRules::runsAlbums(scope)) {
+        auto shared = sharedAlbums(keyword, run->token);
+        auto localAlbums = [](SearchState* self, std::shared_ptr<Shared> shared) -> QCoro::Task<Expected<QList<AlbumItem>, QString>> {
+            co_await AsyncLatch::wait(shared->done, self->m_clock, -1);
+            co_return searchFromApi(shared->albums);
+        };
+        albumLanes.push_back(lane<AlbumItem>(run, QStringLiteral("local albums"), localAlbums(this, shared), &Results::localAlbums));
+        albumLanes.push_back(lane<QJsonObject>(run, QStringLiteral("apple catalog albums"),
+                                            laneNeverFails(m_streaming.appleAlbumsLane(keyword)), &Results::appleMusicAlbums));
+        albumLanes.push_back(lane<QJsonObject>(run, QStringLiteral("netease albums"),
+                                            laneNeverFails(m_streaming.neteaseAlbumsLane(keyword)), &Results::neteaseAlbums));
+        albumLanes.push_back(lane<QJsonObject>(
+            run, QStringLiteral("kugou albums"),
+            laneNeverFails(m_streaming.kugouAlbumsLane(keyword, current, &m_results.kugouAlbumsNextPage)), &Results::kugouAlbums));
+        albumLanes.push_back(lane<QJsonObject>(
+            run, QStringLiteral("qq music albums"),
+            m_streaming.qqLane(QqKind::Albums, keyword, qqAccess(), current, &m_results.qqMusicAlbumsNextPage),
+            &Results::qqMusicAlbums));
+    }
+    if (SearchRules::runsArtists(scope)) {
+        auto shared = sharedArtists(keyword, run->token);
+        auto localArtists = [](SearchState* self, std::shared_ptr<Shared> shared) -> QCoro::Task<Expected<QList<ArtistItem>, QString>> {
+            co_await AsyncLatch::wait(shared->done, self->m_clock, -1);
+            co_return searchFromApi(shared->artists);
+        };
+        artistLanes.push_back(lane<ArtistItem>(run, QStringLiteral("local artists"), localArtists(this, shared), &Results::localArtists));
+        artistLanes.push_back(lane<QJsonObject>(run, QStringLiteral("apple catalog artists"),
+                                             laneNeverFails(m_streaming.appleArtistsLane(keyword)), &Results::appleMusicArtists));
+        artistLanes.push_back(lane<QJsonObject>(run, QStringLiteral("netease artists"),
+                                             laneNeverFails(m_streaming.neteaseArtistsLane(keyword)), &Results::neteaseArtists));
+        artistLanes.push_back(lane<QJsonObject>(
+            run, QStringLiteral("kugou artists"),
+            laneNeverFails(m_streaming.kugouArtistsLane(keyword, current, &m_results.kugouArtistsNextPage)), &Results::kugouArtists));
+        artistLanes.push_back(lane<QJsonObject>(
+            run, QStringLiteral("qq music artists"),
+            m_streaming.qqLane(QqKind::Artists, keyword, qqAccess(), current, &m_results.qqMusicArtistsNextPage),
+            &Results::qqMusicArtists));
+    }
+    if (SearchRules::runsSongs(scope)) {
+        songLanes.push_back(deviceSongLane(run));
+        songLanes.push_back(lane<MusicModel>(run, QStringLiteral("apple catalog songs"),
+                                          laneNeverFails(m_streaming.appleSongsLane(keyword)), &Results::appleMusicSongs));
+        songLanes.push_back(lane<MusicModel>(run, QStringLiteral("netease songs"),
+                                          laneNeverFails(m_streaming.neteaseSongsLane(keyword)), &Results::neteaseSongs));
+        songLanes.push_back(lane<MusicModel>(
+            run, QStringLiteral("kugou songs"),
+            laneNeverFails(m_streaming.kugouSongsLane(keyword, current, &m_results.kugouSongsNextPage)), &Results::kugouSongs));
+        songLanes.push_back(lane<QJsonObject>(
+            run, QStringLiteral("qq music songs"),
+            m_streaming.qqLane(QqKind::Songs, keyword, qqAccess(), current, &m_results.qqMusicSongsNextPage),
+            &Results::qqMusicSongs));
+    }
+
+    auto join = [](std::vector<QCoro::Task<>> lanes, std::shared_ptr<Run> run, std::function<void()> onDone) -> QCoro::Task<> {
+        for (auto& task : lanes) co_await std::move(task);
+        if (run->current()) onDone();
+    };
+    std::vector<QCoro::Task<>> joins;
+    if (!albumLanes.empty())
+        joins.push_back(join(std::move(albumLanes), run, [this, keyword] {
+            m_cachedAlbumsQuery = keyword;
+            m_flags.albums = false;
+            notify();
+        }));
+    if (!artistLanes.empty())
+        joins.push_back(join(std::move(artistLanes), run, [this, keyword] {
+            m_cachedArtistsQuery = keyword;
+            m_flags.artists = false;
+            notify();
+        }));
+    if (!songLanes.empty())
+        joins.push_back(join(std::move(songLanes), run, [this, keyword, run] {
+            if (run->deviceLaneSucceeded) m_cachedSinglesQuery = keyword;
+            m_flags.singles = false;
+            m_flags.loadingSingles = false;
+            notify();
+        }));
+    for (auto& task : joins) co_await std::move(task);
+    if (!run->current()) co_return;
+    const Results& r = m_results;
+    searchLog(QStringLiteral("search completed query=%1 scope=%2 elapsed=%3ms local=%4 apple=%5 spotify=%6 netease=%7 "
+                       "kugou=%8 albums=%9 qqMusic=%10 appleAlbums=%11 neteaseAlbums=%12 kugouAlbums=%13 "
+                       "qqMusicAlbums=%14 artists=%15 appleArtists=%16 neteaseArtists=%17 kugouArtists=%18 "
+                       "qqMusicArtists=%19")
+            .arg(keyword, SearchRules::scopeName(scope))
+            .arg(stopwatch.elapsed())
+            .arg(r.localSongs.size())
+            .arg(r.appleMusicSongs.size())
+            .arg(r.spotifySongs.size())
+            .arg(r.neteaseSongs.size())
+            .arg(r.kugouSongs.size())
+            .arg(r.localAlbums.size())
+            .arg(r.qqMusicSongs.size())
+            .arg(r.appleMusicAlbums.size())
+            .arg(r.neteaseAlbums.size())
+            .arg(r.kugouAlbums.size())
+            .arg(r.qqMusicAlbums.size())
+            .arg(r.localArtists.size())
+            .arg(r.appleMusicArtists.size())
+            .arg(r.neteaseArtists.size())
+            .arg(r.kugouArtists.size())
+            .arg(r.qqMusicArtists.size()));
+}
+
+QCoro::Task<ApiResult<QList<MusicModel>>> SearchState::searchLocalSongsPage(QString keyword, int limit, int offset) {
+    co_return co_await m_device.searchSinglesPage(std::move(keyword), CancelToken(), limit, offset);
+}
+
+QCoro::Task<ApiResult<QList<AlbumItem>>> SearchState::searchLocalAlbumsPage(QString keyword, int limit, int offset,
+                                                                             CancelToken token) {
+    co_return co_await m_device.searchAlbumsPage(std::move(keyword), std::move(token), limit, offset);
+}
+
+QCoro::Task<ApiResult<QList<ArtistItem>>> SearchState::searchLocalArtistsPage(QString keyword, int limit, int offset,
+                                                                               CancelToken token) {
+    co_return co_await m_device.searchArtistsPage(std::move(keyword), std::move(token), limit, offset);
+}

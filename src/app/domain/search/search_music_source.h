@@ -1,0 +1,17 @@
+#pragma once
+#include "app_export.h"
+#include <QList>
+#include <QString>
+
+// The sources of search hits, in the order the filter sheet shows them.
+enum class SearchMusicSource { Local, AppleMusic, Netease, Kugou, QqMusic, Spotify };
+
+struct APP_EXPORT SearchMusicSourceRules {
+    static QList<SearchMusicSource> all();
+    // The fixed display names (the catalogue names Local and NetEase).
+    // QQ Music reads "QQ音乐" in any Chinese locale ("zh", any script or region).
+    static QString fixedLabel(SearchMusicSource source, const QString& localeName);
+    static bool isChineseLocale(const QString& localeName);
+    // The icon's asset name under images/search/sources.
+    static QString iconName(SearchMusicSource source);
+};

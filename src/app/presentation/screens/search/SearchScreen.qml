@@ -1,0 +1,336 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// The Search tab: a search field over the newest 20 keywords. Submitting, or
+// tapping a keyword, opens the results for it.
+FocusScope {
+    id: screen
+    objectName: "searchScreen"
+    property string screenName
+    readonly property alias controller: controller
+    readonly property alias field: field
+    readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
+    readonly property color mutedColor: ThemeProvider.isLight ? "#8A000000" : "#99FFFFFF"
+    readonly property color boxColor: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
+    readonly property real horizontalMargin: width > 700 ? 32 : 16
+    readonly property real contentWidth: Math.min(width - 2 * horizontalMargin, 760)
+
+    SearchScreenController {
+        id: controller
+        services: SearchTabServices
+        onOpenResultsRequested: keyword => screen.openResults(keyword)
+        onSearchModeLeft: {
+            field.focus = false
+            Qt.inputMethod.hide()
+            field.text = ""
+        }
+        onFocusFieldRequested: field.forceActiveFocus()
+        onSnackRequested: (key, argument, failure) => {
+            snack.failure = failure
+            snack.text = S.message(key, argument.length > 0 ? [argument] : [], S.localeName)
+            snackTimer.restart()
+        }
+    }
+
+    Component.onCompleted: controller.initialize()
+    onVisibleChanged: {
+        if (!visible) return
+        controller.syncDeviceSnIfNeeded()
+        controller.loadHistory()  // back from the results: keywords searched there show up
+    }
+
+    function openResults(keyword) {
+        const route = AppNavigator.push(screen, "SearchHistoryScreen", {
+            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
+            properties: { keyword: keyword }
+        })
+        if (route) route.finished.connect(() => controller.resultsClosed())
+    }
+
+    Keys.onEscapePressed: event => {
+        // Escape leaves search mode; outside it the key is not ours.
+        if (controller.isSearchMode) { controller.exitSearchMode(); event.accepted = true }
+        else event.accepted = false
+    }
+
+    Item {
+        id: column
+        width: screen.contentWidth
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+
+        Label {
+            id: title
+            objectName: "searchTitle"
+            visible: !controller.isSearchMode
+            anchors.top: parent.top
+            anchors.topMargin: 20
+            height: visible ? implicitHeight : 0
+            text: S.search
+            textFormat: Text.PlainText
+            color: screen.textColor
+            font.pixelSize: 28
+            font.weight: Font.Bold
+        }
+
+        RowLayout {
+            id: bar
+            anchors.top: title.bottom
+            anchors.topMargin: controller.isSearchMode ? 20 : 16
+            width: parent.width
+            spacing: 12
+
+            Rectangle {
+                id: box
+                objectName: "searchBox"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 44
+                radius: 22
+                color: screen.boxColor
+                border.width: field.activeFocus ? 1 : 0
+                border.color: "#52C8FF"
+
+                Label {
+                    objectName: "searchHint"
+                    visible: !controller.isSearchMode
+                    anchors.left: parent.left
+                    anchors.leftMargin: 18
+                    anchors.right: icon.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: S.searchInputHint
+                    textFormat: Text.PlainText
+                    color: screen.mutedColor
+                    font.pixelSize: 15
+                    elide: Text.ElideRight
+                }
+                TextField {
+                    id: field
+                    objectName: "searchField"
+                    visible: controller.isSearchMode
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.right: icon.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    placeholderText: S.searchInputHintTyping
+                    placeholderTextColor: screen.mutedColor
+                    color: screen.textColor
+                    font.pixelSize: 15
+                    background: null
+                    inputMethodHints: Qt.ImhNoPredictiveText
+                    onAccepted: controller.submit(text)
+                    Keys.onEscapePressed: event => { controller.exitSearchMode(); event.accepted = true }
+                }
+                DacTintedIcon {
+                    id: icon
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22; height: 22
+                    source: "qrc:/Vessany/assets/images/tabs/tab_search.svg"
+                    tint: screen.mutedColor
+                }
+                MouseArea {
+                    objectName: "searchBoxTapArea"
+                    anchors.fill: parent
+                    enabled: !controller.isSearchMode
+                    cursorShape: Qt.IBeamCursor
+                    onClicked: controller.enterSearchMode()
+                }
+            }
+            Button {
+                objectName: "searchCancel"
+                visible: controller.isSearchMode
+                flat: true
+                text: S.cancel
+                font.pixelSize: 15
+                palette.buttonText: screen.textColor
+                onClicked: controller.exitSearchMode()
+            }
+        }
+
+        BusyIndicator {
+            objectName: "searchLoading"
+            anchors.centerIn: parent
+            running: controller.isLoading
+            visible: running
+        }
+
+        Column {
+            objectName: "searchEmptyView"
+            visible: !controller.isLoading && controller.history.length === 0
+            anchors.centerIn: parent
+            width: parent.width
+            spacing: 10
+            DacTintedIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 56; height: 56
+                source: "qrc:/Vessany/assets/images/tabs/tab_search.svg"
+                tint: "#52C8FF"
+            }
+            Label {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: S.emptyStateTitleSearchMusic
+                textFormat: Text.PlainText
+                color: screen.textColor
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+            }
+            Label {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: S.emptyStateSubtitleSearchFeatures
+                textFormat: Text.PlainText
+                color: screen.mutedColor
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Item {
+            id: historyHeader
+            visible: !controller.isLoading && controller.history.length > 0
+            anchors.top: bar.bottom
+            anchors.topMargin: 24
+            width: parent.width
+            height: 36
+            Label {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: S.searchHistory
+                textFormat: Text.PlainText
+                color: screen.textColor
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+            }
+            ToolButton {
+                objectName: "searchClearAll"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 40; height: 40
+                ToolTip.visible: hovered
+                ToolTip.text: S.dialogTitleClearSearchHistory
+                onClicked: clearDialog.open()
+                DacTintedIcon {
+                    anchors.centerIn: parent
+                    width: 20; height: 20
+                    source: "qrc:/Vessany/assets/images/search/icon_delete.svg"
+                    tint: screen.mutedColor
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "searchHistoryList"
+            visible: historyHeader.visible
+            anchors.top: historyHeader.bottom
+            anchors.topMargin: 4
+            anchors.bottom: parent.bottom
+            width: parent.width
+            clip: true
+            model: controller.history
+            // Room for the shell's bottom chrome.
+            footer: Item { width: 1; height: 132 }
+            delegate: ItemDelegate {
+                id: row
+                required property string modelData
+                required property int index
+                objectName: "searchHistoryRow" + index
+                width: list.width
+                height: 48
+                onClicked: controller.openKeyword(modelData)
+                contentItem: RowLayout {
+                    spacing: 12
+                    DacTintedIcon {
+                        Layout.preferredWidth: 18; Layout.preferredHeight: 18
+                        source: "qrc:/Vessany/assets/images/search/icon_history.svg"
+                        tint: screen.mutedColor
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: row.modelData
+                        textFormat: Text.PlainText
+                        color: screen.textColor
+                        font.pixelSize: 15
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    ToolButton {
+                        objectName: "searchHistoryDelete" + row.index
+                        Layout.preferredWidth: 36; Layout.preferredHeight: 36
+                        ToolTip.visible: hovered
+                        ToolTip.text: S.delete
+                        onClicked: controller.deleteKeyword(row.modelData)
+                        DacTintedIcon {
+                            anchors.centerIn: parent
+                            width: 18; height: 18
+                            source: "qrc:/Vessany/assets/images/search/icon_close.svg"
+                            tint: screen.mutedColor
+                        }
+                    }
+                }
+                background: Rectangle {
+                    color: row.hovered ? screen.boxColor : "transparent"
+                    radius: 8
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: clearDialog
+        objectName: "searchClearDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: Math.min(360, (parent ? parent.width : 360) - 48)
+        title: S.dialogTitleClearSearchHistory
+        footer: DialogButtonBox {
+            Button {
+                objectName: "searchClearCancel"
+                flat: true
+                text: S.cancel
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "searchClearConfirm"
+                flat: true
+                text: S.confirm
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: controller.clearAll()
+    }
+
+    Rectangle {
+        id: snack
+        objectName: "searchSnackBar"
+        property bool failure: false
+        property alias text: snackText.text
+        parent: Overlay.overlay
+        z: 1000
+        visible: snackTimer.running
+        anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+        anchors.bottom: parent ? parent.bottom : undefined
+        anchors.bottomMargin: 140
+        width: parent ? Math.min(520, parent.width - 32) : 520
+        height: snackText.implicitHeight + 24
+        radius: 8
+        color: failure ? "#D32F2F" : "#323232"
+        Label {
+            id: snackText
+            anchors.fill: parent
+            anchors.margins: 12
+            textFormat: Text.PlainText
+            color: "white"
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
+        }
+        Timer { id: snackTimer; interval: 2000 }
+    }
+}

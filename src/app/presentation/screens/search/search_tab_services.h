@@ -1,0 +1,42 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/library/search_history_model.h"
+#include "data/services/session/device_endpoint_identity.h"
+#include <QObject>
+#include <optional>
+#include <qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// What the Search tab uses: the search history, the identity of the current
+// player and the search state to clear. The root's one (AppSearchTabServices)
+// works over the real repository, session and search; tests override these.
+// This base is a tab with nothing behind it.
+class APP_EXPORT SearchTabServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // QML takes the root's instance, never a new one.
+    static SearchTabServices* create(QQmlEngine*, QJSEngine*);
+
+    virtual void initializeHistory() {}
+    // Newest first, at most 20.
+    virtual QList<SearchHistoryModel> searchHistory() { return {}; }
+    // The failure's text, or none.
+    virtual std::optional<QString> deleteSearchHistory(const QString&) { return std::nullopt; }
+    virtual std::optional<QString> clearAllSearchHistory() { return std::nullopt; }
+    // None without a current player.
+    virtual std::optional<DeviceEndpointIdentity> currentDeviceIdentity() const { return std::nullopt; }
+    virtual std::optional<QString> storedDeviceSn() { return std::nullopt; }
+    virtual void clearSearch() {}
+
+protected:
+    explicit SearchTabServices(QObject* parent = nullptr) : QObject(parent) {}
+
+signals:
+    // The current player, its link or its serial changed.
+    void deviceChanged();
+};

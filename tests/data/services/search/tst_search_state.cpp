@@ -1,0 +1,175 @@
+#include "core/async/detached_task.h"
+#include "data/repositories/search_history_repository.h"
+#include "data/services/search/search_state.h"
+#include "fake_clock.h"
+#include "fake_search_services.h"
+#include "repository_fixture.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// The search state over fake lanes: a device library, four streaming services
+// that answer at once, and a real history table.
+struct Stage {
+    FakeClock clock;
+    FakeSearch::DeviceLibrary device{clock};
+    FakeSearch::Apple apple;
+    FakeSearch::NetEase netease;
+    FakeSearch::Kugou kugou;
+    FakeSearch::Qq qq;
+    StreamingSearchLanes lanes{{apple, netease, kugou, qq}, clock};
+    RepositoryFixture repo{clock};
+    SearchHistoryRepository history{repo.db, clock};
+    SearchState state{device, lanes, &history, clock};
+
+    void search(const QString& keyword, SearchScope scope) {
+        Async::startDetached(state.searchMusic(keyword, scope), "test search");
+        QCoreApplication::processEvents();
+    }
+    void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        clock.advance(0);
+    }
+};
+}  // namespace
+
+class TestSearchState : public QObject {
+    Q_OBJECT
+private slots:
+    void blankKeywordClearsWithoutARequest() {
+        Stage s;
+        s.search("blue", SearchScope::All);
+        s.settle();
+        QVERIFY(s.state.hasResults());
+        const quint64 before = s.state.generation();
+        QSignalSpy changed(&s.state, &SearchState::changed);
+        s.search("   ", SearchScope::All);
+        QVERIFY(!s.state.hasResults());
+        QCOMPARE(s.state.generation(), before + 1);
+        QCOMPARE(s.state.currentQuery(), QString());
+        QVERIFY(!s.state.flags().any());
+        QCOMPARE(s.device.singlesCalls.size(), 1);
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void sameKeywordAndScopeInFlightIsIgnored() {
+        Stage s;
+        s.device.songsGate.close();
+        s.search("blue", SearchScope::Singles);
+        s.search("blue", SearchScope::Singles);
+        s.settle();
+        QCOMPARE(s.device.singlesCalls.size(), 1);
+        QVERIFY(s.state.flags().singles);
+        s.device.songsGate.open();
+        s.settle();
+        QVERIFY(!s.state.flags().any());
+        QCOMPARE(s.state.results().localSongs.size(), 3);
+    }
+
+    void singlesAreCachedOnlyAfterAGoodDeviceLane() {
+        Stage s;
+        s.search("blue", SearchScope::Singles);
+        s.settle();
+        s.search("blue", SearchScope::Singles);
+        s.settle();
+        QCOMPARE(s.device.singlesCalls.size(), 1);  // cached
+
+        Stage failing;
+        failing.device.songsFail = true;
+        failing.search("blue", SearchScope::Singles);
+        failing.settle();
+        failing.search("blue", SearchScope::Singles);
+        failing.settle();
+        QCOMPARE(failing.device.singlesCalls.size(), 2);  // searched again
+    }
+
+    void keepsTenDeviceSongsAndAsksForTen() {
+        Stage s;
+        s.device.songCount = 15;
+        s.search("blue", SearchScope::Singles);
+        s.settle();
+        QCOMPARE(s.state.results().localSongs.size(), 10);
+        QCOMPARE(s.device.singlesCalls, QStringList{"blue|10|0"});
+        QCOMPARE(s.state.results().spotifySongs.size(), 1);
+    }
+
+    void failedDeviceLaneSetsTheErrorAndKeepsAlbums() {
+        Stage s;
+        s.device.songsFail = true;
+        s.search("blue", SearchScope::All);
+        s.settle();
+        QCOMPARE(s.state.errorMessage(), std::optional<QString>(QStringLiteral("本地歌曲搜索失败，请重试")));
+        QCOMPARE(s.state.results().localAlbums.size(), 2);
+        QCOMPARE(s.state.results().localArtists.size(), 2);
+        QVERIFY(!s.state.flags().any());
+    }
+
+    void laneAfterClearSearchChangesNothing() {
+        Stage s;
+        s.device.songsGate.close();
+        s.device.albumsGate.close();
+        s.search("blue", SearchScope::All);
+        s.settle();
+        s.state.clearSearch();
+        QSignalSpy changed(&s.state, &SearchState::changed);
+        s.device.songsGate.open();
+        s.device.albumsGate.open();
+        s.settle();
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(!s.state.hasResults());
+        QVERIFY(!s.state.errorMessage());
+    }
+
+    void newKeywordWithAlbumScopeEmptiesEveryListAndRunsOnlyAlbums() {
+        Stage s;
+        s.search("blue", SearchScope::All);
+        s.settle();
+        QVERIFY(!s.state.results().localSongs.isEmpty());
+        s.search("green", SearchScope::Albums);
+        s.settle();
+        QVERIFY(s.state.results().localSongs.isEmpty());
+        QVERIFY(s.state.results().localArtists.isEmpty());
+        QCOMPARE(s.state.results().localAlbums.size(), 2);
+        QCOMPARE(s.device.singlesCalls.size(), 1);
+    }
+
+    void cancelKeepsListsAndErrorButClearsFlags() {
+        Stage s;
+        s.device.songsFail = true;
+        s.device.albumsGate.close();
+        s.search("blue", SearchScope::All);
+        s.settle();
+        QVERIFY(s.state.flags().albums);
+        s.state.cancelSearch();
+        QVERIFY(!s.state.flags().any());
+        QCOMPARE(s.state.currentQuery(), QString("blue"));
+        QCOMPARE(s.state.results().localArtists.size(), 2);
+        QVERIFY(s.state.errorMessage());
+        s.device.albumsGate.open();
+        s.settle();
+        QVERIFY(s.state.results().localAlbums.isEmpty());  // the cancelled lane's answer is dropped
+        // Its kind never completed, so the same keyword searches albums again.
+        s.search("blue", SearchScope::Albums);
+        s.settle();
+        QCOMPARE(s.device.albumCalls.size(), 2);
+        QCOMPARE(s.state.results().localAlbums.size(), 2);
+    }
+
+    void everyAcceptedSearchIsRecordedOnce() {
+        Stage s;
+        s.search("blue", SearchScope::All);
+        s.settle();
+        s.clock.advance(1000);
+        s.search("green", SearchScope::All);
+        s.settle();
+        s.clock.advance(1000);
+        s.search("blue", SearchScope::All);
+        s.settle();
+        const auto rows = s.history.getSearchHistory();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first().keyword, QString("blue"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchState)
+#include "tst_search_state.moc"

@@ -1,0 +1,90 @@
+#include "my_app.h"
+#include "providers/theme_provider.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QByteArray kSheetWindow = R"(
+    import QtQuick
+    import QtQuick.Controls
+    import QtQuick.Controls.Material
+    import Vessany
+    ApplicationWindow {
+        id: window
+        visible: true
+        Material.theme: Material.Dark
+        color: ThemeProvider.pageBackgroundColor
+        property var chosen: "none"
+        property int chosenCount: 0
+        function open(sources) { sheet.initialSources = sources; sheet.open() }
+        SearchSourceFilterSheet {
+            id: sheet
+            onChosen: sources => { window.chosen = sources; window.chosenCount++ }
+        }
+    }
+)";
+
+void click(QQuickWindow* window, QQuickItem* item) {
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+QQuickItem* find(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = find(child, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+// The source filter sheet in a real window: Cancel hands out nothing, an
+// all-cleared Confirm hands out an empty set; pictures of it open.
+class TestScreenSearchSourceFilter : public QObject {
+    Q_OBJECT
+private slots:
+    void filterSheet_data() {
+        QmlScreenStage::addWindowSizes();
+    }
+    void filterSheet() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        QmlScreenStage stage;
+        const bool narrow = suffix.startsWith("420");
+        stage.app().themeProvider().setTheme(narrow ? ThemeProvider::AppTheme::White : ThemeProvider::AppTheme::Blue);
+        auto* window = stage.show(kSheetWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QObject* root = stage.window();
+        auto* overlay = window->contentItem();
+
+        const QVariant first = QVariantList{0, 2, 4};
+        QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, first));
+        QTRY_VERIFY(find(overlay, "searchSourceTile5"));
+        QVERIFY(!ScreenCapture::save(window, "search_source_filter_" + suffix, 400).isEmpty());
+        click(window, find(overlay, "searchSourceTile0"));
+        click(window, find(overlay, "searchSourceTile5"));
+        click(window, find(overlay, "searchSourceCancel"));
+        QTRY_VERIFY(!find(overlay, "searchSourceCancel") || !find(overlay, "searchSourceCancel")->isVisible());
+        QCOMPARE(root->property("chosenCount").toInt(), 0);
+
+        const QVariant second = QVariantList{0, 4};
+        QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, second));
+        QTRY_VERIFY(find(overlay, "searchSourceTile0") && find(overlay, "searchSourceTile0")->isVisible());
+        // Laid out: the buttons sit inside the window.
+        QQuickItem* confirm = find(overlay, "searchSourceConfirm");
+        QTRY_VERIFY(confirm->width() > 0 && confirm->mapToScene(QPointF(0, 0)).y() > window->height() / 3);
+        QObject* controller = qvariant_cast<QObject*>(find(overlay, "searchSourceFilterContent")->property("controller"));
+        QVERIFY(controller);
+        QMetaObject::invokeMethod(controller, "toggle", Q_ARG(int, 0));
+        QMetaObject::invokeMethod(controller, "toggle", Q_ARG(int, 4));
+        click(window, find(overlay, "searchSourceConfirm"));
+        QTRY_COMPARE(root->property("chosenCount").toInt(), 1);
+        QCOMPARE(root->property("chosen").toList(), QVariantList());
+    }
+};
+
+QTEST_MAIN(TestScreenSearchSourceFilter)
+#include "tst_screen_search_source_filter.moc"

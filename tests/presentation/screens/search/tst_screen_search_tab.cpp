@@ -1,0 +1,111 @@
+#include "data/repositories/search_history_repository.h"
+#include "data/services/device_api/api_service.h"
+#include "fake_player.h"
+#include "my_app.h"
+#include "presentation/screens/search/search_screen_controller.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "providers/theme_provider.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+void click(QQuickWindow* window, QQuickItem* item) {
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+QQuickItem* find(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = find(child, name)) return found;
+    return nullptr;
+}
+
+void type(QQuickWindow* window, const QString& text) {
+    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+}
+}  // namespace
+
+// The Search tab in the real shell over a loopback player: typing a keyword
+// and pressing Enter opens the results and sends the player's song search;
+// pictures of the tab empty, with history and while typing.
+class TestScreenSearchTab : public QObject {
+    Q_OBJECT
+private slots:
+    void searchFromTheTab_data() {
+        QmlScreenStage::addWindowSizes();
+    }
+    void searchFromTheTab() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakePlayer player;
+        QVERIFY(player.start(43));
+        player.setDefaultReply(FakeReply::json(R"({"code":200,"data":[]})"));
+
+        QmlScreenStage stage;
+        MyApp& app = stage.app();
+        app.themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
+        app.searchHistoryRepository().initialize();
+        app.searchHistoryRepository().clearAllSearchHistory();  // the test home outlives a run
+        app.api().setMdnsDevice({QStringLiteral("Den"), player.host(), FakePlayer::kHttpPort, QStringLiteral("SN-S")});
+        auto* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QObject* object = stage.window();
+        auto* shell = find(window->contentItem(), "shell");
+        auto* tabs = qvariant_cast<MainTabController*>(shell->property("controller"));
+        tabs->deviceStateChanged(true, false, false, DeviceEndpointIdentity("mdns", player.host(), 5000, "SN-S"));
+        tabs->tabTap(3);
+
+        QQuickItem* screen = nullptr;
+        QTRY_VERIFY((screen = find(window->contentItem(), "searchScreen")));
+        auto* controller = qvariant_cast<SearchScreenController*>(screen->property("controller"));
+        QVERIFY(controller);
+        QTRY_VERIFY(find(window->contentItem(), "searchEmptyView")->isVisible());
+        QVERIFY(!ScreenCapture::save(window, "search_tab_empty_" + suffix).isEmpty());
+
+        click(window, find(window->contentItem(), "searchBoxTapArea"));
+        QVERIFY(controller->isSearchMode());
+        auto* field = find(window->contentItem(), "searchField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        type(window, "C++ & R&B");
+        QCOMPARE(field->property("text").toString(), QString("C++ & R&B"));
+        QVERIFY(!ScreenCapture::save(window, "search_tab_searching_" + suffix).isEmpty());
+
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(player.waitForRequest("/search/music/single"));
+        const RecordedRequest request = player.requests("/search/music/single").first();
+        QVERIFY2(request.rawTarget.contains("keyword=C%2B%2B%20%26%20R%26B"), request.rawTarget.constData());
+        QCOMPARE(request.queryValue("source"), QString("local"));
+        QCOMPARE(request.queryValue("offset"), QString("0"));
+        QCOMPARE(request.queryValue("limit"), QString("10"));
+        QVERIFY(!controller->isSearchMode());
+        QQuickItem* results = nullptr;
+        QTRY_VERIFY((results = find(window->contentItem(), "searchResultsPlaceholder")));
+        QTRY_VERIFY(results->isVisible());
+        QCOMPARE(find(window->contentItem(), "searchResultsKeyword")->property("text").toString(), QString("C++ & R&B"));
+
+        // Back to the tab: the keyword tops the history.
+        app.searchHistoryRepository().addSearchHistory("Kind of Blue");
+        click(window, find(window->contentItem(), "searchResultsBack"));
+        QTRY_VERIFY(!find(window->contentItem(), "searchResultsPlaceholder"));
+        QTRY_COMPARE(controller->history().value(0), QString("Kind of Blue"));
+        QVERIFY(controller->history().contains("C++ & R&B"));
+        QTRY_VERIFY(find(window->contentItem(), "searchHistoryList")->isVisible());
+        if (suffix.startsWith("420")) app.themeProvider().setTheme(ThemeProvider::AppTheme::White);
+        QVERIFY(!ScreenCapture::save(window, "search_tab_history_" + suffix).isEmpty());
+
+        // A blank submit stays in search mode and sends nothing more.
+        click(window, find(window->contentItem(), "searchBoxTapArea"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        type(window, "   ");
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(controller->isSearchMode());
+        QCOMPARE(player.requestCount("/search/music/single"), 1);
+    }
+};
+
+QTEST_MAIN(TestScreenSearchTab)
+#include "tst_screen_search_tab.moc"

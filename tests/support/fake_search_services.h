@@ -1,0 +1,164 @@
+#pragma once
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
+#include "data/services/search/search_device_library.h"
+#include "data/services/search/streaming_search_services.h"
+#include <QStringList>
+#include <functional>
+
+// Fakes of what the search state and its lanes call. Every call is counted;
+// a reply can be held back behind a gate the test opens.
+namespace FakeSearch {
+
+// Holds answers back until the test opens it.
+struct Gate {
+    std::shared_ptr<AsyncLatch> latch;
+    void close() { latch = AsyncLatch::create(); }
+    void open() {
+        if (latch) latch->open();
+    }
+    QCoro::Task<> pass(Clock& clock) {
+        auto held = latch;
+        if (held) co_await AsyncLatch::wait(held, clock, -1);
+    }
+};
+
+inline MusicModel song(int n) {
+    MusicModel m;
+    m.name = QStringLiteral("Song %1").arg(n);
+    m.path = QStringLiteral("/music/%1.flac").arg(n);
+    return m;
+}
+
+class DeviceLibrary final : public SearchDeviceLibrary {
+public:
+    explicit DeviceLibrary(Clock& clock) : m_clock(clock) {}
+    int songCount = 3;
+    bool songsFail = false;
+    int albumCount = 2;
+    int artistCount = 2;
+    QStringList singlesCalls, albumCalls, artistCalls, spotifyCalls;
+    Gate songsGate, albumsGate;
+
+    QCoro::Task<ApiResult<QList<MusicModel>>> searchSinglesPage(QString keyword, CancelToken token, int limit,
+                                                                int offset) override {
+        singlesCalls.append(QStringLiteral("%1|%2|%3").arg(keyword).arg(limit).arg(offset));
+        co_await songsGate.pass(m_clock);
+        if (token.isCancelled())
+            co_return ApiResult<QList<MusicModel>>::failure(ApiError::make(ApiError::Kind::Cancelled, token.reason()));
+        if (songsFail)
+            co_return ApiResult<QList<MusicModel>>::failure(ApiError::make(ApiError::Kind::BadResponse, "HTTP 500", 500));
+        QList<MusicModel> songs;
+        for (int i = 0; i < songCount; ++i) songs.append(song(i));
+        co_return ApiResult<QList<MusicModel>>::success(songs);
+    }
+    QCoro::Task<ApiResult<QList<AlbumItem>>> searchAlbumsPage(QString keyword, CancelToken, int, int) override {
+        albumCalls.append(keyword);
+        co_await albumsGate.pass(m_clock);
+        QList<AlbumItem> albums;
+        for (int i = 0; i < albumCount; ++i) {
+            AlbumItem a;
+            a.name = QStringLiteral("Album %1").arg(i);
+            albums.append(a);
+        }
+        co_return ApiResult<QList<AlbumItem>>::success(albums);
+    }
+    QCoro::Task<ApiResult<QList<ArtistItem>>> searchArtistsPage(QString keyword, CancelToken, int, int) override {
+        artistCalls.append(keyword);
+        QList<ArtistItem> artists;
+        for (int i = 0; i < artistCount; ++i) artists.append(ArtistItem{});
+        co_return ApiResult<QList<ArtistItem>>::success(artists);
+    }
+    QCoro::Task<ApiResult<QList<MusicModel>>> searchSpotify(QString keyword, CancelToken) override {
+        spotifyCalls.append(keyword);
+        co_return ApiResult<QList<MusicModel>>::success({song(100)});
+    }
+
+private:
+    Clock& m_clock;
+};
+
+class Apple final : public AppleMusicSearchService {
+public:
+    QString token;
+    QList<StreamingSearchTrack> tracks;
+    int songSearches = 0;
+    QString developerToken() const override { return token; }
+    QCoro::Task<bool> ensureCatalogToken(bool) override { co_return !token.isEmpty(); }
+    QCoro::Task<Expected<QList<StreamingSearchTrack>, QString>> searchCatalogSongs(int, int, QString) override {
+        ++songSearches;
+        co_return Expected<QList<StreamingSearchTrack>, QString>::success(tracks);
+    }
+    QCoro::Task<Expected<QList<QJsonObject>, QString>> searchCatalogAlbums(int, int, QString) override {
+        co_return Expected<QList<QJsonObject>, QString>::success({});
+    }
+    QCoro::Task<Expected<QList<QJsonObject>, QString>> searchCatalogArtists(int, int, QString) override {
+        co_return Expected<QList<QJsonObject>, QString>::success({});
+    }
+    QCoro::Task<Expected<Catalog, QString>> searchCatalog(int, QString) override {
+        co_return Expected<Catalog, QString>::success({});
+    }
+};
+
+class NetEase final : public NetEaseSearchService {
+public:
+    std::optional<QJsonObject> loginReply;
+    QList<QJsonObject> cards;
+    int logins = 0;
+    int searches = 0;
+    QCoro::Task<std::optional<QJsonObject>> deviceLogin() override {
+        ++logins;
+        co_return loginReply;
+    }
+    bool adoptDeviceLogin(const std::optional<QJsonObject>& reply) override {
+        return SearchRules::carriesNeteaseAccessToken(reply);
+    }
+    QCoro::Task<Expected<QList<QJsonObject>, QString>> search(Kind, QString, int, int) override {
+        ++searches;
+        co_return Expected<QList<QJsonObject>, QString>::success(cards);
+    }
+};
+
+class Kugou final : public KugouSearchService {
+public:
+    // Answers of checkLogin(false) and checkLogin(true).
+    std::optional<LoginState> login = LoginState{true, true};
+    std::optional<LoginState> refreshed = LoginState{true, true};
+    // One answer per fetch, in order; the last repeats.
+    QList<Expected<Page, Failure>> answers;
+    int checks = 0, refreshes = 0, fetches = 0;
+    QStringList requestIds;
+    int nextId = 0;
+
+    QString createSearchRequestId() override { return QStringLiteral("req-%1").arg(++nextId); }
+    QCoro::Task<std::optional<LoginState>> checkLogin(bool forceRefresh) override {
+        if (forceRefresh) {
+            ++refreshes;
+            co_return refreshed;
+        }
+        ++checks;
+        co_return login;
+    }
+    QCoro::Task<Expected<Page, Failure>> fetchSearch(Kind, QString, int, int, QString requestId) override {
+        requestIds.append(requestId);
+        const int at = qMin(fetches++, int(answers.size()) - 1);
+        co_return answers.value(at, Expected<Page, Failure>::success({}));
+    }
+};
+
+class Qq final : public QqMusicSearchService {
+public:
+    LoginStatus status = LoginStatus::LoggedIn;
+    Page page;
+    int checks = 0, searches = 0;
+    QCoro::Task<Expected<LoginStatus, QString>> checkLogin() override {
+        ++checks;
+        co_return Expected<LoginStatus, QString>::success(status);
+    }
+    QCoro::Task<Expected<Page, QString>> search(Kind, QString, int, int) override {
+        ++searches;
+        co_return Expected<Page, QString>::success(page);
+    }
+};
+
+}  // namespace FakeSearch
