@@ -347,7 +347,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
                                                                                 *m_nowPlayingCommands);
     m_currentPlayerLink = std::make_unique<DeviceCurrentPlayerLink>(*m_deviceSession, *m_commandTransport, *m_api,
                                                                     *m_nowPlayingCommands, *m_shellServices);
-    m_playerVolume = std::make_unique<DevicePlayerVolume>(*m_deviceSession, *m_apiClients->deviceSettings, m_clock);
+    m_playerVolume = std::make_unique<DevicePlayerVolume>(*m_deviceSettingsProvider);
     m_playerSongActions = std::make_unique<DevicePlayerSongActions>(DevicePlayerSongActions::Services{
         *m_deviceSession, *m_api, *m_favoriteCommands, *m_queueCommands, *m_libraryEditCommands, *m_nowPlayingCommands,
         *m_musicRepository});

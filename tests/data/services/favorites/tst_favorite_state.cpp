@@ -15,23 +15,23 @@ public:
     bool failSongs = false;
     QStringList asked;
 
-    QCoro::Task<Expected<QList<MusicModel>, QString>> favoriteSongs(QString key) override {
+    QCoro::Task<Outcome<QList<MusicModel>>> favoriteSongs(QString key) override {
         asked << "songs:" + key;
         co_await AsyncLatch::wait(gate, m_clock, -1);
-        if (failSongs) co_return Expected<QList<MusicModel>, QString>::failure("获取收藏歌曲失败: disk");
+        if (failSongs) co_return Outcome<QList<MusicModel>>::failure(OutcomeKind::Storage, "获取收藏歌曲失败: disk");
         MusicModel m;
         m.name = key + " song";
-        co_return Expected<QList<MusicModel>, QString>::success({m});
+        co_return Outcome<QList<MusicModel>>::success({m});
     }
-    QCoro::Task<Expected<QStringList, QString>> followedArtists(QString key) override {
+    QCoro::Task<Outcome<QStringList>> followedArtists(QString key) override {
         asked << "artists:" + key;
         co_await AsyncLatch::wait(gate, m_clock, -1);
-        co_return Expected<QStringList, QString>::success({key + " artist"});
+        co_return Outcome<QStringList>::success({key + " artist"});
     }
-    QCoro::Task<Expected<QList<QVariantMap>, QString>> favoriteAlbums(QString key) override {
+    QCoro::Task<Outcome<QList<QVariantMap>>> favoriteAlbums(QString key) override {
         asked << "albums:" + key;
         co_await AsyncLatch::wait(gate, m_clock, -1);
-        co_return Expected<QList<QVariantMap>, QString>::success({QVariantMap{{"album", key + " album"}}});
+        co_return Outcome<QList<QVariantMap>>::success({QVariantMap{{"album", key + " album"}}});
     }
     void release() {
         gate->open();

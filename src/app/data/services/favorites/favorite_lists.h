@@ -1,6 +1,6 @@
 #pragma once
 #include "app_export.h"
-#include "core/result/expected.h"
+#include "core/result/outcome.h"
 #include "data/models/library/music_model.h"
 #include <QCoroTask>
 #include <QStringList>
@@ -13,9 +13,9 @@ class FavoriteRepository;
 class APP_EXPORT FavoriteLists {
 public:
     virtual ~FavoriteLists() = default;
-    virtual QCoro::Task<Expected<QList<MusicModel>, QString>> favoriteSongs(QString key) = 0;
-    virtual QCoro::Task<Expected<QStringList, QString>> followedArtists(QString key) = 0;
-    virtual QCoro::Task<Expected<QList<QVariantMap>, QString>> favoriteAlbums(QString key) = 0;
+    virtual QCoro::Task<Outcome<QList<MusicModel>>> favoriteSongs(QString key) = 0;
+    virtual QCoro::Task<Outcome<QStringList>> followedArtists(QString key) = 0;
+    virtual QCoro::Task<Outcome<QList<QVariantMap>>> favoriteAlbums(QString key) = 0;
 };
 
 // Over the local database; a device key that is not a valid table name reads
@@ -23,9 +23,9 @@ public:
 class APP_EXPORT RepositoryFavoriteLists final : public FavoriteLists {
 public:
     explicit RepositoryFavoriteLists(FavoriteRepository& repository) : m_repository(repository) {}
-    QCoro::Task<Expected<QList<MusicModel>, QString>> favoriteSongs(QString key) override;
-    QCoro::Task<Expected<QStringList, QString>> followedArtists(QString key) override;
-    QCoro::Task<Expected<QList<QVariantMap>, QString>> favoriteAlbums(QString key) override;
+    QCoro::Task<Outcome<QList<MusicModel>>> favoriteSongs(QString key) override;
+    QCoro::Task<Outcome<QStringList>> followedArtists(QString key) override;
+    QCoro::Task<Outcome<QList<QVariantMap>>> favoriteAlbums(QString key) override;
 
 private:
     FavoriteRepository& m_repository;

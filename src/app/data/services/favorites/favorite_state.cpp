@@ -13,7 +13,7 @@ struct FavoriteState::Slot {
     T* list;
     quint64* generation;
     bool* loading;  // none for songs
-    std::function<QCoro::Task<Expected<T, QString>>(QString)> fetch;
+    std::function<QCoro::Task<Outcome<T>>(QString)> fetch;
     const char* success;
     const char* unit;
     const char* stale;
@@ -49,7 +49,7 @@ QCoro::Task<> FavoriteState::load(QString key, Slot<T> slot) {
                                          QString::number(answer->size()) + QString::fromUtf8(slot.unit);
     } else {
         qCWarning(lcData).noquote() << QStringLiteral("FavoriteProvider: ") + QString::fromUtf8(slot.failure) +
-                                           answer.error();
+                                           answer.message();
     }
     if (slot.loading) *slot.loading = false;
     emit changed();

@@ -69,8 +69,11 @@ Rectangle {
             font.pixelSize: 17; font.bold: true
         }
         Text {
+            // Full width so the leading edge follows the layout direction.
+            width: parent.width
             text: card.address
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             color: card.secondaryColor
             font.pixelSize: 12
         }
