@@ -380,8 +380,8 @@ private slots:
         QCOMPARE(reply.error.kind, ApiError::Kind::ReceiveTimeout);
         // The pool, idle now, is not cleared either: that waits for the same worker.
         clock.advance(ApiTransport::kIdleTimeoutMs);
-        QCoreApplication::processEvents();
-        QVERIFY(probe.ticks() > ticksBefore);
+        // The probe ticks on real time: a quick run may not have reached its next tick yet.
+        QTRY_VERIFY(probe.ticks() > ticksBefore);
         // A torn-down pool held the window about 5 s.
         QVERIFY2(probe.maxGapMs() < 2'500, qPrintable(QString::number(probe.maxGapMs())));
     }

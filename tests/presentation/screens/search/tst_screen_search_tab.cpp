@@ -76,7 +76,15 @@ private slots:
 
         QTest::keyClick(window, Qt::Key_Return);
         QVERIFY(player.waitForRequest("/search/music/single"));
-        const RecordedRequest request = player.requests("/search/music/single").first();
+        // The same route also carries the player's streaming lane (source=spotify).
+        const auto localSearches = [&] {
+            QList<RecordedRequest> local;
+            for (const RecordedRequest& r : player.requests("/search/music/single"))
+                if (r.queryValue("source") == QLatin1String("local")) local << r;
+            return local;
+        };
+        QTRY_COMPARE(localSearches().size(), 1);
+        const RecordedRequest request = localSearches().first();
         QVERIFY2(request.rawTarget.contains("keyword=C%2B%2B%20%26%20R%26B"), request.rawTarget.constData());
         QCOMPARE(request.queryValue("source"), QString("local"));
         QCOMPARE(request.queryValue("offset"), QString("0"));
@@ -103,7 +111,7 @@ private slots:
         type(window, "   ");
         QTest::keyClick(window, Qt::Key_Return);
         QVERIFY(controller->isSearchMode());
-        QCOMPARE(player.requestCount("/search/music/single"), 1);
+        QCOMPARE(localSearches().size(), 1);
     }
 };
 
