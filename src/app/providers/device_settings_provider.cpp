@@ -459,94 +459,64 @@ QCoro::Task<> DeviceSettingsProvider::refreshSettingsAfterLanguageChange(std::op
 }
 
 void DeviceSettingsProvider::updateHdmiResolution(int index, const QString& name) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    m_settings->data.display.currentHdmiResolution = name;
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeHdmiResolution"), index),
+    writeAndSend([&](DeviceInfoData& data) { data.display.currentHdmiResolution = name; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeHdmiResolution"), index),
               QStringLiteral("更新HDMI分辨率索引: %1 (%2)").arg(index).arg(name));
 }
 
 void DeviceSettingsProvider::updateScreenTimeOut(qint64 milliseconds) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    m_settings->data.display.standByTime = milliseconds;
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeScreenTimeOutTime"), milliseconds),
+    writeAndSend([&](DeviceInfoData& data) { data.display.standByTime = milliseconds; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeScreenTimeOutTime"), milliseconds),
               QStringLiteral("更新屏幕待机时间: %1 ms").arg(milliseconds));
 }
 
 void DeviceSettingsProvider::updateDeviceBrightness(int value) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    m_settings->data.display.brightness = value;
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeBrightness"), value),
+    writeAndSend([&](DeviceInfoData& data) { data.display.brightness = value; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeBrightness"), value),
               QStringLiteral("更新设备亮度: %1").arg(value));
 }
 
 void DeviceSettingsProvider::updateVuMeterAlgorithm(const QString& algorithm) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
     const QString value = algorithm.trimmed().toLower() == u"analog" ? QStringLiteral("analog") : QStringLiteral("realtime");
-    m_settings->data.audio.vuMeterAlgorithm = value;
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeVuMeterAlgorithm"), value),
+    writeAndSend([&](DeviceInfoData& data) { data.audio.vuMeterAlgorithm = value; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeVuMeterAlgorithm"), value),
               QStringLiteral("设置VU表算法: ") + value);
 }
 
 void DeviceSettingsProvider::updateAddSingleSongToList(bool enabled) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    m_settings->data.audio.addSingleSongToList = enabled;
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeAddSingleSongToList"), enabled),
+    writeAndSend([&](DeviceInfoData& data) { data.audio.addSingleSongToList = enabled; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeAddSingleSongToList"), enabled),
               QStringLiteral("更新仅添加单曲到播放列表: ") + settingsOnOff(enabled));
 }
 
 void DeviceSettingsProvider::updateJumpWithPlay(bool enabled) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    m_settings->data.audio.jumpWithPlay = enabled;
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeJumpWithPlay"), enabled),
+    writeAndSend([&](DeviceInfoData& data) { data.audio.jumpWithPlay = enabled; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeJumpWithPlay"), enabled),
               QStringLiteral("更新播放时跳转播放页面: ") + settingsOnOff(enabled));
 }
 
 void DeviceSettingsProvider::updateOutputMute(bool enabled) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    m_settings->data.audio.volumeReset = enabled;
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeOutputMute"), enabled),
+    writeAndSend([&](DeviceInfoData& data) { data.audio.volumeReset = enabled; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeOutputMute"), enabled),
               QStringLiteral("更新模拟输出静音: ") + settingsOnOff(enabled));
 }
 
 void DeviceSettingsProvider::updateVolumeDisplayMode(int mode) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
     const int value = mode == 1 ? 1 : 0;
-    m_settings->data.audio.volumeShowMode = value;
-    notify();
-    sendPathA(DeviceSettingsCommand::make(QStringLiteral("changeVolumeMode"), {{QStringLiteral("changeVolumeShowMode"), value}}),
+    writeAndSend([&](DeviceInfoData& data) { data.audio.volumeShowMode = value; },
+                 DeviceSettingsCommand::make(QStringLiteral("changeVolumeMode"), {{QStringLiteral("changeVolumeShowMode"), value}}),
               QStringLiteral("设置音量显示模式: %1").arg(mode));
 }
 
 void DeviceSettingsProvider::updatePlayListMaxNum(int count) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    m_settings->data.audio.playListMaxNum = QString::number(count);
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("playListMaxNum"), count),
+    writeAndSend([&](DeviceInfoData& data) { data.audio.playListMaxNum = QString::number(count); },
+                 DeviceSettingsCommand::single(QStringLiteral("playListMaxNum"), count),
               QStringLiteral("更新播放列表最大曲目: %1").arg(count));
 }
 
 void DeviceSettingsProvider::updateDecoderNumFilterMode(const QString& rate) {
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    m_settings->data.dsd.fixSamplingOutput = rate;
-    notify();
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeFixSamplingOutput"), rate),
+    writeAndSend([&](DeviceInfoData& data) { data.dsd.fixSamplingOutput = rate; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeFixSamplingOutput"), rate),
               QStringLiteral("更新DSD固定采样率输出: ") + rate);
 }
 
@@ -670,6 +640,15 @@ QVariantMap DeviceSettingsProvider::checkCanAdjustVolumeSync() const {
 
 bool DeviceSettingsProvider::canAdjustMaxVolume() const {
     return !m_disposed && hasUsableHttpMainConnection() && m_audio.volumeLockReason == 0;
+}
+
+void DeviceSettingsProvider::writeAndSend(const std::function<void(DeviceInfoData&)>& write,
+                                          const OrderedJson& command, const QString& description) {
+    if (!checkConnection()) return;
+    if (!m_settings) return warnNoSettingsRecord();
+    write(m_settings->data);
+    notify();
+    sendPathA(command, description);
 }
 
 void DeviceSettingsProvider::updateMaxVolume(const QString& limit) {

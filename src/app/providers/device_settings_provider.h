@@ -185,6 +185,10 @@ private:
     QCoro::Task<> runSettingsCommand(OrderedJson command, QString description);
     void completeSettingsCommandResult(const OrderedJson& command, bool succeeded);
     void sendPathA(const OrderedJson& command, const QString& description);
+    // The common shape of a settings change: connected and read first, the
+    // value written for the screen at once, then the command sent.
+    void writeAndSend(const std::function<void(DeviceInfoData&)>& write, const OrderedJson& command,
+                      const QString& description);
     void afterDelay(qint64 ms, std::function<void()> fn);
 
     void onWebSocketStatus(WebSocketConnectionStatus status);

@@ -243,6 +243,9 @@ private slots:
         click(window, findVisible(bar, "miniPlayerPlayPause"));
         QTRY_COMPARE_WITH_TIMEOUT(player.actions(), QStringList{"pause"}, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!app.musicProvider().isPlaying(), 5000);
+        // The row may lay itself out again after the state change: press where play/pause is now.
+        QTRY_VERIFY(findVisible(bar, "miniPlayerPlayPause")->isEnabled() &&
+                    pointIn(findVisible(bar, "miniPlayerPlayPause"), 1).x() <= pointIn(findVisible(bar, "miniPlayerNext"), 0).x());
         click(window, findVisible(bar, "miniPlayerPlayPause"));
         QTRY_VERIFY_WITH_TIMEOUT(player.actions().size() == 2, 5000);
         QVERIFY2(player.actions().at(1).startsWith("play"), qPrintable(player.actions().join(',')));
