@@ -1,4 +1,5 @@
 #include "my_app.h"
+#include <QCoreApplication>
 #include "providers/device_settings_provider.h"
 #include "core/async/clock.h"
 #include "core/log/diagnostic_log_service.h"
@@ -469,6 +470,9 @@ MyApp::~MyApp() {
     m_dacDeviceProvider->dispose();
     m_deviceRepository->setCoverSyncStopper({});
     if (m_deviceRepository->isInitialized()) m_deviceRepository->dispose();
+    // A reply that already arrived resumes its caller through a queued event:
+    // let those run now, while the clients they resume are still here.
+    QCoreApplication::sendPostedEvents();
     qCInfo(lcApp).noquote() << "[MyApp] services ended";
     // The members now go in reverse build order; the log last, after its
     // final flush.
