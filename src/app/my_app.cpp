@@ -473,6 +473,8 @@ MyApp::~MyApp() {
     // A reply that already arrived resumes its caller through a queued event:
     // let those run now, while the clients they resume are still here.
     QCoreApplication::sendPostedEvents();
+    // Whatever the members' teardown cancels from here on ends silently.
+    m_api->close();
     qCInfo(lcApp).noquote() << "[MyApp] services ended";
     // The members now go in reverse build order; the log last, after its
     // final flush.

@@ -44,6 +44,13 @@ private slots:
         m_card->setAttributes({{"dacConfigured", true}, {"dacDisplayAlias", "Study"}});
     }
     void cleanup() {
+        // A test can end with an exchange still waiting on the DAC or the clock:
+        // let it end before its client and provider go.
+        m_dac.reset();
+        for (int i = 0; i < 5; ++i) {
+            m_clock.advance(10'000);
+            QCoreApplication::processEvents();
+        }
         m_card.reset();
         m_services.reset();
         m_provider.reset();

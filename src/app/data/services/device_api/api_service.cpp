@@ -43,6 +43,8 @@ ApiService::ApiService(QNetworkAccessManager* network, Clock* clock, LocalAddres
 
 ApiService::~ApiService() = default;
 
+void ApiService::close() { m_transport->close(); }
+
 ApiService::Device ApiService::deviceFrom(const ServiceInfo& info) {
     return {info.name, info.address, static_cast<int>(info.port), info.sn.value_or(QString())};
 }

@@ -53,6 +53,8 @@ public:
     explicit ApiService(QNetworkAccessManager* network = nullptr, Clock* clock = nullptr,
                         LocalAddressLookup localAddress = {}, QObject* parent = nullptr);
     ~ApiService() override;
+    // For teardown: no request in flight or started later wakes its caller.
+    void close();
 
     // ---- transport -------------------------------------------------------
     // Sends one request. Never throws; failures come back in ApiReply::error.

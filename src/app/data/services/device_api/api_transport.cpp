@@ -15,14 +15,21 @@ struct ApiRunDeleteLater {
 ApiTransport::ApiTransport(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
 ApiTransport::~ApiTransport() {
+    close();
+    m_hosts.clear();
+}
+
+void ApiTransport::close() {
     // The coroutines awaiting these runs belong to the clients and services
     // being torn down with this transport: resuming them now (or from a queued
     // signal after they are gone) would run code of destroyed objects. The
     // runs end without waking anyone.
-    const auto hosts = std::move(m_hosts);
-    m_hosts.clear();
-    for (const auto& [key, host] : hosts) {
-        for (const auto* list : {&host->waiting, &host->running})
+    m_closed = true;
+    for (const auto& [key, host] : m_hosts) {
+        // Copies: ending a run must not change the lists being walked.
+        const auto waiting = host->waiting;
+        const auto running = host->running;
+        for (const auto* list : {&waiting, &running})
             for (const auto& run : *list) {
                 if (!run) continue;
                 QObject::disconnect(run, &ApiRequestRun::done, nullptr, nullptr);
@@ -62,7 +69,8 @@ ApiTransport::Host& ApiTransport::hostFor(const QString& key) {
 QCoro::Task<ApiReply> ApiTransport::run(ApiRequest request, QNetworkRequest networkRequest) {
     const QString key = hostKey(networkRequest.url());
     std::unique_ptr<ApiRequestRun, ApiRunDeleteLater> run(new ApiRequestRun(m_clock, request, networkRequest));
-    if (!run->isDone()) admit(key, run.get());
+    // Closed: the run is never started, so its caller stays parked.
+    if (!run->isDone() && !m_closed) admit(key, run.get());
     if (!run->isDone()) co_await qCoro(run.get(), &ApiRequestRun::done);
     // The run holds its own outcome; nothing of this transport is touched here.
     co_return run->reply();

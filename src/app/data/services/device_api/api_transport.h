@@ -27,6 +27,9 @@ public:
 
     explicit ApiTransport(Clock& clock, QObject* parent = nullptr);
     ~ApiTransport() override;
+    // Ends every run without waking its caller, and parks any later one: for
+    // the teardown of the services whose coroutines await these runs.
+    void close();
 
     // Never throws; failures come back in ApiReply::error.
     QCoro::Task<ApiReply> run(ApiRequest request, QNetworkRequest networkRequest);
@@ -53,5 +56,6 @@ private:
     void startWaiting(const QString& key);
 
     Clock& m_clock;
+    bool m_closed = false;
     std::unordered_map<QString, std::unique_ptr<Host>> m_hosts;
 };
