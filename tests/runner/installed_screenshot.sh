@@ -30,8 +30,12 @@ xvfb-run -a -s "-screen 0 1400x960x24 -nolisten tcp" bash -c '
   done
   grep -q "\[Main\] first frame" "$log" || { cat "$log"; echo "no first frame"; exit 1; }
   # The program'\''s own window (Qt keeps unmapped helper windows of the same name).
-  window="$(xdotool search --sync --class VessanyHome | head -1)"
-  icon="$(xprop -id "$window" _NET_WM_ICON | head -c 200)"
+  # No "| head" here: under pipefail a writer cut off by head fails the script,
+  # and the X server goes with it.
+  windows="$(xdotool search --sync --class VessanyHome)"
+  window="$(printf "%s\n" "$windows" | sed -n 1p)"
+  xprop -id "$window" _NET_WM_ICON >"$log.icon"
+  icon="$(dd if="$log.icon" bs=200 count=1 status=none)"
   case "$icon" in *"not found"*|"") echo "the window has no icon: $icon"; exit 1 ;; esac
   sleep 4  # past the splash, on the first-run page
   import -window root "$out"

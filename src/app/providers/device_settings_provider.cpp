@@ -101,12 +101,7 @@ void DeviceSettingsProvider::bindAudioDevice(const QString& deviceKey) {
     const QString key = deviceKey.trimmed();
     if (m_disposed || key.isEmpty() || m_deviceKey == key) return;
     m_deviceKey = key;
-    m_audioStatusRead.reset();
-    m_audioStatusReadKey.reset();
-    m_settings.reset();
-    m_deviceTimeZone.reset();
-    m_deviceTimeZoneId.reset();
-    resetAudioDeviceState();
+    forgetBoundDevice();
     qCInfo(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("音频缓存已切换设备: ") + maskedSettingsKey(m_deviceKey);
     notify();
 }
@@ -131,13 +126,18 @@ void DeviceSettingsProvider::followSession(CurrentDeviceSource& session) {
 
 void DeviceSettingsProvider::clearAudioDeviceBinding() {
     m_deviceKey.reset();
+    forgetBoundDevice();
+    notify();
+}
+
+// What belonged to the player bound before.
+void DeviceSettingsProvider::forgetBoundDevice() {
     m_audioStatusRead.reset();
     m_audioStatusReadKey.reset();
     m_settings.reset();
     m_deviceTimeZone.reset();
     m_deviceTimeZoneId.reset();
     resetAudioDeviceState();
-    notify();
 }
 
 void DeviceSettingsProvider::resetAudioDeviceState() {
@@ -167,6 +167,13 @@ void DeviceSettingsProvider::dispose() {
 
 QVariantList DeviceSettingsProvider::audioInputPortsForQml() const { return settingsPortsForQml(m_audio.audioInputPorts); }
 QVariantList DeviceSettingsProvider::audioOutputPortsForQml() const { return settingsPortsForQml(m_audio.audioOutputPorts); }
+
+std::optional<QString> DeviceSettingsProvider::effectiveMaxVolumeLimit() const {
+    if (m_audio.maxVolumeLimit && !m_audio.maxVolumeLimit->isEmpty()) return m_audio.maxVolumeLimit;
+    if (m_settings && m_settings->data.audio.maxVolumeLimit && !m_settings->data.audio.maxVolumeLimit->isEmpty())
+        return m_settings->data.audio.maxVolumeLimit;
+    return std::nullopt;
+}
 
 int DeviceSettingsProvider::currentVolumeRaw() const {
     if (!m_audio.currentVolume) return -1;
@@ -521,23 +528,15 @@ void DeviceSettingsProvider::updateDecoderNumFilterMode(const QString& rate) {
 }
 
 void DeviceSettingsProvider::updateRememberPlay(bool enabled) {
-    if (!checkConnection()) return;
-    if (m_settings) {
-        m_settings->data.audio.remember = enabled;
-        notify();
-    }
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeRememberPlay"), enabled),
-              QStringLiteral("更新记忆播放: ") + settingsOnOff(enabled));
+    writeAndSend([&](DeviceInfoData& data) { data.audio.remember = enabled; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeRememberPlay"), enabled),
+                 QStringLiteral("更新记忆播放: ") + settingsOnOff(enabled), RecordNeed::optional);
 }
 
 void DeviceSettingsProvider::updateFileJumpSong(bool enabled) {
-    if (!checkConnection()) return;
-    if (m_settings) {
-        m_settings->data.audio.jump = enabled;
-        notify();
-    }
-    sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeFileJumpSong"), enabled),
-              QStringLiteral("更新文件夹跳曲: ") + settingsOnOff(enabled));
+    writeAndSend([&](DeviceInfoData& data) { data.audio.jump = enabled; },
+                 DeviceSettingsCommand::single(QStringLiteral("changeFileJumpSong"), enabled),
+                 QStringLiteral("更新文件夹跳曲: ") + settingsOnOff(enabled), RecordNeed::optional);
 }
 
 void DeviceSettingsProvider::updateScreenSaverStyle(int style) {
@@ -600,8 +599,7 @@ void DeviceSettingsProvider::restoreFactory() {
 
 void DeviceSettingsProvider::updateDeviceVolume(bool send, double rawVolume) {
     if (m_disposed) return;
-    QString limit = m_audio.maxVolumeLimit.value_or(QString());
-    if (limit.isEmpty() && m_settings) limit = m_settings->data.audio.maxVolumeLimit.value_or(QString());
+    const QString limit = maxVolumeLimitText();
     const VolumeAdjustPolicy::Step step = VolumeAdjustPolicy::volumeStep(rawVolume, limit.isEmpty() ? QStringLiteral("0") : limit);
     const QString shown = QString::number(step.shown);
     if (m_settings) m_settings->data.audio.decoderVolume = shown;
@@ -643,11 +641,14 @@ bool DeviceSettingsProvider::canAdjustMaxVolume() const {
 }
 
 void DeviceSettingsProvider::writeAndSend(const std::function<void(DeviceInfoData&)>& write,
-                                          const OrderedJson& command, const QString& description) {
+                                          const OrderedJson& command, const QString& description, RecordNeed need) {
     if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
-    write(m_settings->data);
-    notify();
+    if (m_settings) {
+        write(m_settings->data);
+        notify();
+    } else if (need == RecordNeed::required) {
+        return warnNoSettingsRecord();
+    }
     sendPathA(command, description);
 }
 

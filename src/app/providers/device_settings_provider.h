@@ -103,7 +103,9 @@ public:
     QVariantList audioInputPortsForQml() const;
     QVariantList audioOutputPortsForQml() const;
     int currentVolumeRaw() const;
-    QString maxVolumeLimitText() const { return m_audio.maxVolumeLimit.value_or(QString()); }
+    // The user's volume limit: the audio status reading, else the settings record's.
+    std::optional<QString> effectiveMaxVolumeLimit() const;
+    QString maxVolumeLimitText() const { return effectiveMaxVolumeLimit().value_or(QString()); }
     bool outputGainVisible() const { return m_audio.outputGainVisible; }
     bool isUpdatingOutputGain() const { return m_audio.isUpdatingOutputGain; }
 
@@ -187,8 +189,11 @@ private:
     void sendPathA(const OrderedJson& command, const QString& description);
     // The common shape of a settings change: connected and read first, the
     // value written for the screen at once, then the command sent.
+    // `optional`: without a settings record the command still goes out.
+    enum class RecordNeed { required, optional };
     void writeAndSend(const std::function<void(DeviceInfoData&)>& write, const OrderedJson& command,
-                      const QString& description);
+                      const QString& description, RecordNeed need = RecordNeed::required);
+    void forgetBoundDevice();
     void afterDelay(qint64 ms, std::function<void()> fn);
 
     void onWebSocketStatus(WebSocketConnectionStatus status);

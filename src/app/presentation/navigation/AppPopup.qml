@@ -9,10 +9,8 @@ Popup {
     // The marker that keeps the bottom chrome visible.
     property bool keepsBottomChrome: false
     property string routeName
-    property bool _counted: false
 
     parent: Overlay.overlay
-    onOpened: { if (!_counted) { _counted = true; RootPopupRouteProvider.didPush(popup) } }
-    onClosed: { if (_counted) { _counted = false; RootPopupRouteProvider.didPop(popup) } }
-    Component.onDestruction: if (_counted) RootPopupRouteProvider.didRemove(popup)
+    // Followed: counted for the chrome, and the first to close on Escape or back.
+    Component.onCompleted: RootPopupRouteProvider.follow(popup)
 }

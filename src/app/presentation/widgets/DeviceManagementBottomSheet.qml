@@ -5,6 +5,8 @@ import Vessany
 // The player's power actions; it only chooses, the caller runs the command.
 Drawer {
     id: sheet
+    // Followed: counted for the chrome, and the first to close on Escape or back.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "deviceManagementSheet"
     // "screenOff", "standby", "restart", "timer"
     signal chosen(string action)

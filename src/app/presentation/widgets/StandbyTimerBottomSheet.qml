@@ -6,6 +6,8 @@ import Vessany
 // Five standby-timer durations and "off"; the marked tile is the current one.
 Drawer {
     id: sheet
+    // Followed: counted for the chrome, and the first to close on Escape or back.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
     objectName: "standbyTimerSheet"
     // A preset name ("minutes15" ... "none"), or "" to mark nothing.
     property string selectedPreset: ""

@@ -100,7 +100,7 @@ ServiceInfo deviceAt(const QString& address, const QString& sn, const QString& n
 class TestDeviceSession : public QObject {
     Q_OBJECT
 private slots:
-    void initialize() { NetworkUtils::resetDeviceHttpHealthClients(); }
+    void init() { NetworkUtils::resetDeviceHttpHealthClients(); }
 
     void connectByIpRegistersThisHostAndMakesTheDeviceCurrent() {
         FakePlayer player;

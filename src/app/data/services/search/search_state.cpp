@@ -35,14 +35,6 @@ struct SearchState::Run {
     }
 };
 
-// One device-library album or artist request that several lanes of one keyword share.
-struct SearchState::Shared {
-    QString keyword;
-    std::shared_ptr<AsyncLatch> done = AsyncLatch::create();
-    ApiResult<QList<AlbumItem>> albums;
-    ApiResult<QList<ArtistItem>> artists;
-};
-
 bool SearchState::Results::isEmpty() const {
     return localSongs.isEmpty() && appleMusicSongs.isEmpty() && spotifySongs.isEmpty() && neteaseSongs.isEmpty() &&
            kugouSongs.isEmpty() && qqMusicSongs.isEmpty() && localAlbums.isEmpty() && appleMusicAlbums.isEmpty() &&
@@ -64,8 +56,6 @@ bool SearchState::isCurrent(const Run& run) const { return run.current(); }
 void SearchState::cancelActiveTransport(const QString& reason) {
     auto token = std::exchange(m_activeCancelToken, std::nullopt);
     if (token && !token->isCancelled()) token->cancel(reason);
-    m_pendingAlbums.reset();
-    m_pendingArtists.reset();
     m_streaming.dropPendingCatalogRequest();
 }
 
@@ -202,44 +192,6 @@ QCoro::Task<> SearchState::lane(std::shared_ptr<Run> run, QString label,
     notify();
 }
 
-std::shared_ptr<SearchState::Shared> SearchState::sharedAlbums(const QString& keyword, const CancelToken& token) {
-    if (m_pendingAlbums && m_pendingAlbums->keyword == keyword) {
-        searchLog(QStringLiteral("reuse album request query=") + keyword);
-        return m_pendingAlbums;
-    }
-    auto shared = std::make_shared<Shared>();
-    shared->keyword = keyword;
-    m_pendingAlbums = shared;
-    auto fetch = [](SearchState* self, std::weak_ptr<quint64> alive, std::shared_ptr<Shared> shared,
-                    CancelToken token) -> QCoro::Task<> {
-        auto answer = co_await self->m_device.searchAlbumsPage(shared->keyword, token, kDeviceCollectionLimit, 0);
-        shared->albums = std::move(answer);
-        if (!alive.expired() && self->m_pendingAlbums == shared) self->m_pendingAlbums.reset();
-        shared->done->open();
-    };
-    Async::startDetached(fetch(this, m_generation, shared, token), "device album search");
-    return shared;
-}
-
-std::shared_ptr<SearchState::Shared> SearchState::sharedArtists(const QString& keyword, const CancelToken& token) {
-    if (m_pendingArtists && m_pendingArtists->keyword == keyword) {
-        searchLog(QStringLiteral("reuse artist request query=") + keyword);
-        return m_pendingArtists;
-    }
-    auto shared = std::make_shared<Shared>();
-    shared->keyword = keyword;
-    m_pendingArtists = shared;
-    auto fetch = [](SearchState* self, std::weak_ptr<quint64> alive, std::shared_ptr<Shared> shared,
-                    CancelToken token) -> QCoro::Task<> {
-        auto answer = co_await self->m_device.searchArtistsPage(shared->keyword, token, kDeviceCollectionLimit, 0);
-        shared->artists = std::move(answer);
-        if (!alive.expired() && self->m_pendingArtists == shared) self->m_pendingArtists.reset();
-        shared->done->open();
-    };
-    Async::startDetached(fetch(this, m_generation, shared, token), "device artist search");
-    return shared;
-}
-
 QCoro::Task<> SearchState::deviceSongLane(std::shared_ptr<Run> run) {
     SerialTaskQueue::Turn turn = m_deviceSinglesQueue.enter();
     co_await turn.wait(m_clock);
@@ -301,12 +253,11 @@ QCoro::Task<> SearchState::runLanes(std::shared_ptr<Run> run) {
     // Lanes start at once (tasks run eagerly); each kind is joined on its own.
     std::vector<QCoro::Task<>> albumLanes, artistLanes, songLanes;
     if (SearchRules::runsAlbums(scope)) {
-        auto shared = sharedAlbums(keyword, run->token);
-        auto localAlbums = [](SearchState* self, std::shared_ptr<Shared> shared) -> QCoro::Task<Expected<QList<AlbumItem>, QString>> {
-            co_await AsyncLatch::wait(shared->done, self->m_clock, -1);
-            co_return searchFromApi(shared->albums);
+        auto localAlbums = [](SearchState* self, QString keyword, CancelToken token) -> QCoro::Task<Expected<QList<AlbumItem>, QString>> {
+            co_return searchFromApi(co_await self->m_device.searchAlbumsPage(keyword, token, kDeviceCollectionLimit, 0));
         };
-        albumLanes.push_back(lane<AlbumItem>(run, QStringLiteral("local albums"), localAlbums(this, shared), &Results::localAlbums));
+        albumLanes.push_back(lane<AlbumItem>(run, QStringLiteral("local albums"), localAlbums(this, keyword, run->token),
+                                             &Results::localAlbums));
         albumLanes.push_back(lane<QJsonObject>(run, QStringLiteral("apple catalog albums"),
                                             laneNeverFails(m_streaming.appleAlbumsLane(keyword)), &Results::appleMusicAlbums));
         albumLanes.push_back(lane<QJsonObject>(run, QStringLiteral("netease albums"),
@@ -320,12 +271,11 @@ QCoro::Task<> SearchState::runLanes(std::shared_ptr<Run> run) {
             &Results::qqMusicAlbums));
     }
     if (SearchRules::runsArtists(scope)) {
-        auto shared = sharedArtists(keyword, run->token);
-        auto localArtists = [](SearchState* self, std::shared_ptr<Shared> shared) -> QCoro::Task<Expected<QList<ArtistItem>, QString>> {
-            co_await AsyncLatch::wait(shared->done, self->m_clock, -1);
-            co_return searchFromApi(shared->artists);
+        auto localArtists = [](SearchState* self, QString keyword, CancelToken token) -> QCoro::Task<Expected<QList<ArtistItem>, QString>> {
+            co_return searchFromApi(co_await self->m_device.searchArtistsPage(keyword, token, kDeviceCollectionLimit, 0));
         };
-        artistLanes.push_back(lane<ArtistItem>(run, QStringLiteral("local artists"), localArtists(this, shared), &Results::localArtists));
+        artistLanes.push_back(lane<ArtistItem>(run, QStringLiteral("local artists"), localArtists(this, keyword, run->token),
+                                               &Results::localArtists));
         artistLanes.push_back(lane<QJsonObject>(run, QStringLiteral("apple catalog artists"),
                                              laneNeverFails(m_streaming.appleArtistsLane(keyword)), &Results::appleMusicArtists));
         artistLanes.push_back(lane<QJsonObject>(run, QStringLiteral("netease artists"),

@@ -68,7 +68,6 @@ signals:
 
 private:
     struct Run;
-    struct Shared;
     void cancelActiveTransport(const QString& reason);
     void notify() { emit changed(); }
     QCoro::Task<> runLanes(std::shared_ptr<Run> run);
@@ -76,8 +75,6 @@ private:
     template <class T>
     QCoro::Task<> lane(std::shared_ptr<Run> run, QString label, QCoro::Task<Expected<QList<T>, QString>> operation,
                        QList<T> Results::*list);
-    std::shared_ptr<Shared> sharedAlbums(const QString& keyword, const CancelToken& token);
-    std::shared_ptr<Shared> sharedArtists(const QString& keyword, const CancelToken& token);
     void recordHistory(const QString& keyword);
     bool isCurrent(const Run& run) const;
 
@@ -96,7 +93,6 @@ private:
     std::shared_ptr<quint64> m_generation = std::make_shared<quint64>(0);
     std::optional<CancelToken> m_activeCancelToken;
     std::optional<QString> m_cachedSinglesQuery, m_cachedAlbumsQuery, m_cachedArtistsQuery;
-    std::shared_ptr<Shared> m_pendingAlbums, m_pendingArtists;
     SerialTaskQueue m_deviceSinglesQueue;
     bool m_historyReady = false;
 };

@@ -115,7 +115,8 @@ void DmpDeviceSettingsController::rebuildRows() {
     QVariantMap rows;
     const DeviceSettingsProvider* p = m_settings;
     const DeviceSettingsInfo* info = p && p->settings() ? &*p->settings() : nullptr;
-    const DeviceInfoData data = info ? info->data : DeviceInfoData::empty();
+    static const DeviceInfoData kNoSettings = DeviceInfoData::empty();
+    const DeviceInfoData& data = info ? info->data : kNoSettings;  // rebuilt on every change: no copy
     const bool has = info != nullptr;
     const DeviceAudioSettings& audio = data.audio;
     const DeviceDisplaySettings& display = data.display;
@@ -124,8 +125,7 @@ void DmpDeviceSettingsController::rebuildRows() {
 
     rows["fileJump"] = settingsSwitchRow(has && audio.jump);
     rows["rememberPlay"] = settingsSwitchRow(has && audio.remember);
-    std::optional<QString> limit = p ? p->audio().maxVolumeLimit : std::nullopt;
-    if (!limit && has) limit = audio.maxVolumeLimit;
+    const std::optional<QString> limit = p ? p->effectiveMaxVolumeLimit() : std::nullopt;
     rows["maxVolume"] = settingsRow(PlayerSettingsTexts::maxVolume(limit, showMode), p && p->canAdjustMaxVolume());
     rows["fixedSampleRate"] = settingsRow(PlayerSettingsTexts::sampleRate(has ? data.dsd.fixSamplingOutput : std::nullopt));
     QVariantMap upsampling = settingsRow(PlayerSettingsTexts::upsamplingValue(std::nullopt, 1));
@@ -170,7 +170,8 @@ void DmpDeviceSettingsController::rebuildRows() {
 
 QVariantMap DmpDeviceSettingsController::optionSheet(const QString& rowId) const {
     const DeviceSettingsProvider* p = m_settings;
-    const DeviceInfoData data = p && p->settings() ? p->settings()->data : DeviceInfoData::empty();
+    static const DeviceInfoData kNoSettings = DeviceInfoData::empty();
+    const DeviceInfoData& data = p && p->settings() ? p->settings()->data : kNoSettings;
     const bool has = p && p->settings();
     QVariantList options;
     QString title;
@@ -295,8 +296,7 @@ int DmpDeviceSettingsController::stepPlaylist(int current, int direction) {
 
 double DmpDeviceSettingsController::maxVolumeAttenuation() const {
     if (!m_settings) return 0;
-    QString limit = m_settings->audio().maxVolumeLimit.value_or(QString());
-    if (limit.isEmpty() && m_settings->settings()) limit = m_settings->settings()->data.audio.maxVolumeLimit.value_or(QString());
+    const QString limit = m_settings->maxVolumeLimitText();
     bool ok = false;
     const double v = limit.trimmed().toDouble(&ok);
     return ok && std::isfinite(v) ? std::clamp(std::abs(v), 0.0, 64.0) : 0.0;

@@ -10,7 +10,6 @@ Drawer {
     id: sheet
     property bool keepsBottomChrome: false
     property string routeName
-    property bool _counted: false
     readonly property int theme: ThemeProvider.theme
     readonly property color surfaceColor: LibrarySheetRules.sheetColor(theme)
     readonly property color textColor: LibrarySheetRules.sheetTextColor(theme, false)
@@ -46,8 +45,6 @@ Drawer {
         color: sheet.surfaceColor
         radius: 16
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color }
-        // The mouse's back button leaves the sheet like Escape does.
-        MouseArea { anchors.fill: parent; acceptedButtons: Qt.BackButton; onClicked: sheet.close() }
     }
     contentItem: Flickable {
         clip: true
@@ -60,13 +57,8 @@ Drawer {
     }
 
     onAboutToShow: sheet.resolution.opened()
-    onOpened: { if (!_counted && !keepsBottomChrome) { _counted = true; RootPopupRouteProvider.didPush(sheet) } }
-    onClosed: {
-        if (_counted) { _counted = false; RootPopupRouteProvider.didPop(sheet) }
-        sheet.resolution.closed()
-    }
-    Component.onDestruction: {
-        sheet.resolution.abandon()
-        if (_counted) RootPopupRouteProvider.didRemove(sheet)
-    }
+    onClosed: sheet.resolution.closed()
+    // Followed: counted for the chrome, and the first to close on Escape or back.
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
+    Component.onDestruction: sheet.resolution.abandon()
 }

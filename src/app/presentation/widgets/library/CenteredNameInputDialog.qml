@@ -8,6 +8,8 @@ import Vessany
 // the caller, which validates and closes it.
 Popup {
     id: dialog
+    // Followed: counted for the chrome, and the first to close on Escape or back.
+    Component.onCompleted: RootPopupRouteProvider.follow(dialog)
     property string title
     property string hint
     property int maximumLength: 0

@@ -37,6 +37,9 @@ AppBottomSheet {
             Layout.fillWidth: true
             color: labelled.textColor
             selectByMouse: true
+            // A custom background drops the style's insets: keep the text off the edge.
+            leftPadding: 12
+            rightPadding: 12
             background: Rectangle {
                 radius: 8
                 color: Qt.rgba(labelled.textColor.r, labelled.textColor.g, labelled.textColor.b, 0.08)

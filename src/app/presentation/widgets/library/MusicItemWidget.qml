@@ -55,7 +55,12 @@ ItemDelegate {
             cornerRadius: 8
             title: row.title
             source: row.coverSource
-            SongPreparingOverlay { visible: row.isPreparing; cornerRadius: 0 }
+            // Only a preparing row builds its overlay and spinner: a list holds many rows.
+            Loader {
+                anchors.fill: parent
+                active: row.isPreparing
+                sourceComponent: SongPreparingOverlay { cornerRadius: cover.cornerRadius }
+            }
             Image {
                 x: 1
                 y: parent.height - 17
