@@ -1,7 +1,7 @@
 #include "providers/update_download_provider.h"
+#include "core/async/next_signal.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
-#include <QCoroSignal>
 
 UpdateDownloadProvider::UpdateDownloadProvider(PreferencesPlugin& preferences, QObject* parent)
     : QObject(parent), m_preferences(preferences) {}
@@ -20,7 +20,7 @@ QString UpdateDownloadProvider::stateText(UpdateDownloadState state) {
 QCoro::Task<> UpdateDownloadProvider::initialize() {
     if (m_initialized) co_return;
     if (m_started) {
-        co_await qCoro(this, &UpdateDownloadProvider::ready);
+        co_await Async::nextSignal(this, &UpdateDownloadProvider::ready);
         co_return;
     }
     m_started = true;
