@@ -104,8 +104,9 @@ private slots:
         s.device.info.code = 1;
         s.device.audioExtras = audio;
         s.controller.tick();  // a full round reads both switches
-        QTRY_COMPARE(s.api.player.requestCount(QStringLiteral("/settings/get_info")), 2);
-        QTRY_COMPARE(s.row("relayMute").value("visible").toBool(), visible);
+        QTRY_VERIFY(s.api.player.requestCount(QStringLiteral("/settings/get_info")) == 2 && !s.provider->relayMute().loading
+                    && !s.provider->mqaUnfold().loading);
+        QCOMPARE(s.row("relayMute").value("visible").toBool(), visible);
         QCOMPARE(s.row("relayMute").value("enabled").toBool(), enabled);
         QCOMPARE(s.row("relayMute").value("checked").toBool(), checked);
         QCOMPARE(s.row("mqaUnfold").value("visible").toBool(), false);
