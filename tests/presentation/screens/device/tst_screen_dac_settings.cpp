@@ -103,7 +103,14 @@ private slots:
         }
         QVERIFY(s.click("dacRow_info"));
         QCOMPARE(s.title(), QStringLiteral("Device Info"));
-        QCOMPARE(s.object("dacInfo_signal_value")->property("text").toString(), QStringLiteral("非常好"));
+        // The app's own grade passes the text gate; what the DAC reported does not.
+        QCOMPARE(s.object("dacInfo_signal_value")->property("text").toString(), s.controller->gate(QStringLiteral("非常好")));
+        QCOMPARE(s.object("dacInfo_model_value")->property("text").toString(), QStringLiteral("DAC-X1"));
+        QVERIFY(s.click("dacRow_bluetooth"));
+        // Not reported by the DAC: the catalogue's "unknown", not the literal.
+        QCOMPARE(s.object("dacInfo_bluetoothName_value")->property("text").toString(), QStringLiteral("Unknown"));
+        s.back();
+        QVERIFY(s.click("dacRow_info"));
 
         // The check answers "up to date" at once.
         QSignalSpy messages(s.controller, &DacSettingsController::message);

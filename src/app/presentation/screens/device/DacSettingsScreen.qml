@@ -21,6 +21,7 @@ DevicesPageFrame {
         dac: DacDeviceProvider
         clock: AppClock
         localeName: LocaleProvider.localeName
+        unknownText: S.unknown
         onMessage: text => ToastUtils.show(text)
         onRenamed: renameSheet.close()
         onRenameFailed: text => ToastUtils.show(text)

@@ -30,6 +30,12 @@ void DacSettingsController::setClock(AppClock* clock) {
     emit collaboratorsChanged();
 }
 
+void DacSettingsController::setUnknownText(const QString& text) {
+    if (m_unknownText == text) return;
+    m_unknownText = text;
+    emit changed();
+}
+
 void DacSettingsController::setLocaleName(const QString& name) {
     if (m_localeName == name) return;
     m_localeName = name;
@@ -79,21 +85,32 @@ QString DacSettingsController::title() const {
 QVariantMap DacSettingsController::texts() const {
     if (!m_settings) return {};
     const DacSettingsState& s = m_settings->state();
+    // What the DAC did not report reads as the catalogue's "unknown".
+    const auto gateOwn = [this](const QString& value) {
+        return value == DacSettingsState::kUnknown && !m_unknownText.isEmpty() ? m_unknownText : gate(value);
+    };
     QVariantMap t;
     for (const char* literal : {"重命名", "网络状态", "蓝牙", "设备信息", "网络连接", "网络名称", "MAC地址", "信号强度",
                                 "蓝牙名称", "连接状态", "固件版本", "设备型号", "保存", "保存中", "IP"})
         t.insert(QString::fromUtf8(literal), gate(QString::fromUtf8(literal)));
-    t.insert(QStringLiteral("bluetoothValue"), gate(s.bluetoothStatus));
-    t.insert(QStringLiteral("firmwareValue"), gate(s.firmwareVersion));
-    t.insert(QStringLiteral("networkStatus"), gate(s.networkStatus));
-    t.insert(QStringLiteral("wifiName"), s.wifiName);
-    t.insert(QStringLiteral("ipAddress"), s.ipAddress);
-    t.insert(QStringLiteral("macAddress"), s.macAddress);
-    t.insert(QStringLiteral("signalStrength"), s.signalStrength);
-    t.insert(QStringLiteral("bluetoothName"), s.bluetoothName);
-    t.insert(QStringLiteral("bluetoothConnection"), gate(s.bluetoothConnectionStatus));
-    t.insert(QStringLiteral("firmwareVersion"), s.firmwareVersion);
-    t.insert(QStringLiteral("modelName"), s.modelName);
+    t.insert(QStringLiteral("bluetoothValue"), gateOwn(s.bluetoothStatus));
+    t.insert(QStringLiteral("firmwareValue"), gateOwn(s.firmwareVersion));
+    t.insert(QStringLiteral("networkStatus"), gateOwn(s.networkStatus));
+    // What the DAC reported is shown as it came; the app's own words for
+    // "unknown" and the signal grades are ours to translate.
+    const auto reported = [&gateOwn](const QString& value) {
+        static const QStringList kOwnWords{DacSettingsState::kUnknown, QStringLiteral("非常好"), QStringLiteral("好"),
+                                           QStringLiteral("一般"), QStringLiteral("弱")};
+        return kOwnWords.contains(value) ? gateOwn(value) : value;
+    };
+    t.insert(QStringLiteral("wifiName"), reported(s.wifiName));
+    t.insert(QStringLiteral("ipAddress"), reported(s.ipAddress));
+    t.insert(QStringLiteral("macAddress"), reported(s.macAddress));
+    t.insert(QStringLiteral("signalStrength"), reported(s.signalStrength));
+    t.insert(QStringLiteral("bluetoothName"), reported(s.bluetoothName));
+    t.insert(QStringLiteral("bluetoothConnection"), gateOwn(s.bluetoothConnectionStatus));
+    t.insert(QStringLiteral("firmwareVersion"), reported(s.firmwareVersion));
+    t.insert(QStringLiteral("modelName"), reported(s.modelName));
     return t;
 }
 

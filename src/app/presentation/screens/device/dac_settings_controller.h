@@ -20,6 +20,8 @@ class APP_EXPORT DacSettingsController : public QObject {
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
     // The user's language, for the gate.
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    // The catalogue's word for a value the DAC did not report.
+    Q_PROPERTY(QString unknownText READ unknownText WRITE setUnknownText NOTIFY changed)
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // Label and value texts by id, already gated where the page gates them.
@@ -41,6 +43,8 @@ public:
     void setClock(AppClock* clock);
     QString localeName() const { return m_localeName; }
     void setLocaleName(const QString& name);
+    QString unknownText() const { return m_unknownText; }
+    void setUnknownText(const QString& text);
     QString page() const { return m_page; }
     QString title() const;
     QVariantMap texts() const;
@@ -84,6 +88,7 @@ private:
     QPointer<AppClock> m_clock;
     std::unique_ptr<DacSettingsProvider> m_settings;
     QString m_localeName;
+    QString m_unknownText;
     QString m_page = QStringLiteral("main");
     std::optional<QVariantMap> m_pendingDevice;
 };
