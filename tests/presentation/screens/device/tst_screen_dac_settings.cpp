@@ -125,6 +125,31 @@ private slots:
         QTRY_COMPARE(s.window->property("depth").toInt(), depth - 1);
     }
 
+    void firmwareUpdateOnOffer() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        s.dac.setNodeValue(DacSettingsProvider::kIsuState, "<u8>2</u8>");  // an update, its version not given
+        QVERIFY(s.click("dacRow_info"));
+        QVERIFY(s.click("dacCheckUpdate"));
+        QObject* dialog = s.object("dacFirmwareDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("title").toString(), s.controller->gate(QStringLiteral("发现新固件")));
+        QCOMPARE(dialog->property("version").toString(), QString());
+        QVERIFY(!s.shot("dac_settings_firmware_dialog").isEmpty());
+        // Dismissed: nothing starts.
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(s.dac.sets(DacSettingsProvider::kIsuControl).size(), 1);
+        // Accepted: the DAC is told to start.
+        QSignalSpy messages(s.controller, &DacSettingsController::message);
+        QVERIFY(s.click("dacCheckUpdate"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), s.controller->gate(QStringLiteral("设备已进入固件升级流程，即将重启")));
+        QCOMPARE(s.dac.sets(DacSettingsProvider::kIsuControl).last().values, QStringList{"1"});
+    }
+
     void renameRefusesABlankName() {
         Stage s;
         QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
