@@ -8,7 +8,8 @@ FakeReply fakeDacXml(const QString& body, int status = 200) {
 }
 
 const QStringList kFakeDacSetNodes{QStringLiteral("netRemote.platform.tunnel.app"), QStringLiteral("netRemote.sys.audio.mute"),
-                                   QStringLiteral("netRemote.sys.audio.volume"), QStringLiteral("netRemote.sys.power")};
+                                   QStringLiteral("netRemote.sys.audio.volume"), QStringLiteral("netRemote.sys.power"),
+                                   QStringLiteral("netRemote.sys.isu.control")};
 }  // namespace
 
 FakeNetRemoteDac::FakeNetRemoteDac(QObject* parent) : QObject(parent) { m_http.setHttpPort(kPort); }

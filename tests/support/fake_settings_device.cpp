@@ -32,12 +32,45 @@ QList<QByteArray> FakeSettingsDevice::commandBodies(const FakePlayer& player) {
 
 void FakeSettingsDevice::install(FakePlayer& player) {
     player.setRouteHandler("GET", "/settings/get_info", [this](const RecordedRequest&) {
-        return FakeReply::json(QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact));
+        QJsonObject reply = info.toJson();
+        QJsonObject data = reply.value("data").toObject();
+        QJsonObject audio = data.value("audio").toObject();
+        for (auto it = audioExtras.begin(); it != audioExtras.end(); ++it) audio[it.key()] = it.value();
+        data["audio"] = audio;
+        reply["data"] = data;
+        return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
     });
-    player.setRouteHandler("POST", "/settings/command", [this](const RecordedRequest&) {
-        return acceptCommands ? FakeReply::json(R"({"code":200,"data":true})")
-                              : FakeReply::json(R"({"code":500,"data":false,"message":"refused"})");
+    player.setRouteHandler("POST", "/settings/command", [this](const RecordedRequest& r) {
+        if (!acceptCommands) return FakeReply::json(R"({"code":500,"data":false,"message":"refused"})");
+        const QJsonObject command = QJsonDocument::fromJson(r.body).object();
+        const QString operate = command.value("operate").toString();
+        const QString enabledKey = operate == u"changeRelayMute" ? QStringLiteral("relay_mute_enabled")
+                                   : operate == u"changeMqaUnfold" ? QStringLiteral("mqa_unfold_enabled")
+                                                                   : QString();
+        if (enabledKey.isEmpty()) return FakeReply::json(R"({"code":200,"data":true})");
+        if (applySwitchWrites) audioExtras[enabledKey] = command.value(operate);
+        return FakeReply::json(R"({"code":1,"data":true})");
     });
+    player.setRouteHandler("GET", "/settings/audio/upsampling", [this](const RecordedRequest&) {
+        return FakeReply::json(QJsonDocument(QJsonObject{{"code", 1}, {"data", upsampling}}).toJson(QJsonDocument::Compact));
+    });
+    player.setRouteHandler("POST", "/settings/audio/upsampling", [this](const RecordedRequest& r) {
+        const QJsonObject option = QJsonDocument::fromJson(r.body).object();
+        const QString key = option.value("key").toString();
+        const QString value = option.value("value").toString();
+        bool number = false;
+        const int n = value.toInt(&number);
+        upsampling[key] = number ? QJsonValue(n) : QJsonValue(value);
+        return FakeReply::json(QJsonDocument(QJsonObject{{"code", 1}, {"data", upsampling}}).toJson(QJsonDocument::Compact));
+    });
+    auto intercept = [this](const RecordedRequest& r) {
+        if (r.method == "POST") interceptInput = r.queryValue("enabled") == u"true";
+        return FakeReply::json(QJsonDocument(QJsonObject{{"status", interceptStatus}, {"interceptInput", interceptInput},
+                                                         {"message", "refused"}})
+                                   .toJson(QJsonDocument::Compact));
+    };
+    player.setRouteHandler("GET", "/accessibility/intercept-input", intercept);
+    player.setRouteHandler("POST", "/accessibility/intercept-input", intercept);
     player.setRouteHandler("GET", "/settings/audio/status",
                            [this](const RecordedRequest&) { return FakeReply::json(envelope(audioStatus)); });
     auto switchRoute = [this](const char* side) {

@@ -21,6 +21,18 @@ struct FakeSettingsDevice {
     std::function<FakeReply(const RecordedRequest&)> inputRoute;
     std::function<FakeReply(const RecordedRequest&)> outputRoute;
     std::function<FakeReply(const RecordedRequest&)> gainRoute;
+    // Merged into "data"."audio" of "/settings/get_info": the output switch
+    // keys ("relay_mute_supported", "mqa_unfold_enabled", ...) as sent.
+    QJsonObject audioExtras;
+    // The output switch writes ("changeRelayMute", "changeMqaUnfold") are
+    // answered {"code":1,"data":true} and stored into `audioExtras`; without
+    // `applySwitchWrites` the device takes them but keeps its old state.
+    bool applySwitchWrites = true;
+    // The "data" of "/settings/audio/upsampling"; a POST sets its key to the value.
+    QJsonObject upsampling;
+    // "/accessibility/intercept-input": its state and the status it answers.
+    bool interceptInput = false;
+    int interceptStatus = 1;
 
     void install(FakePlayer& player);
 

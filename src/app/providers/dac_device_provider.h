@@ -111,6 +111,9 @@ public:
     ConnectionContext captureConnectionContext() const;
     bool isConnectionContextCurrent(const ConnectionContext& context) const;
     Expected<DacNetRemoteTarget, DacNetRemoteError> resolveNetRemoteTarget(const ServiceInfo& entry) const;
+    // For the DAC settings page, which reads and writes through the same client and records.
+    const DacNetRemoteClient& netRemoteClient() const { return m_client; }
+    const DacDeviceStateStore& stateStore() const { return m_store; }
 
 signals:
     void changed();

@@ -138,6 +138,10 @@ void DeviceSettingsProvider::forgetBoundDevice() {
     m_deviceTimeZone.reset();
     m_deviceTimeZoneId.reset();
     resetAudioDeviceState();
+    resetOutputSwitches();
+    forgetPcmUpsampling();
+    // The split-screen flag belongs to the player that answered it.
+    m_splitScreenInputMethodEnabled.reset();
 }
 
 void DeviceSettingsProvider::resetAudioDeviceState() {
@@ -152,12 +156,18 @@ void DeviceSettingsProvider::forgetDeviceReadings() {
     m_audio.forgetLinkReadings();
     m_lastSentVolumeValue.reset();
     m_lastSentVolumeAt.reset();
+    forgetPcmUpsampling();
 }
 
 void DeviceSettingsProvider::dispose() {
     if (m_disposed) return;
     m_disposed = true;
     ++m_audioStatusGeneration;
+    for (OutputSwitch* s : {&m_relayMute, &m_mqaUnfold}) {
+        ++s->generation;
+        s->writeToken = 0;
+    }
+    ++m_pcmUpsamplingGeneration;
     if (m_volumeQueue) m_volumeQueue->dispose();
     disconnect(m_statusConnection);
     disconnect(m_messageConnection);
@@ -197,6 +207,7 @@ QCoro::Task<bool> DeviceSettingsProvider::requestDeviceSettings() {
     if (m_disposed || !hasUsableHttpMainConnection()) co_return false;
     QPointer<DeviceSettingsProvider> self(this);
     const std::optional<QString> key = m_deviceKey;
+    const quint64 mqaGeneration = m_mqaUnfold.generation;
     m_isLoading = true;
     m_errorMessage.reset();
     notify();
@@ -216,6 +227,7 @@ QCoro::Task<bool> DeviceSettingsProvider::requestDeviceSettings() {
         if (std::optional<DeviceSettingsInfo> parsed = DeviceSettingsInfo::tryFromJson(*reply, &error)) {
             m_settings = std::move(parsed);
             m_audio.syncFromSettings(*m_settings);
+            applyMqaFromSettingsRead(*reply, mqaGeneration);
             m_errorMessage.reset();
             ok = true;
         } else {

@@ -3,6 +3,7 @@
 #include "core/async/latest_wins_async_scheduler.h"
 #include "core/json/ordered_json.h"
 #include "data/models/device/device_settings_info.h"
+#include "data/models/device/pcm_upsampling_settings.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "domain/settings/device_audio_state.h"
 #include "domain/settings/volume_adjust_policy.h"
@@ -167,6 +168,46 @@ public:
     Q_INVOKABLE void updateDigitalFilterMode(int index);
     Q_INVOKABLE void queryCanSettingsFixSamplingOutput();
 
+    // --- output switches (relay mute, MQA unfold), PCM upsampling, split-screen input ---
+    // A switch shows only what the device reported: a write never changes
+    // `enabled` itself, the read-back after it does.
+    struct OutputSwitch {
+        bool supported = false;
+        std::optional<bool> enabled;  // none unless the device sent a boolean
+        bool loaded = false;          // supported and a boolean state known
+        bool loading = false;
+        quint64 writeToken = 0;       // the running write; 0 when none
+        quint64 generation = 0;       // moved by reads, write start and end, resets
+        bool writing() const { return writeToken != 0; }
+    };
+    enum class OutputSwitchKind { relayMute, mqaUnfold };
+    const OutputSwitch& relayMute() const { return m_relayMute; }
+    const OutputSwitch& mqaUnfold() const { return m_mqaUnfold; }
+    const OutputSwitch& outputSwitch(OutputSwitchKind kind) const;
+    bool canToggleRelayMute() const { return canToggleOutputSwitch(OutputSwitchKind::relayMute); }
+    bool canToggleMqaUnfold() const { return canToggleOutputSwitch(OutputSwitchKind::mqaUnfold); }
+    bool canToggleOutputSwitch(OutputSwitchKind kind) const;
+    QCoro::Task<bool> refreshRelayMuteSettings() { return refreshOutputSwitch(OutputSwitchKind::relayMute); }
+    QCoro::Task<bool> refreshMqaUnfoldSettings() { return refreshOutputSwitch(OutputSwitchKind::mqaUnfold); }
+    QCoro::Task<bool> refreshOutputSwitch(OutputSwitchKind kind);
+    // True only when the device took the write and the read-back shows `enabled`.
+    QCoro::Task<bool> setRelayMute(bool enabled) { return setOutputSwitch(OutputSwitchKind::relayMute, enabled); }
+    QCoro::Task<bool> setMqaUnfold(bool enabled) { return setOutputSwitch(OutputSwitchKind::mqaUnfold, enabled); }
+    QCoro::Task<bool> setOutputSwitch(OutputSwitchKind kind, bool enabled);
+
+    const std::optional<PcmUpsamplingSettings>& pcmUpsamplingSettings() const { return m_pcmUpsampling; }
+    std::optional<bool> pcmUpsamplingAvailable() const { return m_pcmUpsamplingAvailable; }
+    bool isLoadingPcmUpsampling() const { return m_isLoadingPcmUpsampling; }
+    bool isSavingPcmUpsampling() const { return m_isSavingPcmUpsampling; }
+    QCoro::Task<bool> refreshPcmUpsamplingSettings();
+    // The key and value are the upsampling page's own, passed through unchanged.
+    QCoro::Task<bool> setPcmUpsamplingOption(QString key, QString value);
+
+    std::optional<bool> splitScreenInputMethodEnabled() const { return m_splitScreenInputMethodEnabled; }
+    // The cached flag when known, else one read of the device.
+    QCoro::Task<std::optional<bool>> getSplitScreenInputMethodStatus();
+    QCoro::Task<> updateSplitScreenInputMethod(bool enabled);
+
 signals:
     void changed();
 
@@ -213,6 +254,13 @@ private:
     bool keyIs(const std::optional<QString>& key) const { return !m_disposed && m_deviceKey == key; }
     QCoro::Task<> runVolumeCommand(QueuedVolumeCommand queued);
 
+    OutputSwitch& outputSwitchRef(OutputSwitchKind kind);
+    QCoro::Task<bool> readOutputSwitch(OutputSwitchKind kind);
+    void applyOutputSwitch(OutputSwitchKind kind, const QJsonObject& audio);
+    void applyMqaFromSettingsRead(const QJsonObject& reply, quint64 mqaGenerationAtStart);
+    void resetOutputSwitches();
+    void forgetPcmUpsampling();
+
     Services m_services;
     std::function<bool()> m_httpMainConnectionChecker;
     std::unique_ptr<LatestWinsAsyncScheduler<QueuedVolumeCommand>> m_volumeQueue;
@@ -233,6 +281,16 @@ private:
     std::shared_ptr<AsyncLatch> m_audioStatusRead;
     std::optional<QString> m_audioStatusReadKey;
     quint64 m_audioStatusGeneration = 0;
+    OutputSwitch m_relayMute;
+    OutputSwitch m_mqaUnfold;
+    quint64 m_lastSwitchWriteToken = 0;
+    std::optional<PcmUpsamplingSettings> m_pcmUpsampling;
+    std::optional<bool> m_pcmUpsamplingAvailable;
+    bool m_isLoadingPcmUpsampling = false;
+    bool m_isSavingPcmUpsampling = false;
+    quint64 m_pcmUpsamplingGeneration = 0;
+    std::optional<bool> m_splitScreenInputMethodEnabled;
+
     QMetaObject::Connection m_statusConnection;
     QMetaObject::Connection m_messageConnection;
 };

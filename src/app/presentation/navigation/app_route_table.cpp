@@ -34,7 +34,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"CloudStorageBrowseScreen", nullptr},
     {"DacHomeScreen", nullptr},
     {"DacPlayerScreen", nullptr},
-    {"DacSettingsScreen", nullptr},
+    {"DacSettingsScreen", "qrc:/Vessany/presentation/screens/device/DacSettingsScreen.qml"},
     {"DeviceAddInitialScreen", nullptr},
     {"DeviceInfoScreen", nullptr},
     {"DeviceListScreen", nullptr},

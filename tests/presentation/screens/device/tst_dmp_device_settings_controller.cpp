@@ -6,6 +6,7 @@
 #include "presentation/widgets/app_clock.h"
 #include "providers/device_settings_provider.h"
 #include "web_socket_service_harness.h"
+#include <QSignalSpy>
 #include <QTest>
 
 using Text = PlayerSettingsTexts::Text;
@@ -81,6 +82,75 @@ private slots:
         QCOMPARE(s.row("date").value("enabled").toBool(), true);
         QCOMPARE(s.row("otg").value("value").toString(), QStringLiteral("OTG"));
         QCOMPARE(s.row("maxVolume").value("enabled").toBool(), false);  // lock reason unknown
+    }
+
+    void outputSwitchRowsFollowTheDevice_data() {
+        QTest::addColumn<QJsonObject>("audio");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("not supported") << QJsonObject{{"relay_mute_enabled", true}} << false << false << true;
+        QTest::newRow("state as text") << QJsonObject{{"relay_mute_supported", true}, {"relay_mute_enabled", "true"}}
+                                       << true << false << false;
+        QTest::newRow("on") << QJsonObject{{"relay_mute_supported", true}, {"relay_mute_enabled", true}} << true << true << true;
+    }
+    void outputSwitchRowsFollowTheDevice() {
+        QFETCH(QJsonObject, audio);
+        QFETCH(bool, visible);
+        QFETCH(bool, enabled);
+        QFETCH(bool, checked);
+        Stage s;
+        QVERIFY(s.start());
+        s.device.info.code = 1;
+        s.device.audioExtras = audio;
+        s.controller.tick();  // a full round reads both switches
+        QTRY_VERIFY(s.api.player.requestCount(QStringLiteral("/settings/get_info")) == 2 && !s.provider->relayMute().loading
+                    && !s.provider->mqaUnfold().loading);
+        QCOMPARE(s.row("relayMute").value("visible").toBool(), visible);
+        QCOMPARE(s.row("relayMute").value("enabled").toBool(), enabled);
+        QCOMPARE(s.row("relayMute").value("checked").toBool(), checked);
+        QCOMPARE(s.row("mqaUnfold").value("visible").toBool(), false);
+    }
+
+    void anUnconfirmedSwitchShowsItsFailureOnce() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.info.code = 1;
+        s.device.audioExtras = {{"relay_mute_supported", true}, {"relay_mute_enabled", false},
+                                {"mqa_unfold_supported", true}, {"mqa_unfold_enabled", false}};
+        QVERIFY(ApiTestFixture::await(s.provider->refreshRelayMuteSettings()));
+        QVERIFY(ApiTestFixture::await(s.provider->refreshMqaUnfoldSettings()));
+        s.device.applySwitchWrites = false;
+        QSignalSpy failures(&s.controller, &DmpDeviceSettingsController::switchFailed);
+        s.controller.setSwitch("relayMute", true);
+        QVERIFY(s.row("relayMute").value("busy").toBool());
+        QCOMPARE(s.row("relayMute").value("checked").toBool(), false);
+        QTRY_COMPARE(failures.size(), 1);
+        QCOMPARE(failures.at(0).at(0).toString(), QStringLiteral("operationFailedRetry"));
+        QVERIFY(!s.row("relayMute").value("busy").toBool());
+        s.controller.setSwitch("mqaUnfold", true);
+        QTRY_COMPARE(failures.size(), 2);
+        QCOMPARE(failures.at(1).at(0).toString(), QStringLiteral("mqaUnfoldUpdateFailed"));
+        // A failure that belongs to a player no longer bound shows nothing.
+        s.controller.setSwitch("relayMute", true);
+        s.provider->bindAudioDevice(QStringLiteral("sn:OTHER"));
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QTest::qWait(150);
+        QCOMPARE(failures.size(), 2);
+    }
+
+    void upsamplingRowShowsTheDeviceSetting() {
+        Stage s;
+        QVERIFY(s.start());
+        QCOMPARE(s.row("upsampling").value("value").toString(), QString());
+        QCOMPARE(s.row("upsampling").value("description").toString(), QStringLiteral("pcmUpsamplingSettingsDescription"));
+        s.device.upsampling = {{"mode", "pcm"}, {"factor", 4}, {"algorithm", "kaiser"}};
+        s.controller.start();
+        QTRY_COMPARE(s.row("upsampling").value("value").toString(), QStringLiteral("4×"));
+        s.device.upsampling = {{"mode", "bypass"}, {"factor", 1}, {"algorithm", "kaiser"}};
+        QVERIFY(ApiTestFixture::await(s.provider->refreshPcmUpsamplingSettings()));
+        QCOMPARE(s.row("upsampling").value("value").toString(), QStringLiteral("pcmUpsamplingBypass"));
+        QCOMPARE(s.row("upsampling").value("description").toString(), QStringLiteral("pcmUpsamplingBypassSummary"));
     }
 
     void playlistSheetRules() {

@@ -6,6 +6,7 @@
 #include "presentation/widgets/app_clock.h"
 #include "providers/device_settings_provider.h"
 #include "qml_screen_stage.h"
+#include "quick_item_lookup.h"
 #include "screen_capture.h"
 #include "web_socket_service_harness.h"
 #include <QQuickItem>
@@ -59,6 +60,10 @@ void fillSettings(FakeSettingsDevice& device) {
     d.common.timeNow = QStringLiteral("23:05:10");
     d.common.dataNow = QStringLiteral("2024.2.29");
     d.common.otgmode = QStringLiteral("Host");
+    device.info.code = 1;  // what the switch reads accept
+    device.audioExtras = {{"relay_mute_supported", true}, {"relay_mute_enabled", false},
+                          {"mqa_unfold_supported", true}, {"mqa_unfold_enabled", true}};
+    device.upsampling = {{"mode", "pcm"}, {"factor", 4}, {"algorithm", "kaiser"}};
     device.audioStatus = {{"volumeLockReason", 0}, {"currentAudioOutput", "XLR_RCA"}, {"maxVolumeLimit", "-14"}};
 }
 }  // namespace
@@ -102,23 +107,9 @@ class TestScreenDeviceSettings : public QObject {
         }
         // Sheets are popups (not items) and the window's own sheets hang off it.
         // Delegates and open popups are found through the visual tree.
-        QObject* object(const QString& name) const {
-            if (QObject* found = window->findChild<QObject*>(name)) return found;
-            return visualItem(window->contentItem(), name);
-        }
-        static QQuickItem* visualItem(QQuickItem* from, const QString& name) {
-            for (QQuickItem* child : from->childItems()) {
-                if (child->objectName() == name) return child;
-                if (QQuickItem* found = visualItem(child, name)) return found;
-            }
-            return nullptr;
-        }
+        QObject* object(const QString& name) const { return QuickItemLookup::find(window, name); }
         QQuickItem* item(const QString& name) const { return qobject_cast<QQuickItem*>(object(name)); }
-        bool click(const QString& name) {
-            QObject* target = object(name);
-            if (!target) return false;
-            return QMetaObject::invokeMethod(target, "clicked");
-        }
+        bool click(const QString& name) { return QuickItemLookup::click(window, name); }
         QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
         QByteArray lastCommand() const {
             const QList<QByteArray> bodies = FakeSettingsDevice::commandBodies(api.player);
@@ -137,6 +128,8 @@ private slots:
         QTRY_COMPARE(s.item("value_maxVolume")->property("text").toString(), QStringLiteral("-14dB"));
         QCOMPARE(s.item("value_fixedSampleRate")->property("text").toString(), QStringLiteral("44.1kHz"));
         QCOMPARE(s.item("value_screensaver")->property("text").toString(), QStringLiteral("Retro Clock"));
+        QTRY_VERIFY(s.provider->canToggleRelayMute() && s.provider->canToggleMqaUnfold());
+        QTRY_COMPARE(s.item("value_upsampling")->property("text").toString(), QStringLiteral("4×"));
         QVERIFY(!s.shot("device_settings_top_" + suffix).isEmpty());
         auto* scroller = s.item("settingsScroller");
         scroller->setProperty("contentY", scroller->property("contentHeight").toReal() / 2 - 200);
@@ -151,6 +144,22 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(s.item("switch_rememberPlay"), "toggled"));
         QVERIFY(s.api.player.waitForRequest("/settings/command"));
         QCOMPARE(s.lastCommand(), QByteArray(R"({"type":"changeDevicesSettings","operate":"changeRememberPlay","changeRememberPlay":true})"));
+
+        // The relay switch shows the device's answer, not the press.
+        s.api.player.clearLog();
+        QVERIFY(QMetaObject::invokeMethod(s.item("switch_relayMute"), "toggle"));
+        QVERIFY(QMetaObject::invokeMethod(s.item("switch_relayMute"), "toggled"));
+        QVERIFY(!s.item("switch_relayMute")->property("checked").toBool());
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QCOMPARE(s.lastCommand(), QByteArray(R"({"type":"changeDevicesSettings","operate":"changeRelayMute","changeRelayMute":true})"));
+        QTRY_VERIFY(s.item("switch_relayMute")->property("checked").toBool());
+        QVERIFY(s.api.player.requestCount("/settings/get_info") >= 1);
+        s.api.player.clearLog();
+        QVERIFY(QMetaObject::invokeMethod(s.item("switch_mqaUnfold"), "toggle"));
+        QVERIFY(QMetaObject::invokeMethod(s.item("switch_mqaUnfold"), "toggled"));
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        QCOMPARE(s.lastCommand(), QByteArray(R"({"type":"changeDevicesSettings","operate":"changeMqaUnfold","changeMqaUnfold":false})"));
+        QTRY_VERIFY(!s.item("switch_mqaUnfold")->property("checked").toBool());
 
         // An option sheet: USB function, "Device" goes out as "USB".
         s.api.player.clearLog();

@@ -26,7 +26,7 @@ QQuickItem* findDacCardItem(QQuickItem* root, const QString& name) {
 
 QQuickItem* findDacSettingsPage(QQuickItem* root) {
     if (!root) return nullptr;
-    if (root->property("screenName").toString() == u"Dac Settings" && root->isVisible()) return root;
+    if (root->objectName() == u"dacSettingsScreen" && root->isVisible()) return root;
     for (QQuickItem* child : root->childItems())
         if (QQuickItem* hit = findDacSettingsPage(child)) return hit;
     return nullptr;
@@ -124,6 +124,11 @@ private slots:
         // The settings button opens the DAC settings page.
         QMetaObject::invokeMethod(item("dacSettingsButton"), "clicked");
         QTRY_VERIFY(findDacSettingsPage(window->contentItem()));
+        // It shows the DAC the card showed.
+        QTRY_COMPARE(findDacSettingsPage(window->contentItem())->property("pageTitle").toString(), QString("Study DAC"));
+        // Its one read of the DAC ends before the root goes.
+        QObject* settings = findDacSettingsPage(window->contentItem())->property("controller").value<QObject*>();
+        QTRY_VERIFY(!settings->property("loading").toBool());
         stage.app().dacDeviceProvider().dispose();
     }
 };

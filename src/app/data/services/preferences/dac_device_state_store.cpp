@@ -144,6 +144,32 @@ Expected<bool, QString> DacDeviceStateStore::removeConfiguredDevice(const Servic
     return Result::success(kept.size() != records->size());
 }
 
+Expected<ServiceInfo, QString> DacDeviceStateStore::saveDisplayAlias(const ServiceInfo& entry, const QString& alias) const {
+    using Result = Expected<ServiceInfo, QString>;
+    if (entry.address.trimmed().isEmpty()) return Result::failure(QStringLiteral("DAC网络地址未知，无法保存名称"));
+    const auto stored = readRecords();
+    if (!stored) return Result::failure(stored.error());
+    QList<QJsonObject> records = *stored;
+    const QJsonObject probe = probeRecord(entry);
+    bool found = false;
+    for (QJsonObject& r : records) {
+        if (!matches(probe, r)) continue;
+        r.insert(QStringLiteral("displayAlias"), alias);
+        found = true;
+    }
+    if (!found) {
+        QJsonObject added = probe;
+        added.insert(QStringLiteral("displayAlias"), alias);
+        added.insert(QStringLiteral("netRemotePort"), entry.port);
+        records.append(added);
+    }
+    writeRecords(records);
+    ServiceInfo renamed = entry;
+    renamed.name = alias;
+    renamed.attributes.insert(QStringLiteral("dacDisplayAlias"), alias);
+    return Result::success(renamed);
+}
+
 std::optional<ServiceInfo> DacDeviceStateStore::deviceFromInfo(const QJsonObject& record, const QDateTime& now) {
     const auto address = textValue(record, QStringLiteral("address"));
     if (!address) return std::nullopt;

@@ -23,6 +23,10 @@ public:
     Expected<std::optional<QJsonObject>, QString> findConfiguredDeviceInfo(const ServiceInfo& entry) const;
     // Drops every record the entry names; both keys go when none is left.
     Expected<bool, QString> removeConfiguredDevice(const ServiceInfo& entry) const;
+    // Stores `alias` as the display name of every record the entry names (a
+    // record is added when none does); answers the entry under its new name.
+    // Nothing is sent to the DAC. Fails when the entry has no address.
+    Expected<ServiceInfo, QString> saveDisplayAlias(const ServiceInfo& entry, const QString& alias) const;
 
     // A DAC: its model begins with "DAC-", or its name holds "DAC-" (both trimmed, upper-cased).
     static bool isDacEntry(const ServiceInfo& entry);

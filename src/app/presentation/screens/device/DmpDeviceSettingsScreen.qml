@@ -28,6 +28,7 @@ DevicesPageFrame {
             if (kind === "ready") optionSheet.openWith(sheet)
             else ToastUtils.show(kind === "failed" ? S.queryDeviceSupportFailed : S.notSupportFixedSampleRate)
         }
+        onSwitchFailed: key => ToastUtils.show(S.message(key))
     }
 
     onBackRequested: if (page.StackView.view) page.StackView.view.pop()
@@ -145,7 +146,7 @@ DevicesPageFrame {
         implicitHeight: Math.max(52, texts.implicitHeight + 16)
         Column {
             id: texts
-            anchors { left: parent.left; right: toggle.left; rightMargin: 12; leftMargin: 16; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; right: busy.visible ? busy.left : toggle.left; rightMargin: 12; leftMargin: 16; verticalCenter: parent.verticalCenter }
             spacing: 2
             Text { width: parent.width; text: switchRow.title; color: page.textColor; font.pixelSize: 15; elide: Text.ElideRight }
             Text {
@@ -156,6 +157,14 @@ DevicesPageFrame {
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
+        }
+        BusyIndicator {
+            id: busy
+            objectName: "busy_" + switchRow.rowId
+            visible: running
+            running: switchRow.info.busy === true
+            width: 28; height: 28
+            anchors { right: toggle.left; rightMargin: 2; verticalCenter: parent.verticalCenter }
         }
         // Shows what the provider reports; a tap only asks for the change.
         Switch {
@@ -213,6 +222,7 @@ DevicesPageFrame {
                     rowId: "fixedSampleRate"; title: S.dsdFixedSampleRate; description: S.dsdFixedSampleRateDesc
                     onClicked: controller.openSampleRates()
                 }
+                SwitchRow { rowId: "mqaUnfold"; title: S.mqaUnfold; description: S.mqaUnfoldDescription }
                 ValueRow {
                     rowId: "upsampling"; title: S.pcmUpsamplingTitle
                     description: info.description !== undefined ? page.text(info.description, info.descriptionIsKey) : ""
@@ -227,6 +237,7 @@ DevicesPageFrame {
                 SwitchRow { rowId: "outputMute"; title: S.outputMuteWhenSwitching; description: S.outputMuteWhenSwitchingDesc }
                 SwitchRow { rowId: "jumpWithPlay"; title: S.jumpToPlayInterface; description: S.jumpToPlayInterfaceDesc }
                 SwitchRow { rowId: "singlePlaylist"; title: S.addOnlyToPlaylist; description: S.addOnlyToPlaylistDesc }
+                SwitchRow { rowId: "relayMute"; title: S.relayMute; description: S.relayMuteDescription }
                 ValueRow {
                     rowId: "vuMeter"; title: S.vuMeterAlgorithm; description: S.vuMeterAlgorithmDesc
                     onClicked: page.openOptions("vuMeter")

@@ -22,6 +22,15 @@ QVariantMap settingsRow(const SettingText& value, bool enabled = true, bool visi
 QVariantMap settingsSwitchRow(bool checked, bool enabled = true, bool visible = true) {
     return {{"checked", checked}, {"enabled", enabled}, {"visible", visible}};
 }
+// Shown only when supported, usable only when it can be toggled now, busy
+// while its write runs; the mark is what the device last reported.
+QVariantMap outputSwitchRow(const DeviceSettingsProvider* p, DeviceSettingsProvider::OutputSwitchKind kind) {
+    if (!p) return settingsSwitchRow(false, false, false);
+    const DeviceSettingsProvider::OutputSwitch& s = p->outputSwitch(kind);
+    QVariantMap row = settingsSwitchRow(s.enabled.value_or(false), p->canToggleOutputSwitch(kind), s.supported);
+    row["busy"] = s.writing();
+    return row;
+}
 QVariantMap settingsOption(const QString& value, const SettingText& label, bool checked) {
     return {{"value", value}, {"label", label.text}, {"labelIsKey", label.isKey}, {"checked", checked}};
 }
@@ -101,13 +110,21 @@ void DmpDeviceSettingsController::start() {
     tick();
     m_settings->requestAudioOutput();
     m_settings->queryCurrentVolumeAboutInfo();
+    Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
+        if (p) co_await p->refreshPcmUpsamplingSettings();
+    }(m_settings), "upsampling read");
 }
 
 void DmpDeviceSettingsController::tick() { runRound(refreshRound(m_inForeground, m_screenOnTop, m_maxVolumeSheetOnTop)); }
 
 void DmpDeviceSettingsController::runRound(RefreshRound round) {
     if (!m_settings || round == RefreshRound::none) return;
-    // Relay mute and MQA reads join the full round once the device offers them.
+    if (round == RefreshRound::full) {
+        Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
+            if (p) co_await p->refreshMqaUnfoldSettings();
+            if (p) co_await p->refreshRelayMuteSettings();
+        }(m_settings), "output switch reads");
+    }
     m_settings->requestAudioOutput();
 }
 
@@ -128,8 +145,10 @@ void DmpDeviceSettingsController::rebuildRows() {
     const std::optional<QString> limit = p ? p->effectiveMaxVolumeLimit() : std::nullopt;
     rows["maxVolume"] = settingsRow(PlayerSettingsTexts::maxVolume(limit, showMode), p && p->canAdjustMaxVolume());
     rows["fixedSampleRate"] = settingsRow(PlayerSettingsTexts::sampleRate(has ? data.dsd.fixSamplingOutput : std::nullopt));
-    QVariantMap upsampling = settingsRow(PlayerSettingsTexts::upsamplingValue(std::nullopt, 1));
-    const SettingText upsamplingDescription = PlayerSettingsTexts::upsamplingDescription(std::nullopt);
+    const std::optional<PcmUpsamplingSettings> pcm = p ? p->pcmUpsamplingSettings() : std::nullopt;
+    const std::optional<QString> pcmMode = pcm ? std::optional(pcm->mode) : std::nullopt;
+    QVariantMap upsampling = settingsRow(PlayerSettingsTexts::upsamplingValue(pcmMode, pcm ? pcm->factor : 1));
+    const SettingText upsamplingDescription = PlayerSettingsTexts::upsamplingDescription(pcmMode);
     upsampling["description"] = upsamplingDescription.text;
     upsampling["descriptionIsKey"] = upsamplingDescription.isKey;
     rows["upsampling"] = upsampling;
@@ -142,6 +161,8 @@ void DmpDeviceSettingsController::rebuildRows() {
     rows["outputMute"] = settingsSwitchRow(has && audio.volumeReset.value_or(false));
     rows["jumpWithPlay"] = settingsSwitchRow(!has || audio.jumpWithPlay.value_or(true));
     rows["singlePlaylist"] = settingsSwitchRow(has && audio.addSingleSongToList.value_or(false));
+    rows["mqaUnfold"] = outputSwitchRow(p, DeviceSettingsProvider::OutputSwitchKind::mqaUnfold);
+    rows["relayMute"] = outputSwitchRow(p, DeviceSettingsProvider::OutputSwitchKind::relayMute);
     rows["vuMeter"] = settingsRow(PlayerSettingsTexts::vuMeterAlgorithm(has ? audio.vuMeterAlgorithm : std::nullopt));
 
     rows["brightness"] = settingsRow(SettingText::plain(QString::number(has ? display.brightness.value_or(80) : 80)));
@@ -235,6 +256,22 @@ void DmpDeviceSettingsController::setSwitch(const QString& rowId, bool value) {
     else if (rowId == u"jumpWithPlay") m_settings->updateJumpWithPlay(value);
     else if (rowId == u"singlePlaylist") m_settings->updateAddSingleSongToList(value);
     else if (rowId == u"autoTime") m_settings->updateAutoSetTime(value);
+    else if (rowId == u"mqaUnfold") setOutputSwitch(DeviceSettingsProvider::OutputSwitchKind::mqaUnfold, value);
+    else if (rowId == u"relayMute") setOutputSwitch(DeviceSettingsProvider::OutputSwitchKind::relayMute, value);
+}
+
+void DmpDeviceSettingsController::setOutputSwitch(DeviceSettingsProvider::OutputSwitchKind kind, bool value) {
+    if (!m_settings->canToggleOutputSwitch(kind)) return;
+    const QString failureKey = kind == DeviceSettingsProvider::OutputSwitchKind::mqaUnfold ? QStringLiteral("mqaUnfoldUpdateFailed")
+                                                                                           : QStringLiteral("operationFailedRetry");
+    Async::startDetached([](QPointer<DmpDeviceSettingsController> self, QPointer<DeviceSettingsProvider> settings,
+                            DeviceSettingsProvider::OutputSwitchKind kind, bool value, QString failureKey) -> QCoro::Task<> {
+        const QString key = settings->deviceKey();
+        const bool confirmed = co_await settings->setOutputSwitch(kind, value);
+        // A failure of another player, or after the screen went, shows nothing.
+        if (confirmed || !self || !settings || settings->deviceKey() != key) co_return;
+        emit self->switchFailed(failureKey);
+    }(this, m_settings, kind, value, failureKey), "output switch");
 }
 
 void DmpDeviceSettingsController::openSampleRates() {

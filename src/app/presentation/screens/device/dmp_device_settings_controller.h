@@ -105,10 +105,13 @@ signals:
     void refreshInputsChanged();
     // "failed" (support unknown), "unsupported", or "ready" with the sheet.
     void sampleRateAnswer(const QString& kind, const QVariantMap& sheet);
+    // A relay-mute or MQA change the device did not confirm: the toast's message key.
+    void switchFailed(const QString& messageKey);
 
 private:
     void rebuildRows();
     void runRound(RefreshRound round);
+    void setOutputSwitch(DeviceSettingsProvider::OutputSwitchKind kind, bool value);
 
     QPointer<DeviceSettingsProvider> m_settings;
     QPointer<AppClock> m_clock;

@@ -230,7 +230,9 @@ Item {
     function openDacSettings(dac) {
         AppNavigator.push(page, "DacSettingsScreen", {
             settings: { name: "DacSettingsScreen", arguments: { pageKey: dac.settingsPageKey } },
-            bottomBarBehavior: "hideOnScroll"
+            bottomBarBehavior: "hideOnScroll",
+            properties: { device: { name: dac.name, address: dac.address, port: dac.port, model: dac.model,
+                                    serial: dac.serial, attributes: dac.attributes } }
         })
     }
 

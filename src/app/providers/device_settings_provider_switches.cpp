@@ -1,0 +1,236 @@
+// The output switches of the settings provider: relay mute and MQA unfold
+// (written over HTTP, confirmed only by reading them back), PCM upsampling
+// and the split-screen input method.
+#include "core/log/log_categories.h"
+#include "data/services/device_api/device_settings_api.h"
+#include "providers/device_settings_provider.h"
+#include <QPointer>
+
+namespace {
+const QString kSwitchesTag = QStringLiteral("[DeviceSettingsProvider] ");
+
+struct OutputSwitchKeys {
+    QString supported;
+    QString enabled;
+    QString name;  // as the log lines name it
+};
+
+OutputSwitchKeys outputSwitchKeys(DeviceSettingsProvider::OutputSwitchKind kind) {
+    if (kind == DeviceSettingsProvider::OutputSwitchKind::relayMute)
+        return {QStringLiteral("relay_mute_supported"), QStringLiteral("relay_mute_enabled"), QStringLiteral("Relay mute")};
+    return {QStringLiteral("mqa_unfold_supported"), QStringLiteral("mqa_unfold_enabled"), QStringLiteral("MQA")};
+}
+
+QString splitScreenFailure(const QJsonObject& reply) {
+    const QString message = reply.value(QStringLiteral("message")).toString();
+    return message.isEmpty() ? QStringLiteral("未知错误") : message;
+}
+}  // namespace
+
+const DeviceSettingsProvider::OutputSwitch& DeviceSettingsProvider::outputSwitch(OutputSwitchKind kind) const {
+    return kind == OutputSwitchKind::relayMute ? m_relayMute : m_mqaUnfold;
+}
+
+DeviceSettingsProvider::OutputSwitch& DeviceSettingsProvider::outputSwitchRef(OutputSwitchKind kind) {
+    return kind == OutputSwitchKind::relayMute ? m_relayMute : m_mqaUnfold;
+}
+
+bool DeviceSettingsProvider::canToggleOutputSwitch(OutputSwitchKind kind) const {
+    const OutputSwitch& s = outputSwitch(kind);
+    return !m_disposed && hasUsableHttpMainConnection() && s.supported && s.enabled && s.loaded && !s.writing();
+}
+
+void DeviceSettingsProvider::applyOutputSwitch(OutputSwitchKind kind, const QJsonObject& audio) {
+    const OutputSwitchKeys keys = outputSwitchKeys(kind);
+    OutputSwitch& s = outputSwitchRef(kind);
+    const QJsonValue supported = audio.value(keys.supported);
+    const QJsonValue enabled = audio.value(keys.enabled);
+    // Only real booleans count: a text "true" leaves the state unknown.
+    s.supported = supported.isBool() && supported.toBool();
+    s.enabled = enabled.isBool() ? std::optional(enabled.toBool()) : std::nullopt;
+    s.loaded = s.supported && s.enabled.has_value();
+    if (kind == OutputSwitchKind::mqaUnfold && m_settings) {
+        m_settings->data.audio.mqaUnfoldSupported = s.supported;
+        m_settings->data.audio.mqaUnfoldEnabled = s.enabled;
+    }
+}
+
+// A full settings read carries MQA too; it must not undo what a running MQA
+// write is about to read back, nor show an older state than the object.
+void DeviceSettingsProvider::applyMqaFromSettingsRead(const QJsonObject& reply, quint64 mqaGenerationAtStart) {
+    if (!m_settings) return;
+    if (!m_disposed && m_mqaUnfold.generation == mqaGenerationAtStart && !m_mqaUnfold.writing()) {
+        const QJsonObject audio = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("audio")).toObject();
+        applyOutputSwitch(OutputSwitchKind::mqaUnfold, audio);
+        return;
+    }
+    m_settings->data.audio.mqaUnfoldSupported = m_mqaUnfold.supported;
+    m_settings->data.audio.mqaUnfoldEnabled = m_mqaUnfold.enabled;
+}
+
+void DeviceSettingsProvider::resetOutputSwitches() {
+    for (OutputSwitch* s : {&m_relayMute, &m_mqaUnfold}) {
+        const quint64 generation = s->generation + 1;
+        *s = OutputSwitch{};
+        s->generation = generation;
+    }
+}
+
+void DeviceSettingsProvider::forgetPcmUpsampling() {
+    ++m_pcmUpsamplingGeneration;
+    m_pcmUpsampling.reset();
+    m_pcmUpsamplingAvailable.reset();
+    m_isLoadingPcmUpsampling = false;
+    m_isSavingPcmUpsampling = false;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::refreshOutputSwitch(OutputSwitchKind kind) {
+    const OutputSwitch& s = outputSwitch(kind);
+    if (s.writing() || s.loading) co_return false;
+    co_return co_await readOutputSwitch(kind);
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::readOutputSwitch(OutputSwitchKind kind) {
+    if (m_disposed || !hasUsableHttpMainConnection()) co_return false;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    const quint64 generation = ++outputSwitchRef(kind).generation;
+    outputSwitchRef(kind).loading = true;
+    ApiResult<QJsonObject> reply;
+    if (kind == OutputSwitchKind::relayMute) reply = co_await m_services.api.getRelayMuteSettings();
+    else reply = co_await m_services.api.getMqaUnfoldSettings();
+    if (!self || !keyIs(key) || outputSwitch(kind).generation != generation) co_return false;
+    OutputSwitch& s = outputSwitchRef(kind);
+    bool result = false;
+    if (reply.ok()) {
+        applyOutputSwitch(kind, *reply);
+        result = s.loaded;
+    } else {
+        s.loaded = false;
+        qCWarning(lcUi).noquote() << kSwitchesTag + outputSwitchKeys(kind).name + QStringLiteral(" read failed: ")
+                                         + reply.error.toString();
+    }
+    s.loading = false;
+    notify();
+    co_return result;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::setOutputSwitch(OutputSwitchKind kind, bool enabled) {
+    if (!canToggleOutputSwitch(kind)) co_return false;
+    if (outputSwitch(kind).enabled == enabled) co_return true;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    const quint64 token = ++m_lastSwitchWriteToken;
+    {
+        OutputSwitch& s = outputSwitchRef(kind);
+        s.writeToken = token;
+        ++s.generation;  // reads that started before the write must not land after it
+        s.loading = false;
+    }
+    notify();
+    ApiResult<QJsonObject> write;
+    if (kind == OutputSwitchKind::relayMute) write = co_await m_services.api.setRelayMute(enabled);
+    else write = co_await m_services.api.setMqaUnfold(enabled);
+    const auto current = [&] { return self && keyIs(key) && outputSwitch(kind).writeToken == token; };
+    if (!current()) co_return false;
+    if (!write.ok())
+        qCWarning(lcUi).noquote() << kSwitchesTag + outputSwitchKeys(kind).name + QStringLiteral(" write failed: ")
+                                         + write.error.toString();
+    const bool read = co_await readOutputSwitch(kind);
+    if (!current()) co_return false;
+    OutputSwitch& s = outputSwitchRef(kind);
+    const bool confirmed = write.ok() && read && s.enabled == enabled;
+    ++s.generation;
+    s.writeToken = 0;
+    notify();
+    co_return confirmed;
+}
+
+// ---------------------------------------------------------------- PCM upsampling
+
+QCoro::Task<bool> DeviceSettingsProvider::refreshPcmUpsamplingSettings() {
+    if (m_disposed) co_return false;
+    if (!hasUsableHttpMainConnection()) {
+        m_pcmUpsampling.reset();
+        m_pcmUpsamplingAvailable = false;
+        m_isLoadingPcmUpsampling = false;
+        notify();
+        co_return false;
+    }
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    const quint64 generation = ++m_pcmUpsamplingGeneration;
+    m_isLoadingPcmUpsampling = true;
+    notify();
+    const ApiResult<QJsonObject> reply = co_await m_services.api.getPcmUpsamplingSettings();
+    // A newer request owns the loading flag.
+    if (!self || !keyIs(key) || m_pcmUpsamplingGeneration != generation) co_return false;
+    m_pcmUpsampling = reply.ok() ? PcmUpsamplingSettings::tryParse(*reply) : std::nullopt;
+    m_pcmUpsamplingAvailable = m_pcmUpsampling.has_value();
+    m_isLoadingPcmUpsampling = false;
+    notify();
+    co_return *m_pcmUpsamplingAvailable;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::setPcmUpsamplingOption(QString key, QString value) {
+    if (m_disposed || !hasUsableHttpMainConnection() || m_isSavingPcmUpsampling || m_pcmUpsamplingAvailable != true)
+        co_return false;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> bound = m_deviceKey;
+    const quint64 generation = ++m_pcmUpsamplingGeneration;
+    m_isSavingPcmUpsampling = true;
+    notify();
+    const ApiResult<QJsonObject> reply = co_await m_services.api.setPcmUpsamplingOption(key, value);
+    if (!self || !keyIs(bound) || m_pcmUpsamplingGeneration != generation) co_return false;
+    const std::optional<PcmUpsamplingSettings> parsed = reply.ok() ? PcmUpsamplingSettings::tryParse(*reply) : std::nullopt;
+    m_isSavingPcmUpsampling = false;
+    if (parsed) m_pcmUpsampling = parsed;
+    notify();
+    if (!parsed) co_await refreshPcmUpsamplingSettings();
+    co_return parsed.has_value();
+}
+
+// ---------------------------------------------------------------- split-screen input method
+
+QCoro::Task<std::optional<bool>> DeviceSettingsProvider::getSplitScreenInputMethodStatus() {
+    if (m_splitScreenInputMethodEnabled) co_return m_splitScreenInputMethodEnabled;
+    if (m_disposed || !checkConnection()) co_return std::nullopt;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    const ApiResult<QJsonObject> reply = co_await m_services.api.getSplitScreenInputMethod();
+    if (!self || !keyIs(key)) co_return std::nullopt;
+    if (!reply.ok()) {
+        qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("获取同屏输入法状态异常: ") + reply.error.toString();
+        co_return std::nullopt;
+    }
+    if (reply->value(QStringLiteral("status")).toInt() != 1) {
+        qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("获取同屏输入法状态失败: ") + splitScreenFailure(*reply);
+        co_return std::nullopt;
+    }
+    const bool enabled = reply->value(QStringLiteral("interceptInput")).toBool();
+    qCInfo(lcUi).noquote() << kSwitchesTag + QStringLiteral("获取同屏输入法状态成功: ") + (enabled ? QStringLiteral("true") : QStringLiteral("false"));
+    m_splitScreenInputMethodEnabled = enabled;
+    notify();
+    co_return enabled;
+}
+
+QCoro::Task<> DeviceSettingsProvider::updateSplitScreenInputMethod(bool enabled) {
+    if (m_disposed || !checkConnection()) co_return;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    m_splitScreenInputMethodEnabled = enabled;
+    notify();
+    const ApiResult<QJsonObject> reply = co_await m_services.api.updateSplitScreenInputMethod(enabled);
+    if (!self || !keyIs(key)) co_return;
+    if (reply.ok() && reply->value(QStringLiteral("status")).toInt() == 1) {
+        qCInfo(lcUi).noquote() << kSwitchesTag + QStringLiteral("同屏输入法设置成功: ") + (enabled ? QStringLiteral("true") : QStringLiteral("false"));
+        m_splitScreenInputMethodEnabled = enabled;
+    } else {
+        if (reply.ok())
+            qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("同屏输入法设置失败: ") + splitScreenFailure(*reply);
+        else
+            qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("更新同屏输入法异常: ") + reply.error.toString();
+        m_splitScreenInputMethodEnabled = !enabled;
+    }
+    notify();
+}

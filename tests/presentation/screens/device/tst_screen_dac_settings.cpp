@@ -1,0 +1,177 @@
+#include "fake_netremote_dac.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/screens/device/dac_settings_controller.h"
+#include "providers/dac_settings_provider.h"
+#include "qml_screen_stage.h"
+#include "quick_item_lookup.h"
+#include "screen_capture.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QByteArray kDacWindow = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+ApplicationWindow {
+    visible: true
+    color: "#081721"
+    Material.theme: Material.Dark
+    Material.accent: "#2A73FF"
+    function pushPage(url, properties) { return stack.push(url, properties, StackView.Immediate) }
+    property alias depth: stack.depth
+    StackView { id: stack; anchors.fill: parent; initialItem: Item {} }
+    ToastHost {}
+}
+)";
+}  // namespace
+
+// The DAC settings page over the real root and a fake DAC on loopback.
+class TestScreenDacSettings : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        FakeNetRemoteDac dac;
+        QmlScreenStage screen;
+        QQuickWindow* window = nullptr;
+        QQuickItem* page = nullptr;
+        DacSettingsController* controller = nullptr;
+
+        bool start(QSize size) {
+            if (!dac.start()) return false;
+            dac.setNodeValue(DacSettingsProvider::kFirmwareNode, "<c8_array>1.4.2</c8_array>");
+            dac.setNodeValue(DacSettingsProvider::kModelNode, "<c8_array>DAC-X1</c8_array>");
+            dac.setNodeValue(DacSettingsProvider::kSsidNode, "<c8_array>Home Net</c8_array>");
+            dac.setNodeValue(DacSettingsProvider::kIpNode, "<u32>3232235796</u32>");
+            dac.setNodeValue(DacSettingsProvider::kMacNode, "<c8_array>00:22:61:0A:0B:0C</c8_array>");
+            dac.setNodeValue(DacSettingsProvider::kRssiNode, "<u8>85</u8>");
+            dac.setNodeValue(DacSettingsProvider::kBluetoothEnableNode, "<u8>1</u8>");
+            dac.setNodeValue(DacSettingsProvider::kBluetoothStateNode, "<u8>0</u8>");
+            dac.setNodeValue(DacSettingsProvider::kBluetoothDiscoverableNode, "<u8>1</u8>");
+            dac.setNodeValue(DacSettingsProvider::kIsuState, "<u8>3</u8>");
+            const QJsonObject record{{"name", "DAC-X1 Study"}, {"address", dac.host()}, {"netRemotePort", 80},
+                                     {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}};
+            screen.app().preferenceStore().setValue(
+                "dac_configured_devices", QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+            window = screen.show(kDacWindow, size);
+            if (!window) return false;
+            QVariant pushed;
+            const QVariant url = QUrl(QStringLiteral("qrc:/Vessany/presentation/screens/device/DacSettingsScreen.qml"));
+            const QVariantMap device{{"name", "DAC-X1 Study"}, {"address", dac.host()}, {"port", 80}, {"model", "DAC-X1"}};
+            const QVariant properties = QVariantMap{{"device", device}};
+            QMetaObject::invokeMethod(window, "pushPage", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, url),
+                                      Q_ARG(QVariant, properties));
+            page = qobject_cast<QQuickItem*>(pushed.value<QObject*>());
+            if (!page) return false;
+            controller = qobject_cast<DacSettingsController*>(page->property("controller").value<QObject*>());
+            return controller && QTest::qWaitFor([&] {
+                return controller->settings() && controller->settings()->state().firmwareVersion == u"V1.4.2";
+            }, 5000);
+        }
+        QObject* object(const QString& name) const { return QuickItemLookup::find(window, name); }
+        QQuickItem* item(const QString& name) const { return qobject_cast<QQuickItem*>(object(name)); }
+        bool click(const QString& name) { return QuickItemLookup::click(window, name); }
+        QString title() const { return page->property("pageTitle").toString(); }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+        void back() { QMetaObject::invokeMethod(page, "backRequested"); }
+    };
+
+private slots:
+    void pagesAndBack_data() { QmlScreenStage::addWindowSizes(); }
+    void pagesAndBack() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QTRY_COMPARE(s.title(), QStringLiteral("DAC-X1 Study"));
+        QTRY_COMPARE(s.object("dacRow_info_value")->property("text").toString(), QStringLiteral("V1.4.2"));
+        QVERIFY(!s.shot("dac_settings_main_" + suffix).isEmpty());
+
+        const int depth = s.window->property("depth").toInt();
+        for (const char* sub : {"network", "bluetooth", "info"}) {
+            QVERIFY(s.click(QStringLiteral("dacRow_") + sub));
+            QCOMPARE(s.controller->page(), QString::fromLatin1(sub));
+            QVERIFY(!s.shot(QStringLiteral("dac_settings_%1_%2").arg(sub, suffix)).isEmpty());
+            s.back();
+            QCOMPARE(s.controller->page(), QStringLiteral("main"));
+            QCOMPARE(s.window->property("depth").toInt(), depth);
+        }
+        QVERIFY(s.click("dacRow_info"));
+        QCOMPARE(s.title(), QStringLiteral("Device Info"));
+        // The app's own grade passes the text gate; what the DAC reported does not.
+        QCOMPARE(s.object("dacInfo_signal_value")->property("text").toString(), s.controller->gate(QStringLiteral("非常好")));
+        QCOMPARE(s.object("dacInfo_model_value")->property("text").toString(), QStringLiteral("DAC-X1"));
+        QVERIFY(s.click("dacRow_bluetooth"));
+        // Not reported by the DAC: the catalogue's "unknown", not the literal.
+        QCOMPARE(s.object("dacInfo_bluetoothName_value")->property("text").toString(), QStringLiteral("Unknown"));
+        s.back();
+        QVERIFY(s.click("dacRow_info"));
+
+        // The check answers "up to date" at once.
+        QSignalSpy messages(s.controller, &DacSettingsController::message);
+        QVERIFY(s.click("dacCheckUpdate"));
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), s.controller->gate(QStringLiteral("当前已是最新固件")));
+        QCOMPARE(s.dac.sets(DacSettingsProvider::kIsuControl).value(0).values, QStringList{"2"});
+
+        // Back on the main page leaves the screen.
+        s.back();
+        s.back();
+        QTRY_COMPARE(s.window->property("depth").toInt(), depth - 1);
+    }
+
+    void firmwareUpdateOnOffer() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        s.dac.setNodeValue(DacSettingsProvider::kIsuState, "<u8>2</u8>");  // an update, its version not given
+        QVERIFY(s.click("dacRow_info"));
+        QVERIFY(s.click("dacCheckUpdate"));
+        QObject* dialog = s.object("dacFirmwareDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("title").toString(), s.controller->gate(QStringLiteral("发现新固件")));
+        QCOMPARE(dialog->property("version").toString(), QString());
+        QVERIFY(!s.shot("dac_settings_firmware_dialog").isEmpty());
+        // Dismissed: nothing starts.
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(s.dac.sets(DacSettingsProvider::kIsuControl).size(), 1);
+        // Accepted: the DAC is told to start.
+        QSignalSpy messages(s.controller, &DacSettingsController::message);
+        QVERIFY(s.click("dacCheckUpdate"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), s.controller->gate(QStringLiteral("设备已进入固件升级流程，即将重启")));
+        QCOMPARE(s.dac.sets(DacSettingsProvider::kIsuControl).last().values, QStringList{"1"});
+    }
+
+    void renameRefusesABlankName() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QVERIFY(s.click("dacRow_rename"));
+        QObject* sheet = s.object("dacRenameSheet");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(s.object("dacNameField")->property("text").toString(), QStringLiteral("DAC-X1 Study"));
+        QVERIFY(!s.shot("dac_settings_rename").isEmpty());
+        QSignalSpy failures(s.controller, &DacSettingsController::renameFailed);
+        s.object("dacNameField")->setProperty("text", "   ");
+        QVERIFY(s.click("dacRenameSave"));
+        QTRY_COMPARE(failures.size(), 1);
+        QCOMPARE(failures.at(0).at(0).toString(), s.controller->gate(QStringLiteral("保存失败")));
+        QVERIFY(sheet->property("opened").toBool());
+
+        s.object("dacNameField")->setProperty("text", "Study");
+        QVERIFY(s.click("dacRenameSave"));
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_COMPARE(s.title(), QStringLiteral("Study"));
+        QVERIFY(s.screen.app().preferenceStore().value("dac_configured_devices").toString().contains("\"displayAlias\":\"Study\""));
+    }
+};
+
+QTEST_MAIN(TestScreenDacSettings)
+#include "tst_screen_dac_settings.moc"
