@@ -3,6 +3,7 @@
 #include "core/log/diagnostic_log_service.h"
 #include "data/services/device_api/api_service.h"
 #include "presentation/widgets/now_playing_artwork_image_provider.h"
+#include "presentation/widgets/library/rounded_cover_images.h"
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "providers/locale_provider.h"
@@ -106,6 +107,7 @@ int main(PluginRegistry& registry) {
                                     app.deviceArtwork(), app.api().network())));
         engine.addImageProvider(QStringLiteral("nowplaying"), new NowPlayingImageProvider(app.nowPlayingVisual()));
         engine.addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId), new NowPlayingArtworkImageProvider());
+        engine.addImageProvider(QLatin1String(RoundedCoverImages::kProviderId), new RoundedCoverImageProvider(&engine));
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
                          [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, qApp,

@@ -4,6 +4,7 @@
 #include "data/services/device_api/music_cover_url_builder.h"
 #include <QBuffer>
 #include <QImage>
+#include <QSignalSpy>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
@@ -17,6 +18,13 @@ QByteArray pngOf(const QSize& size, QColor color) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// The player answers every cover with a red 64 x 32 PNG.
+void serveRedCover(ApiTestFixture& fx) {
+    FakeReply png = FakeReply::json(pngOf({64, 32}, Qt::red));
+    png.contentType = "image/png";
+    fx.player.setRoute("GET", "/music/cover", png);
 }
 }  // namespace
 
@@ -50,9 +58,7 @@ private slots:
     void qmlImageLoadsACoverServedByThePlayer() {
         ApiTestFixture fx;
         QVERIFY(fx.start());
-        FakeReply png = FakeReply::json(pngOf({64, 32}, Qt::red));
-        png.contentType = "image/png";
-        fx.player.setRoute("GET", "/music/cover", png);
+        serveRedCover(fx);
         DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
         QNetworkAccessManager network;
         QQmlEngine engine;
@@ -74,6 +80,29 @@ private slots:
         QCOMPARE(small->property("implicitWidth").toReal(), 16.0);
         QCOMPARE(small->property("implicitHeight").toReal(), 8.0);
         QCOMPARE(fx.player.requestCount("/music/cover"), 1);
+    }
+
+    // A list cover comes back square with its corners cut, from the same fetch.
+    void aRoundedCoverIsSquareWithItsCornersCut() {
+        ApiTestFixture fx;
+        QVERIFY(fx.start());
+        serveRedCover(fx);
+        DeviceArtworkService artwork(DeviceArtworkService::forApi(*fx.api));
+        QNetworkAccessManager network;
+        ArtworkImageProvider provider(ArtworkImageProvider::loaderFor(artwork, network));
+        const auto url = MusicCoverUrlBuilder::build(QString("/mnt/usb/a.jpg"), fx.api->baseUrl());
+        QVERIFY(url);
+        const QString id = QString("rounded/8/48/") + QUrl::toPercentEncoding(*url);
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, QSize(96, 96)));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QTRY_COMPARE(finished.count(), 1);
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        const QImage image = factory->image();
+        QCOMPARE(image.size(), QSize(96, 96));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(image.pixel(48, 48), qRgb(255, 0, 0));
+        QCOMPARE(image.pixel(48, 0), qRgb(255, 0, 0));
+        QCOMPARE(fx.player.requests("/music/cover").first().queryValue("path"), QString("/mnt/usb/a.jpg"));
     }
 
     void aMissingCoverEndsInError() {

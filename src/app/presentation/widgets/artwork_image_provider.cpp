@@ -1,6 +1,7 @@
 #include "presentation/widgets/artwork_image_provider.h"
 #include "core/media/artwork_url_utils.h"
 #include "data/services/media_sync/device_artwork_service.h"
+#include "presentation/widgets/library/rounded_cover_images.h"
 #include <QBuffer>
 #include <QCoroNetworkReply>
 #include <QImageReader>
@@ -10,60 +11,25 @@
 #include <QPointer>
 #include <QThreadPool>
 #include "core/log/log_categories.h"
+#include "presentation/widgets/shared_image_response.h"
 
 namespace {
 
-// What a response and the work behind it share. The response may be deleted
-// by the engine on its own thread; `response` is cleared under the lock then,
-// so late work never touches it.
-struct ArtworkResponseState {
-    QMutex mutex;
-    QQuickImageResponse* response = nullptr;
-    QImage image;
-    QString error;
-    bool cancelled = false;
-
-    bool isCancelled() {
-        QMutexLocker lock(&mutex);
-        return cancelled || !response;
-    }
-    void finish(QImage result, QString failure) {
-        QMutexLocker lock(&mutex);
-        image = std::move(result);
-        error = std::move(failure);
-        if (response) emit response->finished();
-    }
-};
-
-class ArtworkImageResponse : public QQuickImageResponse {
-public:
-    explicit ArtworkImageResponse(std::shared_ptr<ArtworkResponseState> state) : m_state(std::move(state)) {
-        m_state->response = this;
-    }
-    ~ArtworkImageResponse() override {
-        QMutexLocker lock(&m_state->mutex);
-        m_state->response = nullptr;
-    }
-    // Read after finished(): the state no longer changes then.
-    QQuickTextureFactory* textureFactory() const override {
-        return QQuickTextureFactory::textureFactoryForImage(m_state->image);
-    }
-    QString errorString() const override { return m_state->error; }
-    void cancel() override {
-        QMutexLocker lock(&m_state->mutex);
-        m_state->cancelled = true;
-    }
-
-private:
-    std::shared_ptr<ArtworkResponseState> m_state;
-};
-
-QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* error) {
+QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* error,
+                     const std::optional<RoundedCoverImages::Corners>& corners) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize full = reader.size();
+    if (corners) {
+        // Large enough that the centre square covers the cover.
+        if (full.isValid() && !full.isEmpty() && qMin(full.width(), full.height()) > corners->pixels)
+            reader.setScaledSize(full.scaled(corners->pixels, corners->pixels, Qt::KeepAspectRatioByExpanding));
+        const QImage image = reader.read();
+        if (image.isNull()) *error = reader.errorString();
+        return RoundedCoverImages::rounded(image, corners->pixels, corners->radiusPixels);
+    }
     if (full.isValid() && (requested.width() > 0 || requested.height() > 0)) {
         const QSize bound(requested.width() > 0 ? requested.width() : full.width() * requested.height() / full.height(),
                           requested.height() > 0 ? requested.height() : full.height() * requested.width() / full.width());
@@ -75,8 +41,8 @@ QImage decodeArtwork(const QByteArray& bytes, const QSize& requested, QString* e
     return image;
 }
 
-QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_ptr<ArtworkResponseState> state,
-                             QString url, QSize requested) {
+QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_ptr<SharedImageResponseState> state,
+                             QString url, QSize requested, std::optional<RoundedCoverImages::Corners> corners) {
     if (state->isCancelled()) {
         state->finish({}, QStringLiteral("cancelled"));
         co_return;
@@ -86,9 +52,9 @@ QCoro::Task<> runArtworkLoad(ArtworkImageProvider::Loader loader, std::shared_pt
         state->finish({}, QStringLiteral("no artwork"));
         co_return;
     }
-    QThreadPool::globalInstance()->start([state, data = *bytes, requested] {
+    QThreadPool::globalInstance()->start([state, data = *bytes, requested, corners] {
         QString error;
-        QImage image = decodeArtwork(data, requested, &error);
+        QImage image = decodeArtwork(data, requested, &error, corners);
         state->finish(std::move(image), error);
     });
 }
@@ -143,11 +109,22 @@ QString ArtworkImageProvider::urlFromId(const QString& id) {
 }
 
 QQuickImageResponse* ArtworkImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
-    auto state = std::make_shared<ArtworkResponseState>();
-    auto* response = new ArtworkImageResponse(state);
+    auto state = std::make_shared<SharedImageResponseState>();
+    auto* response = new SharedImageResponse(state);
+    // "rounded/<radius>/<side>/<url>": a list cover, cut once here instead of masked per row.
+    std::optional<RoundedCoverImages::Corners> corners;
+    QString url;
+    if (id.startsWith(u"rounded/")) {
+        corners = RoundedCoverImages::parseCorners(id.mid(8), requestedSize);
+        if (corners) url = urlFromId(corners->rest);
+    } else {
+        url = urlFromId(id);
+    }
     QMetaObject::invokeMethod(
         m_guiContext,
-        [loader = m_loader, state, url = urlFromId(id), requestedSize] { runArtworkLoad(loader, state, url, requestedSize); },
+        [loader = m_loader, state, url, requestedSize, corners] {
+            runArtworkLoad(loader, state, url, requestedSize, corners);
+        },
         Qt::QueuedConnection);
     return response;
 }

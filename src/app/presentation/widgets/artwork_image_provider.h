@@ -13,6 +13,8 @@ class QNetworkAccessManager;
 // covers come through DeviceArtworkService (its queue, cache and failure
 // block); other http(s) artwork is fetched as a plain image with the headers
 // its host needs. Fetching runs on the GUI thread, decoding on the thread pool.
+// "image://artwork/rounded/<radius>/<side>/<URL>" is the same picture as a
+// square with its corners cut (RoundedCoverImages).
 class APP_EXPORT ArtworkImageProvider : public QQuickAsyncImageProvider {
 public:
     // The bytes of one artwork URL, fetched on the GUI thread; absent: no image.

@@ -1,5 +1,7 @@
+#include "presentation/widgets/library/folder_continuation_preview_rules.h"
 #include "presentation/widgets/library/library_sheet_rules.h"
 #include "presentation/widgets/library/local_default_artwork.h"
+#include "presentation/widgets/library/scan_folder_rules.h"
 #include "presentation/widgets/mini_player_rules.h"
 #include <QTest>
 
@@ -119,6 +121,62 @@ private slots:
         QVERIFY(LocalDefaultArtwork::songPath("Naima").startsWith("assets/images/icon_single_"));
         // The mini player picks the same picture as every other surface.
         QCOMPARE(MiniPlayerRules::defaultCoverAsset("Naima"), LocalDefaultArtwork::songPath("Naima"));
+    }
+
+    // The folder continuation footer: three rows collapsed, all sent when
+    // expanded, the note when the device sent fewer than its total.
+    void folderPreviewShowsWhatTheDeviceSent_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("collapsed");
+        QTest::addColumn<int>("expanded");
+        QTest::addColumn<bool>("note");
+        QTest::addColumn<bool>("toggle");
+        QTest::newRow("3 of 3") << 3 << 3 << 3 << 3 << false << false;
+        QTest::newRow("4 of 4") << 4 << 4 << 3 << 4 << false << true;
+        QTest::newRow("100 of 250") << 100 << 250 << 3 << 100 << true << true;
+        QTest::newRow("1 of 1") << 1 << 1 << 1 << 1 << false << false;
+    }
+    void folderPreviewShowsWhatTheDeviceSent() {
+        QFETCH(int, files);
+        QFETCH(int, total);
+        QFETCH(int, collapsed);
+        QFETCH(int, expanded);
+        QFETCH(bool, note);
+        QFETCH(bool, toggle);
+        QCOMPARE(FolderContinuationPreviewRules::rowCount(files, false), collapsed);
+        QCOMPARE(FolderContinuationPreviewRules::rowCount(files, true), expanded);
+        QCOMPARE(FolderContinuationPreviewRules::showsTruncatedNote(total, files), note);
+        QCOMPARE(FolderContinuationPreviewRules::showsToggle(files), toggle);
+    }
+
+    // The device's literals map to texts and colours; a value its producer
+    // already translated is shown as it came, in grey.
+    void scanStatusesReadAsTheirTextsAndColours_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QRgb>("colour");
+        QTest::newRow("scanned") << "已扫描" << "scanned" << ScanFolderRules::kScanned;
+        QTest::newRow("scanning") << "扫描中" << "scanStatusScanning" << ScanFolderRules::kScanning;
+        QTest::newRow("interrupted") << "扫描中断" << "scanStatusFailed" << ScanFolderRules::kFailed;
+        QTest::newRow("failed") << "扫描失败" << "scanStatusFailed" << ScanFolderRules::kFailed;
+        QTest::newRow("invalid") << "已失效" << "scanStatusInvalid" << ScanFolderRules::kOther;
+        QTest::newRow("already translated") << "Scanning" << "" << ScanFolderRules::kOther;
+        QTest::newRow("padded literal") << " 已扫描" << "" << ScanFolderRules::kOther;
+        QTest::newRow("empty") << "" << "" << ScanFolderRules::kOther;
+    }
+    void scanStatusesReadAsTheirTextsAndColours() {
+        QFETCH(QString, status);
+        QFETCH(QString, key);
+        QFETCH(QRgb, colour);
+        QCOMPARE(ScanFolderRules::statusMessageKey(status), key);
+        QCOMPARE(ScanFolderRules::statusColor(status).rgba(), colour);
+    }
+
+    void folderPreviewPositionsHaveAtLeastTwoDigits() {
+        QCOMPARE(FolderContinuationPreviewRules::positionText(0), QString("01"));
+        QCOMPARE(FolderContinuationPreviewRules::positionText(9), QString("10"));
+        QCOMPARE(FolderContinuationPreviewRules::positionText(99), QString("100"));
     }
 };
 

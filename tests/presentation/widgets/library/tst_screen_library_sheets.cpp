@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 namespace {
 const QByteArray kSheetsScene = R"qml(
@@ -40,6 +41,14 @@ ApplicationWindow {
                 }
             }
         }
+        ScanFolderCardWidget {
+            objectName: "scan-card"
+            x: 20; y: 330
+            width: parent.width - 100
+            folder: ({ folderName: "Music", folderPath: "/storage/emulated/0/Music", folderScanStatus: "已扫描", songCount: 1204 })
+            onClicked: scanLog += "tap;"
+            onOptionsTapped: scanSheet.show(folder)
+        }
         AlphabetNavigation {
             objectName: "alphabet"
             anchors.right: parent.right
@@ -69,6 +78,27 @@ ApplicationWindow {
         objectName: "editor"
         resolution.clock: testClock
         onEdited: (value) => editLog = [value.title, value.artist, value.album, value.genre].join("|")
+    }
+    MusicDetailBottomSheet { id: details; objectName: "details" }
+    property string batchLog: ""
+    SongBatchActionsSheet {
+        objectName: "batch"
+        resolution.clock: testClock
+        onBatchActionChosen: (action) => batchLog += action + ";"
+    }
+    property string scanLog: ""
+    ScanFolderOptionsBottomSheet {
+        id: scanSheet
+        objectName: "scan-sheet"
+        resolution.clock: testClock
+        onOptionSelected: (key, folder) => scanLog += key + "|" + folder.folderName + "|" + (scanSheet.visible ? "open" : "closed") + ";"
+    }
+    property string sortLog: ""
+    SortOptionsPopup {
+        id: sort
+        objectName: "sort"
+        resolution.clock: testClock
+        onSortChosen: (value) => sortLog += value + ";"
     }
     LocalPlaylistCreator {
         id: creator
@@ -101,6 +131,22 @@ PlaylistResponse sheetPlaylists(int count) {
     return r;
 }
 
+// The sheets scene on a fake clock, its playlist source answering `first`.
+struct SheetsScene {
+    FakeClock clock;
+    AppClock appClock{clock};
+    QmlScreenStage stage;
+    ScriptedSheetPlaylists source;
+    QQuickWindow* window = nullptr;
+
+    explicit SheetsScene(QSize size, PlaylistListSource::Reply first = {}) {
+        source.next = std::move(first);
+        stage.engine().rootContext()->setContextProperty("testClock", &appClock);
+        stage.engine().rootContext()->setContextProperty("testPlaylists", &source);
+        window = stage.show(kSheetsScene, size);
+    }
+};
+
 QQuickItem* sheetsFind(QQuickItem* from, const QString& name) {
     if (!from) return nullptr;
     for (auto* child : from->childItems()) {
@@ -118,6 +164,29 @@ void sheetsClick(QQuickWindow* window, QQuickItem* item) {
 
 void sheetsType(QQuickWindow* window, const char* text) {
     for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
+// The label and value of each details row, top to bottom.
+QStringList detailRows(QQuickItem* content) {
+    QList<QQuickItem*> rows;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* from) {
+        for (auto* child : from->childItems()) {
+            if (!child->isVisible()) continue;
+            if (child->objectName().startsWith("music-detail-") && child->objectName() != "music-detail-value" &&
+                child->objectName() != "music-detail-title" && child->objectName() != "music-detail-cover")
+                rows << child;
+            collect(child);
+        }
+    };
+    collect(content);
+    std::sort(rows.begin(), rows.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+    QStringList out;
+    for (auto* row : rows) {
+        const auto texts = row->childItems();
+        out << texts.at(0)->property("text").toString() + "=" + texts.at(1)->property("text").toString();
+    }
+    return out;
 }
 
 QStringList chosenKeys(QObject* window) {
@@ -155,14 +224,9 @@ private slots:
     void optionsSheetHandsBackTheChosenKey() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        FakeClock clock;
-        AppClock appClock(clock);
-        QmlScreenStage stage;
-        stage.engine().rootContext()->setContextProperty("testClock", &appClock);
-        ScriptedSheetPlaylists source;
-        stage.engine().rootContext()->setContextProperty("testPlaylists", &source);
-        QQuickWindow* window = stage.show(kSheetsScene, size);
-        QVERIFY2(window, qPrintable(stage.errorString()));
+        SheetsScene scene(size);
+        QVERIFY2(scene.window, qPrintable(scene.stage.errorString()));
+        QQuickWindow* window = scene.window;
         auto* sheet = window->findChild<QObject*>("options");
         QVERIFY(sheet);
         auto* content = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
@@ -176,9 +240,9 @@ private slots:
         // "View Song Details" waits for the closing sheet before it is handed back.
         sheetsClick(window, sheetsFind(content, "song-option-show_details"));
         QTRY_VERIFY(!sheet->property("visible").toBool());
-        clock.advance(249);
+        scene.clock.advance(249);
         QCOMPARE(chosenKeys(window), QStringList());
-        clock.advance(1);
+        scene.clock.advance(1);
         QCOMPARE(chosenKeys(window), QStringList{"show_details|Naima"});
 
         // A dismissal by Escape hands back nothing.
@@ -187,7 +251,7 @@ private slots:
         QCOMPARE(sheetKeys(sheet), (QStringList{"add_to_playlist", "add_to_custom_playlist", "toggle_favorite", "show_details"}));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!sheet->property("visible").toBool());
-        clock.advance(1000);
+        scene.clock.advance(1000);
         QCOMPARE(chosenKeys(window).size(), 1);
 
         // The favourite toggle comes back at once.
@@ -198,7 +262,7 @@ private slots:
         QCOMPARE(chosenKeys(window).last(), QString("toggle_favorite|Naima"));
 
         // The white theme.
-        stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
+        scene.stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
         QMetaObject::invokeMethod(window, "openOptions", Q_ARG(QVariant, true));
         QTRY_VERIFY(sheet->property("opened").toBool());
         QVERIFY(!ScreenCapture::save(window, "library_options_sheet_white_" + suffix).isEmpty());
@@ -208,14 +272,9 @@ private slots:
     void playlistNameDialogHandsBackATrimmedName() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        FakeClock clock;
-        AppClock appClock(clock);
-        QmlScreenStage stage;
-        stage.engine().rootContext()->setContextProperty("testClock", &appClock);
-        ScriptedSheetPlaylists source;
-        stage.engine().rootContext()->setContextProperty("testPlaylists", &source);
-        QQuickWindow* window = stage.show(kSheetsScene, size);
-        QVERIFY2(window, qPrintable(stage.errorString()));
+        SheetsScene scene(size);
+        QVERIFY2(scene.window, qPrintable(scene.stage.errorString()));
+        QQuickWindow* window = scene.window;
         auto* creator = window->findChild<QObject*>("creator");
         auto* dialog = window->findChild<QObject*>("local-playlist-create-dialog");
         QVERIFY(creator && dialog);
@@ -245,15 +304,10 @@ private slots:
     void playlistSheetAndEditor() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
-        FakeClock clock;
-        AppClock appClock(clock);
-        QmlScreenStage stage;
-        stage.engine().rootContext()->setContextProperty("testClock", &appClock);
-        ScriptedSheetPlaylists source;
-        source.next = {sheetPlaylists(3), {}};
-        stage.engine().rootContext()->setContextProperty("testPlaylists", &source);
-        QQuickWindow* window = stage.show(kSheetsScene, size);
-        QVERIFY2(window, qPrintable(stage.errorString()));
+        SheetsScene scene(size, {sheetPlaylists(3), {}});
+        QVERIFY2(scene.window, qPrintable(scene.stage.errorString()));
+        QQuickWindow* window = scene.window;
+        ScriptedSheetPlaylists& source = scene.source;
         auto* sheet = window->findChild<QObject*>("playlists");
         QVERIFY(sheet);
         auto* content = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
@@ -297,6 +351,168 @@ private slots:
         QVERIFY(!ScreenCapture::save(window, "edit_song_information_sheet_" + suffix).isEmpty());
         sheetsClick(window, sheetsFind(editorContent, "edit-song-confirm"));
         QTRY_COMPARE(window->property("editLog").toString(), QString("Naima||Giant Steps|Jazz"));
+    }
+
+    // The details sheet reads the song's fields in a fixed order, with the
+    // catalogue's words for what is missing; no duration, no row.
+    void detailsSheetShowsTheSongsFields_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QVariantMap>("song");
+        QTest::addColumn<QStringList>("rows");
+        const auto sizes = QList<QPair<QSize, QString>>{{QSize(1180, 820), "1180x820"}, {QSize(420, 860), "420x860"}};
+        for (const auto& [size, suffix] : sizes) {
+            QTest::newRow(qPrintable("full " + suffix))
+                << size << suffix
+                << QVariantMap{{"title", "Naima"}, {"artist", ""}, {"album", "Giant Steps"}, {"format", "FLAC"},
+                               {"path", "/mnt/usb/Jazz/Naima.flac"}, {"duration", 3'723'000}}
+                << QStringList{"Album=Giant Steps", "Artist=Unknown Artist", "Format=FLAC",
+                               "File Path=/mnt/usb/Jazz/Naima.flac", "Duration=62:03"};
+        }
+        QTest::newRow("no format, no duration")
+            << QSize(420, 860) << QString()
+            << QVariantMap{{"title", "晴天"}, {"artist", "周杰伦"}, {"album", ""}, {"path", "/storage/emulated/0/a.mp3"}}
+            << QStringList{"Album=Unknown Album", "Artist=周杰伦", "Format=Unknown Format",
+                           "File Path=/storage/emulated/0/a.mp3"};
+    }
+    void detailsSheetShowsTheSongsFields() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        QFETCH(QVariantMap, song);
+        QFETCH(QStringList, rows);
+        SheetsScene scene(size);
+        QVERIFY2(scene.window, qPrintable(scene.stage.errorString()));
+        QQuickWindow* window = scene.window;
+        auto* sheet = window->findChild<QObject*>("details");
+        QVERIFY(sheet);
+        // Keys reach the sheet only in the active window.
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, song));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        auto* content = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
+        QCOMPARE(detailRows(content), rows);
+        QCOMPARE(sheetsFind(content, "music-detail-title")->property("text").toString(), song.value("title").toString());
+        if (!suffix.isEmpty()) QVERIFY(!ScreenCapture::save(window, "music_detail_sheet_" + suffix).isEmpty());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
+
+    // The sort sheet marks the value in force and hands back the one tapped;
+    // a dismissal hands back nothing.
+    void sortSheetHandsBackTheTappedOrdering_data() { QmlScreenStage::addWindowSizes(); }
+    void sortSheetHandsBackTheTappedOrdering() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SheetsScene scene(size);
+        QVERIFY2(scene.window, qPrintable(scene.stage.errorString()));
+        QQuickWindow* window = scene.window;
+        auto* sheet = window->findChild<QObject*>("sort");
+        QVERIFY(sheet);
+        auto* content = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
+        const QStringList values{"addedTimeDesc", "addedTimeAsc", "nameAZ", "nameZA"};
+        const auto marked = [&] {
+            QStringList out;
+            for (const QString& value : values) {
+                auto* option = sheetsFind(content, "sort-option-" + value);
+                if (option && !sheetsFind(option, "sort-option-check")->property("text").toString().isEmpty()) out << value;
+            }
+            return out;
+        };
+
+        QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, "nameAZ"), Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheetsFind(content, "sort-options-title")->property("text").toString(), QString("File Sort"));
+        QCOMPARE(marked(), QStringList{"nameAZ"});
+        QVERIFY(!ScreenCapture::save(window, "sort_options_sheet_" + suffix).isEmpty());
+        sheetsClick(window, sheetsFind(content, "sort-option-addedTimeAsc"));
+        QTRY_COMPARE(window->property("sortLog").toString(), QString("addedTimeAsc;"));
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+
+        // A value that matches nothing marks nothing; Escape hands back nothing.
+        QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, "byGenre"), Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(marked(), QStringList());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        scene.clock.advance(1000);
+        QCOMPARE(window->property("sortLog").toString(), QString("addedTimeAsc;"));
+    }
+
+    // The batch sheet counts the selection in its title and hands back the
+    // action chosen; Cancel and Escape hand back nothing.
+    void batchActionsSheet_data() { QmlScreenStage::addWindowSizes(); }
+    void batchActionsSheet() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SheetsScene scene(size);
+        QVERIFY2(scene.window, qPrintable(scene.stage.errorString()));
+        QQuickWindow* window = scene.window;
+        auto* sheet = window->findChild<QObject*>("batch");
+        QVERIFY(sheet);
+        auto* content = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
+        const auto openWith = [&](int count) {
+            QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, count));
+            QTRY_VERIFY(sheet->property("opened").toBool());
+        };
+
+        openWith(3);
+        QCOMPARE(sheetsFind(content, "song-batch-title")->property("text").toString(), QString("Selected 3 songs"));
+        for (const char* key : {"song-batch-create-playlist", "song-batch-assign-playlist", "song-batch-favorite", "song-batch-delete"})
+            QVERIFY2(sheetsFind(content, key), key);
+        QVERIFY(!ScreenCapture::save(window, "song_batch_actions_sheet_" + suffix).isEmpty());
+        sheetsClick(window, sheetsFind(content, "song-batch-favorite"));
+        QTRY_COMPARE(window->property("batchLog").toString(), QString("favorite;"));
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+
+        openWith(1);
+        sheetsClick(window, sheetsFind(content, "song-batch-cancel"));
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        openWith(1);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        scene.clock.advance(1000);
+        openWith(12);
+        sheetsClick(window, sheetsFind(content, "song-batch-delete"));
+        QTRY_COMPARE(window->property("batchLog").toString(), QString("favorite;delete;"));
+    }
+
+    // The card's options button opens the folder sheet (and is not a tap on
+    // the card); the sheet closes before it hands back the key and folder.
+    void scanFolderOptionsSheet_data() { QmlScreenStage::addWindowSizes(); }
+    void scanFolderOptionsSheet() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SheetsScene scene(size);
+        QVERIFY2(scene.window, qPrintable(scene.stage.errorString()));
+        QQuickWindow* window = scene.window;
+        auto* sheet = window->findChild<QObject*>("scan-sheet");
+        auto* card = sheetsFind(window->contentItem(), "scan-card");
+        QVERIFY(sheet && card);
+        auto* content = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
+
+        sheetsClick(window, sheetsFind(card, "scan-folder-more"));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(window->property("scanLog").toString(), QString());
+        QCOMPARE(sheetsFind(content, "scan-folder-sheet-title")->property("text").toString(), QString("Music"));
+        QVERIFY(!ScreenCapture::save(window, "scan_folder_options_sheet_" + suffix).isEmpty());
+        sheetsClick(window, sheetsFind(content, "scan-folder-option-play_all"));
+        QTRY_COMPARE(window->property("scanLog").toString(), QString("play_all|Music|closed;"));
+
+        // A dismissal hands back nothing; a tap on the card is the card's own.
+        sheetsClick(window, sheetsFind(card, "scan-folder-more"));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        scene.clock.advance(1000);
+        QTest::mouseClick(window, Qt::LeftButton, {}, card->mapToScene({40, card->height() / 2}).toPoint());
+        QTRY_COMPARE(window->property("scanLog").toString(), QString("play_all|Music|closed;tap;"));
+
+        // The white theme.
+        scene.stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
+        sheetsClick(window, sheetsFind(card, "scan-folder-more"));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QVERIFY(!ScreenCapture::save(window, "scan_folder_options_sheet_white_" + suffix).isEmpty());
     }
 };
 

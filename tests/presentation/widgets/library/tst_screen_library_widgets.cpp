@@ -1,6 +1,7 @@
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QElapsedTimer>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -32,6 +33,15 @@ ApplicationWindow {
             AlbumCardWidget { width: parent.width; album: "未知专辑"; artist: "未知艺术家"; songCount: 12 }
             ArtistCardWidget { width: parent.width; name: "John Coltrane"; songCount: 42; isFollowed: true; hasFollowAction: true }
             ArtistCardWidget { width: parent.width; name: "周杰伦"; songCount: 7; hasFollowAction: true }
+            Column {
+                x: 16
+                width: parent.width - 32
+                spacing: 8
+                ScanFolderCardWidget { width: parent.width; objectName: "scan-scanned"; folder: ({ folderName: "Music", folderPath: "/storage/emulated/0/Music", folderScanStatus: "已扫描", songCount: 1204 }) }
+                ScanFolderCardWidget { width: parent.width; objectName: "scan-scanning"; progress: 40; folder: ({ folderName: "USB", folderPath: "/mnt/usb/Jazz", folderScanStatus: "扫描中", songCount: 87 }) }
+                ScanFolderCardWidget { width: parent.width; objectName: "scan-interrupted"; folder: ({ folderName: "NAS", folderPath: "/storage/smb/share/Classical", folderScanStatus: "扫描中断", songCount: 0 }) }
+                ScanFolderCardWidget { width: parent.width; objectName: "scan-translated"; progress: 100; folder: ({ folderName: "Old card", folderPath: "/mnt/media_rw/X", folderScanStatus: "Scanning", songCount: 3 }) }
+            }
             Grid {
                 columns: 4
                 spacing: 12
@@ -47,6 +57,35 @@ ApplicationWindow {
 }
 )";
 
+const QByteArray kFooterScene = R"(
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+ApplicationWindow {
+    id: win
+    visible: true
+    color: "#101214"
+    property var preview: ({ files: [], total_count: 0, folder_path: "" })
+    Flickable {
+        anchors.fill: parent
+        contentHeight: footer.height + 40
+        FolderContinuationPreviewFooter {
+            id: footer
+            objectName: "footer"
+            x: 20; y: 20
+            width: parent.width - 40
+            preview: win.preview
+            title: S.folderContinuationPreviewTitle
+            expandLabel: S.folderContinuationPreviewMore
+            collapseLabel: S.folderContinuationPreviewCollapse
+            truncatedNote: S.folderContinuationPreviewTruncated
+            countLabel: (n) => S.message("folderContinuationPreviewCount", [n], S.localeName)
+        }
+    }
+}
+)";
+
 QQuickItem* galleryFind(QQuickItem* from, const QString& name) {
     if (!from) return nullptr;
     for (auto* child : from->childItems()) {
@@ -55,6 +94,17 @@ QQuickItem* galleryFind(QQuickItem* from, const QString& name) {
         if (auto* found = galleryFind(child, name)) return found;
     }
     return nullptr;
+}
+
+// The texts of the visible items called `name` below `from`, in tree order.
+QStringList galleryTexts(QQuickItem* from, const QString& name) {
+    QStringList out;
+    for (auto* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) out << child->property("text").toString();
+        out << galleryTexts(child, name);
+    }
+    return out;
 }
 
 QString titleColour(QQuickItem* row) {
@@ -140,7 +190,60 @@ private slots:
         QVERIFY(galleryFind(galleryFind(root, "row-current"), "song-row-favorite"));
         QCOMPARE(galleryFind(galleryFind(root, "row-current"), "song-row-format")->childItems().first()->property("text").toString(),
                  QString("flac"));
+        // Scan cards: the device's literal reads as the catalogue's red text;
+        // a translated value stays as it came, in grey; 0 shows no strip.
+        const auto badge = [&](const char* card) { return galleryFind(galleryFind(root, card), "scan-folder-status"); };
+        QCOMPARE(badge("scan-interrupted")->property("text").toString(), QString("Scan Failed"));
+        QCOMPARE(badge("scan-interrupted")->property("textColor").value<QColor>().rgba(), 0xFFEF5350u);
+        QCOMPARE(badge("scan-translated")->property("text").toString(), QString("Scanning"));
+        QCOMPARE(badge("scan-translated")->property("textColor").value<QColor>().rgba(), 0xFFBDBDBDu);
+        QVERIFY(!galleryFind(galleryFind(root, "scan-scanned"), "scan-folder-progress"));
+        auto* full = galleryFind(galleryFind(root, "scan-translated"), "scan-folder-progress");
+        QVERIFY(full);
+        QCOMPARE(full->width(), galleryFind(root, "scan-translated")->width());
         QVERIFY(!ScreenCapture::save(window, "library_rows_cards_" + suffix, 600).isEmpty());
+    }
+
+    // The folder continuation footer: the first three files, all that were
+    // sent once expanded (numbered "01" on), the note while fewer than the total.
+    void folderPreviewFooter_data() { QmlScreenStage::addWindowSizes(); }
+    void folderPreviewFooter() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        QmlScreenStage stage;
+        QQuickWindow* window = stage.show(kFooterScene, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* root = window->contentItem();
+        const auto rows = [&] { return galleryTexts(galleryFind(root, "footer"), "folder-preview-position"); };
+        const auto setPreview = [&](int files, int total) {
+            QStringList names;
+            for (int i = 1; i <= files; ++i) names << QString("%1 - Track %2.flac").arg(i, 2, 10, QChar('0')).arg(i);
+            window->setProperty("preview", QVariantMap{{"files", names}, {"total_count", total},
+                                                        {"folder_path", "/storage/emulated/0/Music/Coltrane/Giant Steps"}});
+        };
+
+        setPreview(3, 3);
+        QTRY_COMPARE(rows(), (QStringList{"01", "02", "03"}));
+        QVERIFY(!galleryFind(root, "folder-preview-truncated"));
+        QVERIFY(!galleryFind(root, "folder-preview-toggle"));
+
+        setPreview(100, 250);
+        QTRY_COMPARE(rows().size(), 3);
+        QVERIFY(galleryFind(root, "folder-preview-truncated"));
+        QCOMPARE(galleryFind(root, "folder-preview-count")->property("text").toString(), QString("250 songs"));
+        QVERIFY(!ScreenCapture::save(window, "folder_preview_footer_" + suffix).isEmpty());
+        auto* toggle = galleryFind(root, "folder-preview-toggle");
+        QVERIFY(toggle);
+        QTest::mouseClick(window, Qt::LeftButton, {}, toggle->mapToScene({toggle->width() / 2, toggle->height() / 2}).toPoint());
+        QTRY_COMPARE(rows().size(), 100);
+        QCOMPARE(rows().first(), QString("01"));
+        QCOMPARE(rows().at(9), QString("10"));
+        QCOMPARE(rows().last(), QString("100"));
+        QVERIFY(galleryFind(root, "folder-preview-truncated"));
+        // New data keeps the footer expanded.
+        setPreview(5, 5);
+        QTRY_COMPARE(rows().size(), 5);
+        QVERIFY(!galleryFind(root, "folder-preview-truncated"));
     }
 
     // Figures only, on demand: VSN_ROW_BENCH=<runs>.
@@ -159,8 +262,14 @@ private slots:
         std::sort(rows.begin(), rows.end());
         std::sort(bare.begin(), bare.end());
         const qint64 r = rows.at(rows.size() / 2), b = bare.at(bare.size() / 2);
-        qInfo().noquote() << QString("[RowBench] 1000 song rows %1 ms, 1000 bare rows %2 ms, ratio %3 (median of %4)")
+        const QString line = QString("[RowBench] 1000 song rows %1 ms, 1000 bare rows %2 ms, ratio %3 (median of %4)")
                                  .arg(r).arg(b).arg(double(r) / double(qMax<qint64>(1, b)), 0, 'f', 2).arg(runs);
+        qInfo().noquote() << line;
+        // Kept beside the screenshots too: ctest shows a passing test's output only when asked.
+        if (const QString dir = qEnvironmentVariable("VSN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QFile out(dir + "/row_benchmark.txt");
+            if (out.open(QIODevice::Append | QIODevice::Text)) out.write((line + '\n').toUtf8());
+        }
     }
 };
 

@@ -20,10 +20,10 @@ Item {
                                 : "qrc:/Vessany/assets/images/svg/icon_player_heart.svg"
         visible: icon.isFavorite || icon.color.a === 0
     }
-    ColorOverlay {
+    // Only a tinted outline needs the overlay; rows leave it unbuilt.
+    Loader {
         anchors.fill: heart
-        source: heart
-        color: icon.color
-        visible: !icon.isFavorite && icon.color.a > 0
+        active: !icon.isFavorite && icon.color.a > 0
+        sourceComponent: ColorOverlay { source: heart; color: icon.color }
     }
 }

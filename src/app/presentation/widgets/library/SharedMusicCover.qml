@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The square, rounded cover of one track: the given picture, else the
@@ -20,25 +19,14 @@ Item {
     width: size
     height: size
 
+    // The picture arrives with its corners already cut (RoundedCoverImages):
+    // no layer or mask per cover, which a list of hundreds could not afford.
     Rectangle {
         id: box
         anchors.fill: parent
         radius: cover.cornerRadius
         color: Qt.color("#424242")
-        layer.enabled: cover.cornerRadius > 0
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: box.width; height: box.height; radius: cover.cornerRadius }
-        }
-        Image {
-            id: picture
-            objectName: "shared-music-cover-image"
-            anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            sourceSize: Qt.size(cover.decodeSize, cover.decodeSize)
-            source: cover.source !== "" && !cover._failed ? cover.source : cover.defaultSource
-            onStatusChanged: if (status === Image.Error && cover.source !== "" && !cover._failed) cover._failed = true
-        }
+        visible: picture.status !== Image.Ready
         Text {
             anchors.centerIn: parent
             visible: picture.status === Image.Error
@@ -46,5 +34,16 @@ Item {
             color: "white"
             font.pixelSize: 30
         }
+    }
+    Image {
+        id: picture
+        objectName: "shared-music-cover-image"
+        anchors.fill: parent
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        sourceSize: Qt.size(cover.decodeSize, cover.decodeSize)
+        source: RoundedCoverImages.source(cover.source !== "" && !cover._failed ? cover.source : cover.defaultSource,
+                                          cover.cornerRadius, cover.size)
+        onStatusChanged: if (status === Image.Error && cover.source !== "" && !cover._failed) cover._failed = true
     }
 }

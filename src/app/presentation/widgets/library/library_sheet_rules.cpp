@@ -1,4 +1,7 @@
 #include "presentation/widgets/library/library_sheet_rules.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include <QLocale>
 #include <QVariantMap>
 
 QStringList LibrarySheetRules::songMenuKeys(const SongMenuFlags& f) {
@@ -62,4 +65,8 @@ QColor LibrarySheetRules::sheetTextColor(int theme, bool secondary) {
     // Dark text on the white sheet, light text on the others.
     if (theme == 1) return secondary ? QColor(0x5F, 0x66, 0x70) : QColor(0x1A, 0x1C, 0x1F);
     return secondary ? QColor(255, 255, 255, 153) : QColor(Qt::white);
+}
+
+QString LibrarySheetRules::uiText(const QString& text, const QString& localeName) {
+    return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(localeName)), text);
 }

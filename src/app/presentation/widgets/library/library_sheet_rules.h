@@ -44,4 +44,6 @@ public:
     Q_INVOKABLE static QColor sheetTextColor(int theme, bool secondary);
     // The bar an open sheet may cover at most.
     Q_INVOKABLE static double sheetMaxHeight(double windowHeight) { return windowHeight * 0.85; }
+    // A fixed text a caller passes in (a title, an option's label), in the user's language.
+    Q_INVOKABLE static QString uiText(const QString& text, const QString& localeName);
 };

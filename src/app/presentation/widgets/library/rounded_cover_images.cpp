@@ -1,0 +1,175 @@
+#include "presentation/widgets/library/rounded_cover_images.h"
+#include "core/log/log_categories.h"
+#include "presentation/widgets/shared_image_response.h"
+#include <QCache>
+#include <QImageReader>
+#include <QMutex>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlEngine>
+#include <QThreadPool>
+#include <QUrl>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QMutex s_cacheMutex;
+QCache<QString, QImage> s_cache(RoundedCoverImageProvider::kCacheBytes);
+
+struct Request {
+    QString key;
+    QString source;
+    int pixels = 0;
+    qreal radiusPixels = 0;
+};
+
+void finishRounded(const std::shared_ptr<SharedImageResponseState>& state, const Request& request, const QImage& decoded,
+                   const QString& error) {
+    if (decoded.isNull()) {
+        state->finish({}, error.isEmpty() ? QStringLiteral("no image") : error);
+        return;
+    }
+    QImage image = RoundedCoverImages::rounded(decoded, request.pixels, request.radiusPixels);
+    {
+        QMutexLocker lock(&s_cacheMutex);
+        s_cache.insert(request.key, new QImage(image), int(qMin<qsizetype>(image.sizeInBytes(), INT_MAX)));
+    }
+    state->finish(std::move(image), {});
+}
+
+// A qrc: or file: picture, decoded at about the size it is shown: large
+// enough that its centre square covers `pixels` a side.
+QImage readPicture(const QString& source, int pixels, QString* error) {
+    QString path;
+    const QUrl url(source);
+    if (url.scheme() == u"qrc") path = u':' + url.path();
+    else if (url.isLocalFile()) path = url.toLocalFile();
+    else {
+        *error = QStringLiteral("unsupported source");
+        return {};
+    }
+    QImageReader reader(path);
+    reader.setAllocationLimit(64);
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty()) {
+        const qreal scale = qreal(pixels) / qMin(full.width(), full.height());
+        reader.setScaledSize(QSize(qMax(1, qRound(full.width() * scale)), qMax(1, qRound(full.height() * scale))));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) *error = reader.errorString();
+    return image;
+}
+
+}  // namespace
+
+RoundedCoverImages* RoundedCoverImages::create(QQmlEngine* qml, QJSEngine*) {
+    if (qml && !qml->imageProvider(QLatin1String(kProviderId)))
+        qml->addImageProvider(QLatin1String(kProviderId), new RoundedCoverImageProvider(qml));
+    return new RoundedCoverImages(qml);
+}
+
+RoundedCoverImages::RoundedCoverImages(QQmlEngine* engine) : QObject(nullptr) { Q_UNUSED(engine) }
+
+QString RoundedCoverImages::sourceFor(const QString& source, qreal radius, qreal side) {
+    if (source.isEmpty()) return {};
+    static const QString artwork = QStringLiteral("image://artwork/");
+    if (source.startsWith(artwork))
+        return artwork + QStringLiteral("rounded/%1/%2/").arg(radius).arg(side) + source.mid(artwork.size());
+    return QStringLiteral("image://%1/%2/%3/").arg(QLatin1String(kProviderId)).arg(radius).arg(side) +
+           QString::fromLatin1(QUrl::toPercentEncoding(source));
+}
+
+std::optional<RoundedCoverImages::Corners> RoundedCoverImages::parseCorners(const QString& id,
+                                                                           const QSize& requested) {
+    const int first = id.indexOf(u'/');
+    const int second = first < 0 ? -1 : id.indexOf(u'/', first + 1);
+    if (second < 0) return std::nullopt;
+    bool radiusOk = false, sideOk = false;
+    const qreal radius = id.left(first).toDouble(&radiusOk);
+    const qreal side = id.mid(first + 1, second - first - 1).toDouble(&sideOk);
+    if (!radiusOk || !sideOk || side <= 0 || radius < 0) return std::nullopt;
+    Corners corners;
+    corners.pixels = requested.width() > 0 ? requested.width() : qRound(side);
+    if (corners.pixels <= 0 || corners.pixels > 4096) return std::nullopt;
+    corners.radiusPixels = radius * corners.pixels / side;
+    corners.rest = id.mid(second + 1);
+    return corners;
+}
+
+QImage RoundedCoverImages::rounded(const QImage& image, int pixels, qreal radiusPixels) {
+    if (image.isNull() || pixels <= 0) return {};
+    const int side = qMin(image.width(), image.height());
+    const QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side)
+                              .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage out(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(square));
+    const qreal r = qBound<qreal>(0, radiusPixels, pixels / 2.0);
+    if (r > 0) painter.drawRoundedRect(QRectF(0, 0, pixels, pixels), r, r);
+    else painter.drawRect(QRectF(0, 0, pixels, pixels));
+    painter.end();
+    return out;
+}
+
+RoundedCoverImageProvider::RoundedCoverImageProvider(QQmlEngine* engine) : m_engine(engine) {}
+
+QQuickImageResponse* RoundedCoverImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
+    auto state = std::make_shared<SharedImageResponseState>();
+    auto* response = new SharedImageResponse(state);
+
+    // The engine may hand the source back partly decoded, and "%25" stays
+    // encoded, so one more decoding restores it.
+    const std::optional<RoundedCoverImages::Corners> corners = RoundedCoverImages::parseCorners(id, requestedSize);
+    Request request;
+    if (corners) {
+        request.source = QUrl::fromPercentEncoding(corners->rest.toUtf8());
+        request.pixels = corners->pixels;
+        request.radiusPixels = corners->radiusPixels;
+        request.key = QStringLiteral("%1|%2|").arg(request.pixels).arg(request.radiusPixels) + request.source;
+    }
+    if (request.source.isEmpty()) {
+        QThreadPool::globalInstance()->start([state] { state->finish({}, QStringLiteral("bad cover request")); });
+        return response;
+    }
+    {
+        QMutexLocker lock(&s_cacheMutex);
+        if (const QImage* cached = s_cache.object(request.key)) {
+            QThreadPool::globalInstance()->start([state, image = *cached] { state->finish(image, {}); });
+            return response;
+        }
+    }
+
+    if (request.source.startsWith(u"image://")) {
+        // A provider of this engine that answers at once (inline artwork).
+        const QString rest = request.source.mid(8);
+        const int slash = rest.indexOf(u'/');
+        const QString innerId = slash < 0 ? QString() : rest.mid(slash + 1);
+        QQmlImageProviderBase* base = m_engine ? m_engine->imageProvider(rest.left(slash)) : nullptr;
+        const QSize innerSize(request.pixels, request.pixels);
+        if (auto* plain = dynamic_cast<QQuickImageProvider*>(base);
+            plain && plain->imageType() == QQmlImageProviderBase::Image) {
+            QThreadPool::globalInstance()->start([state, request, plain, innerId, innerSize] {
+                if (state->isCancelled()) return state->finish({}, QStringLiteral("cancelled"));
+                QSize size;
+                const QImage image = plain->requestImage(innerId, &size, innerSize);
+                finishRounded(state, request, image, {});
+            });
+        } else {
+            qCDebug(lcUi).noquote() << "[RoundedCoverImages] no image provider for" << rest.left(slash);
+            QThreadPool::globalInstance()->start([state] { state->finish({}, QStringLiteral("no provider")); });
+        }
+        return response;
+    }
+
+    QThreadPool::globalInstance()->start([state, request] {
+        if (state->isCancelled()) return state->finish({}, QStringLiteral("cancelled"));
+        QString error;
+        const QImage image = readPicture(request.source, request.pixels, &error);
+        finishRounded(state, request, image, error);
+    });
+    return response;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "app_export.h"
+#include <QImage>
+#include <QObject>
+#include <QQuickAsyncImageProvider>
+#include <optional>
+#include <qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// Covers with their corners already cut. A list shows hundreds of rounded
+// covers; masking each one in the scene graph costs an offscreen layer per
+// row, so the picture is cropped to a square and rounded once, off the GUI
+// thread, when it is decoded, and kept in a small cache: a row then shows a
+// plain Image.
+//
+// "image://roundedcover/<radius>/<side>/<percent-encoded source>": the source
+// is a qrc:/ or file: picture, or the image:// URL of a provider that answers
+// at once (inline artwork). Device and web artwork is rounded by its own
+// provider: "image://artwork/rounded/<radius>/<side>/<encoded URL>".
+class APP_EXPORT RoundedCoverImages : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static constexpr const char* kProviderId = "roundedcover";
+
+    // Registers the provider on the engine that first uses the type. (Qt
+    // builds a default-constructible singleton without its factory, hence
+    // no default constructor.)
+    static RoundedCoverImages* create(QQmlEngine* qml, QJSEngine*);
+
+    // The image source of `source` shown `side` points wide with corners of
+    // `radius` points; empty for an empty source.
+    static QString sourceFor(const QString& source, qreal radius, qreal side);
+    // Not static: QML then builds the singleton, and with it the provider, first.
+    Q_INVOKABLE QString source(const QString& source, qreal radius, qreal side) const {
+        return sourceFor(source, radius, side);
+    }
+
+    // The corners asked for in an id "<radius>/<side>/<rest>", in pixels of
+    // an image `requested` wide (else `side`); none when the id is malformed.
+    struct Corners {
+        int pixels = 0;
+        qreal radiusPixels = 0;
+        QString rest;
+    };
+    static std::optional<Corners> parseCorners(const QString& id, const QSize& requested);
+
+    // Pure: `image` cropped to the centre square, scaled to `pixels` a side
+    // and its corners cut with `radiusPixels`, premultiplied ARGB.
+    static QImage rounded(const QImage& image, int pixels, qreal radiusPixels);
+
+private:
+    explicit RoundedCoverImages(QQmlEngine* engine);
+};
+
+class APP_EXPORT RoundedCoverImageProvider : public QQuickAsyncImageProvider {
+public:
+    // Decoded, rounded covers kept, in bytes.
+    static constexpr int kCacheBytes = 24 * 1024 * 1024;
+
+    explicit RoundedCoverImageProvider(QQmlEngine* engine);
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+
+private:
+    QQmlEngine* m_engine;  // owns this provider, so outlives it
+};

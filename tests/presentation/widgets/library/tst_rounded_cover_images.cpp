@@ -1,0 +1,143 @@
+#include "presentation/widgets/library/local_default_artwork.h"
+#include "presentation/widgets/library/rounded_cover_images.h"
+#include "presentation/widgets/now_playing_artwork_image_provider.h"
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+// Three upright bands, red | green | blue: a centre crop keeps only green.
+QImage bands(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    const int third = size.width() / 3;
+    for (int x = 0; x < size.width(); ++x)
+        for (int y = 0; y < size.height(); ++y)
+            image.setPixel(x, y, x < third ? qRgb(255, 0, 0) : x < 2 * third ? qRgb(0, 255, 0) : qRgb(0, 0, 255));
+    return image;
+}
+
+std::unique_ptr<QObject> loadCover(QQmlEngine& engine, const QString& source) {
+    QQmlComponent component(&engine);
+    component.setData(QByteArray("import QtQuick\nimport Vessany\n"
+                                 "Image { property string picture; asynchronous: true; sourceSize: Qt.size(48, 48);"
+                                 " source: RoundedCoverImages.source(picture, 8, 48) }"),
+                      QUrl());
+    std::unique_ptr<QObject> image(component.createWithInitialProperties({{"picture", source}}));
+    if (!image) qWarning() << component.errors();
+    return image;
+}
+}  // namespace
+
+// Covers are rounded once, when decoded, so a row draws a plain image: the
+// corners are cut, the centre square is kept, and every kind of source a
+// cover takes comes out square at the size asked.
+class TestRoundedCoverImages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cornersAreCutAndTheCentreSquareKept_data() {
+        QTest::addColumn<QSize>("input");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<bool>("cornerClear");
+        QTest::newRow("wide, rounded") << QSize(300, 100) << 48 << 8.0 << true;
+        QTest::newRow("tall, rounded, scaled up") << QSize(30, 90) << 96 << 16.0 << true;
+        QTest::newRow("square corners") << QSize(120, 120) << 48 << 0.0 << false;
+    }
+    void cornersAreCutAndTheCentreSquareKept() {
+        QFETCH(QSize, input);
+        QFETCH(int, pixels);
+        QFETCH(qreal, radius);
+        QFETCH(bool, cornerClear);
+        // Tall input: bands across the short side still centre on green.
+        const QImage source = input.width() >= input.height() ? bands(input) : bands(input.transposed()).transformed(QTransform().rotate(90));
+        const QImage out = RoundedCoverImages::rounded(source, pixels, radius);
+        QCOMPARE(out.size(), QSize(pixels, pixels));
+        QCOMPARE(out.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(qAlpha(out.pixel(0, 0)) == 0, cornerClear);
+        QCOMPARE(qAlpha(out.pixel(pixels - 1, pixels - 1)) == 0, cornerClear);
+        // The middle of each edge stays opaque; cropped, it shows only the centre band.
+        const bool cropped = input.width() != input.height();
+        for (const QPoint at : {QPoint(pixels / 2, 0), QPoint(1, pixels / 2), QPoint(pixels - 2, pixels / 2)}) {
+            QCOMPARE(qAlpha(out.pixel(at)), 255);
+            if (cropped) QCOMPARE(out.pixel(at), qRgb(0, 255, 0));
+        }
+        QCOMPARE(out.pixel(pixels / 2, pixels / 2), qRgb(0, 255, 0));
+    }
+
+    void idsCarryTheCornersInPixels_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<qreal>("radiusPixels");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("at the size shown") << "8/48/qrc%3A%2Fa.svg" << QSize() << 48 << 8.0 << "qrc%3A%2Fa.svg";
+        QTest::newRow("twice the size") << "8/48/x" << QSize(96, 96) << 96 << 16.0 << "x";
+        QTest::newRow("no side") << "8/0/x" << QSize() << 0 << 0.0 << "";
+        QTest::newRow("negative radius") << "-1/48/x" << QSize() << 0 << 0.0 << "";
+        QTest::newRow("no source part") << "8/48" << QSize() << 0 << 0.0 << "";
+        QTest::newRow("huge") << "8/48/x" << QSize(5000, 5000) << 0 << 0.0 << "";
+    }
+    void idsCarryTheCornersInPixels() {
+        QFETCH(QString, id);
+        QFETCH(QSize, requested);
+        QFETCH(int, pixels);
+        QFETCH(qreal, radiusPixels);
+        QFETCH(QString, rest);
+        const auto corners = RoundedCoverImages::parseCorners(id, requested);
+        QCOMPARE(corners.has_value(), pixels > 0);
+        if (!corners) return;
+        QCOMPARE(corners->pixels, pixels);
+        QCOMPARE(corners->radiusPixels, radiusPixels);
+        QCOMPARE(corners->rest, rest);
+    }
+
+    void sourcesNameTheProviderThatRoundsThem() {
+        QCOMPARE(RoundedCoverImages::sourceFor({}, 8, 48), QString());
+        QCOMPARE(RoundedCoverImages::sourceFor("qrc:/Vessany/a b.svg", 8, 48),
+                 QString("image://roundedcover/8/48/qrc%3A%2FVessany%2Fa%20b.svg"));
+        // Device and web artwork stays with its own provider, which rounds it after decoding.
+        QCOMPARE(RoundedCoverImages::sourceFor("image://artwork/http%3A%2F%2Fh%2Fc.jpg", 6, 36),
+                 QString("image://artwork/rounded/6/36/http%3A%2F%2Fh%2Fc.jpg"));
+    }
+
+    void everyKindOfCoverLoadsSquare() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath("cover #1.png");
+        QVERIFY(bands({90, 30}).save(file));
+        const QString inlineSource = NowPlayingArtworkImageProvider::store("rounded-test", bands({60, 60}));
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/");
+        engine.addImageProvider(QLatin1String(NowPlayingArtworkImageProvider::kProviderId), new NowPlayingArtworkImageProvider());
+
+        struct Case {
+            QString source;
+            int status;  // Image.Ready 1, Image.Error 3
+        };
+        const QList<Case> cases{
+            {"qrc:/Vessany/" + LocalDefaultArtwork::songPath("Naima"), 1},
+            {QUrl::fromLocalFile(file).toString(), 1},
+            {inlineSource, 1},
+            {QUrl::fromLocalFile(dir.filePath("missing.png")).toString(), 3},
+            {"image://nowhere/x", 3},
+            {"https://example.invalid/cover.jpg", 3},
+        };
+        for (const Case& c : cases) {
+            auto image = loadCover(engine, c.source);
+            QVERIFY(image);
+            QTRY_VERIFY2(image->property("status").toInt() >= 1 && image->property("status").toInt() != 2, qPrintable(c.source));
+            QCOMPARE(image->property("status").toInt(), c.status);
+            if (c.status == 1) {
+                QCOMPARE(image->property("implicitWidth").toReal(), 48.0);
+                QCOMPARE(image->property("implicitHeight").toReal(), 48.0);
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestRoundedCoverImages)
+#include "tst_rounded_cover_images.moc"
