@@ -443,7 +443,7 @@ Item {
             playButtonSize: screen.m.playButtonSize
             slotSize: screen.m.controlSlotSize
             iconSize: screen.m.controlButtonSize
-            onQueueRequested: { screen.showLyrics = false; screen.openPlaceholderSheet("PlayQueueSheet") }
+            onQueueRequested: { screen.showLyrics = false; playQueueSheet.show() }
             onFeedbackRequested: (kind, text) => screen.showFeedback(kind, text)
         }
     }
@@ -492,6 +492,13 @@ Item {
         id: snackBar
         bottomInset: controller.bottomInset
     }
+
+    // The device's play queue.
+    PlayQueueSheet {
+        id: playQueueSheet
+        uiText: (text) => controller.uiText(text)
+    }
+    property alias playQueueSheet: playQueueSheet
 
     // Sheets that later parts of the page bring.
     Drawer {
