@@ -319,7 +319,7 @@ Item {
                     height: screen.m.songInfoHeight
                     onFavoriteRequested: screen.favoriteRequested()
                     onMoreRequested: screen.moreRequested()
-                    onUpsamplingInfoRequested: screen.openPlaceholderSheet("PcmUpsamplingInfoSheet")
+                    onUpsamplingInfoRequested: pcmInfoSheet.open()
                     onQualitySheetRequested: (service) => songActions.openQualitySheet(service)
                 }
                 Item { width: 1; height: screen.m.audioToProgress }
@@ -401,7 +401,7 @@ Item {
                         height: screen.m.songInfoHeight
                         onFavoriteRequested: screen.favoriteRequested()
                         onMoreRequested: screen.moreRequested()
-                        onUpsamplingInfoRequested: screen.openPlaceholderSheet("PcmUpsamplingInfoSheet")
+                        onUpsamplingInfoRequested: pcmInfoSheet.open()
                         onQualitySheetRequested: (service) => songActions.openQualitySheet(service)
                     }
                     Loader {
@@ -499,6 +499,10 @@ Item {
         uiText: (text) => controller.uiText(text)
     }
     property alias playQueueSheet: playQueueSheet
+    PcmUpsamplingInfoSheet {
+        id: pcmInfoSheet
+        onOpenSettingsRequested: AppNavigator.push(screen, "PcmUpsamplingSettingsScreen")
+    }
 
     // Sheets that later parts of the page bring.
     Drawer {
