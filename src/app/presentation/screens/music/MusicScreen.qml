@@ -471,7 +471,7 @@ Item {
             viewHeight: screen.height
             topInset: controller.topInset
             onSoundProcessingRequested: AppNavigator.push(screen, "SoundOptimizationScreen")
-            onOutputPortRequested: screen.openPlaceholderSheet("AudioIoSettingsSheet")
+            onOutputPortRequested: audioIoSheet.show()
             onAiEncyclopediaRequested: screen.openAiEncyclopedia()
         }
     }
@@ -499,6 +499,8 @@ Item {
         uiText: (text) => controller.uiText(text)
     }
     property alias playQueueSheet: playQueueSheet
+    AudioIoSettingsSheet { id: audioIoSheet }
+    property alias audioIoSheet: audioIoSheet
     PcmUpsamplingInfoSheet {
         id: pcmInfoSheet
         onOpenSettingsRequested: AppNavigator.push(screen, "PcmUpsamplingSettingsScreen")
