@@ -105,6 +105,7 @@
 #include "presentation/app/app_root_services.h"
 #include "presentation/app/remote_input_api_requests.h"
 #include "presentation/widgets/device_player_transport_commands.h"
+#include "presentation/screens/music/queue/device_play_queue_source.h"
 #include "presentation/widgets/device_player_volume.h"
 
 // search and favourites
@@ -346,6 +347,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_appClock = std::make_unique<AppClock>(m_clock);
     m_playerTransportCommands = std::make_unique<DevicePlayerTransportCommands>(*m_playCommands, *m_playbackControlCommands,
                                                                                 *m_nowPlayingCommands);
+    m_playQueueSource = std::make_unique<DevicePlayQueueSource>(*m_queueCommands, *m_deviceSession, *m_preferences);
     m_currentPlayerLink = std::make_unique<DeviceCurrentPlayerLink>(*m_deviceSession, *m_commandTransport, *m_api,
                                                                     *m_nowPlayingCommands, *m_shellServices);
     m_playerVolume = std::make_unique<DevicePlayerVolume>(*m_deviceSettingsProvider);

@@ -25,6 +25,7 @@ class DeviceCoverArtworkSource;
 class DeviceCurrentPlayerLink;
 class DevicePlayerSongActions;
 class DevicePlayerTransportCommands;
+class DevicePlayQueueSource;
 class DevicePlayerVolume;
 class CoverSyncService;
 class DacDeviceProvider;
@@ -237,6 +238,7 @@ public:
     // What the player controls ask of the app; their pages pass these in.
     AppClock& appClock() const { return *m_appClock; }
     DevicePlayerTransportCommands& playerTransportCommands() const { return *m_playerTransportCommands; }
+    DevicePlayQueueSource& playQueueSource() const { return *m_playQueueSource; }
     DeviceCurrentPlayerLink& currentPlayerLink() const { return *m_currentPlayerLink; }
     DevicePlayerVolume& playerVolume() const { return *m_playerVolume; }
     DevicePlayerSongActions& playerSongActions() const { return *m_playerSongActions; }
@@ -350,6 +352,7 @@ private:
     std::unique_ptr<ShellServices> m_shellServices;
     std::unique_ptr<AppClock> m_appClock;
     std::unique_ptr<DevicePlayerTransportCommands> m_playerTransportCommands;
+    std::unique_ptr<DevicePlayQueueSource> m_playQueueSource;
     std::unique_ptr<DeviceCurrentPlayerLink> m_currentPlayerLink;
     std::unique_ptr<DevicePlayerVolume> m_playerVolume;
     std::unique_ptr<DevicePlayerSongActions> m_playerSongActions;

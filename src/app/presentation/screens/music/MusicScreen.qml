@@ -319,7 +319,7 @@ Item {
                     height: screen.m.songInfoHeight
                     onFavoriteRequested: screen.favoriteRequested()
                     onMoreRequested: screen.moreRequested()
-                    onUpsamplingInfoRequested: screen.openPlaceholderSheet("PcmUpsamplingInfoSheet")
+                    onUpsamplingInfoRequested: pcmInfoSheet.open()
                     onQualitySheetRequested: (service) => songActions.openQualitySheet(service)
                 }
                 Item { width: 1; height: screen.m.audioToProgress }
@@ -401,7 +401,7 @@ Item {
                         height: screen.m.songInfoHeight
                         onFavoriteRequested: screen.favoriteRequested()
                         onMoreRequested: screen.moreRequested()
-                        onUpsamplingInfoRequested: screen.openPlaceholderSheet("PcmUpsamplingInfoSheet")
+                        onUpsamplingInfoRequested: pcmInfoSheet.open()
                         onQualitySheetRequested: (service) => songActions.openQualitySheet(service)
                     }
                     Loader {
@@ -443,7 +443,7 @@ Item {
             playButtonSize: screen.m.playButtonSize
             slotSize: screen.m.controlSlotSize
             iconSize: screen.m.controlButtonSize
-            onQueueRequested: { screen.showLyrics = false; screen.openPlaceholderSheet("PlayQueueSheet") }
+            onQueueRequested: { screen.showLyrics = false; playQueueSheet.show() }
             onFeedbackRequested: (kind, text) => screen.showFeedback(kind, text)
         }
     }
@@ -471,7 +471,7 @@ Item {
             viewHeight: screen.height
             topInset: controller.topInset
             onSoundProcessingRequested: AppNavigator.push(screen, "SoundOptimizationScreen")
-            onOutputPortRequested: screen.openPlaceholderSheet("AudioIoSettingsSheet")
+            onOutputPortRequested: audioIoSheet.show()
             onAiEncyclopediaRequested: screen.openAiEncyclopedia()
         }
     }
@@ -491,6 +491,19 @@ Item {
     PlayerSnackBar {
         id: snackBar
         bottomInset: controller.bottomInset
+    }
+
+    // The device's play queue.
+    PlayQueueSheet {
+        id: playQueueSheet
+        uiText: (text) => controller.uiText(text)
+    }
+    property alias playQueueSheet: playQueueSheet
+    AudioIoSettingsSheet { id: audioIoSheet }
+    property alias audioIoSheet: audioIoSheet
+    PcmUpsamplingInfoSheet {
+        id: pcmInfoSheet
+        onOpenSettingsRequested: AppNavigator.push(screen, "PcmUpsamplingSettingsScreen")
     }
 
     // Sheets that later parts of the page bring.

@@ -1,0 +1,187 @@
+#include "presentation/screens/music/audio_io/audio_io_sheet_controller.h"
+#include "core/async/detached_task.h"
+
+namespace {
+QVariantMap nameMap(const AudioIoRules::Name& name) {
+    return {{QStringLiteral("key"), name.key}, {QStringLiteral("text"), name.text}};
+}
+}  // namespace
+
+void AudioIoSheetController::setSettings(DeviceSettingsProvider* settings) {
+    if (m_settings == settings) return;
+    if (m_settings) disconnect(m_settings, nullptr, this, nullptr);
+    m_settings = settings;
+    if (m_settings) connect(m_settings, &DeviceSettingsProvider::changed, this, &AudioIoSheetController::changed);
+    emit changed();
+}
+
+bool AudioIoSheetController::switching() const {
+    return m_settings && (!m_settings->pendingAudioInputPort().isEmpty() || !m_settings->pendingAudioOutputPort().isEmpty());
+}
+
+std::optional<bool> AudioIoSheetController::fixedDigitalVolume() const {
+    if (!m_settings) return std::nullopt;
+    if (m_settings->settings() && m_settings->settings()->data.audio.digitalSignalOutputVolumeControl)
+        return m_settings->settings()->data.audio.digitalSignalOutputVolumeControl;
+    return m_settings->audio().digitalFixedVolumeEnabled;
+}
+
+QList<AudioIoRules::Name> AudioIoSheetController::names(bool output) const {
+    if (!m_settings) return {};
+    return AudioIoRules::names(output ? m_settings->audio().audioOutputPorts : m_settings->audio().audioInputPorts, output);
+}
+
+std::optional<AudioIoRules::Name> AudioIoSheetController::currentName(bool output) const {
+    if (!m_settings) return std::nullopt;
+    const auto& ports = output ? m_settings->audio().audioOutputPorts : m_settings->audio().audioInputPorts;
+    QString id = output ? m_settings->pendingAudioOutputPort() : QString();
+    if (id.isEmpty()) id = output ? m_settings->currentAudioOutput() : m_settings->currentAudioInput();
+    if (output && AudioIoRules::isUsbDacFamilyOutput(id)) return AudioIoRules::Name{QStringLiteral("audioPortUsbDacShort"), {}};
+    for (const AudioPortCapability& p : ports)
+        if (p.id == id) return AudioIoRules::displayName(p.uiType, p.id);
+    if (output && !id.isEmpty()) return AudioIoRules::Name{{}, id};
+    return std::nullopt;
+}
+
+QVariantList AudioIoSheetController::tiles(bool output) const {
+    if (!m_settings) return {};
+    const auto& ports = output ? m_settings->audio().audioOutputPorts : m_settings->audio().audioInputPorts;
+    const auto current = currentName(output);
+    const bool pending = switching();
+    QVariantList out;
+    for (const AudioIoRules::Name& name : names(output)) {
+        bool available = false;
+        for (const AudioPortCapability& p : ports)
+            if (AudioIoRules::displayName(p.uiType, p.id) == name) {
+                available = p.available;
+                break;
+            }
+        QVariantMap tile = nameMap(name);
+        tile.insert(QStringLiteral("icon"), AudioIoRules::iconFor(name, output));
+        tile.insert(QStringLiteral("available"), available);
+        tile.insert(QStringLiteral("selected"), current && *current == name);
+        tile.insert(QStringLiteral("opacity"), !available ? 0.4 : pending ? 0.55 : 1.0);
+        tile.insert(QStringLiteral("tappable"), available && !pending);
+        out << tile;
+    }
+    return out;
+}
+
+void AudioIoSheetController::refresh() {
+    if (!m_settings || switching()) return;
+    Async::startDetached(
+        [](QPointer<DeviceSettingsProvider> s) -> QCoro::Task<> {
+            if (s) co_await s->requestAudioStatus();
+        }(m_settings),
+        "audio status read");
+}
+
+void AudioIoSheetController::tapTile(bool output, int index) {
+    if (!m_settings || switching()) return;
+    const QList<AudioIoRules::Name> list = names(output);
+    if (index < 0 || index >= list.size()) return;
+    const auto& ports = output ? m_settings->audio().audioOutputPorts : m_settings->audio().audioInputPorts;
+    const QString id = AudioIoRules::portIdOf(ports, list.at(index));
+    if (id.isEmpty()) {
+        emit feedback(QStringLiteral("audioPortCommandNotFoundMessage"));
+        return;
+    }
+    Async::startDetached(switchPort(output, id), "audio port switch");
+}
+
+QCoro::Task<> AudioIoSheetController::switchPort(bool output, QString id) {
+    QPointer<AudioIoSheetController> self(this);
+    QPointer<DeviceSettingsProvider> settings = m_settings;
+    const bool confirmed = output ? co_await settings->updateAudioOutputPort(id) : co_await settings->updateAudioInputPort(id);
+    if (self && !confirmed) emit feedback(QStringLiteral("queryDeviceSupportFailed"));
+}
+
+QString AudioIoSheetController::cardKind() const {
+    if (!m_settings) return {};
+    const QString id = m_settings->currentAudioOutput();
+    bool listed = false;
+    for (const AudioPortCapability& p : m_settings->audio().audioOutputPorts) listed = listed || p.id == id;
+    if (!listed || id.isEmpty()) return {};
+    return AudioIoRules::isAnalogOutput(id) ? QStringLiteral("analog") : QStringLiteral("digital");
+}
+
+QVariantMap AudioIoSheetController::cardTitle() const {
+    if (!m_settings) return {};
+    const QString id = m_settings->currentAudioOutput();
+    if (id == u"HDMI_AUDIO") return nameMap({QStringLiteral("audioPortHdmiAudioShort"), {}});
+    for (const AudioPortCapability& p : m_settings->audio().audioOutputPorts)
+        if (p.id == id) return nameMap(AudioIoRules::displayName(p.uiType, p.id));
+    return nameMap({{}, id});
+}
+
+QVariantList AudioIoSheetController::dsdModes() const {
+    if (!m_settings || cardKind() != u"digital") return {};
+    const auto selected = AudioIoRules::selectedDsdMode(fixedDigitalVolume(), m_settings->audio().dsdOutputMode);
+    QVariantList out;
+    for (const auto& mode : AudioIoRules::dsdModes(m_settings->currentAudioOutput()))
+        out << QVariantMap{{QStringLiteral("label"), mode.label},
+                           {QStringLiteral("number"), mode.number},
+                           {QStringLiteral("selected"), selected == mode.number}};
+    return out;
+}
+
+QString AudioIoSheetController::pcmSpecKey() const {
+    if (cardKind() == u"analog") return QStringLiteral("maxPcmOutputSpec768");
+    return AudioIoRules::isLimitedDigitalOutput(m_settings ? m_settings->currentAudioOutput() : QString())
+               ? QStringLiteral("maxPcmSampleRate192")
+               : QStringLiteral("maxPcmSampleRate768");
+}
+
+QString AudioIoSheetController::dsdSpecKey() const {
+    if (cardKind() == u"digital" && AudioIoRules::isLimitedDigitalOutput(m_settings->currentAudioOutput()))
+        return QStringLiteral("maxDop64");
+    return QStringLiteral("maxDsd512");
+}
+
+int AudioIoSheetController::filterNumber() const {
+    return m_settings ? AudioIoRules::filterNumber(m_settings->audio().numFilter).value_or(-1) : -1;
+}
+
+void AudioIoSheetController::chooseDsdMode(int number) {
+    if (!m_settings || dsdLocked() || m_settings->currentAudioOutput().isEmpty()) return;
+    m_settings->updateDsdOutputMode(m_settings->currentAudioOutput(), number);
+}
+
+void AudioIoSheetController::chooseFilter(int number) {
+    if (m_settings && number >= 0 && number <= 7) m_settings->updateDigitalFilterMode(number);
+}
+
+bool AudioIoSheetController::gainShown() const {
+    if (!m_settings || cardKind() != u"analog") return false;
+    const auto& a = m_settings->audio();
+    return a.outputGainVisible && a.outputGainSupported && a.outputGainDb.has_value();
+}
+
+bool AudioIoSheetController::gainEnabled() const {
+    return gainShown() && !m_settings->audio().isUpdatingOutputGain && gainMinDb() < gainMaxDb();
+}
+
+int AudioIoSheetController::gainMinDb() const { return m_settings ? int(m_settings->audio().outputGainMinDb) : 0; }
+int AudioIoSheetController::gainMaxDb() const { return m_settings ? int(m_settings->audio().outputGainMaxDb) : 0; }
+
+int AudioIoSheetController::gainDb() const {
+    if (!m_settings) return 0;
+    return qBound(gainMinDb(), int(m_settings->audio().outputGainDb.value_or(gainMinDb())), gainMaxDb());
+}
+
+void AudioIoSheetController::commitGain(double value) {
+    if (!gainEnabled()) {
+        emit gainCommitted(gainDb(), false);
+        return;
+    }
+    Async::startDetached(sendGain(gainToSend(value)), "output gain");
+}
+
+QCoro::Task<> AudioIoSheetController::sendGain(int db) {
+    QPointer<AudioIoSheetController> self(this);
+    QPointer<DeviceSettingsProvider> settings = m_settings;
+    const bool confirmed = co_await settings->updateAudioOutputGain(db);
+    if (!self) co_return;
+    emit gainCommitted(db, confirmed);
+    if (!confirmed) emit feedback(QStringLiteral("queryDeviceSupportFailed"));
+}

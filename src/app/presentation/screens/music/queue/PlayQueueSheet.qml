@@ -1,0 +1,322 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The device's play queue over the now-playing page: a header with the count,
+// the locate and clear buttons, then one 52-px row per loaded entry. The
+// controller decides; this binds and reports scrolls.
+Drawer {
+    id: sheet
+    objectName: "play-queue-sheet"
+    // function(text) → text in the user's language, for the app's own literals.
+    property var uiText: (text) => text
+    readonly property alias controller: queue
+    readonly property color surfaceColor: LibrarySheetRules.sheetColor(ThemeProvider.theme)
+    readonly property color textColor: LibrarySheetRules.sheetTextColor(ThemeProvider.theme, false)
+    readonly property color secondaryTextColor: LibrarySheetRules.sheetTextColor(ThemeProvider.theme, true)
+    readonly property color accent: "#6BB6FF"
+
+    // Opens unless the source plays from a queue the app cannot address.
+    function show() { if (queue.openSheet()) open() }
+
+    edge: Qt.BottomEdge
+    modal: true
+    dim: true
+    focus: true
+    // A drag inside scrolls the queue and pulls it to refresh; a tap outside or Escape closes.
+    interactive: false
+    parent: Overlay.overlay
+    width: parent ? parent.width : 400
+    height: parent ? Math.round(parent.height * 0.7) : 560
+    padding: 0
+    background: Rectangle {
+        color: sheet.surfaceColor
+        radius: 16
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color }
+    }
+    Component.onCompleted: RootPopupRouteProvider.follow(sheet)
+    onOpened: list.forceActiveFocus()  // keys scroll and refresh the queue at once
+    onClosed: queue.closeSheet()
+
+    PlayQueueSheetController {
+        id: queue
+        source: DevicePlayQueueSource
+        music: MusicProvider
+        commands: DevicePlayerTransportCommands
+        link: DeviceCurrentPlayerLink
+        clock: AppClock
+        onFeedback: (kind, key, args, literal) => {
+            const text = key !== "" ? S.message(key, args, S.localeName) : sheet.uiText(literal)
+            if (kind === 0) snack.showError(text)  // errorSnackBar
+            else snack.showInfo(text)
+        }
+        // After the list has laid out the rows the window just took in.
+        onScrollToRow: (row) => Qt.callLater(() => {
+            list.cancelFlick()
+            list.forceLayout()
+            scrollAnimation.to = queue.centredContentY(row, list.height, Math.max(0, list.contentHeight - list.height))
+            scrollAnimation.restart()
+        })
+        onRestoreContentY: (y) => Qt.callLater(() => {
+            list.cancelFlick()
+            list.forceLayout()
+            list.contentY = Math.max(0, Math.min(y, list.contentHeight - list.height))
+        })
+    }
+
+    Item {
+        id: header
+        objectName: "play-queue-header"
+        width: parent.width
+        height: 56
+        Label {
+            objectName: "play-queue-title"
+            anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter; right: actions.left; rightMargin: 8 }
+            text: S.playlist + " (" + S.message("songCount", [queue.headerCount], S.localeName) + ")"
+            color: sheet.textColor
+            font.pixelSize: 17
+            font.bold: true
+            elide: Text.ElideRight
+        }
+        Row {
+            id: actions
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            spacing: 4
+            AbstractButton {
+                objectName: "play-queue-locate-button"
+                width: 44; height: 44
+                enabled: !queue.clearing
+                opacity: enabled ? 1 : 0.4
+                ToolTip.text: sheet.uiText("定位当前播放")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                Accessible.name: ToolTip.text
+                contentItem: Item {
+                    FocusIndicatorIcon { anchors.centerIn: parent; size: 22 }
+                }
+                onClicked: queue.locateCurrent()
+            }
+            AbstractButton {
+                objectName: "play-queue-clear-button"
+                visible: queue.canClear
+                width: 44; height: 44
+                enabled: queue.clearEnabled
+                opacity: enabled || queue.clearing ? 1 : 0.4
+                ToolTip.text: S.clearPlaylist
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                Accessible.name: S.clearPlaylist
+                contentItem: Item {
+                    Image {
+                        anchors.centerIn: parent
+                        visible: !queue.clearing
+                        source: "qrc:/Vessany/assets/images/svg/icon_playlist_delete.svg"
+                        sourceSize: Qt.size(44, 44)
+                        width: 22; height: 22
+                    }
+                    BusyIndicator { anchors.centerIn: parent; visible: queue.clearing; running: visible; width: 22; height: 22 }
+                }
+                onClicked: clearDialog.open()
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "play-queue-spinner"
+        anchors.centerIn: parent
+        visible: queue.showSpinner
+        running: visible
+    }
+    Label {
+        objectName: "playlistEmptyHint"
+        anchors.centerIn: parent
+        visible: queue.showEmptyHint
+        text: S.playlistEmptyHint
+        color: sheet.secondaryTextColor
+        font.pixelSize: 15
+    }
+
+    PullToRefresh {
+        id: pull
+        target: list
+        enabled: queue.windowStart === 0 && !queue.loadingPrevious
+        refreshing: queue.loading && !queue.loadingPrevious && list.count > 0
+        onRefreshRequested: if (enabled) queue.refresh()
+    }
+
+    ListView {
+        id: list
+        objectName: "play-queue-list"
+        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        visible: !queue.showSpinner && !queue.showEmptyHint
+        clip: true
+        model: queue.model
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        focus: true
+        Keys.onPressed: (event) => {
+            if (event.key !== Qt.Key_F5) return
+            event.accepted = true
+            if (pull.enabled) pull.requestRefresh()
+        }
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        property real lastY: 0
+        onContentYChanged: {
+            const delta = contentY - lastY
+            lastY = contentY
+            // A finger, the wheel or a fling moves it; the sheet's own jumps do not page.
+            queue.scrolled(contentY - originY, Math.max(0, contentHeight - height), delta, dragging || moving)
+        }
+        NumberAnimation {
+            id: scrollAnimation
+            target: list
+            property: "contentY"
+            duration: 260
+            easing.type: Easing.OutCubic
+        }
+
+        delegate: Item {
+            id: rowItem
+            objectName: "play-queue-row-" + index
+            required property int index
+            required property string key
+            required property string label
+            required property string line
+            required property bool playing
+            readonly property bool current: queue.currentKey !== "" ? key === queue.currentKey : playing
+            readonly property bool removing: queue.removingKeys.indexOf(key) >= 0
+            width: ListView.view.width
+            height: 52
+
+            AbstractButton {
+                objectName: "play-queue-row-text"
+                anchors { left: parent.left; leftMargin: 20; right: removeButton.left; top: parent.top; bottom: parent.bottom }
+                onClicked: queue.playRow(rowItem.index)
+                contentItem: Row {
+                    spacing: 12
+                    Label {
+                        objectName: "play-queue-row-label"
+                        width: 40
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: rowItem.label
+                        color: rowItem.current ? sheet.accent : sheet.secondaryTextColor
+                        font.bold: rowItem.current
+                        font.pixelSize: 14
+                    }
+                    Label {
+                        objectName: "play-queue-row-title"
+                        width: parent.width - 52 - (playingBars.visible ? playingBars.width + 12 : 0)
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: rowItem.line
+                        color: rowItem.current ? sheet.accent : sheet.textColor
+                        font.bold: rowItem.current
+                        font.pixelSize: 15
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Row {
+                        id: playingBars
+                        objectName: "play-queue-row-playing"
+                        visible: rowItem.current
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        Repeater {
+                            model: [8, 14, 10]
+                            Rectangle { width: 3; height: modelData; radius: 1; color: sheet.accent; anchors.bottom: parent.bottom }
+                        }
+                    }
+                }
+            }
+            AbstractButton {
+                id: removeButton
+                objectName: "play-queue-row-remove"
+                visible: queue.canRemove
+                anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                width: visible ? 40 : 0; height: 40
+                enabled: !rowItem.removing
+                Accessible.name: S.remove
+                onClicked: queue.removeRow(rowItem.index)
+                contentItem: Item {
+                    Image {
+                        anchors.centerIn: parent
+                        visible: !rowItem.removing
+                        source: "qrc:/Vessany/assets/images/search/icon_close.svg"
+                        sourceSize: Qt.size(40, 40)
+                        width: 18; height: 18
+                        opacity: 0.7
+                    }
+                    BusyIndicator { anchors.centerIn: parent; visible: rowItem.removing; running: visible; width: 20; height: 20 }
+                }
+            }
+        }
+
+        footer: Column {
+            width: ListView.view ? ListView.view.width : 0
+            Item {
+                objectName: "play-queue-trailing-spinner"
+                visible: queue.showTrailingSpinner
+                width: parent.width
+                height: visible ? 52 : 0
+                BusyIndicator { anchors.centerIn: parent; running: parent.visible; width: 28; height: 28 }
+            }
+            Column {
+                objectName: "play-queue-continuation"
+                visible: queue.showPreview
+                x: 20
+                width: parent.width - 40
+                spacing: 6
+                topPadding: 12
+                bottomPadding: 16
+                property bool expanded: false
+                readonly property var files: queue.preview.files || []
+                Label {
+                    text: S.folderContinuationPreviewTitle + " · "
+                          + S.message("folderContinuationPreviewCount", [queue.preview.count || 0], S.localeName)
+                    color: "white"
+                    font.bold: true
+                    font.pixelSize: 14
+                }
+                Label { text: queue.preview.folder || ""; color: "white"; opacity: 0.7; font.pixelSize: 12; elide: Text.ElideMiddle; width: parent.width }
+                Repeater {
+                    model: parent.expanded ? parent.files : parent.files.slice(0, 3)
+                    Label {
+                        required property int index
+                        required property string modelData
+                        text: String(index + 1).padStart(2, "0") + "  " + modelData
+                        color: "white"
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                        width: parent.width
+                    }
+                }
+                Label {
+                    visible: queue.preview.truncated === true
+                    text: S.folderContinuationPreviewTruncated
+                    color: "white"; opacity: 0.6; font.pixelSize: 12
+                }
+                AbstractButton {
+                    visible: parent.files.length > 3
+                    width: moreText.implicitWidth; height: 28
+                    onClicked: parent.expanded = !parent.expanded
+                    contentItem: Label {
+                        id: moreText
+                        text: parent.parent.expanded ? S.folderContinuationPreviewCollapse : S.folderContinuationPreviewMore
+                        color: sheet.accent
+                    }
+                }
+            }
+        }
+    }
+
+    AppConfirmationDialog {
+        id: clearDialog
+        title: S.clearPlaylistDeleteConfirmation
+        message: S.clearPlaylistConfirm
+        confirmLabel: S.confirm
+        onAnswered: (confirmed) => { if (confirmed) queue.clearQueue() }
+    }
+
+    PlayerSnackBar {
+        id: snack
+        bottomInset: 8
+    }
+}

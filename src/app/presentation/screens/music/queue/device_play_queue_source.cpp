@@ -1,0 +1,64 @@
+#include "presentation/screens/music/queue/device_play_queue_source.h"
+#include "data/models/library/folder_continuation_preview_data.h"
+#include "data/services/commands/queue_commands.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/session/device_session.h"
+#include "my_app.h"
+
+DevicePlayQueueSource::DevicePlayQueueSource(QueueCommands& queue, DeviceSession& session, PreferencesUtils& preferences,
+                                             QObject* parent)
+    : PlayQueueSource(parent), m_queue(queue), m_session(session), m_preferences(preferences) {
+    m_session.observeCurrentDevice(this, [this] { emit changed(); });
+    connect(&m_queue, &QueueCommands::mixedPlaybackSkipQueueChanged, this, &PlayQueueSource::changed);
+    for (const char* package : {"com.vessany.kugouhifi", "com.vessany.vsncloudmusic", "com.vessany.vsnapplemusic"})
+        m_streaming.push_back(std::make_unique<StreamingQueueEntryPlayer>(QString::fromLatin1(package)));
+}
+
+DevicePlayQueueSource::~DevicePlayQueueSource() = default;
+
+DevicePlayQueueSource* DevicePlayQueueSource::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::playQueueSource);
+}
+
+QCoro::Task<CurrentPlaylistResponse> DevicePlayQueueSource::fetchPage(int page, int pageSize) {
+    QString playType = m_preferences.getPlayType();
+    if (playType.isEmpty()) playType = QStringLiteral("default");
+    co_return co_await m_queue.getCurrentPlaylist(page, pageSize, false, playType);
+}
+
+QCoro::Task<Outcome<>> DevicePlayQueueSource::removeItem(CurrentPlaylistItem item) {
+    co_return co_await m_queue.removeCurrentPlaylistItem(std::move(item));
+}
+
+QCoro::Task<Outcome<>> DevicePlayQueueSource::clear(std::optional<CurrentPlaylistItem> expectedItem, int expectedTotal) {
+    co_return co_await m_queue.clearCurrentPlaylist(std::move(expectedItem), expectedTotal);
+}
+
+QCoro::Task<FolderContinuationPreviewResponse> DevicePlayQueueSource::continuationPreview() {
+    co_return co_await m_queue.getFolderContinuationPreview();
+}
+
+bool DevicePlayQueueSource::isMixedSkipQueue() const { return m_queue.isMixedPlaybackSkipQueue(); }
+
+bool DevicePlayQueueSource::supportsRemove() const {
+    const auto caps = m_session.currentDeviceValue().capabilities;
+    return caps && caps->supportsHttpCurrentPlaylistRemoveV1();
+}
+
+bool DevicePlayQueueSource::supportsClear() const {
+    const auto caps = m_session.currentDeviceValue().capabilities;
+    return caps && caps->supportsHttpCurrentPlaylistClearV1();
+}
+
+std::optional<FolderContinuationPreviewRequestContext::Endpoint> DevicePlayQueueSource::endpoint() const {
+    const auto identity = m_session.currentDeviceEndpointIdentity();
+    if (!identity) return std::nullopt;
+    return FolderContinuationPreviewRequestContext::Endpoint{identity->transport(), identity->host(), int(identity->port()),
+                                                              identity->sn()};
+}
+
+StreamingQueueEntryPlayer* DevicePlayQueueSource::streamingPlayer(const QString& package) const {
+    for (const auto& player : m_streaming)
+        if (player->package() == package) return player.get();
+    return nullptr;
+}

@@ -1,0 +1,29 @@
+#include "presentation/screens/music/queue/play_queue_list_model.h"
+
+PlayQueueListModel::PlayQueueListModel(QObject* parent)
+    : PagedListModel({QStringLiteral("key"), QStringLiteral("label"), QStringLiteral("title"), QStringLiteral("line"),
+                      QStringLiteral("playing")}, parent) {}
+
+QVariantMap PlayQueueListModel::row(const PlayQueueWindow& window, int position) {
+    const CurrentPlaylistItem& item = window.items().at(position);
+    const QString title = item.displayTitle();
+    const QString artist = item.artist.isEmpty() ? QStringLiteral("未知艺术家") : item.artist;
+    return {{QStringLiteral("key"), PlayQueueWindow::stableKey(item)},
+            {QStringLiteral("label"), window.indexLabel(position)},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("line"), title + QStringLiteral(" - ") + artist},
+            {QStringLiteral("playing"), item.isCurrentPlaying == 1}};
+}
+
+void PlayQueueListModel::show(const PlayQueueWindow& window, int unchangedRows) {
+    if (window.isEmpty()) {
+        clear();
+        return;
+    }
+    const int from = unchangedRows >= 0 && unchangedRows == rowCount() && unchangedRows <= window.size() ? unchangedRows : 0;
+    if (from == 0) reload();  // a new generation whose first page is the whole window
+    QList<QVariantMap> rows;
+    rows.reserve(window.size() - from);
+    for (int i = from; i < window.size(); ++i) rows << row(window, i);
+    applyPage(generation(), from, rows, from > 0);
+}

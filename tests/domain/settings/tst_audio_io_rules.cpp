@@ -1,0 +1,96 @@
+#include "domain/settings/audio_io_rules.h"
+#include <QTest>
+
+namespace {
+AudioPortCapability port(const QString& id, const QString& ui) { return {id, ui, true}; }
+QStringList ids(const QList<AudioIoRules::Name>& names) {
+    QStringList out;
+    for (const auto& n : names) out << n.id();
+    return out;
+}
+}  // namespace
+
+class TestAudioIoRules : public QObject {
+    Q_OBJECT
+private slots:
+    void names_data() {
+        QTest::addColumn<QString>("uiType");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("coaxial-fibre by id") << "usb" << "COAXIAL_FIBER" << "OPT/COA";
+        QTest::newRow("coaxial-fibre by kind") << "coaxial_fiber" << "X" << "OPT/COA";
+        QTest::newRow("this device") << "internal_player" << "LOCAL" << "@audioPortThisDeviceShort";
+        QTest::newRow("analog pair, fixed text") << "xlr_rca" << "XLR_RCA" << "XLR/RCA";
+        QTest::newRow("hdmi audio") << "hdmi_audio" << "HDMI_AUDIO" << "HDMI";
+        QTest::newRow("usb dac") << "usb_dac" << "USB_DAC" << "@audioPortUsbDacShort";
+        QTest::newRow("arc") << "arc" << "ARC" << "eARC/ARC";
+        QTest::newRow("unknown kind shows itself") << "tape_loop" << "T" << "tape_loop";
+        QTest::newRow("kinds compare exactly") << "USB_B" << "U" << "USB_B";
+    }
+    void names() {
+        QFETCH(QString, uiType);
+        QFETCH(QString, id);
+        QFETCH(QString, expected);
+        QCOMPARE(AudioIoRules::displayName(uiType, id).id(), expected);
+    }
+
+    // "OPT/COA" goes before "HDMI" among outputs, not among inputs.
+    void ordersOutputs() {
+        const QList<AudioPortCapability> ports{port("XLR_RCA", "xlr_rca"), port("HDMI_AUDIO", "hdmi_audio"),
+                                               port("USB_DAC", "usb_dac"), port("COAXIAL_FIBER", "coaxial_fiber")};
+        QCOMPARE(ids(AudioIoRules::names(ports, true)), (QStringList{"XLR/RCA", "OPT/COA", "@audioPortUsbDacShort", "HDMI"}));
+        QCOMPARE(ids(AudioIoRules::names(ports, false)), (QStringList{"XLR/RCA", "HDMI", "@audioPortUsbDacShort", "OPT/COA"}));
+        QCOMPARE(AudioIoRules::portIdOf(ports, AudioIoRules::displayName("coaxial_fiber", "")), QString("COAXIAL_FIBER"));
+        QCOMPARE(AudioIoRules::portIdOf(ports, {{}, "AES"}), QString());
+    }
+
+    void outputFamilies_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("modes");
+        QTest::addColumn<bool>("analog");
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("usb dac") << "USB_DAC" << QStringList{"Native", "D2P", "DOP"} << false << false;
+        QTest::newRow("i2s") << "I2S" << QStringList{"Native", "D2P", "DOP"} << false << false;
+        QTest::newRow("hdmi audio") << "HDMI_AUDIO" << QStringList{"D2P", "DOP"} << false << true;
+        QTest::newRow("coaxial-fibre") << "COAXIAL_FIBER" << QStringList{"D2P", "DOP"} << false << true;
+        QTest::newRow("analog, any case") << " xlr_rca " << QStringList{"D2P", "DOP"} << true << false;
+    }
+    void outputFamilies() {
+        QFETCH(QString, id);
+        QFETCH(QStringList, modes);
+        QFETCH(bool, analog);
+        QFETCH(bool, limited);
+        QStringList labels;
+        for (const auto& m : AudioIoRules::dsdModes(id)) labels << m.label;
+        QCOMPARE(labels, modes);
+        QCOMPARE(AudioIoRules::isAnalogOutput(id), analog);
+        QCOMPARE(AudioIoRules::isLimitedDigitalOutput(id), limited);
+    }
+
+    // Fixed digital volume off locks DSD to D2P; unknown locks nothing.
+    void dsdSelection() {
+        QCOMPARE(AudioIoRules::selectedDsdMode(false, QString("2")), std::optional<int>(1));
+        QCOMPARE(AudioIoRules::selectedDsdMode(std::nullopt, QString("2")), std::optional<int>(2));
+        QCOMPARE(AudioIoRules::selectedDsdMode(true, QString("x")), std::nullopt);
+        QVERIFY(!AudioIoRules::dsdLocked(std::nullopt));
+        QCOMPARE(AudioIoRules::filterNumber(QString("7")), std::optional<int>(7));
+        QCOMPARE(AudioIoRules::filterNumber(QString("8")), std::nullopt);
+    }
+
+    void gainToSend_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("rounds to the nearest") << -10.6 << -11;
+        QTest::newRow("rounds up") << -10.4 << -10;
+        QTest::newRow("below the range") << -25.0 << -20;
+        QTest::newRow("above the range") << 3.2 << 0;
+    }
+    void gainToSend() {
+        QFETCH(double, value);
+        QFETCH(int, expected);
+        QCOMPARE(AudioIoRules::gainToSend(value, -20, 0), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestAudioIoRules)
+#include "tst_audio_io_rules.moc"

@@ -1,0 +1,192 @@
+#include "domain/playback/play_queue_window.h"
+#include <QTest>
+
+namespace {
+CurrentPlaylistItem entry(const QString& path, qint64 trackId = 0, qint64 id = 0, qint64 duration = 0) {
+    CurrentPlaylistItem e;
+    e.musicPath = path;
+    e.trackId = trackId;
+    e.id = id;
+    e.duration = duration;
+    e.title = path.section(u'/', -1) + (trackId ? QStringLiteral(" #%1").arg(trackId) : QString());
+    return e;
+}
+
+QStringList keys(const PlayQueueWindow& w) {
+    QStringList out;
+    for (const auto& e : w.items()) out << e.musicPath + u'|' + QString::number(e.trackId);
+    return out;
+}
+
+CurrentPlaylistResponse reply(int count, int total, int firstId = 1) {
+    CurrentPlaylistResponse r;
+    r.code = 200;
+    r.total = total;
+    for (int i = 0; i < count; ++i) r.data << entry(QStringLiteral("/m/%1.flac").arg(firstId + i), 0, firstId + i);
+    return r;
+}
+}  // namespace
+
+class TestPlayQueueWindow : public QObject {
+    Q_OBJECT
+private slots:
+    // Pages merged one after another: CUE tracks replace their file's whole-file
+    // entry, repeats go, entries without a path always stay.
+    void mergesPagesWithoutDuplicates_data() {
+        QTest::addColumn<QList<QList<CurrentPlaylistItem>>>("pages");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("whole file, then its tracks on a later page")
+            << QList<QList<CurrentPlaylistItem>>{{entry("/m/a.flac"), entry("/m/disc.cue")},
+                                                 {entry("/m/disc.cue", 1), entry("/m/disc.cue", 2)}}
+            << QStringList{"/m/a.flac|0", "/m/disc.cue|1", "/m/disc.cue|2"};
+        QTest::newRow("a track and the whole file again are dropped")
+            << QList<QList<CurrentPlaylistItem>>{{entry("/m/disc.cue", 1), entry("/m/disc.cue", 2)},
+                                                 {entry("/m/disc.cue", 2), entry("/m/disc.cue")}}
+            << QStringList{"/m/disc.cue|1", "/m/disc.cue|2"};
+        QTest::newRow("a track suffix names the same file")
+            << QList<QList<CurrentPlaylistItem>>{{entry("/m/disc.iso")}, {entry("/m/disc.iso#track3", 3)}}
+            << QStringList{"/m/disc.iso#track3|3"};
+        QTest::newRow("entries without a path stay")
+            << QList<QList<CurrentPlaylistItem>>{{entry(""), entry("")}, {entry("")}}
+            << QStringList{"|0", "|0", "|0"};
+        QTest::newRow("a repeated whole file")
+            << QList<QList<CurrentPlaylistItem>>{{entry("/m/a.flac")}, {entry("/m/a.flac"), entry("/m/b.flac")}}
+            << QStringList{"/m/a.flac|0", "/m/b.flac|0"};
+    }
+    void mergesPagesWithoutDuplicates() {
+        QFETCH(QList<QList<CurrentPlaylistItem>>, pages);
+        QFETCH(QStringList, expected);
+        PlayQueueWindow window;
+        window.replace(pages.first(), 0);
+        for (int i = 1; i < pages.size(); ++i) window.append(pages.at(i));
+        QCOMPARE(keys(window), expected);
+    }
+
+    // A page put in front keeps the entries after it and numbers from its start.
+    void prependsAPreviousPage() {
+        PlayQueueWindow window;
+        window.replace({entry("/m/3.flac"), entry("/m/4.flac")}, 500);
+        QCOMPARE(window.indexLabel(0), QString("501"));
+        window.prepend({entry("/m/1.flac"), entry("/m/3.flac")}, 0);
+        QCOMPARE(keys(window), (QStringList{"/m/1.flac|0", "/m/3.flac|0", "/m/4.flac|0"}));
+        QCOMPARE(window.indexLabel(0), QString("01"));
+        QCOMPARE(window.indexLabel(8), QString("09"));
+        QCOMPARE(window.indexLabel(99), QString("100"));
+        QVERIFY(window.removeKey(PlayQueueWindow::stableKey(entry("/m/3.flac"))));
+        QCOMPARE(keys(window), (QStringList{"/m/1.flac|0", "/m/4.flac|0"}));
+    }
+
+    void readsAPage_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("hasMore");
+        QTest::newRow("exactly one full page") << 500 << 500 << 0 << false;
+        QTest::newRow("one more after a full page") << 500 << 501 << 0 << true;
+        QTest::newRow("a short last page") << 1 << 501 << 1 << false;
+        QTest::newRow("a full middle page") << 500 << 2000 << 2 << true;
+    }
+    void readsAPage() {
+        QFETCH(int, count);
+        QFETCH(int, total);
+        QFETCH(int, page);
+        QFETCH(bool, hasMore);
+        const auto result = PlayQueuePage::fromReply(reply(count, total), page);
+        QVERIFY(result);
+        QCOMPARE(result->hasMore, hasMore);
+        QCOMPARE(result->pageStart, page * 500);
+    }
+
+    // De-duplication that shortens a full page does not end the paging.
+    void aShortenedFullPageStillHasMore() {
+        CurrentPlaylistResponse r = reply(498, 1200);
+        r.data << entry("/m/1.flac", 0, 9001) << entry("/m/2.flac", 0, 9002);
+        const auto result = PlayQueuePage::fromReply(r, 0);
+        QVERIFY(result);
+        QCOMPARE(result->items.size(), 498);
+        QVERIFY(result->hasMore);
+    }
+
+    void aFailedReplyIsNoPage() {
+        CurrentPlaylistResponse r = reply(3, 3);
+        r.code = 0;
+        QVERIFY(!PlayQueuePage::fromReply(r, 0));
+    }
+
+    // No current index from the device: the flagged entry gives it, with its page.
+    void findsTheFlaggedEntry() {
+        CurrentPlaylistResponse r = reply(10, 1200, 1001);
+        r.data[7].isCurrentPlaying = 1;
+        const auto result = PlayQueuePage::fromReply(r, 2);
+        QVERIFY(result && result->currentItem);
+        QCOMPARE(result->currentIndex, 1007);
+        QCOMPARE(result->currentPage, 2);
+        QCOMPARE(result->focusIndex(), 7);
+        QCOMPARE(result->redirectPage(), -1);
+        // The device says the entry moved to page 4: fetch that one instead.
+        CurrentPlaylistResponse moved = reply(10, 3000, 1);
+        moved.currentIndex = 2100;
+        const auto other = PlayQueuePage::fromReply(moved, 3);
+        QCOMPARE(other->currentPage, 4);
+        QCOMPARE(other->redirectPage(), 4);
+    }
+
+    // Which entry plays now, by path, track number, duration and title.
+    void matchesTheCurrentEntry_data() {
+        QTest::addColumn<QList<CurrentPlaylistItem>>("items");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("trackId");
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("same file") << QList<CurrentPlaylistItem>{entry("/m/a.flac"), entry("/m/b.flac")} << "/m/b.flac"
+                                   << qint64(0) << qint64(0) << "" << 1;
+        QTest::newRow("encoded path") << QList<CurrentPlaylistItem>{entry("/m/a b.flac")} << "/m/a%20b.flac" << qint64(0)
+                                      << qint64(0) << "" << 0;
+        QTest::newRow("CUE track by number")
+            << QList<CurrentPlaylistItem>{entry("/m/d.cue", 1), entry("/m/d.cue", 2)} << "/m/d.cue" << qint64(2)
+            << qint64(0) << "" << 1;
+        QTest::newRow("track suffix of the current path")
+            << QList<CurrentPlaylistItem>{entry("/m/d.cue", 1), entry("/m/d.cue", 3)} << "/m/d.cue#track3" << qint64(0)
+            << qint64(0) << "" << 1;
+        QTest::newRow("two tracks within a second: no answer")
+            << QList<CurrentPlaylistItem>{entry("/m/b.cue", 1, 0, 200'000), entry("/m/b.cue", 2, 0, 200'800)} << "/m/b.cue"
+            << qint64(0) << qint64(200'500) << "" << -1;
+        QTest::newRow("one track within a second")
+            << QList<CurrentPlaylistItem>{entry("/m/b.cue", 1, 0, 200'000), entry("/m/b.cue", 2, 0, 203'000)} << "/m/b.cue"
+            << qint64(0) << qint64(200'500) << "" << 0;
+        QTest::newRow("a single CUE track never by duration")
+            << QList<CurrentPlaylistItem>{entry("/m/b.cue", 1, 0, 200'000)} << "/m/b.cue" << qint64(0) << qint64(200'000) << ""
+            << -1;
+        QTest::newRow("no path: the title") << QList<CurrentPlaylistItem>{entry("/m/a.flac"), entry("/m/b.flac")} << ""
+                                            << qint64(0) << qint64(0) << "b.flac" << 1;
+    }
+    void matchesTheCurrentEntry() {
+        QFETCH(QList<CurrentPlaylistItem>, items);
+        QFETCH(QString, path);
+        QFETCH(qint64, trackId);
+        QFETCH(qint64, duration);
+        QFETCH(QString, title);
+        QFETCH(int, expected);
+        PlayQueueWindow window;
+        window.replace(items, 0);
+        MusicModel local;
+        local.path = path;
+        if (trackId) local.trackId = trackId;
+        if (duration) local.duration = duration;
+        if (!title.isEmpty()) local.title = title;
+        QCOMPARE(window.currentIndex({std::nullopt, local}), expected);
+    }
+
+    // Nothing names the track: the device's own flag decides.
+    void fallsBackToTheDevicesFlag() {
+        PlayQueueWindow window;
+        auto a = entry("/m/a.flac"), b = entry("/m/b.flac");
+        b.isCurrentPlaying = 1;
+        window.replace({a, b}, 0);
+        QCOMPARE(window.currentIndex({std::nullopt, MusicModel{}}), 1);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestPlayQueueWindow)
+#include "tst_play_queue_window.moc"

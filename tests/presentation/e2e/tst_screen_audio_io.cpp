@@ -1,0 +1,161 @@
+#include "data/services/session/device_session.h"
+#include "fake_player.h"
+#include "fake_settings_device.h"
+#include "my_app.h"
+#include "presentation/navigation/player_navigator.h"
+#include "providers/device_settings_provider.h"
+#include "providers/music_provider.h"
+#include "providers/toast_utils.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// The audio input and output sheet of the real now-playing page over a fake
+// player's audio routes: what it shows for an output, and the switches and
+// the gain it sends.
+namespace {
+QQuickItem* findVisible(QQuickItem* from, const QString& name) {
+    if (!from) return nullptr;
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) return child;
+        if (QQuickItem* hit = findVisible(child, name)) return hit;
+    }
+    return nullptr;
+}
+
+QString textOf(QQuickItem* root, const QString& name) {
+    QQuickItem* item = findVisible(root, name);
+    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+}
+
+QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+
+template <class T>
+std::optional<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10'000) {
+    auto out = std::make_shared<std::optional<T>>();
+    [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> o) -> QCoro::Task<> { *o = co_await std::move(t); }(
+        std::move(task), out);
+    (void)QTest::qWaitFor([&] { return out->has_value(); }, timeoutMs);
+    return *out;
+}
+
+// Outputs listed HDMI first, as some players do; the fixed digital volume off.
+QJsonObject status(const QString& output) {
+    auto port = [](const QString& id, const QString& ui) { return QJsonObject{{"id", id}, {"uiType", ui}, {"available", true}}; };
+    return QJsonObject{
+        {"deviceModel", "FAKE-1"},
+        {"decoderConnected", true},
+        {"currentVolume", "40"},
+        {"maxVolumeLimit", "0"},
+        {"dsdOutputMode", "2"},
+        {"numFilter", "3"},
+        {"digitalFixedVolumeEnabled", false},
+        {"input", QJsonObject{{"current", "LOCAL"}, {"confirmed", true},
+                              {"ports", QJsonArray{port("LOCAL", "internal_player"), port("USB_B", "usb_b"),
+                                                   port("BT", "bluetooth")}}}},
+        {"output", QJsonObject{{"current", output}, {"confirmed", true},
+                               {"ports", QJsonArray{port("HDMI_AUDIO", "hdmi_audio"), port("XLR_RCA", "xlr_rca"),
+                                                    port("COAXIAL_FIBER", "coaxial_fiber"), port("USB_DAC", "usb_dac")}}}},
+        {"outputGain", QJsonObject{{"visible", true}, {"supported", true}, {"currentDb", -4}, {"minDb", -20}, {"maxDb", 0}}},
+    };
+}
+}  // namespace
+
+class TestScreenAudioIo : public QObject {
+    Q_OBJECT
+private slots:
+    void routesAndGain_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void routesAndGain() {
+        QFETCH(QSize, size);
+        FakePlayer player;
+        FakeSettingsDevice settings;
+        QVERIFY(player.start());
+        settings.audioStatus = status("HDMI_AUDIO");
+        settings.install(player);
+        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-A","deviceName":"Den"})"));
+        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        player.setRoute("GET", "/service/capabilities", FakeReply::json(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.1","features":{}})"));
+        player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
+        MusicModel track;
+        track.title = QStringLiteral("Blue in Green");
+        track.path = QStringLiteral("/music/kind_of_blue/03.flac");
+        app.musicProvider().setCurrentPlayingMusic(track);
+        QQuickItem* content = window->contentItem();
+        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "player-output-port-control"), 15'000);
+        QQuickItem* page = findVisible(content, "music-screen");
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(findVisible(content, "player-output-port-control")));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "audio-output-card"), 10'000);
+
+        // HDMI audio: OPT/COA listed first, two DSD modes, the limited specs, D2P locked with its hint.
+        QQuickItem* outputs = findVisible(content, "audio_output_port_list");
+        QVERIFY(outputs);
+        QTRY_VERIFY(findVisible(outputs, "output_port_OPT/COA") && findVisible(outputs, "output_port_HDMI"));
+        QVERIFY(findVisible(outputs, "output_port_OPT/COA")->x() < findVisible(outputs, "output_port_HDMI")->x());
+        QVERIFY(findVisible(outputs, "output_port_HDMI")->property("modelData").toMap().value("selected").toBool());
+        QVERIFY(!findVisible(content, "audio-dsd-mode-Native"));
+        QQuickItem* d2p = findVisible(content, "audio-dsd-mode-D2P");
+        QVERIFY(d2p && findVisible(content, "audio-dsd-mode-DOP"));
+        QVERIFY(d2p->property("modelData").toMap().value("selected").toBool());
+        QVERIFY(!d2p->isEnabled());
+        QVERIFY(findVisible(content, "audio-dsd-hint"));
+        const QString pcm = findVisible(content, "audio-pcm-spec-row")->property("value").toString();
+        const QString dsd = findVisible(content, "audio-dsd-spec-row")->property("value").toString();
+        QVERIFY2(pcm.contains("192") && !pcm.contains("768"), qPrintable(pcm));
+        QVERIFY2(dsd.contains("64") && !dsd.contains("512"), qPrintable(dsd));
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("audio_io_hdmi_%1x%2").arg(size.width()).arg(size.height()), 600)
+                     .isEmpty());
+
+        // A tap on XLR/RCA switches the output on the player; the analog card follows.
+        player.clearLog();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(findVisible(outputs, "output_port_XLR/RCA")));
+        QTRY_COMPARE_WITH_TIMEOUT(player.requestCount("/settings/audio/output"), 1, 5000);
+        QVERIFY(player.requests("/settings/audio/output").first().body.contains("XLR_RCA"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "audio-output-gain-slider"), 10'000);
+        QVERIFY(findVisible(content, "audio-digital-filter-row"));
+        QCOMPARE(textOf(content, "audio-output-gain-min"), QString("-20dB"));
+        QCOMPARE(textOf(content, "audio-output-gain-max"), QString("0 dB"));
+        QCOMPARE(textOf(content, "audio-output-gain-value"), QString("-4dB"));
+
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("audio_io_analog_%1x%2").arg(size.width()).arg(size.height()), 600)
+                     .isEmpty());
+
+        // A release at -10.6 dB sends -11.
+        QQuickItem* slider = findVisible(content, "audio-output-gain-slider");
+        QTRY_VERIFY(slider->isEnabled());
+        // The sheet has grown to the analog card: the slider lies inside the window.
+        QTRY_VERIFY(slider->mapToScene(QPointF(0, slider->height())).y() <= window->height());
+        auto* handle = qvariant_cast<QQuickItem*>(slider->property("handle"));
+        QVERIFY(handle);
+        const double left = slider->property("leftPadding").toDouble() + handle->width() / 2;
+        const double span = slider->property("availableWidth").toDouble() - handle->width();
+        const QPoint at = slider->mapToScene(QPointF(left + span * (9.4 / 20.0), slider->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QTRY_COMPARE_WITH_TIMEOUT(player.requestCount("/settings/audio/gain"), 1, 5000);
+        QVERIFY2(player.requests("/settings/audio/gain").first().body.contains(R"("target":"-11")"),
+                 player.requests("/settings/audio/gain").first().body.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(content, "audio-output-gain-value"), QString("-11dB"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.deviceSettingsProvider().audio().outputGainDb, std::optional<qint64>(-11), 5000);
+    }
+};
+
+QTEST_MAIN(TestScreenAudioIo)
+#include "tst_screen_audio_io.moc"

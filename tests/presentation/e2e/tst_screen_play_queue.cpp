@@ -1,0 +1,284 @@
+#include "data/services/session/device_session.h"
+#include "fake_clock.h"
+#include "fake_player.h"
+#include "presentation/widgets/app_clock.h"
+#include "my_app.h"
+#include "presentation/navigation/player_navigator.h"
+#include "presentation/screens/music/queue/play_queue_sheet_controller.h"
+#include "providers/music_provider.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
+
+// The queue sheet of the real now-playing page over the real root, connected
+// to a loopback fake player that holds a long queue and edits it as a player does.
+namespace {
+QQuickItem* findVisible(QQuickItem* from, const QString& name) {
+    if (!from) return nullptr;
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) return child;
+        if (QQuickItem* hit = findVisible(child, name)) return hit;
+    }
+    return nullptr;
+}
+
+QPoint pointIn(QQuickItem* item, double fx, double fy = 0.5) {
+    return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
+}
+
+template <class T>
+std::optional<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10'000) {
+    auto out = std::make_shared<std::optional<T>>();
+    [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> o) -> QCoro::Task<> { *o = co_await std::move(t); }(
+        std::move(task), out);
+    (void)QTest::qWaitFor([&] { return out->has_value(); }, timeoutMs);
+    return *out;
+}
+
+QString songPath(int n) { return QStringLiteral("/music/long/%1.flac").arg(n, 4, 10, QLatin1Char('0')); }
+
+// A player with a queue of `size` songs, the one at `current` playing.
+struct QueuePlayer {
+    FakePlayer fake;
+    QJsonArray queue;
+    int current = 2;
+
+    void fill(int size, int firstNumber = 1) {
+        queue = {};
+        for (int i = 0; i < size; ++i) {
+            const int n = firstNumber + i;
+            queue.append(QJsonObject{{"id", n},
+                                     {"musicPath", songPath(n)},
+                                     {"title", QStringLiteral("Track %1").arg(n)},
+                                     {"artist", i % 7 == 3 ? QString() : QStringLiteral("Quartet %1").arg(n % 5)},
+                                     {"duration", 240'000},
+                                     {"playOrder", i + 1},
+                                     {"isCurrentPlaying", i == current ? 1 : 0}});
+        }
+    }
+    QList<int> pagesAsked() const {
+        QList<int> out;
+        for (const RecordedRequest& r : fake.requests("/music/current_playlist")) out << r.queryValue("page").toInt();
+        return out;
+    }
+    bool start() {
+        if (!fake.start()) return false;
+        fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-Q","deviceName":"Den"})"));
+        fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        fake.setRoute("GET", "/service/capabilities",
+                      FakeReply::json(R"({"code":200,"sn":"SN-Q","phoneIp":"127.0.0.1","features":)"
+                                      R"({"httpCurrentPlaylistRemoveV1":true,"httpCurrentPlaylistClearV1":true}})"));
+        fake.setRoute("GET", "/settings/audio/status",
+                      FakeReply::json(R"({"code":200,"data":{"currentVolume":"40","maxVolumeLimit":"0"}})"));
+        fake.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+        fake.setRouteHandler("GET", "/music/current_playlist", [this](const RecordedRequest& r) {
+            const int page = r.queryValue("page").toInt();
+            const int size = r.queryValue("pageSize").toInt();
+            QJsonArray data;
+            for (int i = page * size; i < qMin(int(queue.size()), (page + 1) * size); ++i) data.append(queue.at(i));
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200},
+                                                             {"total", int(queue.size())},
+                                                             {"currentIndex", current < queue.size() ? current : -1},
+                                                             {"data", data}})
+                                       .toJson(QJsonDocument::Compact));
+        });
+        fake.setRouteHandler("POST", "/music/current_playlist/remove", [this](const RecordedRequest& r) {
+            const int id = QJsonDocument::fromJson(r.body).object().value("id").toInt();
+            for (int i = 0; i < queue.size(); ++i)
+                if (queue.at(i).toObject().value("id").toInt() == id) {
+                    queue.removeAt(i);
+                    break;
+                }
+            return FakeReply::json(R"({"code":200,"data":{"removed":true}})");
+        });
+        fake.setRouteHandler("POST", "/music/current_playlist/clear", [this](const RecordedRequest&) {
+            queue = {};
+            return FakeReply::json(R"({"code":200,"data":{"cleared":true}})");
+        });
+        fake.setRouteHandler("GET", "/music/command", [](const RecordedRequest& r) {
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200}, {"requestId", r.queryValue("requestId")}, {"data", true}})
+                                       .toJson(QJsonDocument::Compact));
+        });
+        fake.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+        return true;
+    }
+};
+}  // namespace
+
+class TestScreenPlayQueue : public QObject {
+    Q_OBJECT
+
+    static void click(QQuickWindow* window, QQuickItem* item) {
+        QVERIFY2(item, "no such control");
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + " is disabled"));
+        QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(item, 0.5));
+    }
+    static void wheel(QQuickWindow* window, QQuickItem* item, int notches) {
+        const QPointF at = pointIn(item, 0.5);
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &event);
+    }
+
+    struct Opened {
+        FakeClock fakeClock;
+        AppClock clock{fakeClock};
+        QQuickWindow* window = nullptr;
+        QQuickItem* sheet = nullptr;
+        QQuickItem* page = nullptr;
+        PlayQueueSheetController* controller = nullptr;
+    };
+    static bool open(QmlScreenStage& stage, QueuePlayer& player, QSize size, Opened& out) {
+        MyApp& app = stage.app();
+        out.window = stage.show(QmlScreenStage::kShellWindow, size);
+        if (!out.window) return false;
+        if (awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())) != std::optional<bool>(true)) return false;
+        if (!QTest::qWaitFor([&] { return app.deviceSession().currentDeviceValue().capabilities.has_value(); }, 10'000))
+            return false;
+        MusicModel track;
+        track.title = QStringLiteral("Track 3");
+        track.path = songPath(3);
+        app.musicProvider().setCurrentPlayingMusic(track);
+        app.musicProvider().setPlayingState(true);
+        QQuickItem* content = out.window->contentItem();
+        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
+        if (!QTest::qWaitFor([&] { return findVisible(content, "player-queue-button") != nullptr; }, 15'000)) return false;
+        out.page = findVisible(content, "music-screen");
+        if (!QTest::qWaitFor([&] { return qAbs(out.page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000)) return false;
+        // The sheet's timers run on the test's clock.
+        const auto controllers = out.window->findChildren<PlayQueueSheetController*>();
+        if (controllers.size() != 1) return false;
+        out.controller = controllers.first();
+        out.controller->setClock(&out.clock);
+        QTest::mouseClick(out.window, Qt::LeftButton, {}, pointIn(findVisible(content, "player-queue-button"), 0.5));
+        if (!QTest::qWaitFor([&] { return findVisible(content, "play-queue-list") || findVisible(content, "play-queue-spinner"); },
+                             5000))
+            return false;
+        out.fakeClock.advance(PlayQueueSheetController::kPagingArmMs);
+        // The sheet has slid in: the list ends inside the window.
+        QObject* sheet = out.page->findChild<QObject*>("play-queue-sheet");
+        return sheet && QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 10'000);
+    }
+
+private slots:
+    // 2,000 entries: the first page shows numbered rows with the playing one
+    // marked; a drag near the end loads the next page; locate finds an entry
+    // three pages on; a tap plays; a remove and a clear reach the player.
+    void aLongQueue_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void aLongQueue() {
+        QFETCH(QSize, size);
+        QueuePlayer player;
+        player.fill(2000);
+        QVERIFY(player.start());
+        Opened o;  // its clock outlives the page that reads it
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, size, o));
+        QQuickItem* content = o.window->contentItem();
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 500, 10'000);
+        QCOMPARE(player.pagesAsked(), QList<int>{0});
+        QTRY_VERIFY(findVisible(content, "play-queue-row-0"));
+        QQuickItem* first = findVisible(content, "play-queue-row-0");
+        QCOMPARE(findVisible(first, "play-queue-row-label")->property("text").toString(), QString("01"));
+        QTRY_VERIFY(findVisible(content, "play-queue-row-2"));
+        QQuickItem* playing = findVisible(content, "play-queue-row-2");
+        QVERIFY(findVisible(playing, "play-queue-row-playing"));
+        QCOMPARE(findVisible(playing, "play-queue-row-title")->property("color").value<QColor>(), QColor("#6BB6FF"));
+        QVERIFY(!findVisible(first, "play-queue-row-playing"));
+        QVERIFY(!ScreenCapture::save(o.window, QStringLiteral("play_queue_long_%1x%2").arg(size.width()).arg(size.height()), 600)
+                     .isEmpty());
+
+        // The device moves on to entry 1,701 meanwhile.
+        player.current = 1700;
+        MusicModel track;
+        track.title = QStringLiteral("Track 1701");
+        track.path = songPath(1701);
+        stage.app().musicProvider().setCurrentPlayingMusic(track);
+
+        // Drag to the end of the first page: the second one loads.
+        auto* list = findVisible(content, "play-queue-list");
+        o.fakeClock.advance(PlayQueueSheetController::kPageSettleMs + 1);
+        list->setProperty("contentY", 500 * 52 - list->height() - 400);
+        wheel(o.window, list, -6);
+        QTRY_COMPARE_WITH_TIMEOUT(player.pagesAsked(), (QList<int>{0, 1}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 1000, 5000);
+
+        // Locate fetches the playing entry's page and centres it.
+        click(o.window, findVisible(content, "play-queue-locate-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.pagesAsked().contains(3), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->windowStart(), 1500, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-200"), 5000);
+        QQuickItem* located = findVisible(content, "play-queue-row-200");
+        QCOMPARE(findVisible(located, "play-queue-row-label")->property("text").toString(), QString("1701"));
+        QTRY_VERIFY(findVisible(located, "play-queue-row-playing"));
+        const double centre = located->mapToScene(QPointF(0, located->height() / 2)).y();
+        const double listCentre = list->mapToScene(QPointF(0, list->height() / 2)).y();
+        QTRY_VERIFY2(qAbs(located->mapToScene(QPointF(0, located->height() / 2)).y() - listCentre) < 60,
+                     qPrintable(QString::number(centre) + " vs " + QString::number(listCentre)));
+        QVERIFY(!ScreenCapture::save(o.window, QStringLiteral("play_queue_located_%1x%2").arg(size.width()).arg(size.height()), 600)
+                     .isEmpty());
+
+        // A tap on the text plays that entry; the sheet stays.
+        player.fake.clearLog();
+        click(o.window, findVisible(findVisible(content, "play-queue-row-201"), "play-queue-row-text"));
+        const auto asked = [&](const QString& what) {
+            for (const RecordedRequest& r : player.fake.requests())
+                if (QString::fromUtf8(QByteArray::fromPercentEncoding(r.rawTarget) + r.body).contains(what)) return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(asked(songPath(1702)), 5000);
+        QVERIFY(findVisible(content, "play-queue-list"));
+
+        // Remove: the player's log has it and the row goes.
+        click(o.window, findVisible(findVisible(content, "play-queue-row-201"), "play-queue-row-remove"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.fake.requestCount("/music/current_playlist/remove"), 1, 5000);
+        QCOMPARE(QJsonDocument::fromJson(player.fake.requests("/music/current_playlist/remove").first().body).object().value("id").toInt(),
+                 1702);
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->totalCount(), 1999, 5000);
+
+        // Clear, confirmed: the sheet shows its hint, the page no playback.
+        click(o.window, findVisible(content, "play-queue-clear-button"));
+        QTRY_VERIFY(findVisible(content, "appConfirmationConfirm"));
+        click(o.window, findVisible(content, "appConfirmationConfirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.fake.requestCount("/music/current_playlist/clear"), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "playlistEmptyHint"), 5000);
+        QTRY_VERIFY(!stage.app().musicProvider().hasCurrentMusic());
+        QTRY_VERIFY(findVisible(o.page, "player-no-playback"));
+        QVERIFY(!ScreenCapture::save(o.window, QStringLiteral("play_queue_empty_%1x%2").arg(size.width()).arg(size.height()), 600)
+                     .isEmpty());
+    }
+
+    // The queue changes on the device while the sheet is open: a pull reads it again.
+    void aQueueThatChangesOnTheDevice() {
+        QueuePlayer player;
+        player.fill(30);
+        QVERIFY(player.start());
+        Opened o;  // its clock outlives the page that reads it
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        QQuickItem* content = o.window->contentItem();
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 30, 10'000);
+        player.fill(12, 500);  // another album was put in on the player itself
+        QTest::keyClick(o.window, Qt::Key_F5);  // what a pull at the top asks for
+        QTRY_COMPARE_WITH_TIMEOUT(player.pagesAsked(), (QList<int>{0, 0}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 12, 5000);
+        QTRY_VERIFY(findVisible(content, "play-queue-row-0"));
+        QCOMPARE(findVisible(findVisible(content, "play-queue-row-0"), "play-queue-row-title")->property("text").toString(),
+                 QString("Track 500 - Quartet 0"));
+        QCOMPARE(o.controller->headerCount(), 12);
+    }
+};
+
+QTEST_MAIN(TestScreenPlayQueue)
+#include "tst_screen_play_queue.moc"

@@ -1,0 +1,343 @@
+#include "fake_clock.h"
+#include "fake_player_controls.h"
+#include "presentation/screens/music/queue/play_queue_sheet_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include <QCoroSignal>
+#include <QSignalSpy>
+#include <QTest>
+#include <deque>
+
+namespace {
+// A device queue in memory. With `hold` set, page answers wait until the test
+// releases them, in the order they were asked.
+class MemoryQueueSource : public PlayQueueSource {
+    Q_OBJECT
+public:
+    QList<CurrentPlaylistItem> queue;
+    int currentIndex = -1;
+    bool hold = false;
+    bool removable = true, clearable = true;
+    Outcome<> removeAnswer, clearAnswer;
+    QList<int> pagesAsked;
+    int removes = 0, clears = 0;
+    std::optional<FolderContinuationPreviewResponse> previewAnswer;
+    bool holdPreview = false;
+
+    static CurrentPlaylistItem song(int n) {
+        CurrentPlaylistItem e;
+        e.id = n + 1;
+        e.musicPath = QStringLiteral("/music/folder/%1.flac").arg(n + 1, 4, 10, QLatin1Char('0'));
+        e.title = QStringLiteral("Song %1").arg(n + 1);
+        e.artist = QStringLiteral("Artist");
+        e.playOrder = n + 1;
+        return e;
+    }
+    void fill(int count) {
+        queue.clear();
+        for (int i = 0; i < count; ++i) queue << song(i);
+    }
+    void release() { emit released(); }
+
+    QCoro::Task<CurrentPlaylistResponse> fetchPage(int page, int pageSize) override {
+        pagesAsked << page;
+        if (hold) co_await qCoro(this, &MemoryQueueSource::released);
+        CurrentPlaylistResponse r;
+        r.code = 1;
+        r.total = queue.size();
+        r.data = queue.mid(page * pageSize, pageSize);
+        if (currentIndex >= 0) r.currentIndex = currentIndex;
+        co_return r;
+    }
+    QCoro::Task<Outcome<>> removeItem(CurrentPlaylistItem item) override {
+        ++removes;
+        if (removeAnswer) queue.removeIf([&](const CurrentPlaylistItem& e) { return e.id == item.id; });
+        co_return removeAnswer;
+    }
+    QCoro::Task<Outcome<>> clear(std::optional<CurrentPlaylistItem>, int) override {
+        ++clears;
+        if (clearAnswer) queue.clear();
+        co_return clearAnswer;
+    }
+    QCoro::Task<FolderContinuationPreviewResponse> continuationPreview() override {
+        if (holdPreview) co_await qCoro(this, &MemoryQueueSource::previewReleased);
+        co_return previewAnswer.value_or(FolderContinuationPreviewResponse{});
+    }
+    bool isMixedSkipQueue() const override { return false; }
+    bool supportsRemove() const override { return removable; }
+    bool supportsClear() const override { return clearable; }
+    std::optional<FolderContinuationPreviewRequestContext::Endpoint> endpoint() const override {
+        return FolderContinuationPreviewRequestContext::Endpoint{"http", "127.0.0.1", 8080, QString("SN")};
+    }
+    StreamingQueueEntryPlayer* streamingPlayer(const QString& package) const override {
+        return package == u"com.vessany.kugouhifi" ? &m_kugou : nullptr;
+    }
+signals:
+    void released();
+    void previewReleased();
+
+private:
+    mutable StreamingQueueEntryPlayer m_kugou{QStringLiteral("com.vessany.kugouhifi")};
+};
+
+struct Stage {
+    FakeClock fakeClock;
+    AppClock clock{fakeClock};
+    MusicProvider music{fakeClock};
+    MemoryQueueSource source;
+    FakeCurrentPlayerLink link;
+    FakePlayerTransportCommands commands;
+    PlayQueueSheetController sheet;
+    QStringList played;
+
+    Stage() {
+        sheet.setSource(&source);
+        sheet.setMusic(&music);
+        sheet.setCommands(&commands);
+        sheet.setLink(&link);
+        sheet.setClock(&clock);
+        commands.play = [this](QString, QString path, int, PlayMusicOptions) -> QCoro::Task<bool> {
+            played << path;
+            co_return true;
+        };
+        playLocal(MemoryQueueSource::song(1).musicPath);
+    }
+    void playLocal(const QString& path) {
+        MusicModel track;
+        track.path = path;
+        track.title = QStringLiteral("x");
+        music.setCurrentPlayingMusic(track);
+    }
+    // Lets the coroutines that already have their answers finish.
+    static void settle() { QCoreApplication::processEvents(); }
+    QStringList labels() const {
+        QStringList out;
+        for (int i = 0; i < sheet.model()->rowCount(); ++i) out << sheet.model()->rowAt(i).value("label").toString();
+        return out;
+    }
+};
+}  // namespace
+
+class TestPlayQueueSheetController : public QObject {
+    Q_OBJECT
+private slots:
+    // An answer asked for before a reopening, a clear or a refresh never reaches the list.
+    void olderAnswersAreDropped_data() {
+        QTest::addColumn<QString>("overtaken");
+        QTest::newRow("reopened") << "reopen";
+        QTest::newRow("cleared") << "clear";
+    }
+    void olderAnswersAreDropped() {
+        QFETCH(QString, overtaken);
+        Stage s;
+        if (overtaken == u"reopen") {
+            s.source.fill(3);
+            QVERIFY(s.sheet.openSheet());
+            QCOMPARE(s.sheet.window().size(), 3);
+            s.source.hold = true;
+            s.source.fill(700);
+            s.sheet.refresh();  // the device's long queue is on its way…
+            QCOMPARE(s.source.pagesAsked, (QList<int>{0, 0}));
+            s.sheet.closeSheet();
+            s.source.hold = false;
+            s.source.fill(2);
+            QVERIFY(s.sheet.openSheet());
+            QCOMPARE(s.sheet.window().size(), 2);
+        } else {
+            s.source.fill(700);
+            QVERIFY(s.sheet.openSheet());
+            QVERIFY(s.sheet.clearEnabled());
+            s.fakeClock.advance(1000);
+            s.source.hold = true;
+            s.sheet.scrolled(25'900, 26'000 - 480, 10, true);  // a page starts behind the confirmation
+            QCOMPARE(s.source.pagesAsked, (QList<int>{0, 1}));
+            QVERIFY(!s.sheet.clearEnabled());
+            s.sheet.clearQueue();
+            QCOMPARE(s.source.clears, 1);
+            QVERIFY(s.sheet.showEmptyHint());
+        }
+        s.source.release();  // …and arrives late
+        Stage::settle();
+        if (overtaken == u"reopen") {
+            QCOMPARE(s.labels(), (QStringList{"01", "02"}));
+        } else {
+            QCOMPARE(s.sheet.window().size(), 0);
+            QVERIFY(s.sheet.showEmptyHint());
+        }
+    }
+
+    // Total 501: one page first; a drag near the end loads the second, but
+    // only after the sheet has armed its paging and 650 ms after the last page.
+    void pagesForwardOnADragNearTheEnd() {
+        Stage s;
+        s.source.fill(501);
+        QVERIFY(s.sheet.openSheet());
+        QCOMPARE(s.sheet.window().size(), 500);
+        QVERIFY(s.sheet.hasMore());
+        const double end = 500 * 52 - 480;
+        s.sheet.scrolled(end - 100, end, 50, true);
+        QCOMPARE(s.source.pagesAsked, QList<int>{0});  // not armed yet
+        s.fakeClock.advance(PlayQueueSheetController::kPagingArmMs);
+        s.sheet.scrolled(end - 100, end, 50, true);
+        QCOMPARE(s.source.pagesAsked, QList<int>{0});  // armed, but the first page is too fresh
+        s.fakeClock.advance(PlayQueueSheetController::kPageSettleMs - PlayQueueSheetController::kPagingArmMs + 1);
+        s.sheet.scrolled(end - 100, end, 50, false);
+        QCOMPARE(s.source.pagesAsked, QList<int>{0});  // no drag
+        s.sheet.scrolled(end - 400, end, 50, true);
+        QCOMPARE(s.source.pagesAsked, QList<int>{0});  // not near the end
+        s.sheet.scrolled(end - 100, end, 50, true);
+        QCOMPARE(s.source.pagesAsked, (QList<int>{0, 1}));
+        QCOMPARE(s.sheet.window().size(), 501);
+        QCOMPARE(s.labels().last(), QString("501"));
+        QVERIFY(!s.sheet.hasMore());
+        s.sheet.scrolled(end, end + 52, 50, true);
+        QCOMPARE(s.source.pagesAsked.size(), 2);
+    }
+
+    // A scroll near the end right after a page was applied waits 650 ms.
+    void aFreshPageSettlesFirst() {
+        Stage s;
+        s.source.fill(1600);
+        QVERIFY(s.sheet.openSheet());
+        s.fakeClock.advance(PlayQueueSheetController::kPageSettleMs + 1);
+        s.sheet.scrolled(25'900, 26'000, 10, true);
+        QCOMPARE(s.source.pagesAsked, (QList<int>{0, 1}));
+        s.sheet.scrolled(51'900, 52'000, 10, true);
+        QCOMPARE(s.source.pagesAsked, (QList<int>{0, 1}));
+        s.fakeClock.advance(PlayQueueSheetController::kPageSettleMs + 1);
+        s.sheet.scrolled(51'900, 52'000, 10, true);
+        QCOMPARE(s.source.pagesAsked, (QList<int>{0, 1, 2}));
+    }
+
+    // The playing entry on page 3 while the window holds page 0: locate
+    // replaces the window with page 3 and scrolls to the entry.
+    void locatesTheCurrentEntryOnAnotherPage() {
+        Stage s;
+        s.source.fill(2000);
+        s.source.currentIndex = 1600;
+        s.playLocal(MemoryQueueSource::song(1600).musicPath);
+        QVERIFY(s.sheet.openSheet());
+        QCOMPARE(s.sheet.window().start(), 0);
+        QCOMPARE(s.sheet.currentKey(), QString());
+        QSignalSpy scrolls(&s.sheet, &PlayQueueSheetController::scrollToRow);
+        s.sheet.locateCurrent();
+        QCOMPARE(s.source.pagesAsked.last(), 3);
+        QCOMPARE(s.sheet.window().start(), 1500);
+        QCOMPARE(s.labels().first(), QString("1501"));
+        QCOMPARE(scrolls.size(), 1);
+        QCOMPARE(scrolls.first().first().toInt(), 100);
+        QCOMPARE(s.sheet.currentKey(), PlayQueueWindow::stableKey(MemoryQueueSource::song(1600)));
+        // Found in the window now: no fetch, only the scroll.
+        s.sheet.locateCurrent();
+        QCOMPARE(s.source.pagesAsked.size(), 2);
+        QCOMPARE(scrolls.size(), 2);
+        // Scrolling up from there brings page 2 in front.
+        s.fakeClock.advance(1000);
+        s.sheet.scrolled(100, 50'000, -20, true);
+        QCOMPARE(s.source.pagesAsked.last(), 2);
+        QCOMPARE(s.sheet.window().start(), 1000);
+        QCOMPARE(s.sheet.window().size(), 1000);
+    }
+
+    void locateWithNothingToFind() {
+        Stage s;
+        s.source.fill(0);
+        QVERIFY(s.sheet.openSheet());
+        QSignalSpy said(&s.sheet, &PlayQueueSheetController::feedback);
+        s.sheet.locateCurrent();
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.first().at(3).toString(), QString("当前歌曲不在播放列表中"));
+        QVERIFY(s.sheet.showEmptyHint());
+    }
+
+    // Removing: done on the device's word; a refusal reads the queue again.
+    void removesOnlyWhatTheDeviceRemoved() {
+        Stage s;
+        s.source.fill(5);
+        QVERIFY(s.sheet.openSheet());
+        QVERIFY(s.sheet.canRemove());
+        s.source.removeAnswer = Failure{OutcomeKind::Refused, "no"};
+        QSignalSpy said(&s.sheet, &PlayQueueSheetController::feedback);
+        s.sheet.removeRow(2);
+        QCOMPARE(s.source.removes, 1);
+        QCOMPARE(s.source.pagesAsked, (QList<int>{0, 0}));  // read again
+        QCOMPARE(s.sheet.window().size(), 5);
+        QVERIFY(s.sheet.removingKeys().isEmpty());
+        QCOMPARE(said.first().at(1).toString(), QString("removeFailed"));
+        s.source.removeAnswer = {};
+        s.sheet.removeRow(2);
+        QCOMPARE(s.sheet.window().size(), 4);
+        QCOMPARE(s.sheet.totalCount(), 4);
+        QCOMPARE(s.labels(), (QStringList{"01", "02", "03", "04"}));
+        QCOMPARE(said.last().at(1).toString(), QString("removedFromPlayQueue"));
+    }
+
+    void clearsTheQueue() {
+        Stage s;
+        s.source.fill(5);
+        QVERIFY(s.sheet.openSheet());
+        QVERIFY(s.sheet.clearEnabled());
+        s.source.clearAnswer = Failure{OutcomeKind::Refused, "no"};
+        s.sheet.clearQueue();
+        QCOMPARE(s.sheet.window().size(), 5);
+        QVERIFY(s.music.hasCurrentMusic());
+        s.source.clearAnswer = {};
+        s.sheet.clearQueue();
+        QCOMPARE(s.source.clears, 2);
+        QVERIFY(s.sheet.showEmptyHint());
+        QVERIFY(!s.music.hasCurrentMusic());
+    }
+
+    // A local entry plays with the plain command and becomes the current track;
+    // a streaming app's entry goes to its own player, which is not there yet.
+    void playsAnEntry() {
+        Stage s;
+        s.source.fill(3);
+        auto kugou = MemoryQueueSource::song(9);
+        kugou.musicPath = "external_com.vessany.kugouhifi:123";
+        s.source.queue << kugou;
+        QVERIFY(s.sheet.openSheet());
+        s.sheet.playRow(2);
+        QCOMPARE(s.played, QStringList{MemoryQueueSource::song(2).musicPath});
+        QCOMPARE(s.music.currentMusic()->path, MemoryQueueSource::song(2).musicPath);
+        QCOMPARE(s.sheet.currentKey(), PlayQueueWindow::stableKey(MemoryQueueSource::song(2)));
+        s.sheet.playRow(3);
+        QCOMPARE(s.played.size(), 1);
+        QCOMPARE(s.music.currentMusic()->path, MemoryQueueSource::song(2).musicPath);
+        s.link.ready = false;
+        QSignalSpy said(&s.sheet, &PlayQueueSheetController::feedback);
+        s.sheet.playRow(0);
+        QCOMPARE(said.first().at(1).toString(), QString("deviceNotConnectedError"));
+    }
+
+    // The preview is kept only for the track it was asked about.
+    void dropsAPreviewForAnotherTrack() {
+        Stage s;
+        s.source.fill(3);
+        s.playLocal("/music/folder/0002.flac");
+        FolderContinuationPreviewResponse preview;
+        preview.code = 1;
+        preview.data.version = 1;
+        preview.data.status = "ok";
+        preview.data.contextKey = "folder-ctx";
+        preview.data.currentPath = "/music/folder/0002.flac";
+        preview.data.folderPath = "/music/next";
+        preview.data.files = QStringList{"a.flac", "b.flac"};
+        preview.data.totalCount = 2;
+        s.source.previewAnswer = preview;
+        s.source.holdPreview = true;
+        QVERIFY(s.sheet.openSheet());
+        s.playLocal("/music/folder/0003.flac");  // the user skipped while the device worked it out
+        emit s.source.previewReleased();
+        Stage::settle();
+        QVERIFY(!s.sheet.showPreview());
+        s.source.previewAnswer->data.currentPath = "/music/folder/0003.flac";
+        s.sheet.refresh();  // a pull asks again for the same track
+        emit s.source.previewReleased();
+        Stage::settle();
+        QVERIFY(s.sheet.showPreview());
+        QCOMPARE(s.sheet.preview().value("folder").toString(), QString("/music/next"));
+    }
+};
+
+QTEST_MAIN(TestPlayQueueSheetController)
+#include "tst_play_queue_sheet_controller.moc"
