@@ -114,6 +114,7 @@ class SearchDeviceLibrary;
 class SearchProvider;
 class SearchState;
 class SearchTabServices;
+class LibraryPageServices;
 class StreamingSearchLanes;
 
 // The root: builds every service, repository, cache and provider once, hands
@@ -259,6 +260,7 @@ public:
     FavoriteState& favoriteState() const { return *m_favoriteState; }
     FavoriteProvider& favoriteProvider() const { return *m_favoriteProvider; }
     SearchTabServices& searchTabServices() const { return *m_searchTabServices; }
+    LibraryPageServices& libraryPageServices() const { return *m_libraryPageServices; }
 
 private:
     Clock& m_clock;
@@ -381,6 +383,7 @@ private:
     std::unique_ptr<SearchState> m_searchState;
     std::unique_ptr<SearchProvider> m_searchProvider;
     std::unique_ptr<SearchTabServices> m_searchTabServices;
+    std::unique_ptr<LibraryPageServices> m_libraryPageServices;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
     std::unique_ptr<AppRootServices> m_rootServices;
     std::unique_ptr<AppRootState> m_rootState;

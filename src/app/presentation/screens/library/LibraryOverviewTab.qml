@@ -1,0 +1,225 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// The library at a glance: play the library, four counts that open their
+// tabs, and the recently added songs, albums and new artists.
+Item {
+    id: tab
+    property int refreshCounter: 0
+    readonly property alias controller: controller
+    readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
+    readonly property color boxColor: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.05) : Qt.rgba(1, 1, 1, 0.06)
+    signal navigateToTab(int index)
+    signal overviewLoaded(real songs, real albums, real artists, real sources)
+
+    LibraryOverviewController {
+        id: controller
+        services: LibraryPageServices
+        refreshCounter: tab.refreshCounter
+        onNavigateToTab: index => tab.navigateToTab(index)
+        onOverviewLoaded: (songs, albums, artists, sources) => tab.overviewLoaded(songs, albums, artists, sources)
+        onToastRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
+    }
+    Component.onCompleted: controller.load()
+
+    function openList(route, rows) {
+        const opened = AppNavigator.push(tab, route, {
+            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
+            properties: { source: rows }
+        })
+        if (opened) opened.finished.connect(() => controller.load())
+    }
+
+    Column {
+        objectName: "library-overview-empty"
+        visible: controller.showsEmptyView
+        anchors.centerIn: parent
+        spacing: 8
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.noMusic
+            color: tab.textColor
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.noMusicFilesFound
+            color: ThemeProvider.secondaryTextColor
+            font.pixelSize: 14
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "library-overview-scroller"
+        visible: !controller.showsEmptyView
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight + 24
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+
+        ColumnLayout {
+            id: content
+            x: 16
+            width: scroller.width - 32
+            spacing: 16
+
+            Item { Layout.preferredHeight: 4 }
+
+            Button {
+                objectName: "library-play-all"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 48
+                enabled: !controller.isStartingPlayback
+                text: S.playAll
+                icon.source: "qrc:/Vessany/assets/images/svg/icon_music_library_play.svg"
+                icon.color: "white"
+                palette.buttonText: "white"
+                background: Rectangle { radius: 24; color: parent.enabled ? "#2A73FF" : Qt.rgba(0.16, 0.45, 1, 0.4) }
+                onClicked: controller.playLibrary()
+            }
+
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 2
+                columnSpacing: 12
+                rowSpacing: 12
+                Repeater {
+                    model: [
+                        { name: "songs", title: S.allSongsStat, icon: "icon_music_library_song", tab: 1 },
+                        { name: "albums", title: S.albumTotalStat, icon: "icon_music_library_album", tab: 2 },
+                        { name: "artists", title: S.artistCountStat, icon: "icon_music_library_artist", tab: 3 },
+                        { name: "sources", title: S.scanSourcesStat, icon: "icon_music_library_source", tab: 5 }
+                    ]
+                    LibraryStatCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "library-stat-" + modelData.name
+                        Layout.fillWidth: true
+                        title: modelData.title
+                        iconName: modelData.icon
+                        value: controller.statTexts[index]
+                        onClicked: tab.navigateToTab(modelData.tab)
+                    }
+                }
+            }
+
+            LibrarySectionHeader {
+                objectName: "library-section-recent-songs"
+                Layout.fillWidth: true
+                title: S.recentLibrarySongs
+                onClicked: tab.openList("RecentlyAddedSongsScreen", controller.allRecentSongs)
+            }
+            LibraryEmptySection {
+                objectName: "library-empty-recent-songs"
+                visible: controller.recentSongColumns.length === 0
+                loading: controller.isLoading
+                Layout.fillWidth: true
+                Layout.preferredHeight: 58
+            }
+            ListView {
+                objectName: "library-strip-recent-songs"
+                visible: count > 0
+                Layout.fillWidth: true
+                Layout.rightMargin: -16
+                Layout.preferredHeight: 202
+                orientation: ListView.Horizontal
+                spacing: 8
+                clip: true
+                model: controller.recentSongColumns
+                delegate: Column {
+                    required property var modelData
+                    width: ListView.view.width - 47
+                    Repeater {
+                        model: modelData
+                        MusicItemWidget {
+                            required property var modelData
+                            width: parent.width
+                            title: modelData.title
+                            album: modelData.album
+                            format: modelData.format
+                            isFavorite: modelData.isFavorite
+                            isPreparing: controller.pendingPlayIdentity !== "" && modelData.identity === controller.pendingPlayIdentity
+                            rowPadding: 3
+                        }
+                    }
+                }
+            }
+
+            LibrarySectionHeader {
+                objectName: "library-section-recent-albums"
+                Layout.fillWidth: true
+                title: S.recentLibraryAlbums
+                onClicked: tab.openList("RecentlyAddedAlbumsScreen", controller.allRecentAlbums)
+            }
+            LibraryEmptySection {
+                objectName: "library-empty-recent-albums"
+                visible: controller.recentAlbums.length === 0
+                loading: controller.isLoading
+                Layout.fillWidth: true
+                Layout.preferredHeight: 150
+            }
+            ListView {
+                objectName: "library-strip-recent-albums"
+                visible: count > 0
+                Layout.fillWidth: true
+                Layout.rightMargin: -16
+                Layout.preferredHeight: 142
+                orientation: ListView.Horizontal
+                spacing: 12
+                clip: true
+                model: controller.recentAlbums
+                delegate: AlbumCardWidget {
+                    required property var modelData
+                    width: 94
+                    isGridMode: true
+                    album: modelData.name
+                    artist: modelData.artist
+                    songCount: modelData.songCount
+                }
+            }
+
+            LibrarySectionHeader {
+                objectName: "library-section-new-artists"
+                Layout.fillWidth: true
+                title: S.newArtists
+                onClicked: tab.openList("NewArtistsScreen", controller.allNewArtists)
+            }
+            LibraryEmptySection {
+                objectName: "library-empty-new-artists"
+                visible: controller.newArtists.length === 0
+                loading: controller.isLoading
+                Layout.fillWidth: true
+                Layout.preferredHeight: 128
+            }
+            ListView {
+                objectName: "library-strip-new-artists"
+                visible: count > 0
+                Layout.fillWidth: true
+                Layout.rightMargin: -16
+                Layout.preferredHeight: 126
+                orientation: ListView.Horizontal
+                spacing: 12
+                clip: true
+                model: controller.newArtists
+                delegate: ArtistCardWidget {
+                    required property var modelData
+                    width: 94
+                    isGridMode: true
+                    name: modelData.name
+                    songCount: modelData.songCount
+                    isFollowed: modelData.followed
+                }
+            }
+        }
+    }
+    PullToRefresh {
+        target: scroller
+        refreshing: controller.isLoading
+        onRefreshRequested: controller.load()
+    }
+}

@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// The player's music library: an app bar with the tab's title and actions,
+// the tab bar, and the tabs. Back on a tab other than the overview goes to
+// the overview; on the overview it leaves the page.
+Item {
+    id: page
+    objectName: "music-management-page"
+    property string screenName
+    property int initialTabIndex: 0
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
+    readonly property var tabLabels: [S.allTab, S.songsTab, S.albumsTab, S.artistsTab, S.genreTab, S.musicSourcesTab]
+    readonly property string title: controller.currentTabIndex === 0 ? S.musicLibrary
+        : tabLabels[controller.currentTabIndex] + "(" + controller.countTexts[controller.currentTabIndex] + ")"
+
+    MusicManagementController {
+        id: controller
+        services: LibraryPageServices
+        initialTabIndex: page.initialTabIndex
+    }
+    Component.onCompleted: controller.initialize()
+
+    function handleBack() {
+        if (controller.handleBack() === MusicManagementController.Pop) navigation.back()
+    }
+    function openSearch() {
+        AppNavigator.push(page, "SearchHistoryScreen", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+    }
+
+    Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
+
+    SongSortSheet {
+        id: sortSheet
+        function openWith(current) { sortSheet.current = current; open() }
+        onResolved: value => { if (value) controller.songSortType = value }
+    }
+
+    Connections {
+        target: Qt.application
+        function onStateChanged() { if (Qt.application.state === Qt.ApplicationActive) controller.appResumed() }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            Layout.leftMargin: 4
+            Layout.rightMargin: 16
+            spacing: 16
+            ToolButton {
+                objectName: "music-library-back"
+                Layout.preferredWidth: 44; Layout.preferredHeight: 44
+                Accessible.name: S.back
+                ToolTip.visible: hovered
+                ToolTip.text: S.back
+                onClicked: page.handleBack()
+                DacTintedIcon {
+                    anchors.centerIn: parent
+                    width: 22; height: 22
+                    source: "qrc:/Vessany/assets/images/search/icon_back.svg"
+                    tint: page.textColor
+                }
+            }
+            Label {
+                objectName: "music-library-title"
+                Layout.fillWidth: true
+                text: page.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: page.textColor
+                font.pixelSize: 20
+                font.bold: true
+            }
+            LibraryBarAction {
+                objectName: "music-library-view-switch"
+                visible: controller.currentTabIndex === 2 || controller.currentTabIndex === 3
+                readonly property bool grid: controller.currentTabIndex === 2 ? controller.albumsGridMode
+                                                                               : controller.artistsGridMode
+                iconName: grid ? "icon_music_view_grid" : "icon_music_view_list"
+                tint: page.textColor
+                onClicked: controller.toggleCurrentTabView()
+            }
+            LibraryBarAction {
+                objectName: "music-library-song-sort"
+                visible: controller.currentTabIndex === 1
+                iconName: "icon_sort"
+                tint: page.textColor
+                label: S.sortBy
+                onClicked: sortSheet.openWith(controller.songSortType)
+            }
+            LibraryBarAction {
+                objectName: "music-library-search"
+                iconName: "icon_music_library_search"
+                tint: page.textColor
+                label: S.search
+                onClicked: page.openSearch()
+            }
+        }
+
+        TabBar {
+            id: tabs
+            objectName: "music-library-tabs"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 38
+            Layout.leftMargin: 12
+            currentIndex: controller.currentTabIndex
+            background: Item {}
+            Repeater {
+                model: page.tabLabels
+                TabButton {
+                    required property int index
+                    required property string modelData
+                    objectName: "music-library-tab-" + index
+                    width: implicitWidth
+                    text: modelData
+                    onClicked: controller.selectTab(index)
+                    background: Rectangle {
+                        radius: 46
+                        color: parent.checked ? Qt.rgba(1, 1, 1, 0.10) : "transparent"
+                    }
+                    contentItem: Text {
+                        text: parent.text
+                        font.pixelSize: 16
+                        font.weight: parent.checked ? Font.Medium : Font.Normal
+                        color: parent.checked ? "#2A73FF" : "#8D8E91"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        leftPadding: 12; rightPadding: 12
+                    }
+                }
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: controller.currentTabIndex
+            LibraryOverviewTab {
+                objectName: "library-overview-tab"
+                refreshCounter: controller.overviewRefreshCounter
+                onNavigateToTab: index => controller.selectTab(index)
+                onOverviewLoaded: (songs, albums, artists, sources) =>
+                    controller.takeOverviewCounts(songs, albums, artists, sources)
+            }
+            SongsTab {
+                objectName: "library-songs-tab"
+                deviceSn: controller.deviceSn
+                active: controller.currentTabIndex === 1
+                sortType: controller.songSortType
+                formatFilter: controller.songFormatFilter
+                refreshCounter: controller.refreshCounter
+                onSortTypeResolved: sortId => controller.songSortType = sortId
+                onRefreshed: controller.refreshOverview()
+            }
+            Repeater {
+                model: 4
+                LibraryTabPlaceholder { objectName: "library-tab-placeholder-" + (index + 2) }
+            }
+        }
+    }
+}

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// The frame of the recently added songs, albums and new artists: a title
+// with a back arrow over a pull-to-refresh list of at most 20 rows.
+Item {
+    id: frame
+    objectName: "recently-added-list"
+    property string screenName
+    property alias kind: list.kind
+    property var source: []
+    property string title
+    property string emptyTitle
+    property string emptyDetail
+    readonly property alias controller: list
+    readonly property PageNavigation navigation: PageNavigation { page: frame }
+    readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
+    function handleBack() { navigation.back() }
+
+    RecentlyAddedListController {
+        id: list
+        services: LibraryPageServices
+        source: frame.source
+        onToastRequested: text => ToastUtils.show(text)
+    }
+
+    Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
+
+    Item {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 48
+        ToolButton {
+            objectName: "recently-added-back"
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44; height: 44
+            Accessible.name: S.back
+            onClicked: frame.handleBack()
+            DacTintedIcon {
+                anchors.centerIn: parent
+                width: 22; height: 22
+                source: "qrc:/Vessany/assets/images/search/icon_back.svg"
+                tint: frame.textColor
+            }
+        }
+        Label {
+            objectName: "recently-added-title"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 120)
+            elide: Text.ElideRight
+            text: frame.title
+            color: frame.textColor
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+        }
+    }
+
+    Column {
+        objectName: "recently-added-empty"
+        visible: list.rows.length === 0
+        anchors.centerIn: parent
+        spacing: 8
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: frame.emptyTitle
+            color: frame.textColor
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: frame.emptyDetail
+            color: ThemeProvider.secondaryTextColor
+            font.pixelSize: 14
+        }
+    }
+
+    ListView {
+        id: rows
+        objectName: "recently-added-rows"
+        visible: list.rows.length > 0
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        topMargin: 8
+        bottomMargin: 24
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        model: list.rows
+        delegate: Loader {
+            required property var modelData
+            width: ListView.view.width
+            sourceComponent: list.kind === RecentlyAddedListController.Songs ? songRow
+                           : list.kind === RecentlyAddedListController.Albums ? albumRow : artistRow
+            property var row: modelData
+        }
+    }
+    PullToRefresh {
+        target: rows
+        refreshing: list.isRefreshing
+        onRefreshRequested: list.refresh()
+    }
+
+    Component {
+        id: songRow
+        MusicItemWidget {
+            title: parent.row.title
+            album: parent.row.album
+            format: parent.row.format
+            isFavorite: parent.row.isFavorite
+        }
+    }
+    Component {
+        id: albumRow
+        AlbumCardWidget {
+            album: parent.row.name
+            artist: parent.row.artist
+            songCount: parent.row.songCount
+        }
+    }
+    Component {
+        id: artistRow
+        ArtistCardWidget {
+            name: parent.row.name
+            songCount: parent.row.songCount
+            isFollowed: parent.row.followed
+        }
+    }
+}

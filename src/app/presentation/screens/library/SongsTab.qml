@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// Every song of the player, a page at a time: the next page only once the
+// list is within 200 px of its end. A tap plays the song.
+Item {
+    id: tab
+    property alias deviceSn: controller.deviceSn
+    property alias active: controller.active
+    property alias sortType: controller.sortType
+    property alias formatFilter: controller.formatFilter
+    property alias refreshCounter: controller.refreshCounter
+    readonly property alias controller: controller
+    readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
+    signal sortTypeResolved(string sortId)
+    signal refreshed()
+
+    SongsTabController {
+        id: controller
+        services: LibraryPageServices
+        onSortTypeResolved: sortId => tab.sortTypeResolved(sortId)
+        onRefreshed: tab.refreshed()
+        onToastRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
+    }
+    Component.onCompleted: controller.start()
+
+    Column {
+        objectName: "songs-loading"
+        visible: controller.contentState === SongsTabController.Loading
+        anchors.centerIn: parent
+        spacing: 10
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        Label { text: S.loadingMusicList; color: ThemeProvider.secondaryTextColor; font.pixelSize: 14 }
+    }
+    Column {
+        objectName: "songs-error"
+        visible: controller.contentState === SongsTabController.Error
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        spacing: 10
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: S.loadFailed
+            color: tab.textColor
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+        }
+        Label {
+            objectName: "songs-error-text"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: controller.errorIsKey ? S.message(controller.errorText, [], S.localeName) : controller.errorText
+            color: ThemeProvider.secondaryTextColor
+            font.pixelSize: 14
+        }
+        Button {
+            objectName: "songs-retry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.retry
+            onClicked: controller.refresh()
+        }
+    }
+    Column {
+        objectName: "songs-empty"
+        visible: controller.contentState === SongsTabController.Empty
+        anchors.centerIn: parent
+        spacing: 8
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.noMusic
+            color: tab.textColor
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.noMusicFilesFound
+            color: ThemeProvider.secondaryTextColor
+            font.pixelSize: 14
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "songs-list"
+        visible: controller.contentState === SongsTabController.Content
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        model: controller.model
+        reuseItems: true
+        // Room below the last row for the mini player.
+        bottomMargin: 80
+        delegate: MusicItemWidget {
+            required property int index
+            required property string title
+            required property string album
+            required property string format
+            required property var isFavorite
+            required property string identity
+            objectName: "song-row-" + index
+            width: ListView.view.width
+            isPreparing: controller.pendingPlayIdentity !== "" && identity === controller.pendingPlayIdentity
+            onClicked: controller.playRow(index)
+        }
+        footer: Item {
+            width: list.width
+            height: 44
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                visible: controller.isLoadingMore
+                BusyIndicator { width: 20; height: 20; running: parent.visible }
+                Label { text: S.loading; color: "#52C8FF"; font.pixelSize: 13 }
+            }
+            Label {
+                objectName: "songs-footer-all-loaded"
+                anchors.centerIn: parent
+                visible: !controller.isLoadingMore && !controller.hasMore && list.count > 0
+                text: S.loadedAllData
+                color: ThemeProvider.secondaryTextColor
+                font.pixelSize: 13
+            }
+        }
+        onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.nearEnd()
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+    }
+    PullToRefresh {
+        target: list
+        refreshing: false
+        onRefreshRequested: controller.refresh()
+    }
+}

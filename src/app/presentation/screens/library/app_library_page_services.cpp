@@ -1,0 +1,85 @@
+#include "presentation/screens/library/app_library_page_services.h"
+#include "data/repositories/music_repository.h"
+#include "data/services/commands/play_commands.h"
+#include "data/services/device_api/library_api.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/session/device_session.h"
+#include "providers/music_provider.h"
+#include <QPointer>
+
+AppLibraryPageServices::AppLibraryPageServices(Services services, QObject* parent)
+    : LibraryPageServices(parent), m_s(services) {
+    connect(&m_s.session, &DeviceSession::changed, this, &LibraryPageServices::deviceChanged);
+}
+
+std::optional<QString> AppLibraryPageServices::currentDeviceSn() {
+    // The session knows a new player's serial before the preference store is written.
+    if (const auto identity = m_s.session.currentDeviceEndpointIdentity(); identity && identity->sn()) {
+        const QString sn = identity->sn()->trimmed();
+        if (!sn.isEmpty()) return sn;
+    }
+    if (!m_s.session.currentDevice()) return std::nullopt;
+    return m_s.preferences.getDeviceSn();
+}
+
+QString AppLibraryPageServices::currentDeviceKey() const {
+    const auto device = m_s.session.currentDevice();
+    if (!device) return {};
+    const auto identity = m_s.session.currentDeviceEndpointIdentity();
+    const QString sn = identity && identity->sn() ? identity->sn()->trimmed() : QString();
+    return (sn.isEmpty() ? device->name.trimmed() : sn).toLower();
+}
+
+bool AppLibraryPageServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
+
+QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> AppLibraryPageServices::libraryOverview() {
+    return m_s.library.getMusicLibraryOverview();
+}
+
+QCoro::Task<ApiResult<std::optional<MusicModel>>> AppLibraryPageServices::libraryFirstSong(QString deviceKey) {
+    if (!m_s.repository.isInitialized()) m_s.repository.initialize();
+    return m_s.repository.getLibraryFirstSong(std::move(deviceKey));
+}
+
+QCoro::Task<ApiResult<MusicResponse>> AppLibraryPageServices::musicListPage(int page, int pageSize, QString sortType,
+                                                                            QString format, CancelToken token) {
+    if (!m_s.repository.isInitialized()) m_s.repository.initialize();
+    MusicRepository::MusicListQuery query;
+    query.cancelToken = std::move(token);
+    query.format = std::move(format);
+    query.page = page;
+    query.pageSize = pageSize;
+    query.sortType = std::move(sortType);
+    return m_s.repository.getMusicList(std::move(query));
+}
+
+QCoro::Task<Outcome<>> AppLibraryPageServices::playLibraryFrom(MusicModel song) {
+    const QPointer<AppLibraryPageServices> self(this);
+    const Outcome<> sent = co_await sendSingleList(song);
+    if (!self || !sent) co_return sent;
+    m_s.music.setCurrentPlayingMusic(song);
+    m_s.music.setPlayingState(true);
+    co_return sent;
+}
+
+QCoro::Task<Outcome<>> AppLibraryPageServices::sendSingleList(const MusicModel& song) {
+    m_s.preferences.savePlayType(QStringLiteral("single"));
+    PlayMusicAllOptions options;
+    options.trackId = int(song.trackId.value_or(0));
+    return m_s.play.sendPlayMusicAllViaWebSocket(song.displayTitle(), QStringLiteral("single"), song.path, options);
+}
+
+QCoro::Task<Outcome<>> AppLibraryPageServices::playSong(MusicModel song) {
+    const QPointer<AppLibraryPageServices> self(this);
+    const Outcome<> listed = co_await sendSingleList(song);
+    if (!self) co_return Failure{OutcomeKind::Cancelled};
+    if (!listed) co_return Failure{OutcomeKind::Refused, listed.message()};
+    PlayMusicOptions options;
+    options.forceDirectPlay = true;
+    const Outcome<> played = co_await m_s.play.playMusic(song.displayTitle(), song.path, int(song.trackId.value_or(0)), options);
+    if (!self) co_return Failure{OutcomeKind::Cancelled};
+    if (!played) co_return Failure{OutcomeKind::Failed, played.message()};
+    m_s.music.setCurrentPlayingMusic(song);
+    m_s.music.setPlayingState(true);
+    co_return played;
+}

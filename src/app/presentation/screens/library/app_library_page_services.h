@@ -1,0 +1,40 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/screens/library/library_page_services.h"
+
+class DeviceSession;
+class LibraryApi;
+class MusicProvider;
+class MusicRepository;
+class PlayCommands;
+class PreferencesUtils;
+
+// The library page's services over the root's session, preferences, library
+// client, repository, play commands and playback state.
+class APP_EXPORT AppLibraryPageServices final : public LibraryPageServices {
+    Q_OBJECT
+public:
+    struct Services {
+        DeviceSession& session;
+        PreferencesUtils& preferences;
+        LibraryApi& library;
+        MusicRepository& repository;
+        PlayCommands& play;
+        MusicProvider& music;
+    };
+    explicit AppLibraryPageServices(Services services, QObject* parent = nullptr);
+
+    std::optional<QString> currentDeviceSn() override;
+    QString currentDeviceKey() const override;
+    bool isPrimaryControlAvailable() const override;
+    QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> libraryOverview() override;
+    QCoro::Task<ApiResult<std::optional<MusicModel>>> libraryFirstSong(QString deviceKey) override;
+    QCoro::Task<Outcome<>> playLibraryFrom(MusicModel song) override;
+    QCoro::Task<ApiResult<MusicResponse>> musicListPage(int page, int pageSize, QString sortType, QString format,
+                                                        CancelToken token) override;
+    QCoro::Task<Outcome<>> playSong(MusicModel song) override;
+
+private:
+    QCoro::Task<Outcome<>> sendSingleList(const MusicModel& song);
+    Services m_s;
+};

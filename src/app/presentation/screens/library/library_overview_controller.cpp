@@ -1,0 +1,145 @@
+#include "presentation/screens/library/library_overview_controller.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "presentation/screens/library/library_rows.h"
+
+LibraryOverviewController::LibraryOverviewController(QObject* parent) : QObject(parent) {}
+
+void LibraryOverviewController::setServices(LibraryPageServices* services) {
+    if (m_services == services) return;
+    m_services = services;
+    emit servicesChanged();
+}
+
+void LibraryOverviewController::setRefreshCounter(int counter) {
+    if (counter == m_refreshCounter) return;
+    m_refreshCounter = counter;
+    emit refreshCounterChanged();
+    load();
+}
+
+QStringList LibraryOverviewController::statTexts() const {
+    // Until a load succeeded, 0 would claim an empty library.
+    if (!m_hasLoaded) return {QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--")};
+    return {QString::number(m_overview.songCount), QString::number(m_overview.albumCount),
+            QString::number(m_overview.artistCount), QString::number(m_overview.sourceCount)};
+}
+
+QVariantList LibraryOverviewController::recentSongColumns() const {
+    QVariantList columns;
+    QVariantList column;
+    for (qsizetype i = 0; i < m_overview.recentSongs.size() && i < kStripSongs; ++i) {
+        column << LibraryRows::song(m_overview.recentSongs.at(i));
+        if (column.size() == kSongsPerColumn) {
+            columns << QVariant(column);
+            column.clear();
+        }
+    }
+    if (!column.isEmpty()) columns << QVariant(column);
+    return columns;
+}
+
+QVariantList LibraryOverviewController::recentAlbums() const {
+    return LibraryRows::firstRows(m_overview.recentAlbums, kStripCards, LibraryRows::album);
+}
+QVariantList LibraryOverviewController::newArtists() const {
+    return LibraryRows::firstRows(m_overview.newArtists, kStripCards, LibraryRows::artist);
+}
+QVariantList LibraryOverviewController::allRecentSongs() const {
+    return LibraryRows::firstRows(m_overview.recentSongs, m_overview.recentSongs.size(), LibraryRows::song);
+}
+QVariantList LibraryOverviewController::allRecentAlbums() const {
+    return LibraryRows::firstRows(m_overview.recentAlbums, m_overview.recentAlbums.size(), LibraryRows::album);
+}
+QVariantList LibraryOverviewController::allNewArtists() const {
+    return LibraryRows::firstRows(m_overview.newArtists, m_overview.newArtists.size(), LibraryRows::artist);
+}
+
+void LibraryOverviewController::load() {
+    if (m_loadRunning) return;
+    m_loadRunning = true;
+    Async::startDetached(performLoad(), "library overview load");
+}
+
+QCoro::Task<> LibraryOverviewController::performLoad() {
+    const QPointer<LibraryOverviewController> self(this);
+    m_isLoading = true;
+    m_overviewIsCurrent = false;
+    emit stateChanged();
+    QString failure;
+    const QString key = m_services ? m_services->currentDeviceKey() : QString();
+    if (key.isEmpty()) {
+        failure = QStringLiteral("未获取到当前设备标识");
+    } else {
+        const QPointer<LibraryPageServices> services(m_services);
+        // Both requests run at once.
+        auto overviewTask = services->libraryOverview();
+        auto firstSongTask = services->libraryFirstSong(key);
+        const auto reply = co_await std::move(overviewTask);
+        const auto firstSong = co_await std::move(firstSongTask);
+        if (!self) co_return;
+        if (!reply.ok())
+            failure = reply.error.message;
+        else if (!firstSong.ok())
+            failure = firstSong.error.message;
+        else if (reply->code != 1 && reply->code != 200)
+            failure = reply->message;
+        else if (!services || services->currentDeviceKey() != key)
+            failure = QStringLiteral("加载音乐库期间设备已切换");
+        else {
+            m_overview = MusicLibraryOverviewData::from(reply->data, *firstSong, key);
+            m_hasLoaded = true;
+            m_overviewIsCurrent = true;
+        }
+    }
+    if (!failure.isEmpty()) qCWarning(lcUi).noquote() << "MusicLibraryOverviewTab: 加载总览失败: " + failure;
+    m_isLoading = false;
+    m_loadRunning = false;
+    emit stateChanged();
+    if (failure.isEmpty())
+        emit overviewLoaded(double(m_overview.songCount), double(m_overview.albumCount), double(m_overview.artistCount),
+                            double(m_overview.sourceCount));
+}
+
+void LibraryOverviewController::playLibrary() {
+    if (m_isStartingPlayback) return;
+    const QString key = m_services ? m_services->currentDeviceKey() : QString();
+    const bool stale = !m_overviewIsCurrent || !m_overview.firstSong ||
+                       (!m_overview.deviceKey.isEmpty() && m_overview.deviceKey != key);
+    if (stale) {
+        emit navigateToTab(1);
+        return;
+    }
+    if (!m_services->isPrimaryControlAvailable()) {
+        emit toastRequested(QStringLiteral("deviceNotConnectedError"));
+        return;
+    }
+    const int requestId = ++m_playRequestId;
+    m_isStartingPlayback = true;
+    m_pendingPlayIdentity = m_overview.firstSong->playbackIdentity();
+    emit playbackChanged();
+    Async::startDetached(performPlay(*m_overview.firstSong, requestId), "library play all");
+}
+
+QCoro::Task<> LibraryOverviewController::performPlay(MusicModel song, int requestId) {
+    const QPointer<LibraryOverviewController> self(this);
+    const QPointer<LibraryPageServices> services(m_services);
+    if (!services) {
+        endPlayRequest(requestId);
+        co_return;
+    }
+    const Outcome<> played = co_await services->playLibraryFrom(std::move(song));
+    if (!self || requestId != m_playRequestId) co_return;
+    if (!played) {
+        qCWarning(lcUi).noquote() << "MusicLibraryOverviewTab: 播放失败: " + played.message();
+        emit toastRequested(QStringLiteral("playFailed"));
+    }
+    endPlayRequest(requestId);
+}
+
+void LibraryOverviewController::endPlayRequest(int requestId) {
+    if (requestId != m_playRequestId) return;
+    m_isStartingPlayback = false;
+    m_pendingPlayIdentity.clear();
+    emit playbackChanged();
+}

@@ -1,0 +1,31 @@
+#include "presentation/screens/library/library_page_services.h"
+#include "my_app.h"
+
+LibraryPageServices* LibraryPageServices::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::libraryPageServices);
+}
+
+QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> LibraryPageServices::libraryOverview() {
+    co_return ApiResult<MusicLibraryOverviewResponse>::success(MusicLibraryOverviewResponse::failure());
+}
+
+QCoro::Task<ApiResult<std::optional<MusicModel>>> LibraryPageServices::libraryFirstSong(QString) {
+    co_return ApiResult<std::optional<MusicModel>>::success(std::nullopt);
+}
+
+QCoro::Task<Outcome<>> LibraryPageServices::playLibraryFrom(MusicModel) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+
+QCoro::Task<ApiResult<MusicResponse>> LibraryPageServices::musicListPage(int, int, QString, QString, CancelToken) {
+    co_return ApiResult<MusicResponse>::success(MusicResponse::defaultValue());
+}
+
+QCoro::Task<Outcome<>> LibraryPageServices::playSong(MusicModel) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
+
+QList<MusicModel> LibraryPageServices::cachedSongs(const QString& deviceSn) const { return m_cachedSongs.value(deviceSn); }
+
+void LibraryPageServices::setCachedSongs(const QString& deviceSn, const QList<MusicModel>& songs) {
+    if (deviceSn.trimmed().isEmpty()) return;
+    m_cachedSongs.insert(deviceSn, songs.mid(0, kCachedSongs));
+}

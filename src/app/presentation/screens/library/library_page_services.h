@@ -1,0 +1,62 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/models/library/music_library_overview_response.h"
+#include "core/async/cancel_token.h"
+#include "data/models/library/music_model.h"
+#include "data/models/library/music_response.h"
+#include "data/services/device_api/api_result.h"
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <optional>
+#include <qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// What the music library page reads and sends: the current player's serial
+// and key, the library overview, the library's first song and the whole-library
+// play. The root's one (AppLibraryPageServices) works over the real session,
+// repository and commands. This base is a player with nothing behind it.
+class APP_EXPORT LibraryPageServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // QML takes the root's instance, never a new one.
+    static LibraryPageServices* create(QQmlEngine*, QJSEngine*);
+
+    // The current player's serial; none without one.
+    virtual std::optional<QString> currentDeviceSn() { return std::nullopt; }
+    // The serial, else the name, trimmed and lower-cased; empty without a player.
+    virtual QString currentDeviceKey() const { return {}; }
+    virtual bool isPrimaryControlAvailable() const { return false; }
+    virtual QCoro::Task<ApiResult<MusicLibraryOverviewResponse>> libraryOverview();
+    virtual QCoro::Task<ApiResult<std::optional<MusicModel>>> libraryFirstSong(QString deviceKey);
+    // Plays the whole library from `song` ("single" list), then tells the
+    // playback state what plays.
+    virtual QCoro::Task<Outcome<>> playLibraryFrom(MusicModel song);
+    // One page of the song list; `sortType` and `format` empty for the device's own.
+    virtual QCoro::Task<ApiResult<MusicResponse>> musicListPage(int page, int pageSize, QString sortType, QString format,
+                                                                CancelToken token);
+    // Plays one song of the library: the list first, then the song itself.
+    // A refused list answers Refused, a refused song Failed.
+    virtual QCoro::Task<Outcome<>> playSong(MusicModel song);
+    // The first name-ordered page of a player's songs, shared with the home screen.
+    virtual QList<MusicModel> cachedSongs(const QString& deviceSn) const;
+    virtual void setCachedSongs(const QString& deviceSn, const QList<MusicModel>& songs);
+
+    static constexpr int kCachedSongs = 200;
+
+protected:
+    explicit LibraryPageServices(QObject* parent = nullptr) : QObject(parent) {}
+
+signals:
+    // The current player, its link or its serial changed.
+    void deviceChanged();
+
+private:
+    QHash<QString, QList<MusicModel>> m_cachedSongs;
+};

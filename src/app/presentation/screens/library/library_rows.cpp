@@ -1,0 +1,28 @@
+#include "presentation/screens/library/library_rows.h"
+
+namespace LibraryRows {
+QVariantMap song(const MusicModel& song) {
+    return {{"title", song.displayTitle()},
+            {"artist", song.displayArtist()},
+            {"album", song.album.value_or(QString())},
+            {"format", song.format.value_or(QString())},
+            {"path", song.path},
+            {"identity", song.playbackIdentity()},
+            {"isFavorite", song.isFavorite ? QVariant(*song.isFavorite) : QVariant()},
+            {"coverArt", song.coverArt.value_or(QString())}};
+}
+
+QVariantMap album(const AlbumItem& album) {
+    return {{"name", album.name},
+            {"artist", album.artist.value_or(QString())},
+            {"songCount", album.trackCount},
+            {"coverArt", album.coverArt.value_or(QString())}};
+}
+
+QVariantMap artist(const ArtistItem& artist) {
+    return {{"name", artist.name},
+            {"songCount", artist.songCount},
+            {"followed", artist.isArtistFollowed},
+            {"singerPhoto", artist.singerPhoto.value_or(QString())}};
+}
+}  // namespace LibraryRows

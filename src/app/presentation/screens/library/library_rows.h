@@ -1,0 +1,21 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/library/album_item.h"
+#include "data/models/library/artist_item.h"
+#include "data/models/library/music_model.h"
+#include <QVariantList>
+#include <QVariantMap>
+
+// The library page's records as the rows its QML lists bind to.
+namespace LibraryRows {
+APP_EXPORT QVariantMap song(const MusicModel& song);
+APP_EXPORT QVariantMap album(const AlbumItem& album);
+APP_EXPORT QVariantMap artist(const ArtistItem& artist);
+// The first `limit` entries of `items` as rows.
+template <class T, class Row>
+QVariantList firstRows(const QList<T>& items, qsizetype limit, Row row) {
+    QVariantList out;
+    for (qsizetype i = 0; i < items.size() && i < limit; ++i) out << row(items.at(i));
+    return out;
+}
+}  // namespace LibraryRows

@@ -1,0 +1,52 @@
+#include "presentation/screens/library/recently_added_list_controller.h"
+#include "core/async/detached_task.h"
+#include "presentation/screens/library/library_rows.h"
+
+RecentlyAddedListController::RecentlyAddedListController(QObject* parent) : QObject(parent) {}
+
+void RecentlyAddedListController::setServices(LibraryPageServices* services) {
+    if (m_services == services) return;
+    m_services = services;
+    emit servicesChanged();
+}
+
+void RecentlyAddedListController::setKind(Kind kind) {
+    if (kind == m_kind) return;
+    m_kind = kind;
+    emit kindChanged();
+}
+
+void RecentlyAddedListController::setSource(const QVariantList& source) {
+    m_rows = source.mid(0, kMaxRows);
+    emit rowsChanged();
+}
+
+void RecentlyAddedListController::refresh() {
+    if (!m_services) return;
+    const quint64 request = ++m_latestRequest;
+    if (!m_refreshing) {
+        m_refreshing = true;
+        emit refreshingChanged();
+    }
+    Async::startDetached(performRefresh(request), "recently added refresh");
+}
+
+QCoro::Task<> RecentlyAddedListController::performRefresh(quint64 request) {
+    const QPointer<RecentlyAddedListController> self(this);
+    const auto reply = co_await m_services->libraryOverview();
+    // Only the newest request's answer counts, whatever order the answers come in.
+    if (!self || request != m_latestRequest) co_return;
+    m_refreshing = false;
+    emit refreshingChanged();
+    if (!reply.ok() || (reply->code != 1 && reply->code != 200)) {
+        emit toastRequested(reply.ok() ? reply->message : reply.error.message);
+        co_return;
+    }
+    const MusicLibraryOverviewPayload& data = reply->data;
+    switch (m_kind) {
+    case Kind::Songs: m_rows = LibraryRows::firstRows(data.recentSongs, kMaxRows, LibraryRows::song); break;
+    case Kind::Albums: m_rows = LibraryRows::firstRows(data.recentAlbums, kMaxRows, LibraryRows::album); break;
+    case Kind::Artists: m_rows = LibraryRows::firstRows(data.newArtists, kMaxRows, LibraryRows::artist); break;
+    }
+    emit rowsChanged();
+}

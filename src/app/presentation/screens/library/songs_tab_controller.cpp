@@ -1,0 +1,248 @@
+#include "presentation/screens/library/songs_tab_controller.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "presentation/screens/library/library_rows.h"
+
+namespace {
+const QStringList kSongFields{"title", "artist", "album", "format", "path", "identity", "isFavorite", "coverArt"};
+
+QList<QVariantMap> songRows(const QList<MusicModel>& songs) {
+    QList<QVariantMap> rows;
+    rows.reserve(songs.size());
+    for (const MusicModel& song : songs) rows << LibraryRows::song(song);
+    return rows;
+}
+}  // namespace
+
+SongsTabController::SongsTabController(QObject* parent)
+    : QObject(parent), m_model(new PagedListModel(kSongFields, this)) {
+    m_model->setPageSize(kPageSize);
+    connect(m_model, &PagedListModel::pageRequested, this, &SongsTabController::onPageRequested);
+    for (auto changed : {&PagedListModel::countChanged, &PagedListModel::loadingChanged, &PagedListModel::hasMoreChanged})
+        connect(m_model, changed, this, &SongsTabController::stateChanged);
+}
+
+SongsTabController::~SongsTabController() { m_activeRequest.cancel(QStringLiteral("SongsTab disposed")); }
+
+void SongsTabController::setServices(LibraryPageServices* services) {
+    if (m_services == services) return;
+    m_services = services;
+    emit servicesChanged();
+}
+
+QString SongsTabController::toBackendSortType(const QString& sortId) {
+    if (sortId.isEmpty()) return {};
+    if (sortId == u"nameZA" || sortId == u"名称Z-A" || sortId == u"Name Z-A") return QStringLiteral("NAME_DESC");
+    if (sortId == u"addedTimeAsc") return QStringLiteral("CREATED_ASC");
+    if (sortId == u"addedTimeDesc") return QStringLiteral("CREATED_DESC");
+    return QStringLiteral("NAME_ASC");
+}
+
+QString SongsTabController::fromBackendSortType(const QString& sortValue) {
+    if (sortValue == u"NAME_ASC") return QStringLiteral("nameAZ");
+    if (sortValue == u"NAME_DESC") return QStringLiteral("nameZA");
+    if (sortValue == u"CREATED_ASC") return QStringLiteral("addedTimeAsc");
+    if (sortValue == u"CREATED_DESC") return QStringLiteral("addedTimeDesc");
+    return {};
+}
+
+SongsTabController::ContentState SongsTabController::contentState() const {
+    if (!m_errorText.isEmpty()) return ContentState::Error;
+    if (m_model->rowCount() > 0) return ContentState::Content;
+    if (m_model->loading() || !m_hasAnswered) return ContentState::Loading;
+    return ContentState::Empty;
+}
+
+void SongsTabController::setErrorText(const QString& text, bool isKey) {
+    if (text == m_errorText && isKey == m_errorIsKey) return;
+    m_errorText = text;
+    m_errorIsKey = isKey;
+    emit stateChanged();
+}
+
+void SongsTabController::cancelRunning(const QString& reason) {
+    m_activeRequest.cancel(reason);
+    m_activeRequest = CancelToken();
+}
+
+void SongsTabController::start() {
+    if (m_started) return;
+    m_started = true;
+    if (m_active) loadFirstPage(true);
+}
+
+void SongsTabController::setActive(bool active) {
+    if (active == m_active) return;
+    m_active = active;
+    emit activeChanged();
+    if (!m_started) return;
+    if (!active) {
+        // A page asked for meanwhile is dropped; the rows stay.
+        cancelRunning(QStringLiteral("SongsTab became inactive"));
+        return;
+    }
+    if (m_model->rowCount() == 0 || m_pendingReload || m_model->loading()) {
+        const bool useCache = !m_pendingReload;
+        m_pendingReload = false;
+        loadFirstPage(useCache);
+    }
+}
+
+void SongsTabController::setDeviceSn(const QString& sn) {
+    if (sn == m_deviceSn) return;
+    m_deviceSn = sn;
+    emit deviceSnChanged();
+    // Another player: nothing of the old one's list stays or is asked for again.
+    cancelRunning(QStringLiteral("device changed"));
+    m_songsByIdentity.clear();
+    startOver(!sn.trimmed().isEmpty());
+    if (sn.trimmed().isEmpty()) {
+        m_hasAnswered = true;
+        emit stateChanged();
+    }
+}
+
+void SongsTabController::setSortType(const QString& sortId) {
+    if (sortId == m_sortType) return;  // also the page echoing a sort the device chose
+    m_sortType = sortId;
+    emit sortTypeChanged();
+    startOver(true);
+}
+
+void SongsTabController::setFormatFilter(const QString& format) {
+    if (format == m_formatFilter) return;
+    m_formatFilter = format;
+    emit formatFilterChanged();
+    startOver(true);
+}
+
+void SongsTabController::setRefreshCounter(int counter) {
+    if (counter == m_refreshCounter) return;
+    m_refreshCounter = counter;
+    emit refreshCounterChanged();
+    qCDebug(lcUi).noquote() << "SongsTab: 检测到 refreshCounter 变化，触发刷新";
+    if (m_active && m_started)
+        loadFirstPage(true);
+    else
+        m_pendingReload = true;
+}
+
+// Empties the list; the next first page goes to the player, not the cache.
+void SongsTabController::startOver(bool load) {
+    m_model->clear();
+    m_hasAnswered = false;
+    setErrorText({});
+    emit stateChanged();
+    if (load && m_active && m_started) loadFirstPage(false);
+}
+
+void SongsTabController::loadFirstPage(bool useCache) {
+    // Without a serial there is no player to ask; the serial's arrival loads.
+    if (!m_active || !m_services || m_deviceSn.trimmed().isEmpty()) return;
+    cancelRunning(QStringLiteral("new first-page request"));
+    m_useCacheNext = useCache;
+    m_model->reload();
+}
+
+void SongsTabController::nearEnd() {
+    if (!m_active || !m_model->hasMore() || m_model->loading() || m_model->rowCount() == 0) return;
+    m_model->fetchMore();
+}
+
+void SongsTabController::refresh() {
+    setErrorText({});
+    loadFirstPage(true);
+    emit refreshed();
+}
+
+void SongsTabController::onPageRequested(int offset, int, quint64 generation) {
+    const QString sortValue = toBackendSortType(m_sortType);
+    if (offset == 0 && m_useCacheNext) {
+        m_useCacheNext = false;
+        const QList<MusicModel> cached = sortValue == u"NAME_ASC" && m_formatFilter.isEmpty() && m_services
+                                             ? m_services->cachedSongs(m_deviceSn.trimmed())
+                                             : QList<MusicModel>{};
+        if (!cached.isEmpty()) {
+            // Shown at once; the player's first page replaces it row by row.
+            for (const MusicModel& song : cached) m_songsByIdentity.insert(song.playbackIdentity(), song);
+            // Applied as a last page, so rows of an earlier load beyond it go.
+            m_model->applyPage(generation, 0, songRows(cached), false);
+            m_model->reload();
+            return;
+        }
+    }
+    m_useCacheNext = false;
+    m_activeRequest = CancelToken();
+    Async::startDetached(loadPage(offset, generation, sortValue, m_activeRequest), "songs page");
+}
+
+QCoro::Task<> SongsTabController::loadPage(int offset, quint64 generation, QString sortValue, CancelToken token) {
+    const QPointer<SongsTabController> self(this);
+    const QPointer<LibraryPageServices> services(m_services);
+    if (!services) co_return;
+    if (!services->isPrimaryControlAvailable()) {
+        m_model->failPage(generation, {});
+        m_hasAnswered = true;
+        setErrorText(QStringLiteral("pleaseConnectDeviceFirst"), true);
+        co_return;
+    }
+    const int page = offset / kPageSize;
+    const auto reply = co_await services->musicListPage(page, kPageSize, sortValue, m_formatFilter, token);
+    if (!self || token.isCancelled() || generation != m_model->generation()) {
+        if (self) qCDebug(lcUi).noquote() << "SongsTab: 忽略已过期的音乐列表响应";
+        co_return;
+    }
+    if (!reply.ok() || reply->code != 1) {
+        const QString message = reply.ok() ? reply->message : reply.error.message;
+        m_model->failPage(generation, message);
+        m_hasAnswered = true;
+        // Only a first page with nothing shown turns into the error view.
+        if (offset == 0 && m_model->rowCount() == 0)
+            setErrorText(message.isEmpty() ? QStringLiteral("getMusicListFailed") : message, message.isEmpty());
+        emit stateChanged();
+        co_return;
+    }
+    const QString answeredSort = fromBackendSortType(reply->sortType.value_or(QString()));
+    if (!answeredSort.isEmpty() && answeredSort != m_sortType) {
+        m_sortType = answeredSort;
+        emit sortTypeChanged();
+        emit sortTypeResolved(answeredSort);
+    }
+    const QString effectiveSort = reply->sortType.value_or(sortValue);
+    for (const MusicModel& song : reply->data) m_songsByIdentity.insert(song.playbackIdentity(), song);
+    const bool more = reply->data.size() >= kPageSize;
+    m_model->applyPage(generation, offset, songRows(reply->data), more);
+    if (!more) qCDebug(lcUi).noquote() << "SongsTab: 已加载全部数据";
+    m_hasAnswered = true;
+    setErrorText({});
+    emit stateChanged();
+    if (offset == 0 && !reply->data.isEmpty() && effectiveSort == u"NAME_ASC" && m_formatFilter.isEmpty())
+        services->setCachedSongs(m_deviceSn.trimmed(), reply->data);
+}
+
+void SongsTabController::playRow(int row) {
+    const QString identity = m_model->rowAt(row).value(QStringLiteral("identity")).toString();
+    if (!m_songsByIdentity.contains(identity) || !m_services) return;
+    if (!m_services->isPrimaryControlAvailable()) {
+        emit toastRequested(QStringLiteral("deviceNotConnectedError"));
+        return;
+    }
+    const int requestId = ++m_playRequestId;
+    m_pendingPlayIdentity = identity;
+    emit playbackChanged();
+    Async::startDetached(performPlay(m_songsByIdentity.value(identity), requestId), "songs tab play");
+}
+
+QCoro::Task<> SongsTabController::performPlay(MusicModel song, int requestId) {
+    const QPointer<SongsTabController> self(this);
+    const QPointer<LibraryPageServices> services(m_services);
+    if (!services) co_return;
+    const Outcome<> played = co_await services->playSong(std::move(song));
+    // Only the newest tap speaks.
+    if (!self || requestId != m_playRequestId) co_return;
+    if (!played && played.kind() != OutcomeKind::Cancelled)
+        emit toastRequested(played.kind() == OutcomeKind::Refused ? QStringLiteral("addFailedCheckConnection")
+                                                                  : QStringLiteral("playFailed"));
+    m_pendingPlayIdentity.clear();
+    emit playbackChanged();
+}

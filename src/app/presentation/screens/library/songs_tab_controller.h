@@ -1,0 +1,118 @@
+#pragma once
+#include "app_export.h"
+#include "core/async/cancel_token.h"
+#include "presentation/screens/library/library_page_services.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <qqmlregistration.h>
+
+// Every song of the current player, 200 a page in one of four orders and
+// optionally one format. The next page is asked for only when the view nears
+// the end; a device, sort or filter change empties the list and starts again.
+// The first name-ordered page of an unfiltered list is shared with the home
+// screen and shown at once while the player is asked again.
+class APP_EXPORT SongsTabController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(LibraryPageServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+    Q_PROPERTY(QString deviceSn READ deviceSn WRITE setDeviceSn NOTIFY deviceSnChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    // UI sort id: nameAZ, nameZA, addedTimeAsc, addedTimeDesc; empty for the device's own.
+    Q_PROPERTY(QString sortType READ sortType WRITE setSortType NOTIFY sortTypeChanged)
+    Q_PROPERTY(QString formatFilter READ formatFilter WRITE setFormatFilter NOTIFY formatFilterChanged)
+    Q_PROPERTY(int refreshCounter READ refreshCounter WRITE setRefreshCounter NOTIFY refreshCounterChanged)
+    Q_PROPERTY(ContentState contentState READ contentState NOTIFY stateChanged)
+    // The error view's text: a catalogue key when errorIsKey, else the device's own text.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(bool errorIsKey READ errorIsKey NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
+    Q_PROPERTY(QString pendingPlayIdentity READ pendingPlayIdentity NOTIFY playbackChanged)
+
+public:
+    enum class ContentState { Loading, Content, Empty, Error };
+    Q_ENUM(ContentState)
+    static constexpr int kPageSize = 200;
+
+    explicit SongsTabController(QObject* parent = nullptr);
+    ~SongsTabController() override;
+
+    LibraryPageServices* services() const { return m_services; }
+    void setServices(LibraryPageServices* services);
+    PagedListModel* model() const { return m_model; }
+    QString deviceSn() const { return m_deviceSn; }
+    void setDeviceSn(const QString& sn);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    QString sortType() const { return m_sortType; }
+    void setSortType(const QString& sortId);
+    QString formatFilter() const { return m_formatFilter; }
+    void setFormatFilter(const QString& format);
+    int refreshCounter() const { return m_refreshCounter; }
+    void setRefreshCounter(int counter);
+    ContentState contentState() const;
+    QString errorText() const { return m_errorText; }
+    bool errorIsKey() const { return m_errorIsKey; }
+    bool isLoadingMore() const { return m_model->loading() && m_model->rowCount() > 0; }
+    bool hasMore() const { return m_model->hasMore(); }
+    QString pendingPlayIdentity() const { return m_pendingPlayIdentity; }
+
+    // The device sort value of a UI sort id: none for none, NAME_ASC for an unknown one.
+    static QString toBackendSortType(const QString& sortId);
+    // The UI sort id of a device sort value; empty for an unknown one.
+    static QString fromBackendSortType(const QString& sortValue);
+
+    // Loads the first page once the tab is shown.
+    Q_INVOKABLE void start();
+    // The view is within 200 px of its end.
+    Q_INVOKABLE void nearEnd();
+    // Pull to refresh and the error view's retry.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void playRow(int row);
+
+signals:
+    void servicesChanged();
+    void deviceSnChanged();
+    void activeChanged();
+    void sortTypeChanged();
+    void formatFilterChanged();
+    void refreshCounterChanged();
+    void stateChanged();
+    void playbackChanged();
+    // The device answered in another order than the one asked for.
+    void sortTypeResolved(const QString& sortId);
+    void refreshed();
+    // A catalogue key for a 2 s toast.
+    void toastRequested(const QString& key);
+
+private:
+    void loadFirstPage(bool useCache);
+    void startOver(bool load);
+    void onPageRequested(int offset, int limit, quint64 generation);
+    QCoro::Task<> loadPage(int offset, quint64 generation, QString sortValue, CancelToken token);
+    QCoro::Task<> performPlay(MusicModel song, int requestId);
+    void cancelRunning(const QString& reason);
+    void setErrorText(const QString& text, bool isKey = false);
+
+    QPointer<LibraryPageServices> m_services;
+    PagedListModel* m_model;
+    QString m_deviceSn;
+    bool m_active = false;
+    bool m_started = false;
+    bool m_pendingReload = false;
+    bool m_useCacheNext = true;
+    QString m_sortType;
+    QString m_formatFilter;
+    int m_refreshCounter = 0;
+    QString m_errorText;
+    bool m_errorIsKey = false;
+    bool m_hasAnswered = false;
+    CancelToken m_activeRequest;
+    QHash<QString, MusicModel> m_songsByIdentity;
+    int m_playRequestId = 0;
+    QString m_pendingPlayIdentity;
+};

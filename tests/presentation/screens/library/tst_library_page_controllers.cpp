@@ -1,0 +1,519 @@
+#include "presentation/screens/library/library_overview_controller.h"
+#include "presentation/screens/library/library_page_services.h"
+#include "presentation/screens/library/music_management_controller.h"
+#include "presentation/screens/library/recently_added_list_controller.h"
+#include "presentation/screens/library/songs_tab_controller.h"
+#include <QCoroFuture>
+#include <QPromise>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace {
+using OverviewResult = ApiResult<MusicLibraryOverviewResponse>;
+using FirstSongResult = ApiResult<std::optional<MusicModel>>;
+using PageResult = ApiResult<MusicResponse>;
+
+struct PageAsk {
+    int page;
+    int pageSize;
+    QString sortType;
+    QString format;
+    CancelToken token;
+    std::shared_ptr<QPromise<PageResult>> promise;
+};
+
+// Services whose answers the test gives, in the order it chooses.
+class ScriptedLibraryServices final : public LibraryPageServices {
+public:
+    std::optional<QString> sn = QStringLiteral("SN-A");
+    QString key = QStringLiteral("sn-a");
+    bool primary = true;
+    QList<std::shared_ptr<QPromise<OverviewResult>>> overviews;
+    QList<std::shared_ptr<QPromise<FirstSongResult>>> firstSongs;
+    QList<MusicModel> played;
+    int answeredOverviews = 0;
+
+    std::optional<QString> currentDeviceSn() override { return sn; }
+    QString currentDeviceKey() const override { return key; }
+    bool isPrimaryControlAvailable() const override { return primary; }
+    QCoro::Task<OverviewResult> libraryOverview() override {
+        auto promise = std::make_shared<QPromise<OverviewResult>>();
+        promise->start();
+        overviews << promise;
+        OverviewResult result = co_await promise->future();
+        ++answeredOverviews;
+        co_return result;
+    }
+    QCoro::Task<FirstSongResult> libraryFirstSong(QString) override {
+        auto promise = std::make_shared<QPromise<FirstSongResult>>();
+        promise->start();
+        firstSongs << promise;
+        co_return co_await promise->future();
+    }
+    QCoro::Task<Outcome<>> playLibraryFrom(MusicModel song) override {
+        played << song;
+        co_return Outcome<>::success();
+    }
+    QList<PageAsk> pages;
+    int answeredPages = 0;
+    int answeredPlays = 0;
+    QList<std::pair<MusicModel, std::shared_ptr<QPromise<Outcome<>>>>> songPlays;
+    QCoro::Task<PageResult> musicListPage(int page, int pageSize, QString sortType, QString format,
+                                          CancelToken token) override {
+        auto promise = std::make_shared<QPromise<PageResult>>();
+        promise->start();
+        pages << PageAsk{page, pageSize, sortType, format, token, promise};
+        PageResult result = co_await promise->future();
+        ++answeredPages;
+        co_return result;
+    }
+    QCoro::Task<Outcome<>> playSong(MusicModel song) override {
+        auto promise = std::make_shared<QPromise<Outcome<>>>();
+        promise->start();
+        songPlays << std::pair{song, promise};
+        Outcome<> result = co_await promise->future();
+        ++answeredPlays;
+        co_return result;
+    }
+    void switchDevice(const QString& serial) {
+        sn = serial;
+        key = serial.toLower();
+        emit deviceChanged();
+    }
+
+    template <class T>
+    static void answer(const std::shared_ptr<QPromise<T>>& promise, T value) {
+        promise->addResult(std::move(value));
+        promise->finish();
+    }
+};
+
+MusicModel song(int i) {
+    MusicModel m;
+    m.name = QStringLiteral("song %1.flac").arg(i);
+    m.title = QStringLiteral("Song %1").arg(i);
+    m.path = QStringLiteral("/music/%1.flac").arg(i);
+    return m;
+}
+
+OverviewResult overview(qint64 songs, int recentSongs = 0, qint64 code = 200) {
+    MusicLibraryOverviewResponse r;
+    r.code = code;
+    r.message = code == -1 ? QStringLiteral("获取音乐库概览失败") : QStringLiteral("success");
+    r.data.songCount = songs;
+    r.data.albumCount = songs / 10;
+    r.data.artistCount = songs / 30;
+    r.data.sourceCount = songs > 0 ? 2 : 0;
+    for (int i = 0; i < recentSongs; ++i) r.data.recentSongs << song(i);
+    return OverviewResult::success(r);
+}
+
+const QStringList kDashes{"--", "--", "--", "--"};
+
+// A device page of `count` songs numbered from `first`.
+PageResult songPage(int count, int first = 0, std::optional<QString> sortType = std::nullopt) {
+    MusicResponse r;
+    r.code = 1;
+    r.message = QStringLiteral("success");
+    for (int i = 0; i < count; ++i) r.data << song(first + i);
+    r.sortType = sortType;
+    return PageResult::success(r);
+}
+}  // namespace
+
+class TestLibraryPageControllers : public QObject {
+    Q_OBJECT
+
+    struct Overview {
+        ScriptedLibraryServices services;
+        LibraryOverviewController controller;
+        Overview() { controller.setServices(&services); }
+        // Answers the newest load with `reply` and a first song.
+        void answerLoad(OverviewResult reply, FirstSongResult first = FirstSongResult::success(song(0))) {
+            ScriptedLibraryServices::answer(services.overviews.last(), std::move(reply));
+            ScriptedLibraryServices::answer(services.firstSongs.last(), std::move(first));
+        }
+        bool loadEnded() { return QTest::qWaitFor([&] { return !controller.isLoading(); }, 5000); }
+    };
+
+    struct Songs {
+        ScriptedLibraryServices services;
+        SongsTabController tab;
+        explicit Songs(bool active = true) {
+            tab.setServices(&services);
+            tab.setDeviceSn(QStringLiteral("SN-A"));
+            tab.setActive(active);
+            tab.start();
+        }
+        // Answers the newest page request and waits until the list has taken it.
+        bool answer(PageResult reply) { return answerAt(int(services.pages.size()) - 1, std::move(reply)); }
+        bool answerAt(int index, PageResult reply) {
+            const int answered = services.answeredPages;
+            ScriptedLibraryServices::answer(services.pages.at(index).promise, std::move(reply));
+            return QTest::qWaitFor([&] { return services.answeredPages > answered; }, 5000);
+        }
+    };
+
+private slots:
+    void initialTabIndexIsClamped_data() {
+        QTest::addColumn<int>("given");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("below") << -3 << 0;
+        QTest::newRow("overview") << 0 << 0;
+        QTest::newRow("albums") << 2 << 2;
+        QTest::newRow("sources") << 5 << 5;
+        QTest::newRow("above") << 9 << 5;
+    }
+    void initialTabIndexIsClamped() {
+        QFETCH(int, given);
+        QFETCH(int, shown);
+        MusicManagementController page;
+        page.setInitialTabIndex(given);
+        QCOMPARE(page.currentTabIndex(), shown);
+    }
+
+    void titleCountsWaitForTheOverview() {
+        MusicManagementController page;
+        QSignalSpy counts(&page, &MusicManagementController::countsChanged);
+        // Genres count from 0; the others are unknown.
+        QCOMPARE(page.countTexts(), QStringList({"", "--", "--", "--", "0", "--"}));
+        QVERIFY(page.totalSongCount().isNull());
+        page.takeOverviewCounts(500, 50, 17, 2);
+        QCOMPARE(page.countTexts(), QStringList({"", "500", "50", "17", "0", "2"}));
+        QCOMPARE(page.totalSongCount().toLongLong(), 500);
+        page.takeOverviewCounts(500, 50, 17, 2);
+        QCOMPARE(counts.size(), 1);
+        // A filtered songs tab counts against no library total.
+        page.setSongFormatFilter(QStringLiteral("FLAC"));
+        QVERIFY(page.totalSongCount().isNull());
+        page.setSongFormatFilter(QString());
+        QCOMPARE(page.totalSongCount().toLongLong(), 500);
+    }
+
+    void tabsAndBack() {
+        MusicManagementController page;
+        page.setInitialTabIndex(2);
+        QSignalSpy tabs(&page, &MusicManagementController::currentTabIndexChanged);
+        page.selectTab(2);
+        QCOMPARE(tabs.size(), 0);
+        QCOMPARE(page.handleBack(), MusicManagementController::BackAction::ShowOverview);
+        QCOMPARE(page.currentTabIndex(), 0);
+        // Coming back to the overview reloads it, once.
+        QCOMPARE(page.overviewRefreshCounter(), 1);
+        QCOMPARE(page.handleBack(), MusicManagementController::BackAction::Pop);
+        QCOMPARE(page.currentTabIndex(), 0);
+        page.selectTab(1);
+        page.selectTab(3);
+        QCOMPARE(page.overviewRefreshCounter(), 1);
+        page.selectTab(0);
+        QCOMPARE(page.overviewRefreshCounter(), 2);
+        QCOMPARE(page.refreshCounter(), 0);
+    }
+
+    void anotherPlayerReloadsTheTabs() {
+        ScriptedLibraryServices services;
+        MusicManagementController page;
+        page.setServices(&services);
+        page.initialize();
+        QCOMPARE(page.deviceSn(), QString("SN-A"));
+        QCOMPARE(page.refreshCounter(), 0);
+        // The same player reporting again changes nothing.
+        emit services.deviceChanged();
+        QCOMPARE(page.refreshCounter(), 0);
+        services.switchDevice(QStringLiteral("SN-B"));
+        QCOMPARE(page.deviceSn(), QString("SN-B"));
+        QCOMPARE(page.refreshCounter(), 1);
+        QCOMPARE(page.overviewRefreshCounter(), 1);
+    }
+
+    void backendSongSort_data() {
+        QTest::addColumn<QString>("sortId");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("A-Z") << "nameAZ" << "NAME_ASC";
+        QTest::newRow("Z-A") << "nameZA" << "NAME_DESC";
+        QTest::newRow("oldest") << "addedTimeAsc" << "CREATED_ASC";
+        QTest::newRow("newest") << "addedTimeDesc" << "CREATED_DESC";
+        QTest::newRow("unknown") << "size" << "";
+    }
+    void backendSongSort() {
+        QFETCH(QString, sortId);
+        QFETCH(QString, device);
+        QCOMPARE(MusicManagementController::backendSongSort(sortId), device);
+    }
+
+    // A load that does not succeed never shows counts: 0 would read as an empty library.
+    void countsShowDashesUntilALoadSucceeds_data() {
+        QTest::addColumn<int>("failure");
+        QTest::newRow("overview request failed") << 0;
+        QTest::newRow("overview answered -1") << 1;
+        QTest::newRow("first song failed") << 2;
+        QTest::newRow("player switched meanwhile") << 3;
+    }
+    void countsShowDashesUntilALoadSucceeds() {
+        QFETCH(int, failure);
+        Overview o;
+        QSignalSpy loaded(&o.controller, &LibraryOverviewController::overviewLoaded);
+        o.controller.load();
+        QCOMPARE(o.controller.statTexts(), kDashes);
+        QCOMPARE(o.services.overviews.size(), 1);
+        QCOMPARE(o.services.firstSongs.size(), 1);  // both at once
+        const FirstSongResult first = failure == 2 ? FirstSongResult::failure(ApiError::make(ApiError::Kind::Other, "db"))
+                                                   : FirstSongResult::success(song(0));
+        if (failure == 3) o.services.key = QStringLiteral("sn-b");
+        o.answerLoad(failure == 0   ? OverviewResult::failure(ApiError::make(ApiError::Kind::Other, "down"))
+                     : failure == 1 ? overview(500, 0, -1)
+                                    : overview(500),
+                     first);
+        QVERIFY(o.loadEnded());
+        QCOMPARE(o.controller.statTexts(), kDashes);
+        QVERIFY(!o.controller.showsEmptyView());
+        QCOMPARE(loaded.size(), 0);
+
+        // The next load that succeeds shows the numbers and tells the page.
+        o.controller.load();
+        QVERIFY(o.controller.isLoading());
+        o.answerLoad(overview(500));
+        QVERIFY(o.loadEnded());
+        QCOMPARE(o.controller.statTexts(), QStringList({"500", "50", "16", "2"}));
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().first().toDouble(), 500.0);
+    }
+
+    void aReloadKeepsTheLastGoodNumbers() {
+        Overview o;
+        o.controller.load();
+        o.answerLoad(overview(500));
+        QVERIFY(o.loadEnded());
+        o.controller.load();
+        QCOMPARE(o.controller.statTexts(), QStringList({"500", "50", "16", "2"}));
+        o.answerLoad(OverviewResult::failure(ApiError::make(ApiError::Kind::Other, "down")));
+        QVERIFY(o.loadEnded());
+        QCOMPARE(o.controller.statTexts(), QStringList({"500", "50", "16", "2"}));
+    }
+
+    void triggersJoinTheRunningLoad() {
+        Overview o;
+        o.controller.load();
+        o.controller.load();
+        o.controller.setRefreshCounter(1);
+        QCOMPARE(o.services.overviews.size(), 1);
+        o.answerLoad(overview(3));
+        QVERIFY(o.loadEnded());
+        o.controller.setRefreshCounter(2);
+        QCOMPARE(o.services.overviews.size(), 2);
+    }
+
+    void anEmptyLibraryShowsNoMusic() {
+        Overview o;
+        o.controller.load();
+        o.answerLoad(overview(0), FirstSongResult::success(std::nullopt));
+        QVERIFY(o.loadEnded());
+        QVERIFY(o.controller.showsEmptyView());
+        QCOMPARE(o.controller.statTexts(), QStringList({"0", "0", "0", "0"}));
+    }
+
+    void recentSongsFillColumnsOfThree_data() {
+        QTest::addColumn<int>("recent");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::newRow("none") << 0 << QList<int>{};
+        QTest::newRow("seven") << 7 << QList<int>{3, 3, 1};
+        QTest::newRow("twenty-five") << 25 << QList<int>{3, 3, 3};
+    }
+    void recentSongsFillColumnsOfThree() {
+        QFETCH(int, recent);
+        QFETCH(QList<int>, columns);
+        Overview o;
+        o.controller.load();
+        o.answerLoad(overview(100, recent));
+        QVERIFY(o.loadEnded());
+        QList<int> sizes;
+        for (const QVariant& column : o.controller.recentSongColumns()) sizes << int(column.toList().size());
+        QCOMPARE(sizes, columns);
+        // The list screen gets the whole list, not what the strip shows.
+        QCOMPARE(o.controller.allRecentSongs().size(), recent);
+    }
+
+    void playAllOnlyFromACurrentOverview() {
+        Overview o;
+        QSignalSpy tabs(&o.controller, &LibraryOverviewController::navigateToTab);
+        QSignalSpy toasts(&o.controller, &LibraryOverviewController::toastRequested);
+        o.controller.load();
+        // Nothing read yet: the songs tab instead.
+        o.controller.playLibrary();
+        QCOMPARE(tabs.size(), 1);
+        QCOMPARE(tabs.first().first().toInt(), 1);
+        o.answerLoad(overview(500), FirstSongResult::success(song(42)));
+        QVERIFY(o.loadEnded());
+
+        o.services.primary = false;
+        o.controller.playLibrary();
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().first().toString(), QString("deviceNotConnectedError"));
+        QVERIFY(o.services.played.isEmpty());
+
+        o.services.primary = true;
+        o.controller.playLibrary();
+        QTRY_VERIFY(!o.controller.isStartingPlayback());
+        QCOMPARE(o.services.played.size(), 1);
+        QCOMPARE(o.services.played.first().path, song(42).path);
+
+        // Another player since the last load: the songs tab again, no play.
+        o.services.key = QStringLiteral("sn-b");
+        o.controller.playLibrary();
+        QCOMPARE(tabs.size(), 2);
+        QCOMPARE(o.services.played.size(), 1);
+    }
+
+    void songsPageByPageNeverAhead() {
+        Songs s;
+        QCOMPARE(s.services.pages.size(), 1);
+        QCOMPARE(s.services.pages.first().page, 0);
+        QCOMPARE(s.services.pages.first().pageSize, 200);
+        QCOMPARE(s.tab.contentState(), SongsTabController::ContentState::Loading);
+        QVERIFY(s.answer(songPage(200)));
+        QCOMPARE(s.tab.model()->rowCount(), 200);
+        QVERIFY(s.tab.hasMore());
+        QCOMPARE(s.tab.contentState(), SongsTabController::ContentState::Content);
+        // Only the view nearing its end asks, and only once while a page runs.
+        QCOMPARE(s.services.pages.size(), 1);
+        s.tab.nearEnd();
+        s.tab.nearEnd();
+        QCOMPARE(s.services.pages.size(), 2);
+        QCOMPARE(s.services.pages.last().page, 1);
+        QVERIFY(s.tab.isLoadingMore());
+        QVERIFY(s.answer(songPage(199, 200)));
+        QCOMPARE(s.tab.model()->rowCount(), 399);
+        QVERIFY(!s.tab.hasMore());
+        s.tab.nearEnd();
+        QCOMPARE(s.services.pages.size(), 2);
+    }
+
+    void theDevicesSortIsAdoptedWithoutASecondRequest() {
+        Songs s;
+        QCOMPARE(s.services.pages.first().sortType, QString());
+        QSignalSpy resolved(&s.tab, &SongsTabController::sortTypeResolved);
+        QVERIFY(s.answer(songPage(20, 0, QStringLiteral("NAME_DESC"))));
+        QCOMPARE(resolved.size(), 1);
+        QCOMPARE(resolved.first().first().toString(), QString("nameZA"));
+        // The page hands the sort back: no reload.
+        s.tab.setSortType(QStringLiteral("nameZA"));
+        QCOMPARE(s.services.pages.size(), 1);
+        // A sort the user picks empties the list and asks again, without the cache.
+        s.tab.setSortType(QStringLiteral("addedTimeDesc"));
+        QCOMPARE(s.tab.model()->rowCount(), 0);
+        QCOMPARE(s.services.pages.size(), 2);
+        QCOMPARE(s.services.pages.last().sortType, QString("CREATED_DESC"));
+    }
+
+    void theFirstNamePageIsShared() {
+        Songs s;
+        s.tab.setSortType(QStringLiteral("nameAZ"));
+        QVERIFY(s.answer(songPage(200, 0, QStringLiteral("NAME_ASC"))));
+        s.tab.nearEnd();
+        QVERIFY(s.answer(songPage(200, 200)));
+        s.tab.nearEnd();
+        QVERIFY(s.answer(songPage(200, 400)));
+        QCOMPARE(s.tab.model()->rowCount(), 600);
+        QCOMPARE(s.services.cachedSongs(QStringLiteral("SN-A")).size(), 200);
+        // A refresh shows the shared page at once, then asks the player for its first page.
+        const int asked = int(s.services.pages.size());
+        s.tab.refresh();
+        QCOMPARE(s.tab.model()->rowCount(), 200);
+        QCOMPARE(s.services.pages.size(), asked + 1);
+        QCOMPARE(s.services.pages.last().page, 0);
+
+        // A format filter neither reads nor writes the shared page.
+        s.tab.setFormatFilter(QStringLiteral("DSF"));
+        QCOMPARE(s.tab.model()->rowCount(), 0);
+        QCOMPARE(s.services.pages.last().format, QString("DSF"));
+        QVERIFY(s.answer(songPage(3, 900, QStringLiteral("NAME_ASC"))));
+        QCOMPARE(s.services.cachedSongs(QStringLiteral("SN-A")).first().path, song(0).path);
+    }
+
+    void anotherPlayerDropsTheOldAnswer() {
+        Songs s;
+        s.tab.setDeviceSn(QStringLiteral("SN-B"));
+        QCOMPARE(s.services.pages.size(), 2);
+        QVERIFY(s.services.pages.first().token.isCancelled());
+        QVERIFY(s.answerAt(0, songPage(200)));
+        QCOMPARE(s.tab.model()->rowCount(), 0);
+        QVERIFY(s.answer(songPage(5, 700)));
+        QCOMPARE(s.tab.model()->rowCount(), 5);
+        QCOMPARE(s.tab.model()->rowAt(0).value("path").toString(), song(700).path);
+    }
+
+    void aFailedFirstPageShowsTheError() {
+        Songs s;
+        MusicResponse failed = MusicResponse::defaultValue();
+        failed.message = QString();
+        QVERIFY(s.answer(PageResult::success(failed)));
+        QCOMPARE(s.tab.contentState(), SongsTabController::ContentState::Error);
+        QCOMPARE(s.tab.errorText(), QString("getMusicListFailed"));
+        QVERIFY(s.tab.errorIsKey());
+        s.tab.refresh();
+        QVERIFY(s.answer(songPage(4)));
+        QCOMPARE(s.tab.contentState(), SongsTabController::ContentState::Content);
+    }
+
+    // Two taps in a row: only the second one's outcome is told.
+    void onlyTheNewestTapSpeaks() {
+        Songs s;
+        QVERIFY(s.answer(songPage(10)));
+        QSignalSpy toasts(&s.tab, &SongsTabController::toastRequested);
+        s.tab.playRow(1);
+        s.tab.playRow(2);
+        QCOMPARE(s.services.songPlays.size(), 2);
+        QCOMPARE(s.tab.pendingPlayIdentity(), song(2).playbackIdentity());
+        ScriptedLibraryServices::answer(s.services.songPlays.at(1).second, Outcome<>(Failure{OutcomeKind::Refused}));
+        QTRY_VERIFY(s.tab.pendingPlayIdentity().isEmpty());
+        ScriptedLibraryServices::answer(s.services.songPlays.at(0).second, Outcome<>(Failure{OutcomeKind::Failed}));
+        QTRY_COMPARE(s.services.answeredPlays, 2);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().first().toString(), QString("addFailedCheckConnection"));
+    }
+
+    void aListKeepsItsFirstTwenty() {
+        ScriptedLibraryServices services;
+        RecentlyAddedListController list;
+        list.setServices(&services);
+        QVariantList source;
+        for (int i = 0; i < 35; ++i) source << QVariantMap{{"title", QStringLiteral("Song %1").arg(i)}};
+        list.setSource(source);
+        QCOMPARE(list.rows().size(), 20);
+        QCOMPARE(list.rows().last().toMap().value("title").toString(), QString("Song 19"));
+    }
+
+    // Overlapping refreshes: the newest request wins, whatever answers last.
+    void theNewestRefreshWins() {
+        ScriptedLibraryServices services;
+        RecentlyAddedListController list;
+        list.setServices(&services);
+        list.refresh();
+        list.refresh();
+        QCOMPARE(services.overviews.size(), 2);
+        ScriptedLibraryServices::answer(services.overviews.at(1), overview(10, 3));
+        QTRY_VERIFY(!list.isRefreshing());
+        QCOMPARE(list.rows().size(), 3);
+        ScriptedLibraryServices::answer(services.overviews.at(0), overview(10, 5));
+        QTRY_COMPARE(services.answeredOverviews, 2);
+        QCOMPARE(list.rows().size(), 3);
+    }
+
+    void aFailedRefreshKeepsTheList() {
+        ScriptedLibraryServices services;
+        RecentlyAddedListController list;
+        list.setServices(&services);
+        list.setKind(RecentlyAddedListController::Kind::Songs);
+        list.setSource({QVariantMap{{"title", "kept"}}});
+        QSignalSpy toasts(&list, &RecentlyAddedListController::toastRequested);
+        list.refresh();
+        ScriptedLibraryServices::answer(services.overviews.last(), overview(0, 0, -1));
+        QTRY_COMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().first().toString(), QString("获取音乐库概览失败"));
+        QCOMPARE(list.rows().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestLibraryPageControllers)
+#include "tst_library_page_controllers.moc"

@@ -1,0 +1,140 @@
+#include "fake_music_library.h"
+#include "fake_player.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+const QStringList kWords = {"Autumn", "Blue", "Coda", "Dawn", "Echo", "Fable", "Glass", "Harbor", "Iris", "Jade",
+                            "Kite", "Lumen", "Meadow", "Nocturne", "Orbit", "Prism", "Quartz", "River", "Sable",
+                            "Tide", "Umber", "Velvet", "Willow", "Xenon", "Yarrow", "Zephyr"};
+const QStringList kCjk = {"晴天", "夜曲", "稻香", "青花瓷", "七里香", "月光", "海阔天空", "花海"};
+const QStringList kSymbols = {"#1 Hit", "(Intro)", "&Co", "...Later", "'Round Midnight", "[Live]"};
+const QStringList kFormats = {"FLAC", "MP3", "DSF", "WAV", "APE", "AAC"};
+constexpr int kSongsPerAlbum = 10;
+constexpr int kAlbumsPerArtist = 3;
+}  // namespace
+
+FakeMusicLibrary::FakeMusicLibrary(int songCount, quint32 seed) : m_songCount(songCount), m_seed(seed) {}
+
+int FakeMusicLibrary::albumCount() const { return (m_songCount + kSongsPerAlbum - 1) / kSongsPerAlbum; }
+int FakeMusicLibrary::artistCount() const { return (albumCount() + kAlbumsPerArtist - 1) / kAlbumsPerArtist; }
+
+FakeMusicLibrary::Song FakeMusicLibrary::song(int index) const {
+    // Each song from its own generator: any row is made without the ones before it.
+    QRandomGenerator random(m_seed * 1'000'003u + quint32(index));
+    Song s;
+    s.id = index + 1;
+    switch (random.bounded(4)) {
+    case 0: s.title = kCjk.at(random.bounded(int(kCjk.size()))); break;
+    case 1: s.title = QString::number(random.bounded(1, 2000)); break;
+    case 2: s.title = kSymbols.at(random.bounded(int(kSymbols.size()))); break;
+    default: s.title = kWords.at(random.bounded(int(kWords.size()))) + u' ' + kWords.at(random.bounded(int(kWords.size())));
+    }
+    s.title += QStringLiteral(" %1").arg(index + 1);
+    const int album = index / kSongsPerAlbum;
+    s.album = QStringLiteral("%1 %2").arg(kWords.at(album % kWords.size())).arg(album + 1);
+    const int artist = album / kAlbumsPerArtist;
+    s.artist = artist % 4 == 3 ? kCjk.at(artist % kCjk.size()) + QString::number(artist + 1)
+                               : QStringLiteral("%1 Band %2").arg(kWords.at((artist * 7) % kWords.size())).arg(artist + 1);
+    s.format = kFormats.at(random.bounded(int(kFormats.size())));
+    s.inCue = index % 17 == 5;
+    s.path = s.inCue ? QStringLiteral("/mnt/usb/Music/%1/album.cue").arg(s.album)
+                     : QStringLiteral("/mnt/usb/Music/%1/%2.%3").arg(s.album).arg(index + 1).arg(s.format.toLower());
+    s.durationMs = 60'000 + random.bounded(400'000);
+    s.addedAt = 1'700'000'000LL + index * 60;
+    return s;
+}
+
+FakeMusicLibrary::Song FakeMusicLibrary::firstByName() const {
+    Song first = song(0);
+    for (int i = 1; i < m_songCount; ++i)
+        if (const Song s = song(i); s.title < first.title) first = s;
+    return first;
+}
+
+QList<FakeMusicLibrary::Song> FakeMusicLibrary::recentSongs(int count) const {
+    QList<Song> out;
+    for (int i = m_songCount - 1; i >= 0 && out.size() < count; --i) out << song(i);
+    return out;
+}
+
+namespace {
+QJsonObject songRow(const FakeMusicLibrary::Song& s, int trackIndex) {
+    return {{"id", s.id},
+            {"name", s.title + u'.' + s.format.toLower()},
+            {"title", s.title},
+            {"artist", s.artist},
+            {"album", s.album},
+            {"path", s.path},
+            {"duration", s.durationMs},
+            {"format", s.format},
+            {"isCue", s.inCue ? "1" : "0"},
+            {"trackId", s.inCue ? trackIndex : 0},
+            {"addedTime", s.addedAt}};
+}
+QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+}  // namespace
+
+QByteArray FakeMusicLibrary::overviewReply(int limit) const {
+    QJsonArray songs;
+    for (const Song& s : recentSongs(limit)) songs.append(songRow(s, s.id));
+    QJsonArray albums;
+    for (int a = albumCount() - 1; a >= 0 && albums.size() < limit; --a) {
+        const Song first = song(a * kSongsPerAlbum);
+        albums.append(QJsonObject{{"id", a + 1},
+                                  {"name", first.album},
+                                  {"artist", first.artist},
+                                  {"trackCount", qMin(kSongsPerAlbum, m_songCount - a * kSongsPerAlbum)},
+                                  {"coverArt", ""}});
+    }
+    QJsonArray artists;
+    for (int r = artistCount() - 1; r >= 0 && artists.size() < limit; --r) {
+        const Song first = song(r * kAlbumsPerArtist * kSongsPerAlbum);
+        artists.append(QJsonObject{{"id", r + 1},
+                                   {"name", first.artist},
+                                   {"songCount", kAlbumsPerArtist * kSongsPerAlbum},
+                                   {"albumCount", kAlbumsPerArtist},
+                                   {"isArtistFollowed", r % 5 == 0}});
+    }
+    const QJsonObject data{{"songCount", m_songCount},  {"albumCount", albumCount()}, {"artistCount", artistCount()},
+                           {"sourceCount", sourceCount}, {"recentSongs", songs},      {"recentAlbums", albums},
+                           {"newArtists", artists}};
+    return compact({{"code", 200}, {"message", "success"}, {"data", data}});
+}
+
+QByteArray FakeMusicLibrary::musicListReply(const RecordedRequest& request) const {
+    const int page = qMax(0, request.queryValue("page").toInt());
+    const int pageSize = qBound(1, request.queryValue("pageSize").toInt(), 200);
+    const QString sort = request.queryValue("sortType");
+    // Only the rows of the page are made; the order is computed on indexes.
+    QList<int> order(m_songCount);
+    std::iota(order.begin(), order.end(), 0);
+    if (sort == u"NAME_ASC" || sort == u"NAME_DESC") {
+        QList<QString> titles(m_songCount);
+        for (int i = 0; i < m_songCount; ++i) titles[i] = song(i).title;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return titles[a] < titles[b]; });
+        if (sort == u"NAME_DESC") std::reverse(order.begin(), order.end());
+    } else if (sort == u"CREATED_DESC") {
+        std::reverse(order.begin(), order.end());
+    }
+    QJsonArray rows;
+    for (int i = page * pageSize; i < m_songCount && i < (page + 1) * pageSize; ++i) {
+        const Song s = song(order.at(i));
+        rows.append(songRow(s, s.id));
+    }
+    QJsonObject reply{{"code", 200}, {"message", "success"}, {"data", rows}, {"total", m_songCount}};
+    if (!sort.isEmpty()) reply.insert("sortType", sort);
+    return compact(reply);
+}
+
+void FakeMusicLibrary::install(FakePlayer& player) const {
+    player.setRouteHandler("GET", "/music/library_overview", [this](const RecordedRequest& r) {
+        return FakeReply::json(overviewReply(qMax(1, r.queryValue("limit").toInt())));
+    });
+    player.setRouteHandler("GET", "/music/music_list",
+                           [this](const RecordedRequest& r) { return FakeReply::json(musicListReply(r)); });
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class FakePlayer;
+struct RecordedRequest;
+
+// A player's library made from a seed: titles across A–Z, CJK, digits and
+// symbols, albums, artists and formats, some tracks inside CUE sheets. Rows
+// are built per request, so a large library costs nothing until asked for.
+class FakeMusicLibrary {
+public:
+    struct Song {
+        int id = 0;
+        QString title;
+        QString artist;
+        QString album;
+        QString format;
+        QString path;
+        qint64 durationMs = 0;
+        qint64 addedAt = 0;  // larger is newer
+        bool inCue = false;
+    };
+
+    FakeMusicLibrary(int songCount, quint32 seed = 7);
+
+    int songCount() const { return m_songCount; }
+    int albumCount() const;
+    int artistCount() const;
+    int sourceCount = 2;
+    // The song at `index` in the order the device stores them.
+    Song song(int index) const;
+    // The first song by title, as a name-sorted first page starts.
+    Song firstByName() const;
+    // The `count` newest songs, newest first.
+    QList<Song> recentSongs(int count) const;
+
+    // "/music/library_overview" and "/music/music_list" (page, pageSize,
+    // sortType NAME_ASC/NAME_DESC/CREATED_ASC/CREATED_DESC).
+    void install(FakePlayer& player) const;
+    QByteArray overviewReply(int limit) const;
+    QByteArray musicListReply(const RecordedRequest& request) const;
+
+private:
+    int m_songCount;
+    quint32 m_seed;
+};
