@@ -1,43 +1,6 @@
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
-#include <coroutine>
-#include <utility>
-
-namespace {
-
-// Suspends until the latch's next wake, resumed through a queued call (never
-// inside the emitter). Two wakes can be queued before the first is delivered
-// (a time-out and an open in one turn): the handle is shared with the
-// connection and cleared on the first, so a later one finds nothing to resume,
-// and a waiter destroyed while suspended clears it too.
-class NextWake {
-public:
-    explicit NextWake(AsyncLatch* latch) : m_latch(latch) {}
-    NextWake(const NextWake&) = delete;
-    NextWake& operator=(const NextWake&) = delete;
-    ~NextWake() {
-        if (m_handle) *m_handle = {};
-        QObject::disconnect(m_connection);
-    }
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting) {
-        m_handle = std::make_shared<std::coroutine_handle<>>(awaiting);
-        m_connection = QObject::connect(
-            m_latch, &AsyncLatch::wake, m_latch,
-            [handle = m_handle] {
-                if (*handle) std::exchange(*handle, {}).resume();
-            },
-            Qt::QueuedConnection);
-    }
-    void await_resume() { QObject::disconnect(m_connection); }
-
-private:
-    AsyncLatch* m_latch;
-    std::shared_ptr<std::coroutine_handle<>> m_handle;
-    QMetaObject::Connection m_connection;
-};
-
-}  // namespace
+#include "core/async/queued_signal_wait.h"
 
 std::shared_ptr<AsyncLatch> AsyncLatch::create() {
     // deleteLater: the last waiter may be resumed from this object's own signal.
@@ -65,6 +28,7 @@ QCoro::Task<bool> AsyncLatch::wait(std::shared_ptr<AsyncLatch> latch, Clock& clo
         });
         timer->start(timeoutMs);
     }
-    while (!latch->m_open && !timedOut) co_await NextWake(latch.get());
+    // A time-out and an open can queue two wakes in one turn; the wait resumes once.
+    while (!latch->m_open && !timedOut) co_await QueuedSignalWait(latch.get(), &AsyncLatch::wake);
     co_return latch->m_open;
 }
