@@ -340,7 +340,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_remoteInput.get(),
                      &RemoteInputController::dismissRemoteInputDialog);
     m_appNavigator = std::make_unique<AppNavigator>(m_clock);
-    m_rootPopupRoutes = std::make_unique<RootPopupRouteProvider>();
+    m_rootPopupRoutes = std::make_unique<RootPopupRouteProvider>(nullptr);
     m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
     m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,
                                                       registry.find<UrlLauncherPlugin>());

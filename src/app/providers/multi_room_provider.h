@@ -143,6 +143,9 @@ signals:
     void unlinkFinished(bool ok);
 
 private:
+    // Stops a timer now and deletes it once control is back in the event loop:
+    // it may be the one whose timeout is running.
+    static void discardTimer(ClockTimer* timer);
     struct InFlight {
         std::shared_ptr<AsyncLatch> latch;
         QString address;

@@ -1,5 +1,5 @@
 #include "providers/update_download_provider.h"
-#include "core/async/next_signal.h"
+#include "core/async/queued_signal_wait.h"
 #include "my_app.h"
 #include "platform/preferences_plugin.h"
 
@@ -20,7 +20,7 @@ QString UpdateDownloadProvider::stateText(UpdateDownloadState state) {
 QCoro::Task<> UpdateDownloadProvider::initialize() {
     if (m_initialized) co_return;
     if (m_started) {
-        co_await Async::nextSignal(this, &UpdateDownloadProvider::ready);
+        co_await QueuedSignalWait(this, &UpdateDownloadProvider::ready);
         co_return;
     }
     m_started = true;

@@ -99,7 +99,8 @@ class TestScreenControlsWire : public QObject {
                           FakeReply::json(R"({"code":200,"data":{"currentVolume":"40","maxVolumeLimit":"0",)"
                                           R"("currentAudioOutput":"rca"}})"));
             fake.setRoute("POST", "/settings/command", FakeReply::json(R"({"code":200,"data":true})"));
-            fake.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+            // No play-mode route: its 404 can come back while a row's app is torn down,
+            // and must not resume into clients already gone.
             fake.setRouteHandler("GET", "/music/command", [this](const RecordedRequest& r) {
                 if (refuseNext && r.queryValue("action") == "next")
                     return FakeReply::json(R"({"code":0,"message":"device busy"})");

@@ -193,10 +193,17 @@ private slots:
         QSignalSpy answered(dialog, SIGNAL(answered(bool)));
         QMetaObject::invokeMethod(dialog, "open");
         QTRY_VERIFY(dialog->property("opened").toBool());
+        // The root's own count, the one the shell hides its chrome by.
+        RootPopupRouteProvider& popups = stage.qml.app().rootPopupRoutes();
+        QTRY_COMPARE(popups.count(), 1);
+        QCOMPARE(popups.topPopup(), dialog);
+        QCOMPARE(stage.tabs()->rootPopupCount(), 1);
 
         QTest::keyClick(stage.window, Qt::Key_Escape);
         QTRY_COMPARE(answered.count(), 1);
         QCOMPARE(answered.first().first().toBool(), false);
+        QCOMPARE(popups.count(), 0);
+        QVERIFY(!popups.topPopup());
         QCOMPARE(stage.tabs()->currentIndex(), 2);
     }
 

@@ -46,6 +46,7 @@ static const char kShellScene[] = R"(
                         anchors.fill: parent
                         initialItem: MainTabView { objectName: "shell"; initialIndex: %1 }
                     }
+                    AppConfirmationDialog { objectName: "confirmation"; title: "Replace?"; confirmLabel: "Replace" }
                 }
 )";
 
@@ -120,6 +121,16 @@ class TestShellNavigation : public QObject {
         }
     };
 
+    // A player that registers us and answers the session's checks.
+    static bool startConnectable(FakePlayer& player) {
+        if (!player.start()) return false;
+        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-S","deviceName":"Den"})"));
+        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        player.setRoute("GET", "/service/capabilities",
+                        FakeReply::json(R"({"code":200,"sn":"SN-S","phoneIp":"127.0.0.1"})"));
+        return true;
+    }
+
 private slots:
     void init() { NetworkUtils::resetDeviceHttpHealthClients(); }
 
@@ -155,10 +166,7 @@ private slots:
 
     void chromeHidesOnScrollAndComesBackWhenAPlayerConnects() {
         FakePlayer player;
-        QVERIFY(player.start());
-        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-S","deviceName":"Den"})"));
-        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-        player.setRoute("GET", "/service/capabilities", FakeReply::json(R"({"code":200,"sn":"SN-S","phoneIp":"127.0.0.1"})"));
+        QVERIFY(startConnectable(player));
         LoopbackSession loopback;
         Stage stage;
         QVERIFY(stage.load(2));
@@ -186,6 +194,31 @@ private slots:
         QTest::mouseRelease(stage.quickWindow, Qt::LeftButton, {}, at, 400);
         QTRY_VERIFY(!stage.controller->scrollVisible(2));
         QTRY_COMPARE(stage.controller->chromeValue(), 0.0);
+    }
+
+    // The chrome slides away under a dialog and comes back once Escape closes it.
+    void chromeHidesUnderADialog() {
+        FakePlayer player;
+        QVERIFY(startConnectable(player));
+        LoopbackSession loopback;
+        Stage stage;
+        QVERIFY(stage.load(2));
+        stage.controller->setSession(loopback.session.get());
+        QVERIFY(loopback.connect(player));
+        QTRY_COMPARE(stage.controller->chromeValue(), 1.0);
+
+        auto* dialog = stage.window->findChild<QObject*>(QStringLiteral("confirmation"));
+        QVERIFY(dialog);
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(stage.controller->rootPopupCount(), 1);
+        QTRY_COMPARE(stage.controller->chromeValue(), 0.0);
+
+        QTest::keyClick(stage.quickWindow, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(stage.controller->rootPopupCount(), 0);
+        QTRY_COMPARE(stage.controller->chromeValue(), 1.0);
+        QCOMPARE(stage.controller->currentIndex(), 2);  // Escape went to the dialog, not the tabs
     }
 
     void pullUpHandleOpensTheNowPlayingRoute() {

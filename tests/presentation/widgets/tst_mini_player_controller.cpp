@@ -194,7 +194,7 @@ private slots:
         QVERIFY(rig.controller->nextEnabled());  // a host title alone enables the buttons
         rig.controller->setTitle("");
         rig.appTrack("", "");
-        QCOMPARE(rig.controller->titleText(), QString("未知歌曲"));
+        QCOMPARE(rig.controller->titleText(), QString("Unknown Song"));  // the catalogue's, like "Nothing Playing"
         QVERIFY(rig.controller->hasContent());
     }
 

@@ -74,7 +74,8 @@ private slots:
         QFETCH(QString, hostArtist);
         QFETCH(QString, title);
         QFETCH(QString, artist);
-        const auto info = Rules::songInfo(external, local, rt, hostTitle, hostArtist, "Nothing Playing");
+        const auto info = Rules::songInfo(external, local, rt, hostTitle, hostArtist,
+                                          {"Nothing Playing", "未知歌曲", "未知艺术家"});
         QCOMPARE(info.title, title);
         QCOMPARE(info.artist, artist);
     }

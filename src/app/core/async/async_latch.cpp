@@ -1,6 +1,6 @@
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
-#include "core/async/next_signal.h"
+#include "core/async/queued_signal_wait.h"
 
 std::shared_ptr<AsyncLatch> AsyncLatch::create() {
     // deleteLater: the last waiter may be resumed from this object's own signal.
@@ -28,6 +28,7 @@ QCoro::Task<bool> AsyncLatch::wait(std::shared_ptr<AsyncLatch> latch, Clock& clo
         });
         timer->start(timeoutMs);
     }
-    while (!latch->m_open && !timedOut) co_await Async::nextSignal(latch.get(), &AsyncLatch::wake);
+    // A time-out and an open can queue two wakes in one turn; the wait resumes once.
+    while (!latch->m_open && !timedOut) co_await QueuedSignalWait(latch.get(), &AsyncLatch::wake);
     co_return latch->m_open;
 }

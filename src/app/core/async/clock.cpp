@@ -1,5 +1,5 @@
 #include "core/async/clock.h"
-#include "core/async/next_signal.h"
+#include "core/async/queued_signal_wait.h"
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -65,7 +65,7 @@ QCoro::Task<> Clock::sleep(qint64 ms) {
     auto timer = createTimer();
     timer->setSingleShot(true);
     timer->start(ms);
-    co_await Async::nextSignal(timer.get(), &ClockTimer::timeout);
+    co_await QueuedSignalWait(timer.get(), &ClockTimer::timeout);
 }
 
 void Clock::singleShot(qint64 ms, QObject* context, std::function<void()> fn) {

@@ -1,5 +1,5 @@
 #include "data/repositories/search_repository.h"
-#include "core/async/next_signal.h"
+#include "core/async/queued_signal_wait.h"
 #include "data/database/database_helper.h"
 #include "data/services/library/genre_classification_service.h"
 #include "data/services/preferences/preferences_utils.h"
@@ -14,7 +14,7 @@ QCoro::Task<> SearchRepository::ensureInitialized() {
     if (m_initialized) co_return;
     if (m_initializing) {
         // Another caller is preparing: wait for it to end, however it ends.
-        co_await Async::nextSignal(this, &SearchRepository::initializationEnded);
+        co_await QueuedSignalWait(this, &SearchRepository::initializationEnded);
         co_return;
     }
     m_initializing = true;

@@ -1,5 +1,5 @@
 #include "presentation/app/app_root_state.h"
-#include "core/async/next_signal.h"
+#include "core/async/queued_signal_wait.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -77,7 +77,7 @@ QCoro::Task<> AppRootState::continueStartupAfterPrivacyConsent(bool initialDevic
         rootLog(kRootTag + QStringLiteral("Privacy consent requested"));
         m_consentDialogVisible = true;
         emit consentDialogVisibleChanged();
-        co_await Async::nextSignal(this, &AppRootState::consentSettled);
+        co_await QueuedSignalWait(this, &AppRootState::consentSettled);
         if (!self) co_return;
         if (!m_consentAnswer) {
             rootLog(kRootTag + QStringLiteral("Privacy consent declined, closing the app"));
@@ -101,7 +101,7 @@ QCoro::Task<> AppRootState::continueStartupAfterPrivacyConsent(bool initialDevic
 }
 
 QCoro::Task<> AppRootState::waitForUiReady() {
-    if (!m_uiReady) co_await Async::nextSignal(this, &AppRootState::uiReady);
+    if (!m_uiReady) co_await QueuedSignalWait(this, &AppRootState::uiReady);
 }
 
 void AppRootState::startDeferredStartupWork() {

@@ -3,6 +3,11 @@
 #include "my_app.h"
 #include <QMetaObject>
 #include <QVariant>
+#include <type_traits>
+
+static_assert(!std::is_default_constructible_v<RootPopupRouteProvider>, "QML would bypass create()");
+
+RootPopupRouteProvider::RootPopupRouteProvider(QObject* parent) : QObject(parent) {}
 
 RootPopupRouteProvider* RootPopupRouteProvider::create(QQmlEngine*, QJSEngine*) {
     return MyApp::forQml(&MyApp::rootPopupRoutes);

@@ -18,7 +18,9 @@ class APP_EXPORT RootPopupRouteProvider : public QObject {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML builds its own instance of a default-
+    // constructible singleton and never asks create() for the root's.
+    explicit RootPopupRouteProvider(QObject* parent);
     static RootPopupRouteProvider* create(QQmlEngine*, QJSEngine*);
 
     int count() const { return m_count; }

@@ -129,7 +129,7 @@ QString MiniPlayerController::hostArtist() const {
     if (!m_shellActions || m_externalSource) return m_artist;
     const auto& local = m_music ? m_music->currentMusic() : std::optional<MusicModel>();
     if (!local) return {};
-    return local->artist && !local->artist->isEmpty() ? *local->artist : MiniPlayerRules::kUnknownArtist;
+    return local->artist && !local->artist->isEmpty() ? *local->artist : catalogue().defaultUnknownArtist();
 }
 
 bool MiniPlayerController::hasContent() const {
@@ -149,7 +149,9 @@ void MiniPlayerController::refresh() {
     static const MiniPlayerRules::Realtime noRt;
     const auto& local = m_music && !m_externalSource ? m_music->currentMusic() : noLocal;
     const auto& rt = m_music && !m_externalSource ? m_music->thirdPartyMusicInfo() : noRt;
-    m_info = MiniRules::songInfo(m_externalSource, local, rt, hostTitle(), hostArtist(), catalogue().noPlayback());
+    const S texts = catalogue();
+    m_info = MiniRules::songInfo(m_externalSource, local, rt, hostTitle(), hostArtist(),
+                                 {texts.noPlayback(), texts.defaultUnknownSong(), texts.defaultUnknownArtist()});
     emit displayChanged();
     // Progress and play-state notifications leave the cover alone.
     const std::optional<QString> localPath = local ? local->localPath : std::nullopt;

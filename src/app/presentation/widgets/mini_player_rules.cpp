@@ -8,7 +8,6 @@
 #include <cmath>
 
 const QString MiniPlayerRules::kUnknownSong = QStringLiteral("未知歌曲");
-const QString MiniPlayerRules::kUnknownArtist = QStringLiteral("未知艺术家");
 const QString MiniPlayerRules::kSharedCoverAsset = QStringLiteral("assets/images/icon_music_cover.svg");
 const QString MiniPlayerRules::kNoTitleCoverAsset = QStringLiteral("assets/images/icon_yinyue.svg");
 
@@ -31,10 +30,11 @@ bool MiniPlayerRules::preferRealtimeInfo(const Local& local, const Realtime& rt)
 
 MiniPlayerRules::SongInfo MiniPlayerRules::songInfo(bool externalSource, const Local& local, const Realtime& rt,
                                                     const QString& hostTitle, const QString& hostArtist,
-                                                    const QString& noPlaybackText) {
-    if (externalSource) return {hostTitle.isEmpty() ? noPlaybackText : hostTitle, hostArtist};
+                                                    const Placeholders& placeholders) {
+    if (externalSource) return {hostTitle.isEmpty() ? placeholders.noPlayback : hostTitle, hostArtist};
     const bool realtimeFirst = preferRealtimeInfo(local, rt);
-    const QString rtTitle = rt ? (miniNonEmpty(rt->title).isEmpty() ? kUnknownSong : *rt->title) : QString();
+    const QString rtTitle =
+        rt ? (miniNonEmpty(rt->title).isEmpty() ? placeholders.unknownSong : *rt->title) : QString();
     QString title;
     if (realtimeFirst) {
         title = rtTitle;
@@ -43,10 +43,10 @@ MiniPlayerRules::SongInfo MiniPlayerRules::songInfo(bool externalSource, const L
         if (title.isEmpty() && rt) title = rtTitle;
     }
     if (title.isEmpty()) title = hostTitle;
-    if (title.isEmpty()) title = noPlaybackText;
+    if (title.isEmpty()) title = placeholders.noPlayback;
 
-    const QString localArtist = local ? (miniNonEmpty(local->artist).isEmpty() ? kUnknownArtist : *local->artist)
-                                      : QString();
+    const QString localArtist =
+        local ? (miniNonEmpty(local->artist).isEmpty() ? placeholders.unknownArtist : *local->artist) : QString();
     const QString rtArtist = rt ? miniNonEmpty(rt->artist) : QString();
     const QString rtAlbumArtist = rt ? miniNonEmpty(rt->albumArtist) : QString();
     QString artist;

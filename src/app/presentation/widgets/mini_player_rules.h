@@ -17,8 +17,8 @@ struct APP_EXPORT MiniPlayerRules {
     using Local = std::optional<MusicModel>;
     using Realtime = std::optional<ThirdPartyMusicInfo>;
 
-    static const QString kUnknownSong;    // "未知歌曲"
-    static const QString kUnknownArtist;  // "未知艺术家"
+    // Picks the default cover of an app track without a title, in every language.
+    static const QString kUnknownSong;  // "未知歌曲"
     static const QString kSharedCoverAsset;
     static const QString kNoTitleCoverAsset;
 
@@ -29,8 +29,14 @@ struct APP_EXPORT MiniPlayerRules {
         QString artist;  // empty: no artist line
         bool operator==(const SongInfo&) const = default;
     };
+    // The lines shown for what is missing, in the user's language.
+    struct Placeholders {
+        QString noPlayback;
+        QString unknownSong;
+        QString unknownArtist;
+    };
     static SongInfo songInfo(bool externalSource, const Local& local, const Realtime& rt, const QString& hostTitle,
-                             const QString& hostArtist, const QString& noPlaybackText);
+                             const QString& hostArtist, const Placeholders& placeholders);
     static bool hasContent(bool externalSource, const QString& hostTitle, const QString& artworkUrl, bool hasLocal,
                            bool hasRealtime);
 

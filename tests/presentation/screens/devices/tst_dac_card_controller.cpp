@@ -85,8 +85,11 @@ private slots:
         QTest::addColumn<bool>("dacAway");
         QTest::addColumn<QString>("toast");
         QTest::newRow("volume unconfirmed") << false << false << DacCardController::kVolumeFailed;
-        QTest::newRow("volume, DAC away") << false << true << DacDeviceProvider::kUnreachableMessage;
-        QTest::newRow("mute, DAC away") << true << true << DacDeviceProvider::kUnreachableMessage;
+        // The service's reason, in the user's language (English here).
+        const QString away = "DAC temporarily unreachable. Please make sure phone and device are on the same Wi-Fi and "
+                             "try again";
+        QTest::newRow("volume, DAC away") << false << true << away;
+        QTest::newRow("mute, DAC away") << true << true << away;
     }
     void failuresToastTheServiceTextOrTheFallback() {
         QFETCH(bool, mute);

@@ -1,4 +1,6 @@
 #include "presentation/screens/devices/dac/dac_card_rules.h"
+#include "app_localizations.h"
+#include "providers/dac_device_provider.h"
 #include <QTest>
 
 namespace {
@@ -99,6 +101,33 @@ private slots:
         QCOMPARE(DacCardRules::settingsPageKey(e), QStringLiteral("10.0.0.5:80:"));
         e.sn = QStringLiteral("SN1");
         QCOMPARE(DacCardRules::settingsPageKey(e), QStringLiteral("10.0.0.5:80:SN1"));
+    }
+
+    void failuresReadInTheUsersLanguage_data() {
+        using Reason = std::optional<QString>;
+        QTest::addColumn<Reason>("reason");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no reason") << Reason() << "de" << "fallback";
+        QTest::newRow("empty reason") << Reason("") << "de" << "fallback";
+        QTest::newRow("cancelled step") << Reason(DacDeviceProvider::kChainCancelledMessage) << "de" << "fallback";
+        QTest::newRow("unreachable, de")
+            << Reason(DacDeviceProvider::kUnreachableMessage) << "de"
+            << "Der DAC ist vorübergehend nicht erreichbar. Bitte stellen Sie sicher, dass Telefon und Gerät im "
+               "selben WLAN sind, und versuchen Sie es erneut";
+        QTest::newRow("unreachable, zh") << Reason(DacDeviceProvider::kUnreachableMessage) << "zh"
+                                         << DacDeviceProvider::kUnreachableMessage;
+        QTest::newRow("no address, en")
+            << Reason(DacDeviceProvider::kMissingHostMessage) << "en"
+            << "The DAC's Bluetooth address is missing. Please set up its network again, then connect";
+        QTest::newRow("no address, zh") << Reason(DacDeviceProvider::kMissingHostMessage) << "zh"
+                                        << DacDeviceProvider::kMissingHostMessage;
+        QTest::newRow("the DAC's own words") << Reason("HTTP 403") << "de" << "HTTP 403";
+    }
+    void failuresReadInTheUsersLanguage() {
+        QFETCH(std::optional<QString>, reason);
+        QFETCH(QString, language);
+        QTEST(DacCardRules::failureText(reason, "fallback", lookupS(language)), "shown");
     }
 };
 

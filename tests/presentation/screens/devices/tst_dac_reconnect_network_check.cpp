@@ -1,4 +1,5 @@
 #include "presentation/screens/devices/dac_reconnect_network_check.h"
+#include "app_localizations.h"
 #include <QTest>
 
 using Check = DacReconnectNetworkCheck;
@@ -49,10 +50,21 @@ private slots:
         QCOMPARE(Check::decide(wifi, stored, current, local, "192.168.1.40"), verdict);
     }
 
-    void stopsCarryTheirToast() {
-        QCOMPARE(Check::toastText(Check::Verdict::notOnWifi), QString("请先连接手机WiFi后再连接DAC"));
-        QCOMPARE(Check::toastText(Check::Verdict::setUpNetwork), QString("当前手机WiFi与DAC不是同一网络，请重新配网"));
-        QVERIFY(Check::toastText(Check::Verdict::connect).isEmpty());
+    void stopsCarryTheirToastInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notOnWifi");
+        QTest::addColumn<QString>("setUpNetwork");
+        QTest::newRow("zh") << "zh" << "请先连接手机WiFi后再连接DAC" << "当前手机WiFi与DAC不是同一网络，请重新配网";
+        QTest::newRow("de") << "de" << "Bitte verbinden Sie das Telefon mit dem WLAN, bevor Sie den DAC verbinden"
+                            << "Telefon-WLAN und DAC befinden sich nicht im selben Netzwerk. Bitte konfigurieren Sie "
+                               "das Netzwerk erneut";
+    }
+    void stopsCarryTheirToastInTheUsersLanguage() {
+        QFETCH(QString, language);
+        const S catalogue = lookupS(language);
+        QTEST(Check::toastText(Check::Verdict::notOnWifi, catalogue), "notOnWifi");
+        QTEST(Check::toastText(Check::Verdict::setUpNetwork, catalogue), "setUpNetwork");
+        QVERIFY(Check::toastText(Check::Verdict::connect, catalogue).isEmpty());
     }
 };
 

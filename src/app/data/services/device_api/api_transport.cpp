@@ -1,7 +1,7 @@
 #include "data/services/device_api/api_transport.h"
 #include "core/async/clock.h"
 #include "data/services/device_api/api_request_run.h"
-#include <QCoroSignal>
+#include "core/async/queued_signal_wait.h"
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
@@ -25,6 +25,9 @@ void ApiTransport::close() {
     // signal after they are gone) would run code of destroyed objects. The
     // runs end without waking anyone.
     m_closed = true;
+    // A run that ended just before may have its caller's resumption queued
+    // already, past the reach of the lists below.
+    m_resumptions.dropAll();
     for (const auto& [key, host] : m_hosts) {
         // Copies: ending a run must not change the lists being walked.
         const auto waiting = host->waiting;
@@ -71,7 +74,7 @@ QCoro::Task<ApiReply> ApiTransport::run(ApiRequest request, QNetworkRequest netw
     std::unique_ptr<ApiRequestRun, ApiRunDeleteLater> run(new ApiRequestRun(m_clock, request, networkRequest));
     // Closed: the run is never started, so its caller stays parked.
     if (!run->isDone() && !m_closed) admit(key, run.get());
-    if (!run->isDone()) co_await qCoro(run.get(), &ApiRequestRun::done);
+    if (!run->isDone()) co_await QueuedSignalWait(run.get(), &ApiRequestRun::done, &m_resumptions);
     // The run holds its own outcome; nothing of this transport is touched here.
     co_return run->reply();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/async/queued_signal_wait.h"
 #include "data/services/device_api/api_request.h"
 #include <QCoroTask>
 #include <QList>
@@ -57,5 +58,7 @@ private:
 
     Clock& m_clock;
     bool m_closed = false;
+    // The callers waiting on a run: close() drops them, queued or not.
+    QueuedResumptions m_resumptions;
     std::unordered_map<QString, std::unique_ptr<Host>> m_hosts;
 };

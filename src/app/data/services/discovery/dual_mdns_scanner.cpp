@@ -1,5 +1,5 @@
 #include "data/services/discovery/dual_mdns_scanner.h"
-#include "core/async/next_signal.h"
+#include "core/async/queued_signal_wait.h"
 #include "core/async/clock.h"
 #include "data/services/discovery/custom_mdns_scanner.h"
 #include "data/services/discovery/mdns_device_scanner.h"
@@ -152,7 +152,7 @@ QCoro::Task<> DualMdnsScanner::pump() {
 QCoro::Task<QString> DualMdnsScanner::waitForStep(quint64 step) {
     QPointer<DualMdnsScanner> self(this);
     while (self && !m_stepResults.contains(step)) {
-        co_await Async::nextSignal(this, &DualMdnsScanner::stepFinished);
+        co_await QueuedSignalWait(this, &DualMdnsScanner::stepFinished);
     }
     if (!self) co_return QStringLiteral("disposed");
     co_return m_stepResults.take(step);

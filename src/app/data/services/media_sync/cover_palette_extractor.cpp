@@ -1,5 +1,5 @@
 #include "data/services/media_sync/cover_palette_extractor.h"
-#include "core/async/next_signal.h"
+#include "core/async/queued_signal_wait.h"
 #include "core/async/clock.h"
 #include <QBuffer>
 #include <QFutureWatcher>
@@ -90,7 +90,7 @@ QCoro::Task<std::optional<QList<QColor>>> CoverPaletteExtractor::extract(Source 
     }));
     timer->start(kLoadTimeoutMs);
     const QPointer<CoverPaletteExtractor> self(this);
-    if (!watcher.isFinished()) co_await Async::nextSignal(timer.get(), &ClockTimer::timeout);
+    if (!watcher.isFinished()) co_await QueuedSignalWait(timer.get(), &ClockTimer::timeout);
     if (!watcher.isFinished()) co_return std::nullopt;  // time-out: the worker's result is dropped
     const auto result = watcher.result();
     if (self && result && !key.isEmpty()) putCache(key, *result);  // an extractor gone meanwhile keeps nothing

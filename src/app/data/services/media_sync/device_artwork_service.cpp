@@ -1,5 +1,5 @@
 #include "data/services/media_sync/device_artwork_service.h"
-#include "core/async/next_signal.h"
+#include "core/async/queued_signal_wait.h"
 #include "core/log/log_categories.h"
 #include "core/async/detached_task.h"
 #include "data/services/device_api/api_service.h"
@@ -100,7 +100,7 @@ QCoro::Task<std::optional<QByteArray>> DeviceArtworkService::load(QString url, s
         m_inFlight.insert(key, pending);
     }
     const QPointer<DeviceArtworkService> self(this);
-    if (!pending->finished) co_await Async::nextSignal(&pending->signal, &ArtworkFetchSignal::done);
+    if (!pending->finished) co_await QueuedSignalWait(&pending->signal, &ArtworkFetchSignal::done);
     std::optional<QByteArray> result = pending->bytes;  // a copy: every waiter reads the shared value
     if (!self) co_return result;
 

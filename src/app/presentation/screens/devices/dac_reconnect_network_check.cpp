@@ -1,5 +1,6 @@
 #include "presentation/screens/devices/dac_reconnect_network_check.h"
 #include "core/net/network_utils.h"
+#include "app_localizations.h"
 #include "presentation/screens/devices/device_screen_rules.h"
 
 DacReconnectNetworkCheck::Verdict DacReconnectNetworkCheck::decide(bool wifiActive, const QVariant& storedSsid,
@@ -15,10 +16,10 @@ DacReconnectNetworkCheck::Verdict DacReconnectNetworkCheck::decide(bool wifiActi
     return Verdict::setUpNetwork;
 }
 
-QString DacReconnectNetworkCheck::toastText(Verdict verdict) {
+QString DacReconnectNetworkCheck::toastText(Verdict verdict, const S& catalogue) {
     switch (verdict) {
-    case Verdict::notOnWifi: return QStringLiteral("请先连接手机WiFi后再连接DAC");
-    case Verdict::setUpNetwork: return QStringLiteral("当前手机WiFi与DAC不是同一网络，请重新配网");
+    case Verdict::notOnWifi: return catalogue.dacWifiRequired();
+    case Verdict::setUpNetwork: return catalogue.dacNetworkMismatch();
     case Verdict::connect: break;
     }
     return {};

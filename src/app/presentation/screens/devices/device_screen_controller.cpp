@@ -7,6 +7,7 @@
 #include "core/log/log_categories.h"
 #include "domain/device/device_item_tap_decision.h"
 #include "presentation/screens/devices/dac_reconnect_network_check.h"
+#include "presentation/screens/devices/dac/dac_card_rules.h"
 #include "presentation/screens/devices/device_connect_flow.h"
 #include "presentation/screens/devices/device_screen_gateways.h"
 #include "presentation/screens/devices/devices_services.h"
@@ -505,7 +506,7 @@ QCoro::Task<std::optional<bool>> DeviceScreenController::validateDacReconnectTar
     const std::optional<QString> local = connection() ? connection()->localAddress() : std::nullopt;
     const auto verdict = DacReconnectNetworkCheck::decide(lan, stored, current, local, entry.address);
     if (verdict == DacReconnectNetworkCheck::Verdict::connect) co_return true;
-    toast(DacReconnectNetworkCheck::toastText(verdict));
+    toast(DacReconnectNetworkCheck::toastText(verdict, catalogue()));
     if (verdict == DacReconnectNetworkCheck::Verdict::notOnWifi) co_return false;
     co_return std::nullopt;
 }
@@ -528,6 +529,5 @@ QCoro::Task<> DeviceScreenController::connectDacDevice(ServiceInfo entry) {
         synchronize(false);
         co_return;
     }
-    const QString error = services->dac()->errorText();
-    toast(error.isEmpty() ? QStringLiteral("DAC连接失败") : error);
+    toast(DacCardRules::failureText(services->dac()->errorText(), QStringLiteral("DAC连接失败"), catalogue()));
 }

@@ -282,7 +282,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
             out.qualityIcon = musicScreenAssetUrl(playbackQualityIcon(p.isAirPlaySource, &*track));
     } else {
         out.variant = QStringLiteral("app");
-        out.title = info->title.value_or(QStringLiteral("未知歌曲"));
+        out.title = info->title.value_or(context.catalogueOrEnglish().defaultUnknownSong());
         QString artist = musicScreenTrimmed(info->artist);
         if (artist.isEmpty()) artist = musicScreenTrimmed(info->albumArtist);
         out.artist = artist.isEmpty() ? context.catalogueOrEnglish().defaultUnknownArtist() : artist;

@@ -4,6 +4,7 @@
 #include "providers/dac_device_provider.h"
 #include "presentation/screens/devices/device_screen_gateways.h"
 #include "presentation/screens/devices/devices_services.h"
+#include "app_localizations.h"
 #include <algorithm>
 #include <cmath>
 
@@ -140,9 +141,9 @@ void DacCardController::toggleMute() {
 }
 
 void DacCardController::failed(const QString& fallback) {
-    const auto message = m_provider ? m_provider->errorMessage() : std::nullopt;
-    if (m_services && m_services->feedback())
-        m_services->feedback()->toastFor(message && !message->isEmpty() ? *message : fallback, kToastMs);
+    const auto reason = m_provider ? m_provider->errorMessage() : std::nullopt;
+    if (ScreenFeedback* feedback = m_services ? m_services->feedback() : nullptr)
+        feedback->toastFor(DacCardRules::failureText(reason, fallback, feedback->catalogue()), kToastMs);
 }
 
 QCoro::Task<> DacCardController::setVolume(double value) {

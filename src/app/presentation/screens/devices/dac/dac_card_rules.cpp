@@ -1,5 +1,7 @@
 #include "presentation/screens/devices/dac/dac_card_rules.h"
 #include "domain/device/device_model_image_resolver.h"
+#include "app_localizations.h"
+#include "providers/dac_device_provider.h"
 #include <algorithm>
 #include <cmath>
 
@@ -60,4 +62,11 @@ double DacCardRules::shownVolume(bool dragging, double dragValue, double service
 
 QString DacCardRules::settingsPageKey(const ServiceInfo& entry) {
     return entry.address + u':' + QString::number(entry.port) + u':' + entry.sn.value_or(QString());
+}
+
+QString DacCardRules::failureText(const std::optional<QString>& reason, const QString& fallback, const S& catalogue) {
+    if (!reason || reason->isEmpty() || *reason == DacDeviceProvider::kChainCancelledMessage) return fallback;
+    if (*reason == DacDeviceProvider::kUnreachableMessage) return catalogue.dacUnreachable();
+    if (*reason == DacDeviceProvider::kMissingHostMessage) return catalogue.dacAddressMissing();
+    return *reason;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class S;
+
 // The decisions of the Devices tab's DAC cards, from plain inputs: the name,
 // model and picture chosen from an entry's attributes, the status line, the
 // shown volume and its dB label.
@@ -30,4 +32,8 @@ public:
     static double shownVolume(bool dragging, double dragValue, double serviceVolume);
     // address ":" port ":" serial (empty without one).
     static QString settingsPageKey(const ServiceInfo& entry);
+    // What a failed DAC step shows: the DAC service's own reasons in the
+    // catalogue's language, the fallback for none or a cancelled step, and any
+    // other reason (the DAC's own words) as given, for the toast gate.
+    static QString failureText(const std::optional<QString>& reason, const QString& fallback, const S& catalogue);
 };
