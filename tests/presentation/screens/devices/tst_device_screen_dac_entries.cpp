@@ -72,8 +72,10 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("toasts");
         QTest::newRow("connected") << true << "" << QStringList{};
+        // The service's reason in the user's language (English here).
         QTest::newRow("service error") << false << "DAC设备暂时不可达，请确认手机和设备在同一WiFi后重试"
-                                       << QStringList{"DAC设备暂时不可达，请确认手机和设备在同一WiFi后重试"};
+                                       << QStringList{"DAC temporarily unreachable. Please make sure phone and device "
+                                                      "are on the same Wi-Fi and try again"};
         QTest::newRow("no error text") << false << "" << QStringList{"DAC连接失败"};
     }
     void tappingAnIdleDacConnectsItThroughTheDacService() {
@@ -107,8 +109,8 @@ private slots:
         QTest::addColumn<QString>("wifi");
         QTest::addColumn<bool>("connects");
         QTest::addColumn<QStringList>("toasts");
-        const QStringList offline{"请先连接手机WiFi后再连接DAC"};
-        const QStringList otherNetwork{"当前手机WiFi与DAC不是同一网络，请重新配网"};
+        const QStringList offline{"Please connect phone Wi-Fi before connecting DAC"};
+        const QStringList otherNetwork{"Phone Wi-Fi and DAC are not on the same network. Please configure network again"};
         QTest::newRow("no LAN") << false << "10.0.0.20" << QVariant() << "" << false << offline;
         QTest::newRow("names unknown, same /24") << true << "10.0.0.20" << QVariant() << "" << true << QStringList{};
         QTest::newRow("same quoted name") << true << "10.0.0.20" << QVariant("\"Home\"") << "Home" << true << QStringList{};
