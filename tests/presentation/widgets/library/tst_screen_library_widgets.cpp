@@ -18,15 +18,18 @@ import Vessany
 ApplicationWindow {
     visible: true
     color: "#101214"
+    property string tapLog: ""
     Flickable {
         anchors.fill: parent
         contentHeight: content.height
         Column {
             id: content
             width: parent.width
-            MusicItemWidget { width: parent.width; objectName: "row-current"; title: "Naima"; album: "Giant Steps"; format: "FLAC"; isCurrent: true; isFavorite: 1; hasFavoriteAction: true; hasMoreAction: true }
+            MusicItemWidget { width: parent.width; objectName: "row-current"; title: "Naima"; album: "Giant Steps"; format: "FLAC"; isCurrent: true; isFavorite: 1; hasFavoriteAction: true; hasMoreAction: true
+                              onFavoriteTapped: tapLog += "favorite;"; onMoreTapped: tapLog += "more;" }
             MusicItemWidget { width: parent.width; objectName: "row-preparing"; title: "So What"; album: ""; format: "DSF"; isPreparing: true; hasFavoriteAction: true; hasMoreAction: true; badgeText: "  未知来源 " }
-            MusicItemWidget { width: parent.width; objectName: "row-forced-off"; title: "Blue in Green"; album: "Kind of Blue"; isCurrent: true; isPlaying: false; isFavorite: 0; hasFavoriteAction: true }
+            MusicItemWidget { width: parent.width; objectName: "row-forced-off"; title: "Blue in Green"; album: "Kind of Blue"; isCurrent: true; isPlaying: false; isFavorite: 0; hasFavoriteAction: true
+                              onMoreTapped: tapLog += "unexpected more;" }
             MusicItemWidget { width: parent.width; objectName: "row-selected"; title: "晴天"; album: "叶惠美"; format: "mp3"; isSelectionMode: true; isSelected: true; hasFavoriteAction: true; hasMoreAction: true }
             MusicItemWidget { width: parent.width; objectName: "row-unselected"; title: "Footprints"; album: "Speak No Evil"; isSelectionMode: true; hasFavoriteAction: true }
             AlbumCardWidget { width: parent.width; album: "Kind of Blue"; artist: "Miles Davis"; songCount: 5 }
@@ -201,6 +204,16 @@ private slots:
         auto* full = galleryFind(galleryFind(root, "scan-translated"), "scan-folder-progress");
         QVERIFY(full);
         QCOMPARE(full->width(), galleryFind(root, "scan-translated")->width());
+        // The heart and more buttons answer a click; a row without a more action does not.
+        const auto press = [&](const char* rowName, const char* button) {
+            auto* item = galleryFind(galleryFind(root, rowName), button);
+            QVERIFY(item);
+            QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+        };
+        press("row-current", "song-row-favorite");
+        press("row-current", "song-row-more");
+        press("row-forced-off", "song-row-more");
+        QTRY_COMPARE(window->property("tapLog").toString(), QString("favorite;more;"));
         QVERIFY(!ScreenCapture::save(window, "library_rows_cards_" + suffix, 600).isEmpty());
     }
 

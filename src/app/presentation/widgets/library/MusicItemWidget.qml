@@ -7,6 +7,37 @@ import Vessany
 // the accent, and in multi-select mode the row becomes a check row.
 ItemDelegate {
     id: row
+
+    // A plain item that acts as a small button: a list holds many rows, and a
+    // full ToolButton per icon (with its ripple and tooltip popup) costs most
+    // of a row. The tooltip is built only while the pointer rests on it.
+    component RowIconButton: Item {
+        id: button
+        property string toolTip
+        signal tapped()
+        activeFocusOnTab: enabled
+        Accessible.role: Accessible.Button
+        Accessible.name: toolTip
+        Accessible.onPressAction: if (enabled) tapped()
+        Keys.onReturnPressed: tapped()
+        Keys.onSpacePressed: tapped()
+        HoverHandler { id: hover; enabled: button.enabled; cursorShape: Qt.PointingHandCursor }
+        TapHandler { enabled: button.enabled; onTapped: button.tapped() }
+        Rectangle {
+            anchors.fill: parent
+            visible: button.activeFocus
+            color: "transparent"
+            radius: 4
+            border.width: 2
+            border.color: Qt.color("#52C8FF")
+        }
+        Loader {
+            anchors.fill: parent
+            active: hover.hovered && button.toolTip !== ""
+            sourceComponent: Item { ToolTip { visible: true; text: button.toolTip; delay: 600 } }
+        }
+    }
+
     property string title
     property string album
     property string format
@@ -46,6 +77,12 @@ ItemDelegate {
     Accessible.name: title
     Accessible.checkable: isSelectionMode
     Accessible.checked: isSelected
+    // A plain press and focus mark instead of the style's ripple, which each of many rows would build.
+    background: Rectangle {
+        color: row.down ? Qt.rgba(1, 1, 1, 0.08) : (row.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent")
+        border.width: row.visualFocus ? 2 : 0
+        border.color: row.accent
+    }
 
     contentItem: Item {
         implicitHeight: 48
@@ -91,14 +128,18 @@ ItemDelegate {
             Row {
                 width: parent.width
                 spacing: 8
-                Rectangle {
+                // The tags are built only for rows that have them.
+                Loader {
                     readonly property string tag: SongRowRules.badgeTag(row.badgeText)
-                    visible: tag !== ""
-                    width: badge.implicitWidth + 8; height: badge.implicitHeight + 2
-                    radius: 3
-                    color: "#332E8BFF"
+                    active: tag !== ""
+                    visible: active
                     anchors.verticalCenter: parent.verticalCenter
-                    Text { id: badge; anchors.centerIn: parent; text: parent.tag; textFormat: Text.PlainText; color: row.accent; font.pixelSize: 10; font.weight: Font.Medium }
+                    sourceComponent: Rectangle {
+                        width: badge.implicitWidth + 8; height: badge.implicitHeight + 2
+                        radius: 3
+                        color: "#332E8BFF"
+                        Text { id: badge; anchors.centerIn: parent; text: SongRowRules.badgeTag(row.badgeText); textFormat: Text.PlainText; color: row.accent; font.pixelSize: 10; font.weight: Font.Medium }
+                    }
                 }
                 Rectangle {
                     objectName: "song-row-format"
@@ -126,48 +167,54 @@ ItemDelegate {
             id: trailing
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            Item {
-                objectName: "song-row-check"
-                visible: row.isSelectionMode
-                width: 48; height: 48
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: row.isSelected ? 28 : 20; height: width; radius: width / 2
-                    color: row.isSelected ? row.accent : "transparent"
-                    border.width: row.isSelected ? 0 : 1.5
-                    border.color: row.secondaryIcon
-                    Text { anchors.centerIn: parent; visible: row.isSelected; text: "\u2713"; color: "white"; font.pixelSize: 16; font.bold: true }
+            // Only multi-select builds the check: a list holds many rows.
+            Loader {
+                active: row.isSelectionMode
+                visible: active
+                sourceComponent: Item {
+                    objectName: "song-row-check"
+                    width: 48; height: 48
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: row.isSelected ? 28 : 20; height: width; radius: width / 2
+                        color: row.isSelected ? row.accent : "transparent"
+                        border.width: row.isSelected ? 0 : 1.5
+                        border.color: row.secondaryIcon
+                        Text { anchors.centerIn: parent; visible: row.isSelected; text: "\u2713"; color: "white"; font.pixelSize: 16; font.bold: true }
+                    }
+                    TapHandler { onTapped: row.clicked() }
                 }
-                TapHandler { onTapped: row.clicked() }
             }
-            ToolButton {
+            RowIconButton {
                 objectName: "song-row-favorite"
                 visible: SongRowRules.showsFavoriteButton(row.isSelectionMode, row.hasFavoriteAction)
                 width: 36; height: 48
-                padding: 0
-                ToolTip.visible: hovered
-                ToolTip.text: row.favourite ? S.unfavoriteAction : S.favoriteAction
-                contentItem: Item {
-                    FavoriteStateIcon {
-                        x: (parent.width - width) / 2 + 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        size: 20
-                        isFavorite: row.favourite
-                        opacity: row.favourite ? 1 : 0.55
-                    }
+                toolTip: row.favourite ? S.unfavoriteAction : S.favoriteAction
+                FavoriteStateIcon {
+                    x: (parent.width - width) / 2 + 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 20
+                    isFavorite: row.favourite
+                    opacity: row.favourite ? 1 : 0.55
                 }
-                onClicked: row.favoriteTapped()
+                onTapped: row.favoriteTapped()
             }
-            ToolButton {
+            RowIconButton {
                 objectName: "song-row-more"
                 visible: SongRowRules.showsMoreButton(row.isSelectionMode)
                 enabled: row.hasMoreAction
                 width: 20; height: 48
-                padding: 0
-                ToolTip.visible: hovered
-                ToolTip.text: S.more
-                contentItem: Text { text: "\u22EE"; color: row.secondaryIcon; font.pixelSize: 20; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                onClicked: row.moreTapped()
+                toolTip: S.more
+                Text {
+                    anchors.fill: parent
+                    text: "\u22EE"
+                    color: row.secondaryIcon
+                    opacity: parent.enabled ? 1 : 0.4
+                    font.pixelSize: 20
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onTapped: row.moreTapped()
             }
         }
     }
