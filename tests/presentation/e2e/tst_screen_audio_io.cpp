@@ -8,6 +8,7 @@
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
+#include "screen_probe.h"
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,33 +19,9 @@
 // The audio input and output sheet of the real now-playing page over a fake
 // player's audio routes: what it shows for an output, and the switches and
 // the gain it sends.
+using namespace ScreenProbe;
+
 namespace {
-QQuickItem* findVisible(QQuickItem* from, const QString& name) {
-    if (!from) return nullptr;
-    for (QQuickItem* child : from->childItems()) {
-        if (!child->isVisible()) continue;
-        if (child->objectName() == name) return child;
-        if (QQuickItem* hit = findVisible(child, name)) return hit;
-    }
-    return nullptr;
-}
-
-QString textOf(QQuickItem* root, const QString& name) {
-    QQuickItem* item = findVisible(root, name);
-    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
-}
-
-QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
-
-template <class T>
-std::optional<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10'000) {
-    auto out = std::make_shared<std::optional<T>>();
-    [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> o) -> QCoro::Task<> { *o = co_await std::move(t); }(
-        std::move(task), out);
-    (void)QTest::qWaitFor([&] { return out->has_value(); }, timeoutMs);
-    return *out;
-}
-
 // Outputs listed HDMI first, as some players do; the fixed digital volume off.
 QJsonObject status(const QString& output) {
     auto port = [](const QString& id, const QString& ui) { return QJsonObject{{"id", id}, {"uiType", ui}, {"available", true}}; };
@@ -84,7 +61,16 @@ private slots:
         settings.install(player);
         player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-A","deviceName":"Den"})"));
         player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-        player.setRoute("GET", "/service/capabilities", FakeReply::json(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.1","features":{}})"));
+        // A player with the v2 now-playing read: the app's poll asks it, not the old progress port.
+        player.setRoute("GET", "/service/capabilities",
+                        FakeReply::json(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.1","features":{"httpNowPlayingV2":true}})"));
+        player.setRoute("GET", "/music/now_playing/v2",
+                        FakeReply::json(R"({"code":1,"serviceInstanceId":"svc","snapshotRevision":1,"controlContextId":"ctx-1",)"
+                                        R"("source":{"packageName":"com.vessany.vsnplayer","kind":"local"},"active":true,)"
+                                        R"("track":{"title":"Blue in Green","artist":"Miles Davis","path":"/music/kind_of_blue/03.flac"},)"
+                                        R"("playback":{"isPlaying":true,"positionMs":60000,"durationMs":200000}})"));
+        // Left unanswered: a read that the root's teardown would wake into freed clients.
+        player.setRoute("GET", "/music/play_mode", FakeReply::hang());
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
@@ -101,7 +87,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "player-output-port-control"), 15'000);
         QQuickItem* page = findVisible(content, "music-screen");
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre(findVisible(content, "player-output-port-control")));
+        QTest::mouseClick(window, Qt::LeftButton, {}, ScreenProbe::pointIn(findVisible(content, "player-output-port-control")));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "audio-output-card"), 10'000);
 
         // HDMI audio: OPT/COA listed first, two DSD modes, the limited specs, D2P locked with its hint.
@@ -125,7 +111,7 @@ private slots:
 
         // A tap on XLR/RCA switches the output on the player; the analog card follows.
         player.clearLog();
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre(findVisible(outputs, "output_port_XLR/RCA")));
+        QTest::mouseClick(window, Qt::LeftButton, {}, ScreenProbe::pointIn(findVisible(outputs, "output_port_XLR/RCA")));
         QTRY_COMPARE_WITH_TIMEOUT(player.requestCount("/settings/audio/output"), 1, 5000);
         QVERIFY(player.requests("/settings/audio/output").first().body.contains("XLR_RCA"));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "audio-output-gain-slider"), 10'000);

@@ -5,6 +5,7 @@
 #include "providers/music_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
+#include "screen_probe.h"
 #include <QCoroTask>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -12,6 +13,8 @@
 
 // The upsampling badge of the real now-playing page opens the information
 // sheet with what the player reports it does to the track.
+using namespace ScreenProbe;
+
 namespace {
 QByteArray snapshot(const QByteArray& processing) {
     return R"({"code":1,"serviceInstanceId":"svc","snapshotRevision":3,"controlContextId":"ctx-7",)"
@@ -23,29 +26,6 @@ QByteArray snapshot(const QByteArray& processing) {
            R"("playback":{"isPlaying":true,"positionMs":60000,"durationMs":200000}})";
 }
 
-QQuickItem* findVisible(QQuickItem* from, const QString& name) {
-    if (!from) return nullptr;
-    for (QQuickItem* child : from->childItems()) {
-        if (!child->isVisible()) continue;
-        if (child->objectName() == name) return child;
-        if (QQuickItem* hit = findVisible(child, name)) return hit;
-    }
-    return nullptr;
-}
-
-template <class T>
-std::optional<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10'000) {
-    auto out = std::make_shared<std::optional<T>>();
-    [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> o) -> QCoro::Task<> { *o = co_await std::move(t); }(
-        std::move(task), out);
-    (void)QTest::qWaitFor([&] { return out->has_value(); }, timeoutMs);
-    return *out;
-}
-
-QString textOf(QQuickItem* root, const QString& name) {
-    QQuickItem* item = findVisible(root, name);
-    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
-}
 }  // namespace
 
 class TestScreenPcmUpsamplingInfo : public QObject {
@@ -72,6 +52,8 @@ private slots:
         player.setRoute("GET", "/service/capabilities",
                         FakeReply::json(R"({"code":200,"sn":"SN-U","phoneIp":"127.0.0.1","features":{"httpNowPlayingV2":true}})"));
         player.setRoute("GET", "/music/now_playing/v2", FakeReply::json(snapshot(processing)));
+        // Left unanswered: a read that the root's teardown would wake into freed clients.
+        player.setRoute("GET", "/music/play_mode", FakeReply::hang());
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();

@@ -8,6 +8,7 @@
 #include "providers/music_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
+#include "screen_probe.h"
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,34 +16,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QWheelEvent>
 
 // The queue sheet of the real now-playing page over the real root, connected
 // to a loopback fake player that holds a long queue and edits it as a player does.
+using namespace ScreenProbe;
+
 namespace {
-QQuickItem* findVisible(QQuickItem* from, const QString& name) {
-    if (!from) return nullptr;
-    for (QQuickItem* child : from->childItems()) {
-        if (!child->isVisible()) continue;
-        if (child->objectName() == name) return child;
-        if (QQuickItem* hit = findVisible(child, name)) return hit;
-    }
-    return nullptr;
-}
-
-QPoint pointIn(QQuickItem* item, double fx, double fy = 0.5) {
-    return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
-}
-
-template <class T>
-std::optional<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10'000) {
-    auto out = std::make_shared<std::optional<T>>();
-    [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> o) -> QCoro::Task<> { *o = co_await std::move(t); }(
-        std::move(task), out);
-    (void)QTest::qWaitFor([&] { return out->has_value(); }, timeoutMs);
-    return *out;
-}
-
 QString songPath(int n) { return QStringLiteral("/music/long/%1.flac").arg(n, 4, 10, QLatin1Char('0')); }
 
 // A player with a queue of `size` songs, the one at `current` playing.
@@ -78,7 +57,8 @@ struct QueuePlayer {
                                       R"({"httpCurrentPlaylistRemoveV1":true,"httpCurrentPlaylistClearV1":true}})"));
         fake.setRoute("GET", "/settings/audio/status",
                       FakeReply::json(R"({"code":200,"data":{"currentVolume":"40","maxVolumeLimit":"0"}})"));
-        fake.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+        // Left unanswered: a read that the root's teardown would wake into freed clients.
+        fake.setRoute("GET", "/music/play_mode", FakeReply::hang());
         fake.setRouteHandler("GET", "/music/current_playlist", [this](const RecordedRequest& r) {
             const int page = r.queryValue("page").toInt();
             const int size = r.queryValue("pageSize").toInt();
@@ -121,13 +101,6 @@ class TestScreenPlayQueue : public QObject {
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + " is disabled"));
         QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(item, 0.5));
     }
-    static void wheel(QQuickWindow* window, QQuickItem* item, int notches) {
-        const QPointF at = pointIn(item, 0.5);
-        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QGuiApplication::sendEvent(window, &event);
-    }
-
     struct Opened {
         FakeClock fakeClock;
         AppClock clock{fakeClock};

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Vessany
 
 // The output gain of an analog output in whole dB. It keeps its own value
@@ -59,6 +60,7 @@ Column {
             value: gain.localDb
             enabled: gain.interactive
             live: true
+            Material.accent: gain.accent
             onMoved: gain.localDb = value
             onPressedChanged: {
                 if (pressed) { gain.dragging = true; return }

@@ -54,7 +54,13 @@ Drawer {
         onScrollToRow: (row) => Qt.callLater(() => {
             list.cancelFlick()
             list.forceLayout()
-            scrollAnimation.to = queue.centredContentY(row, list.height, Math.max(0, list.contentHeight - list.height))
+            // Where the list itself puts the row in the middle, reached by an animation from here.
+            const from = list.contentY
+            list.positionViewAtIndex(row, ListView.Center)
+            const to = list.contentY
+            list.contentY = from
+            scrollAnimation.from = from
+            scrollAnimation.to = to
             scrollAnimation.restart()
         })
         onRestoreContentY: (y) => Qt.callLater(() => {

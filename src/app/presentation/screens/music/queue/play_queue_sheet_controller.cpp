@@ -57,21 +57,18 @@ qint64 PlayQueueSheetController::nowMs() const {
     return m_clock ? m_clock->clock().nowMs() : QDateTime::currentMSecsSinceEpoch();
 }
 
-bool PlayQueueSheetController::canRemove() const {
+// Editing is offered for a local queue of one source only, as far as the player allows it.
+bool PlayQueueSheetController::editable() const {
     if (!m_source || !m_music || !m_music->isLocalSource() || m_source->isMixedSkipQueue()) return false;
     QList<std::optional<QString>> sources;
     for (const CurrentPlaylistItem& e : m_window.items())
         sources << MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(e.musicPath, e.sourcePlatform);
-    return !MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(sources) && m_source->supportsRemove();
+    return !MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(sources);
 }
 
-bool PlayQueueSheetController::canClear() const {
-    if (!m_source || !m_music || !m_music->isLocalSource() || m_source->isMixedSkipQueue()) return false;
-    QList<std::optional<QString>> sources;
-    for (const CurrentPlaylistItem& e : m_window.items())
-        sources << MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(e.musicPath, e.sourcePlatform);
-    return !MixedPlaybackSkipControlPolicy::hasMixedPlaylistSources(sources) && m_source->supportsClear();
-}
+bool PlayQueueSheetController::canRemove() const { return editable() && m_source->supportsRemove(); }
+
+bool PlayQueueSheetController::canClear() const { return editable() && m_source->supportsClear(); }
 
 QVariantMap PlayQueueSheetController::preview() const {
     if (!m_preview) return {};
@@ -276,10 +273,6 @@ void PlayQueueSheetController::restoreAnchor(std::optional<Anchor> anchor) {
         target = at * double(kRowHeight) + use->offset;
     }
     emit restoreContentY(qMax(0.0, target));
-}
-
-double PlayQueueSheetController::centredContentY(int row, double viewport, double maxExtent) const {
-    return qBound(0.0, row * double(kRowHeight) - (viewport - kRowHeight) / 2, qMax(0.0, maxExtent));
 }
 
 // ---- the playing entry -----------------------------------------------------------------

@@ -109,8 +109,6 @@ public:
     // After the user confirmed.
     Q_INVOKABLE void clearQueue();
     Q_INVOKABLE void locateCurrent();
-    // Where the list should stand to show `row` in the middle of a `viewport` high view.
-    Q_INVOKABLE double centredContentY(int row, double viewport, double maxExtent) const;
 
     QCoro::Task<> loadPage(bool reset, bool previous = false);
 
@@ -132,6 +130,7 @@ private:
         double pixels = 0;
         int count = 0;
     };
+    bool editable() const;
     QCoro::Task<std::optional<PlayQueuePage>> fetch(int page);
     QCoro::Task<> playEntry(CurrentPlaylistItem entry, int position);
     QCoro::Task<> removeEntry(CurrentPlaylistItem entry);
