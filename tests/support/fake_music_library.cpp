@@ -126,7 +126,7 @@ QByteArray FakeMusicLibrary::musicListReply(const RecordedRequest& request) cons
         const Song s = song(order.at(i));
         rows.append(songRow(s, s.id));
     }
-    QJsonObject reply{{"code", 200}, {"message", "success"}, {"data", rows}, {"total", m_songCount}};
+    QJsonObject reply{{"code", 1}, {"message", "success"}, {"data", rows}, {"total", m_songCount}};
     if (!sort.isEmpty()) reply.insert("sortType", sort);
     return compact(reply);
 }

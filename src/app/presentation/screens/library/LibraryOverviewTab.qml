@@ -8,7 +8,7 @@ import Vessany
 Item {
     id: tab
     property int refreshCounter: 0
-    readonly property alias controller: controller
+    readonly property alias overview: controller
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     readonly property color boxColor: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.05) : Qt.rgba(1, 1, 1, 0.06)
     signal navigateToTab(int index)
@@ -122,6 +122,7 @@ Item {
                 Layout.preferredHeight: 58
             }
             ListView {
+                id: recentSongsStrip
                 objectName: "library-strip-recent-songs"
                 visible: count > 0
                 Layout.fillWidth: true
@@ -133,18 +134,21 @@ Item {
                 model: controller.recentSongColumns
                 delegate: Column {
                     required property var modelData
-                    width: ListView.view.width - 47
+                    // The next column shows at the edge.
+                    width: recentSongsStrip.width - 47
                     Repeater {
                         model: modelData
                         MusicItemWidget {
                             required property var modelData
-                            width: parent.width
+                            width: recentSongsStrip.width - 47
+                            leftPadding: 0
                             title: modelData.title
                             album: modelData.album
                             format: modelData.format
                             isFavorite: modelData.isFavorite
                             isPreparing: controller.pendingPlayIdentity !== "" && modelData.identity === controller.pendingPlayIdentity
-                            rowPadding: 3
+                            rowPadding: 0
+                            height: 66
                         }
                     }
                 }
