@@ -8,6 +8,7 @@
 #include "quick_items.h"
 #include "screen_capture.h"
 #include <QCoroTask>
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -208,6 +209,27 @@ private slots:
         QCOMPARE(plays().at(0).queryValue("music_path"), s.library->song(499).path);
         QCOMPARE(plays().at(1).queryValue("action"), QString("play"));
         QCOMPARE(plays().at(1).queryValue("song_path"), s.library->song(499).path);
+    }
+
+    void formatFilter() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 500));
+        QVERIFY(s.openFromHome("home-open-music-library"));
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_VERIFY(s.item("song-row-0"));
+        QVERIFY(s.click("music-library-song-format-filter"));
+        QTRY_VERIFY(s.item("song-format-DSF"));
+        QVERIFY(!s.shot("music_library_format_filter_1180x820").isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("song-format-DSF"));
+        QVERIFY(s.click("song-format-confirm"));
+        QVERIFY(s.player.waitForRequest("/music/music_list", 15'000));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("format"), QString("DSF"));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("page"), QString("0"));
+        // The filter icon turns blue while a filter is set.
+        QTRY_COMPARE(s.item("music-library-song-format-filter")->property("tint").value<QColor>(), QColor(0xFF2F78F6));
+        QTRY_VERIFY(s.item("song-row-0"));
+        QVERIFY(!s.shot("music_library_songs_filtered_1180x820").isEmpty());
     }
 
     void songsTabError() {

@@ -46,6 +46,21 @@ Item {
             }
         }
     }
+    Component {
+        id: formatSheetComponent
+        SongFormatFilterSheet {
+            id: formatSheet
+            onResolved: value => {
+                // Nothing for a dismissal; "" for all formats.
+                if (value !== undefined && value !== null) controller.songFormatFilter = value
+                formatSheet.destroy()
+            }
+        }
+    }
+    function openFormatSheet() {
+        const sheet = formatSheetComponent.createObject(page, { selectedFormat: controller.songFormatFilter })
+        if (sheet) sheet.open()
+    }
     function openSortSheet() {
         const sheet = sortSheetComponent.createObject(page, { current: controller.songSortType })
         if (sheet) sheet.open()
@@ -98,6 +113,14 @@ Item {
                 iconName: grid ? "icon_music_view_grid" : "icon_music_view_list"
                 tint: page.textColor
                 onClicked: controller.toggleCurrentTabView()
+            }
+            LibraryBarAction {
+                objectName: "music-library-song-format-filter"
+                visible: controller.currentTabIndex === 1
+                iconName: "qq_artist_filter"
+                tint: controller.songFormatFilter !== "" ? "#2F78F6" : page.textColor
+                label: S.songAudioFormatTitle
+                onClicked: page.openFormatSheet()
             }
             LibraryBarAction {
                 objectName: "music-library-song-sort"
