@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <numeric>
@@ -110,9 +111,12 @@ QByteArray FakeMusicLibrary::musicListReply(const RecordedRequest& request) cons
     const int page = qMax(0, request.queryValue("page").toInt());
     const int pageSize = qBound(1, request.queryValue("pageSize").toInt(), 200);
     const QString sort = request.queryValue("sortType");
+    const QString format = request.queryValue("format");
     // Only the rows of the page are made; the order is computed on indexes.
     QList<int> order(m_songCount);
     std::iota(order.begin(), order.end(), 0);
+    if (!format.isEmpty())
+        order.removeIf([&](int i) { return song(i).format != format; });
     if (sort == u"NAME_ASC" || sort == u"NAME_DESC") {
         QList<QString> titles(m_songCount);
         for (int i = 0; i < m_songCount; ++i) titles[i] = song(i).title;
@@ -122,16 +126,27 @@ QByteArray FakeMusicLibrary::musicListReply(const RecordedRequest& request) cons
         std::reverse(order.begin(), order.end());
     }
     QJsonArray rows;
-    for (int i = page * pageSize; i < m_songCount && i < (page + 1) * pageSize; ++i) {
+    for (int i = page * pageSize; i < order.size() && i < (page + 1) * pageSize; ++i) {
         const Song s = song(order.at(i));
         rows.append(songRow(s, s.id));
     }
-    QJsonObject reply{{"code", 200}, {"message", "success"}, {"data", rows}, {"total", m_songCount}};
+    QJsonObject reply{{"code", 1}, {"message", "success"}, {"data", rows}, {"total", int(order.size())}};
     if (!sort.isEmpty()) reply.insert("sortType", sort);
     return compact(reply);
 }
 
+QByteArray FakeMusicLibrary::formatCategoryReply() const {
+    QMap<QString, int> counts;
+    for (int i = 0; i < m_songCount; ++i) ++counts[song(i).format];
+    QJsonArray data;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        data.append(QJsonObject{{"name", it.key()}, {"format", it.key()}, {"songCount", it.value()}});
+    return compact({{"code", 200}, {"message", "success"}, {"data", data}});
+}
+
 void FakeMusicLibrary::install(FakePlayer& player) const {
+    player.setRouteHandler("GET", "/music/formatcategory",
+                           [this](const RecordedRequest&) { return FakeReply::json(formatCategoryReply()); });
     player.setRouteHandler("GET", "/music/library_overview", [this](const RecordedRequest& r) {
         return FakeReply::json(overviewReply(qMax(1, r.queryValue("limit").toInt())));
     });

@@ -36,11 +36,12 @@ public:
     // The `count` newest songs, newest first.
     QList<Song> recentSongs(int count) const;
 
-    // "/music/library_overview" and "/music/music_list" (page, pageSize,
-    // sortType NAME_ASC/NAME_DESC/CREATED_ASC/CREATED_DESC).
+    // "/music/library_overview", "/music/formatcategory" and "/music/music_list"
+    // (page, pageSize, format, sortType NAME_ASC/NAME_DESC/CREATED_ASC/CREATED_DESC).
     void install(FakePlayer& player) const;
     QByteArray overviewReply(int limit) const;
     QByteArray musicListReply(const RecordedRequest& request) const;
+    QByteArray formatCategoryReply() const;
 
 private:
     int m_songCount;

@@ -2,6 +2,7 @@
 #include "presentation/screens/library/library_page_services.h"
 #include "presentation/screens/library/music_management_controller.h"
 #include "presentation/screens/library/recently_added_list_controller.h"
+#include "presentation/screens/library/song_format_filter_controller.h"
 #include "presentation/screens/library/songs_tab_controller.h"
 #include <QCoroFuture>
 #include <QPromise>
@@ -76,6 +77,8 @@ public:
         ++answeredPlays;
         co_return result;
     }
+    ApiResult<QList<DeviceAudioFormatCategory>> formats;
+    QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> audioFormatCategories() override { co_return formats; }
     void switchDevice(const QString& serial) {
         sn = serial;
         key = serial.toLower();
@@ -471,6 +474,40 @@ private slots:
         QTRY_COMPARE(s.services.answeredPlays, 2);
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().first().toString(), QString("addFailedCheckConnection"));
+    }
+
+    // A filter the player no longer lists falls back to all formats.
+    void theFormatSheetKeepsOnlyListedFormats_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("pending");
+        QTest::newRow("listed") << "DSF" << "DSF";
+        QTest::newRow("gone") << "APE" << "";
+        QTest::newRow("all") << "" << "";
+    }
+    void theFormatSheetKeepsOnlyListedFormats() {
+        QFETCH(QString, given);
+        QFETCH(QString, pending);
+        ScriptedLibraryServices services;
+        services.formats = ApiResult<QList<DeviceAudioFormatCategory>>::success(
+            {{QStringLiteral("FLAC"), QStringLiteral("FLAC")}, {QStringLiteral("DSD"), QStringLiteral("DSF")}});
+        SongFormatFilterController filter;
+        filter.setServices(&services);
+        filter.choose(given);
+        filter.load();
+        QTRY_VERIFY(!filter.isLoading());
+        QCOMPARE(filter.categories().size(), 2);
+        QCOMPARE(filter.pendingFormat(), pending);
+    }
+
+    void aFailedFormatListKeepsTheChoice() {
+        ScriptedLibraryServices services;
+        services.formats = ApiResult<QList<DeviceAudioFormatCategory>>::failure(ApiError::make(ApiError::Kind::Other, "x"));
+        SongFormatFilterController filter;
+        filter.setServices(&services);
+        filter.choose(QStringLiteral("DSF"));
+        filter.load();
+        QTRY_VERIFY(filter.loadFailed());
+        QCOMPARE(filter.pendingFormat(), QString("DSF"));
     }
 
     void aListKeepsItsFirstTwenty() {

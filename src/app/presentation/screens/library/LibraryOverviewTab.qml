@@ -8,7 +8,7 @@ import Vessany
 Item {
     id: tab
     property int refreshCounter: 0
-    readonly property alias controller: controller
+    readonly property alias overview: controller
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     readonly property color boxColor: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.05) : Qt.rgba(1, 1, 1, 0.06)
     signal navigateToTab(int index)
@@ -121,30 +121,41 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 58
             }
-            ListView {
+            Flickable {
+                id: recentSongsStrip
                 objectName: "library-strip-recent-songs"
-                visible: count > 0
+                visible: controller.recentSongColumns.length > 0
                 Layout.fillWidth: true
-                Layout.rightMargin: -16
                 Layout.preferredHeight: 202
-                orientation: ListView.Horizontal
-                spacing: 8
+                contentWidth: songColumns.width
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
                 clip: true
-                model: controller.recentSongColumns
-                delegate: Column {
-                    required property var modelData
-                    width: ListView.view.width - 47
+                Row {
+                    id: songColumns
+                    spacing: 8
                     Repeater {
-                        model: modelData
-                        MusicItemWidget {
+                        model: controller.recentSongColumns
+                        Column {
                             required property var modelData
-                            width: parent.width
-                            title: modelData.title
-                            album: modelData.album
-                            format: modelData.format
-                            isFavorite: modelData.isFavorite
-                            isPreparing: controller.pendingPlayIdentity !== "" && modelData.identity === controller.pendingPlayIdentity
-                            rowPadding: 3
+                            // The next column shows at the edge.
+                            width: recentSongsStrip.width - 47
+                            Repeater {
+                                model: modelData
+                                MusicItemWidget {
+                                    required property var modelData
+                                    width: parent ? parent.width : 0
+                                    height: 66
+                                    leftPadding: 4
+                                    rowPadding: 0
+                                    title: modelData.title
+                                    album: modelData.album
+                                    format: modelData.format
+                                    isFavorite: modelData.isFavorite
+                                    isPreparing: controller.pendingPlayIdentity !== ""
+                                                 && modelData.identity === controller.pendingPlayIdentity
+                                }
+                            }
                         }
                     }
                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vessany
 
@@ -11,7 +12,7 @@ Item {
     objectName: "music-management-page"
     property string screenName
     property int initialTabIndex: 0
-    readonly property alias controller: controller
+    readonly property alias pageState: controller
     readonly property PageNavigation navigation: PageNavigation { page: page }
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     readonly property var tabLabels: [S.allTab, S.songsTab, S.albumsTab, S.artistsTab, S.genreTab, S.musicSourcesTab]
@@ -34,10 +35,35 @@ Item {
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
 
-    SongSortSheet {
-        id: sortSheet
-        function openWith(current) { sortSheet.current = current; open() }
-        onResolved: value => { if (value) controller.songSortType = value }
+    // Built when asked for: a standing bottom drawer would watch the window's edge all the time.
+    Component {
+        id: sortSheetComponent
+        SongSortSheet {
+            id: sheet
+            onResolved: value => {
+                if (value) controller.songSortType = value
+                sheet.destroy()
+            }
+        }
+    }
+    Component {
+        id: formatSheetComponent
+        SongFormatFilterSheet {
+            id: formatSheet
+            onResolved: value => {
+                // Nothing for a dismissal; "" for all formats.
+                if (value !== undefined && value !== null) controller.songFormatFilter = value
+                formatSheet.destroy()
+            }
+        }
+    }
+    function openFormatSheet() {
+        const sheet = formatSheetComponent.createObject(page, { selectedFormat: controller.songFormatFilter })
+        if (sheet) sheet.open()
+    }
+    function openSortSheet() {
+        const sheet = sortSheetComponent.createObject(page, { current: controller.songSortType })
+        if (sheet) sheet.open()
     }
 
     Connections {
@@ -89,12 +115,20 @@ Item {
                 onClicked: controller.toggleCurrentTabView()
             }
             LibraryBarAction {
+                objectName: "music-library-song-format-filter"
+                visible: controller.currentTabIndex === 1
+                iconName: "qq_artist_filter"
+                tint: controller.songFormatFilter !== "" ? "#2F78F6" : page.textColor
+                label: S.songAudioFormatTitle
+                onClicked: page.openFormatSheet()
+            }
+            LibraryBarAction {
                 objectName: "music-library-song-sort"
                 visible: controller.currentTabIndex === 1
                 iconName: "icon_sort"
                 tint: page.textColor
                 label: S.sortBy
-                onClicked: sortSheet.openWith(controller.songSortType)
+                onClicked: page.openSortSheet()
             }
             LibraryBarAction {
                 objectName: "music-library-search"
@@ -112,6 +146,7 @@ Item {
             Layout.preferredHeight: 38
             Layout.leftMargin: 12
             currentIndex: controller.currentTabIndex
+            Material.accent: "#2A73FF"
             background: Item {}
             Repeater {
                 model: page.tabLabels
@@ -153,7 +188,7 @@ Item {
             SongsTab {
                 objectName: "library-songs-tab"
                 deviceSn: controller.deviceSn
-                active: controller.currentTabIndex === 1
+                shown: controller.currentTabIndex === 1
                 sortType: controller.songSortType
                 formatFilter: controller.songFormatFilter
                 refreshCounter: controller.refreshCounter

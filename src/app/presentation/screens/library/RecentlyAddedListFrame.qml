@@ -14,7 +14,7 @@ Item {
     property string title
     property string emptyTitle
     property string emptyDetail
-    readonly property alias controller: list
+    readonly property alias list: list
     readonly property PageNavigation navigation: PageNavigation { page: frame }
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     function handleBack() { navigation.back() }

@@ -6,12 +6,12 @@ import Vessany
 // list is within 200 px of its end. A tap plays the song.
 Item {
     id: tab
-    property alias deviceSn: controller.deviceSn
-    property alias active: controller.active
-    property alias sortType: controller.sortType
-    property alias formatFilter: controller.formatFilter
-    property alias refreshCounter: controller.refreshCounter
-    readonly property alias controller: controller
+    property string deviceSn
+    property bool shown: false
+    property string sortType
+    property string formatFilter
+    property int refreshCounter: 0
+    readonly property alias songs: controller
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     signal sortTypeResolved(string sortId)
     signal refreshed()
@@ -19,6 +19,11 @@ Item {
     SongsTabController {
         id: controller
         services: LibraryPageServices
+        deviceSn: tab.deviceSn
+        active: tab.shown
+        sortType: tab.sortType
+        formatFilter: tab.formatFilter
+        refreshCounter: tab.refreshCounter
         onSortTypeResolved: sortId => tab.sortTypeResolved(sortId)
         onRefreshed: tab.refreshed()
         onToastRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
@@ -98,14 +103,14 @@ Item {
         bottomMargin: 80
         delegate: MusicItemWidget {
             required property int index
-            required property string title
-            required property string album
-            required property string format
-            required property var isFavorite
-            required property string identity
+            required property var row
             objectName: "song-row-" + index
             width: ListView.view.width
-            isPreparing: controller.pendingPlayIdentity !== "" && identity === controller.pendingPlayIdentity
+            title: row.title
+            album: row.album
+            format: row.format
+            isFavorite: row.isFavorite
+            isPreparing: controller.pendingPlayIdentity !== "" && row.identity === controller.pendingPlayIdentity
             onClicked: controller.playRow(index)
         }
         footer: Item {

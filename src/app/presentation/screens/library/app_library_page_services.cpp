@@ -83,3 +83,7 @@ QCoro::Task<Outcome<>> AppLibraryPageServices::playSong(MusicModel song) {
     m_s.music.setPlayingState(true);
     co_return played;
 }
+
+QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> AppLibraryPageServices::audioFormatCategories() {
+    return m_s.library.getAudioFormatCategories();
+}

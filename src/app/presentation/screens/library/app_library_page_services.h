@@ -33,6 +33,7 @@ public:
     QCoro::Task<ApiResult<MusicResponse>> musicListPage(int page, int pageSize, QString sortType, QString format,
                                                         CancelToken token) override;
     QCoro::Task<Outcome<>> playSong(MusicModel song) override;
+    QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> audioFormatCategories() override;
 
 private:
     QCoro::Task<Outcome<>> sendSingleList(const MusicModel& song);

@@ -29,3 +29,7 @@ void LibraryPageServices::setCachedSongs(const QString& deviceSn, const QList<Mu
     if (deviceSn.trimmed().isEmpty()) return;
     m_cachedSongs.insert(deviceSn, songs.mid(0, kCachedSongs));
 }
+
+QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> LibraryPageServices::audioFormatCategories() {
+    co_return ApiResult<QList<DeviceAudioFormatCategory>>::failure(ApiError::make(ApiError::Kind::Other, {}));
+}

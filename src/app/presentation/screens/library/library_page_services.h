@@ -3,6 +3,7 @@
 #include "core/result/outcome.h"
 #include "data/models/library/music_library_overview_response.h"
 #include "core/async/cancel_token.h"
+#include "data/models/device/device_audio_format_category.h"
 #include "data/models/library/music_model.h"
 #include "data/models/library/music_response.h"
 #include "data/services/device_api/api_result.h"
@@ -44,6 +45,8 @@ public:
     // Plays one song of the library: the list first, then the song itself.
     // A refused list answers Refused, a refused song Failed.
     virtual QCoro::Task<Outcome<>> playSong(MusicModel song);
+    // The audio formats the library holds songs of, in the device's order.
+    virtual QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> audioFormatCategories();
     // The first name-ordered page of a player's songs, shared with the home screen.
     virtual QList<MusicModel> cachedSongs(const QString& deviceSn) const;
     virtual void setCachedSongs(const QString& deviceSn, const QList<MusicModel>& songs);

@@ -1,0 +1,298 @@
+#include "data/services/session/device_session.h"
+#include "fake_device_routes.h"
+#include "fake_music_library.h"
+#include "fake_player.h"
+#include "my_app.h"
+#include "providers/toast_utils.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QColor>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// The music library page over the real root, whose session is connected to a
+// loopback player serving a generated library: opened from Home, its tabs and
+// back, the overview's counts, Play All, and the recently added list.
+using QuickItems::findVisible;
+
+class TestScreenMusicLibrary : public QObject {
+    Q_OBJECT
+
+    // One root and window for the whole run: a root torn down while the poll
+    // still reads the player would be a test of teardown, not of this page.
+    struct Stage {
+        FakePlayer player;
+        std::unique_ptr<FakeMusicLibrary> library = std::make_unique<FakeMusicLibrary>(500);
+        // Overview requests answered 500 before the library is served.
+        int failOverviews = 0;
+        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QQuickWindow* window = nullptr;
+
+        bool start() {
+            if (!player.start()) return false;
+            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-L","deviceName":"Den"})"));
+            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            player.setRoute("GET", "/service/capabilities",
+                            FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1","features":{}})"));
+            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            FakeDeviceRoutes::installCommandRoute(player);
+            useLibrary(500);
+            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
+            if (!window) return false;
+            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
+            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+        }
+        void useLibrary(int songs) {
+            library = std::make_unique<FakeMusicLibrary>(songs);
+            failOverviews = 0;
+            library->install(player);
+            player.setRouteHandler("GET", "/music/library_overview", [this](const RecordedRequest& r) {
+                if (failOverviews > 0 && failOverviews--) return FakeReply::withStatus(500, "{}");
+                return FakeReply::json(library->overviewReply(qMax(1, r.queryValue("limit").toInt())));
+            });
+        }
+        // Home again, at `size`, with `songs` in the library.
+        bool reset(QSize size, int songs) {
+            for (int i = 0; i < 3 && item("music-management-page"); ++i)
+                if (!click(item("recently-added-back") ? "recently-added-back" : "music-library-back")) return false;
+            if (!QTest::qWaitFor([&] { return !item("music-management-page"); }, 5000)) return false;
+            useLibrary(songs);
+            window->resize(size);
+            player.clearLog();
+            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        // Presses `name` where it is drawn: the frame after a change has laid the rows out.
+        bool click(const QString& name) {
+            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+            window->requestUpdate();
+            if (!drawn.wait(2000)) return false;
+            QQuickItem* target = item(name);
+            if (!target || !target->isEnabled()) return false;
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+            return true;
+        }
+        QString title() const { return item("music-library-title")->property("text").toString(); }
+        QString stat(const QString& name) const {
+            return findVisible(item("library-stat-" + name), "statValue")->property("text").toString();
+        }
+        QObject* overview() const {
+            return item("library-overview-tab")->property("overview").value<QObject*>();
+        }
+        bool openFromHome(const QString& entry) {
+            return QTest::qWaitFor([&] { return item(entry) != nullptr; }, 5000) && click(entry) &&
+                   QTest::qWaitFor([&] { return item("music-management-page") != nullptr; }, 10'000);
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+    };
+
+    std::unique_ptr<Stage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<Stage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    void overviewTabsAndBack_data() { QmlScreenStage::addWindowSizes(); }
+    void overviewTabsAndBack() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 500));
+        s.failOverviews = 1;
+        QVERIFY(s.openFromHome("home-open-music-library"));
+        QCOMPARE(s.title(), QString("Music Library"));
+
+        // A failed first load is not an empty library: the counts stay unknown.
+        QVERIFY(s.player.waitForRequest("/music/library_overview"));
+        QTRY_VERIFY(!s.overview()->property("isLoading").toBool());
+        for (const QString& name : {"songs", "albums", "artists", "sources"}) QCOMPARE(s.stat(name), QString("--"));
+        QVERIFY(!s.item("library-overview-empty"));
+        QVERIFY(!s.shot("music_library_overview_unknown_" + suffix).isEmpty());
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_COMPARE(s.title(), QString("Songs(--)"));
+
+        // Back on a tab shows the overview, which reads the library again.
+        s.player.clearLog();
+        QVERIFY(s.click("music-library-back"));
+        QTRY_COMPARE(s.title(), QString("Music Library"));
+        QVERIFY(s.player.waitForRequest("/music/library_overview"));
+        QTRY_COMPARE(s.stat("songs"), QString("500"));
+        QCOMPARE(s.stat("albums"), QString::number(s.library->albumCount()));
+        QCOMPARE(s.stat("artists"), QString::number(s.library->artistCount()));
+        QCOMPARE(s.stat("sources"), QString("2"));
+        QTRY_VERIFY(s.item("library-strip-recent-songs"));
+        QVERIFY(!s.shot("music_library_overview_" + suffix).isEmpty());
+
+        // A count opens its tab, titled with the count.
+        QVERIFY(s.click("library-stat-albums"));
+        QTRY_COMPARE(s.title(), QString("Albums(%1)").arg(s.library->albumCount()));
+        // The narrow bar scrolls; the tab takes the press wherever it sits.
+        QVERIFY(QMetaObject::invokeMethod(s.item("music-library-tab-4"), "clicked"));
+        QTRY_COMPARE(s.title(), QString("Genres(0)"));
+        QVERIFY(s.click("music-library-back"));
+        QTRY_COMPARE(s.title(), QString("Music Library"));
+        QTRY_VERIFY(!s.overview()->property("isLoading").toBool());
+
+        // Play All plays the library from its first song by name.
+        s.player.clearLog();
+        QVERIFY(s.click("library-play-all"));
+        QTRY_VERIFY(!s.player.requests("/music/command").isEmpty());
+        const RecordedRequest play = s.player.requests("/music/command").first();
+        QCOMPARE(play.queryValue("action"), QString("play_music_all"));
+        QCOMPARE(play.queryValue("music_all_type"), QString("single"));
+        QCOMPARE(play.queryValue("music_path"), s.library->firstByName().path);
+
+        // Back on the overview leaves the page.
+        QVERIFY(s.click("music-library-back"));
+        QTRY_VERIFY(!s.item("music-management-page"));
+    }
+
+    void songsTab_data() { QmlScreenStage::addWindowSizes(); }
+    void songsTab() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 500));
+        QVERIFY(s.openFromHome("home-open-music-library"));
+        QTRY_COMPARE(s.stat("songs"), QString("500"));
+        s.player.clearLog();
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_COMPARE(s.title(), QString("Songs(500)"));
+        // A song list waits for a current-playing read that runs.
+        QVERIFY(s.player.waitForRequest("/music/music_list", 15'000));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("page"), QString("0"));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("pageSize"), QString("200"));
+        QQuickItem* list = s.item("songs-list");
+        QTRY_VERIFY(list = s.item("songs-list"));
+        QTRY_COMPARE(list->property("count").toInt(), 200);
+        QCOMPARE(s.player.requestCount("/music/music_list"), 1);
+        QVERIFY(!s.shot("music_library_songs_" + suffix).isEmpty());
+
+        // The next page only near the end of the list.
+        list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+        QTRY_COMPARE(list->property("count").toInt(), 400);
+        QCOMPARE(s.player.requests("/music/music_list").last().queryValue("page"), QString("1"));
+
+        // The sort sheet: newest first goes out as CREATED_DESC.
+        QVERIFY(s.click("music-library-song-sort"));
+        QTRY_VERIFY(s.item("song-sort-addedTimeDesc"));
+        QVERIFY(!s.shot("music_library_sort_sheet_" + suffix).isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("song-sort-addedTimeDesc"));
+        QVERIFY(s.player.waitForRequest("/music/music_list"));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("sortType"), QString("CREATED_DESC"));
+        QTRY_VERIFY(s.item("song-row-0"));
+
+        // A tap plays the song: its list, then the song itself.
+        s.player.clearLog();
+        QTRY_VERIFY(s.item("song-row-0"));
+        QVERIFY(s.click("song-row-0"));
+        const auto plays = [&] {
+            QList<RecordedRequest> out;
+            for (const RecordedRequest& r : s.player.requests("/music/command"))
+                if (r.queryValue("action") == u"play_music_all" || r.queryValue("action") == u"play") out << r;
+            return out;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(plays().size() >= 2, 10'000);
+        QCOMPARE(plays().size(), 2);
+        QCOMPARE(plays().at(0).queryValue("action"), QString("play_music_all"));
+        QCOMPARE(plays().at(0).queryValue("music_all_type"), QString("single"));
+        QCOMPARE(plays().at(0).queryValue("music_path"), s.library->song(499).path);
+        QCOMPARE(plays().at(1).queryValue("action"), QString("play"));
+        QCOMPARE(plays().at(1).queryValue("song_path"), s.library->song(499).path);
+    }
+
+    void formatFilter() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 500));
+        QVERIFY(s.openFromHome("home-open-music-library"));
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_VERIFY(s.item("song-row-0"));
+        QVERIFY(s.click("music-library-song-format-filter"));
+        QTRY_VERIFY(s.item("song-format-DSF"));
+        QVERIFY(!s.shot("music_library_format_filter_1180x820").isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("song-format-DSF"));
+        QVERIFY(s.click("song-format-confirm"));
+        QVERIFY(s.player.waitForRequest("/music/music_list", 15'000));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("format"), QString("DSF"));
+        QCOMPARE(s.player.requests("/music/music_list").first().queryValue("page"), QString("0"));
+        // The filter icon turns blue while a filter is set.
+        QTRY_COMPARE(s.item("music-library-song-format-filter")->property("tint").value<QColor>(), QColor(0xFF2F78F6));
+        QTRY_VERIFY(s.item("song-row-0"));
+        QVERIFY(!s.shot("music_library_songs_filtered_1180x820").isEmpty());
+    }
+
+    void songsTabError() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 500));
+        s.player.setRoute("GET", "/music/music_list", FakeReply::withStatus(500, "{}"));
+        QVERIFY(s.openFromHome("home-open-music-library"));
+        QVERIFY(s.click("music-library-tab-1"));
+        QTRY_VERIFY(s.item("songs-error"));
+        QVERIFY(!s.shot("music_library_songs_error_1180x820").isEmpty());
+        s.library->install(s.player);
+        QVERIFY(s.click("songs-retry"));
+        QTRY_VERIFY(s.item("songs-list"));
+    }
+
+    void sourcesEntryOpensItsTab() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 40));
+        QVERIFY(s.openFromHome("home-open-music-sources"));
+        QVERIFY(s.title().startsWith("Sources("));
+        QTRY_COMPARE(s.title(), QString("Sources(2)"));
+    }
+
+    void anEmptyLibrary() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(420, 860), 0));
+        s.library->sourceCount = 0;
+        QVERIFY(s.openFromHome("home-open-music-library"));
+        QTRY_VERIFY(s.item("library-overview-empty"));
+        QVERIFY(!s.item("library-overview-scroller"));
+        QVERIFY(!s.shot("music_library_no_music_420x860").isEmpty());
+    }
+
+    void recentlyAddedSongs() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 35));
+        QVERIFY(s.openFromHome("home-open-music-library"));
+        QTRY_VERIFY(s.item("library-strip-recent-songs"));
+        // A push is refused while the page's own push still moves in: press again then.
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt)
+            opened = s.click("library-section-recent-songs") &&
+                     QTest::qWaitFor([&] { return s.item("recently-added-list") != nullptr; }, 2000);
+        QVERIFY(opened);
+        QObject* list = s.item("recently-added-list")->property("list").value<QObject*>();
+        const QVariantList rows = list->property("rows").toList();
+        QCOMPARE(rows.size(), 20);
+        QCOMPARE(rows.first().toMap().value("title").toString(), s.library->recentSongs(1).first().title);
+        QVERIFY(!s.shot("music_library_recent_songs_1180x820").isEmpty());
+
+        // A refresh the player refuses keeps the list and says why.
+        s.failOverviews = 1;
+        QVERIFY(QMetaObject::invokeMethod(list, "refresh"));
+        QTRY_VERIFY(!s.screen.app().toasts().messages().isEmpty());
+        QCOMPARE(list->property("rows").toList().size(), 20);
+
+        // Back to the overview, which reads the library again.
+        s.player.clearLog();
+        QVERIFY(s.click("recently-added-back"));
+        QTRY_VERIFY(s.item("music-management-page"));
+        QVERIFY(s.player.waitForRequest("/music/library_overview"));
+    }
+};
+
+QTEST_MAIN(TestScreenMusicLibrary)
+#include "tst_screen_music_library.moc"
