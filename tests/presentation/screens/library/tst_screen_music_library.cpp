@@ -239,6 +239,8 @@ private slots:
         QVERIFY(s.openFromHome("home-open-music-library"));
         QVERIFY(s.click("music-library-tab-1"));
         QTRY_VERIFY(s.item("songs-error"));
+        // The device's failure text reaches the user in their language.
+        QVERIFY(!s.item("songs-error-text")->property("text").toString().contains(QStringLiteral("操作失败")));
         QVERIFY(!s.shot("music_library_songs_error_1180x820").isEmpty());
         s.library->install(s.player);
         QVERIFY(s.click("songs-retry"));

@@ -57,7 +57,8 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: controller.errorIsKey ? S.message(controller.errorText, [], S.localeName) : controller.errorText
+            text: controller.errorIsKey ? S.message(controller.errorText, [], S.localeName)
+                                        : controller.deviceText(controller.errorText, S.localeName)
             color: ThemeProvider.secondaryTextColor
             font.pixelSize: 14
         }

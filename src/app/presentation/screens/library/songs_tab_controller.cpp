@@ -1,6 +1,9 @@
 #include "presentation/screens/library/songs_tab_controller.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include <QLocale>
 #include "presentation/screens/library/library_rows.h"
 
 namespace {
@@ -263,4 +266,8 @@ QCoro::Task<> SongsTabController::performPlay(MusicModel song, int requestId) {
                                                                   : QStringLiteral("playFailed"));
     m_pendingPlayIdentity.clear();
     emit playbackChanged();
+}
+
+QString SongsTabController::deviceText(const QString& text, const QString& localeName) {
+    return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(localeName)), text);
 }

@@ -73,6 +73,8 @@ public:
     // Pull to refresh and the error view's retry.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void playRow(int row);
+    // The device's own error text in the user's language.
+    Q_INVOKABLE static QString deviceText(const QString& text, const QString& localeName);
 
 signals:
     void servicesChanged();
