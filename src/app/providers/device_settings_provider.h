@@ -3,6 +3,7 @@
 #include "core/async/latest_wins_async_scheduler.h"
 #include "core/json/ordered_json.h"
 #include "data/models/device/device_settings_info.h"
+#include "data/models/device/pcm_upsampling_settings.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "domain/settings/device_audio_state.h"
 #include "domain/settings/volume_adjust_policy.h"
@@ -52,6 +53,12 @@ class APP_EXPORT DeviceSettingsProvider : public QObject {
     Q_PROPERTY(bool canAdjustMaxVolume READ canAdjustMaxVolume NOTIFY changed)
     Q_PROPERTY(bool outputGainVisible READ outputGainVisible NOTIFY changed)
     Q_PROPERTY(bool isUpdatingOutputGain READ isUpdatingOutputGain NOTIFY changed)
+    // The player's PCM upsampling (mode, factor, algorithm); empty while unknown.
+    Q_PROPERTY(QVariantMap pcmUpsampling READ pcmUpsamplingForQml NOTIFY changed)
+    Q_PROPERTY(bool pcmUpsamplingReading READ pcmUpsamplingReading NOTIFY changed)
+    Q_PROPERTY(bool pcmUpsamplingBusy READ pcmUpsamplingBusy NOTIFY changed)
+    // The player's split-screen input method; null while unknown.
+    Q_PROPERTY(QVariant splitScreenInputMethod READ splitScreenInputMethodForQml NOTIFY changed)
 
 public:
     struct Services {
@@ -137,8 +144,12 @@ public:
     Q_INVOKABLE void updateRememberPlay(bool enabled);
     Q_INVOKABLE void updateFileJumpSong(bool enabled);
     Q_INVOKABLE void updateScreenSaverStyle(int style);
+    // Whether the player took the style: 0 to 4 once handed to the command
+    // path, 5 to 7 only when the settings read back show it.
+    QCoro::Task<bool> applyScreenSaverStyle(int style);
     Q_INVOKABLE void sendCloseCommand();
-    Q_INVOKABLE void restoreFactory();
+    // Over the WebSocket only; false when it could not be sent.
+    Q_INVOKABLE bool restoreFactory();
     QCoro::Task<bool> changeLanguage(int index, QString name);
 
     // --- volume ---
@@ -166,6 +177,35 @@ public:
     Q_INVOKABLE void updateDsdOutputMode(const QString& outputType, int modeIndex);
     Q_INVOKABLE void updateDigitalFilterMode(int index);
     Q_INVOKABLE void queryCanSettingsFixSamplingOutput();
+
+    // --- split-screen input method ---
+    std::optional<bool> splitScreenInputMethod() const { return m_splitScreenInputMethod; }
+    QVariant splitScreenInputMethodForQml() const;
+    // The cached state, else read from the player when a link is usable.
+    QCoro::Task<std::optional<bool>> getSplitScreenInputMethodStatus();
+    Q_INVOKABLE void requestSplitScreenInputMethodStatus();
+    // Shown at once; put back when the player refuses or does not answer.
+    Q_INVOKABLE void updateSplitScreenInputMethod(bool enabled);
+
+    // --- PCM upsampling ---
+    const std::optional<PcmUpsamplingSettings>& pcmUpsampling() const { return m_pcmUpsampling; }
+    QVariantMap pcmUpsamplingForQml() const;
+    bool pcmUpsamplingReading() const { return m_pcmReading; }
+    bool pcmUpsamplingBusy() const { return m_pcmReading || m_pcmSaving; }
+    // True when valid settings were read; a stale answer is dropped.
+    QCoro::Task<bool> refreshPcmUpsamplingSettings();
+    Q_INVOKABLE void reloadPcmUpsamplingSettings();
+    // True when the reply held valid settings; refused at once while a save
+    // runs or the last read found no upsampling.
+    QCoro::Task<bool> setPcmUpsamplingOption(QString key, QString value);
+
+    // --- ambient light ---
+    // Each answers whether the player took the change. The value shows at
+    // once and is put back on failure; on/off, mode and a confirmed colour
+    // are checked against a fresh settings read.
+    QCoro::Task<bool> updateAmbientLightEnabled(bool enabled);
+    QCoro::Task<bool> updateAmbientLightMode(int mode);
+    QCoro::Task<bool> updateAmbientLightColor(int red, int green, int blue, int brightness, bool confirm);
 
 signals:
     void changed();
@@ -210,6 +250,9 @@ private:
     QCoro::Task<bool> pollAudioOutputConfirmation(QString output, QString key);
     bool shouldUseLegacyOutputHttpFallback(const QString& output, const AudioOutputRouteSetResult& result) const;
     bool isOutputConfirmed(const QString& output) const;
+    bool ambientLightSupported() const;
+    QCoro::Task<bool> sendAmbientLightChange(std::function<void(DeviceDisplaySettings&)> write, OrderedJson command,
+                                             bool confirm);
     bool keyIs(const std::optional<QString>& key) const { return !m_disposed && m_deviceKey == key; }
     QCoro::Task<> runVolumeCommand(QueuedVolumeCommand queued);
 
@@ -226,6 +269,12 @@ private:
     std::optional<QString> m_deviceTimeZoneId;
     std::optional<QString> m_deviceTimeZone;
     DeviceAudioState m_audio;
+    std::optional<bool> m_splitScreenInputMethod;
+    std::optional<PcmUpsamplingSettings> m_pcmUpsampling;
+    bool m_pcmSupported = false;
+    bool m_pcmReading = false;
+    bool m_pcmSaving = false;
+    quint64 m_pcmGeneration = 0;
 
     std::optional<int> m_lastSentVolumeValue;
     std::optional<qint64> m_lastSentVolumeAt;
