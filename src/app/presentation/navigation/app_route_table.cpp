@@ -36,7 +36,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"DacPlayerScreen", nullptr},
     {"DacSettingsScreen", nullptr},
     {"DeviceAddInitialScreen", nullptr},
-    {"DeviceInfoScreen", nullptr},
+    {"DeviceInfoScreen", "qrc:/Vessany/presentation/screens/device/DeviceInfoScreen.qml"},
     {"DeviceListScreen", nullptr},
     {"DeviceModelSelectionScreen", nullptr},
     {"DeviceScreen", "qrc:/Vessany/presentation/screens/devices/DeviceScreen.qml"},
