@@ -15,6 +15,7 @@
 #include "generated_plugin_registrant.h"
 #include "platform/path_provider_plugin.h"
 #include "platform/plugin_registry.h"
+#include "presentation/screens/settings/app_version_source.h"
 #include "providers/app_orientation_mode.h"
 #include "providers/multi_room_provider.h"
 #include "providers/theme_provider.h"
@@ -118,6 +119,7 @@ private slots:
         QTest::newRow("UpdateDownloadProvider")
             << "UpdateDownloadProvider" << static_cast<QObject*>(&m_app->updateDownload());
         QTest::newRow("MultiRoomProvider") << "MultiRoomProvider" << static_cast<QObject*>(&m_app->multiRoomProvider());
+        QTest::newRow("AppVersionSource") << "AppVersionSource" << static_cast<QObject*>(&m_app->appVersionSource());
     }
     void qmlSingletonsAreTheRootsMembers() {
         QFETCH(QString, name);

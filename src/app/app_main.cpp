@@ -80,6 +80,8 @@ int main(PluginRegistry& registry) {
         applyLocale();
         QObject::connect(&localeProvider, &LocaleProvider::localeChanged, qApp, applyLocale);
 
+        // The version the settings pages and the update check read.
+        QCoreApplication::setApplicationVersion(QStringLiteral(VSN_APP_VERSION));
         QQuickStyle::setStyle(QStringLiteral("Material"));
         // The window comes back where it was left (declared before the
         // engine: it outlives the window it follows).

@@ -97,6 +97,7 @@
 #include <QRegularExpression>
 #include "core/log/log_categories.h"
 #include "presentation/screens/music/device_player_song_actions.h"
+#include "presentation/screens/settings/app_version_source.h"
 #include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/device_cover_artwork_source.h"
 #include "presentation/widgets/device_current_player_link.h"
@@ -346,6 +347,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
                                                       registry.find<UrlLauncherPlugin>());
     // The player controls' collaborators, behind the small interfaces their pages pass in.
     m_appClock = std::make_unique<AppClock>(m_clock);
+    m_appVersionSource = std::make_unique<AppVersionSource>(m_versionService.get(), m_updateDownload.get());
     m_playerTransportCommands = std::make_unique<DevicePlayerTransportCommands>(*m_playCommands, *m_playbackControlCommands,
                                                                                 *m_nowPlayingCommands);
     m_playQueueSource = std::make_unique<DevicePlayQueueSource>(*m_queueCommands, *m_deviceSession, *m_preferences);

@@ -10,6 +10,7 @@
 
 class ApiService;
 class AppClock;
+class AppVersionSource;
 class AppNavigator;
 class AppRootServices;
 class AppRootState;
@@ -238,6 +239,8 @@ public:
     ShellServices& shellServices() const { return *m_shellServices; }
     // What the player controls ask of the app; their pages pass these in.
     AppClock& appClock() const { return *m_appClock; }
+    // The installed version and the update check, as the settings pages ask.
+    AppVersionSource& appVersionSource() const { return *m_appVersionSource; }
     DevicePlayerTransportCommands& playerTransportCommands() const { return *m_playerTransportCommands; }
     DevicePlayQueueSource& playQueueSource() const { return *m_playQueueSource; }
     DeviceCurrentPlayerLink& currentPlayerLink() const { return *m_currentPlayerLink; }
@@ -353,6 +356,7 @@ private:
     std::unique_ptr<PlayerNavigator> m_playerNavigator;
     std::unique_ptr<ShellServices> m_shellServices;
     std::unique_ptr<AppClock> m_appClock;
+    std::unique_ptr<AppVersionSource> m_appVersionSource;
     std::unique_ptr<DevicePlayerTransportCommands> m_playerTransportCommands;
     std::unique_ptr<DevicePlayQueueSource> m_playQueueSource;
     std::unique_ptr<DeviceCurrentPlayerLink> m_currentPlayerLink;

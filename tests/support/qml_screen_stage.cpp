@@ -22,6 +22,28 @@ const QByteArray QmlScreenStage::kShellWindow = R"(
     }
 )";
 
+QByteArray QmlScreenStage::mirroringShellWindow(int initialIndex) {
+    return QByteArray(R"(
+    import QtQuick
+    import QtQuick.Controls
+    import QtQuick.Controls.Material
+    import Vessany
+    ApplicationWindow {
+        visible: true
+        locale: Qt.locale(LocaleProvider.localeName)
+        LayoutMirroring.enabled: LocaleProvider.rightToLeft
+        LayoutMirroring.childrenInherit: true
+        Material.theme: ThemeProvider.isLight ? Material.Light : Material.Dark
+        color: ThemeProvider.pageBackgroundColor
+        AppStackView {
+            isRoot: true
+            anchors.fill: parent
+            initialItem: MainTabView { objectName: "shell"; initialIndex: %1 }
+        }
+    }
+)").replace("%1", QByteArray::number(initialIndex));
+}
+
 namespace {
 PluginRegistry& withPreferences(PluginRegistry& registry) {
     registry.registrarFor(QStringLiteral("preferences"))->addPlugin(std::make_unique<PreferencesPlugin>());
@@ -67,4 +89,16 @@ void QmlScreenStage::addWindowSizes() {
     QTest::addColumn<QString>("suffix");
     QTest::newRow("default") << QSize(1180, 820) << "1180x820";
     QTest::newRow("narrow") << QSize(420, 860) << "420x860";
+}
+
+void QmlScreenStage::addLanguageWindowSizes() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("suffix");
+    for (const char* language : {"en", "ar"}) {
+        for (const QSize size : {QSize(1180, 820), QSize(420, 860)}) {
+            const QString suffix = QStringLiteral("%1_%2x%3").arg(QLatin1String(language)).arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(suffix)) << QString::fromLatin1(language) << size << suffix;
+        }
+    }
 }

@@ -33,9 +33,15 @@ public:
 
     // Adds the default and the narrow window as rows "size" and "suffix".
     static void addWindowSizes();
+    // Both windows in English and in Arabic: rows "language", "size" and
+    // "suffix" ("ar_420x860").
+    static void addLanguageWindowSizes();
 
     // The tab shell under the root navigator, on Home, with objectName "shell".
     static const QByteArray kShellWindow;
+    // The shell as main.qml shows it, opened on tab `initialIndex`: in the
+    // theme's colours and mirrored in right-to-left languages.
+    static QByteArray mirroringShellWindow(int initialIndex);
 
 private:
     PluginRegistry m_registry;

@@ -17,6 +17,8 @@ class APP_EXPORT AppOrientationMode : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool isAutoRotate READ isAutoRotate NOTIFY isAutoRotateChanged)
+    // Read once per page: the first screen does not change size under a page.
+    Q_PROPERTY(bool isTablet READ isTablet CONSTANT)
 
 public:
     static constexpr double kTabletShortestSide = 600.0;
@@ -27,6 +29,7 @@ public:
     static AppOrientationMode* create(QQmlEngine*, QJSEngine*);
 
     bool isAutoRotate() const { return m_autoRotate; }
+    bool isTablet() const { return m_isTablet(); }
     // A screen is tablet-sized when its shortest side is 600 logical pixels or more.
     static bool isTabletSize(const QSizeF& logicalSize);
     static bool firstWindowIsTablet();

@@ -552,18 +552,23 @@ void DeviceSettingsProvider::updateFileJumpSong(bool enabled) {
 }
 
 void DeviceSettingsProvider::updateScreenSaverStyle(int style) {
-    if (style >= 5 && style <= 7) {
-        Async::startDetached([](QPointer<DeviceSettingsProvider> p, int s) -> QCoro::Task<> {
-            if (p) co_await p->updateNewScreenSaverStyleViaHttp(s);
-        }(this, style), "screen saver style");
-        return;
+    Async::startDetached([](QPointer<DeviceSettingsProvider> p, int s) -> QCoro::Task<> {
+        if (p) co_await p->applyScreenSaverStyle(s);
+    }(this, style), "screen saver style");
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::applyScreenSaverStyle(int style) {
+    if (style >= 5 && style <= 7) co_return co_await updateNewScreenSaverStyleViaHttp(style);
+    if (!checkConnection()) co_return false;
+    if (!m_settings) {
+        warnNoSettingsRecord();
+        co_return false;
     }
-    if (!checkConnection()) return;
-    if (!m_settings) return warnNoSettingsRecord();
     m_settings->data.display.screenSaverStyle = style;
     notify();
     sendPathA(DeviceSettingsCommand::single(QStringLiteral("changeScreenSaverStyle"), style),
               QStringLiteral("更新屏保样式: %1").arg(style));
+    co_return true;
 }
 
 QCoro::Task<bool> DeviceSettingsProvider::updateNewScreenSaverStyleViaHttp(int style) {
@@ -602,9 +607,9 @@ void DeviceSettingsProvider::sendCloseCommand() {
     sendWebSocketMessage(DeviceSettingsCommand::message(QStringLiteral("close")), {});
 }
 
-void DeviceSettingsProvider::restoreFactory() {
-    if (!checkWebSocketOnlyConnection()) return;
-    sendWebSocketMessage(DeviceSettingsCommand::message(QStringLiteral("restoreFactory")), {});
+bool DeviceSettingsProvider::restoreFactory() {
+    if (!checkWebSocketOnlyConnection()) return false;
+    return sendWebSocketMessage(DeviceSettingsCommand::message(QStringLiteral("restoreFactory")), {});
 }
 
 // ---------------------------------------------------------------- volume

@@ -53,6 +53,12 @@ class APP_EXPORT DeviceSettingsProvider : public QObject {
     Q_PROPERTY(bool canAdjustMaxVolume READ canAdjustMaxVolume NOTIFY changed)
     Q_PROPERTY(bool outputGainVisible READ outputGainVisible NOTIFY changed)
     Q_PROPERTY(bool isUpdatingOutputGain READ isUpdatingOutputGain NOTIFY changed)
+    // The player's PCM upsampling (mode, factor, algorithm); empty while unknown.
+    Q_PROPERTY(QVariantMap pcmUpsampling READ pcmUpsamplingForQml NOTIFY changed)
+    Q_PROPERTY(bool pcmUpsamplingReading READ pcmUpsamplingReading NOTIFY changed)
+    Q_PROPERTY(bool pcmUpsamplingBusy READ pcmUpsamplingBusy NOTIFY changed)
+    // The player's split-screen input method; null while unknown.
+    Q_PROPERTY(QVariant splitScreenInputMethod READ splitScreenInputMethodForQml NOTIFY changed)
 
 public:
     struct Services {
@@ -138,8 +144,12 @@ public:
     Q_INVOKABLE void updateRememberPlay(bool enabled);
     Q_INVOKABLE void updateFileJumpSong(bool enabled);
     Q_INVOKABLE void updateScreenSaverStyle(int style);
+    // Whether the player took the style: 0 to 4 once handed to the command
+    // path, 5 to 7 only when the settings read back show it.
+    QCoro::Task<bool> applyScreenSaverStyle(int style);
     Q_INVOKABLE void sendCloseCommand();
-    Q_INVOKABLE void restoreFactory();
+    // Over the WebSocket only; false when it could not be sent.
+    Q_INVOKABLE bool restoreFactory();
     QCoro::Task<bool> changeLanguage(int index, QString name);
 
     // --- volume ---
@@ -208,6 +218,24 @@ public:
     QCoro::Task<std::optional<bool>> getSplitScreenInputMethodStatus();
     QCoro::Task<> updateSplitScreenInputMethod(bool enabled);
 
+    // What the settings pages bind to.
+    QVariant splitScreenInputMethodForQml() const;
+    Q_INVOKABLE void requestSplitScreenInputMethodStatus();
+    // Shown at once; put back when the player refuses or does not answer.
+    Q_INVOKABLE void setSplitScreenInputMethod(bool enabled);
+    QVariantMap pcmUpsamplingForQml() const;
+    bool pcmUpsamplingReading() const { return m_isLoadingPcmUpsampling; }
+    bool pcmUpsamplingBusy() const { return m_isLoadingPcmUpsampling || m_isSavingPcmUpsampling; }
+    Q_INVOKABLE void reloadPcmUpsamplingSettings();
+
+    // --- ambient light ---
+    // Each answers whether the player took the change. The value shows at
+    // once and is put back on failure; on/off, mode and a confirmed colour
+    // are checked against a fresh settings read.
+    QCoro::Task<bool> updateAmbientLightEnabled(bool enabled);
+    QCoro::Task<bool> updateAmbientLightMode(int mode);
+    QCoro::Task<bool> updateAmbientLightColor(int red, int green, int blue, int brightness, bool confirm);
+
 signals:
     void changed();
 
@@ -251,6 +279,9 @@ private:
     QCoro::Task<bool> pollAudioOutputConfirmation(QString output, QString key);
     bool shouldUseLegacyOutputHttpFallback(const QString& output, const AudioOutputRouteSetResult& result) const;
     bool isOutputConfirmed(const QString& output) const;
+    bool ambientLightSupported() const;
+    QCoro::Task<bool> sendAmbientLightChange(std::function<void(DeviceDisplaySettings&)> write, OrderedJson command,
+                                             bool confirm);
     bool keyIs(const std::optional<QString>& key) const { return !m_disposed && m_deviceKey == key; }
     QCoro::Task<> runVolumeCommand(QueuedVolumeCommand queued);
 

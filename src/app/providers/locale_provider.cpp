@@ -11,7 +11,10 @@
 #include "core/log/log_categories.h"
 
 LocaleProvider::LocaleProvider(PreferencesPlugin* preferences, const Locale& desktopLocale, QObject* parent)
-    : QObject(parent), m_preferences(preferences), m_locale(resolveSupportedLocale(desktopLocale)) {
+    : QObject(parent),
+      m_preferences(preferences),
+      m_desktopLocale(desktopLocale),
+      m_locale(resolveSupportedLocale(desktopLocale)) {
     applyLayoutDirection();
 }
 
@@ -102,6 +105,7 @@ void LocaleProvider::setLocale(const Locale& locale) {
     const Locale resolved = resolveSupportedLocale(locale);
     if (localeKey(resolved) == localeKey(m_locale)) return;
     m_locale = resolved;
+    m_followsSystem = false;
     applyLayoutDirection();
     emit localeChanged();
     const QString tag = languageTag(resolved);
@@ -125,8 +129,19 @@ void LocaleProvider::loadLocale() {
     const QString tag = stored.typeId() == QMetaType::QString ? stored.toString() : QString();
     if (tag.isEmpty()) return;
     m_locale = resolveSupportedLocale(localeFromLanguageTag(tag));
+    m_followsSystem = false;
     applyLayoutDirection();
     emit localeChanged();
+}
+
+void LocaleProvider::followSystem() {
+    if (m_followsSystem) return;
+    m_followsSystem = true;
+    m_locale = resolveSupportedLocale(m_desktopLocale);
+    applyLayoutDirection();
+    emit localeChanged();
+    if (m_preferences && !m_preferences->remove(QLatin1String(kPreferenceKey)))
+        qCDebug(lcUi).noquote() << "[LocaleProvider] could not forget the stored language";
 }
 
 QVariantList LocaleProvider::languageOptionsForQml() const {

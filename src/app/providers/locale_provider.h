@@ -30,6 +30,8 @@ class APP_EXPORT LocaleProvider : public QObject {
     Q_PROPERTY(QVariantList languageOptions READ languageOptionsForQml CONSTANT)
     // Right to left for Arabic; the window mirrors its layout by it.
     Q_PROPERTY(bool rightToLeft READ isRightToLeft NOTIFY localeChanged)
+    // No stored choice: the app follows the desktop's language.
+    Q_PROPERTY(bool followsSystem READ followsSystem NOTIFY localeChanged)
 
 public:
     struct Locale {
@@ -56,6 +58,9 @@ public:
     void loadLocale();
     void setLocale(const Locale& locale);
     Q_INVOKABLE void setLanguageTag(const QString& tag) { setLocale(localeFromLanguageTag(tag)); }
+    // Forgets the stored choice and takes the desktop's language again.
+    Q_INVOKABLE void followSystem();
+    bool followsSystem() const { return m_followsSystem; }
     bool isSelected(const Locale& locale) const;
     Q_INVOKABLE bool isSelected(const QString& tag) const { return isSelected(localeFromLanguageTag(tag)); }
     QString getLanguageDisplayName() const;
@@ -81,5 +86,7 @@ private:
     void applyLayoutDirection() const;
 
     PreferencesPlugin* m_preferences;
+    Locale m_desktopLocale;
     Locale m_locale;
+    bool m_followsSystem = true;
 };

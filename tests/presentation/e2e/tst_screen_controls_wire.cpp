@@ -10,6 +10,7 @@
 #include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
+#include "qml_item_search.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QCoroTask>
@@ -33,49 +34,10 @@ const QByteArray kSnapshot =
     R"("track":{"title":"Blue in Green","artist":"Miles Davis","path":"/music/kind_of_blue/03.flac"},)"
     R"("playback":{"isPlaying":true,"positionMs":60000,"durationMs":200000}})";
 
-// The shell as main.qml shows it: mirrored in right-to-left languages.
-const QByteArray kMirroringShellWindow = R"(
-    import QtQuick
-    import QtQuick.Controls
-    import QtQuick.Controls.Material
-    import Vessany
-    ApplicationWindow {
-        visible: true
-        locale: Qt.locale(LocaleProvider.localeName)
-        LayoutMirroring.enabled: LocaleProvider.rightToLeft
-        LayoutMirroring.childrenInherit: true
-        Material.theme: Material.Dark
-        color: ThemeProvider.pageBackgroundColor
-        AppStackView {
-            isRoot: true
-            anchors.fill: parent
-            initialItem: MainTabView { objectName: "shell"; initialIndex: 0 }
-        }
-    }
-)";
+using QmlItemSearch::awaitTask;
+using QmlItemSearch::pointIn;
 
-QQuickItem* findVisible(QQuickItem* from, const QString& name) {
-    if (!from) return nullptr;
-    for (QQuickItem* child : from->childItems()) {
-        if (!child->isVisible()) continue;
-        if (child->objectName() == name) return child;
-        if (QQuickItem* hit = findVisible(child, name)) return hit;
-    }
-    return nullptr;
-}
-
-QPoint pointIn(QQuickItem* item, double fx, double fy = 0.5) {
-    return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
-}
-
-template <class T>
-std::optional<T> awaitTask(QCoro::Task<T> task, int timeoutMs = 10'000) {
-    auto out = std::make_shared<std::optional<T>>();
-    [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> o) -> QCoro::Task<> { *o = co_await std::move(t); }(
-        std::move(task), out);
-    (void)QTest::qWaitFor([&] { return out->has_value(); }, timeoutMs);
-    return *out;
-}
+QQuickItem* findVisible(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
 }  // namespace
 
 class TestScreenControlsWire : public QObject {
@@ -179,7 +141,7 @@ private slots:
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
         app.localeProvider().setLanguageTag(language);
-        QQuickWindow* window = stage.show(kMirroringShellWindow, size);
+        QQuickWindow* window = stage.show(QmlScreenStage::mirroringShellWindow(0), size);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QVERIFY(connectAndPlay(app, player));
         QQuickItem* content = window->contentItem();

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// The player's about entries: its information, its firmware and the factory
+// reset; below, the maker's filing number, which opens the filing site.
+DevicesPageFrame {
+    id: page
+    objectName: "aboutScreen"
+    property string screenName
+    pageTitle: S.about
+    // Configuration of the filing line.
+    readonly property string filingNumber: "粤ICP备00000000号-1"
+    readonly property url filingSite: "https://beian.miit.gov.cn/"
+    onBackRequested: navigation.back()
+
+    function push(name) { AppNavigator.push(page, name, { bottomBarBehavior: BottomBarBehavior.HideOnScroll }) }
+    function openFilingSite() {
+        if (!Qt.openUrlExternally(filingSite)) console.warn("[AboutScreen] Could not launch " + filingSite)
+    }
+
+    Rectangle {
+        anchors { top: parent.top; topMargin: 16; horizontalCenter: parent.horizontalCenter }
+        width: Math.min(page.width - 32, 720)
+        height: rows.implicitHeight
+        radius: 12
+        color: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
+        Column {
+            id: rows
+            width: parent.width
+            Repeater {
+                model: [{ id: "about-device-info", key: "deviceInfo", route: "DeviceInfoScreen" },
+                        { id: "about-firmware", key: "firmwareUpgrade", route: "FirmwareUpgradeScreen" },
+                        { id: "about-restore", key: "restoreFactoryButton", route: "RestoreFactoryScreen" }]
+                delegate: ItemDelegate {
+                    id: aboutRow
+                    required property var modelData
+                    objectName: modelData.id
+                    width: rows.width
+                    height: 56
+                    onClicked: page.push(modelData.route)
+                    background: Rectangle { color: aboutRow.hovered || aboutRow.visualFocus ? Qt.rgba(0.32, 0.78, 1, 0.12) : "transparent"; radius: 12 }
+                    contentItem: RowLayout {
+                        Text { Layout.fillWidth: true; text: S.message(modelData.key, [], S.localeName); color: page.textColor; font.pixelSize: 16; elide: Text.ElideRight }
+                        Text { text: page.LayoutMirroring.enabled ? "\u2039" : "\u203A"; color: page.mutedColor; font.pixelSize: 24 }
+                    }
+                    FocusRing {}
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "aboutFilingNumber"
+        anchors { bottom: parent.bottom; bottomMargin: 50; horizontalCenter: parent.horizontalCenter }
+        text: page.filingNumber
+        color: "#606469"
+        font.pixelSize: 12
+        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.openFilingSite() }
+    }
+}

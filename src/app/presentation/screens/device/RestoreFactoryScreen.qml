@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// What a factory reset erases, and the reset itself after a confirmation.
+// The command goes over the realtime link only: when it cannot be sent the
+// page says so and stays; when sent, the app starts again from the splash.
+DevicesPageFrame {
+    id: page
+    objectName: "restoreFactoryScreen"
+    property string screenName
+    pageTitle: S.restoreFactory
+    property QtObject settings: DeviceSettingsProvider
+    onBackRequested: navigation.back()
+
+    function performReset() {
+        confirmDialog.close()
+        if (!page.settings || !page.settings.restoreFactory()) {
+            ToastUtils.show(S.operationFailedRetry)
+            return
+        }
+        const root = AppNavigator.rootNavigator
+        if (root) root.replace(null, "qrc:/Vessany/presentation/screens/splash/SplashPage.qml",
+                               { homeComponent: Qt.createComponent("qrc:/Vessany/presentation/shell/MainTabView.qml") },
+                               StackView.Immediate)
+    }
+
+    Column {
+        x: 16; y: 16
+        width: Math.min(page.width - 32, 720)
+        spacing: 0
+        Text { width: parent.width; text: S.restoreFactoryDescription; color: page.textColor; font.pixelSize: 14; wrapMode: Text.Wrap; bottomPadding: 12 }
+        Repeater {
+            model: ["restoreFactorySystemSettings", "restoreFactoryDownloadedData", "restoreFactoryMusic", "restoreFactoryPhotos", "restoreFactoryOtherData"]
+            Text {
+                required property string modelData
+                width: parent.width
+                text: "\u2022 " + S.message(modelData, [], S.localeName)
+                color: page.textColor
+                font.pixelSize: 16
+                wrapMode: Text.Wrap
+                bottomPadding: 6
+            }
+        }
+        Text { width: parent.width; topPadding: 8; text: S.restoreFactoryWarning; color: page.mutedColor; font.pixelSize: 14; wrapMode: Text.Wrap }
+    }
+
+    Button {
+        objectName: "restoreFactoryButton"
+        anchors { bottom: parent.bottom; bottomMargin: 50; horizontalCenter: parent.horizontalCenter }
+        width: 120; height: 42
+        background: Rectangle { radius: 21; gradient: Gradient { GradientStop { position: 0; color: "#FF6A5C" } GradientStop { position: 1; color: "#E5392B" } } }
+        contentItem: Text { text: S.restoreFactoryButton; color: "white"; font.pixelSize: 16; font.bold: true; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight }
+        onClicked: confirmDialog.open()
+    }
+
+    Popup {
+        id: confirmDialog
+        objectName: "restoreFactoryDialog"
+        Component.onCompleted: RootPopupRouteProvider.follow(confirmDialog)
+        parent: Overlay.overlay
+        modal: true
+        dim: true
+        width: Math.min(328, parent ? parent.width - 32 : 328)
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
+        padding: 20
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+        background: Rectangle { radius: 16; color: "#2A2E3D"; border.color: "#40FF6A5C" }
+        contentItem: Column {
+            spacing: 18
+            Text { width: parent.width; text: S.restoreFactoryConfirmMessage; color: "white"; font.pixelSize: 15; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter }
+            RowLayout {
+                width: parent.width
+                Button { objectName: "restoreFactoryCancel"; Layout.fillWidth: true; flat: true; text: S.cancel; onClicked: confirmDialog.close() }
+                Button { objectName: "restoreFactoryConfirm"; Layout.fillWidth: true; flat: true; text: S.confirm; onClicked: page.performReset() }
+            }
+        }
+    }
+}

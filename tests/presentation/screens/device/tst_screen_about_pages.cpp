@@ -1,0 +1,152 @@
+#include "generated/l10n/qml_catalogue.h"
+#include "presentation/screens/device/device_info_controller.h"
+#include "presentation/screens/device/firmware_version_controller.h"
+#include "providers/toast_utils.h"
+#include "qml_item_search.h"
+#include "settings_page_stage.h"
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+const QString kAbout = QStringLiteral("qrc:/Vessany/presentation/screens/device/AboutScreen.qml");
+const QString kFirmware = QStringLiteral("qrc:/Vessany/presentation/screens/device/FirmwareUpgradeScreen.qml");
+const QString kDeviceInfo = QStringLiteral("qrc:/Vessany/presentation/screens/device/DeviceInfoScreen.qml");
+const QString kRestore = QStringLiteral("qrc:/Vessany/presentation/screens/device/RestoreFactoryScreen.qml");
+}  // namespace
+
+class TestScreenAboutPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firmwareVersions_data() {
+        QTest::addColumn<QStringList>("reported");  // software, firmware, latest; "-" when absent
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("firmware only, newer published") << QStringList{"-", "1.2", "1.3"} << "1.2" << true;
+        QTest::newRow("software first") << QStringList{"2.0", "1.2", "2.1"} << "2.0" << true;
+        QTest::newRow("same as latest") << QStringList{"1.3", "-", "1.3"} << "1.3" << false;
+        QTest::newRow("empty latest") << QStringList{"1.3", "-", ""} << "1.3" << false;
+        QTest::newRow("nothing known") << QStringList{"-", "-", "1.3"} << "Unknown" << false;
+        QTest::newRow("player says unknown") << QStringList{"Unknown", "-", "1.3"} << "Unknown" << false;
+    }
+    void firmwareVersions() {
+        QFETCH(QStringList, reported);
+        QFETCH(QString, current);
+        QFETCH(bool, newer);
+        DeviceSettingsInfo info{200, QStringLiteral("getInfo"), DeviceInfoData::empty()};
+        const auto field = [&](int i) { return reported[i] == u"-" ? std::nullopt : std::optional<QString>(reported[i]); };
+        info.data.about.softwareVersion = field(0);
+        info.data.about.firmwareVersion = field(1);
+        info.data.about.latestVersion = field(2);
+        QCOMPARE(FirmwareVersionController::versionsOf(info, QStringLiteral("Unknown")),
+                 (FirmwareVersionController::Versions{current, newer}));
+        QCOMPARE(FirmwareVersionController::versionsOf(std::nullopt, QStringLiteral("Unknown")),
+                 (FirmwareVersionController::Versions{QStringLiteral("Unknown"), false}));
+    }
+
+    void pages_data() { QmlScreenStage::addLanguageWindowSizes(); }
+    void pages() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        {
+            SettingsPageStage s;
+            QVERIFY(s.start(kAbout, size, language));
+            QTRY_VERIFY(s.item("about-firmware") && s.item("about-restore") && s.item("about-device-info"));
+            QVERIFY(!s.shot("about_" + suffix).isEmpty());
+        }
+        SettingsPageStage s;
+        s.device.info.data.about.softwareVersion.reset();
+        s.device.info.data.about.firmwareVersion = QStringLiteral("1.2");
+        s.device.info.data.about.latestVersion = QStringLiteral("1.3");
+        QVERIFY(s.start(kFirmware, size, language));
+        QTRY_COMPARE(s.item("firmwareCurrent")->property("text").toString(), QString("1.2"));
+        QCOMPARE(s.item("firmwareLatest")->property("text").toString(),
+                 s.screen.app().catalogue().message("versionStatusNewAvailable"));
+        QVERIFY(s.item("firmwareNewDot"));
+        QVERIFY(!s.shot("firmware_" + suffix).isEmpty());
+    }
+
+    void deviceInfo_data() {
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QStringList>("about");  // software, firmware, total, storage; "-" when absent
+        QTest::addColumn<QStringList>("shown");  // version, storage, ram
+        QTest::newRow("nothing read: no version made up") << false << QStringList{} << QStringList{"Unknown", "0G/0GB", "0GB"};
+        QTest::newRow("firmware stands in") << true << QStringList{"-", "1.2", "128", "64"} << QStringList{"1.2", "12G/128GB", "4GB"};
+        QTest::newRow("storage stands in for total") << true << QStringList{"2.0", "-", "-", "64"} << QStringList{"2.0", "12G/64GB", "4GB"};
+        QTest::newRow("no total known") << true << QStringList{"2.0", "-", "-", "-"} << QStringList{"2.0", "12G/0GB", "4GB"};
+    }
+    void deviceInfo() {
+        QFETCH(bool, read);
+        QFETCH(QStringList, about);
+        QFETCH(QStringList, shown);
+        std::optional<DeviceSettingsInfo> info;
+        if (read) {
+            info = DeviceSettingsInfo{200, QStringLiteral("getInfo"), DeviceInfoData::empty()};
+            const auto field = [&](int i) { return about[i] == u"-" ? std::nullopt : std::optional<QString>(about[i]); };
+            info->data.about.softwareVersion = field(0);
+            info->data.about.firmwareVersion = field(1);
+            info->data.about.totalStorage = field(2);
+            info->data.about.storage = field(3);
+            info->data.about.useStorage = QStringLiteral("12");
+            info->data.about.ram = QStringLiteral("4");
+        }
+        const QVariantMap shownInfo = DeviceInfoController::infoOf(info, QStringLiteral("Unknown"));
+        QCOMPARE((QStringList{shownInfo["softwareVersion"].toString(), shownInfo["storage"].toString(), shownInfo["ram"].toString()}),
+                 shown);
+    }
+
+    // The decoder's chips show only when the player has its decoder connected.
+    void deviceInfoPage_data() { QmlScreenStage::addLanguageWindowSizes(); }
+    void deviceInfoPage() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SettingsPageStage s;
+        auto& about = s.device.info.data.about;
+        about.deviceModel = QStringLiteral("VSN-X1");
+        about.deviceName = QStringLiteral("Living Room");
+        about.softwareVersion = QStringLiteral("2.4.1");
+        about.arm = QStringLiteral("RK3588");
+        about.decoderConnect = true;
+        about.soundChip = QStringLiteral("XMOS XU316");
+        about.decoderChip = QStringLiteral("ES9039PRO");
+        about.useStorage = QStringLiteral("12");
+        about.totalStorage = QStringLiteral("64");
+        about.ram = QStringLiteral("8");
+        s.device.info.data.network.ipAddress = QStringLiteral("192.168.1.20");
+        s.device.info.data.network.ethMacAddress = QStringLiteral("3C:7A:8A:10:22:02");
+        QVERIFY(s.start(kDeviceInfo, size, language));
+        QTRY_COMPARE(s.item("deviceInfoVersion")->property("text").toString(), QString("2.4.1"));
+        QVERIFY(s.item("deviceInfoDecoderChip"));
+        QCOMPARE(s.item("deviceInfoStorage-value")->property("text").toString(), QString("12G/64GB"));
+        QVERIFY(!s.shot("device_info_" + suffix).isEmpty());
+        about.decoderConnect = false;
+        QCOMPARE(QmlItemSearch::awaitTask(s.provider->requestDeviceSettings()), std::optional<bool>(true));
+        QTRY_VERIFY(!s.item("deviceInfoDecoderChip"));
+        QVERIFY(!s.item("deviceInfoAudioChip"));
+    }
+
+    // Without a realtime link the reset cannot be sent: the page says so and stays.
+    void resetWithoutRealtimeLinkStays_data() { QmlScreenStage::addLanguageWindowSizes(); }
+    void resetWithoutRealtimeLinkStays() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        SettingsPageStage s;
+        QVERIFY(s.start(kRestore, size, language));
+        s.page->setProperty("settings", QVariant::fromValue(s.provider.get()));
+        QVERIFY(!s.shot("restore_factory_" + suffix).isEmpty());
+        QVERIFY(s.click("restoreFactoryButton"));
+        QTRY_VERIFY(s.item("restoreFactoryConfirm"));
+        QVERIFY(!s.shot("restore_factory_dialog_" + suffix).isEmpty());
+        QVERIFY(s.click("restoreFactoryConfirm"));
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains(s.screen.app().catalogue().message("operationFailedRetry")));
+        QVERIFY(s.item("restoreFactoryButton"));
+        QVERIFY(s.ws.service.status() != WebSocketConnectionStatus::connected);
+        QVERIFY(s.commands().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenAboutPages)
+#include "tst_screen_about_pages.moc"

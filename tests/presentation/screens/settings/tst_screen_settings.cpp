@@ -1,0 +1,270 @@
+#include "data/services/session/device_session.h"
+#include "data/services/support/version_service.h"
+#include "fake_player.h"
+#include "generated/l10n/qml_catalogue.h"
+#include "my_app.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/screens/settings/app_version_source.h"
+#include "presentation/screens/settings/settings_screen_controller.h"
+#include "providers/device_settings_provider.h"
+#include "providers/theme_provider.h"
+#include "providers/toast_utils.h"
+#include "providers/volume_slider_settings_provider.h"
+#include "qml_item_search.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// The Settings tab in the real shell over the real root; its player is a
+// loopback fake. Rows are pressed as a user presses them.
+namespace {
+using QmlItemSearch::awaitTask;
+
+QQuickItem* findVisible(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
+
+class NewerVersionSource : public AppVersionSource {
+public:
+    NewerVersionSource() : AppVersionSource(nullptr, nullptr) {}
+    QCoro::Task<std::optional<Installed>> installed() override { co_return Installed{"1.0.0", "1"}; }
+    QCoro::Task<UpdateCheck> checkForUpdate(QString) override {
+        UpdateCheck check;
+        check.kind = UpdateCheck::Kind::newer;
+        check.data = {{"version", "1.3.0"}};
+        co_return check;
+    }
+};
+}  // namespace
+
+class TestScreenSettings : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        FakePlayer player;
+        QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QQuickWindow* window = nullptr;
+
+        bool start(QSize size, bool connect) {
+            // The update manifest is asked through a proxy nobody listens on: no traffic leaves the host.
+            qml.app().versionService().network().setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", 9));
+            if (connect && !connectPlayer()) return false;
+            window = qml.show(QmlScreenStage::mirroringShellWindow(4), size);
+            return window && QTest::qWaitFor([&] { return findVisible(window->contentItem(), "settingsScreen"); }, 10'000);
+        }
+        bool connectPlayer() {
+            if (!player.start()) return false;
+            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-S","deviceName":"Den"})"));
+            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            player.setRoute("GET", "/service/capabilities",
+                            FakeReply::json(R"({"code":200,"sn":"SN-S","phoneIp":"127.0.0.1","features":{}})"));
+            player.setRoute("GET", "/accessibility/intercept-input", FakeReply::json(R"({"status":1,"interceptInput":false})"));
+            player.setRoute("POST", "/accessibility/intercept-input", FakeReply::json(R"({"status":1})"));
+            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            return awaitTask(qml.app().deviceSession().connectToDeviceByIp(player.host())) == std::optional<bool>(true);
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        QQuickItem* screen() const { return item("settingsScreen"); }
+        bool click(const QString& name) {
+            QQuickItem* target = item(name);
+            if (!target || !target->isEnabled()) return false;
+            QTest::mouseClick(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(target, 0.5));
+            return true;
+        }
+        // Scrolls the language sheet to its row `index` (0 is "system").
+        bool showLanguage(int index) {
+            QQuickItem* list = item("languageList");
+            if (!list) return false;
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Center */));
+            QCoreApplication::processEvents();
+            return true;
+        }
+        QString valueOf(const QString& row) const {
+            QQuickItem* value = item(row + "-value");
+            return value ? value->property("text").toString() : QString();
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+    };
+
+private slots:
+    void rowsAndSwitches_data() { QmlScreenStage::addLanguageWindowSizes(); }
+    void rowsAndSwitches() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        if (language != u"en") s.qml.app().localeProvider().setLanguageTag(language);
+        QVERIFY2(s.start(size, true), qPrintable(s.qml.errorString()));
+        MyApp& app = s.qml.app();
+
+        // The split-screen state is read from the player once the tab opens.
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/accessibility/intercept-input") >= 1, 5000);
+        QQuickItem* split = s.item("settings-split-screen-switch");
+        QVERIFY(split);
+        QTRY_COMPARE(split->property("known").toBool(), true);
+        QCOMPARE(split->property("on").toBool(), false);
+        QTRY_COMPARE(s.valueOf("settings-version"), QString("v1.0.0"));
+        QCOMPARE(s.valueOf("settings-theme"), app.catalogue().message("themeDark"));
+        QVERIFY(!s.shot("settings_tab_" + suffix).isEmpty());
+
+        // Pressing the switch sends the opposite; the player takes it.
+        s.player.clearLog();
+        QVERIFY(s.click("settings-split-screen-switch"));
+        QVERIFY(s.player.waitForRequest("/accessibility/intercept-input"));
+        const RecordedRequest post = s.player.requests("/accessibility/intercept-input").last();
+        QCOMPARE(post.method, QByteArray("POST"));
+        QCOMPARE(post.queryValue("enabled"), QString("true"));
+        QCOMPARE(app.deviceSettingsProvider().splitScreenInputMethodEnabled(), std::optional<bool>(true));
+        QCOMPARE(split->property("on").toBool(), true);
+
+        // Gradual volume off warns, and only its button closes the warning.
+        QVERIFY(app.volumeSliderSettings().enableGradualVolumeSliding());
+        QVERIFY(s.click("settings-gradual-volume-switch"));
+        QVERIFY(!app.volumeSliderSettings().enableGradualVolumeSliding());
+        QCOMPARE(app.preferenceStore().value("enable_gradual_volume_slider_control"), QVariant(false));
+        QTRY_VERIFY(s.item("gradualVolumeWarningGotIt"));
+        QVERIFY(!s.shot("settings_gradual_warning_" + suffix).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(s.item("gradualVolumeWarningGotIt"));
+        QVERIFY(s.click("gradualVolumeWarningGotIt"));
+        QTRY_VERIFY(!s.item("gradualVolumeWarningGotIt"));
+        // Switching it on again says nothing.
+        QVERIFY(s.click("settings-gradual-volume-switch"));
+        QVERIFY(app.volumeSliderSettings().enableGradualVolumeSliding());
+        QCoreApplication::processEvents();
+        QVERIFY(!s.item("gradualVolumeWarningGotIt"));
+
+        // A newer version marks the row with the status and a red dot.
+        auto* controller = qvariant_cast<SettingsScreenController*>(s.screen()->property("controller"));
+        QVERIFY(controller);
+        NewerVersionSource newer;
+        controller->setVersionSource(&newer);
+        controller->checkForUpdateSilently();
+        QTRY_VERIFY(s.item("settings-version-dot"));
+        QCOMPARE(s.valueOf("settings-version"), app.catalogue().message("versionStatusNewAvailable"));
+        QVERIFY(!s.shot("settings_new_version_" + suffix).isEmpty());
+        controller->setVersionSource(&app.appVersionSource());
+    }
+
+    // Without a player the split-screen switch is drawn as unknown, not "on",
+    // and a press sends nothing.
+    void splitScreenUnknownWithoutPlayer() {
+        Stage s;
+        QVERIFY2(s.start(QSize(420, 860), false), qPrintable(s.qml.errorString()));
+        QQuickItem* split = s.item("settings-split-screen-switch");
+        QVERIFY(split);
+        QVERIFY(!split->property("known").toBool());
+        QVERIFY(!split->property("on").toBool());
+        QVERIFY(s.click("settings-split-screen-switch"));
+        QVERIFY(!s.qml.app().deviceSettingsProvider().splitScreenInputMethodEnabled().has_value());
+        QVERIFY(!split->property("known").toBool());
+    }
+
+    // Arabic mirrors the window at once; "system" goes back to the desktop's language.
+    void languageSheet_data() { QmlScreenStage::addWindowSizes(); }
+    void languageSheet() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size, false), qPrintable(s.qml.errorString()));
+        LocaleProvider& locale = s.qml.app().localeProvider();
+        QQuickItem* heading = s.item("settingsHeading");
+        QVERIFY(s.item("settingsHeading"));
+        QVERIFY(s.click("settings-language"));
+        QTRY_VERIFY(s.item("language-ar"));
+        QVERIFY(findVisible(s.item("language-system"), "check"));
+        QVERIFY(!findVisible(s.item("language-en"), "check"));
+        QVERIFY(!s.shot("settings_language_sheet_en_" + suffix).isEmpty());
+
+        QVERIFY(s.showLanguage(12));
+        QVERIFY(s.click("language-ar"));
+        QVERIFY(locale.isRightToLeft());
+        QCOMPARE(s.qml.app().preferenceStore().value("language_code"), QVariant(QString("ar")));
+        QTRY_VERIFY(!s.item("language-ar"));
+        QTRY_VERIFY(heading->property("text").toString() != u"Settings");
+        QTRY_VERIFY(s.item("settings-language-value"));
+        QCOMPARE(s.valueOf("settings-language"), QString("العربية"));
+        QVERIFY(!s.shot("settings_tab_mirrored_ar_" + suffix).isEmpty());
+        // The heading's text starts at the right edge once mirrored.
+        QCOMPARE(heading->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+
+        QVERIFY(s.click("settings-language"));
+        QTRY_VERIFY(s.item("languageList"));
+        QVERIFY(s.showLanguage(12));
+        QTRY_VERIFY(s.item("language-ar") && findVisible(s.item("language-ar"), "check"));
+        QVERIFY(!findVisible(s.item("language-system"), "check"));
+        QVERIFY(!s.shot("settings_language_sheet_ar_" + suffix).isEmpty());
+        QVERIFY(s.showLanguage(0));
+        QVERIFY(s.click("language-system"));
+        QVERIFY(locale.followsSystem());
+        QCOMPARE(locale.currentLanguageTag(), QString("en"));
+        QVERIFY(!locale.isRightToLeft());
+        QVERIFY(!s.qml.app().preferenceStore().contains("language_code"));
+        QTRY_COMPARE(heading->property("text").toString(), QString("Settings"));
+    }
+
+    // The version row opens the version page; its update row checks at once.
+    void versionPage_data() { QmlScreenStage::addLanguageWindowSizes(); }
+    void versionPage() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        if (language != u"en") s.qml.app().localeProvider().setLanguageTag(language);
+        QVERIFY2(s.start(size, false), qPrintable(s.qml.errorString()));
+        QVERIFY(s.click("settings-version"));
+        QTRY_VERIFY(s.item("appVersionScreen"));
+        QTRY_COMPARE(s.valueOf("appVersionCurrent"), QString("v1.0.0 (1)"));
+        // Offline: the silent check falls back to "Check for Updates" without a word.
+        QTRY_COMPARE(s.valueOf("appVersionUpdate"), s.qml.app().catalogue().message("appVersionCheckUpdate"));
+        QVERIFY(s.qml.app().toasts().messages().isEmpty());
+        QVERIFY(!s.shot("app_version_" + suffix).isEmpty());
+        QVERIFY(s.click("appVersionUpdate"));
+        QTRY_COMPARE(s.valueOf("appVersionUpdate"), s.qml.app().catalogue().message("appVersionCheckFailed"));
+        QTRY_COMPARE(s.qml.app().toasts().messages().size(), 1);
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("appVersionScreen"));
+        QTRY_VERIFY(s.item("settings-version"));
+    }
+
+    // Blue and Dark switch the theme at once and are kept.
+    void themePage_data() { QmlScreenStage::addLanguageWindowSizes(); }
+    void themePage() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        if (language != u"en") s.qml.app().localeProvider().setLanguageTag(language);
+        QVERIFY2(s.start(size, false), qPrintable(s.qml.errorString()));
+        ThemeProvider& theme = s.qml.app().themeProvider();
+        QCOMPARE(theme.theme(), ThemeProvider::AppTheme::Dark);
+        QVERIFY(s.click("settings-theme"));
+        QTRY_VERIFY(s.item("theme-Blue"));
+        QTRY_VERIFY(findVisible(s.item("theme-Dark"), "mark")->property("marked").toBool());
+        QVERIFY(!s.shot("settings_theme_dark_" + suffix).isEmpty());
+
+        QVERIFY(s.click("theme-Blue"));
+        QCOMPARE(theme.theme(), ThemeProvider::AppTheme::Blue);
+        QCOMPARE(s.qml.app().preferenceStore().value("app_theme").toInt(), int(ThemeProvider::AppTheme::Blue));
+        QVERIFY(findVisible(s.item("theme-Blue"), "mark")->property("marked").toBool());
+        QVERIFY(!findVisible(s.item("theme-Dark"), "mark")->property("marked").toBool());
+        QVERIFY(!s.shot("settings_theme_blue_" + suffix).isEmpty());
+
+        // White chosen elsewhere marks neither row.
+        theme.setTheme(ThemeProvider::AppTheme::White);
+        QTRY_VERIFY(!findVisible(s.item("theme-Blue"), "mark")->property("marked").toBool());
+        QVERIFY(!findVisible(s.item("theme-Dark"), "mark")->property("marked").toBool());
+
+        QVERIFY(s.click("theme-Dark"));
+        QCOMPARE(theme.theme(), ThemeProvider::AppTheme::Dark);
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("theme-Blue"));
+        QTRY_COMPARE(s.valueOf("settings-theme"), s.qml.app().catalogue().message("themeDark"));
+    }
+};
+
+QTEST_MAIN(TestScreenSettings)
+#include "tst_screen_settings.moc"

@@ -1,0 +1,40 @@
+#pragma once
+#include "api_test_fixture.h"
+#include "fake_settings_device.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/device_settings_provider.h"
+#include "qml_screen_stage.h"
+#include "web_socket_service_harness.h"
+#include <QJsonObject>
+#include <QList>
+#include <QSize>
+#include <memory>
+
+class QQuickItem;
+class QQuickWindow;
+
+// One page of the player's settings, pushed into a window that mirrors in
+// right-to-left languages, over a loopback fake player's settings. The page's
+// controller is handed this stage's provider and fake clock.
+struct SettingsPageStage {
+    ApiTestFixture api;
+    FakeSettingsDevice device;
+    WebSocketServiceHarness ws;
+    std::unique_ptr<DeviceSettingsProvider> provider;
+    std::unique_ptr<AppClock> appClock;
+    QmlScreenStage screen;
+    QQuickWindow* window = nullptr;
+    QQuickItem* page = nullptr;
+    QObject* controller = nullptr;  // the page's "controller", if it has one
+
+    // Installs `device` on the fake (set its fields first), reads the
+    // settings, then pushes `pageUrl` in `language`.
+    bool start(const QString& pageUrl, QSize size, const QString& language = QStringLiteral("en"));
+    void popPage();
+    QQuickItem* item(const QString& name) const;
+    // A mouse click at fractions of the named item's size.
+    bool click(const QString& name, double fx = 0.5);
+    // The settings commands the player received, in order.
+    QList<QJsonObject> commands() const;
+    QString shot(const QString& name) const;
+};
