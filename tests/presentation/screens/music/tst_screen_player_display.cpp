@@ -38,16 +38,16 @@ bool connectTo(MyApp& app, FakePlayer& player) {
 class TestScreenPlayerDisplay : public QObject {
     Q_OBJECT
 
-    static void startPlayer(FakePlayer& fake) {
+    static constexpr char kCatalogue[] =
+        R"({"code":1,"protocolVersion":1,"styles":["twin","needle","classic"],"lastSelectedStyleId":"twin"})";
+
+    static void startPlayer(FakePlayer& fake, const FakeReply& catalogue) {
         fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-D","deviceName":"Den"})"));
         fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
         fake.setRoute("GET", "/service/capabilities",
                       FakeReply::json(R"({"code":200,"sn":"SN-D","phoneIp":"127.0.0.1",)"
                                       R"("features":{"httpPlayerDisplayStylesV1":true}})"));
-        // The device knows a style the app has no picture of, and lacks two the app has.
-        fake.setRoute("GET", "/player/display/vu/styles",
-                      FakeReply::json(R"({"code":1,"protocolVersion":1,"styles":["twin","needle","classic"],)"
-                                      R"("lastSelectedStyleId":"twin"})"));
+        fake.setRoute("GET", "/player/display/vu/styles", catalogue);
         // Applies what it is asked and echoes it.
         fake.setRouteHandler("POST", kDisplay, [](const RecordedRequest& r) {
             QJsonObject reply = bodyOf(r);
@@ -74,6 +74,21 @@ class TestScreenPlayerDisplay : public QObject {
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
 
+    // The now-playing page over the connected player, its display sheet opened;
+    // null when any step failed.
+    static QQuickWindow* openSheet(QmlScreenStage& stage, FakePlayer& player, QSize size) {
+        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+        if (!window || !connectTo(stage.app(), player)) return nullptr;
+        QQuickItem* content = window->contentItem();
+        stage.app().playerNavigator().openNowPlaying(findVisible(content, "shell"));
+        QQuickItem* page = nullptr;
+        if (!QTest::qWaitFor([&] { return (page = findVisible(content, "music-screen")) != nullptr; }, 15'000) ||
+            !QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000))
+            return nullptr;
+        press(window, findVisible(page, "player-display-controls-button"));
+        return QTest::currentTestFailed() ? nullptr : window;
+    }
+
 private slots:
     void eachChoiceReachesThePlayer_data() {
         QTest::addColumn<QSize>("size");
@@ -84,19 +99,14 @@ private slots:
         QFETCH(QSize, size);
         FakePlayer player;
         QVERIFY(player.start());
-        startPlayer(player);
+        // The device knows a style the app has no picture of, and lacks two the app has.
+        startPlayer(player, FakeReply::json(kCatalogue));
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
-        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QQuickWindow* window = openSheet(stage, player, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
-        QVERIFY(connectTo(app, player));
         QQuickItem* content = window->contentItem();
-        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "music-screen"), 15'000);
         QQuickItem* page = findVisible(content, "music-screen");
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
-
-        press(window, findVisible(page, "player-display-controls-button"));
         // The VU styles are the device's, among those the app can picture.
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "vu-display-style-classic"), 10'000);
         QVERIFY(findVisible(content, "vu-display-style-twin"));
@@ -147,6 +157,44 @@ private slots:
         for (const QVariant& v : controller->vuStyles())
             if (v.toMap().value("selected").toBool()) selected = v.toMap().value("id").toString();
         QCOMPARE(selected, QString("classic"));
+    }
+
+    // Without styles to offer, the VU part says why; only a failed list offers a retry.
+    void noVuStyleToOffer_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("messageKey");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("no catalogue route") << QByteArray(R"({"message":"not found"})") << 404
+                                            << "deviceFirmwareTooOldForFeature" << false;
+        QTest::newRow("only styles the app lacks") << QByteArray(R"({"code":1,"protocolVersion":1,"styles":["needle"]})")
+                                                   << 200 << "vuDisplayEmpty" << false;
+        QTest::newRow("broken list") << QByteArray(R"({"code":1,"protocolVersion":1,"styles":"classic"})") << 200
+                                     << "vuDisplayListFailed" << true;
+    }
+    void noVuStyleToOffer() {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, status);
+        QFETCH(QString, messageKey);
+        QFETCH(bool, retry);
+        FakePlayer player;
+        QVERIFY(player.start());
+        startPlayer(player, FakeReply::json(reply, status));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QQuickWindow* window = openSheet(stage, player, QSize(420, 860));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "vu-display-message"), 10'000);
+        auto* controller = findVisible(content, "music-screen")->findChild<PlayerDisplaySheetController*>();
+        QVERIFY(controller);
+        QCOMPARE(controller->vuMessageKey(), messageKey);
+        QVERIFY(!findVisible(content, "vu-display-style-grid"));
+        QCOMPARE(findVisible(content, "vu-display-retry") != nullptr, retry);
+        if (retry) {
+            const int asked = player.requestCount("/player/display/vu/styles");
+            press(window, findVisible(content, "vu-display-retry"));
+            QTRY_COMPARE_WITH_TIMEOUT(player.requestCount("/player/display/vu/styles"), asked + 1, 10'000);
+        }
     }
 };
 
