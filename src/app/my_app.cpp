@@ -15,6 +15,7 @@
 #include "data/services/commands/favorite_commands.h"
 #include "data/services/commands/library_scan_commands.h"
 #include "data/services/commands/player_display_commands.h"
+#include "presentation/screens/music/display/device_player_display.h"
 #include "data/services/commands/remote_key_commands.h"
 #include "data/services/commands/streaming_app_commands.h"
 #include "data/repositories/device_music_home_summary_api.h"
@@ -357,6 +358,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_playerSongActions = std::make_unique<DevicePlayerSongActions>(DevicePlayerSongActions::Services{
         *m_deviceSession, *m_api, *m_favoriteCommands, *m_queueCommands, *m_libraryEditCommands, *m_nowPlayingCommands,
         *m_musicRepository});
+    m_playerDisplay = std::make_unique<DevicePlayerDisplay>(*m_playerDisplayCommands, *m_commandTransport, *m_deviceSession);
     m_coverArtworkSource = std::make_unique<DeviceCoverArtworkSource>(
         ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_coverPalette);
     m_deviceConnectingStatus =

@@ -25,6 +25,7 @@ class CoverPaletteExtractor;
 class DeviceCoverArtworkSource;
 class DeviceCurrentPlayerLink;
 class DevicePlayerSongActions;
+class DevicePlayerDisplay;
 class DevicePlayerTransportCommands;
 class DevicePlayQueueSource;
 class DevicePlayerVolume;
@@ -246,6 +247,7 @@ public:
     DeviceCurrentPlayerLink& currentPlayerLink() const { return *m_currentPlayerLink; }
     DevicePlayerVolume& playerVolume() const { return *m_playerVolume; }
     DevicePlayerSongActions& playerSongActions() const { return *m_playerSongActions; }
+    DevicePlayerDisplay& playerDisplay() const { return *m_playerDisplay; }
     DeviceCoverArtworkSource& coverArtworkSource() const { return *m_coverArtworkSource; }
     DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
     SystemUiStandIn& systemUi() const { return *m_systemUi; }
@@ -362,6 +364,7 @@ private:
     std::unique_ptr<DeviceCurrentPlayerLink> m_currentPlayerLink;
     std::unique_ptr<DevicePlayerVolume> m_playerVolume;
     std::unique_ptr<DevicePlayerSongActions> m_playerSongActions;
+    std::unique_ptr<DevicePlayerDisplay> m_playerDisplay;
     std::unique_ptr<DeviceCoverArtworkSource> m_coverArtworkSource;
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
     std::unique_ptr<SystemUiStandIn> m_systemUi;

@@ -263,7 +263,7 @@ Item {
                     ToolTip.delay: 600
                     Accessible.name: S.playbackInfo
                     FocusRing {}
-                    onClicked: screen.openPlaceholderSheet("PlayerDisplayControlsSheet")
+                    onClicked: playerDisplaySheet.show()
                     contentItem: Image {
                         source: "qrc:/Vessany/assets/images/svg/icon_player_display_controls.svg"
                         sourceSize: Qt.size(56, 56)
@@ -501,6 +501,8 @@ Item {
     property alias playQueueSheet: playQueueSheet
     AudioIoSettingsSheet { id: audioIoSheet }
     property alias audioIoSheet: audioIoSheet
+    PlayerDisplaySheet { id: playerDisplaySheet }
+    property alias playerDisplaySheet: playerDisplaySheet
     PcmUpsamplingInfoSheet {
         id: pcmInfoSheet
         onOpenSettingsRequested: AppNavigator.push(screen, "PcmUpsamplingSettingsScreen")
