@@ -170,6 +170,8 @@ QJsonObject FakeMusicLibrary::albumJson(int a) const {
     const Song first = song(a * kSongsPerAlbum);
     return {{"id", a + 1},
             {"name", first.album},
+            {"path", QStringLiteral("/mnt/usb/Music/%1").arg(first.album)},
+            {"lastModified", first.addedAt},
             {"artist", first.artist},
             {"trackCount", qMin(kSongsPerAlbum, m_songCount - a * kSongsPerAlbum)},
             {"coverArt", ""},

@@ -29,8 +29,10 @@ Item {
     }
     Component.onCompleted: controller.start()
 
+    // The next page once the view is within this of its end.
+    readonly property int nearEndPx: 360
     function checkNearEnd(flickable) {
-        if (flickable.contentHeight + flickable.originY - (flickable.contentY + flickable.height) < LibraryCategoryTabController.kNearEndPx)
+        if (flickable.contentHeight + flickable.originY - (flickable.contentY + flickable.height) < nearEndPx)
             controller.nearEnd()
     }
 
@@ -143,9 +145,10 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         model: visible ? controller.model : null
         reuseItems: true
-        // Three columns, 12 between them and 16 between rows.
+        // Three columns, 12 between them and 16 between rows; a cell is the
+        // card's square cover and its two lines of text.
         cellWidth: Math.floor(width / 3)
-        cellHeight: Math.round((cellWidth - 12) / 0.68) + 16
+        cellHeight: Math.round((cellWidth - 12) * 0.9) + 48 + 16
         delegate: Item {
             required property int index
             required property var row

@@ -36,8 +36,6 @@ public:
     Q_ENUM(ContentState)
     static constexpr int kLetterPageSize = 200;
     static constexpr int kLegacyPageSize = 500;
-    // The view asks for the next page this close to its end.
-    static constexpr int kNearEndPx = 360;
 
     explicit LibraryCategoryTabController(QObject* parent = nullptr);
     ~LibraryCategoryTabController() override;
@@ -67,7 +65,7 @@ public:
 
     // Loads the first page once the tab is shown.
     Q_INVOKABLE void start();
-    // The view is within kNearEndPx of its end.
+    // The view is within 360 px of its end.
     Q_INVOKABLE void nearEnd();
     // Pull to refresh and the error view's retry.
     Q_INVOKABLE void refresh();
