@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -80,27 +81,44 @@ QJsonObject songRow(const FakeMusicLibrary::Song& s, int trackIndex) {
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 }  // namespace
 
+namespace {
+QString firstLetterOf(const QString& name) {
+    const QChar c = name.isEmpty() ? QChar() : name.at(0).toUpper();
+    return c >= u'A' && c <= u'Z' ? QString(c) : QStringLiteral("#");
+}
+
+// One page of `count` entries made by `row`, in the device's order.
+QByteArray aggregateReply(const RecordedRequest& request, int count, const std::function<QJsonObject(int)>& row) {
+    const bool paging = request.queryValue("pagingVersion") == u"1";
+    const int page = qMax(0, request.queryValue("page").toInt());
+    int pageSize = request.queryValue("pageSize").isEmpty() ? 500 : qMax(1, request.queryValue("pageSize").toInt());
+    if (paging) pageSize = qMin(pageSize, 200);
+    const QString letter = paging ? request.queryValue("letter") : QString();
+    QList<int> order;
+    for (int i = 0; i < count; ++i)
+        if (letter.isEmpty() || row(i).value("firstLetter").toString() == letter) order << i;
+    QJsonArray rows;
+    const int offset = page * pageSize;
+    for (int i = offset; i < order.size() && i < offset + pageSize; ++i) rows.append(row(order.at(i)));
+    QJsonObject reply{{"code", 200}, {"message", "success"}, {"data", rows}};
+    if (paging) {
+        reply.insert("total", int(order.size()));
+        reply.insert("offset", offset);
+        reply.insert("pageSize", pageSize);
+        reply.insert("hasMore", offset + rows.size() < order.size());
+        if (!letter.isEmpty()) reply.insert("letter", letter);
+    }
+    return compact(reply);
+}
+}  // namespace
+
 QByteArray FakeMusicLibrary::overviewReply(int limit) const {
     QJsonArray songs;
     for (const Song& s : recentSongs(limit)) songs.append(songRow(s, s.id));
     QJsonArray albums;
-    for (int a = albumCount() - 1; a >= 0 && albums.size() < limit; --a) {
-        const Song first = song(a * kSongsPerAlbum);
-        albums.append(QJsonObject{{"id", a + 1},
-                                  {"name", first.album},
-                                  {"artist", first.artist},
-                                  {"trackCount", qMin(kSongsPerAlbum, m_songCount - a * kSongsPerAlbum)},
-                                  {"coverArt", ""}});
-    }
+    for (int a = albumCount() - 1; a >= 0 && albums.size() < limit; --a) albums.append(albumJson(a));
     QJsonArray artists;
-    for (int r = artistCount() - 1; r >= 0 && artists.size() < limit; --r) {
-        const Song first = song(r * kAlbumsPerArtist * kSongsPerAlbum);
-        artists.append(QJsonObject{{"id", r + 1},
-                                   {"name", first.artist},
-                                   {"songCount", kAlbumsPerArtist * kSongsPerAlbum},
-                                   {"albumCount", kAlbumsPerArtist},
-                                   {"isArtistFollowed", r % 5 == 0}});
-    }
+    for (int r = artistCount() - 1; r >= 0 && artists.size() < limit; --r) artists.append(artistJson(r));
     const QJsonObject data{{"songCount", m_songCount},  {"albumCount", albumCount()}, {"artistCount", artistCount()},
                            {"sourceCount", sourceCount}, {"recentSongs", songs},      {"recentAlbums", albums},
                            {"newArtists", artists}};
@@ -144,7 +162,46 @@ QByteArray FakeMusicLibrary::formatCategoryReply() const {
     return compact({{"code", 200}, {"message", "success"}, {"data", data}});
 }
 
+QString FakeMusicLibrary::albumName(int album) const { return song(album * kSongsPerAlbum).album; }
+QString FakeMusicLibrary::artistName(int artist) const { return song(artist * kAlbumsPerArtist * kSongsPerAlbum).artist; }
+
+
+QJsonObject FakeMusicLibrary::albumJson(int a) const {
+    const Song first = song(a * kSongsPerAlbum);
+    return {{"id", a + 1},
+            {"name", first.album},
+            {"path", QStringLiteral("/mnt/usb/Music/%1").arg(first.album)},
+            {"lastModified", first.addedAt},
+            {"artist", first.artist},
+            {"trackCount", qMin(kSongsPerAlbum, m_songCount - a * kSongsPerAlbum)},
+            {"coverArt", ""},
+            {"firstLetter", firstLetterOf(first.album)},
+            {"addalbum", a % 7 == 0 ? 1 : 0}};
+}
+
+QJsonObject FakeMusicLibrary::artistJson(int r) const {
+    const QString name = artistName(r);
+    return {{"id", r + 1},
+            {"name", name},
+            {"songCount", kAlbumsPerArtist * kSongsPerAlbum},
+            {"albumCount", kAlbumsPerArtist},
+            {"isArtistFollowed", r % 5 == 0},
+            {"firstLetter", firstLetterOf(name)}};
+}
+
+QByteArray FakeMusicLibrary::albumsReply(const RecordedRequest& request) const {
+    return aggregateReply(request, albumCount(), [this](int a) { return albumJson(a); });
+}
+
+QByteArray FakeMusicLibrary::artistsReply(const RecordedRequest& request) const {
+    return aggregateReply(request, artistCount(), [this](int r) { return artistJson(r); });
+}
+
 void FakeMusicLibrary::install(FakePlayer& player) const {
+    player.setRouteHandler("GET", "/music/albumsagg",
+                           [this](const RecordedRequest& r) { return FakeReply::json(albumsReply(r)); });
+    player.setRouteHandler("GET", "/music/artistsagg",
+                           [this](const RecordedRequest& r) { return FakeReply::json(artistsReply(r)); });
     player.setRouteHandler("GET", "/music/formatcategory",
                            [this](const RecordedRequest&) { return FakeReply::json(formatCategoryReply()); });
     player.setRouteHandler("GET", "/music/library_overview", [this](const RecordedRequest& r) {

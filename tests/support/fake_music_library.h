@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -42,8 +43,17 @@ public:
     QByteArray overviewReply(int limit) const;
     QByteArray musicListReply(const RecordedRequest& request) const;
     QByteArray formatCategoryReply() const;
+    // "/music/albumsagg" and "/music/artistsagg": page and pageSize (500 when
+    // absent); with pagingVersion=1 at most 200 a page, an optional letter, and
+    // total/offset/hasMore in the reply.
+    QByteArray albumsReply(const RecordedRequest& request) const;
+    QByteArray artistsReply(const RecordedRequest& request) const;
+    QString albumName(int album) const;
+    QString artistName(int artist) const;
 
 private:
+    QJsonObject albumJson(int album) const;
+    QJsonObject artistJson(int artist) const;
     int m_songCount;
     quint32 m_seed;
 };

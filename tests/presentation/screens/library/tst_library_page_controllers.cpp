@@ -1,3 +1,4 @@
+#include "presentation/screens/library/library_category_tab_controller.h"
 #include "presentation/screens/library/library_overview_controller.h"
 #include "presentation/screens/library/library_page_services.h"
 #include "presentation/screens/library/music_management_controller.h"
@@ -22,6 +23,18 @@ struct PageAsk {
     QString format;
     CancelToken token;
     std::shared_ptr<QPromise<PageResult>> promise;
+};
+
+using AlbumsResult = ApiResult<AlbumListResponse>;
+using ArtistsResult = ApiResult<ArtistListResponse>;
+
+struct CategoryAsk {
+    int page;
+    int pageSize;
+    bool pagingVersion;
+    CancelToken token;
+    std::shared_ptr<QPromise<AlbumsResult>> albums;
+    std::shared_ptr<QPromise<ArtistsResult>> artists;
 };
 
 // Services whose answers the test gives, in the order it chooses.
@@ -79,6 +92,27 @@ public:
     }
     ApiResult<QList<DeviceAudioFormatCategory>> formats;
     QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> audioFormatCategories() override { co_return formats; }
+    // None: the capabilities probe failed.
+    std::optional<bool> letterPaging = true;
+    QList<CategoryAsk> categoryPages;
+    int answeredCategoryPages = 0;
+    QCoro::Task<std::optional<bool>> categoryPagingSupported() override { co_return letterPaging; }
+    QCoro::Task<AlbumsResult> albumPage(int page, int pageSize, bool pagingVersion, CancelToken token) override {
+        auto promise = std::make_shared<QPromise<AlbumsResult>>();
+        promise->start();
+        categoryPages << CategoryAsk{page, pageSize, pagingVersion, token, promise, nullptr};
+        AlbumsResult result = co_await promise->future();
+        ++answeredCategoryPages;
+        co_return result;
+    }
+    QCoro::Task<ArtistsResult> artistPage(int page, int pageSize, bool pagingVersion, CancelToken token) override {
+        auto promise = std::make_shared<QPromise<ArtistsResult>>();
+        promise->start();
+        categoryPages << CategoryAsk{page, pageSize, pagingVersion, token, nullptr, promise};
+        ArtistsResult result = co_await promise->future();
+        ++answeredCategoryPages;
+        co_return result;
+    }
     void switchDevice(const QString& serial) {
         sn = serial;
         key = serial.toLower();
@@ -110,6 +144,28 @@ OverviewResult overview(qint64 songs, int recentSongs = 0, qint64 code = 200) {
     r.data.sourceCount = songs > 0 ? 2 : 0;
     for (int i = 0; i < recentSongs; ++i) r.data.recentSongs << song(i);
     return OverviewResult::success(r);
+}
+
+// An artist page of the given names; `total`/`offset`/`hasMore` as the device sends them.
+ArtistsResult artistPage(const QStringList& names, std::optional<qint64> total = std::nullopt,
+                         std::optional<qint64> offset = std::nullopt, std::optional<bool> hasMore = std::nullopt) {
+    ArtistListResponse r;
+    r.code = 200;
+    r.message = QStringLiteral("success");
+    for (const QString& name : names) {
+        ArtistItem a;
+        a.name = name;
+        r.data << a;
+    }
+    r.total = total;
+    r.offset = offset;
+    r.hasMore = hasMore;
+    return ArtistsResult::success(r);
+}
+QStringList names(const QString& stem, int count, int first = 0) {
+    QStringList out;
+    for (int i = first; i < first + count; ++i) out << stem + QString::number(i);
+    return out;
 }
 
 const QStringList kDashes{"--", "--", "--", "--"};
@@ -155,6 +211,42 @@ class TestLibraryPageControllers : public QObject {
             const int answered = services.answeredPages;
             ScriptedLibraryServices::answer(services.pages.at(index).promise, std::move(reply));
             return QTest::qWaitFor([&] { return services.answeredPages > answered; }, 5000);
+        }
+    };
+
+    struct Category {
+        ScriptedLibraryServices services;
+        LibraryCategoryTabController tab;
+        explicit Category(bool letterPaging, LibraryCategoryTabController::Kind kind = LibraryCategoryTabController::Kind::Artists) {
+            services.letterPaging = letterPaging;
+            tab.setKind(kind);
+            tab.setServices(&services);
+            tab.setDeviceSn(QStringLiteral("SN-A"));
+            tab.setActive(true);
+            tab.start();
+        }
+        // Every ask ends while the tab is still there.
+        ~Category() {
+            const auto gone = ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("test over"));
+            for (const CategoryAsk& ask : services.categoryPages) {
+                if (ask.albums && !ask.albums->future().isFinished())
+                    ScriptedLibraryServices::answer(ask.albums, AlbumsResult::failure(gone));
+                if (ask.artists && !ask.artists->future().isFinished())
+                    ScriptedLibraryServices::answer(ask.artists, ArtistsResult::failure(gone));
+            }
+            QTest::qWaitFor([&] { return services.answeredCategoryPages == services.categoryPages.size(); }, 5000);
+        }
+        bool asked(int pages) { return QTest::qWaitFor([&] { return services.categoryPages.size() == pages; }, 5000); }
+        // Answers the newest artist page and waits until the list has taken it.
+        bool answer(ArtistsResult reply) {
+            const int answered = services.answeredCategoryPages;
+            ScriptedLibraryServices::answer(services.categoryPages.last().artists, std::move(reply));
+            return QTest::qWaitFor([&] { return services.answeredCategoryPages > answered; }, 5000);
+        }
+        QStringList shownNames() const {
+            QStringList out;
+            for (int i = 0; i < tab.model()->rowCount(); ++i) out << tab.model()->rowAt(i).value("name").toString();
+            return out;
         }
     };
 
@@ -549,6 +641,166 @@ private slots:
         QTRY_COMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().first().toString(), QString("获取音乐库概览失败"));
         QCOMPARE(list.rows().size(), 1);
+    }
+
+    // Letter-paging players are asked 200 a page with the paging flag, older ones 500 without it.
+    void categoryPagesAskTheProtocolsSize_data() {
+        QTest::addColumn<bool>("albums");
+        QTest::addColumn<bool>("letterPaging");
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("albums, legacy") << true << false << 500;
+        QTest::newRow("albums, letter paging") << true << true << 200;
+        QTest::newRow("artists, legacy") << false << false << 500;
+        QTest::newRow("artists, letter paging") << false << true << 200;
+    }
+    void categoryPagesAskTheProtocolsSize() {
+        QFETCH(bool, albums);
+        QFETCH(bool, letterPaging);
+        QFETCH(int, pageSize);
+        Category c(letterPaging, albums ? LibraryCategoryTabController::Kind::Albums : LibraryCategoryTabController::Kind::Artists);
+        QVERIFY(c.asked(1));
+        const CategoryAsk first = c.services.categoryPages.first();
+        QCOMPARE(bool(first.albums), albums);
+        QCOMPARE(first.page, 0);
+        QCOMPARE(first.pageSize, pageSize);
+        QCOMPARE(first.pagingVersion, letterPaging);
+        // A full page: the next one only when the view nears the end, then page 1 at the same size.
+        QStringList firstNames = names("Name ", pageSize);
+        if (albums) {
+            AlbumListResponse r;
+            r.code = 1;
+            for (const QString& name : firstNames) r.data << AlbumItem{.name = name};
+            ScriptedLibraryServices::answer(first.albums, AlbumsResult::success(r));
+        } else {
+            ScriptedLibraryServices::answer(first.artists, artistPage(firstNames));
+        }
+        QTRY_COMPARE(c.tab.model()->rowCount(), pageSize);
+        QVERIFY(c.tab.hasMore());
+        QCOMPARE(c.services.categoryPages.size(), 1);
+        c.tab.nearEnd();
+        c.tab.nearEnd();
+        QVERIFY(c.asked(2));
+        QCOMPARE(c.services.categoryPages.last().page, 1);
+        QCOMPARE(c.services.categoryPages.last().pageSize, pageSize);
+        QCOMPARE(c.services.categoryPages.last().pagingVersion, letterPaging);
+    }
+
+    void categoryMoreRule_data() {
+        QTest::addColumn<std::optional<bool>>("hasMore");
+        QTest::addColumn<std::optional<qint64>>("total");
+        QTest::addColumn<std::optional<qint64>>("offset");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("more");
+        const std::optional<bool> noFlag;
+        const std::optional<qint64> none;
+        QTest::newRow("total reached") << noFlag << std::optional<qint64>(450) << std::optional<qint64>(400) << 50 << false;
+        QTest::newRow("total ahead") << noFlag << std::optional<qint64>(1000) << std::optional<qint64>(0) << 200 << true;
+        QTest::newRow("full page, no figures") << noFlag << none << none << 200 << true;
+        QTest::newRow("short page, no figures") << noFlag << none << none << 199 << false;
+        QTest::newRow("total without offset") << noFlag << std::optional<qint64>(450) << none << 200 << true;
+        QTest::newRow("device says more") << std::optional<bool>(true) << std::optional<qint64>(450) << std::optional<qint64>(400) << 50 << true;
+        QTest::newRow("device says done") << std::optional<bool>(false) << none << none << 200 << false;
+    }
+    void categoryMoreRule() {
+        QFETCH(std::optional<bool>, hasMore);
+        QFETCH(std::optional<qint64>, total);
+        QFETCH(std::optional<qint64>, offset);
+        QFETCH(int, count);
+        QFETCH(bool, more);
+        QCOMPARE(LibraryCategoryTabController::replyHasMore(hasMore, total, offset, count, 200), more);
+        // The tab reads the device's figures the same way.
+        Category c(true);
+        QVERIFY(c.asked(1));
+        QVERIFY(c.answer(artistPage(names("Name ", count), total, offset, hasMore)));
+        QCOMPARE(c.tab.hasMore(), more);
+    }
+
+    // A name already listed, in any case, is not listed again, also within one page.
+    void categoryRepeatedNamesAddNothing() {
+        Category c(true);
+        QVERIFY(c.asked(1));
+        QVERIFY(c.answer(artistPage(names("Name ", 200))));
+        c.tab.nearEnd();
+        QVERIFY(c.asked(2));
+        QStringList second = names("name ", 100, 100) + names("New ", 100);
+        second[150] = QStringLiteral("NEW 3");
+        QVERIFY(c.answer(artistPage(second)));
+        QCOMPARE(c.tab.model()->rowCount(), 299);
+        QCOMPARE(c.shownNames().mid(200, 4), QStringList({"New 0", "New 1", "New 2", "New 3"}));
+        QCOMPARE(c.shownNames().count(QStringLiteral("New 3")), 1);
+        QVERIFY(c.tab.hasMore());  // letter paging: the figures decide
+
+        // Without letter paging a page of nothing new ends the list.
+        Category legacy(false);
+        QVERIFY(legacy.asked(1));
+        QVERIFY(legacy.answer(artistPage(names("Name ", 500))));
+        legacy.tab.nearEnd();
+        QVERIFY(legacy.asked(2));
+        QVERIFY(legacy.answer(artistPage(names("NAME ", 500))));
+        QCOMPARE(legacy.tab.model()->rowCount(), 500);
+        QVERIFY(!legacy.tab.hasMore());
+        legacy.tab.nearEnd();
+        QCOMPARE(legacy.services.categoryPages.size(), 2);
+    }
+
+    void categoryFailedReloadKeepsTheEntries() {
+        Category c(true);
+        QVERIFY(c.asked(1));
+        QVERIFY(c.answer(artistPage(names("Name ", 30))));
+        c.tab.refresh();
+        QVERIFY(c.asked(2));
+        QCOMPARE(c.services.categoryPages.last().page, 0);
+        QVERIFY(c.answer(ArtistsResult::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("boom")))));
+        QCOMPARE(c.tab.model()->rowCount(), 30);
+        QCOMPARE(c.tab.contentState(), LibraryCategoryTabController::ContentState::Content);
+        QCOMPARE(c.tab.errorText(), QString("加载艺人列表失败: boom"));
+
+        // With nothing listed the failure is the error view; a refused reply shows the device's text.
+        Category empty(true);
+        QVERIFY(empty.asked(1));
+        ArtistListResponse refused;
+        refused.code = 0;
+        refused.message = QStringLiteral("busy");
+        QVERIFY(empty.answer(ArtistsResult::success(refused)));
+        QCOMPARE(empty.tab.contentState(), LibraryCategoryTabController::ContentState::Error);
+        QCOMPARE(empty.tab.errorText(), QString("加载艺人列表失败: busy"));
+        empty.tab.refresh();
+        QVERIFY(empty.asked(2));
+        QVERIFY(empty.answer(artistPage(names("Name ", 3))));
+        QCOMPARE(empty.tab.contentState(), LibraryCategoryTabController::ContentState::Content);
+        QVERIFY(empty.tab.errorText().isEmpty());
+    }
+
+    // A failed next page shows nothing and is asked again on the next scroll near the end.
+    void categoryFailedNextPageIsAskedAgain() {
+        Category c(true);
+        QVERIFY(c.asked(1));
+        QVERIFY(c.answer(artistPage(names("Name ", 200))));
+        c.tab.nearEnd();
+        QVERIFY(c.asked(2));
+        QVERIFY(c.answer(ArtistsResult::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("boom")))));
+        QCOMPARE(c.tab.model()->rowCount(), 200);
+        QVERIFY(c.tab.errorText().isEmpty());
+        QVERIFY(c.tab.hasMore());
+        c.tab.nearEnd();
+        QVERIFY(c.asked(3));
+        QCOMPARE(c.services.categoryPages.last().page, 1);
+    }
+
+    void categoryProbeFailureAsksForARetry() {
+        Category c(true);
+        c.services.letterPaging = std::nullopt;
+        c.tab.refresh();
+        QTRY_COMPARE(c.tab.contentState(), LibraryCategoryTabController::ContentState::Error);
+        QCOMPARE(c.tab.errorText(), QString("initializationFailedRetry"));
+        QVERIFY(c.tab.errorIsKey());
+        QVERIFY(c.services.categoryPages.first().token.isCancelled());
+        QCOMPARE(c.services.categoryPages.size(), 1);
+        // The superseded page's answer changes nothing.
+        ScriptedLibraryServices::answer(c.services.categoryPages.first().artists, artistPage(names("Name ", 5)));
+        QVERIFY(QTest::qWaitFor([&] { return c.services.answeredCategoryPages == 1; }, 5000));
+        QCOMPARE(c.tab.model()->rowCount(), 0);
+        QCOMPARE(c.tab.contentState(), LibraryCategoryTabController::ContentState::Error);
     }
 };
 

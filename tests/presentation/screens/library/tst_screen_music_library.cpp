@@ -37,7 +37,7 @@ class TestScreenMusicLibrary : public QObject {
             player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-L","deviceName":"Den"})"));
             player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
             player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1","features":{}})"));
+                            FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1","features":{"httpMusicCategoryPagingV1":true}})"));
             player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
             player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
             FakeDeviceRoutes::installCommandRoute(player);
@@ -88,6 +88,14 @@ class TestScreenMusicLibrary : public QObject {
         bool openFromHome(const QString& entry) {
             return QTest::qWaitFor([&] { return item(entry) != nullptr; }, 5000) && click(entry) &&
                    QTest::qWaitFor([&] { return item("music-management-page") != nullptr; }, 10'000);
+        }
+        // The page from Home, its overview read, then tab `tab` titled `title`, with a clear log.
+        bool openTab(int tab, const QString& stat, const QString& count, const QString& title) {
+            if (!openFromHome("home-open-music-library")) return false;
+            if (!QTest::qWaitFor([&] { return this->stat(stat) == count; }, 10'000)) return false;
+            player.clearLog();
+            return click("music-library-tab-" + QString::number(tab)) &&
+                   QTest::qWaitFor([&] { return this->title() == title; }, 5000);
         }
         QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
@@ -162,11 +170,7 @@ private slots:
         QFETCH(QString, suffix);
         Stage& s = *m_stage;
         QVERIFY(s.reset(size, 500));
-        QVERIFY(s.openFromHome("home-open-music-library"));
-        QTRY_COMPARE(s.stat("songs"), QString("500"));
-        s.player.clearLog();
-        QVERIFY(s.click("music-library-tab-1"));
-        QTRY_COMPARE(s.title(), QString("Songs(500)"));
+        QVERIFY(s.openTab(1, "songs", "500", "Songs(500)"));
         // A song list waits for a current-playing read that runs.
         QVERIFY(s.player.waitForRequest("/music/music_list", 15'000));
         QCOMPARE(s.player.requests("/music/music_list").first().queryValue("page"), QString("0"));
@@ -293,6 +297,59 @@ private slots:
         QVERIFY(s.click("recently-added-back"));
         QTRY_VERIFY(s.item("music-management-page"));
         QVERIFY(s.player.waitForRequest("/music/library_overview"));
+    }
+
+    // Albums as a list, then a grid, and artists: the first page of 200 with the
+    // paging flag, the next one once the list nears its end.
+    void albumsAndArtistsTabs_data() { QmlScreenStage::addWindowSizes(); }
+    void albumsAndArtistsTabs() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 2500));
+        QVERIFY(s.openTab(2, "albums", "250", "Albums(250)"));
+        QVERIFY(s.player.waitForRequest("/music/albumsagg", 15'000));
+        const RecordedRequest first = s.player.requests("/music/albumsagg").first();
+        QCOMPARE(first.queryValue("page"), QString("0"));
+        QCOMPARE(first.queryValue("pageSize"), QString("200"));
+        QCOMPARE(first.queryValue("pagingVersion"), QString("1"));
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY(list = s.item("albums-list"));
+        QTRY_COMPARE(list->property("count").toInt(), 200);
+        QTRY_VERIFY(s.item("albums-row-0"));
+        QCOMPARE(s.player.requestCount("/music/albumsagg"), 1);
+        QVERIFY(!s.shot("music_library_albums_list_" + suffix).isEmpty());
+
+        // Scrolled to the end: page 1, and the list ends with the library's last album.
+        list->setProperty("contentY", list->property("contentHeight").toReal() + list->property("originY").toReal() -
+                                          list->height());
+        QTRY_COMPARE(list->property("count").toInt(), 250);
+        QCOMPARE(s.player.requestCount("/music/albumsagg"), 2);
+        QCOMPARE(s.player.requests("/music/albumsagg").last().queryValue("page"), QString("1"));
+        QCOMPARE(s.player.requests("/music/albumsagg").last().queryValue("pageSize"), QString("200"));
+        QObject* tab = s.item("library-albums-tab")->property("category").value<QObject*>();
+        QVERIFY(!tab->property("hasMore").toBool());
+
+        // The grid shows the same entries without asking again.
+        QVERIFY(s.click("music-library-view-switch"));
+        QQuickItem* grid = nullptr;
+        QTRY_VERIFY(grid = s.item("albums-grid"));
+        QTRY_VERIFY(s.item("albums-cell-0"));
+        QCOMPARE(grid->property("count").toInt(), 250);
+        QCOMPARE(s.player.requestCount("/music/albumsagg"), 2);
+        QVERIFY(!s.shot("music_library_albums_grid_" + suffix).isEmpty());
+        QVERIFY(s.click("music-library-view-switch"));
+        QTRY_VERIFY(s.item("albums-list"));
+
+        // Artists: one page holds all of them.
+        QVERIFY(QMetaObject::invokeMethod(s.item("music-library-tab-3"), "clicked"));
+        QTRY_COMPARE(s.title(), QString("Artists(%1)").arg(s.library->artistCount()));
+        QVERIFY(s.player.waitForRequest("/music/artistsagg", 15'000));
+        QTRY_VERIFY(s.item("artists-row-0"));
+        QCOMPARE(s.item("artists-list")->property("count").toInt(), s.library->artistCount());
+        QCOMPARE(s.player.requestCount("/music/artistsagg"), 1);
+        QCOMPARE(s.player.requests("/music/artistsagg").first().queryValue("pagingVersion"), QString("1"));
+        QVERIFY(!s.shot("music_library_artists_" + suffix).isEmpty());
     }
 };
 

@@ -195,9 +195,27 @@ Item {
                 onSortTypeResolved: sortId => controller.songSortType = sortId
                 onRefreshed: controller.refreshOverview()
             }
+            LibraryCategoryTab {
+                objectName: "library-albums-tab"
+                kind: LibraryCategoryTabController.Albums
+                deviceSn: controller.deviceSn
+                shown: controller.currentTabIndex === 2
+                isGridMode: controller.albumsGridMode
+                refreshCounter: controller.refreshCounter
+                onLibraryChanged: controller.refreshOverview()
+            }
+            LibraryCategoryTab {
+                objectName: "library-artists-tab"
+                kind: LibraryCategoryTabController.Artists
+                deviceSn: controller.deviceSn
+                shown: controller.currentTabIndex === 3
+                isGridMode: controller.artistsGridMode
+                refreshCounter: controller.refreshCounter
+                onLibraryChanged: controller.refreshOverview()
+            }
             Repeater {
-                model: 4
-                LibraryTabPlaceholder { objectName: "library-tab-placeholder-" + (index + 2) }
+                model: 2
+                LibraryTabPlaceholder { objectName: "library-tab-placeholder-" + (index + 4) }
             }
         }
     }

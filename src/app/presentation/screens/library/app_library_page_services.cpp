@@ -87,3 +87,19 @@ QCoro::Task<Outcome<>> AppLibraryPageServices::playSong(MusicModel song) {
 QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> AppLibraryPageServices::audioFormatCategories() {
     return m_s.library.getAudioFormatCategories();
 }
+
+QCoro::Task<std::optional<bool>> AppLibraryPageServices::categoryPagingSupported() {
+    const ServiceCapabilitiesProbeResult probe = co_await m_s.session.resolveServiceCapabilities();
+    if (probe.status == ServiceCapabilitiesProbeStatus::failed) co_return std::nullopt;
+    co_return probe.capabilities && probe.capabilities->supportsHttpMusicCategoryPagingV1();
+}
+
+QCoro::Task<ApiResult<AlbumListResponse>> AppLibraryPageServices::albumPage(int page, int pageSize, bool pagingVersion,
+                                                                            CancelToken token) {
+    return m_s.library.getAlbumList(std::move(token), page, pageSize, pagingVersion);
+}
+
+QCoro::Task<ApiResult<ArtistListResponse>> AppLibraryPageServices::artistPage(int page, int pageSize,
+                                                                              bool pagingVersion, CancelToken token) {
+    return m_s.library.getArtistList(std::move(token), page, pageSize, pagingVersion);
+}

@@ -34,6 +34,11 @@ public:
                                                         CancelToken token) override;
     QCoro::Task<Outcome<>> playSong(MusicModel song) override;
     QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> audioFormatCategories() override;
+    QCoro::Task<std::optional<bool>> categoryPagingSupported() override;
+    QCoro::Task<ApiResult<AlbumListResponse>> albumPage(int page, int pageSize, bool pagingVersion,
+                                                        CancelToken token) override;
+    QCoro::Task<ApiResult<ArtistListResponse>> artistPage(int page, int pageSize, bool pagingVersion,
+                                                          CancelToken token) override;
 
 private:
     QCoro::Task<Outcome<>> sendSingleList(const MusicModel& song);

@@ -33,3 +33,13 @@ void LibraryPageServices::setCachedSongs(const QString& deviceSn, const QList<Mu
 QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> LibraryPageServices::audioFormatCategories() {
     co_return ApiResult<QList<DeviceAudioFormatCategory>>::failure(ApiError::make(ApiError::Kind::Other, {}));
 }
+
+QCoro::Task<std::optional<bool>> LibraryPageServices::categoryPagingSupported() { co_return std::nullopt; }
+
+QCoro::Task<ApiResult<AlbumListResponse>> LibraryPageServices::albumPage(int, int, bool, CancelToken) {
+    co_return ApiResult<AlbumListResponse>::failure(ApiError::make(ApiError::Kind::Other, {}));
+}
+
+QCoro::Task<ApiResult<ArtistListResponse>> LibraryPageServices::artistPage(int, int, bool, CancelToken) {
+    co_return ApiResult<ArtistListResponse>::failure(ApiError::make(ApiError::Kind::Other, {}));
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
+#include "data/models/library/album_list_response.h"
+#include "data/models/library/artist_list_response.h"
 #include "data/models/library/music_library_overview_response.h"
 #include "core/async/cancel_token.h"
 #include "data/models/device/device_audio_format_category.h"
@@ -47,6 +49,14 @@ public:
     virtual QCoro::Task<Outcome<>> playSong(MusicModel song);
     // The audio formats the library holds songs of, in the device's order.
     virtual QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> audioFormatCategories();
+    // Whether the player pages albums and artists by letter (200 a page);
+    // none when its capabilities could not be read.
+    virtual QCoro::Task<std::optional<bool>> categoryPagingSupported();
+    // One page of the album or artist list; `pagingVersion` for a letter-paging player.
+    virtual QCoro::Task<ApiResult<AlbumListResponse>> albumPage(int page, int pageSize, bool pagingVersion,
+                                                                CancelToken token);
+    virtual QCoro::Task<ApiResult<ArtistListResponse>> artistPage(int page, int pageSize, bool pagingVersion,
+                                                                  CancelToken token);
     // The first name-ordered page of a player's songs, shared with the home screen.
     virtual QList<MusicModel> cachedSongs(const QString& deviceSn) const;
     virtual void setCachedSongs(const QString& deviceSn, const QList<MusicModel>& songs);

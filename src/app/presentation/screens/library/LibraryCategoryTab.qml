@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The player's albums or artists as a list or a three-column grid, a page at
+// a time: the next page once the view is within 360 px of its end. Rows have
+// a fixed height, so only the rows in view are built.
+Item {
+    id: tab
+    property int kind: LibraryCategoryTabController.Albums
+    property string deviceSn
+    property bool shown: false
+    property bool isGridMode: false
+    property int refreshCounter: 0
+    readonly property alias category: controller
+    readonly property bool albums: kind === LibraryCategoryTabController.Albums
+    readonly property string prefix: albums ? "albums" : "artists"
+    readonly property Flickable view: isGridMode ? grid : list
+    signal libraryChanged()
+
+    LibraryCategoryTabController {
+        id: controller
+        services: LibraryPageServices
+        kind: tab.kind
+        deviceSn: tab.deviceSn
+        active: tab.shown
+        refreshCounter: tab.refreshCounter
+        onLibraryChanged: tab.libraryChanged()
+    }
+    Component.onCompleted: controller.start()
+
+    // The next page once the view is within this of its end.
+    readonly property int nearEndPx: 360
+    function checkNearEnd(flickable) {
+        if (flickable.contentHeight + flickable.originY - (flickable.contentY + flickable.height) < nearEndPx)
+            controller.nearEnd()
+    }
+
+    Column {
+        objectName: tab.prefix + "-loading"
+        visible: controller.contentState === LibraryCategoryTabController.Loading
+        anchors.centerIn: parent
+        spacing: 10
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        Label {
+            text: ShellServices.uiText(tab.albums ? "正在加载专辑列表..." : "正在加载艺人列表...", S.localeName)
+            color: ThemeProvider.secondaryTextColor
+            font.pixelSize: 14
+        }
+    }
+    Column {
+        objectName: tab.prefix + "-error"
+        visible: controller.contentState === LibraryCategoryTabController.Error
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        spacing: 10
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: S.loadFailed
+            color: ThemeProvider.isLight ? "black" : "white"
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+        }
+        Label {
+            objectName: tab.prefix + "-error-text"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: controller.errorIsKey ? S.message(controller.errorText, [], S.localeName)
+                                        : ShellServices.uiText(controller.errorText, S.localeName)
+            color: ThemeProvider.secondaryTextColor
+            font.pixelSize: 14
+        }
+        Button {
+            objectName: tab.prefix + "-retry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.retry
+            onClicked: controller.refresh()
+        }
+    }
+    EmptyStateView {
+        objectName: tab.prefix + "-empty"
+        anchors.fill: parent
+        visible: controller.contentState === LibraryCategoryTabController.Empty
+        preset: tab.albums ? "album" : "artist"
+    }
+
+    Component {
+        id: albumCard
+        AlbumCardWidget {
+            property var row: parent ? parent.row : ({})
+            album: row.name ?? ""
+            artist: row.artist ?? ""
+            songCount: row.songCount ?? 0
+            isGridMode: tab.isGridMode
+        }
+    }
+    Component {
+        id: artistCard
+        ArtistCardWidget {
+            property var row: parent ? parent.row : ({})
+            name: row.name ?? ""
+            songCount: row.songCount ?? 0
+            isFollowed: row.followed ?? false
+            isGridMode: tab.isGridMode
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: tab.prefix + "-list"
+        visible: !tab.isGridMode && controller.contentState === LibraryCategoryTabController.Content
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        // Room for the letter bar.
+        anchors.rightMargin: 50
+        topMargin: 8
+        bottomMargin: 80
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        model: visible ? controller.model : null
+        reuseItems: true
+        delegate: Loader {
+            required property int index
+            required property var row
+            objectName: tab.prefix + "-row-" + index
+            width: ListView.view.width
+            height: tab.albums ? 74 : 72
+            sourceComponent: tab.albums ? albumCard : artistCard
+        }
+        onContentYChanged: tab.checkNearEnd(list)
+        ScrollBar.vertical: ScrollBar {}
+    }
+    GridView {
+        id: grid
+        objectName: tab.prefix + "-grid"
+        visible: tab.isGridMode && controller.contentState === LibraryCategoryTabController.Content
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        topMargin: 8
+        bottomMargin: 80
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        model: visible ? controller.model : null
+        reuseItems: true
+        // Three columns, 12 between them and 16 between rows; a cell is the
+        // card's square cover and its two lines of text.
+        cellWidth: Math.floor(width / 3)
+        cellHeight: Math.round((cellWidth - 12) * 0.9) + 48 + 16
+        delegate: Item {
+            required property int index
+            required property var row
+            width: grid.cellWidth
+            height: grid.cellHeight
+            Loader {
+                objectName: tab.prefix + "-cell-" + parent.index
+                property var row: parent.row
+                x: 6
+                width: parent.width - 12
+                height: parent.height - 16
+                sourceComponent: tab.albums ? albumCard : artistCard
+            }
+        }
+        onContentYChanged: tab.checkNearEnd(grid)
+        ScrollBar.vertical: ScrollBar {}
+    }
+    PullToRefresh {
+        target: tab.view
+        refreshing: false
+        onRefreshRequested: controller.refresh()
+    }
+}
