@@ -249,6 +249,10 @@ private slots:
         QTRY_VERIFY(findVisible(content, "play-queue-row-0"));
         QCOMPARE(findVisible(findVisible(content, "play-queue-row-0"), "play-queue-row-title")->property("text").toString(),
                  QString("Track 500 - Quartet 0"));
+        // No artist from the player: the catalogue's text, in the user's language.
+        QTRY_VERIFY(findVisible(content, "play-queue-row-3"));
+        QCOMPARE(findVisible(findVisible(content, "play-queue-row-3"), "play-queue-row-title")->property("text").toString(),
+                 QString("Track 503 - Unknown Artist"));
         QCOMPARE(o.controller->headerCount(), 12);
     }
 };

@@ -93,7 +93,7 @@ Drawer {
                 width: 44; height: 44
                 enabled: !queue.clearing
                 opacity: enabled ? 1 : 0.4
-                ToolTip.text: sheet.uiText("定位当前播放")
+                ToolTip.text: S.uiLocateNowPlaying
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 Accessible.name: ToolTip.text
@@ -186,7 +186,8 @@ Drawer {
             required property int index
             required property string key
             required property string label
-            required property string line
+            required property string title
+            required property string artist
             required property bool playing
             readonly property bool current: queue.currentKey !== "" ? key === queue.currentKey : playing
             readonly property bool removing: queue.removingKeys.indexOf(key) >= 0
@@ -212,7 +213,7 @@ Drawer {
                         objectName: "play-queue-row-title"
                         width: parent.width - 52 - (playingBars.visible ? playingBars.width + 12 : 0)
                         anchors.verticalCenter: parent.verticalCenter
-                        text: rowItem.line
+                        text: rowItem.title + " - " + (rowItem.artist !== "" ? rowItem.artist : S.unknownArtist)
                         color: rowItem.current ? sheet.accent : sheet.textColor
                         font.bold: rowItem.current
                         font.pixelSize: 15

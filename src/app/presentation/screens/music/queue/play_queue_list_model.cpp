@@ -1,17 +1,17 @@
 #include "presentation/screens/music/queue/play_queue_list_model.h"
 
 PlayQueueListModel::PlayQueueListModel(QObject* parent)
-    : PagedListModel({QStringLiteral("key"), QStringLiteral("label"), QStringLiteral("title"), QStringLiteral("line"),
+    : PagedListModel({QStringLiteral("key"), QStringLiteral("label"), QStringLiteral("title"), QStringLiteral("artist"),
                       QStringLiteral("playing")}, parent) {}
 
 QVariantMap PlayQueueListModel::row(const PlayQueueWindow& window, int position) {
     const CurrentPlaylistItem& item = window.items().at(position);
     const QString title = item.displayTitle();
-    const QString artist = item.artist.isEmpty() ? QStringLiteral("未知艺术家") : item.artist;
     return {{QStringLiteral("key"), PlayQueueWindow::stableKey(item)},
             {QStringLiteral("label"), window.indexLabel(position)},
             {QStringLiteral("title"), title},
-            {QStringLiteral("line"), title + QStringLiteral(" - ") + artist},
+            // Empty when unknown: the sheet shows the catalogue's text in the user's language.
+            {QStringLiteral("artist"), item.artist},
             {QStringLiteral("playing"), item.isCurrentPlaying == 1}};
 }
 
