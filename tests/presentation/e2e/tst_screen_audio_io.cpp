@@ -90,7 +90,7 @@ private slots:
         QTest::mouseClick(window, Qt::LeftButton, {}, ScreenProbe::pointIn(findVisible(content, "player-output-port-control")));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "audio-output-card"), 10'000);
 
-        // HDMI audio: OPT/COA listed first, two DSD modes, the limited specs, D2P locked with its hint.
+        // HDMI audio: OPT/COA listed first, two DSD modes, the lower rate limits, D2P locked with its hint.
         QQuickItem* outputs = findVisible(content, "audio_output_port_list");
         QVERIFY(outputs);
         QTRY_VERIFY(findVisible(outputs, "output_port_OPT/COA") && findVisible(outputs, "output_port_HDMI"));

@@ -6,7 +6,7 @@
 #include <optional>
 
 // How the audio input and output sheet names, orders and groups the
-// player's ports, and which DSD modes and specs an output offers.
+// player's ports, and which DSD modes and rate limits an output offers.
 class APP_EXPORT AudioIoRules {
 public:
     // A port's name: a catalogue key, or a fixed text when `key` is empty.

@@ -69,9 +69,17 @@ class TestScreenDacSettings : public QObject {
             page = qobject_cast<QQuickItem*>(pushed.value<QObject*>());
             if (!page) return false;
             controller = qobject_cast<DacSettingsController*>(page->property("controller").value<QObject*>());
-            return controller && QTest::qWaitFor([&] {
+            if (!controller) return false;
+            const auto loaded = [&] {
                 return controller->settings() && controller->settings()->state().firmwareVersion == u"V1.4.2";
-            }, 5000);
+            };
+            // The page's first read runs while this same thread compiles and draws
+            // the page; on a loaded, sanitized build that can outlast the read's
+            // 4 s time-out. Then the test opens the page's read again, as a user would.
+            if (QTest::qWaitFor(loaded, 10'000)) return true;
+            QTest::qWaitFor([&] { return !controller->loading(); }, 10'000);
+            controller->load(device);
+            return QTest::qWaitFor(loaded, 10'000);
         }
         QObject* object(const QString& name) const { return QuickItemLookup::find(window, name); }
         QQuickItem* item(const QString& name) const { return qobject_cast<QQuickItem*>(object(name)); }

@@ -74,7 +74,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(s.options().size(), 1);
 
-        // DSD replaces the factor and window sections by the modulation specifications.
+        // DSD replaces the factor and window sections by the modulation choices.
         QVERIFY(s.click("pcm-ui_mode-dsd128"));
         QTRY_VERIFY(s.checked("pcm-ui_mode-dsd128"));
         QCOMPARE(s.options().last(), (QJsonObject{{"key", "ui_mode"}, {"value", "dsd128"}}));

@@ -9,7 +9,7 @@
 #include <qqmlregistration.h>
 
 // The audio input and output sheet: the player's ports as tiles, the card of
-// the current output (DSD mode, specs, digital filter, output gain). It keeps
+// the current output (DSD mode, rate limits, digital filter, output gain). It keeps
 // nothing of its own: everything is read from the device settings and every
 // change goes through them.
 class APP_EXPORT AudioIoSheetController : public QObject {
