@@ -71,7 +71,7 @@ class TestScreenMusicLibrary : public QObject {
         bool click(const QString& name) {
             QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
             window->requestUpdate();
-            if (!drawn.wait(2000)) return false;
+            if (!drawn.wait(10000)) return false;  // ends at the first frame; a loaded machine can take seconds
             QQuickItem* target = item(name);
             if (!target || !target->isEnabled()) return false;
             QTest::mouseClick(window, Qt::LeftButton, {},
