@@ -107,6 +107,21 @@ private slots:
         if (loading) model.fetchMore();
         QCOMPARE(model.shouldFetchMore(lastVisible), fetch);
     }
+
+    void aListThatPagesOnRequestIgnoresTheViewsAsks() {
+        PagedListModel model({"title"});
+        model.setViewMayFetch(false);
+        QSignalSpy asked(&model, &PagedListModel::pageRequested);
+        model.reload();
+        QVERIFY(model.applyPage(model.generation(), 0, pagedRows(0, 50), true));
+        model.fetchMore();  // what a view does on its own
+        QCOMPARE(asked.size(), 1);
+        model.fetchNext();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.last().at(0).toInt(), 50);
+        model.fetchNext();  // one page at a time
+        QCOMPARE(asked.size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPagedListModel)

@@ -5,30 +5,12 @@
 
 namespace {
 const QStringList kCategoryFields{"name", "artist", "songCount", "coverArt", "followed", "singerPhoto"};
-
-// Views ask their model for more whenever they can; here the next page waits
-// for the list to near its end, so those asks are ignored.
-class CategoryPages final : public PagedListModel {
-public:
-    using PagedListModel::PagedListModel;
-    void fetchMore(const QModelIndex& parent) override {
-        if (m_asked) PagedListModel::fetchMore(parent);
-    }
-    void fetchNext() {
-        m_asked = true;
-        PagedListModel::fetchMore({});
-        m_asked = false;
-    }
-
-private:
-    bool m_asked = false;
-};
-
 }  // namespace
 
 LibraryCategoryTabController::LibraryCategoryTabController(QObject* parent)
-    : QObject(parent), m_model(new CategoryPages(kCategoryFields, this)) {
+    : QObject(parent), m_model(new PagedListModel(kCategoryFields, this)) {
     m_model->setPageSize(kLetterPageSize);
+    m_model->setViewMayFetch(false);
     connect(m_model, &PagedListModel::pageRequested, this, &LibraryCategoryTabController::onPageRequested);
     for (auto changed : {&PagedListModel::countChanged, &PagedListModel::loadingChanged, &PagedListModel::hasMoreChanged})
         connect(m_model, changed, this, &LibraryCategoryTabController::stateChanged);
@@ -135,7 +117,7 @@ void LibraryCategoryTabController::loadFirstPage() {
 
 void LibraryCategoryTabController::nearEnd() {
     if (!m_active || !m_model->hasMore() || m_model->loading() || m_model->rowCount() == 0) return;
-    static_cast<CategoryPages*>(m_model)->fetchNext();
+    m_model->fetchNext();
 }
 
 void LibraryCategoryTabController::refresh() {

@@ -9,24 +9,6 @@
 namespace {
 const QStringList kSongFields{"title", "artist", "album", "format", "path", "identity", "isFavorite", "coverArt"};
 
-// A view asks its model for more on its own whenever it can; songs are asked
-// for only when the user nears the end, so the view's own asks are ignored.
-class SongPages final : public PagedListModel {
-public:
-    using PagedListModel::PagedListModel;
-    void fetchMore(const QModelIndex& parent) override {
-        if (m_asked) PagedListModel::fetchMore(parent);
-    }
-    void fetchNext() {
-        m_asked = true;
-        PagedListModel::fetchMore({});
-        m_asked = false;
-    }
-
-private:
-    bool m_asked = false;
-};
-
 QList<QVariantMap> songRows(const QList<MusicModel>& songs) {
     QList<QVariantMap> rows;
     rows.reserve(songs.size());
@@ -36,8 +18,9 @@ QList<QVariantMap> songRows(const QList<MusicModel>& songs) {
 }  // namespace
 
 SongsTabController::SongsTabController(QObject* parent)
-    : QObject(parent), m_model(new SongPages(kSongFields, this)) {
+    : QObject(parent), m_model(new PagedListModel(kSongFields, this)) {
     m_model->setPageSize(kPageSize);
+    m_model->setViewMayFetch(false);
     connect(m_model, &PagedListModel::pageRequested, this, &SongsTabController::onPageRequested);
     for (auto changed : {&PagedListModel::countChanged, &PagedListModel::loadingChanged, &PagedListModel::hasMoreChanged})
         connect(m_model, changed, this, &SongsTabController::stateChanged);
@@ -167,7 +150,7 @@ void SongsTabController::loadFirstPage(bool useCache) {
 
 void SongsTabController::nearEnd() {
     if (!m_active || !m_model->hasMore() || m_model->loading() || m_model->rowCount() == 0) return;
-    static_cast<SongPages*>(m_model)->fetchNext();
+    m_model->fetchNext();
 }
 
 void SongsTabController::refresh() {

@@ -25,8 +25,12 @@ bool PagedListModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void PagedListModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) return;
+    if (!m_viewMayFetch || !canFetchMore(parent)) return;
     startPage();
+}
+
+void PagedListModel::fetchNext() {
+    if (canFetchMore()) startPage();
 }
 
 void PagedListModel::reload() {

@@ -38,6 +38,12 @@ public:
     int pageSize() const { return m_pageSize; }
     void setPageSize(int size) { m_pageSize = qMax(1, size); }
     void setPrefetchRows(int rows) { m_prefetchRows = qMax(0, rows); }
+    // Views ask their model for more whenever they can. A list whose next
+    // page waits for the user to near its end turns those asks off and
+    // calls fetchNext() itself.
+    void setViewMayFetch(bool may) { m_viewMayFetch = may; }
+    // The next page, whatever the view may do; nothing while one is loading.
+    void fetchNext();
 
     // Starts again from the first page; the rows stay until pages replace them.
     Q_INVOKABLE void reload();
@@ -79,5 +85,6 @@ private:
     int m_prefetchRows = kDefaultPrefetchRows;
     bool m_loading = false;
     bool m_hasMore = true;
+    bool m_viewMayFetch = true;
     QString m_errorText;
 };
