@@ -107,6 +107,7 @@
 #include "presentation/app/app_root_services.h"
 #include "presentation/app/remote_input_api_requests.h"
 #include "presentation/widgets/device_player_transport_commands.h"
+#include "presentation/screens/music/fullscreen/device_player_remote_commands.h"
 #include "presentation/screens/music/queue/device_play_queue_source.h"
 #include "presentation/widgets/device_player_volume.h"
 
@@ -351,6 +352,8 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_appVersionSource = std::make_unique<AppVersionSource>(m_versionService.get(), m_updateDownload.get());
     m_playerTransportCommands = std::make_unique<DevicePlayerTransportCommands>(*m_playCommands, *m_playbackControlCommands,
                                                                                 *m_nowPlayingCommands);
+    m_playerRemoteCommands =
+        std::make_unique<DevicePlayerRemoteCommands>(*m_remoteKeyCommands, *m_nowPlayingCommands, *m_deviceSession);
     m_playQueueSource = std::make_unique<DevicePlayQueueSource>(*m_queueCommands, *m_deviceSession, *m_preferences);
     m_currentPlayerLink = std::make_unique<DeviceCurrentPlayerLink>(*m_deviceSession, *m_commandTransport, *m_api,
                                                                     *m_nowPlayingCommands, *m_shellServices);

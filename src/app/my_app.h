@@ -27,6 +27,7 @@ class DeviceCurrentPlayerLink;
 class DevicePlayerSongActions;
 class DevicePlayerDisplay;
 class DevicePlayerTransportCommands;
+class DevicePlayerRemoteCommands;
 class DevicePlayQueueSource;
 class DevicePlayerVolume;
 class CoverSyncService;
@@ -243,6 +244,7 @@ public:
     // The installed version and the update check, as the settings pages ask.
     AppVersionSource& appVersionSource() const { return *m_appVersionSource; }
     DevicePlayerTransportCommands& playerTransportCommands() const { return *m_playerTransportCommands; }
+    DevicePlayerRemoteCommands& playerRemoteCommands() const { return *m_playerRemoteCommands; }
     DevicePlayQueueSource& playQueueSource() const { return *m_playQueueSource; }
     DeviceCurrentPlayerLink& currentPlayerLink() const { return *m_currentPlayerLink; }
     DevicePlayerVolume& playerVolume() const { return *m_playerVolume; }
@@ -360,6 +362,7 @@ private:
     std::unique_ptr<AppClock> m_appClock;
     std::unique_ptr<AppVersionSource> m_appVersionSource;
     std::unique_ptr<DevicePlayerTransportCommands> m_playerTransportCommands;
+    std::unique_ptr<DevicePlayerRemoteCommands> m_playerRemoteCommands;
     std::unique_ptr<DevicePlayQueueSource> m_playQueueSource;
     std::unique_ptr<DeviceCurrentPlayerLink> m_currentPlayerLink;
     std::unique_ptr<DevicePlayerVolume> m_playerVolume;

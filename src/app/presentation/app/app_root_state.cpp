@@ -188,6 +188,10 @@ void AppRootState::handleStartupAutoConnectResult(bool success, bool hadSavedDev
     }
 }
 
+void AppRootState::openDeviceTab() {
+    if (!m_disposed) emit deviceTabRequested(kDeviceTabIndex);
+}
+
 void AppRootState::redirectToDeviceTab() {
     if (m_disposed || !m_isAppResumed || m_deps.status->manualSelectionActive()) return;
     hideFailureSheet();

@@ -99,6 +99,8 @@ public:
     Q_INVOKABLE void retryFromFailureSheet();
     Q_INVOKABLE void updateDialogClosed();
     Q_INVOKABLE void snackBarTimedOut();
+    // The user asks to pick a player again: every route gives way to the Devices tab.
+    Q_INVOKABLE void openDeviceTab();
     // Window visibility as the desktop reports it (see the class comment).
     Q_INVOKABLE void setWindowInForeground(bool foreground);
 

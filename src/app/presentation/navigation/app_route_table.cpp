@@ -48,7 +48,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"FileStorageListScreen", nullptr},
     {"FirmwareUpgradeScreen", "qrc:/Vessany/presentation/screens/device/FirmwareUpgradeScreen.qml"},
     {"FolderMusicListScreen", nullptr},
-    {"FullscreenPlayerScreen", nullptr},
+    {"FullscreenPlayerScreen", "qrc:/Vessany/presentation/screens/music/fullscreen/FullscreenPlayerScreen.qml"},
     {"GenreListScreen", nullptr},
     {"GenreSongsScreen", nullptr},
     {"HomeScreen", "qrc:/Vessany/presentation/screens/library/LibraryHomeEntriesPage.qml"},

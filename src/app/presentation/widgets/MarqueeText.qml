@@ -9,6 +9,8 @@ Item {
     property color color: "white"
     property real pixelSize: 20
     property int fontWeight: Font.Medium
+    // Where a line that fits stands; the leading edge unless the page says otherwise.
+    property int horizontalAlignment: Text.AlignLeft
     readonly property bool scrolling: shouldScroll
     readonly property real textWidth: measure.implicitWidth
     readonly property bool shouldScroll: textWidth > width && width > 0
@@ -36,7 +38,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: marquee.text
         textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignLeft  // the leading edge: right when the layout is mirrored
+        horizontalAlignment: marquee.horizontalAlignment  // mirrored layouts flip the leading edge
         elide: Text.ElideRight
         maximumLineCount: 1
         color: marquee.color

@@ -111,8 +111,8 @@ private slots:
         }
         QVERIFY(s.click("dacRow_info"));
         QCOMPARE(s.title(), QStringLiteral("Device Info"));
-        // The app's own grade passes the text gate; what the DAC reported does not.
-        QCOMPARE(s.object("dacInfo_signal_value")->property("text").toString(), s.controller->gate(QStringLiteral("非常好")));
+        // The app's own grade is in the user's language; what the DAC reported is not translated.
+        QCOMPARE(s.object("dacInfo_signal_value")->property("text").toString(), QStringLiteral("Excellent"));
         QCOMPARE(s.object("dacInfo_model_value")->property("text").toString(), QStringLiteral("DAC-X1"));
         QVERIFY(s.click("dacRow_bluetooth"));
         // Not reported by the DAC: the catalogue's "unknown", not the literal.

@@ -58,9 +58,23 @@ class TestScreenMusicLibrary : public QObject {
         }
         // Home again, at `size`, with `songs` in the library.
         bool reset(QSize size, int songs) {
-            for (int i = 0; i < 3 && item("music-management-page"); ++i)
-                if (!click(item("recently-added-back") ? "recently-added-back" : "music-library-back")) return false;
-            if (!QTest::qWaitFor([&] { return !item("music-management-page"); }, 5000)) return false;
+            // Each press waits for what it does (a sub-list closes, a tab gives way to the
+            // overview, the page leaves): a second press during a slide lands on whatever
+            // lies under the pointer by then.
+            for (int i = 0; i < 4 && item("music-management-page"); ++i) {
+                const bool sub = item("recently-added-back") != nullptr;
+                const bool onOverview = !sub && item("library-overview-tab") != nullptr;
+                if (!click(sub ? "recently-added-back" : "music-library-back")) return false;
+                const bool done = QTest::qWaitFor(
+                    [&] {
+                        if (!item("music-management-page")) return true;
+                        if (sub) return !item("recently-added-back");
+                        return !onOverview && item("library-overview-tab") != nullptr;
+                    },
+                    15'000);
+                if (!done) return false;
+            }
+            if (item("music-management-page")) return false;
             useLibrary(songs);
             window->resize(size);
             player.clearLog();

@@ -1,0 +1,174 @@
+#include "data/services/session/device_session.h"
+#include "fake_device_routes.h"
+#include "fake_player.h"
+#include "my_app.h"
+#include "presentation/app/app_root_state.h"
+#include "presentation/navigation/player_navigator.h"
+#include "providers/music_provider.h"
+#include "qml_item_search.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// The remote control page over the real root, connected to a loopback fake
+// player: each key and power action is pressed as a user presses it and its
+// request is looked for in the player's log.
+namespace {
+using QmlItemSearch::awaitTask;
+using QmlItemSearch::pointIn;
+
+QQuickItem* find(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
+
+// A sheet's row has slid fully in: inside the window and still across two frames.
+bool slidIn(QQuickWindow* window, const QString& name) {
+    return QTest::qWaitFor(
+        [&] {
+            QQuickItem* row = find(window->contentItem(), name);
+            if (!row) return false;
+            const double y = row->mapToScene(QPointF(0, 0)).y();
+            if (y + row->height() > window->height()) return false;
+            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+            window->requestUpdate();
+            drawn.wait(2000);
+            return qFuzzyCompare(y + 1, row->mapToScene(QPointF(0, 0)).y() + 1);
+        },
+        10'000);
+}
+
+bool startPlayer(FakePlayer& fake) {
+    if (!fake.start()) return false;
+    fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-R","deviceName":"Den"})"));
+    fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+    fake.setRoute("GET", "/service/capabilities", FakeReply::json(R"({"code":200,"sn":"SN-R","features":{}})"));
+    fake.setRoute("GET", "/music/current_playlist/current_playing", FakeReply::json(FakeDeviceRoutes::currentPlaylist(2, 2)));
+    fake.setRoute("GET", "/settings/audio/status",
+                  FakeReply::json(R"({"code":200,"data":{"currentVolume":"40","maxVolumeLimit":"0"}})"));
+    fake.setRoute("GET", "/device/standby-timer",
+                  FakeReply::json(R"({"code":200,"data":{"active":false,"selectedDelayMillis":0}})"));
+    fake.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success","data":true})"));
+    return true;
+}
+
+// The keys the player received, in order: directions and system keys alike.
+QStringList keys(const FakePlayer& fake) {
+    QStringList out;
+    for (const RecordedRequest& r : fake.requests("/remote/key")) {
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        out << (body.contains("direction") ? body.value("direction").toString() : body.value("key").toString());
+    }
+    return out;
+}
+}  // namespace
+
+class TestScreenFullscreenPlayer : public QObject {
+    Q_OBJECT
+
+    static void click(QQuickWindow* window, QQuickItem* item, QPointF at = {0.5, 0.5}) {
+        QVERIFY2(item, "no such control");
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + " is disabled"));
+        const QPointF p = item->mapToScene(QPointF(item->width() * at.x(), item->height() * at.y()));
+        QTest::mouseClick(window, Qt::LeftButton, {}, p.toPoint());
+    }
+
+private slots:
+    void everyControlReachesThePlayer_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x820") << QSize(1180, 820);
+        QTest::newRow("420x860") << QSize(420, 860);
+    }
+    void everyControlReachesThePlayer() {
+        QFETCH(QSize, size);
+        FakePlayer fake;
+        QVERIFY(startPlayer(fake));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(fake.host())), std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().isCurrentDeviceHealthy(), 5000);
+        QQuickItem* content = window->contentItem();
+        app.playerNavigator().openFullscreenPlayer(find(content, "shell"));
+        QTRY_VERIFY_WITH_TIMEOUT(find(content, "fullscreen-player-screen"), 15'000);
+        QQuickItem* page = find(content, "fullscreen-player-screen");
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        // Opening reads what the player plays and shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.requestCount("/music/current_playlist/current_playing") > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().currentMusic().has_value(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(find(page, "remote-control-play-pause")->isEnabled(), 5000);
+
+        fake.clearLog();
+        QQuickItem* pad = find(page, "remote-control-touchpad");
+        // One press at a time: each key travels on its own request.
+        const auto press = [&](QQuickItem* item, QPointF at, const QString& key) {
+            const int before = int(keys(fake).size());
+            click(window, item, at);
+            return QTest::qWaitFor([&] { return keys(fake).size() > before; }, 5000) && keys(fake).last() == key;
+        };
+        QVERIFY(press(pad, {0.5, 0.1}, "up"));
+        QVERIFY(press(pad, {0.9, 0.5}, "right"));
+        QVERIFY(press(pad, {0.5, 0.5}, "ok"));
+        QVERIFY(press(find(page, "remote-control-home"), {0.5, 0.5}, "home"));
+        QVERIFY(press(find(page, "remote-control-back"), {0.5, 0.5}, "back"));
+        QCOMPARE(keys(fake), (QStringList{"up", "right", "ok", "home", "back"}));
+
+        click(window, find(page, "remote-control-play-pause"));
+        QTRY_VERIFY_WITH_TIMEOUT(fake.requestCount("/music/command") > 0, 5000);
+
+        // Power: screen off needs no question.
+        click(window, find(page, "remote-control-power"));
+        QVERIFY(slidIn(window, "device-management-screenOff"));
+        const QString shot = QStringLiteral("fullscreen_player_power_%1x%2").arg(size.width()).arg(size.height());
+        QVERIFY(!ScreenCapture::save(window, shot, 300).isEmpty());
+        click(window, find(content, "device-management-screenOff"));
+        QTRY_COMPARE_WITH_TIMEOUT(fake.requestCount("/device/screen-off"), 1, 5000);
+
+        // The timer sheet opens on what the player reports; 30 minutes goes out in ms.
+        QTRY_VERIFY_WITH_TIMEOUT(!find(content, "device-management-screenOff"), 5000);
+        click(window, find(page, "remote-control-power"));
+        QVERIFY(slidIn(window, "device-management-timer"));
+        click(window, find(content, "device-management-timer"));
+        QVERIFY(slidIn(window, "standby-timer-minutes30"));
+        click(window, find(content, "standby-timer-minutes30"));
+        QTRY_COMPARE_WITH_TIMEOUT(fake.requests("/device/standby-timer").size(), 2, 5000);  // the read, then the write
+        QVERIFY2(fake.requests("/device/standby-timer").last().body.contains("1800000"),
+                 fake.requests("/device/standby-timer").last().body.constData());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!find(content, "standby-timer-minutes30"), 5000);
+        const QString name = QStringLiteral("fullscreen_player_%1x%2").arg(size.width()).arg(size.height());
+        QVERIFY(!ScreenCapture::save(window, name, 300).isEmpty());
+
+        // Close goes back to where it was opened from.
+        click(window, find(page, "remote-control-close"));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(content, "fullscreen-player-screen"), 10'000);
+    }
+
+    void withoutAPlayerPowerOffersTheWayBack() {
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, QSize(420, 860));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        app.playerNavigator().openFullscreenPlayer(find(content, "shell"));
+        QTRY_VERIFY_WITH_TIMEOUT(find(content, "fullscreen-player-screen"), 15'000);
+        QQuickItem* page = find(content, "fullscreen-player-screen");
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        QVERIFY(!find(page, "remote-control-play-pause")->isEnabled());
+        QCOMPARE(find(page, "remote-control-artist")->property("text").toString(), QString("---"));
+        click(window, find(page, "remote-control-power"));
+        QVERIFY(slidIn(window, "deviceDisconnectedReconnect"));
+        QVERIFY(!ScreenCapture::save(window, "fullscreen_player_disconnected_420x860", 300).isEmpty());
+        // The app's window starts the shell again on the Devices tab, with no remote page left.
+        QSignalSpy devicesTab(&app.rootState(), &AppRootState::deviceTabRequested);
+        click(window, find(content, "deviceDisconnectedReconnect"));
+        QTRY_COMPARE_WITH_TIMEOUT(devicesTab.size(), 1, 5000);
+        QCOMPARE(devicesTab.first().at(0).toInt(), 2);
+    }
+};
+
+QTEST_MAIN(TestScreenFullscreenPlayer)
+#include "tst_screen_fullscreen_player.moc"
