@@ -72,16 +72,7 @@ class TestScreenStorageBrowse : public QObject {
             return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
         }
         QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
-        bool click(const QString& name) {
-            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-            window->requestUpdate();
-            if (!drawn.wait(10000)) return false;
-            QQuickItem* target = item(name);
-            if (!target || !target->isEnabled()) return false;
-            QTest::mouseClick(window, Qt::LeftButton, {},
-                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-            return true;
-        }
+        bool click(const QString& name) { return QuickItems::pressWhereDrawn(window, name); }
         // Whether `name` is on screen and its page has finished moving in: a
         // page still sliding in refuses to open another, as it does for a user.
         bool settled(const QString& name) {
