@@ -21,6 +21,7 @@ public:
     QString playingPath;
     ServiceCapabilitiesProbeResult capabilities = ServiceCapabilitiesProbeResult::failed();
     qint64 volumeDelayMs = 0;
+    Outcome<> nextOutcome;
     QStringList calls;
 
     int volumeChecks() const { return int(calls.filter("volumes").size()); }
@@ -57,7 +58,7 @@ public:
     }
     QCoro::Task<Outcome<>> playNext(MusicModel track, QString expectedSn) override {
         calls << "next " + track.path + " " + expectedSn;
-        co_return Outcome<>{};
+        co_return nextOutcome;
     }
     bool isPlaying(const MusicModel& track) const override { return !playingPath.isEmpty() && track.path == playingPath; }
     void reportPlaying(const QString& path) {

@@ -221,6 +221,29 @@ private slots:
         QCOMPARE(s.storage.calls.last(), playNext ? "next " + root + "/b.flac SN-2" : "play " + root + "/b.flac");
     }
 
+    void playNextSaysWhatThePlayerAnswered_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("queued") << int(OutcomeKind::None) << "playNextSuccess";
+        QTest::newRow("no play-next") << int(OutcomeKind::Unsupported) << "playNextUnsupported";
+        QTest::newRow("player switched") << int(OutcomeKind::Cancelled) << "localLibraryDeviceChanged";
+        QTest::newRow("no player") << int(OutcomeKind::NotConnected) << "deviceNotConnectedError";
+        QTest::newRow("refused") << int(OutcomeKind::Refused) << "playNextFailed";
+    }
+    void playNextSaysWhatThePlayerAnswered() {
+        QFETCH(int, kind);
+        QFETCH(QString, toast);
+        Stage s;
+        const QString root = "/storage/emulated/0";
+        s.storage.folders[root] = listing(root, {}, {"b.flac"});
+        if (kind != int(OutcomeKind::None)) s.storage.nextOutcome = Outcome<>::failure(OutcomeKind(kind));
+        s.open(root);
+        s.controller.menuOpened();
+        s.controller.menuPlayNext(0);
+        s.clock.advance(0);
+        QCOMPARE(s.toastKeys(), QStringList{toast});
+    }
+
     void aPlayStoppedByAPlayerSwitchIsNotFinished() {
         Stage s;
         const QString root = "/storage/emulated/0";

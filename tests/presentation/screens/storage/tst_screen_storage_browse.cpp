@@ -97,6 +97,21 @@ class TestScreenStorageBrowse : public QObject {
             return out;
         }
         QStringList toasts() { return screen.app().toasts().messages(); }
+        QObject* fileMenu() const {
+            QQuickItem* page = item("local-storage-page");
+            return page ? page->property("fileMenu").value<QObject*>() : nullptr;
+        }
+        // The file menu of row `row`, once it has finished opening.
+        bool openFileMenu(int row) {
+            QObject* menu = fileMenu();
+            return menu && click("local-storage-file-menu-" + QString::number(row)) &&
+                   QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000);
+        }
+        // An item of the open menu, then the menu closed.
+        bool pickFromMenu(const QString& name) {
+            QObject* menu = fileMenu();
+            return menu && click(name) && QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000);
+        }
         QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
 
@@ -162,11 +177,22 @@ private slots:
         QTRY_VERIFY(s.toasts().contains("Unsupported file type"));
         QVERIFY(s.plays().isEmpty());
 
-        // The file menu, then its details.
-        QVERIFY(s.click("local-storage-file-menu-0"));
-        QTRY_VERIFY(s.item("local-storage-menu-details"));
+        // The file menu: Play plays the folder from that file.
+        QVERIFY(s.openFileMenu(0));
         QVERIFY(!s.shot("storage_browser_menu_" + suffix).isEmpty());
-        QVERIFY(s.click("local-storage-menu-details"));
+        QVERIFY(s.pickFromMenu("local-storage-menu-play"));
+        QTRY_COMPARE(s.plays().size(), 1);
+        QCOMPARE(s.plays().first().queryValue("music_path"), kJazz + "/a.flac");
+        QCOMPARE(s.plays().first().queryValue("music_all"), kJazz);
+        // Play next on a player without it: said so, nothing sent.
+        QVERIFY(s.openFileMenu(1));
+        QVERIFY(s.pickFromMenu("local-storage-menu-play-next"));
+        QTRY_VERIFY(s.toasts().contains("This device does not support Play Next."));
+        QCOMPARE(s.player.requestCount("/music/library/play-next"), 0);
+        QCOMPARE(s.plays().size(), 1);
+        // The details of a file.
+        QVERIFY(s.openFileMenu(0));
+        QVERIFY(s.pickFromMenu("local-storage-menu-details"));
         QTRY_VERIFY(s.item("local-storage-details"));
         QVERIFY(!s.shot("storage_browser_details_" + suffix).isEmpty());
         QTest::keyClick(s.window, Qt::Key_Escape);

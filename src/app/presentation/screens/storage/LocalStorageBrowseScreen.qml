@@ -13,6 +13,7 @@ Item {
     readonly property PageNavigation navigation: PageNavigation { page: page }
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     readonly property alias controller: controller
+    readonly property alias fileMenu: fileMenu
     // The row whose file menu is open.
     property int menuRow: -1
 

@@ -41,7 +41,11 @@ QCoro::Task<Outcome<>> AppStorageBrowseServices::playFile(QString name, QString 
 QCoro::Task<Outcome<>> AppStorageBrowseServices::playNext(MusicModel track, QString expectedSn) {
     const LocalLibraryActionResult result = co_await m_s.libraryEdits.playLocalLibrarySongNext(std::move(track), expectedSn);
     if (result.success) co_return Outcome<>{};
-    co_return Outcome<>::failure(OutcomeKind::Refused, result.reason);
+    const OutcomeKind kind = result.reason == u"unsupported"            ? OutcomeKind::Unsupported
+                             : result.reason == u"device_switched"      ? OutcomeKind::Cancelled
+                             : result.reason == u"device_not_connected" ? OutcomeKind::NotConnected
+                                                                        : OutcomeKind::Refused;
+    co_return Outcome<>::failure(kind, result.reason);
 }
 
 bool AppStorageBrowseServices::isPlaying(const MusicModel& track) const { return m_s.music.reads().isMusicPlaying(track); }

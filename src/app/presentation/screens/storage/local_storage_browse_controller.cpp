@@ -319,7 +319,11 @@ QCoro::Task<> LocalStorageBrowseController::playNextEntry(QVariantMap row, QStri
     if (!services) co_return;
     const Outcome<> queued = co_await services->playNext(storageRowTrack(row), expectedSn);
     if (!self) co_return;
-    emit toastRequested(queued ? QStringLiteral("playNextSuccess") : QStringLiteral("playNextFailed"));
+    emit toastRequested(queued                                             ? QStringLiteral("playNextSuccess")
+                        : queued.kind() == OutcomeKind::Unsupported  ? QStringLiteral("playNextUnsupported")
+                        : queued.kind() == OutcomeKind::Cancelled    ? QStringLiteral("localLibraryDeviceChanged")
+                        : queued.kind() == OutcomeKind::NotConnected ? QStringLiteral("deviceNotConnectedError")
+                                                                     : QStringLiteral("playNextFailed"));
 }
 
 QString LocalStorageBrowseController::formatOf(const QString& name) { return ServerFileMenuPolicy::extensionOf(name).toUpper(); }

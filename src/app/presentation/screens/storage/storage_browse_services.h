@@ -34,6 +34,8 @@ public:
     virtual QCoro::Task<Outcome<>> playFolderFrom(QString folder, QString filePath);
     // The file itself; nothing goes out right after a play-all of the same file.
     virtual QCoro::Task<Outcome<>> playFile(QString name, QString path);
+    // Unsupported on a player without play-next, Cancelled when another
+    // player became current, NotConnected without one.
     virtual QCoro::Task<Outcome<>> playNext(MusicModel track, QString expectedSn);
     virtual bool isPlaying(const MusicModel&) const { return false; }
 
