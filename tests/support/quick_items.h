@@ -1,6 +1,9 @@
 #pragma once
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QString>
+#include <QTest>
 
 namespace QuickItems {
 // The first visible item named `name` below `from`, through visible items only.
@@ -13,5 +16,19 @@ inline QQuickItem* findVisible(QQuickItem* from, const QString& name) {
         if (QQuickItem* hit = findVisible(child, name)) return hit;
     }
     return nullptr;
+}
+
+// Presses the visible item `name` at its centre once the window has drawn a
+// frame from now on, so rows a change just laid out are where they show;
+// false when it is missing or disabled.
+inline bool pressWhereDrawn(QQuickWindow* window, const QString& name) {
+    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+    window->requestUpdate();
+    if (!drawn.wait(10000)) return false;  // ends at the first frame; a loaded machine can take seconds
+    QQuickItem* target = findVisible(window->contentItem(), name);
+    if (!target || !target->isEnabled()) return false;
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    return true;
 }
 }  // namespace QuickItems

@@ -4,6 +4,8 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_family_results.h"
 #include "core/async/clock.h"
+#include "core/async/off_thread.h"
+#include "data/services/device_api/api_request_run.h"
 #include "data/models/library/folder_continuation_preview_response.h"
 #include "data/models/library/folder_list_response.h"
 #include "core/json/json_reader.h"
@@ -69,18 +71,30 @@ QCoro::Task<ApiResult<FolderListResponse>> FolderApi::getFolderList(FolderListQu
         qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + ApiService::errorText(body.error);
         co_return Result::failure(body.error);
     }
-    qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") +
-                              ApiService::compactPreview(ApiCallHelpers::logText(*body));
     if (!body->isObject()) {
+        qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") +
+                                  ApiService::compactPreview(ApiCallHelpers::logText(*body));
         const QString unreadable = QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(*body);
         qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表失败: ") + unreadable;
         co_return Result::failure(ApiFamilyResults::formatError(unreadable));
     }
-    QString unreadable;
-    if (std::optional<FolderListResponse> read = FolderListResponse::tryFromJson(body->toObject(), &unreadable))
-        co_return Result::success(std::move(*read));
-    qCWarning(lcModels).noquote() << QStringLiteral("解析文件夹列表响应失败: ") + unreadable;
-    co_return Result::failure(ApiFamilyResults::formatError(unreadable));
+    struct Parsed {
+        std::optional<FolderListResponse> read;
+        QString unreadable;
+        QString preview;
+    };
+    const auto parse = [object = body->toObject()] {
+        Parsed p;
+        p.preview = ApiService::compactPreview(ApiCallHelpers::logText(object));
+        p.read = FolderListResponse::tryFromJson(object, &p.unreadable);
+        return p;
+    };
+    // A folder of thousands of files takes long to read and to log: not on the GUI thread.
+    Parsed parsed = reply.body.size() >= ApiRequestRun::kBackgroundDecodeBytes ? co_await Async::offThread(parse) : parse();
+    qCDebug(lcDeviceApi).noquote() << kApiServiceFoldersTag + QStringLiteral("获取文件夹列表成功，响应: ") + parsed.preview;
+    if (parsed.read) co_return Result::success(std::move(*parsed.read));
+    qCWarning(lcModels).noquote() << QStringLiteral("解析文件夹列表响应失败: ") + parsed.unreadable;
+    co_return Result::failure(ApiFamilyResults::formatError(parsed.unreadable));
 }
 
 QCoro::Task<ApiResult<ScanMusicListResponse>> FolderApi::getScanMusicList(ScanMusicListQuery query) {

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Vessany
 
 // Stands in for the home screen until it is built: the screen is coming, and
-// two plain ways into the music library (its overview, its scan sources).
+// plain ways into the music library (its overview, its scan sources) and
+// into the player's storage.
 Item {
     id: home
     property string screenName
@@ -44,6 +45,14 @@ Item {
             width: Math.min(parent.width, 280)
             text: S.musicSourcesTab
             onClicked: home.openLibrary(5)
+        }
+        Button {
+            objectName: "home-open-files"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, 280)
+            text: S.homeShortcutFiles
+            onClicked: AppNavigator.push(home, "FileStorageListScreen",
+                                         { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
         }
     }
 }

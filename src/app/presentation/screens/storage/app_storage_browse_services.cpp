@@ -1,0 +1,51 @@
+#include "presentation/screens/storage/app_storage_browse_services.h"
+#include "data/services/commands/library_edit_commands.h"
+#include "data/services/commands/play_commands.h"
+#include "data/services/device_api/folder_api.h"
+#include "data/services/session/device_session.h"
+#include "providers/music_provider.h"
+
+AppStorageBrowseServices::AppStorageBrowseServices(Services services, QObject* parent)
+    : StorageBrowseServices(parent), m_s(services) {
+    connect(&m_s.session, &DeviceSession::changed, this, &StorageBrowseServices::deviceChanged);
+    connect(&m_s.music, &MusicProvider::trackChanged, this, &StorageBrowseServices::playbackChanged);
+}
+
+bool AppStorageBrowseServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
+
+QString AppStorageBrowseServices::currentDeviceSn() const {
+    if (!m_s.session.currentDevice()) return {};
+    const auto identity = m_s.session.currentDeviceEndpointIdentity();
+    return identity && identity->sn() ? identity->sn()->trimmed() : QString();
+}
+
+QCoro::Task<ApiResult<FolderListResponse>> AppStorageBrowseServices::folderList(QString serverType, QString folder) {
+    FolderApi::FolderListQuery query;
+    query.serverType = std::move(serverType);
+    query.folder = std::move(folder);
+    return m_s.folders.getFolderList(std::move(query));
+}
+
+QCoro::Task<ServiceCapabilitiesProbeResult> AppStorageBrowseServices::serviceCapabilities() {
+    return m_s.session.resolveServiceCapabilities();
+}
+
+QCoro::Task<Outcome<>> AppStorageBrowseServices::playFolderFrom(QString folder, QString filePath) {
+    return m_s.play.sendPlayMusicAllViaWebSocket(std::move(folder), QStringLiteral("fileStorage"), std::move(filePath));
+}
+
+QCoro::Task<Outcome<>> AppStorageBrowseServices::playFile(QString name, QString path) {
+    return m_s.play.playMusicViaWebSocket(std::move(name), std::move(path));
+}
+
+QCoro::Task<Outcome<>> AppStorageBrowseServices::playNext(MusicModel track, QString expectedSn) {
+    const LocalLibraryActionResult result = co_await m_s.libraryEdits.playLocalLibrarySongNext(std::move(track), expectedSn);
+    if (result.success) co_return Outcome<>{};
+    const OutcomeKind kind = result.reason == u"unsupported"            ? OutcomeKind::Unsupported
+                             : result.reason == u"device_switched"      ? OutcomeKind::Cancelled
+                             : result.reason == u"device_not_connected" ? OutcomeKind::NotConnected
+                                                                        : OutcomeKind::Refused;
+    co_return Outcome<>::failure(kind, result.reason);
+}
+
+bool AppStorageBrowseServices::isPlaying(const MusicModel& track) const { return m_s.music.reads().isMusicPlaying(track); }

@@ -1,0 +1,50 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/models/device/service_capabilities.h"
+#include "data/models/library/folder_list_response.h"
+#include "data/models/library/music_model.h"
+#include "data/services/device_api/api_result.h"
+#include <QCoroTask>
+#include <QObject>
+#include <qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// What the storage pages read and send on the current player: its storage
+// and folder listings, its capabilities, and the plays of a file from its
+// folder. The root's one (AppStorageBrowseServices) works over the real
+// session and commands; this base is a player with nothing behind it.
+class APP_EXPORT StorageBrowseServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static StorageBrowseServices* create(QQmlEngine*, QJSEngine*);
+
+    virtual bool isPrimaryControlAvailable() const { return false; }
+    // The current player's serial; empty without one.
+    virtual QString currentDeviceSn() const { return {}; }
+    // One listing of /server/list/folder; `folder` empty for the volumes.
+    virtual QCoro::Task<ApiResult<FolderListResponse>> folderList(QString serverType, QString folder);
+    virtual QCoro::Task<ServiceCapabilitiesProbeResult> serviceCapabilities();
+    // The folder as the play-all list, starting at the file.
+    virtual QCoro::Task<Outcome<>> playFolderFrom(QString folder, QString filePath);
+    // The file itself; nothing goes out right after a play-all of the same file.
+    virtual QCoro::Task<Outcome<>> playFile(QString name, QString path);
+    // Unsupported on a player without play-next, Cancelled when another
+    // player became current, NotConnected without one.
+    virtual QCoro::Task<Outcome<>> playNext(MusicModel track, QString expectedSn);
+    virtual bool isPlaying(const MusicModel&) const { return false; }
+
+signals:
+    // The current player, its link or its serial changed.
+    void deviceChanged();
+    // What the player reports as playing changed.
+    void playbackChanged();
+
+protected:
+    explicit StorageBrowseServices(QObject* parent = nullptr) : QObject(parent) {}
+};
