@@ -45,5 +45,12 @@ Item {
             text: S.musicSourcesTab
             onClicked: home.openLibrary(5)
         }
+        Button {
+            objectName: "home-open-my-playlists"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, 280)
+            text: S.myPlaylistTitle
+            onClicked: AppNavigator.push(home, "MyPlaylistScreen", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+        }
     }
 }
