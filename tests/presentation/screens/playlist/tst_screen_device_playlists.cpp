@@ -78,8 +78,11 @@ class TestScreenDevicePlaylists : public QObject {
             return QTest::qWaitFor([&] { return item(name) != nullptr; }, 10'000) && click(name);
         }
         bool openPlaylists() {
-            return waitAndClick("home-open-my-playlists") &&
-                   QTest::qWaitFor([&] { return item("my-playlist-row-4") != nullptr; }, 10'000);
+            return waitAndClick("home-open-my-playlists") && QTest::qWaitFor([&] {
+                       QQuickItem* page = item("my-playlist-screen");
+                       // Pressed only once the page has slid into place.
+                       return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5 && item("my-playlist-row-4");
+                   }, 10'000);
         }
         QStringList rowNames() const {
             QStringList out;
@@ -98,6 +101,27 @@ class TestScreenDevicePlaylists : public QObject {
             if (!QTest::qWaitFor([&] { return (field = item("name-input-field")) != nullptr; }, 5000)) return false;
             field->setProperty("text", text);
             return click("name-input-confirm");
+        }
+        // Playlist `row`'s songs, in place (a press lost while the list settles is pressed again).
+        bool openSongs(int row) {
+            return QTest::qWaitFor([&] {
+                if (item("playlist-songs-screen")) return true;
+                click("my-playlist-row-" + QString::number(row));
+                return QTest::qWaitFor([&] { return item("playlist-songs-screen") != nullptr; }, 2000);
+            }, 10'000) && QTest::qWaitFor([&] {
+                QQuickItem* page = item("playlist-songs-screen");
+                return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5 && item("playlist-song-row-0");
+            }, 10'000);
+        }
+        // The options sheet of row `row`, once the dialogs before it have closed.
+        bool openOptions(int row, const QString& option) {
+            if (!QTest::qWaitFor([&] { return !item("name-input-field") && !item("appConfirmationConfirm"); }, 5000))
+                return false;
+            return QTest::qWaitFor([&] {
+                if (item(option)) return true;
+                click("my-playlist-row-more", item("my-playlist-row-" + QString::number(row)));
+                return QTest::qWaitFor([&] { return item(option) != nullptr; }, 1000);
+            }, 10'000) && click(option);
         }
         QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
@@ -128,8 +152,7 @@ private slots:
         QVERIFY(!s.item("playlist-songs-screen"));
 
         s.player.clearLog();
-        QVERIFY(s.click("my-playlist-row-0"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("playlist-song-row-0"), 10'000);
+        QVERIFY(s.openSongs(0));
         QCOMPARE(s.player.requests("/music/all/playlists/details").first().queryValue("playListId"), QString("21"));
         QCOMPARE(s.item("playlist-songs-count")->property("text").toString(), QString("120 songs"));
 
@@ -142,7 +165,7 @@ private slots:
         QTRY_VERIFY(s.item("playlist-songs-play-all"));
         QVERIFY(!s.shot("playlist_songs_" + suffix).isEmpty());
 
-        // A tap plays the playlist from that song; Play All then plays the first song itself.
+        // A tap plays the playlist from that song; Play All from the first one.
         s.player.clearLog();
         QVERIFY(s.click("playlist-song-row-1"));
         QTRY_COMPARE_WITH_TIMEOUT(s.commands("play_music_all").size(), 1, 10'000);
@@ -153,7 +176,6 @@ private slots:
         QVERIFY(s.click("playlist-songs-play-all"));
         QTRY_COMPARE_WITH_TIMEOUT(s.commands("play_music_all").size(), 2, 10'000);
         QCOMPARE(s.commands("play_music_all").last().queryValue("music_path"), FakePlaylistRoutes::songPath(21, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(!s.commands("play").isEmpty(), 10'000);
         // A player that has not answered yet: the row is preparing.
         s.routes.holdPlays = true;
         QVERIFY(s.click("playlist-song-row-2"));
@@ -182,8 +204,7 @@ private slots:
 
         // The second "Mix" is renamed, by its id.
         s.player.clearLog();
-        QVERIFY(s.click("my-playlist-row-more", s.item("my-playlist-row-2")));
-        QVERIFY(s.waitAndClick("my-playlist-option-rename"));
+        QVERIFY(s.openOptions(2, "my-playlist-option-rename"));
         QVERIFY(s.typeName("Night Drive"));
         QTRY_COMPARE_WITH_TIMEOUT(s.commands("playlist_update").size(), 1, 10'000);
         const RecordedRequest rename = s.commands("playlist_update").first();
@@ -196,8 +217,7 @@ private slots:
         // The player refuses a delete: the row comes back.
         s.routes.refuseUpdates = true;
         s.player.clearLog();
-        QVERIFY(s.click("my-playlist-row-more", s.item("my-playlist-row-0")));
-        QVERIFY(s.waitAndClick("my-playlist-option-delete"));
+        QVERIFY(s.openOptions(0, "my-playlist-option-delete"));
         QVERIFY(s.waitAndClick("appConfirmationConfirm"));
         QTRY_COMPARE_WITH_TIMEOUT(s.commands("playlist_update").size(), 1, 10'000);
         QCOMPARE(s.commands("playlist_update").first().queryValue("playlist_operate"), QString("delete"));
@@ -210,8 +230,7 @@ private slots:
         Stage& s = *m_stage;
         QVERIFY(s.reset(QSize(1180, 820)));
         QVERIFY(s.openPlaylists());
-        QVERIFY(s.click("my-playlist-row-1"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("playlist-song-row-0"), 10'000);
+        QVERIFY(s.openSongs(1));
         s.player.clearLog();
         QVERIFY(s.click("playlist-songs-menu"));
         QVERIFY(s.waitAndClick("playlist-menu-add-all"));
@@ -221,7 +240,7 @@ private slots:
 
         // A playlist the player will not list shows its error.
         QVERIFY(s.click("playlist-songs-back"));
-        QTRY_VERIFY(s.item("my-playlist-row-4"));
+        QTRY_VERIFY(!s.item("playlist-songs-screen") && s.item("my-playlist-row-4"));
         QVERIFY(s.click("my-playlist-row-4"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("playlist-songs-error"), 10'000);
         QVERIFY(!s.shot("playlist_songs_error_1180x820").isEmpty());

@@ -117,7 +117,8 @@ Item {
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        bottomMargin: 24
+        // Room for the shell's mini player and tab bar under the last row.
+        bottomMargin: 144
         model: controller.songs
         onContentYChanged: controller.scrolled(contentHeight - height - (contentY - originY))
         onHeightChanged: controller.scrolled(contentHeight - height - (contentY - originY))
