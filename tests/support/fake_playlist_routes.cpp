@@ -26,7 +26,7 @@ QByteArray FakePlaylistRoutes::detailsReply(qint64 id, int page) const {
     if (refusedIds.contains(id)) return R"({"code":-1,"message":"获取收藏列表失败"})";
     int count = 0;
     for (const Playlist& p : playlists)
-        if (p.id == id) count = p.songCount;
+        if (p.id == id && !emptyIds.contains(id)) count = p.songCount;
     QJsonArray songs;
     for (int i = page * 100; i < qMin(count, (page + 1) * 100); ++i)
         songs.append(QJsonObject{{"id", i + 1},

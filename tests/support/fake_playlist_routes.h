@@ -24,8 +24,9 @@ public:
     bool refuseUpdates = false;
     // Leave every "play_music_all" unanswered (a song that stays preparing).
     bool holdPlays = false;
-    // Playlists whose songs the player refuses to list (code -1).
+    // Playlists whose songs the player refuses to list (code -1), or lists as none.
     QList<qint64> refusedIds;
+    QList<qint64> emptyIds;
 
     // Installs the two list routes and a "/music/command" route that answers
     // every command with code 200 (and runs "playlist_update").

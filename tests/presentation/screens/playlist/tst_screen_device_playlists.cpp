@@ -42,6 +42,7 @@ class TestScreenDevicePlaylists : public QObject {
             routes.refuseUpdates = false;
             routes.holdPlays = false;
             routes.refusedIds = {44};
+            routes.emptyIds = {23};
             routes.playlists = {
                 {21, "Late Night", 120, {"/c/1.jpg", "/c/2.jpg", "/c/3.jpg", "/c/4.jpg", "/c/5.jpg", "/c/6.jpg"}},
                 {22, "Mix", 12, {"/c/7.jpg"}},
@@ -103,14 +104,14 @@ class TestScreenDevicePlaylists : public QObject {
             return click("name-input-confirm");
         }
         // Playlist `row`'s songs, in place (a press lost while the list settles is pressed again).
-        bool openSongs(int row) {
+        bool openSongs(int row, const QString& shown = "playlist-song-row-0") {
             return QTest::qWaitFor([&] {
                 if (item("playlist-songs-screen")) return true;
                 click("my-playlist-row-" + QString::number(row));
                 return QTest::qWaitFor([&] { return item("playlist-songs-screen") != nullptr; }, 2000);
             }, 10'000) && QTest::qWaitFor([&] {
                 QQuickItem* page = item("playlist-songs-screen");
-                return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5 && item("playlist-song-row-0");
+                return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5 && item(shown);
             }, 10'000);
         }
         // The options sheet of row `row`, once the dialogs before it have closed.
@@ -241,9 +242,15 @@ private slots:
         // A playlist the player will not list shows its error.
         QVERIFY(s.click("playlist-songs-back"));
         QTRY_VERIFY(!s.item("playlist-songs-screen") && s.item("my-playlist-row-4"));
-        QVERIFY(s.click("my-playlist-row-4"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("playlist-songs-error"), 10'000);
+        QVERIFY(s.openSongs(4, "playlist-songs-error"));
         QVERIFY(!s.shot("playlist_songs_error_1180x820").isEmpty());
+
+        // One the player lists as empty: the empty view, and Play All is gone with the list.
+        QVERIFY(s.click("playlist-songs-back"));
+        QTRY_VERIFY(!s.item("playlist-songs-screen") && s.item("my-playlist-row-2"));
+        QVERIFY(s.openSongs(2, "playlist-songs-empty"));
+        QVERIFY(!s.item("playlist-songs-play-all"));
+        QVERIFY(!s.shot("playlist_songs_empty_1180x820").isEmpty());
     }
 };
 
