@@ -418,7 +418,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         *m_deviceSession, *m_preferences, *m_apiClients->library, *m_musicRepository, *m_playCommands, *m_musicProvider});
     m_playlistServices = std::make_unique<AppPlaylistServices>(AppPlaylistServices::Services{
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_libraryEditCommands,
-        *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_musicProvider});
+        *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_favoriteCommands, *m_musicProvider});
     m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
         *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
         *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,

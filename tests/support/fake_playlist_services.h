@@ -27,6 +27,7 @@ public:
     std::function<Outcome<>(const QString& path)> wait = [](const QString&) { return Outcome<>::success(); };
     bool holdWait = false;
     bool shuffleAccepted = true;
+    bool collectAccepted = true;
     // Called before each song of an add-all is answered, with its index; answers that song.
     std::function<Outcome<>(int index)> add = [](int) { return Outcome<>::success(); };
     QStringList calls;
@@ -84,6 +85,11 @@ public:
     QCoro::Task<Outcome<>> removeFromPlaylist(QString path, int trackId) override {
         calls << QStringLiteral("remove:%1|%2").arg(path).arg(trackId);
         co_return Outcome<>::success();
+    }
+    QCoro::Task<Outcome<>> collectSong(bool favourite, QString name, QString path, std::optional<qint64>,
+                                       std::optional<qint64>) override {
+        calls << QStringLiteral("collect:%1|%2|%3").arg(int(favourite)).arg(name, path);
+        co_return collectAccepted ? Outcome<>::success() : Outcome<>::failure(OutcomeKind::Refused);
     }
     void markPlaying(const MusicModel& song) override { calls << QStringLiteral("markPlaying:") + song.displayTitle(); }
     void markShuffle() override { calls << QStringLiteral("markShuffle"); }

@@ -251,6 +251,22 @@ private slots:
         QCOMPARE(rig.controller.songCount(), 3);
     }
 
+    // A favourite toggle that the player accepted flips what the sheet offers; a refused one does not.
+    void theFavouriteToggleFollowsThePlayer() {
+        Rig rig;
+        rig.services.page = [](int) { return page(1, 2); };
+        rig.controller.load();
+        rig.services.calls.clear();
+        QVERIFY(!rig.controller.isFavoriteRow(0));
+        rig.controller.toggleFavoriteRow(0);
+        QVERIFY(rig.controller.isFavoriteRow(0));
+        rig.services.collectAccepted = false;
+        rig.controller.toggleFavoriteRow(0);
+        QVERIFY(rig.controller.isFavoriteRow(0));
+        QCOMPARE(rig.services.calls, (QStringList{"collect:1|Song 1|/m/1.flac", "collect:0|Song 1|/m/1.flac"}));
+        QVERIFY(!rig.controller.isFavoriteRow(1));
+    }
+
     void deletingClosesThePageOnlyWhenAccepted_data() {
         QTest::addColumn<bool>("accepted");
         QTest::newRow("accepted") << true;

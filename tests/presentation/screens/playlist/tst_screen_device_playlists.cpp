@@ -233,6 +233,23 @@ private slots:
         QVERIFY(s.openPlaylists());
         QVERIFY(s.openSongs(1));
         s.player.clearLog();
+
+        // A song's sheet: favourite it, then the sheet offers the other action.
+        QVERIFY(s.click("song-row-more", s.item("playlist-song-row-0")));
+        QVERIFY(s.waitAndClick("playlist-song-favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong").size(), 1, 10'000);
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_collect"), QString("1"));
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_path"), FakePlaylistRoutes::songPath(22, 0));
+        QTRY_VERIFY(!s.item("playlist-song-favorite"));
+        QVERIFY(s.click("song-row-more", s.item("playlist-song-row-0")));
+        QTRY_VERIFY(s.item("playlist-song-favorite"));
+        QTRY_COMPARE(s.item("playlist-song-favorite")->property("text").toString(), QString("Unfavorite"));
+        QVERIFY(!s.shot("playlist_song_sheet_1180x820").isEmpty());
+        QVERIFY(s.click("playlist-song-add-to-queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/music/list/add/local"), 1, 10'000);
+        QTRY_VERIFY(!s.item("playlist-song-add-to-queue"));
+        s.player.clearLog();
+
         QVERIFY(s.click("playlist-songs-menu"));
         QVERIFY(s.waitAndClick("playlist-menu-add-all"));
         QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains("Added 12 songs to the current playlist"), 20'000);

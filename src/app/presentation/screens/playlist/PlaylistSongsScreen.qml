@@ -283,6 +283,12 @@ Item {
             onClicked: songSheet.resolveWith("queue")
         }
         ItemDelegate {
+            objectName: "playlist-song-favorite"
+            width: parent.width
+            text: songSheet.opened && controller.isFavoriteRow(page.chosenRow) ? S.unfavoriteAction : S.favoriteAction
+            onClicked: songSheet.resolveWith("favorite")
+        }
+        ItemDelegate {
             objectName: "playlist-song-remove"
             width: parent.width
             text: S.playlistSongRemoveFromPlaylist
@@ -290,6 +296,7 @@ Item {
         }
         onResolved: value => {
             if (value === "queue") controller.addRowToQueue(page.chosenRow)
+            else if (value === "favorite") controller.toggleFavoriteRow(page.chosenRow)
             else if (value === "remove") removeDialog.open()
         }
     }

@@ -1,5 +1,6 @@
 #include "presentation/screens/playlist/app_playlist_services.h"
 #include "data/services/commands/device_command_transport.h"
+#include "data/services/commands/favorite_commands.h"
 #include "data/services/commands/library_edit_commands.h"
 #include "data/services/commands/play_commands.h"
 #include "data/services/commands/playback_readiness_commands.h"
@@ -67,6 +68,11 @@ QCoro::Task<Outcome<>> AppPlaylistServices::addToQueue(QString name, QString pat
 
 QCoro::Task<Outcome<>> AppPlaylistServices::removeFromPlaylist(QString path, int trackId) {
     return m_s.edits.removeMusicFromCustomPlaylist(std::move(path), trackId);
+}
+
+QCoro::Task<Outcome<>> AppPlaylistServices::collectSong(bool favourite, QString name, QString path,
+                                                        std::optional<qint64> startOffset, std::optional<qint64> trackId) {
+    return m_s.favorites.collectSongViaWebSocket(favourite ? 1 : 0, std::move(name), std::move(path), startOffset, trackId);
 }
 
 void AppPlaylistServices::markPlaying(const MusicModel& song) {

@@ -6,6 +6,7 @@ class ApiService;
 class CollectionsApi;
 class DeviceCommandTransport;
 class DeviceSession;
+class FavoriteCommands;
 class LibraryEditCommands;
 class MusicProvider;
 class PlayCommands;
@@ -26,6 +27,7 @@ public:
         PlayCommands& play;
         PlaybackReadinessCommands& readiness;
         QueueCommands& queue;
+        FavoriteCommands& favorites;
         MusicProvider& music;
     };
     explicit AppPlaylistServices(Services services, QObject* parent = nullptr);
@@ -43,6 +45,8 @@ public:
     QCoro::Task<Outcome<>> shuffleWhenReady(QString expectedPath, QString name, int trackId) override;
     QCoro::Task<Outcome<>> addToQueue(QString name, QString path, int trackId) override;
     QCoro::Task<Outcome<>> removeFromPlaylist(QString path, int trackId) override;
+    QCoro::Task<Outcome<>> collectSong(bool favourite, QString name, QString path, std::optional<qint64> startOffset,
+                                       std::optional<qint64> trackId) override;
     void markPlaying(const MusicModel& song) override;
     void markShuffle() override;
 

@@ -26,3 +26,6 @@ QCoro::Task<Outcome<>> PlaylistServices::waitForPlayback(QString, QString, int) 
 QCoro::Task<Outcome<>> PlaylistServices::shuffleWhenReady(QString, QString, int) { co_return playlistNotConnected(); }
 QCoro::Task<Outcome<>> PlaylistServices::addToQueue(QString, QString, int) { co_return playlistNotConnected(); }
 QCoro::Task<Outcome<>> PlaylistServices::removeFromPlaylist(QString, int) { co_return playlistNotConnected(); }
+QCoro::Task<Outcome<>> PlaylistServices::collectSong(bool, QString, QString, std::optional<qint64>, std::optional<qint64>) {
+    co_return playlistNotConnected();
+}

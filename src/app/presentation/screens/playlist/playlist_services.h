@@ -46,6 +46,9 @@ public:
     // Appends one song to the player's current play queue.
     virtual QCoro::Task<Outcome<>> addToQueue(QString name, QString path, int trackId);
     virtual QCoro::Task<Outcome<>> removeFromPlaylist(QString path, int trackId);
+    // Marks a song of the library a favourite, or not.
+    virtual QCoro::Task<Outcome<>> collectSong(bool favourite, QString name, QString path,
+                                               std::optional<qint64> startOffset, std::optional<qint64> trackId);
     // Tells the playback state what the player now plays.
     virtual void markPlaying(const MusicModel&) {}
     virtual void markShuffle() {}

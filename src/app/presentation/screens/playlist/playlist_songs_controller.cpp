@@ -370,3 +370,31 @@ QCoro::Task<> PlaylistSongsController::runRemove(MusicModel song) {
     emit noticeText(QStringLiteral("已从歌单移出"));
     load();
 }
+
+bool PlaylistSongsController::isFavoriteRow(int row) const {
+    return row >= 0 && row < m_loaded.size() && m_loaded.at(row).isFavorite.value_or(0) == 1;
+}
+
+void PlaylistSongsController::toggleFavoriteRow(int row) {
+    if (row < 0 || row >= m_loaded.size() || !m_services) return;
+    if (!m_services->isPrimaryControlAvailable()) {
+        emit noticeText(kPlaylistNotConnected);
+        return;
+    }
+    Async::startDetached(runToggleFavorite(m_loaded.at(row), !isFavoriteRow(row)), "playlist song favourite");
+}
+
+QCoro::Task<> PlaylistSongsController::runToggleFavorite(MusicModel song, bool favourite) {
+    const QPointer<PlaylistSongsController> self(this);
+    const Outcome<> sent = co_await m_services->collectSong(favourite, playlistSongName(song), song.path,
+                                                            song.startOffset, song.trackId);
+    if (!self) co_return;
+    if (!sent) {
+        emit noticeText(QStringLiteral("操作失败，请检查设备连接"));
+        co_return;
+    }
+    // The sheet offers the other action next time without waiting for a reload.
+    for (MusicModel& loaded : m_loaded)
+        if (loaded == song) loaded.isFavorite = favourite ? 1 : 0;
+    emit noticeText(favourite ? QStringLiteral("已添加到收藏") : QStringLiteral("已取消收藏"));
+}

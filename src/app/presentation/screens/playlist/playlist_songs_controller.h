@@ -75,6 +75,9 @@ public:
     // playlist (also over the realtime session alone).
     Q_INVOKABLE void addRowToQueue(int row);
     Q_INVOKABLE void removeRow(int row);
+    // Whether the song is a favourite as far as this page knows (the sheet's action).
+    Q_INVOKABLE bool isFavoriteRow(int row) const;
+    Q_INVOKABLE void toggleFavoriteRow(int row);
 
 signals:
     void servicesChanged();
@@ -103,6 +106,7 @@ private:
     QCoro::Task<> runDelete();
     QCoro::Task<> runAddOne(MusicModel song);
     QCoro::Task<> runRemove(MusicModel song);
+    QCoro::Task<> runToggleFavorite(MusicModel song, bool favourite);
     static QVariantMap rowOf(const MusicModel& song);
     void setState(ViewState state, const QString& text = {}, const QString& key = {});
     void setSongCount(int count);
