@@ -119,15 +119,27 @@ private slots:
         QTRY_COMPARE(names(rig.controller), QStringList{"New"});
     }
 
-    // A rename targets the opened playlist by id, shows at once and toasts
-    // only when the player accepted it; a refusal restores the row.
-    void renameByIdAwaitsThePlayer_data() {
+    // A rename or delete targets the opened playlist by id, shows at once
+    // and toasts only when the player accepted it; a refusal restores the row.
+    void commandsAwaitThePlayer_data() {
+        QTest::addColumn<QString>("operation");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("accepted") << true;
-        QTest::newRow("refused") << false;
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("toast");
+        const QStringList before{"Mix", "Mix", "Road"};
+        QTest::newRow("rename") << "rename" << true << "update:update|9|Night|Mix" << QStringList{"Mix", "Night", "Road"}
+                                << "歌单修改成功";
+        QTest::newRow("rename refused") << "rename" << false << "update:update|9|Night|Mix" << before << "";
+        QTest::newRow("delete") << "delete" << true << "update:delete|9|Mix|" << QStringList{"Mix", "Road"} << "歌单已删除";
+        QTest::newRow("delete refused") << "delete" << false << "update:delete|9|Mix|" << before << "";
     }
-    void renameByIdAwaitsThePlayer() {
+    void commandsAwaitThePlayer() {
+        QFETCH(QString, operation);
         QFETCH(bool, accepted);
+        QFETCH(QString, call);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, toast);
         Rig rig;
         rig.loadTwins();
         rig.services.update = [accepted](const QString&) {
@@ -135,34 +147,22 @@ private slots:
         };
         QSignalSpy texts(&rig.controller, &MyPlaylistController::noticeText);
         QSignalSpy notices(&rig.controller, &MyPlaylistController::notice);
-        QVERIFY(!rig.controller.rename("9", "   "));
-        QVERIFY(rig.services.calls.isEmpty());
-        QVERIFY(rig.controller.rename("9", "  Night  "));
-        QCOMPARE(rig.services.calls, QStringList{"update:update|9|Night|Mix"});
-        QCOMPARE(names(rig.controller), (accepted ? QStringList{"Mix", "Night", "Road"} : QStringList{"Mix", "Mix", "Road"}));
+        if (operation == "rename") {
+            QVERIFY(!rig.controller.rename("9", "   "));
+            QVERIFY(rig.services.calls.isEmpty());
+            QVERIFY(rig.controller.rename("9", "  Night  "));
+        } else {
+            rig.controller.remove("9");
+        }
+        QCOMPARE(rig.services.calls, QStringList{call});
+        QCOMPARE(names(rig.controller), shown);
         QCOMPARE(texts.size(), accepted ? 1 : 0);
-        if (accepted) QCOMPARE(texts.at(0).at(0).toString(), QString("歌单修改成功"));
-        else QCOMPARE(notices.at(0).at(0).toString(), QString("playlistOperationSyncFailed"));
-    }
-
-    void deleteAwaitsThePlayer_data() {
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("accepted") << true;
-        QTest::newRow("refused") << false;
-    }
-    void deleteAwaitsThePlayer() {
-        QFETCH(bool, accepted);
-        Rig rig;
-        rig.loadTwins();
-        rig.services.update = [accepted](const QString&) {
-            return accepted ? Outcome<>::success() : Outcome<>::failure(OutcomeKind::Refused, "no");
-        };
-        QSignalSpy texts(&rig.controller, &MyPlaylistController::noticeText);
-        rig.controller.remove("9");
-        QCOMPARE(rig.services.calls, QStringList{"update:delete|9|Mix|"});
-        QCOMPARE(names(rig.controller), (accepted ? QStringList{"Mix", "Road"} : QStringList{"Mix", "Mix", "Road"}));
-        if (!accepted) QCOMPARE(rig.controller.playlists().at(1).toMap().value("id").toString(), QString("9"));
-        QCOMPARE(texts.size(), accepted ? 1 : 0);
+        if (accepted) {
+            QCOMPARE(texts.at(0).at(0).toString(), toast);
+        } else {
+            QCOMPARE(notices.at(0).at(0).toString(), QString("playlistOperationSyncFailed"));
+            QCOMPARE(rig.controller.playlists().at(1).toMap().value("id").toString(), QString("9"));
+        }
     }
 
     // Without a usable player nothing is sent and nothing changes.
