@@ -122,6 +122,7 @@
 #include "presentation/screens/search/app_search_tab_services.h"
 #include "presentation/screens/library/app_library_page_services.h"
 #include "presentation/screens/storage/app_storage_browse_services.h"
+#include "presentation/screens/playlist/app_playlist_services.h"
 #include "providers/favorite_provider.h"
 #include "providers/search_provider.h"
 
@@ -421,6 +422,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         *m_deviceSession, *m_preferences, *m_apiClients->library, *m_musicRepository, *m_playCommands, *m_musicProvider});
     m_storageBrowseServices = std::make_unique<AppStorageBrowseServices>(AppStorageBrowseServices::Services{
         *m_deviceSession, *m_apiClients->folders, *m_playCommands, *m_libraryEditCommands, *m_musicProvider});
+    m_playlistServices = std::make_unique<AppPlaylistServices>(AppPlaylistServices::Services{
+        *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_libraryEditCommands,
+        *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_favoriteCommands, *m_musicProvider});
     m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
         *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
         *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,

@@ -119,6 +119,7 @@ class SearchState;
 class SearchTabServices;
 class LibraryPageServices;
 class StorageBrowseServices;
+class PlaylistServices;
 class StreamingSearchLanes;
 
 // The root: builds every service, repository, cache and provider once, hands
@@ -270,6 +271,7 @@ public:
     SearchTabServices& searchTabServices() const { return *m_searchTabServices; }
     LibraryPageServices& libraryPageServices() const { return *m_libraryPageServices; }
     StorageBrowseServices& storageBrowseServices() const { return *m_storageBrowseServices; }
+    PlaylistServices& playlistServices() const { return *m_playlistServices; }
 
 private:
     Clock& m_clock;
@@ -397,6 +399,7 @@ private:
     std::unique_ptr<SearchTabServices> m_searchTabServices;
     std::unique_ptr<LibraryPageServices> m_libraryPageServices;
     std::unique_ptr<StorageBrowseServices> m_storageBrowseServices;
+    std::unique_ptr<PlaylistServices> m_playlistServices;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
     std::unique_ptr<AppRootServices> m_rootServices;
     std::unique_ptr<AppRootState> m_rootState;

@@ -54,5 +54,12 @@ Item {
             onClicked: AppNavigator.push(home, "FileStorageListScreen",
                                          { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
         }
+        Button {
+            objectName: "home-open-my-playlists"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, 280)
+            text: S.myPlaylistTitle
+            onClicked: AppNavigator.push(home, "MyPlaylistScreen", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+        }
     }
 }

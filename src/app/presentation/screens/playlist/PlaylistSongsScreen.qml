@@ -1,0 +1,319 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The songs of one player playlist: its cover, name and count, play all and
+// shuffle, the songs a page at a time, and its menu (add all to the play
+// queue, delete the playlist).
+Item {
+    id: page
+    objectName: "playlist-songs-screen"
+    property string screenName
+    property string playlistId
+    property string playlistName
+    property int songCount: 0
+    property string cover
+    property var coverUrls: []
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property bool light: ThemeProvider.isLight
+    readonly property color textColor: light ? "black" : "white"
+    readonly property color secondaryColor: light ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
+    readonly property string baseUrl: PlaylistServices.coverBaseUrl()
+    // The song whose sheet is open.
+    property int chosenRow: -1
+    function handleBack() { navigation.back() }
+    function closeWith(result) {
+        const r = navigation.route()
+        if (r && r.navigator) AppNavigator.dismissRouteExactly(r.navigator, r, result)
+        else navigation.back()
+    }
+
+    PlaylistSongsController {
+        id: controller
+        services: PlaylistServices
+        playlistId: page.playlistId
+        playlistName: page.playlistName
+        openerSongCount: page.songCount
+        onNotice: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
+        onNoticeText: text => ToastUtils.show(text)
+        onCloseRequested: deleted => page.closeWith(deleted)
+        onCoverPathsChanged: paths => page.coverUrls = paths
+    }
+    Component.onCompleted: controller.load()
+
+    Rectangle {
+        anchors.fill: parent
+        color: ThemeProvider.pageBackgroundColor
+        gradient: page.light ? null : shade
+        Gradient {
+            id: shade
+            GradientStop { position: 0; color: LocalDefaultArtwork.gradientColor(page.cover) }
+            GradientStop { position: 0.55; color: Qt.darker(LocalDefaultArtwork.gradientColor(page.cover), 2.2) }
+            GradientStop { position: 1; color: "black" }
+        }
+    }
+
+    Item {
+        id: bar
+        z: 2
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 52
+        ToolButton {
+            objectName: "playlist-songs-back"
+            anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
+            width: 44; height: 44
+            Accessible.name: S.back
+            ToolTip.visible: hovered
+            ToolTip.text: S.back
+            onClicked: page.handleBack()
+            DacTintedIcon {
+                anchors.centerIn: parent
+                width: 22; height: 22
+                source: "qrc:/Vessany/assets/images/search/icon_back.svg"
+                tint: page.textColor
+            }
+        }
+        ToolButton {
+            objectName: "playlist-songs-menu"
+            anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            width: 44; height: 44
+            enabled: !controller.busy
+            Accessible.name: S.playlistMenuTooltip
+            ToolTip.visible: hovered
+            ToolTip.text: S.playlistMenuTooltip
+            onClicked: menu.open()
+            Label { anchors.centerIn: parent; text: "\u22EE"; color: page.textColor; font.pixelSize: 22 }
+        }
+    }
+
+    GifLoadingWidget {
+        objectName: "playlist-songs-loading"
+        visible: controller.state === PlaylistSongsController.Loading
+        anchors.centerIn: parent
+        size: 45
+    }
+    ErrorStateView {
+        objectName: "playlist-songs-error"
+        visible: controller.state === PlaylistSongsController.Error
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        message: controller.errorText !== "" ? controller.errorText : S.message(controller.errorKey, [], S.localeName)
+        onRetry: controller.load()
+    }
+    EmptyStateView {
+        objectName: "playlist-songs-empty"
+        visible: controller.state === PlaylistSongsController.Empty
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        title: S.noSongsInPlaylist
+        message: S.clickTopRightToAddSongs
+    }
+
+    ListView {
+        id: list
+        objectName: "playlist-songs-rows"
+        visible: controller.state === PlaylistSongsController.List
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        // Room for the shell's mini player and tab bar under the last row.
+        bottomMargin: 144
+        model: controller.songs
+        onContentYChanged: controller.scrolled(contentHeight - height - (contentY - originY))
+        onHeightChanged: controller.scrolled(contentHeight - height - (contentY - originY))
+        header: Column {
+            width: ListView.view.width
+            spacing: 10
+            bottomPadding: 12
+            PlaylistCoverWidget {
+                objectName: "playlist-songs-cover"
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: Math.max(176, Math.min(248, page.width - 40))
+                cornerRadius: 24
+                playlistName: page.playlistName
+                coverUrls: page.coverUrls
+                baseUrl: page.baseUrl
+            }
+            Label {
+                objectName: "playlist-songs-name"
+                width: parent.width - 40
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                text: page.playlistName
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: page.textColor
+                font.pixelSize: 24
+                font.weight: Font.Bold
+            }
+            Label {
+                objectName: "playlist-songs-count"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: S.message("songsCountShort", [controller.songCount], S.localeName)
+                color: page.secondaryColor
+                font.pixelSize: 14
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 24
+                Button {
+                    objectName: "playlist-songs-play-all"
+                    text: S.playAll
+                    icon.source: "qrc:/Vessany/assets/images/svg/icon_music_library_play.svg"
+                    onClicked: controller.playAll(false)
+                }
+                Button {
+                    objectName: "playlist-songs-shuffle"
+                    text: S.shuffle
+                    icon.source: "qrc:/Vessany/assets/images/svg/icon_player_mode_shuffle.svg"
+                    onClicked: controller.playAll(true)
+                }
+            }
+        }
+        delegate: MusicItemWidget {
+            required property int index
+            required property var row
+            objectName: "playlist-song-row-" + index
+            title: row.title
+            album: row.artist !== "" ? row.artist : ShellServices.uiText("未知艺术家", S.localeName)
+            format: row.format
+            coverSource: {
+                const art = row.coverArt.trim() !== "" ? row.coverArt.trim() : row.path
+                return art !== "" && page.baseUrl !== "" ? PlaylistCoverRules.coverUrl(page.baseUrl, art) : ""
+            }
+            isPreparing: controller.preparingIdentity !== "" && controller.preparingIdentity === row.identity
+            hasMoreAction: true
+            onClicked: if (!isPreparing) controller.playRow(index)
+            onMoreTapped: { page.chosenRow = index; songSheet.open() }
+        }
+        footer: Item {
+            width: ListView.view.width
+            height: controller.songs.loading || controller.loadMoreFailed ? 56 : 0
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: 24; height: 24
+                visible: controller.songs.loading && controller.state === PlaylistSongsController.List
+                running: visible
+            }
+            Button {
+                objectName: "playlist-songs-retry-more"
+                anchors.centerIn: parent
+                visible: controller.loadMoreFailed
+                flat: true
+                text: S.uiLoadFailedTapRetry
+                onClicked: controller.retryMore()
+            }
+        }
+    }
+    PullToRefresh {
+        target: list
+        refreshing: controller.state === PlaylistSongsController.Loading
+        onRefreshRequested: controller.load()
+    }
+
+    AppBottomSheet {
+        id: menu
+        objectName: "playlist-songs-menu-sheet"
+        Row {
+            padding: 16
+            spacing: 12
+            PlaylistCoverWidget {
+                size: 60
+                cornerRadius: 8
+                playlistName: page.playlistName
+                coverUrls: page.coverUrls
+                baseUrl: page.baseUrl
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                Label {
+                    width: Math.min(implicitWidth, menu.width - 120)
+                    text: page.playlistName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: menu.textColor
+                    font.pixelSize: 16
+                    font.weight: Font.Medium
+                }
+                Label {
+                    text: S.message("songsCountShort", [controller.songCount], S.localeName)
+                    color: menu.secondaryTextColor
+                    font.pixelSize: 13
+                }
+            }
+        }
+        Rectangle { width: parent.width; height: 1; color: Qt.rgba(0.5, 0.5, 0.5, 0.25) }
+        ItemDelegate {
+            objectName: "playlist-menu-add-all"
+            width: parent.width
+            text: S.addAllToCurrentPlaylist
+            onClicked: menu.resolveWith("addAll")
+        }
+        ItemDelegate {
+            objectName: "playlist-menu-delete"
+            width: parent.width
+            text: S.deletePlaylist
+            onClicked: menu.resolveWith("delete")
+        }
+        onResolved: value => {
+            if (value === "addAll") controller.addAllToQueue()
+            else if (value === "delete") deleteDialog.open()
+        }
+    }
+
+    AppBottomSheet {
+        id: songSheet
+        objectName: "playlist-song-sheet"
+        Label {
+            width: parent.width
+            padding: 16
+            text: page.chosenRow >= 0 ? controller.songs.rowAt(page.chosenRow).title || "" : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: songSheet.textColor
+            font.pixelSize: 16
+        }
+        Rectangle { width: parent.width; height: 1; color: Qt.rgba(0.5, 0.5, 0.5, 0.25) }
+        ItemDelegate {
+            objectName: "playlist-song-add-to-queue"
+            width: parent.width
+            text: S.addToPlaylistAction
+            onClicked: songSheet.resolveWith("queue")
+        }
+        ItemDelegate {
+            objectName: "playlist-song-favorite"
+            width: parent.width
+            text: songSheet.opened && controller.isFavoriteRow(page.chosenRow) ? S.unfavoriteAction : S.favoriteAction
+            onClicked: songSheet.resolveWith("favorite")
+        }
+        ItemDelegate {
+            objectName: "playlist-song-remove"
+            width: parent.width
+            text: S.playlistSongRemoveFromPlaylist
+            onClicked: songSheet.resolveWith("remove")
+        }
+        onResolved: value => {
+            if (value === "queue") controller.addRowToQueue(page.chosenRow)
+            else if (value === "favorite") controller.toggleFavoriteRow(page.chosenRow)
+            else if (value === "remove") removeDialog.open()
+        }
+    }
+
+    AppConfirmationDialog {
+        id: removeDialog
+        title: ShellServices.uiText("确认移出", S.localeName)
+        message: ShellServices.uiText("确定将这首歌曲从歌单中移出吗？", S.localeName)
+        confirmLabel: ShellServices.uiText("移出", S.localeName)
+        onAnswered: confirmed => { if (confirmed) controller.removeRow(page.chosenRow) }
+    }
+
+    AppConfirmationDialog {
+        id: deleteDialog
+        title: S.confirmDeleteTitle
+        message: S.message("confirmDeletePlaylist", [page.playlistName], S.localeName)
+        confirmLabel: S.message("delete", [], S.localeName)
+        onAnswered: confirmed => { if (confirmed) controller.deletePlaylist() }
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/screens/playlist/playlist_services.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <qqmlregistration.h>
+
+// The songs of one player playlist, a page of 100 at a time, and what the
+// page does with them: play one (the player plays the whole playlist from
+// it), play all or shuffle, add every song to the play queue, delete the
+// playlist. Play requests are numbered: only the newest one reports.
+class APP_EXPORT PlaylistSongsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PlaylistServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(QString playlistId MEMBER m_playlistId NOTIFY inputsChanged)
+    Q_PROPERTY(QString playlistName MEMBER m_playlistName NOTIFY inputsChanged)
+    // The opener's count; the header shows it until the pages know better.
+    Q_PROPERTY(int openerSongCount MEMBER m_openerCount NOTIFY inputsChanged)
+    Q_PROPERTY(PagedListModel* songs READ songs CONSTANT)
+    Q_PROPERTY(ViewState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
+    Q_PROPERTY(int songCount READ songCount NOTIFY songCountChanged)
+    Q_PROPERTY(bool loadMoreFailed READ loadMoreFailed NOTIFY stateChanged)
+    Q_PROPERTY(QString preparingIdentity READ preparingIdentity NOTIFY preparingChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    enum class ViewState { Loading, Error, Empty, List };
+    Q_ENUM(ViewState)
+    static constexpr int kPageSize = 100;
+    // The next page is asked for once the list is this close to its end.
+    static constexpr qreal kLoadMoreDistance = 300;
+    static constexpr int kMaxPages = 500;
+
+    // What the header shows after a page: while more may come, the largest
+    // of what was known, the player's total and what is loaded; then what is loaded.
+    static int headerCount(int previous, qint64 total, int loaded, bool hasMore);
+    // A song's play-all path without its "||<track>" suffix, as the player reports it.
+    static QString expectedPlaybackPath(const QString& playAllPath);
+    // The songs an add-all sends: no blank paths, one per path#track#offset, first wins.
+    static QList<MusicModel> distinctSongs(const QList<MusicModel>& songs);
+
+    explicit PlaylistSongsController(QObject* parent = nullptr);
+    ~PlaylistSongsController() override;
+
+    PlaylistServices* services() const { return m_services; }
+    void setServices(PlaylistServices* services);
+    PagedListModel* songs() const { return m_model; }
+    ViewState state() const { return m_state; }
+    QString errorText() const { return m_errorText; }
+    QString errorKey() const { return m_errorKey; }
+    int songCount() const { return m_countKnown ? m_songCount : m_openerCount; }
+    bool loadMoreFailed() const { return m_loadMoreFailed; }
+    QString preparingIdentity() const { return m_preparing; }
+    bool busy() const { return m_busy; }
+    // Shuffle's start song: an index below `count`.
+    void setRandomPick(std::function<int(int count)> pick) { m_pick = std::move(pick); }
+
+    // The first page again (start, pull-to-refresh, retry).
+    Q_INVOKABLE void load();
+    // The list scrolled: `remaining` pixels are left below the view.
+    Q_INVOKABLE void scrolled(qreal remaining);
+    // The footer's retry of a failed next page.
+    Q_INVOKABLE void retryMore();
+    Q_INVOKABLE void playRow(int row);
+    Q_INVOKABLE void playAll(bool shuffle);
+    Q_INVOKABLE void addAllToQueue();
+    // After the user confirmed it.
+    Q_INVOKABLE void deletePlaylist();
+    // A song's sheet: append it to the play queue, or take it out of the
+    // playlist (also over the realtime session alone).
+    Q_INVOKABLE void addRowToQueue(int row);
+    Q_INVOKABLE void removeRow(int row);
+    // Whether the song is a favourite as far as this page knows (the sheet's action).
+    Q_INVOKABLE bool isFavoriteRow(int row) const;
+    Q_INVOKABLE void toggleFavoriteRow(int row);
+
+signals:
+    void servicesChanged();
+    void inputsChanged();
+    void stateChanged();
+    void songCountChanged();
+    void preparingChanged();
+    void busyChanged();
+    void notice(const QString& key, const QVariantList& args);
+    void noticeText(const QString& text);
+    // The playlist is gone; the page closes with `deleted`.
+    void closeRequested(bool deleted);
+    // The cover paths after a song left the playlist.
+    void coverPathsChanged(const QStringList& paths);
+
+private:
+    struct Collected {
+        QList<MusicModel> songs;
+        QString failure;     // the player's text
+        QString failureKey;  // or a catalogue text
+    };
+    QCoro::Task<> runPage(int offset, quint64 generation);
+    QCoro::Task<> runPlay(MusicModel song, bool playAll, bool shuffle);
+    QCoro::Task<Collected> collectAll();
+    QCoro::Task<> runAddAll();
+    QCoro::Task<> runDelete();
+    QCoro::Task<> runAddOne(MusicModel song);
+    QCoro::Task<> runRemove(MusicModel song);
+    QCoro::Task<> runToggleFavorite(MusicModel song, bool favourite);
+    static QVariantMap rowOf(const MusicModel& song);
+    void setState(ViewState state, const QString& text = {}, const QString& key = {});
+    void setSongCount(int count);
+    void setPreparing(const QString& identity);
+    void setBusy(bool busy);
+    bool validId(qint64* id = nullptr) const;
+
+    QPointer<PlaylistServices> m_services;
+    PagedListModel* m_model;
+    QString m_playlistId;
+    QString m_playlistName;
+    int m_openerCount = 0;
+    QList<MusicModel> m_loaded;
+    ViewState m_state = ViewState::Loading;
+    QString m_errorText;
+    QString m_errorKey;
+    int m_songCount = 0;
+    bool m_countKnown = false;
+    bool m_loadMoreFailed = false;
+    QString m_preparing;
+    quint64 m_playGeneration = 0;
+    bool m_busy = false;
+    bool m_removing = false;
+    std::function<int(int)> m_pick;
+};

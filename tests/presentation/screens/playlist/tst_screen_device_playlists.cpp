@@ -1,0 +1,275 @@
+#include "data/services/session/device_session.h"
+#include "fake_player.h"
+#include "fake_playlist_routes.h"
+#include "my_app.h"
+#include "providers/toast_utils.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// The player's playlists and a playlist's songs, from Home, over the real
+// root and a loopback fake player: every press is looked for in its log.
+using QuickItems::findVisible;
+
+class TestScreenDevicePlaylists : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        FakePlayer player;
+        FakePlaylistRoutes routes;
+        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QQuickWindow* window = nullptr;
+
+        bool start() {
+            if (!player.start()) return false;
+            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-P","deviceName":"Den"})"));
+            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            player.setRoute("GET", "/service/capabilities",
+                            FakeReply::json(R"({"code":200,"sn":"SN-P","phoneIp":"127.0.0.1","features":{}})"));
+            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            routes.install(player);
+            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
+            if (!window) return false;
+            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
+            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+        }
+        void usePlaylists() {
+            routes.refuseUpdates = false;
+            routes.holdPlays = false;
+            routes.refusedIds = {44};
+            routes.emptyIds = {23};
+            routes.playlists = {
+                {21, "Late Night", 120, {"/c/1.jpg", "/c/2.jpg", "/c/3.jpg", "/c/4.jpg", "/c/5.jpg", "/c/6.jpg"}},
+                {22, "Mix", 12, {"/c/7.jpg"}},
+                {23, "Mix", 3, {"/c/8.jpg", "/c/9.jpg", "/c/10.jpg"}},
+                {24, "Unsorted", 0, {}},
+                {44, "Archive", 5, {}},
+            };
+        }
+        // Home at `size`, with a clear log.
+        bool reset(QSize size) {
+            for (const QString page : {"playlist-songs", "my-playlist"}) {
+                if (!item(page + "-screen")) continue;
+                if (!click(page + "-back")) return false;
+                if (!QTest::qWaitFor([&] { return !item(page + "-screen"); }, 5000)) return false;
+            }
+            usePlaylists();
+            window->resize(size);
+            player.clearLog();
+            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        // Presses `name` where it is drawn, after the next frame.
+        bool click(const QString& name, QQuickItem* within = nullptr) {
+            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+            window->requestUpdate();
+            if (!drawn.wait(10000)) return false;
+            QQuickItem* target = within ? findVisible(within, name) : item(name);
+            if (!target || !target->isEnabled()) return false;
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+            return true;
+        }
+        bool waitAndClick(const QString& name) {
+            return QTest::qWaitFor([&] { return item(name) != nullptr; }, 10'000) && click(name);
+        }
+        bool openPlaylists() {
+            return waitAndClick("home-open-my-playlists") && QTest::qWaitFor([&] {
+                       QQuickItem* page = item("my-playlist-screen");
+                       // Pressed only once the page has slid into place.
+                       return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5 && item("my-playlist-row-4");
+                   }, 10'000);
+        }
+        QStringList rowNames() const {
+            QStringList out;
+            for (int i = 0; QQuickItem* row = item("my-playlist-row-" + QString::number(i)); ++i)
+                out << findVisible(row, "my-playlist-row-name")->property("text").toString();
+            return out;
+        }
+        QList<RecordedRequest> commands(const QString& action) const {
+            QList<RecordedRequest> out;
+            for (const RecordedRequest& r : player.requests("/music/command"))
+                if (r.queryValue("action") == action) out << r;
+            return out;
+        }
+        bool typeName(const QString& text) {
+            QQuickItem* field = nullptr;
+            if (!QTest::qWaitFor([&] { return (field = item("name-input-field")) != nullptr; }, 5000)) return false;
+            field->setProperty("text", text);
+            return click("name-input-confirm");
+        }
+        // Playlist `row`'s songs, in place (a press lost while the list settles is pressed again).
+        bool openSongs(int row, const QString& shown = "playlist-song-row-0") {
+            return QTest::qWaitFor([&] {
+                if (item("playlist-songs-screen")) return true;
+                click("my-playlist-row-" + QString::number(row));
+                return QTest::qWaitFor([&] { return item("playlist-songs-screen") != nullptr; }, 2000);
+            }, 10'000) && QTest::qWaitFor([&] {
+                QQuickItem* page = item("playlist-songs-screen");
+                return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5 && item(shown);
+            }, 10'000);
+        }
+        // The options sheet of row `row`, once the dialogs before it have closed.
+        bool openOptions(int row, const QString& option) {
+            if (!QTest::qWaitFor([&] { return !item("name-input-field") && !item("appConfirmationConfirm"); }, 5000))
+                return false;
+            return QTest::qWaitFor([&] {
+                if (item(option)) return true;
+                click("my-playlist-row-more", item("my-playlist-row-" + QString::number(row)));
+                return QTest::qWaitFor([&] { return item(option) != nullptr; }, 1000);
+            }, 10'000) && click(option);
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+    };
+
+    std::unique_ptr<Stage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<Stage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    // The list, a playlist's songs a page at a time, and Play All.
+    void playlistsAndTheirSongs_data() { QmlScreenStage::addWindowSizes(); }
+    void playlistsAndTheirSongs() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size));
+        QVERIFY(s.openPlaylists());
+        QCOMPARE(s.rowNames(), (QStringList{"Late Night", "Mix", "Mix", "Unsorted", "Archive"}));
+        QVERIFY(!s.shot("device_playlists_" + suffix).isEmpty());
+
+        // An empty playlist does not open.
+        QVERIFY(s.click("my-playlist-row-3"));
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains("Playlist has no songs"));
+        QVERIFY(!s.item("playlist-songs-screen"));
+
+        s.player.clearLog();
+        QVERIFY(s.openSongs(0));
+        QCOMPARE(s.player.requests("/music/all/playlists/details").first().queryValue("playListId"), QString("21"));
+        QCOMPARE(s.item("playlist-songs-count")->property("text").toString(), QString("120 songs"));
+
+        // Scrolling to the end asks the second page; then the count is what was loaded.
+        QQuickItem* list = s.item("playlist-songs-rows");
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/music/all/playlists/details"), 2, 10'000);
+        QCOMPARE(s.player.requests("/music/all/playlists/details").last().queryValue("page"), QString("1"));
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_VERIFY(s.item("playlist-songs-play-all"));
+        QVERIFY(!s.shot("playlist_songs_" + suffix).isEmpty());
+
+        // A tap plays the playlist from that song; Play All from the first one.
+        s.player.clearLog();
+        QVERIFY(s.click("playlist-song-row-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("play_music_all").size(), 1, 10'000);
+        const RecordedRequest tap = s.commands("play_music_all").first();
+        QCOMPARE(tap.queryValue("music_all_type"), QString("playlist"));
+        QCOMPARE(tap.queryValue("music_all"), QString("21"));
+        QCOMPARE(tap.queryValue("music_path"), FakePlaylistRoutes::songPath(21, 1));
+        QVERIFY(s.click("playlist-songs-play-all"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("play_music_all").size(), 2, 10'000);
+        QCOMPARE(s.commands("play_music_all").last().queryValue("music_path"), FakePlaylistRoutes::songPath(21, 0));
+        // A player that has not answered yet: the row is preparing.
+        s.routes.holdPlays = true;
+        QVERIFY(s.click("playlist-song-row-2"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("playlist-song-row-2")->property("isPreparing").toBool(), 10'000);
+        QVERIFY(!s.item("playlist-song-row-1")->property("isPreparing").toBool());
+        QVERIFY(!s.shot("playlist_songs_preparing_" + suffix).isEmpty());
+    }
+
+    // Create, rename the opened one of two of a name, a refused delete.
+    void createRenameAndARefusedDelete() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820)));
+        QVERIFY(s.openPlaylists());
+        s.player.clearLog();
+
+        QVERIFY(s.click("my-playlist-add"));
+        QVERIFY(s.typeName("  Road Trip "));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("playlist_update").size(), 1, 10'000);
+        const RecordedRequest add = s.commands("playlist_update").first();
+        QCOMPARE(add.queryValue("playlist_operate"), QString("add"));
+        QCOMPARE(add.queryValue("playlistId"), QString());
+        QCOMPARE(add.queryValue("playlist_name"), QString("Road Trip"));
+        QCOMPARE(add.queryValue("playlist_past"), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(s.rowNames().size(), 6, 10'000);
+        QCOMPARE(s.rowNames().last(), QString("Road Trip"));
+
+        // The second "Mix" is renamed, by its id.
+        s.player.clearLog();
+        QVERIFY(s.openOptions(2, "my-playlist-option-rename"));
+        QVERIFY(s.typeName("Night Drive"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("playlist_update").size(), 1, 10'000);
+        const RecordedRequest rename = s.commands("playlist_update").first();
+        QCOMPARE(rename.queryValue("playlist_operate"), QString("update"));
+        QCOMPARE(rename.queryValue("playlistId"), QString("23"));
+        QCOMPARE(rename.queryValue("playlist_past"), QString("Mix"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains("Playlist updated"), 10'000);
+        QCOMPARE(s.rowNames().mid(0, 3), (QStringList{"Late Night", "Mix", "Night Drive"}));
+
+        // The player refuses a delete: the row comes back.
+        s.routes.refuseUpdates = true;
+        s.player.clearLog();
+        QVERIFY(s.openOptions(0, "my-playlist-option-delete"));
+        QVERIFY(s.waitAndClick("appConfirmationConfirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("playlist_update").size(), 1, 10'000);
+        QCOMPARE(s.commands("playlist_update").first().queryValue("playlist_operate"), QString("delete"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.rowNames().value(0), QString("Late Night"), 10'000);
+        QVERIFY(!s.screen.app().toasts().messages().join('|').contains("Playlist deleted"));
+    }
+
+    // The menu's add-all sends each song once, one at a time.
+    void addAllFromTheMenuAndAFailedList() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820)));
+        QVERIFY(s.openPlaylists());
+        QVERIFY(s.openSongs(1));
+        s.player.clearLog();
+
+        // A song's sheet: favourite it, then the sheet offers the other action.
+        QVERIFY(s.click("song-row-more", s.item("playlist-song-row-0")));
+        QVERIFY(s.waitAndClick("playlist-song-favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong").size(), 1, 10'000);
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_collect"), QString("1"));
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_path"), FakePlaylistRoutes::songPath(22, 0));
+        QTRY_VERIFY(!s.item("playlist-song-favorite"));
+        QVERIFY(s.click("song-row-more", s.item("playlist-song-row-0")));
+        QTRY_VERIFY(s.item("playlist-song-favorite"));
+        QTRY_COMPARE(s.item("playlist-song-favorite")->property("text").toString(), QString("Unfavorite"));
+        QVERIFY(!s.shot("playlist_song_sheet_1180x820").isEmpty());
+        QVERIFY(s.click("playlist-song-add-to-queue"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/music/list/add/local"), 1, 10'000);
+        QTRY_VERIFY(!s.item("playlist-song-add-to-queue"));
+        s.player.clearLog();
+
+        QVERIFY(s.click("playlist-songs-menu"));
+        QVERIFY(s.waitAndClick("playlist-menu-add-all"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains("Added 12 songs to the current playlist"), 20'000);
+        const QList<RecordedRequest> adds = s.player.requests("/music/list/add/local");
+        QCOMPARE(adds.size(), 12);
+
+        // A playlist the player will not list shows its error.
+        QVERIFY(s.click("playlist-songs-back"));
+        QTRY_VERIFY(!s.item("playlist-songs-screen") && s.item("my-playlist-row-4"));
+        QVERIFY(s.openSongs(4, "playlist-songs-error"));
+        QVERIFY(!s.shot("playlist_songs_error_1180x820").isEmpty());
+
+        // One the player lists as empty: the empty view, and Play All is gone with the list.
+        QVERIFY(s.click("playlist-songs-back"));
+        QTRY_VERIFY(!s.item("playlist-songs-screen") && s.item("my-playlist-row-2"));
+        QVERIFY(s.openSongs(2, "playlist-songs-empty"));
+        QVERIFY(!s.item("playlist-songs-play-all"));
+        QVERIFY(!s.shot("playlist_songs_empty_1180x820").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenDevicePlaylists)
+#include "tst_screen_device_playlists.moc"
