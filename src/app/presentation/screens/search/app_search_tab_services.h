@@ -3,6 +3,9 @@
 #include "presentation/screens/search/search_tab_services.h"
 
 class DeviceSession;
+class PlayCommands;
+class QueueCommands;
+class SearchPlayCommands;
 class PreferencesUtils;
 class SearchHistoryRepository;
 class SearchState;
@@ -12,7 +15,8 @@ class APP_EXPORT AppSearchTabServices final : public SearchTabServices {
     Q_OBJECT
 public:
     AppSearchTabServices(SearchHistoryRepository& history, DeviceSession& session, PreferencesUtils& preferences,
-                         SearchState& search, QObject* parent = nullptr);
+                         SearchState& search, SearchPlayCommands& searchPlay, QueueCommands& queue,
+                         PlayCommands& play, QObject* parent = nullptr);
 
     void initializeHistory() override;
     QList<SearchHistoryModel> searchHistory() override;
@@ -21,10 +25,16 @@ public:
     std::optional<DeviceEndpointIdentity> currentDeviceIdentity() const override;
     std::optional<QString> storedDeviceSn() override;
     void clearSearch() override;
+    bool isPrimaryControlAvailable() const override;
+    QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject item, QString requestId, QString source) override;
+    QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override;
 
 private:
     SearchHistoryRepository& m_history;
     DeviceSession& m_session;
     PreferencesUtils& m_preferences;
     SearchState& m_search;
+    SearchPlayCommands& m_searchPlay;
+    QueueCommands& m_queue;
+    PlayCommands& m_play;
 };
