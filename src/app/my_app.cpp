@@ -396,7 +396,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         m_searchProvider = std::make_unique<SearchProvider>(*m_searchState);
         m_searchTabServices = std::make_unique<AppSearchTabServices>(
             *m_searchHistoryRepository, *m_deviceSession, *m_preferences, *m_searchState, *m_searchPlayCommands,
-            *m_queueCommands, *m_playCommands);
+            *m_queueCommands, *m_playCommands, *m_streamingAppCommands, *m_playbackReadinessCommands);
         SearchState* search = m_searchState.get();
         FavoriteState* favorites = m_favoriteState.get();
         DeviceSession* session = m_deviceSession.get();

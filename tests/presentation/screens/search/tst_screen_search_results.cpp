@@ -153,6 +153,7 @@ private slots:
         QTRY_VERIFY(find(page, "searchResultsRetry"));
         QCOMPARE(find(page, "searchResultsErrorText")->property("text").toString(), QString("本地歌曲搜索失败，请重试"));
         QVERIFY(!ScreenCapture::save(window, "search_results_error_" + suffix).isEmpty());
+        QTRY_VERIFY(!app.searchState().isRemoteSearching());  // a search in flight is not repeated
         routes.localStatus = 200;
         const int before = int(FakeSearchRoutes::localSearches(player).size());
         click(window, find(page, "searchResultsRetry"));

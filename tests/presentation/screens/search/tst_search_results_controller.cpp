@@ -24,6 +24,9 @@ public:
     FakeClock* clock = nullptr;
     QList<QPair<int, QStringList>> queues;
     std::optional<QString> queueFailure;
+    bool throws = false;
+    bool launchOk = true, playingOk = true;
+    QStringList launched, awaited;
 
     std::optional<DeviceEndpointIdentity> currentDeviceIdentity() const override { return identity; }
     std::optional<QString> storedDeviceSn() override { return QString("SN-1"); }
@@ -34,7 +37,16 @@ public:
         const SearchPlayResult answer =
             answers.isEmpty() ? SearchPlayResult{true, "accepted", {}, {}} : answers.takeFirst();
         if (gate) co_await gate->pass(*clock);
+        if (throws) throw std::runtime_error("hand-over broke");
         co_return answer;
+    }
+    QCoro::Task<bool> launchSpotify(QString link) override {
+        launched << link;
+        co_return launchOk;
+    }
+    QCoro::Task<bool> waitForStreamingPlayback(QString mediaId, QString) override {
+        awaited << mediaId;
+        co_return playingOk;
     }
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override {
         QStringList paths;
@@ -246,6 +258,55 @@ private slots:
         s.clock.advance(1);
         QVERIFY(s.controller.pendingKey().isEmpty());
         QCOMPARE(s.row(0, 0).value("state").toString(), QString("idle"));
+    }
+
+    // A Spotify hit opens the player's Spotify app on its track and counts
+    // as played only once the player shows that track.
+    void spotifyHitsLaunchTheAppAndWaitForTheTrack_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("launchOk");
+        QTest::addColumn<bool>("playingOk");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("awaited");
+        QTest::newRow("plays") << "spotify:track:ABC123" << true << true << QString() << "spotify:track:ABC123";
+        QTest::newRow("never plays") << "spotify:track:ABC123" << true << false << "spotifyNotInstalled"
+                                     << "spotify:track:ABC123";
+        QTest::newRow("refused") << "spotify:track:ABC123" << false << true << "spotifyNotInstalledOnDevice" << QString();
+        QTest::newRow("no track link") << "/music/x.flac" << true << true << "spotifyNotInstalled" << QString();
+    }
+    void spotifyHitsLaunchTheAppAndWaitForTheTrack() {
+        QFETCH(QString, link);
+        QFETCH(bool, launchOk);
+        QFETCH(bool, playingOk);
+        QFETCH(QString, toast);
+        QFETCH(QString, awaited);
+        Stage s;
+        s.services.launchOk = launchOk;
+        s.services.playingOk = playingOk;
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        MusicModel hit{.name = "Blue", .path = "/spotify/1"};
+        hit.platformUrl = link;
+        s.controller.playHit(SearchMusicSource::Spotify, hit);
+        s.settle();
+        QCOMPARE(s.services.launched, link.startsWith("spotify:") ? QStringList{link} : QStringList{});
+        QCOMPARE(s.services.awaited, awaited.isEmpty() ? QStringList{} : QStringList{awaited});
+        QVERIFY(s.services.plays.isEmpty());  // never the keep-queue play
+        QVERIFY(s.controller.pendingKey().isEmpty());
+        QCOMPARE(toasts.isEmpty(), toast.isEmpty());
+        if (!toast.isEmpty()) QCOMPARE(toasts.first().first().toString(), toast);
+    }
+
+    void aThrownPlayClearsTheMarkAndSaysSo() {
+        Stage s;
+        s.controller.open("blue");
+        s.settle();
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.services.throws = true;
+        s.controller.playSong(s.keyOf(0));
+        s.settle();
+        QVERIFY(s.controller.pendingKey().isEmpty());
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().first().toString(), QString("playFailed"));
     }
 
     void anOlderAnswerNeverClearsANewerTap() {

@@ -2,6 +2,8 @@
 #include "core/log/log_categories.h"
 #include "data/repositories/search_history_repository.h"
 #include "data/services/commands/play_commands.h"
+#include "data/services/commands/playback_readiness_commands.h"
+#include "data/services/commands/streaming_app_commands.h"
 #include "data/services/commands/queue_commands.h"
 #include "data/services/commands/search_play_commands.h"
 #include "data/services/preferences/preferences_utils.h"
@@ -21,12 +23,16 @@ QCoro::Task<std::optional<QString>> SearchTabServices::playLocalQueue(int, QList
     co_return QStringLiteral("替换本地播放列表失败");
 }
 
+QCoro::Task<bool> SearchTabServices::launchSpotify(QString) { co_return false; }
+QCoro::Task<bool> SearchTabServices::waitForStreamingPlayback(QString, QString) { co_return false; }
+
 AppSearchTabServices::AppSearchTabServices(SearchHistoryRepository& history, DeviceSession& session,
                                            PreferencesUtils& preferences, SearchState& search,
                                            SearchPlayCommands& searchPlay, QueueCommands& queue, PlayCommands& play,
+                                           StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
                                            QObject* parent)
     : SearchTabServices(parent), m_history(history), m_session(session), m_preferences(preferences), m_search(search),
-      m_searchPlay(searchPlay), m_queue(queue), m_play(play) {
+      m_searchPlay(searchPlay), m_queue(queue), m_play(play), m_apps(apps), m_readiness(readiness) {
     connect(&m_session, &DeviceSession::changed, this, &SearchTabServices::deviceChanged);
 }
 
@@ -63,4 +69,15 @@ QCoro::Task<std::optional<QString>> AppSearchTabServices::playLocalQueue(int ind
     const auto played = co_await m_play.playMusicViaWebSocket(song.displayTitle(), song.path, options);
     if (!played.ok()) co_return QStringLiteral("本地播放列表已更新，但歌曲起播失败");
     co_return std::nullopt;
+}
+
+QCoro::Task<bool> AppSearchTabServices::launchSpotify(QString deepLink) {
+    const auto launched = co_await m_apps.sendStreamingAppLaunchCommand(
+        QStringLiteral("Spotify"), deepLink, QStringLiteral("com.spotify.music"), {}, false);
+    co_return launched.ok();
+}
+
+QCoro::Task<bool> AppSearchTabServices::waitForStreamingPlayback(QString mediaId, QString title) {
+    const auto ready = co_await m_readiness.waitForThirdPartyPlaybackReady(mediaId, title);
+    co_return ready.ok();
 }

@@ -4,6 +4,8 @@
 
 class DeviceSession;
 class PlayCommands;
+class PlaybackReadinessCommands;
+class StreamingAppCommands;
 class QueueCommands;
 class SearchPlayCommands;
 class PreferencesUtils;
@@ -16,7 +18,8 @@ class APP_EXPORT AppSearchTabServices final : public SearchTabServices {
 public:
     AppSearchTabServices(SearchHistoryRepository& history, DeviceSession& session, PreferencesUtils& preferences,
                          SearchState& search, SearchPlayCommands& searchPlay, QueueCommands& queue,
-                         PlayCommands& play, QObject* parent = nullptr);
+                         PlayCommands& play, StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
+                         QObject* parent = nullptr);
 
     void initializeHistory() override;
     QList<SearchHistoryModel> searchHistory() override;
@@ -28,6 +31,8 @@ public:
     bool isPrimaryControlAvailable() const override;
     QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject item, QString requestId, QString source) override;
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override;
+    QCoro::Task<bool> launchSpotify(QString deepLink) override;
+    QCoro::Task<bool> waitForStreamingPlayback(QString mediaId, QString title) override;
 
 private:
     SearchHistoryRepository& m_history;
@@ -37,4 +42,6 @@ private:
     SearchPlayCommands& m_searchPlay;
     QueueCommands& m_queue;
     PlayCommands& m_play;
+    StreamingAppCommands& m_apps;
+    PlaybackReadinessCommands& m_readiness;
 };

@@ -3,6 +3,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/search/search_state.h"
+#include "data/services/streaming/spotify_deep_link_utils.h"
 #include "domain/playback/playback_reads.h"
 #include "domain/search/search_hit_rules.h"
 #include "presentation/screens/search/search_tab_services.h"
@@ -25,6 +26,18 @@ QString jsonText(const QJsonObject& item, std::initializer_list<const char*> key
 
 QVariantMap collectionRow(const QString& key, const QString& title, const QString& subtitle) {
     return {{"key", key}, {"title", title}, {"subtitle", subtitle}};
+}
+
+// A streaming service's album or artist hits stay its own JSON; the row takes what they carry.
+QList<QVariantMap> streamingRows(SearchMusicSource source, const QList<QJsonObject>* list, const QString& kind,
+                                 std::initializer_list<const char*> subtitleKeys) {
+    QList<QVariantMap> rows;
+    if (!list) return rows;
+    for (const QJsonObject& item : *list)
+        rows.append(collectionRow(SearchHitRules::sourceWord(source) + kind + jsonText(item, {"id", "albumId", "singerId"}),
+                                  jsonText(item, {"title", "name", "albumName", "singerName"}),
+                                  jsonText(item, subtitleKeys)));
+    return rows;
 }
 
 QVariantMap group(SearchMusicSource source, int total, const QVariantList& rows) {
@@ -278,12 +291,7 @@ QList<QVariantMap> SearchResultsController::albumRows(SearchMusicSource source) 
                                      : source == SearchMusicSource::Kugou    ? &r.kugouAlbums
                                      : source == SearchMusicSource::QqMusic  ? &r.qqMusicAlbums
                                                                              : nullptr;
-    if (!list) return rows;
-    for (const QJsonObject& item : *list)
-        rows.append(collectionRow(SearchHitRules::sourceWord(source) + "_album_" + jsonText(item, {"id", "albumId"}),
-                                  jsonText(item, {"title", "name", "albumName"}),
-                                  jsonText(item, {"artistName", "subtitle", "singerName"})));
-    return rows;
+    return streamingRows(source, list, QStringLiteral("_album_"), {"artistName", "subtitle", "singerName"});
 }
 
 QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source) const {
@@ -299,11 +307,7 @@ QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source)
                                      : source == SearchMusicSource::Kugou    ? &r.kugouArtists
                                      : source == SearchMusicSource::QqMusic  ? &r.qqMusicArtists
                                                                              : nullptr;
-    if (!list) return rows;
-    for (const QJsonObject& item : *list)
-        rows.append(collectionRow(SearchHitRules::sourceWord(source) + "_artist_" + jsonText(item, {"id", "singerId"}),
-                                  jsonText(item, {"title", "name", "singerName"}), jsonText(item, {"subtitle"})));
-    return rows;
+    return streamingRows(source, list, QStringLiteral("_artist_"), {"subtitle"});
 }
 
 QList<QVariantMap> SearchResultsController::rowsOf(int tab, SearchMusicSource source) const {
@@ -432,6 +436,10 @@ void SearchResultsController::playSong(const QString& key) {
 void SearchResultsController::playHit(SearchMusicSource source, const MusicModel& song) {
     const std::optional<SongHit> hit = SongHit{source, song, SearchHitRules::itemKey(source, song)};
     if (hit->key == m_pendingKey) return;
+    if (hit->source == SearchMusicSource::Spotify) {
+        Async::startDetached(playSpotify(hit->song, hit->key), "search spotify play");
+        return;
+    }
     if (hit->source != SearchMusicSource::Local) {
         // The streaming services are not reachable from this app yet.
         emit toastRequested(QStringLiteral("playFailed"), QString());
@@ -451,9 +459,22 @@ QCoro::Task<> SearchResultsController::playLocal(MusicModel song, QString key) {
     const QString requestId =
         SearchHitRules::requestId(SearchHitRules::playSourceValue(SearchMusicSource::Local), m_clock->clock().wallMicros());
     QPointer<SearchResultsController> self(this);
-    const SearchPlayResult result = co_await m_services->playSearchSong(
-        SearchHitRules::playItem(song, SearchHitRules::localPlayId(song)), requestId, QStringLiteral("local"));
+    SearchPlayResult result;
+    bool thrown = false;
+    try {
+        result = co_await m_services->playSearchSong(SearchHitRules::playItem(song, SearchHitRules::localPlayId(song)),
+                                                     requestId, QStringLiteral("local"));
+    } catch (const std::exception& e) {
+        // Caught at the tap: an escaping exception would end the program.
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 播放失败: ") + QString::fromUtf8(e.what());
+        thrown = true;
+    }
     if (!self || generation != m_pendingGeneration || m_pendingKey != key) co_return;
+    if (thrown) {
+        clearPreparing(generation);
+        emit toastRequested(QStringLiteral("playFailed"), QString());
+        co_return;
+    }
     if (SearchHitRules::needsLegacyFallback(result)) {
         co_await playLocalLegacy(song, generation);
     } else if (result.isTerminalFailure()) {
@@ -504,4 +525,38 @@ QCoro::Task<> SearchResultsController::playLocalLegacy(MusicModel song, quint64 
         co_return;
     }
     if (m_music) m_music->setCurrentPlayingMusic(queue.at(index));
+}
+
+QCoro::Task<> SearchResultsController::playSpotify(MusicModel song, QString key) {
+    if (!m_services) co_return;
+    const auto url = SpotifyDeepLinkUtils::firstSupportedTrackUrl({song.platformUrl, song.path});
+    const auto trackId = url ? SpotifyDeepLinkUtils::trackId(*url) : std::nullopt;
+    if (!url || !trackId) {
+        emit toastRequested(QStringLiteral("spotifyNotInstalled"), QString());
+        co_return;
+    }
+    if (!m_services->isPrimaryControlAvailable()) {
+        emit toastRequested(QStringLiteral("deviceNotConnectedPleaseTryAgain"), QString());
+        co_return;
+    }
+    const quint64 generation = beginPreparing(key);
+    QPointer<SearchResultsController> self(this);
+    QPointer<SearchTabServices> services = m_services;
+    bool launched = false;
+    try {
+        launched = co_await services->launchSpotify(*url);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: Spotify 启动失败: ") + QString::fromUtf8(e.what());
+    }
+    if (!self || !services) co_return;
+    if (!launched) {
+        clearPreparing(generation);
+        emit toastRequested(QStringLiteral("spotifyNotInstalledOnDevice"), QString());
+        co_return;
+    }
+    const bool playing = co_await services->waitForStreamingPlayback(QStringLiteral("spotify:track:") + *trackId,
+                                                                      song.displayTitle());
+    if (!self) co_return;
+    clearPreparing(generation);
+    if (!playing) emit toastRequested(QStringLiteral("spotifyNotInstalled"), QString());
 }

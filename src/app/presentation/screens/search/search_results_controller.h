@@ -130,6 +130,7 @@ private:
     void onDeviceChanged();
     QCoro::Task<> playLocal(MusicModel song, QString key);
     QCoro::Task<> playLocalLegacy(MusicModel song, quint64 generation);
+    QCoro::Task<> playSpotify(MusicModel song, QString key);
 
     QPointer<SearchProvider> m_search;
     QPointer<SearchTabServices> m_services;

@@ -43,6 +43,10 @@ public:
     // The older way: the local hits replace the player's queue and `index`
     // starts. The failure's text, or none once the song was started.
     virtual QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue);
+    // Opens the player's Spotify app on a track link; false when the player refused.
+    virtual QCoro::Task<bool> launchSpotify(QString deepLink);
+    // True once the player's now playing shows `mediaId` (at most 25 s).
+    virtual QCoro::Task<bool> waitForStreamingPlayback(QString mediaId, QString title);
 
 protected:
     explicit SearchTabServices(QObject* parent = nullptr) : QObject(parent) {}
