@@ -110,8 +110,13 @@ FocusScope {
                     visible: !controller.model.loading && controller.model.errorText.length > 0
                     flat: true
                     text: S.retry
-                    font.capitalization: Font.MixedCase
-                    palette.buttonText: "#52C8FF"
+                    contentItem: Label {
+                        text: retry.text
+                        color: "#52C8FF"
+                        font.pixelSize: 15
+                        font.weight: Font.Medium
+                        horizontalAlignment: Text.AlignHCenter
+                    }
                     onClicked: controller.loadMore()
                 }
             }
