@@ -141,6 +141,15 @@ FocusScope {
             objectName: "searchResultsTabs"
             Layout.fillWidth: true
             background: null
+            // Our own marker under the current tab, not the style's.
+            contentItem: ListView {
+                model: tabs.contentModel
+                currentIndex: tabs.currentIndex
+                orientation: ListView.Horizontal
+                interactive: false
+                boundsBehavior: Flickable.StopAtBounds
+                spacing: tabs.spacing
+            }
             currentIndex: controller.tab
             onCurrentIndexChanged: controller.tab = currentIndex
             Repeater {
