@@ -399,8 +399,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         m_searchState = std::make_unique<SearchState>(*m_searchDeviceLibrary, *m_streamingSearch,
                                                       m_searchHistoryRepository.get(), m_clock);
         m_searchProvider = std::make_unique<SearchProvider>(*m_searchState);
-        m_searchTabServices = std::make_unique<AppSearchTabServices>(*m_searchHistoryRepository, *m_deviceSession,
-                                                                     *m_preferences, *m_searchState);
+        m_searchTabServices = std::make_unique<AppSearchTabServices>(
+            *m_searchHistoryRepository, *m_deviceSession, *m_preferences, *m_searchState, *m_searchPlayCommands,
+            *m_queueCommands, *m_playCommands, *m_streamingAppCommands, *m_playbackReadinessCommands);
         SearchState* search = m_searchState.get();
         FavoriteState* favorites = m_favoriteState.get();
         DeviceSession* session = m_deviceSession.get();

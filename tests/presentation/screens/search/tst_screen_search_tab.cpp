@@ -91,14 +91,14 @@ private slots:
         QCOMPARE(request.queryValue("limit"), QString("10"));
         QVERIFY(!controller->isSearchMode());
         QQuickItem* results = nullptr;
-        QTRY_VERIFY((results = find(window->contentItem(), "searchResultsPlaceholder")));
+        QTRY_VERIFY((results = find(window->contentItem(), "searchResultsPage")));
         QTRY_VERIFY(results->isVisible());
-        QCOMPARE(find(window->contentItem(), "searchResultsKeyword")->property("text").toString(), QString("C++ & R&B"));
+        QCOMPARE(find(window->contentItem(), "searchResultsField")->property("text").toString(), QString("C++ & R&B"));
 
         // Back to the tab: the keyword tops the history.
         app.searchHistoryRepository().addSearchHistory("Kind of Blue");
         click(window, find(window->contentItem(), "searchResultsBack"));
-        QTRY_VERIFY(!find(window->contentItem(), "searchResultsPlaceholder"));
+        QTRY_VERIFY(!find(window->contentItem(), "searchResultsPage"));
         QTRY_COMPARE(controller->history().value(0), QString("Kind of Blue"));
         QVERIFY(controller->history().contains("C++ & R&B"));
         QTRY_VERIFY(find(window->contentItem(), "searchHistoryList")->isVisible());

@@ -3,6 +3,11 @@
 #include "presentation/screens/search/search_tab_services.h"
 
 class DeviceSession;
+class PlayCommands;
+class PlaybackReadinessCommands;
+class StreamingAppCommands;
+class QueueCommands;
+class SearchPlayCommands;
 class PreferencesUtils;
 class SearchHistoryRepository;
 class SearchState;
@@ -12,7 +17,9 @@ class APP_EXPORT AppSearchTabServices final : public SearchTabServices {
     Q_OBJECT
 public:
     AppSearchTabServices(SearchHistoryRepository& history, DeviceSession& session, PreferencesUtils& preferences,
-                         SearchState& search, QObject* parent = nullptr);
+                         SearchState& search, SearchPlayCommands& searchPlay, QueueCommands& queue,
+                         PlayCommands& play, StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
+                         QObject* parent = nullptr);
 
     void initializeHistory() override;
     QList<SearchHistoryModel> searchHistory() override;
@@ -21,10 +28,20 @@ public:
     std::optional<DeviceEndpointIdentity> currentDeviceIdentity() const override;
     std::optional<QString> storedDeviceSn() override;
     void clearSearch() override;
+    bool isPrimaryControlAvailable() const override;
+    QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject item, QString requestId, QString source) override;
+    QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override;
+    QCoro::Task<bool> launchSpotify(QString deepLink) override;
+    QCoro::Task<bool> waitForStreamingPlayback(QString mediaId, QString title) override;
 
 private:
     SearchHistoryRepository& m_history;
     DeviceSession& m_session;
     PreferencesUtils& m_preferences;
     SearchState& m_search;
+    SearchPlayCommands& m_searchPlay;
+    QueueCommands& m_queue;
+    PlayCommands& m_play;
+    StreamingAppCommands& m_apps;
+    PlaybackReadinessCommands& m_readiness;
 };

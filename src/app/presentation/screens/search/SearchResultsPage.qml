@@ -1,0 +1,416 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// The hits of one keyword: a search field, the source filter, and the songs,
+// albums and artists tabs, each grouped by source. A tap on a song plays it on
+// the player; the page closes when another player becomes current.
+FocusScope {
+    id: page
+    objectName: "searchResultsPage"
+    property string keyword
+    property string screenName
+    readonly property alias controller: controller
+    readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
+    readonly property color mutedColor: ThemeProvider.isLight ? "#8A000000" : "#99FFFFFF"
+    readonly property color boxColor: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
+    readonly property real contentWidth: Math.min(width - 2 * (width > 700 ? 32 : 12), 860)
+    focus: true
+
+    SearchResultsController {
+        id: controller
+        search: SearchProvider
+        services: SearchTabServices
+        music: MusicProvider
+        clock: AppClock
+        onToastRequested: (key, text) => ToastUtils.show(key.length > 0 ? S.message(key, [], S.localeName) : text)
+        onCloseRequested: page.leave()
+    }
+
+    Component.onCompleted: {
+        field.text = keyword
+        controller.open(keyword)
+        forceActiveFocus()
+    }
+    Component.onDestruction: controller.close()
+
+    function leave() { AppNavigator.maybePopNestedNavigator(AppNavigator.nearestNavigator(page)) }
+    function openMore(tab, group) {
+        field.focus = false
+        AppNavigator.push(page, "SearchMoreResultsScreen", {
+            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
+            properties: {
+                results: controller, kind: tab, source: group.source, icon: group.icon,
+                title: [S.songsTab, S.albumsTab, S.artistsTab][tab] + " · " + field.text.trim()
+            }
+        })
+    }
+    function sourceLabel(group, tab) {
+        if (tab === 1 && group.source === 0) return S.localAlbums
+        if (tab === 2 && group.source === 0) return S.localArtists
+        if (group.source === 0) return S.localMusic
+        if (group.source === 2) return tab === 0 ? S.unifiedFavoritesSourceNetEase : "网易云音乐"
+        if (group.source === 4 && tab !== 0) return "QQ音乐"
+        return ({ 1: "Apple Music", 3: "RODAZ OvAv", 4: "QQ Music", 5: "Spotify" })[group.source]
+    }
+    Keys.onEscapePressed: event => { event.accepted = true; leave() }
+    Keys.onBackPressed: event => { event.accepted = true; leave() }
+
+    Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
+
+    ColumnLayout {
+        width: page.contentWidth
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.topMargin: 12
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 44
+                radius: 22
+                color: page.boxColor
+                border.width: field.activeFocus ? 1 : 0
+                border.color: "#52C8FF"
+                TextField {
+                    id: field
+                    objectName: "searchResultsField"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.right: submitIcon.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    placeholderText: S.searchInputHintTyping
+                    placeholderTextColor: page.mutedColor
+                    color: page.textColor
+                    font.pixelSize: 15
+                    topPadding: 0
+                    bottomPadding: 0
+                    verticalAlignment: TextInput.AlignVCenter
+                    background: null
+                    inputMethodHints: Qt.ImhNoPredictiveText
+                    onTextEdited: controller.editKeyword(text)
+                    onAccepted: controller.submit(text)
+                }
+                ToolButton {
+                    id: submitIcon
+                    objectName: "searchResultsSubmit"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 40; height: 40
+                    onClicked: controller.submit(field.text)
+                    DacTintedIcon {
+                        anchors.centerIn: parent
+                        width: 20; height: 20
+                        source: "qrc:/Vessany/assets/images/tabs/tab_search.svg"
+                        tint: page.mutedColor
+                    }
+                }
+            }
+            ToolButton {
+                objectName: "searchResultsFilter"
+                Layout.preferredWidth: 40; Layout.preferredHeight: 40
+                ToolTip.visible: hovered
+                ToolTip.text: S.filter
+                onClicked: { filterSheet.initialSources = controller.enabledSources; filterSheet.open() }
+                Label {
+                    anchors.centerIn: parent
+                    text: "\u2630"
+                    color: controller.enabledSources.length < 6 ? "#52C8FF" : page.textColor
+                    font.pixelSize: 20
+                }
+            }
+            Button {
+                objectName: "searchResultsBack"
+                flat: true
+                text: S.cancel
+                font.pixelSize: 15
+                font.capitalization: Font.MixedCase
+                palette.buttonText: page.textColor
+                onClicked: page.leave()
+            }
+        }
+
+        TabBar {
+            id: tabs
+            objectName: "searchResultsTabs"
+            Layout.fillWidth: true
+            background: null
+            // Our own marker under the current tab, not the style's.
+            contentItem: ListView {
+                model: tabs.contentModel
+                currentIndex: tabs.currentIndex
+                orientation: ListView.Horizontal
+                interactive: false
+                boundsBehavior: Flickable.StopAtBounds
+                spacing: tabs.spacing
+            }
+            currentIndex: controller.tab
+            onCurrentIndexChanged: controller.tab = currentIndex
+            Repeater {
+                model: [S.songsTab, S.albumsTab, S.artistsTab]
+                TabButton {
+                    id: tabButton
+                    required property string modelData
+                    required property int index
+                    objectName: "searchResultsTab" + index
+                    text: modelData
+                    contentItem: Label {
+                        text: tabButton.text
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: 15
+                        font.weight: tabs.currentIndex === index ? Font.DemiBold : Font.Normal
+                        color: tabs.currentIndex === index ? "#52C8FF" : page.mutedColor
+                    }
+                    background: Rectangle {
+                        color: "transparent"
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 28; height: 3; radius: 1.5
+                            color: "#52C8FF"
+                            visible: tabs.currentIndex === index
+                        }
+                    }
+                }
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: controller.tab
+            SearchResultsTab {
+                objectName: "searchResultsSongs"
+                tabIndex: 0
+                groups: controller.songGroups
+                view: controller.songsView
+            }
+            SearchResultsTab {
+                objectName: "searchResultsAlbums"
+                tabIndex: 1
+                groups: controller.albumGroups
+                view: controller.albumsView
+            }
+            SearchResultsTab {
+                objectName: "searchResultsArtists"
+                tabIndex: 2
+                groups: controller.artistGroups
+                view: controller.artistsView
+            }
+        }
+    }
+
+    component SearchResultsTab: Item {
+        id: tab
+        property int tabIndex
+        property var groups: []
+        property int view
+
+        BusyIndicator {
+            objectName: "searchResultsLoading"
+            anchors.centerIn: parent
+            running: tab.visible && tab.view === SearchResultsController.Loading
+            visible: running
+        }
+        Column {
+            objectName: "searchResultsError"
+            visible: tab.view === SearchResultsController.Error
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, 360)
+            spacing: 12
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "\u26A0"
+                color: "#E5484D"
+                font.pixelSize: 40
+            }
+            Label {
+                objectName: "searchResultsErrorText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: controller.errorMessage
+                color: page.textColor
+                font.pixelSize: 15
+            }
+            Button {
+                objectName: "searchResultsRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: S.retry
+                font.capitalization: Font.MixedCase
+                onClicked: controller.retry()
+            }
+        }
+        Column {
+            objectName: "searchResultsEmpty"
+            visible: tab.view === SearchResultsController.Empty
+            anchors.centerIn: parent
+            width: parent.width
+            spacing: 12
+            DacTintedIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 72; height: 72
+                source: "qrc:/Vessany/assets/images/tabs/tab_search.svg"
+                tint: page.mutedColor
+            }
+            Label {
+                objectName: "searchResultsEmptyText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
+                text: controller.keyword.trim().length > 0 ? S.searchNoResults : S.searchEmptyInputHint
+                color: page.mutedColor
+                font.pixelSize: 15
+            }
+        }
+        ListView {
+            id: list
+            objectName: "searchResultsList"
+            anchors.fill: parent
+            visible: tab.view === SearchResultsController.Groups
+            clip: true
+            model: visible ? tab.groups : []
+            spacing: 8
+            // Room for the shell's bottom chrome.
+            footer: Item { width: 1; height: 180 }
+            delegate: Column {
+                id: groupItem
+                required property var modelData
+                required property int index
+                objectName: "searchResultsGroup" + modelData.source
+                width: list.width
+                Item {
+                    width: parent.width
+                    height: 44
+                    SearchSourceIcon {
+                        id: sourceIcon
+                        anchors.left: parent.left
+                        anchors.leftMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: groupItem.modelData.icon
+                    }
+                    Label {
+                        anchors.left: sourceIcon.right
+                        anchors.leftMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: page.sourceLabel(groupItem.modelData, tab.tabIndex)
+                        textFormat: Text.PlainText
+                        color: page.textColor
+                        font.pixelSize: 17
+                        font.weight: Font.Bold
+                    }
+                    Button {
+                        objectName: "searchResultsMore" + groupItem.modelData.source
+                        visible: groupItem.modelData.hasMore
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        flat: true
+                        text: S.neteaseViewMore + "  \u203A"
+                        font.pixelSize: 13
+                        font.capitalization: Font.MixedCase
+                        palette.buttonText: page.mutedColor
+                        onClicked: page.openMore(tab.tabIndex, groupItem.modelData)
+                    }
+                }
+                Repeater {
+                    model: groupItem.modelData.rows
+                    delegate: tab.tabIndex === 0 ? songRow : collectionRow
+                }
+            }
+        }
+        Component {
+            id: songRow
+            MusicItemWidget {
+                required property var modelData
+                objectName: "searchSongRow_" + modelData.key
+                width: list.width
+                title: modelData.title
+                album: modelData.subtitle
+                format: modelData.format
+                isFavorite: modelData.favorite
+                coverSource: modelData.coverArt.startsWith("http") ? modelData.coverArt : ""
+                isPreparing: modelData.state === "preparing"
+                isPlaying: modelData.state === "playing" ? true : undefined
+                isCurrent: modelData.state === "playing" || modelData.state === "paused"
+                hasFavoriteAction: false
+                hasMoreAction: false
+                enabled: true
+                // A preparing row ignores taps, and so gives no press feedback.
+                down: modelData.tappable && pressed
+                opacity: down ? 0.72 : 1
+                scale: down ? 0.98 : 1
+                Behavior on opacity { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
+                Behavior on scale { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
+                onClicked: if (modelData.tappable) controller.playSong(modelData.key)
+            }
+        }
+        Component {
+            id: collectionRow
+            ItemDelegate {
+                id: collection
+                required property var modelData
+                objectName: "searchCollectionRow_" + modelData.key
+                width: list.width
+                height: 64
+                leftPadding: 20
+                rightPadding: 16
+                contentItem: RowLayout {
+                    spacing: 12
+                    Rectangle {
+                        Layout.preferredWidth: 48; Layout.preferredHeight: 48
+                        radius: tab.tabIndex === 2 ? 24 : 8
+                        color: "#424242"
+                        Label {
+                            anchors.centerIn: parent
+                            text: tab.tabIndex === 2 ? "\u263A" : "\u25CE"
+                            color: "white"
+                            font.pixelSize: 22
+                        }
+                    }
+                    Column {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            width: parent.width
+                            text: collection.modelData.title
+                            textFormat: Text.PlainText
+                            color: page.textColor
+                            font.pixelSize: 16
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            width: parent.width
+                            visible: text.trim().length > 0
+                            text: collection.modelData.subtitle.length > 0 || tab.tabIndex !== 2
+                                  ? collection.modelData.subtitle : S.artistLabel
+                            textFormat: Text.PlainText
+                            color: "#BDBDBD"
+                            font.pixelSize: 14
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Label {
+                        text: "\u203A"
+                        color: page.mutedColor
+                        font.pixelSize: 22
+                    }
+                }
+                background: Rectangle { color: collection.hovered ? page.boxColor : "transparent"; radius: 8 }
+            }
+        }
+    }
+
+    SearchSourceFilterSheet {
+        id: filterSheet
+        parent: Overlay.overlay
+        onChosen: sources => controller.enabledSources = sources
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/library/music_model.h"
+#include "presentation/screens/search/search_results_controller.h"
+#include "presentation/widgets/library/paged_list_model.h"
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <qqmlregistration.h>
+
+// The further results of one source and kind: the hits the results page
+// holds, then pages of 20 from the player at the offset after them, each
+// dropping the hits already shown. Only the player's own library pages.
+class APP_EXPORT SearchMoreResultsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SearchResultsController* results READ results WRITE setResults NOTIFY resultsChanged REQUIRED)
+    // 0 songs, 1 albums, 2 artists.
+    Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY kindChanged)
+    Q_PROPERTY(int source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(PagedListModel* model READ model CONSTANT)
+
+public:
+    static constexpr int kPageSize = 20;
+
+    explicit SearchMoreResultsController(QObject* parent = nullptr);
+    ~SearchMoreResultsController() override;
+
+    SearchResultsController* results() const { return m_results; }
+    void setResults(SearchResultsController* results);
+    int kind() const { return m_kind; }
+    void setKind(int kind);
+    int source() const { return m_source; }
+    void setSource(int source);
+    PagedListModel* model() const { return m_model; }
+    int nextOffset() const { return m_nextOffset; }
+
+    // Shows the hits held and, when the source pages, asks for the next page.
+    Q_INVOKABLE void start();
+    // The user neared the end of the list, or tapped Retry: the next page, once.
+    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE void play(const QString& key);
+
+signals:
+    void resultsChanged();
+    void kindChanged();
+    void sourceChanged();
+
+private:
+    bool pages() const;
+    void onPageRequested(int offset, int limit, quint64 generation);
+    QCoro::Task<> loadPage(int rowOffset, quint64 generation);
+
+    QPointer<SearchResultsController> m_results;
+    PagedListModel* m_model;
+    int m_kind = 0;
+    int m_source = 0;
+    int m_nextOffset = 0;
+    QString m_keyword;
+    QSet<QString> m_identities;
+    QHash<QString, MusicModel> m_songs;
+};

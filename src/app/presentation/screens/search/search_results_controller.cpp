@@ -1,0 +1,562 @@
+#include "presentation/screens/search/search_results_controller.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "data/services/search/search_state.h"
+#include "data/services/streaming/spotify_deep_link_utils.h"
+#include "domain/playback/playback_reads.h"
+#include "domain/search/search_hit_rules.h"
+#include "presentation/screens/search/search_tab_services.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/music_provider.h"
+#include "providers/search_provider.h"
+#include <QJsonObject>
+
+namespace {
+constexpr int kGroupRows = 2;
+const QString kUnknownArtist = QStringLiteral("未知艺术家");
+
+QString jsonText(const QJsonObject& item, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        const QString value = item.value(QLatin1String(key)).toVariant().toString().trimmed();
+        if (!value.isEmpty()) return value;
+    }
+    return {};
+}
+
+QVariantMap collectionRow(const QString& key, const QString& title, const QString& subtitle) {
+    return {{"key", key}, {"title", title}, {"subtitle", subtitle}};
+}
+
+// A streaming service's album or artist hits stay its own JSON; the row takes what they carry.
+QList<QVariantMap> streamingRows(SearchMusicSource source, const QList<QJsonObject>* list, const QString& kind,
+                                 std::initializer_list<const char*> subtitleKeys) {
+    QList<QVariantMap> rows;
+    if (!list) return rows;
+    for (const QJsonObject& item : *list)
+        rows.append(collectionRow(SearchHitRules::sourceWord(source) + kind + jsonText(item, {"id", "albumId", "singerId"}),
+                                  jsonText(item, {"title", "name", "albumName", "singerName"}),
+                                  jsonText(item, subtitleKeys)));
+    return rows;
+}
+
+QVariantMap group(SearchMusicSource source, int total, const QVariantList& rows) {
+    return {{"source", int(source)},
+            {"icon", SearchMusicSourceRules::iconName(source)},
+            {"total", total},
+            {"hasMore", total > kGroupRows},
+            {"rows", rows}};
+}
+}  // namespace
+
+struct SearchResultsController::SongHit {
+    SearchMusicSource source;
+    MusicModel song;
+    QString key;
+};
+
+SearchResultsController::SearchResultsController(QObject* parent) : QObject(parent) {
+    for (SearchMusicSource source : SearchMusicSourceRules::all()) m_enabled.insert(source);
+}
+
+SearchResultsController::~SearchResultsController() = default;
+
+void SearchResultsController::setSearch(SearchProvider* search) {
+    if (m_search == search) return;
+    if (m_search) disconnect(m_search, nullptr, this, nullptr);
+    m_search = search;
+    if (m_search) connect(m_search, &SearchProvider::changed, this, &SearchResultsController::resultsChanged);
+    emit collaboratorsChanged();
+}
+
+void SearchResultsController::setServices(SearchTabServices* services) {
+    if (m_services == services) return;
+    if (m_services) disconnect(m_services, nullptr, this, nullptr);
+    m_services = services;
+    if (m_services) {
+        m_identity = m_services->currentDeviceIdentity();
+        connect(m_services, &SearchTabServices::deviceChanged, this, &SearchResultsController::onDeviceChanged);
+    }
+    emit collaboratorsChanged();
+}
+
+void SearchResultsController::setMusic(MusicProvider* music) {
+    if (m_music == music) return;
+    if (m_music) disconnect(m_music, nullptr, this, nullptr);
+    m_music = music;
+    if (m_music)
+        connect(m_music, &MusicProvider::trackChanged, this, [this] {
+            confirmPreparing();
+            emit resultsChanged();
+        });
+    emit collaboratorsChanged();
+}
+
+void SearchResultsController::setClock(AppClock* clock) {
+    if (m_clock == clock) return;
+    m_clock = clock;
+    m_debounce.reset();
+    m_guard.reset();
+    if (m_clock) {
+        m_debounce = m_clock->clock().createTimer(this);
+        m_debounce->setSingleShot(true);
+        connect(m_debounce.get(), &ClockTimer::timeout, this, [this] {
+            // A newer edit has its own wait.
+            if (m_keyword.trimmed() == m_scheduled) runSearch(m_scheduled);
+        });
+        m_guard = m_clock->clock().createTimer(this);
+        m_guard->setSingleShot(true);
+        connect(m_guard.get(), &ClockTimer::timeout, this, [this] { clearPreparing(m_pendingGeneration); });
+    }
+    emit collaboratorsChanged();
+}
+
+void SearchResultsController::setTab(int tab) {
+    if (m_tab == tab) return;
+    m_tab = tab;
+    emit tabChanged();
+    emit resultsChanged();
+    // The search state skips a scope whose hits it already holds for the keyword.
+    if (m_opened && !keywordIsBlank()) runSearch(m_keyword.trimmed());
+}
+
+QVariantList SearchResultsController::enabledSources() const {
+    QVariantList out;
+    for (SearchMusicSource source : SearchMusicSourceRules::all())
+        if (m_enabled.contains(source)) out.append(int(source));
+    return out;
+}
+
+void SearchResultsController::setEnabledSources(const QVariantList& sources) {
+    QSet<SearchMusicSource> enabled;
+    for (const QVariant& value : sources) {
+        const int n = value.toInt();
+        if (n >= 0 && n <= int(SearchMusicSource::Spotify)) enabled.insert(SearchMusicSource(n));
+    }
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
+    emit resultsChanged();
+}
+
+bool SearchResultsController::isEnabled(SearchMusicSource source) const { return m_enabled.contains(source); }
+
+int SearchResultsController::scope() const {
+    switch (m_tab) {
+    case 0: return int(SearchScope::Singles);
+    case 1: return int(SearchScope::Albums);
+    case 2: return int(SearchScope::Artists);
+    default: return int(SearchScope::All);
+    }
+}
+
+void SearchResultsController::runSearch(const QString& keyword) {
+    if (!m_search) return;
+    qCDebug(lcUi).noquote() << QStringLiteral("SearchScreen: 搜索关键词: ") + keyword;
+    Async::startDetached(m_search->state().searchMusic(keyword, SearchScope(scope())), "search results");
+}
+
+void SearchResultsController::clearSearch() {
+    if (m_search) m_search->state().clearSearch();
+}
+
+void SearchResultsController::open(const QString& keyword) {
+    if (m_services) {
+        m_savedSn = m_services->storedDeviceSn();
+        if (!m_identity) m_identity = m_services->currentDeviceIdentity();
+    }
+    m_opened = true;
+    m_keyword = keyword;
+    emit keywordChanged();
+    emit resultsChanged();
+    if (!keywordIsBlank()) runSearch(keyword.trimmed());
+}
+
+void SearchResultsController::editKeyword(const QString& text) {
+    if (m_keyword != text) {
+        m_keyword = text;
+        emit keywordChanged();
+        emit resultsChanged();
+    }
+    if (m_debounce) m_debounce->stop();
+    const QString keyword = text.trimmed();
+    if (keyword.isEmpty()) {
+        clearSearch();
+        return;
+    }
+    m_scheduled = keyword;
+    if (m_debounce) m_debounce->start(kDebounceMs);
+}
+
+void SearchResultsController::submit(const QString& text) {
+    if (m_debounce) m_debounce->stop();
+    const QString keyword = text.trimmed();
+    if (keyword.isEmpty()) {
+        clearSearch();
+        return;
+    }
+    if (m_keyword != keyword) {
+        m_keyword = keyword;
+        emit keywordChanged();
+        emit resultsChanged();
+    }
+    runSearch(keyword);
+}
+
+void SearchResultsController::retry() {
+    if (!m_search) return;
+    m_search->state().clearError();
+    if (!keywordIsBlank()) runSearch(m_keyword.trimmed());
+}
+
+void SearchResultsController::close() {
+    if (m_debounce) m_debounce->stop();
+    if (m_guard) m_guard->stop();
+    m_opened = false;
+    if (m_search) m_search->state().cancelSearch();
+}
+
+// ---- groups ------------------------------------------------------------------
+
+QList<SearchResultsController::SongHit> SearchResultsController::songHits() const {
+    QList<SongHit> hits;
+    if (!m_search) return hits;
+    const auto& r = m_search->state().results();
+    const std::pair<SearchMusicSource, const QList<MusicModel>*> lists[] = {
+        {SearchMusicSource::Local, &r.localSongs},     {SearchMusicSource::AppleMusic, &r.appleMusicSongs},
+        {SearchMusicSource::Spotify, &r.spotifySongs}, {SearchMusicSource::Netease, &r.neteaseSongs},
+        {SearchMusicSource::Kugou, &r.kugouSongs},
+    };
+    for (const auto& [source, list] : lists) {
+        if (!isEnabled(source)) continue;
+        for (const MusicModel& song : *list) hits.append({source, song, SearchHitRules::itemKey(source, song)});
+    }
+    return hits;
+}
+
+std::optional<SearchResultsController::SongHit> SearchResultsController::hitFor(const QString& key) const {
+    for (const SongHit& hit : songHits())
+        if (hit.key == key) return hit;
+    return std::nullopt;
+}
+
+QVariantMap SearchResultsController::songRow(SearchMusicSource source, const MusicModel& song) const {
+    return songRow(SongHit{source, song, SearchHitRules::itemKey(source, song)});
+}
+
+QVariantMap SearchResultsController::songRow(const SongHit& hit) const {
+    const bool current = m_music && m_music->reads().isMusicPlaying(hit.song);
+    const bool playing = current && m_music->isPlaying();
+    const bool pending = !m_pendingKey.isEmpty() && m_pendingKey == hit.key;
+    const QString state = playing ? QStringLiteral("playing")
+                          : pending ? QStringLiteral("preparing")
+                          : current ? QStringLiteral("paused")
+                                    : QStringLiteral("idle");
+    const bool local = hit.source == SearchMusicSource::Local;
+    return {{"key", hit.key},
+            {"source", int(hit.source)},
+            {"title", hit.song.displayTitle()},
+            {"subtitle", SearchHitRules::subtitle(hit.source, hit.song)},
+            {"format", hit.source == SearchMusicSource::Kugou ? QString() : hit.song.format.value_or(QString()).toLower()},
+            {"favorite", local ? QVariant(hit.song.isFavorite.value_or(0) == 1) : QVariant()},
+            {"coverArt", hit.song.coverArt.value_or(QString())},
+            {"identity", hit.song.playbackIdentity()},
+            {"state", state},
+            {"hasActions", hit.source != SearchMusicSource::Spotify},
+            {"tappable", !pending}};
+}
+
+QVariantMap SearchResultsController::albumRow(const AlbumItem& album) {
+    const QString artist = album.artist && !album.artist->isEmpty() ? *album.artist : kUnknownArtist;
+    QVariantMap row = collectionRow("album_" + album.name + u'_' + artist, album.name, artist);
+    row.insert("identity", QString::number(album.id) + u':' + album.name + u':' + album.artist.value_or(QString()));
+    return row;
+}
+
+QVariantMap SearchResultsController::artistRow(const ArtistItem& artist) {
+    QVariantMap row = collectionRow("artist_" + artist.name, artist.name, QString());
+    row.insert("identity", QString::number(artist.id) + u':' + artist.name);
+    return row;
+}
+
+QList<QVariantMap> SearchResultsController::albumRows(SearchMusicSource source) const {
+    QList<QVariantMap> rows;
+    if (!m_search || !isEnabled(source)) return rows;
+    const auto& r = m_search->state().results();
+    if (source == SearchMusicSource::Local) {
+        for (const AlbumItem& album : r.localAlbums) rows.append(albumRow(album));
+        return rows;
+    }
+    const QList<QJsonObject>* list = source == SearchMusicSource::AppleMusic ? &r.appleMusicAlbums
+                                     : source == SearchMusicSource::Netease  ? &r.neteaseAlbums
+                                     : source == SearchMusicSource::Kugou    ? &r.kugouAlbums
+                                     : source == SearchMusicSource::QqMusic  ? &r.qqMusicAlbums
+                                                                             : nullptr;
+    return streamingRows(source, list, QStringLiteral("_album_"), {"artistName", "subtitle", "singerName"});
+}
+
+QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source) const {
+    QList<QVariantMap> rows;
+    if (!m_search || !isEnabled(source)) return rows;
+    const auto& r = m_search->state().results();
+    if (source == SearchMusicSource::Local) {
+        for (const ArtistItem& artist : r.localArtists) rows.append(artistRow(artist));
+        return rows;
+    }
+    const QList<QJsonObject>* list = source == SearchMusicSource::AppleMusic ? &r.appleMusicArtists
+                                     : source == SearchMusicSource::Netease  ? &r.neteaseArtists
+                                     : source == SearchMusicSource::Kugou    ? &r.kugouArtists
+                                     : source == SearchMusicSource::QqMusic  ? &r.qqMusicArtists
+                                                                             : nullptr;
+    return streamingRows(source, list, QStringLiteral("_artist_"), {"subtitle"});
+}
+
+QList<QVariantMap> SearchResultsController::rowsOf(int tab, SearchMusicSource source) const {
+    if (tab == 1) return albumRows(source);
+    if (tab == 2) return artistRows(source);
+    QList<QVariantMap> rows;
+    for (const SongHit& hit : songHits())
+        if (hit.source == source) rows.append(songRow(hit));
+    return rows;
+}
+
+QList<MusicModel> SearchResultsController::songsOf(SearchMusicSource source) const {
+    QList<MusicModel> songs;
+    for (const SongHit& hit : songHits())
+        if (hit.source == source) songs.append(hit.song);
+    return songs;
+}
+
+namespace {
+QVariantList groupsOf(const SearchResultsController& c, int tab, std::initializer_list<SearchMusicSource> order) {
+    QVariantList groups;
+    for (SearchMusicSource source : order) {
+        const QList<QVariantMap> rows = c.rowsOf(tab, source);
+        if (rows.isEmpty()) continue;
+        QVariantList first;
+        for (const QVariantMap& row : rows.mid(0, kGroupRows)) first.append(row);
+        groups.append(group(source, int(rows.size()), first));
+    }
+    return groups;
+}
+}  // namespace
+
+QVariantList SearchResultsController::songGroups() const {
+    return groupsOf(*this, 0,
+                    {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Spotify,
+                     SearchMusicSource::Netease, SearchMusicSource::Kugou});
+}
+
+QVariantList SearchResultsController::albumGroups() const {
+    return groupsOf(*this, 1,
+                    {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Netease,
+                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic});
+}
+
+QVariantList SearchResultsController::artistGroups() const {
+    return groupsOf(*this, 2,
+                    {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Netease,
+                     SearchMusicSource::Kugou, SearchMusicSource::QqMusic});
+}
+
+QString SearchResultsController::errorMessage() const {
+    return m_search ? m_search->state().errorMessage().value_or(QString()) : QString();
+}
+
+int SearchResultsController::songsView() const {
+    if (!m_search) return Empty;
+    const SearchState& state = m_search->state();
+    if (state.flags().searching) return Loading;
+    if (state.errorMessage()) return Error;
+    if (keywordIsBlank()) return Empty;
+    if (!songGroups().isEmpty()) return Groups;
+    return state.flags().searching || state.isRemoteSearching() ? Loading : Empty;
+}
+
+int SearchResultsController::albumsView() const {
+    if (!m_search || keywordIsBlank()) return Empty;
+    if (!albumGroups().isEmpty()) return Groups;
+    return m_search->state().flags().albums ? Loading : Empty;
+}
+
+int SearchResultsController::artistsView() const {
+    if (!m_search || keywordIsBlank()) return Empty;
+    if (!artistGroups().isEmpty()) return Groups;
+    return m_search->state().flags().artists ? Loading : Empty;
+}
+
+// ---- playing a hit -------------------------------------------------------------
+
+quint64 SearchResultsController::beginPreparing(const QString& key) {
+    ++m_pendingGeneration;
+    if (m_guard) m_guard->start(kPreparingGuardMs);
+    m_pendingKey = key;
+    emit resultsChanged();
+    return m_pendingGeneration;
+}
+
+void SearchResultsController::clearPreparing(std::optional<quint64> generation) {
+    if (m_pendingKey.isEmpty()) return;
+    if (generation && *generation != m_pendingGeneration) return;
+    if (m_guard) m_guard->stop();
+    m_pendingKey.clear();
+    emit resultsChanged();
+}
+
+void SearchResultsController::confirmPreparing() {
+    if (m_pendingKey.isEmpty() || !m_music || !m_music->isPlaying()) return;
+    const auto hit = hitFor(m_pendingKey);
+    if (hit && m_music->reads().isMusicPlaying(hit->song)) clearPreparing(m_pendingGeneration);
+}
+
+bool SearchResultsController::deviceSwitched() {
+    if (!m_services) return false;
+    const auto current = m_services->currentDeviceIdentity();
+    if (m_identity && current && current->isDifferentDeviceFrom(m_identity)) return true;
+    if (!m_identity) m_identity = current;
+    return false;
+}
+
+void SearchResultsController::onDeviceChanged() {
+    if (!m_services) return;
+    const auto current = m_services->currentDeviceIdentity();
+    if (m_identity && current && current->isDifferentDeviceFrom(m_identity)) {
+        qCDebug(lcUi) << "SearchHistoryScreen: device switched, closing the results";
+        clearPreparing();
+        emit closeRequested();
+        return;
+    }
+    if (m_identity && current) m_identity = m_identity->updateWith(current->sn());
+    else if (current) m_identity = current;
+}
+
+void SearchResultsController::playSong(const QString& key) {
+    if (const auto hit = hitFor(key)) playHit(hit->source, hit->song);
+}
+
+void SearchResultsController::playHit(SearchMusicSource source, const MusicModel& song) {
+    const std::optional<SongHit> hit = SongHit{source, song, SearchHitRules::itemKey(source, song)};
+    if (hit->key == m_pendingKey) return;
+    if (hit->source == SearchMusicSource::Spotify) {
+        Async::startDetached(playSpotify(hit->song, hit->key), "search spotify play");
+        return;
+    }
+    if (hit->source != SearchMusicSource::Local) {
+        // The streaming services are not reachable from this app yet.
+        emit toastRequested(QStringLiteral("playFailed"), QString());
+        return;
+    }
+    Async::startDetached(playLocal(hit->song, hit->key), "search hit play");
+}
+
+QCoro::Task<> SearchResultsController::playLocal(MusicModel song, QString key) {
+    if (!m_services || !m_clock) co_return;
+    if (deviceSwitched()) {
+        emit toastRequested(QString(), kDeviceSwitched);
+        emit closeRequested();
+        co_return;
+    }
+    const quint64 generation = beginPreparing(key);
+    const QString requestId =
+        SearchHitRules::requestId(SearchHitRules::playSourceValue(SearchMusicSource::Local), m_clock->clock().wallMicros());
+    QPointer<SearchResultsController> self(this);
+    SearchPlayResult result;
+    bool thrown = false;
+    try {
+        result = co_await m_services->playSearchSong(SearchHitRules::playItem(song, SearchHitRules::localPlayId(song)),
+                                                     requestId, QStringLiteral("local"));
+    } catch (const std::exception& e) {
+        // Caught at the tap: an escaping exception would end the program.
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 播放失败: ") + QString::fromUtf8(e.what());
+        thrown = true;
+    }
+    if (!self || generation != m_pendingGeneration || m_pendingKey != key) co_return;
+    if (thrown) {
+        clearPreparing(generation);
+        emit toastRequested(QStringLiteral("playFailed"), QString());
+        co_return;
+    }
+    if (SearchHitRules::needsLegacyFallback(result)) {
+        co_await playLocalLegacy(song, generation);
+    } else if (result.isTerminalFailure()) {
+        clearPreparing(generation);
+        emit toastRequested(QString(), result.message);
+    } else if (result.isPlayingConfirmed()) {
+        clearPreparing(generation);
+    }
+    // Accepted: the row stays preparing until the player shows the hit or the guard ends it.
+}
+
+QCoro::Task<> SearchResultsController::playLocalLegacy(MusicModel song, quint64 generation) {
+    if (deviceSwitched()) {
+        clearPreparing(generation);
+        emit toastRequested(QString(), kDeviceSwitched);
+        co_return;
+    }
+    if (!m_services->isPrimaryControlAvailable()) {
+        clearPreparing(generation);
+        emit toastRequested(QStringLiteral("deviceNotConnectedError"), QString());
+        co_return;
+    }
+    if (!m_savedSn || m_savedSn->isEmpty()) {
+        clearPreparing(generation);
+        emit toastRequested(QStringLiteral("deviceNotConnectedCheckFirst"), QString());
+        co_return;
+    }
+    const QList<MusicModel> queue = SearchHitRules::localQueue(m_search ? m_search->state().results().localSongs
+                                                                        : QList<MusicModel>{});
+    const int index = SearchHitRules::queueIndexOf(queue, song);
+    if (index < 0) {
+        clearPreparing(generation);
+        emit toastRequested(QString(), kNotInLocalResults);
+        co_return;
+    }
+    QPointer<SearchResultsController> self(this);
+    std::optional<QString> failure;
+    try {
+        failure = co_await m_services->playLocalQueue(index, queue);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 播放失败: ") + QString::fromUtf8(e.what());
+        failure = kLocalPlayFailed;
+    }
+    if (!self) co_return;
+    if (failure) {
+        clearPreparing(generation);
+        emit toastRequested(QString(), *failure);
+        co_return;
+    }
+    if (m_music) m_music->setCurrentPlayingMusic(queue.at(index));
+}
+
+QCoro::Task<> SearchResultsController::playSpotify(MusicModel song, QString key) {
+    if (!m_services) co_return;
+    const auto url = SpotifyDeepLinkUtils::firstSupportedTrackUrl({song.platformUrl, song.path});
+    const auto trackId = url ? SpotifyDeepLinkUtils::trackId(*url) : std::nullopt;
+    if (!url || !trackId) {
+        emit toastRequested(QStringLiteral("spotifyNotInstalled"), QString());
+        co_return;
+    }
+    if (!m_services->isPrimaryControlAvailable()) {
+        emit toastRequested(QStringLiteral("deviceNotConnectedPleaseTryAgain"), QString());
+        co_return;
+    }
+    const quint64 generation = beginPreparing(key);
+    QPointer<SearchResultsController> self(this);
+    QPointer<SearchTabServices> services = m_services;
+    bool launched = false;
+    try {
+        launched = co_await services->launchSpotify(*url);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: Spotify 启动失败: ") + QString::fromUtf8(e.what());
+    }
+    if (!self || !services) co_return;
+    if (!launched) {
+        clearPreparing(generation);
+        emit toastRequested(QStringLiteral("spotifyNotInstalledOnDevice"), QString());
+        co_return;
+    }
+    const bool playing = co_await services->waitForStreamingPlayback(QStringLiteral("spotify:track:") + *trackId,
+                                                                      song.displayTitle());
+    if (!self) co_return;
+    clearPreparing(generation);
+    if (!playing) emit toastRequested(QStringLiteral("spotifyNotInstalled"), QString());
+}

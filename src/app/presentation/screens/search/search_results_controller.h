@@ -1,0 +1,150 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/session/device_endpoint_identity.h"
+#include "data/models/library/album_item.h"
+#include "data/models/library/artist_item.h"
+#include "data/models/library/music_model.h"
+#include "domain/search/search_music_source.h"
+#include "presentation/screens/search/search_tab_services.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/music_provider.h"
+#include "providers/search_provider.h"
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class ClockTimer;
+
+// The results of one keyword: the edited keyword and its debounce, the tab's
+// scope, the source filter, the source groups of each tab and the play of a
+// song hit with its preparing mark. The search itself is the app's one
+// search state; this page only drives it.
+class APP_EXPORT SearchResultsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SearchProvider* search READ search WRITE setSearch NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(SearchTabServices* services READ services WRITE setServices NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(QString keyword READ keyword NOTIFY keywordChanged)
+    Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
+    // Source numbers (SearchMusicSource order) whose groups the tabs show.
+    Q_PROPERTY(QVariantList enabledSources READ enabledSources WRITE setEnabledSources NOTIFY resultsChanged)
+    // One entry per group: source, icon, label (empty: the page's catalogue text), hasMore, rows.
+    Q_PROPERTY(QVariantList songGroups READ songGroups NOTIFY resultsChanged)
+    Q_PROPERTY(QVariantList albumGroups READ albumGroups NOTIFY resultsChanged)
+    Q_PROPERTY(QVariantList artistGroups READ artistGroups NOTIFY resultsChanged)
+    Q_PROPERTY(int songsView READ songsView NOTIFY resultsChanged)
+    Q_PROPERTY(int albumsView READ albumsView NOTIFY resultsChanged)
+    Q_PROPERTY(int artistsView READ artistsView NOTIFY resultsChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY resultsChanged)
+    Q_PROPERTY(QString pendingKey READ pendingKey NOTIFY resultsChanged)
+
+public:
+    enum View { Loading, Error, Empty, Groups };
+    Q_ENUM(View)
+    static constexpr qint64 kDebounceMs = 400;
+    static constexpr qint64 kPreparingGuardMs = 30'000;
+    static inline const QString kDeviceSwitched = QStringLiteral("设备已切换，请重新搜索");
+    static inline const QString kNotInLocalResults = QStringLiteral("无法播放：当前歌曲不在本地搜索结果中");
+    static inline const QString kLocalPlayFailed = QStringLiteral("本地歌曲播放失败");
+
+    explicit SearchResultsController(QObject* parent = nullptr);
+    ~SearchResultsController() override;
+
+    SearchProvider* search() const { return m_search; }
+    void setSearch(SearchProvider* search);
+    SearchTabServices* services() const { return m_services; }
+    void setServices(SearchTabServices* services);
+    MusicProvider* music() const { return m_music; }
+    void setMusic(MusicProvider* music);
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
+
+    QString keyword() const { return m_keyword; }
+    int tab() const { return m_tab; }
+    void setTab(int tab);
+    QVariantList enabledSources() const;
+    void setEnabledSources(const QVariantList& sources);
+    QVariantList songGroups() const;
+    QVariantList albumGroups() const;
+    QVariantList artistGroups() const;
+    int songsView() const;
+    int albumsView() const;
+    int artistsView() const;
+    QString errorMessage() const;
+    QString pendingKey() const { return m_pendingKey; }
+
+    // Every visible hit of one source in one tab (0 songs, 1 albums, 2 artists), as rows.
+    QList<QVariantMap> rowsOf(int tab, SearchMusicSource source) const;
+    QList<MusicModel> songsOf(SearchMusicSource source) const;
+    QVariantMap songRow(SearchMusicSource source, const MusicModel& song) const;
+    // A library album or artist as a row; its identity drops repeats across pages.
+    static QVariantMap albumRow(const AlbumItem& album);
+    static QVariantMap artistRow(const ArtistItem& artist);
+
+    // The page opened, with its keyword (may be empty).
+    Q_INVOKABLE void open(const QString& keyword);
+    // The field changed: searched once it rests for 400 ms; cleared at once when blank.
+    Q_INVOKABLE void editKeyword(const QString& text);
+    Q_INVOKABLE void submit(const QString& text);
+    Q_INVOKABLE void retry();
+    // A song row was tapped; a preparing row ignores it.
+    Q_INVOKABLE void playSong(const QString& key);
+    // A hit the search state may not hold (a row of the further results).
+    void playHit(SearchMusicSource source, const MusicModel& song);
+    // The page goes: running lanes stop, the hits stay.
+    Q_INVOKABLE void close();
+
+signals:
+    void collaboratorsChanged();
+    void keywordChanged();
+    void tabChanged();
+    void resultsChanged();
+    // A toast: a catalogue key, else a text of the player or of this page.
+    void toastRequested(const QString& key, const QString& text);
+    // The player changed under the page.
+    void closeRequested();
+
+private:
+    struct SongHit;
+    void runSearch(const QString& keyword);
+    void clearSearch();
+    int scope() const;
+    bool isEnabled(SearchMusicSource source) const;
+    QList<SongHit> songHits() const;
+    std::optional<SongHit> hitFor(const QString& key) const;
+    QVariantMap songRow(const SongHit& hit) const;
+    QList<QVariantMap> albumRows(SearchMusicSource source) const;
+    QList<QVariantMap> artistRows(SearchMusicSource source) const;
+    bool keywordIsBlank() const { return m_keyword.trimmed().isEmpty(); }
+
+    quint64 beginPreparing(const QString& key);
+    void clearPreparing(std::optional<quint64> generation = std::nullopt);
+    void confirmPreparing();
+    bool deviceSwitched();
+    void onDeviceChanged();
+    QCoro::Task<> playLocal(MusicModel song, QString key);
+    QCoro::Task<> playLocalLegacy(MusicModel song, quint64 generation);
+    QCoro::Task<> playSpotify(MusicModel song, QString key);
+
+    QPointer<SearchProvider> m_search;
+    QPointer<SearchTabServices> m_services;
+    QPointer<MusicProvider> m_music;
+    QPointer<AppClock> m_clock;
+    std::unique_ptr<ClockTimer> m_debounce;
+    std::unique_ptr<ClockTimer> m_guard;
+    QString m_keyword;
+    QString m_scheduled;
+    int m_tab = 0;
+    QSet<SearchMusicSource> m_enabled;
+    QString m_pendingKey;
+    quint64 m_pendingGeneration = 0;
+    std::optional<DeviceEndpointIdentity> m_identity;
+    std::optional<QString> m_savedSn;
+    bool m_opened = false;
+};

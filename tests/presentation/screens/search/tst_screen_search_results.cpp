@@ -1,0 +1,233 @@
+#include "data/services/search/search_state.h"
+#include "data/services/session/device_session.h"
+#include "domain/search/search_hit_rules.h"
+#include "fake_clock.h"
+#include "fake_player.h"
+#include "fake_search_routes.h"
+#include "my_app.h"
+#include "presentation/screens/search/search_results_controller.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/music_provider.h"
+#include "providers/theme_provider.h"
+#include "qml_item_search.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+using QmlItemSearch::awaitTask;
+using QmlItemSearch::pointIn;
+
+namespace {
+QQuickItem* find(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
+
+void click(QQuickWindow* window, QQuickItem* item) {
+    QVERIFY2(item, "no such control");
+    QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(item, 0.5));
+}
+
+// Replaces the field's text as a user does: select all, then type.
+void retype(QQuickWindow* window, QQuickItem* field, const QString& text) {
+    click(window, field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+}
+
+MusicModel localSong(int n) {
+    return MusicModel{.name = QStringLiteral("Local %1").arg(n), .path = QStringLiteral("/music/local/%1.flac").arg(n)};
+}
+QString localKey(int n) { return SearchHitRules::itemKey(SearchMusicSource::Local, localSong(n)); }
+}  // namespace
+
+// The results page in the real shell over a loopback player: the keyword's
+// song, album and artist groups, a tap playing a hit with the player's queue
+// kept, the debounced field, the library lane's error with Retry, and the
+// source filter; pictures of each.
+class TestScreenSearchResults : public QObject {
+    Q_OBJECT
+private slots:
+    void resultsOverThePlayer_data() { QmlScreenStage::addWindowSizes(); }
+    void resultsOverThePlayer() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakePlayer player;
+        QVERIFY(player.start());
+        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-R","deviceName":"Den"})"));
+        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+        player.setRoute("GET", "/service/capabilities",
+                        FakeReply::json(R"({"code":200,"sn":"SN-R","phoneIp":"127.0.0.1","features":{}})"));
+        player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+        FakeSearchRoutes routes;
+        routes.install(player);
+
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        app.themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
+        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
+        auto* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        auto* tabs = qvariant_cast<MainTabController*>(find(content, "shell")->property("controller"));
+        tabs->tabTap(3);
+        QQuickItem* screen = nullptr;
+        QTRY_VERIFY((screen = find(content, "searchScreen")));
+        QMetaObject::invokeMethod(screen, "openResults", Q_ARG(QVariant, QVariant(QStringLiteral("blue"))));
+        QQuickItem* page = nullptr;
+        QTRY_VERIFY((page = find(content, "searchResultsPage")));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5, 10'000);  // pushed in
+        auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
+        QVERIFY(controller);
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        controller->setClock(&clock);
+
+        // The library's group and the player's Spotify group.
+        QTRY_COMPARE(FakeSearchRoutes::localSearches(player), QStringList{"blue"});
+        QTRY_VERIFY(find(page, "searchSongRow_" + localKey(1)));
+        QTRY_VERIFY(find(page, "searchResultsGroup5"));
+        QVERIFY(find(page, "searchResultsMore0"));  // three hits: two rows and "View More"
+        QVERIFY(!find(page, "searchSongRow_" + localKey(2)));
+
+        // A confirmed play clears the mark; an accepted one keeps the row preparing.
+        routes.playStatus = "playing";
+        click(window, find(page, "searchSongRow_" + localKey(0)));
+        QTRY_COMPARE(FakeSearchRoutes::plays(player).size(), 1);
+        const QJsonObject play = FakeSearchRoutes::plays(player).first();
+        QVERIFY2(QRegularExpression("^search_local_\\d+$").match(play.value("requestId").toString()).hasMatch(),
+                 qPrintable(play.value("requestId").toString()));
+        QCOMPARE(play.value("source").toString(), QString("local"));
+        QCOMPARE(play.value("operation").toString(), QString("PLAY_NOW_KEEP_QUEUE"));
+        QCOMPARE(play.value("item").toObject().value("path").toString(), QString("/music/local/0.flac"));
+        QTRY_VERIFY(controller->pendingKey().isEmpty());
+        app.musicProvider().setCurrentPlayingMusic(localSong(0));
+        app.musicProvider().setPlayingState(true);
+
+        routes.playStatus = "accepted";
+        click(window, find(page, "searchSongRow_" + localKey(1)));
+        QTRY_COMPARE(FakeSearchRoutes::plays(player).size(), 2);
+        QTRY_COMPARE(controller->pendingKey(), localKey(1));
+        click(window, find(page, "searchSongRow_" + localKey(1)));  // a preparing row ignores taps
+        QTest::qWait(50);
+        QCOMPARE(FakeSearchRoutes::plays(player).size(), 2);
+        QTRY_VERIFY(find(page, "searchSongRow_" + localKey(1))->property("isPreparing").toBool());
+        QVERIFY(!ScreenCapture::save(window, "search_results_songs_" + suffix).isEmpty());
+        fakeClock.advance(SearchResultsController::kPreparingGuardMs);
+        QVERIFY(controller->pendingKey().isEmpty());
+
+        // Edits within 400 ms search only the last text, 400 ms after it.
+        QQuickItem* field = find(page, "searchResultsField");
+        click(window, field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        for (const char c : {'a', 'b', 'c'}) {
+            QTest::keyClick(window, c);
+            fakeClock.advance(150);
+        }
+        QTest::qWait(50);
+        QCOMPARE(FakeSearchRoutes::localSearches(player).size(), 1);
+        fakeClock.advance(400);
+        QTRY_COMPARE(FakeSearchRoutes::localSearches(player), (QStringList{"blue", "abc"}));
+        const RecordedRequest abc = player.requests("/search/music/single").last();
+        QCOMPARE(abc.queryValue("offset"), QString("0"));
+        QCOMPARE(abc.queryValue("limit"), QString("10"));
+
+        // While the library answers slowly, the songs tab shows its indicator.
+        routes.localDelayMs = 1500;
+        retype(window, field, "slow");
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(controller->songsView(), int(SearchResultsController::Loading));
+        QVERIFY(!ScreenCapture::save(window, "search_results_loading_" + suffix, 100).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(controller->songsView(), int(SearchResultsController::Groups), 10'000);
+        routes.localDelayMs = 0;
+
+        // The library lane fails: its text and Retry; Retry sends again.
+        routes.localStatus = 500;
+        retype(window, field, "err");
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(find(page, "searchResultsRetry"));
+        QCOMPARE(find(page, "searchResultsErrorText")->property("text").toString(), QString("本地歌曲搜索失败，请重试"));
+        QVERIFY(!ScreenCapture::save(window, "search_results_error_" + suffix).isEmpty());
+        QTRY_VERIFY(!app.searchState().isRemoteSearching());  // a search in flight is not repeated
+        routes.localStatus = 200;
+        const int before = int(FakeSearchRoutes::localSearches(player).size());
+        click(window, find(page, "searchResultsRetry"));
+        QTRY_COMPARE(FakeSearchRoutes::localSearches(player).size(), before + 1);
+        QTRY_VERIFY(find(page, "searchResultsGroup0"));
+
+        // The albums and artists tabs search their own kinds.
+        click(window, find(page, "searchResultsTab1"));
+        QTRY_VERIFY(player.requestCount("/search/music/albums") >= 1);
+        QTRY_VERIFY(find(page, "searchCollectionRow_album_Album 0_Miles Davis"));
+        QVERIFY(!ScreenCapture::save(window, "search_results_albums_" + suffix).isEmpty());
+        click(window, find(page, "searchResultsTab2"));
+        QTRY_VERIFY(player.requestCount("/search/music/artists") >= 1);
+        QTRY_VERIFY(find(page, "searchCollectionRow_artist_Artist 1"));
+        QVERIFY(!ScreenCapture::save(window, "search_results_artists_" + suffix).isEmpty());
+        click(window, find(page, "searchResultsTab0"));
+
+        // Further results: the ten held, then the page after them at once (the
+        // screen is not full); a failed page offers Retry for the same offset.
+        routes.localSongs = 10;
+        retype(window, field, "more");
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(find(page, "searchResultsMore0"));
+        QTRY_VERIFY(!app.searchState().isRemoteSearching());  // the Spotify lane shares the route
+        routes.localStatus = 500;
+        player.clearLog();
+        click(window, find(page, "searchResultsMore0"));
+        QQuickItem* more = nullptr;
+        QTRY_VERIFY((more = find(content, "searchMoreResultsPage")));
+        QTRY_VERIFY(find(more, "searchMoreRetry"));
+        QCOMPARE(find(more, "searchMoreList")->property("count").toInt(), 10);
+        const RecordedRequest failed = player.requests("/search/music/single").last();
+        QCOMPARE(failed.queryValue("offset"), QString("10"));
+        QCOMPARE(failed.queryValue("limit"), QString("20"));
+        // Scrolling to the footer asks once more; Retry then asks for the same offset.
+        QQuickItem* moreList = find(more, "searchMoreList");
+        QMetaObject::invokeMethod(moreList, "positionViewAtEnd");
+        QTRY_VERIFY(player.requestCount("/search/music/single") >= 2);
+        QTRY_VERIFY(find(more, "searchMoreRetry"));
+        QTest::qWait(200);
+        QMetaObject::invokeMethod(moreList, "positionViewAtEnd");  // the footer grew with Retry
+        QTest::qWait(300);
+        QVERIFY(!moreList->property("moving").toBool());
+        QVERIFY(!ScreenCapture::save(window, "search_results_more_retry_" + suffix).isEmpty());
+        routes.localStatus = 200;
+        const int asked = player.requestCount("/search/music/single");
+        click(window, find(more, "searchMoreRetry"));
+        QTRY_COMPARE(moreList->property("count").toInt(), 20);
+        QCOMPARE(player.requestCount("/search/music/single"), asked + 1);
+        for (const RecordedRequest& r : player.requests("/search/music/single"))
+            QCOMPARE(r.queryValue("offset"), QString("10"));
+        click(window, find(more, "searchMoreBack"));
+        QTRY_VERIFY(!find(content, "searchMoreResultsPage"));
+
+        // The filter: Cancel keeps the selection; none confirmed leaves no groups.
+        click(window, find(page, "searchResultsFilter"));
+        QQuickItem* sheet = nullptr;
+        QTRY_VERIFY((sheet = find(content, "searchSourceFilterContent")));
+        QTest::qWait(400);
+        QVERIFY(!ScreenCapture::save(window, "search_results_filter_" + suffix).isEmpty());
+        click(window, find(sheet, "searchSourceCancel"));
+        QTRY_VERIFY(!find(content, "searchSourceFilterContent"));
+        QCOMPARE(controller->enabledSources().size(), 6);
+        click(window, find(page, "searchResultsFilter"));
+        QTRY_VERIFY((sheet = find(content, "searchSourceFilterContent")));
+        QTest::qWait(400);
+        for (int source = 0; source < 6; ++source) click(window, find(sheet, "searchSourceTile" + QString::number(source)));
+        click(window, find(sheet, "searchSourceConfirm"));
+        QTRY_VERIFY(controller->enabledSources().isEmpty());
+        QTRY_VERIFY(find(page, "searchResultsEmptyText"));
+        QCOMPARE(find(page, "searchResultsEmptyText")->property("text").toString(), QString("No search results"));
+        QVERIFY(!ScreenCapture::save(window, "search_results_none_" + suffix).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenSearchResults)
+#include "tst_screen_search_results.moc"
