@@ -35,6 +35,14 @@ class TestLyricsPageController : public QObject {
             music.setCurrentPlayingMusic(track);
             music.updateRealTimeProgress(positionMs, 300'000, playing, {}, {}, {}, {});
         }
+        // Lines starting at `starts`, answered at once, for a track at `positionMs`.
+        void load(const QList<qint64>& starts, qint64 positionMs, bool playing = true) {
+            source.replyMs = 0;
+            source.answer = [starts](const LyricService::Query&) { return FakeLyricSource::lines(starts); };
+            play(QStringLiteral("Song"), positionMs, playing);
+            page.start();
+            clock.advance(0);
+        }
         QStringList titles() const {
             QStringList out;
             for (const auto& q : source.queries) out << q.title;
@@ -142,11 +150,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(qint64, timerMs);
         Page p;
-        p.source.replyMs = 0;
-        p.source.answer = [starts](const LyricService::Query&) { return FakeLyricSource::lines(starts); };
-        p.play(QStringLiteral("Song"), position, playing);
-        p.page.start();
-        p.clock.advance(0);
+        p.load(starts, position, playing);
         QVERIFY(p.page.hasLines());
         QCOMPARE(p.page.currentIndex(), index);
         QCOMPARE(p.page.timelineTimerActive(), timerMs >= 0);
@@ -157,11 +161,7 @@ private slots:
     // up when shown again.
     void timerMovesOnAndSleepsWhileHidden() {
         Page p;
-        p.source.replyMs = 0;
-        p.source.answer = [](const LyricService::Query&) { return FakeLyricSource::lines({0, 4'000, 8'000, 60'000}); };
-        p.play(QStringLiteral("Song"), 1'000);
-        p.page.start();
-        p.clock.advance(0);
+        p.load({0, 4'000, 8'000, 60'000}, 1'000);
         QCOMPARE(p.page.currentIndex(), 0);
         p.clock.advance(3'000);
         QCOMPARE(p.page.currentIndex(), 1);
@@ -237,11 +237,7 @@ private slots:
     // shows the failure, and 5 s later the page follows the current line again.
     void previewAndSeek() {
         Page p;
-        p.source.replyMs = 0;
-        p.source.answer = [](const LyricService::Query&) { return FakeLyricSource::lines({0, 4'000, 8'000, 65'400}); };
-        p.play(QStringLiteral("Song"), 1'000);
-        p.page.start();
-        p.clock.advance(0);
+        p.load({0, 4'000, 8'000, 65'400}, 1'000);
         QSignalSpy seeks(&p.page, &LyricsPageController::seekRequested);
         QSignalSpy failures(&p.page, &LyricsPageController::seekFailed);
 

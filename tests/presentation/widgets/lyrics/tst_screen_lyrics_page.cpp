@@ -43,6 +43,7 @@ class TestScreenLyricsPage : public QObject {
         bool start() {
             if (!fake.start()) return false;
             lyrics = std::make_unique<FakeLyricRoutes>(fake);
+            lyrics->setLyrics("Blue in Green", FakeLyricRoutes::lrc(kLines));
             fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-L","deviceName":"Den"})"));
             fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
             fake.setRoute("GET", "/service/capabilities",
@@ -106,6 +107,13 @@ class TestScreenLyricsPage : public QObject {
                         : nullptr;
         }
         QQuickItem* item(const QString& name) const { return findVisible(music, name); }
+        // A finger pushes the lyric list up by 120 px and stays down.
+        QPoint pressAndPushListUp() const {
+            const QPoint from = pointIn(item("lyrics-text-viewport"), 0.5, 0.7);
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            for (int i = 1; i <= 8; ++i) QTest::mouseMove(window, from - QPoint(0, i * 15));
+            return from - QPoint(0, 120);
+        }
     };
 
 private slots:
@@ -117,7 +125,7 @@ private slots:
         QFETCH(QString, suffix);
         Stage s;
         QVERIFY(s.open(size, "Blue in Green", 21'000));
-        s.player.lyrics->setLyrics("Blue in Green", FakeLyricRoutes::lrc(kLines));
+        s.player.fake.clearLog();  // the landscape player's own preview asked already
         click(s.window, s.item("player-lyrics-button"));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.lyrics->lyricRequests().size() == 1, 10'000);
         const RecordedRequest asked = s.player.lyrics->lyricRequests().first();
@@ -138,12 +146,10 @@ private slots:
         QVERIFY(!ScreenCapture::save(s.window, "lyrics_following_" + suffix, 500).isEmpty());
 
         // A drag up previews a later line; its play button seeks there.
-        const QPoint from = pointIn(viewport, 0.5, 0.7);
-        QTest::mousePress(s.window, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 8; ++i) QTest::mouseMove(s.window, from - QPoint(0, i * 15));
+        const QPoint released = s.pressAndPushListUp();
         QTRY_VERIFY(page->previewShown());
         QVERIFY(!ScreenCapture::save(s.window, "lyrics_preview_drag_" + suffix, 450).isEmpty());
-        QTest::mouseRelease(s.window, Qt::LeftButton, {}, from - QPoint(0, 120));
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, released);
         QTRY_COMPARE(page->interactionState(), LyricsPageController::InteractionState::previewHold);
         const int previewed = page->previewIndex();
         QVERIFY(previewed > 2);
@@ -167,7 +173,6 @@ private slots:
     void refusedSeekReturns() {
         Stage s;
         QVERIFY(s.open(QSize(420, 860), "Blue in Green", 21'000, false));
-        s.player.lyrics->setLyrics("Blue in Green", FakeLyricRoutes::lrc(kLines));
         s.player.refuseSeek = true;
         FakeClock fakeClock;
         AppClock clock(fakeClock);
@@ -176,11 +181,7 @@ private slots:
         QVERIFY(page);
         page->setClock(&clock);
         QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
-        QQuickItem* viewport = s.item("lyrics-text-viewport");
-        const QPoint from = pointIn(viewport, 0.5, 0.7);
-        QTest::mousePress(s.window, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 8; ++i) QTest::mouseMove(s.window, from - QPoint(0, i * 15));
-        QTest::mouseRelease(s.window, Qt::LeftButton, {}, from - QPoint(0, 120));
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, s.pressAndPushListUp());
         QTRY_COMPARE(page->interactionState(), LyricsPageController::InteractionState::previewHold);
         QSignalSpy failed(page, &LyricsPageController::seekFailed);
         QTRY_VERIFY(s.item("lyrics_preview_seek_button"));
@@ -194,6 +195,19 @@ private slots:
         QCOMPARE(page->focusedIndex(), page->currentIndex());
     }
 
+    // The landscape player shows the lines around the current one beside
+    // the cover, asked for once.
+    void landscapePreview() {
+        Stage s;
+        QVERIFY(s.open(QSize(1180, 820), "Blue in Green", 21'000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("player-landscape-lyrics-preview"), 10'000);
+        QCOMPARE(s.item("landscape-lyric-previous")->property("text").toString(), QString("A quiet room at dawn"));
+        QCOMPARE(s.item("landscape-lyric-current")->property("text").toString(), QString("The piano speaks softly"));
+        QCOMPARE(s.item("landscape-lyric-next")->property("text").toString(), QString("Colours in the air"));
+        QCOMPARE(s.player.lyrics->lyricRequests().size(), 1);
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_landscape_preview_1180x820", 500).isEmpty());
+    }
+
     // Loading, then the player still looking: asked again after 1 s on the
     // test's clock; a song without lyrics says so.
     void loadingAndNoLyrics_data() { QmlScreenStage::addWindowSizes(); }
@@ -205,6 +219,7 @@ private slots:
         s.player.lyrics->setStatus("So What", "loading");
         FakeClock fakeClock;
         AppClock clock(fakeClock);
+        s.player.fake.clearLog();
         click(s.window, s.item("player-lyrics-button"));
         LyricsPageController* page = s.controller();
         QVERIFY(page);

@@ -416,6 +416,15 @@ Item {
                         onUpsamplingInfoRequested: pcmInfoSheet.open()
                         onQualitySheetRequested: (service) => songActions.openQualitySheet(service)
                     }
+                    // Three lyric lines, where the window is tall enough for them.
+                    Loader {
+                        objectName: "player-landscape-lyric-preview-slot"
+                        active: screen.m.landscape && screen.m.landscapeShowsPreview && !screen.showLyrics
+                        visible: active
+                        width: parent.width
+                        height: 108 * screen.m.unit
+                        sourceComponent: LandscapeLyricPreview { unit: screen.m.unit }
+                    }
                     Loader {
                         objectName: "player-progress-section"
                         LayoutMirroring.enabled: false
