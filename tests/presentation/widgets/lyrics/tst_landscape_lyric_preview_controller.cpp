@@ -1,8 +1,5 @@
-#include "fake_clock.h"
-#include "fake_lyric_source.h"
-#include "presentation/widgets/app_clock.h"
+#include "lyric_playback_fixture.h"
 #include "presentation/widgets/lyrics/landscape_lyric_preview_controller.h"
-#include "providers/music_provider.h"
 #include <QTest>
 
 // The landscape player's three lyric lines over a scripted lyric source and
@@ -10,25 +7,13 @@
 class TestLandscapeLyricPreviewController : public QObject {
     Q_OBJECT
 
-    struct Preview {
-        FakeClock clock;
-        AppClock appClock{clock};
-        MusicProvider music{clock};
-        FakeLyricSource source{clock};
+    struct Preview : LyricPlaybackFixture {
         LandscapeLyricPreviewController preview;
 
         Preview() {
             preview.setMusic(&music);
             preview.setLyrics(&source);
             preview.setClock(&appClock);
-        }
-        void play(const QString& title, qint64 positionMs) {
-            MusicModel track;
-            track.title = title;
-            track.artist = QStringLiteral("Artist");
-            track.path = QStringLiteral("/music/") + title + QStringLiteral(".flac");
-            music.setCurrentPlayingMusic(track);
-            music.updateRealTimeProgress(positionMs, 300'000, false, {}, {}, {}, {});
         }
         static LyricLoadResult withTexts(const QList<QPair<qint64, QString>>& lines) {
             LyricModel lyric;
@@ -65,7 +50,7 @@ private slots:
                 return Preview::withTexts({{0, "Composed by Dee"}, {2'000, "Credits - Artist"}});
             return Preview::withTexts({{0, "Song - Artist"}, {12'500, "first"}, {20'000, "second"}, {30'000, "last"}});
         };
-        p.play(QStringLiteral("Song"), 12'400);
+        p.play(QStringLiteral("Song"), 12'400, false);
         p.preview.start();
         p.clock.advance(0);
         QVERIFY(!p.preview.shown());
@@ -79,7 +64,7 @@ private slots:
         QCOMPARE(p.preview.currentText(), QString("last"));
         QCOMPARE(p.preview.nextText(), QString());
 
-        p.play(QStringLiteral("Credits"), 5'000);
+        p.play(QStringLiteral("Credits"), 5'000, false);
         p.clock.advance(0);
         QVERIFY(!p.preview.shown());
         QVERIFY(!p.preview.retryPending());

@@ -1,8 +1,5 @@
-#include "fake_clock.h"
-#include "fake_lyric_source.h"
-#include "presentation/widgets/app_clock.h"
+#include "lyric_playback_fixture.h"
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
-#include "providers/music_provider.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,11 +9,7 @@
 class TestLyricsPageController : public QObject {
     Q_OBJECT
 
-    struct Page {
-        FakeClock clock;
-        AppClock appClock{clock};
-        MusicProvider music{clock};
-        FakeLyricSource source{clock};
+    struct Page : LyricPlaybackFixture {
         LyricsPageController page;
 
         Page() {
@@ -25,15 +18,6 @@ class TestLyricsPageController : public QObject {
             page.setClock(&appClock);
             page.setViewportWidth(300);
             page.setViewportHeight(541);
-        }
-        void play(const QString& title, qint64 positionMs = 0, bool playing = true) {
-            MusicModel track;
-            track.title = title;
-            track.artist = QStringLiteral("Artist");
-            track.path = QStringLiteral("/music/") + title + QStringLiteral(".flac");
-            track.duration = 300'000;
-            music.setCurrentPlayingMusic(track);
-            music.updateRealTimeProgress(positionMs, 300'000, playing, {}, {}, {}, {});
         }
         // Lines starting at `starts`, answered at once, for a track at `positionMs`.
         void load(const QList<qint64>& starts, qint64 positionMs, bool playing = true) {
