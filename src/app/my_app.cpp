@@ -39,6 +39,7 @@
 #include "data/services/library/ai_encyclopedia_memory_cache.h"
 #include "data/services/library/genre_classification_service.h"
 #include "data/services/lyrics/lyric_service.h"
+#include "presentation/widgets/lyrics/device_lyric_source.h"
 #include "data/services/media_sync/cover_palette_extractor.h"
 #include "data/services/media_sync/cover_sync_service.h"
 #include "data/services/media_sync/device_artwork_service.h"
@@ -257,6 +258,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_deviceRepository->setCoverSyncStopper([covers = m_coverSync.get()] { covers->stopSync(); });
 
     m_lyrics = std::make_unique<LyricService>(deviceLyricFetcher(*m_apiClients->lyrics));
+    m_lyricSource = std::make_unique<DeviceLyricSource>(*m_lyrics);
     m_supportCooldowns = std::make_unique<MobileSupportCooldownStore>(*m_preferenceStore, &m_clock);
     MobileSupportService::Options support;
     support.network = m_webNetwork.get();

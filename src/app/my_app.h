@@ -24,6 +24,7 @@ class CoverArtworkSource;
 class CoverPaletteExtractor;
 class DeviceCoverArtworkSource;
 class DeviceCurrentPlayerLink;
+class DeviceLyricSource;
 class DevicePlayerSongActions;
 class DevicePlayerDisplay;
 class DevicePlayerTransportCommands;
@@ -219,6 +220,7 @@ public:
     SingerPhotoSyncService& singerPhotoSync() const { return *m_singerPhotoSync; }
     MediaSyncManager& mediaSync() const { return *m_mediaSync; }
     LyricService& lyrics() const { return *m_lyrics; }
+    DeviceLyricSource& lyricSource() const { return *m_lyricSource; }
     MobileSupportCooldownStore& supportCooldowns() const { return *m_supportCooldowns; }
     MobileSupportService& support() const { return *m_support; }
     VersionService& versionService() const { return *m_versionService; }
@@ -319,6 +321,7 @@ private:
     std::unique_ptr<MediaSyncManager> m_mediaSync;
     // 9. lyrics, support, updates
     std::unique_ptr<LyricService> m_lyrics;
+    std::unique_ptr<DeviceLyricSource> m_lyricSource;
     std::unique_ptr<MobileSupportCooldownStore> m_supportCooldowns;
     std::unique_ptr<MobileSupportService> m_support;
     std::unique_ptr<VersionService> m_versionService;

@@ -16,6 +16,7 @@ Item {
     property var onOpenStreamingEntry
     property bool showLyrics: false
     property bool dismissDragging: false
+    readonly property bool lyricsScrollAtTop: lyricsLoader.item !== null && lyricsLoader.item.scrollAtTop
 
     readonly property var m: controller.layout
     // The shared visual state's artwork while it has a track (the default cover
@@ -150,7 +151,8 @@ Item {
         DragHandler {
             id: pageDrag
             target: null
-            enabled: !screen.showLyrics
+            // Over the lyrics only while their list is at its top.
+            enabled: !screen.showLyrics || screen.lyricsScrollAtTop
             xAxis.enabled: false
             property real lastY: 0
             onActiveChanged: {
@@ -276,13 +278,22 @@ Item {
 
         // Lyrics mode: the lyrics page replaces the player content.
         Loader {
+            id: lyricsLoader
             objectName: "player-lyrics-page"
             active: screen.showLyrics
             anchors.fill: parent
             anchors.topMargin: controller.topInset + 56
-            sourceComponent: ScreenPlaceholderPage {
-                screenName: "Lyrics Page"
-                Component.onCompleted: {}
+            sourceComponent: LyricsPage {
+                screenController: screen.controller  // the page's own `controller` is the lyrics one
+                coverSource: screen.coverSource
+                landscape: screen.m.landscape
+                coverRect: {
+                    const p = portraitCover.mapToItem(lyricsLoader, 0, 0)
+                    return Qt.rect(p.x, Math.max(0, p.y), portraitCover.width, portraitCover.height)
+                }
+                onCloseRequested: screen.showLyrics = false
+                onFavoriteRequested: screen.favoriteRequested()
+                onMoreRequested: screen.moreRequested()
             }
         }
 
@@ -305,6 +316,7 @@ Item {
                 width: portrait.width
                 Item { width: 1; height: screen.m.topSpace }
                 PlayerAlbumCover {
+                    id: portraitCover
                     anchors.horizontalCenter: parent.horizontalCenter
                     size: screen.m.coverSize
                     radius: screen.m.coverRadius
@@ -403,6 +415,15 @@ Item {
                         onMoreRequested: screen.moreRequested()
                         onUpsamplingInfoRequested: pcmInfoSheet.open()
                         onQualitySheetRequested: (service) => songActions.openQualitySheet(service)
+                    }
+                    // Three lyric lines, where the window is tall enough for them.
+                    Loader {
+                        objectName: "player-landscape-lyric-preview-slot"
+                        active: screen.m.landscape && screen.m.landscapeShowsPreview && !screen.showLyrics
+                        visible: active
+                        width: parent.width
+                        height: 108 * screen.m.unit
+                        sourceComponent: LandscapeLyricPreview { unit: screen.m.unit }
                     }
                     Loader {
                         objectName: "player-progress-section"

@@ -230,7 +230,8 @@ QCoro::Task<bool> PlayerProgressController::seekToLyricPosition(qint64 positionM
 }
 
 void PlayerProgressController::seekToLyricPositionFromQml(double positionMs) {
-    Async::startDetached([](PlayerProgressController* self, qint64 ms) -> QCoro::Task<> {
-        co_await self->seekToLyricPosition(ms);
+    Async::startDetached([](QPointer<PlayerProgressController> self, qint64 ms) -> QCoro::Task<> {
+        const bool accepted = co_await self->seekToLyricPosition(ms);
+        if (self) emit self->lyricSeekFinished(accepted);
     }(this, qint64(std::llround(positionMs))), "seek to a lyric line");
 }

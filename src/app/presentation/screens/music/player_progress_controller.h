@@ -96,6 +96,8 @@ signals:
     void expandedChanged();
     void geometryChanged();
     void trackHeightChanged();
+    // What the player said to a seek of seekToLyricPositionFromQml.
+    void lyricSeekFinished(bool accepted);
 
 private:
     double gap(double x) const;

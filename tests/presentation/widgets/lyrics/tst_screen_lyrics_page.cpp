@@ -1,0 +1,242 @@
+#include "data/services/session/device_session.h"
+#include "fake_clock.h"
+#include "fake_lyric_routes.h"
+#include "fake_player.h"
+#include "my_app.h"
+#include "presentation/navigation/player_navigator.h"
+#include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/lyrics/lyrics_page_controller.h"
+#include "providers/music_provider.h"
+#include "qml_item_search.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// The lyrics page in the real now-playing page over the real root, whose
+// session is connected to a loopback fake player with scripted lyrics. The
+// lyrics button is pressed as a user presses it; the lyric request and the
+// seek are looked for in the player's log.
+namespace {
+using QmlItemSearch::awaitTask;
+using QmlItemSearch::pointIn;
+
+QQuickItem* findVisible(QQuickItem* from, const QString& name) { return QmlItemSearch::find(from, name); }
+
+const QList<QPair<qint64, QString>> kLines = {
+    {0, "Blue in green"},         {12'000, "A quiet room at dawn"}, {20'000, "The piano speaks softly"},
+    {31'000, "Colours in the air"}, {45'000, "Notes that drift away"}, {58'000, "Somewhere a trumpet answers"},
+    {72'000, "Slowly the light returns"}, {90'000, "And the song goes on"},
+};
+}  // namespace
+
+class TestScreenLyricsPage : public QObject {
+    Q_OBJECT
+
+    struct Player {
+        FakePlayer fake;
+        std::unique_ptr<FakeLyricRoutes> lyrics;
+        bool refuseSeek = false;
+
+        bool start() {
+            if (!fake.start()) return false;
+            lyrics = std::make_unique<FakeLyricRoutes>(fake);
+            lyrics->setLyrics("Blue in Green", FakeLyricRoutes::lrc(kLines));
+            fake.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-L","deviceName":"Den"})"));
+            fake.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            fake.setRoute("GET", "/service/capabilities",
+                          FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1","features":{}})"));
+            fake.setRoute("GET", "/music/play_mode", FakeReply::hang());
+            fake.setRouteHandler("GET", "/music/command", [this](const RecordedRequest& r) {
+                if (refuseSeek && r.queryValue("action") == "music_progress")
+                    return FakeReply::json(R"({"code":0,"message":"device busy"})");
+                return FakeReply::json(R"({"code":200,"message":"success","data":true})");
+            });
+            fake.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            return true;
+        }
+        QStringList commandActions() const {
+            QStringList out;
+            for (const RecordedRequest& r : fake.requests("/music/command")) out << r.queryValue("action");
+            return out;
+        }
+    };
+
+    static void click(QQuickWindow* window, QQuickItem* item) {
+        QVERIFY2(item, "no such control");
+        QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(item, 0.5));
+        // The pointer leaves, so no tooltip covers the screenshots.
+        QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 2));
+    }
+
+    // The page open on a playing CUE track, its lyrics asked for.
+    struct Stage {
+        Player player;
+        std::unique_ptr<QmlScreenStage> screen;
+        QQuickWindow* window = nullptr;
+        QQuickItem* music = nullptr;
+
+        bool open(QSize size, const QString& title, qint64 positionMs, bool playing = true) {
+            if (!player.start()) return false;
+            screen = std::make_unique<QmlScreenStage>(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+            MyApp& app = screen->app();
+            window = screen->show(QmlScreenStage::kShellWindow, size);
+            if (!window) return false;
+            if (awaitTask(app.deviceSession().connectToDeviceByIp(player.fake.host())) != std::optional<bool>(true))
+                return false;
+            MusicModel track;
+            track.title = title;
+            track.artist = "Miles Davis";
+            track.path = "/music/Kind of Blue.cue";
+            track.trackId = 3;
+            track.duration = 180'001;
+            app.musicProvider().setCurrentPlayingMusic(track);
+            app.musicProvider().updateRealTimeProgress(positionMs, 180'001, playing, {}, {}, {}, {});
+            app.musicProvider().setPlayingState(playing);
+            QQuickItem* content = window->contentItem();
+            app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
+            if (!QTest::qWaitFor([&] { return findVisible(content, "music-screen") != nullptr; }, 15'000)) return false;
+            music = findVisible(content, "music-screen");
+            return QTest::qWaitFor([&] { return qAbs(music->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000);
+        }
+        LyricsPageController* controller() const {
+            auto* item = findVisible(music, "lyrics-page");
+            return item ? qobject_cast<LyricsPageController*>(qvariant_cast<QObject*>(item->property("controller")))
+                        : nullptr;
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(music, name); }
+        // A finger pushes the lyric list up by 120 px and stays down.
+        QPoint pressAndPushListUp() const {
+            const QPoint from = pointIn(item("lyrics-text-viewport"), 0.5, 0.7);
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            for (int i = 1; i <= 8; ++i) QTest::mouseMove(window, from - QPoint(0, i * 15));
+            return from - QPoint(0, 120);
+        }
+    };
+
+private slots:
+    // The lyrics of a CUE track: what is asked, the lines in step with
+    // playback, a drag previewing a line and its seek.
+    void lyricsFollowAndSeek_data() { QmlScreenStage::addWindowSizes(); }
+    void lyricsFollowAndSeek() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.open(size, "Blue in Green", 21'000));
+        s.player.fake.clearLog();  // the landscape player's own preview asked already
+        click(s.window, s.item("player-lyrics-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.lyrics->lyricRequests().size() == 1, 10'000);
+        const RecordedRequest asked = s.player.lyrics->lyricRequests().first();
+        QCOMPARE(asked.queryValue("duration_sec"), QString("181"));
+        QCOMPARE(asked.queryValue("track_id"), QString("3"));
+        QCOMPARE(asked.queryValue("cue_track_id"), QString("3"));
+        QVERIFY2(asked.rawTarget.contains("Kind%20of%20Blue.cue%23track%3D3"), asked.rawTarget.constData());
+
+        LyricsPageController* page = s.controller();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
+        QCOMPARE(page->currentIndex(), 2);
+        QTRY_VERIFY(s.item("lyrics-line-2") && s.item("lyrics-line-2")->property("focused").toBool());
+        // The current line's top sits at the focus anchor.
+        QQuickItem* viewport = s.item("lyrics-text-viewport");
+        QTRY_COMPARE_WITH_TIMEOUT(qRound(s.item("lyrics-line-2")->mapToItem(viewport, QPointF(0, 0)).y()),
+                                  qRound(viewport->height() * 153 / 541), 3000);
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_following_" + suffix, 500).isEmpty());
+
+        // A drag up previews a later line; its play button seeks there.
+        const QPoint released = s.pressAndPushListUp();
+        QTRY_VERIFY(page->previewShown());
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_preview_drag_" + suffix, 450).isEmpty());
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, released);
+        QTRY_COMPARE(page->interactionState(), LyricsPageController::InteractionState::previewHold);
+        const int previewed = page->previewIndex();
+        QVERIFY(previewed > 2);
+        QTRY_VERIFY(s.item("lyrics_preview_seek_button"));
+        s.player.fake.clearLog();
+        click(s.window, s.item("lyrics_preview_seek_button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.commandActions().contains("music_progress"), 5000);
+        const RecordedRequest seek = s.player.fake.requests("/music/command").last();
+        QCOMPARE(seek.queryValue("song_progress"),
+                 QString::number(qRound(double(kLines[previewed].first) / 180'001 * 100)));
+        QTRY_VERIFY_WITH_TIMEOUT(page->following(), 5000);
+        QCOMPARE(page->currentIndex(), previewed);
+
+        // A tap on the lyrics closes them.
+        click(s.window, viewport);
+        QTRY_VERIFY(!s.item("lyrics-page"));
+    }
+
+    // A refused seek: the failure text, and the current line again 5 s later
+    // (on the test's clock).
+    void refusedSeekReturns() {
+        Stage s;
+        QVERIFY(s.open(QSize(420, 860), "Blue in Green", 21'000, false));
+        s.player.refuseSeek = true;
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        click(s.window, s.item("player-lyrics-button"));
+        LyricsPageController* page = s.controller();
+        QVERIFY(page);
+        page->setClock(&clock);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
+        QTest::mouseRelease(s.window, Qt::LeftButton, {}, s.pressAndPushListUp());
+        QTRY_COMPARE(page->interactionState(), LyricsPageController::InteractionState::previewHold);
+        QSignalSpy failed(page, &LyricsPageController::seekFailed);
+        QTRY_VERIFY(s.item("lyrics_preview_seek_button"));
+        click(s.window, s.item("lyrics_preview_seek_button"));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
+        QVERIFY(s.player.commandActions().contains("music_progress"));
+        QVERIFY(page->previewShown());
+        fakeClock.advance(5'000);
+        QVERIFY(page->following());
+        QCOMPARE(page->previewIndex(), -1);
+        QCOMPARE(page->focusedIndex(), page->currentIndex());
+    }
+
+    // The landscape player shows the lines around the current one beside
+    // the cover, asked for once.
+    void landscapePreview() {
+        Stage s;
+        QVERIFY(s.open(QSize(1180, 820), "Blue in Green", 21'000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("player-landscape-lyrics-preview"), 10'000);
+        QCOMPARE(s.item("landscape-lyric-previous")->property("text").toString(), QString("A quiet room at dawn"));
+        QCOMPARE(s.item("landscape-lyric-current")->property("text").toString(), QString("The piano speaks softly"));
+        QCOMPARE(s.item("landscape-lyric-next")->property("text").toString(), QString("Colours in the air"));
+        QCOMPARE(s.player.lyrics->lyricRequests().size(), 1);
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_landscape_preview_1180x820", 500).isEmpty());
+    }
+
+    // Loading, then the player still looking: asked again after 1 s on the
+    // test's clock; a song without lyrics says so.
+    void loadingAndNoLyrics_data() { QmlScreenStage::addWindowSizes(); }
+    void loadingAndNoLyrics() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.open(size, "So What", 30'000));
+        s.player.lyrics->setStatus("So What", "loading");
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        s.player.fake.clearLog();
+        click(s.window, s.item("player-lyrics-button"));
+        LyricsPageController* page = s.controller();
+        QVERIFY(page);
+        page->setClock(&clock);
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.lyrics->lyricRequests().size() == 1, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->retryPending(), 10'000);
+        QVERIFY(s.item("lyrics-loading"));
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_loading_" + suffix, 300).isEmpty());
+        s.player.lyrics->setStatus("So What", "not_found");
+        fakeClock.advance(1'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.lyrics->lyricRequests().size() == 2, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("lyrics-empty-text"), 10'000);
+        QCOMPARE(s.item("lyrics-empty-text")->property("text").toString(), QString("No lyrics"));
+        QVERIFY(!page->retryPending());
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_none_" + suffix, 300).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenLyricsPage)
+#include "tst_screen_lyrics_page.moc"

@@ -1,0 +1,36 @@
+#include "fake_lyric_routes.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+
+FakeLyricRoutes::FakeLyricRoutes(FakePlayer& player) : m_player(player) {
+    m_player.setRouteHandler("GET", QString::fromLatin1(kLyricsPath), [this](const RecordedRequest& r) {
+        FakeReply reply = FakeReply::json(
+            m_bodies.value(r.queryValue(QStringLiteral("title")), R"({"code":200,"status":"not_found","hasData":false})"));
+        reply.delayMs = m_delayMs;
+        return reply;
+    });
+}
+
+void FakeLyricRoutes::setLyrics(const QString& title, const QString& lrc, const QString& fetchSource) {
+    m_bodies.insert(title, QJsonDocument(QJsonObject{{"code", 200},
+                                                     {"hasData", true},
+                                                     {"lyrics", lrc},
+                                                     {"fetchSource", fetchSource}})
+                               .toJson(QJsonDocument::Compact));
+}
+
+void FakeLyricRoutes::setStatus(const QString& title, const QString& status) {
+    m_bodies.insert(title, QJsonDocument(QJsonObject{{"code", 200}, {"hasData", false}, {"status", status}})
+                               .toJson(QJsonDocument::Compact));
+}
+
+QString FakeLyricRoutes::lrc(const QList<QPair<qint64, QString>>& lines) {
+    QString out;
+    for (const auto& [ms, text] : lines)
+        out += QStringLiteral("[%1:%2.%3]%4\n")
+                   .arg(ms / 60000, 2, 10, QLatin1Char('0'))
+                   .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+                   .arg(ms % 1000 / 10, 2, 10, QLatin1Char('0'))
+                   .arg(text);
+    return out;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "fake_player.h"
+#include <QHash>
+#include <QString>
+
+// The player's lyric route on a fake player, scripted per song title: LRC
+// text (optionally from the AI source), a status without lyrics ("loading",
+// "not_found"), or a refusal; unknown titles answer not found.
+class FakeLyricRoutes {
+public:
+    static constexpr auto kLyricsPath = "/music/getLyrics/v2/json";
+
+    explicit FakeLyricRoutes(FakePlayer& player);
+
+    void setLyrics(const QString& title, const QString& lrc, const QString& fetchSource = QStringLiteral("local"));
+    void setStatus(const QString& title, const QString& status);
+    // Every reply waits this long (real time; the client's own waits are on its clock).
+    void setDelayMs(int delayMs) { m_delayMs = delayMs; }
+    QList<RecordedRequest> lyricRequests() const { return m_player.requests(QString::fromLatin1(kLyricsPath)); }
+
+    // A small LRC text: one line per entry, "[mm:ss.xx]text".
+    static QString lrc(const QList<QPair<qint64, QString>>& lines);
+
+private:
+    FakePlayer& m_player;
+    QHash<QString, QByteArray> m_bodies;  // by title
+    int m_delayMs = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include "fake_clock.h"
+#include "fake_lyric_source.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/music_provider.h"
+
+// What a lyric view stands on in tests: the playback state and a scripted
+// lyric source, both on one fake clock.
+struct LyricPlaybackFixture {
+    FakeClock clock;
+    AppClock appClock{clock};
+    MusicProvider music{clock};
+    FakeLyricSource source{clock};
+
+    // A five-minute library track named `title`, at `positionMs`.
+    void play(const QString& title, qint64 positionMs = 0, bool playing = true) {
+        MusicModel track;
+        track.title = title;
+        track.artist = QStringLiteral("Artist");
+        track.path = QStringLiteral("/music/") + title + QStringLiteral(".flac");
+        track.duration = 300'000;
+        music.setCurrentPlayingMusic(track);
+        music.updateRealTimeProgress(positionMs, 300'000, playing, {}, {}, {}, {});
+    }
+};
