@@ -149,17 +149,7 @@ T* registeredOrOwn(PluginRegistry& registry, std::unique_ptr<T>& own) {
 // The device's lyrics call for the lyric service's query.
 LyricService::Fetcher deviceLyricFetcher(LyricsApi& api) {
     return [&api](LyricService::Query query) -> QCoro::Task<std::optional<QJsonObject>> {
-        LyricsApi::LyricQuery request;
-        request.album = query.album;
-        request.artist = query.artist;
-        request.durationSec = query.durationSec.value_or(0);
-        request.musicPath = query.musicPath;
-        request.remoteSourceId = query.remoteSourceId;
-        request.songId = query.songId;
-        request.sourcePlatform = query.sourcePlatform;
-        request.title = query.title;
-        request.trackId = query.trackId.value_or(0);
-        const ApiResult<QJsonObject> lyrics = co_await api.getLyricsV2(std::move(request));
+        const ApiResult<QJsonObject> lyrics = co_await api.getLyricsV2(DeviceLyricSource::requestOf(query));
         co_return lyrics.ok() ? std::optional<QJsonObject>(*lyrics) : std::nullopt;
     };
 }
@@ -258,7 +248,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_deviceRepository->setCoverSyncStopper([covers = m_coverSync.get()] { covers->stopSync(); });
 
     m_lyrics = std::make_unique<LyricService>(deviceLyricFetcher(*m_apiClients->lyrics));
-    m_lyricSource = std::make_unique<DeviceLyricSource>(*m_lyrics);
+    m_lyricSource = std::make_unique<DeviceLyricSource>(*m_lyrics, *m_apiClients->lyrics);
     m_supportCooldowns = std::make_unique<MobileSupportCooldownStore>(*m_preferenceStore, &m_clock);
     MobileSupportService::Options support;
     support.network = m_webNetwork.get();

@@ -11,6 +11,19 @@ FakeLyricRoutes::FakeLyricRoutes(FakePlayer& player) : m_player(player) {
     });
 }
 
+void FakeLyricRoutes::setSettingsReply(const QByteArray& json) {
+    m_player.setRoute("GET", QString::fromLatin1(kSettingsPath), FakeReply::json(json));
+}
+
+void FakeLyricRoutes::setSaveReply(const QByteArray& json) {
+    m_player.setRoute("POST", QString::fromLatin1(kSavePath), FakeReply::json(json));
+}
+
+void FakeLyricRoutes::setClearReply(const QByteArray& json) {
+    m_player.setRoute("POST", QString::fromLatin1(kClearCurrentPath), FakeReply::json(json));
+    m_player.setRoute("POST", QString::fromLatin1(kClearAllPath), FakeReply::json(json));
+}
+
 void FakeLyricRoutes::setLyrics(const QString& title, const QString& lrc, const QString& fetchSource) {
     m_bodies.insert(title, QJsonDocument(QJsonObject{{"code", 200},
                                                      {"hasData", true},

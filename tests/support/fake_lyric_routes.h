@@ -16,6 +16,14 @@ public:
     void setStatus(const QString& title, const QString& status);
     // Every reply waits this long (real time; the client's own waits are on its clock).
     void setDelayMs(int delayMs) { m_delayMs = delayMs; }
+    // The player's lyric settings and cache routes: what they answer.
+    static constexpr auto kSettingsPath = "/music/getLyricSettings/json";
+    static constexpr auto kSavePath = "/music/updateLyricSettings/json";
+    static constexpr auto kClearCurrentPath = "/music/clearCurrentLyricCache/json";
+    static constexpr auto kClearAllPath = "/music/clearAllLyricCache/json";
+    void setSettingsReply(const QByteArray& json);
+    void setSaveReply(const QByteArray& json);
+    void setClearReply(const QByteArray& json);
     QList<RecordedRequest> lyricRequests() const { return m_player.requests(QString::fromLatin1(kLyricsPath)); }
 
     // A small LRC text: one line per entry, "[mm:ss.xx]text".

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/async/clock.h"
 #include "presentation/widgets/lyrics/lyric_source.h"
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -27,6 +28,31 @@ public:
         co_return answer(query);
     }
 
+    // The player's settings and cache replies, each after `replyMs`; none means no reply.
+    std::optional<QJsonObject> settingsReply;
+    std::optional<QJsonObject> saveReply = QJsonObject{{"code", 0}};
+    std::optional<QJsonObject> clearReply = QJsonObject{{"code", 0}};
+    QList<Settings> saved;
+    QStringList clears;  // "current:<title>" or "all"
+    int settingsReads = 0;
+
+    QCoro::Task<std::optional<QJsonObject>> lyricSettings() override {
+        ++settingsReads;
+        co_return co_await later(settingsReply);
+    }
+    QCoro::Task<std::optional<QJsonObject>> saveLyricSettings(Settings settings) override {
+        saved << settings;
+        co_return co_await later(saveReply);
+    }
+    QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricService::Query query) override {
+        clears << QStringLiteral("current:") + query.title;
+        co_return co_await later(clearReply);
+    }
+    QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache() override {
+        clears << QStringLiteral("all");
+        co_return co_await later(clearReply);
+    }
+
     static LyricLoadResult lines(const QList<qint64>& startsMs, const QString& fetchSource = QStringLiteral("local")) {
         LyricModel lyric;
         int i = 0;
@@ -35,5 +61,10 @@ public:
     }
 
 private:
+    QCoro::Task<std::optional<QJsonObject>> later(std::optional<QJsonObject> reply) {
+        QPointer<FakeLyricSource> self(this);
+        co_await m_clock.sleep(replyMs);
+        co_return self ? reply : std::nullopt;
+    }
     Clock& m_clock;
 };

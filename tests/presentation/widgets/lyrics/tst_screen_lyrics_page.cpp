@@ -10,6 +10,8 @@
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -107,6 +109,8 @@ class TestScreenLyricsPage : public QObject {
                         : nullptr;
         }
         QQuickItem* item(const QString& name) const { return findVisible(music, name); }
+        // Sheets and bubbles live in the window's overlay.
+        QQuickItem* overlayItem(const QString& name) const { return findVisible(window->contentItem(), name); }
         // A finger pushes the lyric list up by 120 px and stays down.
         QPoint pressAndPushListUp() const {
             const QPoint from = pointIn(item("lyrics-text-viewport"), 0.5, 0.7);
@@ -166,6 +170,57 @@ private slots:
         // A tap on the lyrics closes them.
         click(s.window, viewport);
         QTRY_VERIFY(!s.item("lyrics-page"));
+    }
+
+    // The settings sheet reads the player's settings once, saves a switch
+    // with all four values, and a cleared cache asks for the lyrics again.
+    void settingsSheet_data() { QmlScreenStage::addWindowSizes(); }
+    void settingsSheet() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.open(size, "Blue in Green", 21'000));
+        s.player.lyrics->setSettingsReply(R"({"local_enabled":1,"networkEnabled":"true","ai_enabled":"x"})");
+        s.player.lyrics->setSaveReply(R"({"code":0})");
+        s.player.lyrics->setClearReply(R"({"code":0})");
+        click(s.window, s.item("player-lyrics-button"));
+        LyricsPageController* page = s.controller();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
+        s.player.fake.clearLog();
+
+        click(s.window, s.item("lyrics-song-info-settings-button"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kSettingsPath).size(), 1, 10'000);
+        const QList<bool> expected{true, true, false, false};
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString name = QString("lyrics-settings-switch-%1").arg(i);
+            QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem(name), 5000);
+            QTRY_COMPARE(s.overlayItem(name)->property("on").toBool(), expected[i]);
+        }
+        click(s.window, s.overlayItem("lyrics-settings-hint-button"));
+        QTRY_VERIFY(s.overlayItem("lyrics-settings-hint-text"));
+        QCOMPARE(s.overlayItem("lyrics-settings-hint-text")->property("text").toString(),
+                 QString("AI lyric timestamps may be imprecise.\nEnable this to stop auto-scroll,\nfor easier reading."));
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_settings_hint_" + suffix, 400).isEmpty());
+        click(s.window, s.overlayItem("lyrics-settings-title"));
+        QTRY_VERIFY(!s.overlayItem("lyrics-settings-hint-text"));
+
+        click(s.window, s.overlayItem("lyrics-settings-switch-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kSavePath).size(), 1, 5000);
+        const QJsonObject saved = QJsonDocument::fromJson(s.player.fake.requests(FakeLyricRoutes::kSavePath)[0].body).object();
+        QCOMPARE(saved.value("local_enabled").toBool(), true);
+        QCOMPARE(saved.value("network_enabled").toBool(), true);
+        QCOMPARE(saved.value("ai_enabled").toBool(), true);
+        QCOMPARE(saved.value("ai_disable_auto_scroll").toBool(), false);
+        QTRY_VERIFY(s.overlayItem("lyrics-settings-switch-2")->property("on").toBool());
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_settings_" + suffix, 400).isEmpty());
+
+        click(s.window, s.overlayItem("lyrics-settings-clear-current"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kClearCurrentPath).size(), 1, 5000);
+        QVERIFY(s.player.fake.requests(FakeLyricRoutes::kClearCurrentPath)[0].body.contains("Blue in Green"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.lyrics->lyricRequests().size(), 1, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
+        QTRY_VERIFY(!s.overlayItem("lyrics-settings-title"));
     }
 
     // A refused seek: the failure text, and the current line again 5 s later

@@ -44,8 +44,9 @@ Item {
         creditLabels: [S.lyricist, S.composer]
         onSeekRequested: (positionMs) => seeker.seekToLyricPositionFromQml(positionMs)
         onSeekFailed: ToastUtils.show(S.lyricsSeekFailed)
-        onRealignRequested: view.scrollToLine(lyrics.focusedIndex, 360)
-        onFocusChanged: if (!lyrics.previewDragging) view.scrollToLine(lyrics.focusedIndex, 320)
+        onRealignRequested: if (lyrics.autoScroll || lyrics.previewShown) view.scrollToLine(lyrics.focusedIndex, 360)
+        onFocusChanged: if (!lyrics.previewDragging && (lyrics.autoScroll || lyrics.previewShown))
+                            view.scrollToLine(lyrics.focusedIndex, 320)
         onLayoutChanged: Qt.callLater(view.realignNow)
     }
     // Seeks for the preview's play button, as the seek bar does.
@@ -82,7 +83,7 @@ Item {
         }
         Column {
             x: 82 + page.scaleFactor * 12
-            width: parent.width - x
+            width: parent.width - x - settingsButton.width - 12
             spacing: 4
             Text {
                 objectName: "lyrics-song-title"
@@ -108,6 +109,28 @@ Item {
             }
         }
     }
+
+    // The player's lyric settings, from the card's right end.
+    AbstractButton {
+        id: settingsButton
+        objectName: "lyrics-song-info-settings-button"
+        // Landscape has no card: the button sits above the lyrics' right end.
+        x: page.landscape ? page.width - 40 - width : card.x + card.width - width
+        y: page.landscape ? 4 : card.y + (card.height - height) / 2
+        z: 1
+        width: 32; height: 32
+        ToolTip.text: S.lyricsAiSettingsTitle
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        onClicked: settingsSheet.open()
+        contentItem: Image {
+            source: "qrc:/Vessany/assets/images/svg/icon_lyrics_settings.svg"
+            sourceSize: Qt.size(48, 48)
+            width: 24; height: 24
+            anchors.centerIn: parent
+        }
+    }
+    LyricSettingsSheet { id: settingsSheet; page: lyrics }
 
     // Landscape: the cover column on the left.
     Column {

@@ -1,8 +1,46 @@
 #include "presentation/widgets/lyrics/device_lyric_source.h"
+#include "data/services/device_api/lyrics_api.h"
 #include "my_app.h"
 
 DeviceLyricSource* DeviceLyricSource::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::lyricSource); }
 
 QCoro::Task<LyricLoadResult> DeviceLyricSource::loadLyricForSong(LyricService::Query query) {
     co_return co_await m_service.loadLyricForSong(std::move(query));
+}
+
+LyricsApi::LyricQuery DeviceLyricSource::requestOf(const LyricService::Query& query) {
+    LyricsApi::LyricQuery request;
+    request.album = query.album;
+    request.artist = query.artist;
+    request.durationSec = query.durationSec.value_or(0);
+    request.musicPath = query.musicPath;
+    request.remoteSourceId = query.remoteSourceId;
+    request.songId = query.songId;
+    request.sourcePlatform = query.sourcePlatform;
+    request.title = query.title;
+    request.trackId = query.trackId.value_or(0);
+    return request;
+}
+
+namespace {
+std::optional<QJsonObject> replyOf(const ApiResult<QJsonObject>& result) {
+    return result.ok() ? std::optional<QJsonObject>(*result) : std::nullopt;
+}
+}  // namespace
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::lyricSettings() {
+    co_return replyOf(co_await m_api.getLyricSettings());
+}
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::saveLyricSettings(Settings s) {
+    co_return replyOf(co_await m_api.updateLyricSettings(s.localEnabled, s.networkEnabled, s.aiEnabled,
+                                                         s.aiDisableAutoScroll));
+}
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::clearCurrentLyricCache(LyricService::Query query) {
+    co_return replyOf(co_await m_api.clearCurrentLyricCache(requestOf(query)));
+}
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::clearAllLyricCache() {
+    co_return replyOf(co_await m_api.clearAllLyricCache());
 }

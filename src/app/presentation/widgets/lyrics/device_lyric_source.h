@@ -1,22 +1,31 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/device_api/lyrics_api.h"
 #include "presentation/widgets/lyrics/lyric_source.h"
 
 class QJSEngine;
 class QQmlEngine;
 
-// The app's lyric source: the root builds one over its lyric service.
+// The app's lyric source: the root builds one over its lyric service and the
+// player's lyrics API.
 class APP_EXPORT DeviceLyricSource : public LyricSource {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit DeviceLyricSource(LyricService& service, QObject* parent = nullptr)
-        : LyricSource(parent), m_service(service) {}
+    DeviceLyricSource(LyricService& service, LyricsApi& api, QObject* parent = nullptr)
+        : LyricSource(parent), m_service(service), m_api(api) {}
     static DeviceLyricSource* create(QQmlEngine*, QJSEngine*);
+    // The lyrics API's form of a lyric query.
+    static LyricsApi::LyricQuery requestOf(const LyricService::Query& query);
 
     QCoro::Task<LyricLoadResult> loadLyricForSong(LyricService::Query query) override;
+    QCoro::Task<std::optional<QJsonObject>> lyricSettings() override;
+    QCoro::Task<std::optional<QJsonObject>> saveLyricSettings(Settings settings) override;
+    QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricService::Query query) override;
+    QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache() override;
 
 private:
     LyricService& m_service;
+    LyricsApi& m_api;
 };

@@ -2,7 +2,9 @@
 #include "app_export.h"
 #include "data/services/lyrics/lyric_service.h"
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QObject>
+#include <optional>
 #include <qqmlregistration.h>
 
 // Where the lyrics page gets the lyrics of a track: the player, through the
@@ -15,4 +17,16 @@ class APP_EXPORT LyricSource : public QObject {
 public:
     using QObject::QObject;
     virtual QCoro::Task<LyricLoadResult> loadLyricForSong(LyricService::Query query) = 0;
+
+    // The player's own lyric settings and caches; none when there was no reply.
+    struct Settings {
+        bool localEnabled = true;
+        bool networkEnabled = false;
+        bool aiEnabled = false;
+        bool aiDisableAutoScroll = false;
+    };
+    virtual QCoro::Task<std::optional<QJsonObject>> lyricSettings() { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<QJsonObject>> saveLyricSettings(Settings) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricService::Query) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache() { co_return std::nullopt; }
 };

@@ -147,6 +147,7 @@ void LyricsPageController::start() {
     if (m_started) return;
     m_started = true;
     ensureTimers();
+    Async::startDetached(refreshAiDisableAutoScroll(), "read the lyric display setting");
     requestForCurrentPlayback(false);
     synchronizeWithTimeline(false);
 }
@@ -161,6 +162,68 @@ std::optional<QString> LyricsPageController::currentKey() const {
     if (!m_music) return std::nullopt;
     const auto request = LyricPlaybackRequest::fromProvider(*m_music);
     return request ? std::optional<QString>(request->requestKey) : std::nullopt;
+}
+
+std::optional<LyricService::Query> LyricsPageController::currentQuery() const {
+    if (!m_music) return std::nullopt;
+    const auto request = LyricPlaybackRequest::fromProvider(*m_music);
+    return request ? std::optional<LyricService::Query>(request->query()) : std::nullopt;
+}
+
+void LyricsPageController::reloadCurrentLyric() {
+    ++m_generation;
+    resetPreview();
+    cancelRetry();
+    m_retryCount = 0;
+    m_hasResolved = false;
+    m_inFlightKey.reset();
+    m_lyric.reset();
+    m_aiLyric = false;
+    rebuildLayout();
+    emit lyricChanged();
+    requestForCurrentPlayback(true);
+}
+
+void LyricsPageController::setAiDisableAutoScroll(bool value) {
+    if (m_aiDisableAutoScroll == value) return;
+    m_aiDisableAutoScroll = value;
+    if (!autoScroll() && m_interaction != InteractionState::autoFollow) resetPreview();
+    emit focusChanged();
+}
+
+QCoro::Task<> LyricsPageController::refreshAiDisableAutoScroll() {
+    if (!m_lyrics) co_return;
+    QPointer<LyricsPageController> self(this);
+    QPointer<LyricSource> source(m_lyrics);
+    const std::optional<QJsonObject> reply = co_await source->lyricSettings();
+    if (!self || !reply) co_return;
+    setAiDisableAutoScroll(
+        parseBool(settingOf(*reply, QStringLiteral("aiDisableAutoScroll"), QStringLiteral("ai_disable_auto_scroll"))));
+}
+
+bool LyricsPageController::parseBool(const QJsonValue& value) {
+    if (value.isBool()) return value.toBool();
+    if (value.isDouble()) return value.toDouble() != 0;
+    if (value.isString()) {
+        const QString text = value.toString().toLower();
+        return text == u"true" || text == u"1";
+    }
+    return false;
+}
+
+std::optional<int> LyricsPageController::parseCode(const QJsonValue& value) {
+    if (value.isDouble()) return int(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const int code = value.toString().trimmed().toInt(&ok);
+        if (ok) return code;
+    }
+    return std::nullopt;
+}
+
+QJsonValue LyricsPageController::settingOf(const QJsonObject& reply, const QString& camel, const QString& snake) {
+    const QJsonValue value = reply.value(camel);
+    return value.isUndefined() || value.isNull() ? reply.value(snake) : value;
 }
 
 void LyricsPageController::requestForCurrentPlayback(bool force) {
@@ -201,6 +264,14 @@ QCoro::Task<> LyricsPageController::loadForCurrentSong(bool force) {
         if (m_inFlightKey == key) m_inFlightKey.reset();
         co_return;
     }
+    if (result.fetchSource.value_or(QString()).toLower() == u"ai") {
+        co_await refreshAiDisableAutoScroll();
+        if (!self) co_return;
+        if (generation != m_generation || currentKey() != key) {
+            if (m_inFlightKey == key) m_inFlightKey.reset();
+            co_return;
+        }
+    }
     m_lyric = result.lyric.value_or(LyricService::createEmptyLyric());
     m_aiLyric = result.fetchSource.value_or(QString()).toLower() == u"ai";
     m_loadState = result.state;
@@ -208,6 +279,7 @@ QCoro::Task<> LyricsPageController::loadForCurrentSong(bool force) {
     m_hasResolved = m_lyric->hasLyrics();
     rebuildLayout();
     emit lyricChanged();
+    emit focusChanged();
     setCurrentIndex(0);
     m_inFlightKey.reset();
     synchronizeWithTimeline(true);
@@ -250,6 +322,7 @@ void LyricsPageController::adoptResolvedLyric(const LyricModel& lyric, bool isAi
     if (key && !key->isEmpty()) m_loadedKey = key;
     rebuildLayout();
     emit lyricChanged();
+    emit focusChanged();
     setCurrentIndex(0);
     synchronizeWithTimeline(true);
 }
@@ -296,7 +369,7 @@ void LyricsPageController::resetPreview() {
 }
 
 void LyricsPageController::previewDragStarted(double offset) {
-    if (!hasLines() || m_layout.lines().isEmpty()) return;
+    if (!hasLines() || m_layout.lines().isEmpty() || !autoScroll()) return;
     ensureTimers();
     m_previewReturnTimer->stop();
     m_timelineTimer->stop();

@@ -8,6 +8,7 @@
 #include "presentation/widgets/lyrics/lyrics_text_layout.h"
 #include "providers/music_provider.h"
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -54,6 +55,10 @@ class APP_EXPORT LyricsPageController : public QObject {
     // The preview row shows while the user drags and while the preview holds.
     Q_PROPERTY(bool previewShown READ previewShown NOTIFY focusChanged)
     Q_PROPERTY(QString previewTimeText READ previewTimeText NOTIFY focusChanged)
+    // The player shows AI lyrics static: as last read from it or set by the user.
+    Q_PROPERTY(bool aiDisableAutoScroll READ aiDisableAutoScroll WRITE setAiDisableAutoScroll NOTIFY focusChanged)
+    // The list scrolls to the current line by itself (not for static AI lyrics).
+    Q_PROPERTY(bool autoScroll READ autoScroll NOTIFY focusChanged)
 
 public:
     enum class InteractionState { autoFollow, previewDragging, previewHold, returning };
@@ -93,7 +98,7 @@ public:
     int layoutRevision() const { return m_layoutRevision; }
     int currentIndex() const { return m_currentIndex; }
     int focusedIndex() const;
-    bool following() const { return m_interaction == InteractionState::autoFollow; }
+    bool following() const { return m_interaction == InteractionState::autoFollow && autoScroll(); }
     InteractionState interactionState() const { return m_interaction; }
     int previewIndex() const { return m_previewIndex; }
     bool previewDragging() const { return m_interaction == InteractionState::previewDragging; }
@@ -101,6 +106,9 @@ public:
         return m_interaction == InteractionState::previewDragging || m_interaction == InteractionState::previewHold;
     }
     QString previewTimeText() const;
+    bool aiDisableAutoScroll() const { return m_aiDisableAutoScroll; }
+    void setAiDisableAutoScroll(bool value);
+    bool autoScroll() const { return !(m_aiLyric && m_aiDisableAutoScroll); }
     const LyricsTextLayout& textLayout() const { return m_layout; }
     std::optional<QString> loadedKey() const { return m_loadedKey; }
     bool timelineTimerActive() const { return m_timelineTimer && m_timelineTimer->isActive(); }
@@ -128,6 +136,19 @@ public:
     // `expectedKey` no longer names what plays.
     void adoptResolvedLyric(const LyricModel& lyric, bool isAi, const std::optional<QString>& expectedKey = {});
     std::optional<QString> currentKey() const;
+    // The lyric query of what plays now, or none without a title.
+    std::optional<LyricService::Query> currentQuery() const;
+    // Empties the page and asks the player again (after its cache was cleared).
+    void reloadCurrentLyric();
+    // Re-reads the player's static-display setting; a missing reply keeps the flag.
+    QCoro::Task<> refreshAiDisableAutoScroll();
+
+    // Tolerant readings of the player's replies: a bool as it is, a number
+    // when not 0, a text "true" or "1"; a code as an integer or a number text.
+    static bool parseBool(const QJsonValue& value);
+    static std::optional<int> parseCode(const QJsonValue& value);
+    // The camel-case key, else the snake-case one.
+    static QJsonValue settingOf(const QJsonObject& reply, const QString& camel, const QString& snake);
     struct LandscapeGeometry {
         double coverColumn;
         double coverSize;
@@ -189,6 +210,7 @@ private:
     std::optional<QString> m_retryKey;
     int m_retryCount = 0;
     bool m_aiLyric = false;
+    bool m_aiDisableAutoScroll = false;
     int m_currentIndex = 0;
 
     InteractionState m_interaction = InteractionState::autoFollow;

@@ -1,0 +1,114 @@
+#include "presentation/widgets/lyrics/lyric_settings_controller.h"
+#include "core/async/detached_task.h"
+
+LyricSettingsController::LyricSettingsController(QObject* parent) : QObject(parent) {}
+
+void LyricSettingsController::setPage(LyricsPageController* page) {
+    if (m_page == page) return;
+    m_page = page;
+    emit pageChanged();
+}
+
+LyricSource* LyricSettingsController::source() const { return m_page ? m_page->lyrics() : nullptr; }
+
+void LyricSettingsController::open() {
+    m_values = {true, false, false, false};
+    m_movedDuringLoad = {};
+    m_loading = true;
+    emit valuesChanged();
+    Async::startDetached(load(++m_opening), "read the player's lyric settings");
+}
+
+QCoro::Task<> LyricSettingsController::load(int opening) {
+    QPointer<LyricsPageController> page(m_page);
+    QPointer<LyricSource> lyrics(source());
+    QPointer<LyricSettingsController> self(this);
+    const std::optional<QJsonObject> reply = lyrics ? co_await lyrics->lyricSettings() : std::nullopt;
+    if (!self || opening != m_opening) co_return;
+    m_loading = false;
+    if (reply) {
+        static const std::array<std::pair<const char*, const char*>, 4> keys{{
+            {"localEnabled", "local_enabled"},
+            {"networkEnabled", "network_enabled"},
+            {"aiEnabled", "ai_enabled"},
+            {"aiDisableAutoScroll", "ai_disable_auto_scroll"},
+        }};
+        // A switch the user moved while the load ran keeps the user's value.
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (!m_movedDuringLoad[i])
+                m_values[i] = LyricsPageController::parseBool(LyricsPageController::settingOf(
+                    *reply, QString::fromLatin1(keys[i].first), QString::fromLatin1(keys[i].second)));
+        if (page && !m_movedDuringLoad[AiStatic]) page->setAiDisableAutoScroll(m_values[AiStatic]);
+    }
+    emit valuesChanged();
+}
+
+void LyricSettingsController::setValue(Setting setting, bool value) {
+    if (setting < Local || setting > AiStatic || m_values[setting] == value) return;
+    m_values[setting] = value;
+    if (m_loading) m_movedDuringLoad[setting] = true;
+    emit valuesChanged();
+    if (setting == AiStatic && m_page) m_page->setAiDisableAutoScroll(value);
+    Async::startDetached(save(setting, value), "save the player's lyric settings");
+}
+
+bool LyricSettingsController::saveRefused(const std::optional<QJsonObject>& reply) {
+    if (!reply) return true;
+    const std::optional<int> code = LyricsPageController::parseCode(reply->value(QStringLiteral("code")));
+    return code && *code != 0 && *code != 200;
+}
+
+QCoro::Task<> LyricSettingsController::save(Setting setting, bool value) {
+    QPointer<LyricSettingsController> self(this);
+    QPointer<LyricsPageController> page(m_page);
+    QPointer<LyricSource> lyrics(source());
+    const int generation = ++m_saveGeneration;
+    const LyricSource::Settings settings{m_values[Local], m_values[Network], m_values[Ai], m_values[AiStatic]};
+    const std::optional<QJsonObject> reply = lyrics ? co_await lyrics->saveLyricSettings(settings) : std::nullopt;
+    if (!self || !saveRefused(reply)) co_return;
+    // A later move of the same switch stands on its own save.
+    if (generation == m_saveGeneration && m_values[setting] == value) {
+        m_values[setting] = !value;
+        emit valuesChanged();
+        if (setting == AiStatic && page) page->setAiDisableAutoScroll(!value);
+    }
+    emit saveFailed();
+}
+
+bool LyricSettingsController::clearSucceeded(const std::optional<QJsonObject>& reply) {
+    if (!reply || LyricsPageController::parseCode(reply->value(QStringLiteral("code"))) != 0) return false;
+    return !reply->contains(QStringLiteral("cleared")) ||
+           LyricsPageController::parseBool(reply->value(QStringLiteral("cleared")));
+}
+
+void LyricSettingsController::clearCurrentCache() {
+    Async::startDetached(clear(false), "clear the current song's lyric cache");
+}
+
+void LyricSettingsController::clearAllCache() { Async::startDetached(clear(true), "clear the lyric cache"); }
+
+QCoro::Task<> LyricSettingsController::clear(bool all) {
+    QPointer<LyricSettingsController> self(this);
+    QPointer<LyricsPageController> page(m_page);
+    QPointer<LyricSource> lyrics(source());
+    if (!page || !lyrics) co_return;
+    std::optional<QJsonObject> reply;
+    if (all) {
+        reply = co_await lyrics->clearAllLyricCache();
+    } else {
+        const std::optional<LyricService::Query> query = page->currentQuery();
+        if (query) reply = co_await lyrics->clearCurrentLyricCache(*query);
+    }
+    if (!self) co_return;
+    if (clearSucceeded(reply)) {
+        if (page) page->reloadCurrentLyric();
+        emit cacheCleared(all);
+        co_return;
+    }
+    QString message;
+    if (reply) {
+        message = reply->value(QStringLiteral("message")).toString();
+        if (message.isEmpty()) message = reply->value(QStringLiteral("msg")).toString();
+    }
+    emit cacheClearFailed(message.trimmed());
+}
