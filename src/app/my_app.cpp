@@ -119,6 +119,7 @@
 #include "data/services/search/search_state.h"
 #include "data/services/search/unavailable_streaming_search.h"
 #include "presentation/screens/search/app_search_tab_services.h"
+#include "presentation/screens/library/app_library_detail_services.h"
 #include "presentation/screens/library/app_library_page_services.h"
 #include "providers/favorite_provider.h"
 #include "providers/search_provider.h"
@@ -415,6 +416,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     }
     m_libraryPageServices = std::make_unique<AppLibraryPageServices>(AppLibraryPageServices::Services{
         *m_deviceSession, *m_preferences, *m_apiClients->library, *m_musicRepository, *m_playCommands, *m_musicProvider});
+    m_libraryDetailServices = std::make_unique<AppLibraryDetailServices>(AppLibraryDetailServices::Services{
+        *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_playCommands, *m_queueCommands, *m_nowPlayingCommands,
+        *m_playbackReadinessCommands, *m_musicProvider, m_clock});
     m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
         *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
         *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,

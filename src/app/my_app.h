@@ -117,6 +117,7 @@ class SearchProvider;
 class SearchState;
 class SearchTabServices;
 class LibraryPageServices;
+class LibraryDetailServices;
 class StreamingSearchLanes;
 
 // The root: builds every service, repository, cache and provider once, hands
@@ -266,6 +267,7 @@ public:
     FavoriteProvider& favoriteProvider() const { return *m_favoriteProvider; }
     SearchTabServices& searchTabServices() const { return *m_searchTabServices; }
     LibraryPageServices& libraryPageServices() const { return *m_libraryPageServices; }
+    LibraryDetailServices& libraryDetailServices() const { return *m_libraryDetailServices; }
 
 private:
     Clock& m_clock;
@@ -391,6 +393,7 @@ private:
     std::unique_ptr<SearchProvider> m_searchProvider;
     std::unique_ptr<SearchTabServices> m_searchTabServices;
     std::unique_ptr<LibraryPageServices> m_libraryPageServices;
+    std::unique_ptr<LibraryDetailServices> m_libraryDetailServices;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
     std::unique_ptr<AppRootServices> m_rootServices;
     std::unique_ptr<AppRootState> m_rootState;

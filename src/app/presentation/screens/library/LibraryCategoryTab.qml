@@ -29,6 +29,21 @@ Item {
     }
     Component.onCompleted: controller.start()
 
+    function openAlbum(row) {
+        AppNavigator.push(tab, "AlbumSongsScreen", {
+            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
+            properties: { albumName: row.name ?? "", artistName: row.artist ?? "", songCount: row.songCount ?? 0,
+                          coverArt: row.coverArt ?? "", dataSource: "albumApi" }
+        })
+    }
+
+    function openArtist(row) {
+        AppNavigator.push(tab, "ArtistDetailScreen", {
+            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
+            properties: { artistName: row.name ?? "", singerPhoto: row.singerPhoto ?? "" }
+        })
+    }
+
     // The next page once the view is within this of its end.
     readonly property int nearEndPx: 360
     function checkNearEnd(flickable) {
@@ -94,6 +109,7 @@ Item {
             artist: row.artist ?? ""
             songCount: row.songCount ?? 0
             isGridMode: tab.isGridMode
+            onClicked: tab.openAlbum(row)
         }
     }
     Component {
@@ -104,6 +120,7 @@ Item {
             songCount: row.songCount ?? 0
             isFollowed: row.followed ?? false
             isGridMode: tab.isGridMode
+            onClicked: tab.openArtist(row)
         }
     }
 
