@@ -16,13 +16,10 @@ Item {
     readonly property color secondaryColor: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
     readonly property color accent: "#52C8FF"
     function handleBack() { navigation.back() }
-    function openAlbum(entry) {
-        const route = AppNavigator.push(page, "AlbumSongsScreen", {
-            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
-            properties: { albumName: entry.albumName, artistName: page.artistName, songCount: entry.songCount,
-                          coverArt: entry.coverArt, dataSource: "albumApi" }
-        })
-        if (route) route.finished.connect(result => { if (result === true) controller.refresh() })
+    LibraryDetailRoutes {
+        id: detail
+        from: page
+        onChanged: controller.refresh()
     }
 
     ArtistDetailController {
@@ -137,7 +134,11 @@ Item {
                         text: modelData
                         font.pixelSize: 16
                         font.weight: selected ? Font.DemiBold : Font.Normal
-                        palette.buttonText: selected ? page.accent : page.secondaryColor
+                        contentItem: Label {
+                            text: parent.text
+                            font: parent.font
+                            color: parent.selected ? page.accent : page.secondaryColor
+                        }
                         onClicked: controller.showsAlbums = index === 1
                     }
                 }
@@ -234,7 +235,7 @@ Item {
                 album: parent.modelData.albumName
                 artist: page.artistName
                 songCount: parent.modelData.songCount
-                onClicked: page.openAlbum(parent.modelData)
+                onClicked: detail.openAlbum({ name: parent.modelData.albumName, artist: page.artistName, songCount: parent.modelData.songCount, coverArt: parent.modelData.coverArt })
             }
         }
         ScrollBar.vertical: ScrollBar {}

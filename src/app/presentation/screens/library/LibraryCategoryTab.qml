@@ -29,19 +29,10 @@ Item {
     }
     Component.onCompleted: controller.start()
 
-    function openAlbum(row) {
-        AppNavigator.push(tab, "AlbumSongsScreen", {
-            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
-            properties: { albumName: row.name ?? "", artistName: row.artist ?? "", songCount: row.songCount ?? 0,
-                          coverArt: row.coverArt ?? "", dataSource: "albumApi" }
-        })
-    }
-
-    function openArtist(row) {
-        AppNavigator.push(tab, "ArtistDetailScreen", {
-            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
-            properties: { artistName: row.name ?? "", singerPhoto: row.singerPhoto ?? "" }
-        })
+    LibraryDetailRoutes {
+        id: detail
+        from: tab
+        onChanged: controller.refresh()
     }
 
     // The next page once the view is within this of its end.
@@ -109,7 +100,7 @@ Item {
             artist: row.artist ?? ""
             songCount: row.songCount ?? 0
             isGridMode: tab.isGridMode
-            onClicked: tab.openAlbum(row)
+            onClicked: detail.openAlbum(row)
         }
     }
     Component {
@@ -120,7 +111,7 @@ Item {
             songCount: row.songCount ?? 0
             isFollowed: row.followed ?? false
             isGridMode: tab.isGridMode
-            onClicked: tab.openArtist(row)
+            onClicked: detail.openArtist(row)
         }
     }
 

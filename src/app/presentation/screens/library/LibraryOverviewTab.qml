@@ -24,6 +24,12 @@ Item {
     }
     Component.onCompleted: controller.load()
 
+    LibraryDetailRoutes {
+        id: detail
+        from: tab
+        onChanged: controller.load()
+    }
+
     function openList(route, rows) {
         const opened = AppNavigator.push(tab, route, {
             bottomBarBehavior: BottomBarBehavior.HideOnScroll,
@@ -191,6 +197,7 @@ Item {
                     album: modelData.name
                     artist: modelData.artist
                     songCount: modelData.songCount
+                    onClicked: detail.openAlbum(modelData)
                 }
             }
 
@@ -224,6 +231,7 @@ Item {
                     name: modelData.name
                     songCount: modelData.songCount
                     isFollowed: modelData.followed
+                    onClicked: detail.openArtist(modelData)
                 }
             }
         }
