@@ -58,6 +58,21 @@ class TestScreenLibraryDetail : public QObject {
                               target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
             return true;
         }
+        // The overview's strips sit below the fold of a short window: scrolled up as a user would.
+        bool scrollOverviewToEnd() {
+            QQuickItem* scroller = item("library-overview-scroller");
+            if (!scroller) return false;
+            const qreal end = scroller->property("contentHeight").toReal() - scroller->height();
+            scroller->setProperty("contentY", qMax<qreal>(0, end));
+            return true;
+        }
+        // Presses `press` until `page` shows: a press while the navigator still
+        // moves the previous page in is refused by design.
+        bool open(const QString& press, const QString& page) {
+            for (int attempt = 0; attempt < 5; ++attempt)
+                if (click(press) && waitFor(page, 3000)) return true;
+            return false;
+        }
         bool waitFor(const QString& name, int ms = 10'000) {
             return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
         }
@@ -66,9 +81,8 @@ class TestScreenLibraryDetail : public QObject {
             if (!closeAll()) return false;  // whatever an earlier case left open
             window->resize(size);
             if (!QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000)) return false;
-            return waitFor("home-open-music-library") && click("home-open-music-library") &&
-                   waitFor("music-management-page") && click("music-library-tab-" + QString::number(tab)) &&
-                   waitFor(row);
+            return waitFor("home-open-music-library") && open("home-open-music-library", "music-management-page") &&
+                   click("music-library-tab-" + QString::number(tab)) && waitFor(row);
         }
         bool openAlbums(QSize size) { return openTab(size, 2, "albums-row-0"); }
         QJsonObject lastContextPlay() const {
@@ -111,8 +125,7 @@ private slots:
         const QString album = s.library.albumName(0);
         QVERIFY(s.openAlbums(size));
         s.player.clearLog();
-        QVERIFY(s.click("albums-row-0"));
-        QVERIFY(s.waitFor("album-songs-page"));
+        QVERIFY(s.open("albums-row-0", "album-songs-page"));
 
         // 450 songs: the first page, then the rest in the background, 200 a page.
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/music/artistsagg/album"), 3, 15'000);
@@ -171,8 +184,7 @@ private slots:
         const QString artist = s.library.artistName(0);
         QVERIFY(s.openTab(size, 3, "artists-row-0"));
         s.player.clearLog();
-        QVERIFY(s.click("artists-row-0"));
-        QVERIFY(s.waitFor("artist-detail-page"));
+        QVERIFY(s.open("artists-row-0", "artist-detail-page"));
         QVERIFY(s.player.waitForRequest("/music/artistsagg/artist", 10'000));
         QCOMPARE(s.player.requests("/music/artistsagg/artist").first().queryValue("artistname"), artist);
         QVERIFY(s.waitFor("artist-song-0"));
@@ -202,13 +214,35 @@ private slots:
         QVERIFY(s.waitFor("artist-album-2"));
         QVERIFY(!s.shot("artist_page_albums_" + suffix).isEmpty());
         s.player.clearLog();
-        QVERIFY(s.click("artist-album-0"));
-        QVERIFY(s.waitFor("album-songs-page"));
+        QVERIFY(s.open("artist-album-0", "album-songs-page"));
         QVERIFY(s.player.waitForRequest("/music/artistsagg/album", 10'000));
         QCOMPARE(s.player.requests("/music/artistsagg/album").first().queryValue("albumname"), s.library.albumName(0));
         QVERIFY(s.click("album-back"));
         QTRY_VERIFY(!s.item("album-songs-page"));
         QVERIFY(s.item("artist-detail-page"));
+        QVERIFY(s.closeAll());
+    }
+    // The overview's strips open the same pages, for the album or artist tapped.
+    void overviewStripsOpenTheirPages() {
+        Stage& s = *m_stage;
+        QVERIFY(s.closeAll());
+        s.window->resize(QSize(1180, 820));
+        QVERIFY(s.waitFor("home-open-music-library") && s.open("home-open-music-library", "music-management-page"));
+        QVERIFY(s.waitFor("library-recent-album-0"));
+        QVERIFY(s.scrollOverviewToEnd());
+        const QString newestAlbum = s.library.albumName(s.library.albumCount() - 1);
+        s.player.clearLog();
+        QVERIFY(s.open("library-recent-album-0", "album-songs-page"));
+        QVERIFY(s.player.waitForRequest("/music/artistsagg/album", 10'000));
+        QCOMPARE(s.player.requests("/music/artistsagg/album").first().queryValue("albumname"), newestAlbum);
+        QVERIFY(s.click("album-back"));
+        QTRY_VERIFY(!s.item("album-songs-page"));
+
+        const QString newestArtist = s.library.artistName(s.library.artistCount() - 1);
+        QVERIFY(s.waitFor("library-new-artist-0") && s.scrollOverviewToEnd());
+        QVERIFY(s.open("library-new-artist-0", "artist-detail-page"));
+        QVERIFY(s.player.waitForRequest("/music/artistsagg/artist", 10'000));
+        QCOMPARE(s.player.requests("/music/artistsagg/artist").first().queryValue("artistname"), newestArtist);
         QVERIFY(s.closeAll());
     }
 };

@@ -191,7 +191,9 @@ Item {
                 clip: true
                 model: controller.recentAlbums
                 delegate: AlbumCardWidget {
+                    required property int index
                     required property var modelData
+                    objectName: "library-recent-album-" + index
                     width: 94
                     isGridMode: true
                     album: modelData.name
@@ -225,7 +227,9 @@ Item {
                 clip: true
                 model: controller.newArtists
                 delegate: ArtistCardWidget {
+                    required property int index
                     required property var modelData
+                    objectName: "library-new-artist-" + index
                     width: 94
                     isGridMode: true
                     name: modelData.name
