@@ -58,8 +58,12 @@ class TestScreenMusicLibrary : public QObject {
         }
         // Home again, at `size`, with `songs` in the library.
         bool reset(QSize size, int songs) {
-            for (int i = 0; i < 3 && item("music-management-page"); ++i)
-                if (!click(item("recently-added-back") ? "recently-added-back" : "music-library-back")) return false;
+            // A tab goes back to the overview first; a press while the page is
+            // already leaving finds its button disabled, so the page's going is what counts.
+            for (int i = 0; i < 6 && item("music-management-page"); ++i) {
+                click(item("recently-added-back") ? "recently-added-back" : "music-library-back");
+                QTest::qWaitFor([&] { return !item("music-management-page"); }, 500);
+            }
             if (!QTest::qWaitFor([&] { return !item("music-management-page"); }, 5000)) return false;
             useLibrary(songs);
             window->resize(size);
