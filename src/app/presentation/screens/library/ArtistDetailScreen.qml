@@ -219,7 +219,8 @@ Item {
             Loader { id: headerLoader; x: -20; sourceComponent: headerComponent }
         }
         footer: footerComponent
-        cellWidth: Math.floor(width / 2)
+        // Two columns on a phone-sized window; a wide one gets more, not larger, covers.
+        cellWidth: Math.floor(width / Math.max(2, Math.floor(width / 240)))
         cellHeight: Math.round((cellWidth - 12) * 15 / 17) + 51 + 20
         delegate: Item {
             required property int index
