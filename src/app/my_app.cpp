@@ -121,6 +121,7 @@
 #include "data/services/search/search_state.h"
 #include "data/services/search/unavailable_streaming_search.h"
 #include "presentation/screens/search/app_search_tab_services.h"
+#include "presentation/screens/library/app_library_detail_services.h"
 #include "presentation/screens/library/app_library_page_services.h"
 #include "presentation/screens/storage/app_storage_browse_services.h"
 #include "presentation/screens/playlist/app_playlist_services.h"
@@ -418,6 +419,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_playlistServices = std::make_unique<AppPlaylistServices>(AppPlaylistServices::Services{
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_libraryEditCommands,
         *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_favoriteCommands, *m_musicProvider});
+    m_libraryDetailServices = std::make_unique<AppLibraryDetailServices>(AppLibraryDetailServices::Services{
+        *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_playCommands, *m_queueCommands, *m_nowPlayingCommands,
+        *m_playbackReadinessCommands, *m_musicProvider, m_clock});
     m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
         *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
         *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,

@@ -121,6 +121,7 @@ class SearchTabServices;
 class LibraryPageServices;
 class StorageBrowseServices;
 class PlaylistServices;
+class LibraryDetailServices;
 class StreamingSearchLanes;
 
 // The root: builds every service, repository, cache and provider once, hands
@@ -274,6 +275,7 @@ public:
     LibraryPageServices& libraryPageServices() const { return *m_libraryPageServices; }
     StorageBrowseServices& storageBrowseServices() const { return *m_storageBrowseServices; }
     PlaylistServices& playlistServices() const { return *m_playlistServices; }
+    LibraryDetailServices& libraryDetailServices() const { return *m_libraryDetailServices; }
 
 private:
     Clock& m_clock;
@@ -403,6 +405,7 @@ private:
     std::unique_ptr<LibraryPageServices> m_libraryPageServices;
     std::unique_ptr<StorageBrowseServices> m_storageBrowseServices;
     std::unique_ptr<PlaylistServices> m_playlistServices;
+    std::unique_ptr<LibraryDetailServices> m_libraryDetailServices;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
     std::unique_ptr<AppRootServices> m_rootServices;
     std::unique_ptr<AppRootState> m_rootState;

@@ -78,6 +78,11 @@ QJsonObject songRow(const FakeMusicLibrary::Song& s, int trackIndex) {
             {"trackId", s.inCue ? trackIndex : 0},
             {"addedTime", s.addedAt}};
 }
+}  // namespace
+
+QJsonObject FakeMusicLibrary::songJson(const Song& s, int trackIndex) { return songRow(s, trackIndex); }
+
+namespace {
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 }  // namespace
 

@@ -49,6 +49,8 @@ public:
     QByteArray albumsReply(const RecordedRequest& request) const;
     QByteArray artistsReply(const RecordedRequest& request) const;
     QString albumName(int album) const;
+    // One song as the device's lists send it; `trackIndex` names a CUE track.
+    static QJsonObject songJson(const Song& song, int trackIndex);
     QString artistName(int artist) const;
 
 private:

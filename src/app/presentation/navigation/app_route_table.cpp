@@ -14,7 +14,7 @@ struct AppRouteEntry {
 constexpr AppRouteEntry kAppRoutes[] = {
     {"AboutScreen", "qrc:/Vessany/presentation/screens/device/AboutScreen.qml"},
     {"AddFolderScreen", nullptr},
-    {"AlbumSongsScreen", nullptr},
+    {"AlbumSongsScreen", "qrc:/Vessany/presentation/screens/library/AlbumSongsScreen.qml"},
     {"AmbientLightSettingsScreen", "qrc:/Vessany/presentation/screens/device/AmbientLightSettingsScreen.qml"},
     {"AppVersionScreen", "qrc:/Vessany/presentation/screens/settings/AppVersionScreen.qml"},
     {"AppleMusicAlbumDetailPage", nullptr},
@@ -28,7 +28,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"AppleMusicRankingCollectionPage", nullptr},
     {"AppleMusicRankingSongListPage", nullptr},
     {"AppleMusicSearchPage", nullptr},
-    {"ArtistDetailScreen", nullptr},
+    {"ArtistDetailScreen", "qrc:/Vessany/presentation/screens/library/ArtistDetailScreen.qml"},
     {"BleDeviceScanScreen", nullptr},
     {"CdTrackListScreen", nullptr},
     {"CloudStorageBrowseScreen", nullptr},

@@ -29,6 +29,12 @@ Item {
     }
     Component.onCompleted: controller.start()
 
+    LibraryDetailRoutes {
+        id: detail
+        from: tab
+        onChanged: controller.refresh()
+    }
+
     // The next page once the view is within this of its end.
     readonly property int nearEndPx: 360
     function checkNearEnd(flickable) {
@@ -94,6 +100,7 @@ Item {
             artist: row.artist ?? ""
             songCount: row.songCount ?? 0
             isGridMode: tab.isGridMode
+            onClicked: detail.openAlbum(row)
         }
     }
     Component {
@@ -104,6 +111,7 @@ Item {
             songCount: row.songCount ?? 0
             isFollowed: row.followed ?? false
             isGridMode: tab.isGridMode
+            onClicked: detail.openArtist(row)
         }
     }
 

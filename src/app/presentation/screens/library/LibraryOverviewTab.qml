@@ -24,6 +24,12 @@ Item {
     }
     Component.onCompleted: controller.load()
 
+    LibraryDetailRoutes {
+        id: detail
+        from: tab
+        onChanged: controller.load()
+    }
+
     function openList(route, rows) {
         const opened = AppNavigator.push(tab, route, {
             bottomBarBehavior: BottomBarBehavior.HideOnScroll,
@@ -185,12 +191,15 @@ Item {
                 clip: true
                 model: controller.recentAlbums
                 delegate: AlbumCardWidget {
+                    required property int index
                     required property var modelData
+                    objectName: "library-recent-album-" + index
                     width: 94
                     isGridMode: true
                     album: modelData.name
                     artist: modelData.artist
                     songCount: modelData.songCount
+                    onClicked: detail.openAlbum(modelData)
                 }
             }
 
@@ -218,12 +227,15 @@ Item {
                 clip: true
                 model: controller.newArtists
                 delegate: ArtistCardWidget {
+                    required property int index
                     required property var modelData
+                    objectName: "library-new-artist-" + index
                     width: 94
                     isGridMode: true
                     name: modelData.name
                     songCount: modelData.songCount
                     isFollowed: modelData.followed
+                    onClicked: detail.openArtist(modelData)
                 }
             }
         }

@@ -26,6 +26,12 @@ Item {
         onToastRequested: text => ToastUtils.show(text)
     }
 
+    LibraryDetailRoutes {
+        id: detail
+        from: frame
+        onChanged: list.refresh()
+    }
+
     Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
 
     Item {
@@ -120,6 +126,7 @@ Item {
             album: parent.row.name
             artist: parent.row.artist
             songCount: parent.row.songCount
+            onClicked: detail.openAlbum(parent.row)
         }
     }
     Component {
@@ -128,6 +135,7 @@ Item {
             name: parent.row.name
             songCount: parent.row.songCount
             isFollowed: parent.row.followed
+            onClicked: detail.openArtist(parent.row)
         }
     }
 }

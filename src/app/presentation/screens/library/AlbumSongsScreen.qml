@@ -1,0 +1,205 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One album of the player's library: cover, title, artist, count and year,
+// Play All and Shuffle, and its songs a page at a time. A row tap plays the
+// album from that song; the row shows "preparing" until the player confirms.
+Item {
+    id: page
+    objectName: "album-songs-page"
+    property string albumName
+    property string albumLookupName
+    property string artistName
+    property int songCount: 0
+    property string coverArt
+    // "albumApi" or "collectApi".
+    property string dataSource: "albumApi"
+    readonly property alias album: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
+    readonly property color secondaryColor: ThemeProvider.isLight ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
+    readonly property color accent: "#52C8FF"
+    function handleBack() { navigation.back() }
+
+    AlbumSongsController {
+        id: controller
+        services: LibraryDetailServices
+        albumName: page.albumName
+        albumLookupName: page.albumLookupName
+        songCount: page.songCount
+        dataSource: page.dataSource === "collectApi" ? AlbumSongsController.CollectApi : AlbumSongsController.AlbumApi
+        onToastRequested: (text, isKey) => ToastUtils.show(isKey ? S.message(text, [], S.localeName)
+                                                                 : ShellServices.uiText(text, S.localeName))
+    }
+    Component.onCompleted: controller.start()
+
+    Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
+
+    GifLoadingWidget {
+        objectName: "album-loading"
+        anchors.centerIn: parent
+        visible: controller.contentState === AlbumSongsController.Loading
+    }
+    ErrorStateView {
+        objectName: "album-error"
+        anchors.fill: parent
+        visible: controller.contentState === AlbumSongsController.Error
+        title: S.loadFailed
+        message: controller.errorText
+        onRetry: controller.refresh()
+    }
+    EmptyStateView {
+        objectName: "album-empty"
+        anchors.fill: parent
+        visible: controller.contentState === AlbumSongsController.Empty
+        title: S.noSong
+        message: S.noSongsInAlbum
+    }
+
+    ListView {
+        id: list
+        objectName: "album-songs-list"
+        visible: controller.contentState === AlbumSongsController.Content
+        anchors.fill: parent
+        topMargin: 52
+        bottomMargin: 80
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        model: controller.model
+        reuseItems: true
+        header: Column {
+            width: list.width
+            spacing: 12
+            readonly property real coverSide: Math.max(176, Math.min(248, list.width - 40))
+            Item {
+                width: parent.width
+                height: parent.coverSide
+                SharedMusicCover {
+                    objectName: "album-cover"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    size: parent.height
+                    cornerRadius: 24
+                    title: page.albumName
+                    source: ""
+                }
+            }
+            Label {
+                objectName: "album-title"
+                x: 20
+                width: parent.width - 40
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: SongRowRules.albumText(page.albumName, LocaleProvider.localeName)
+                color: page.textColor
+                font.pixelSize: 24
+                font.bold: true
+            }
+            Label {
+                objectName: "album-subtitle"
+                x: 20
+                width: parent.width - 40
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: {
+                    const parts = []
+                    if (page.artistName.trim() !== "")
+                        parts.push(SongRowRules.artistText(page.artistName.trim(), LocaleProvider.localeName))
+                    parts.push(S.message("songsCountShort", [controller.headerSongCount], S.localeName))
+                    if (controller.releaseYear > 0) parts.push(String(controller.releaseYear))
+                    return parts.join(" · ")
+                }
+                color: page.secondaryColor
+                font.pixelSize: 16
+            }
+            Item {
+                x: 20
+                width: parent.width - 40
+                height: 56
+                Button {
+                    objectName: "album-play-all"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    flat: true
+                    text: S.playAll
+                    icon.source: "qrc:/Vessany/assets/images/svg/icon_music_library_play.svg"
+                    icon.color: page.accent
+                    onClicked: controller.playAll(false)
+                }
+                Button {
+                    objectName: "album-shuffle"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    flat: true
+                    text: S.shuffle
+                    icon.source: "qrc:/Vessany/assets/images/svg/icon_player_mode_shuffle.svg"
+                    icon.color: page.textColor
+                    onClicked: controller.playAll(true)
+                }
+            }
+        }
+        delegate: MusicItemWidget {
+            required property int index
+            required property var row
+            objectName: "album-song-" + index
+            width: ListView.view.width
+            title: row.title
+            album: row.artist
+            format: row.format
+            isFavorite: row.isFavorite
+            isPreparing: controller.preparingIdentity !== "" && row.identity === controller.preparingIdentity
+            onClicked: controller.playRow(index)
+        }
+        footer: Item {
+            width: list.width
+            height: 48
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: 24; height: 24
+                visible: controller.isLoadingMore
+                running: visible
+            }
+            Label {
+                objectName: "album-loaded-all"
+                anchors.centerIn: parent
+                visible: controller.showsLoadedAll && !controller.isLoadingMore
+                text: S.message("loadedAllSongs", [controller.loadedCount], S.localeName)
+                color: page.secondaryColor
+                font.pixelSize: 14
+            }
+        }
+        onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.nearEnd()
+        ScrollBar.vertical: ScrollBar {}
+    }
+    PullToRefresh {
+        target: list
+        refreshing: false
+        onRefreshRequested: controller.refresh()
+    }
+
+    Item {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 52
+        ToolButton {
+            objectName: "album-back"
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44; height: 44
+            Accessible.name: S.back
+            ToolTip.visible: hovered
+            ToolTip.text: S.back
+            onClicked: page.handleBack()
+            DacTintedIcon {
+                anchors.centerIn: parent
+                width: 22; height: 22
+                source: "qrc:/Vessany/assets/images/search/icon_back.svg"
+                tint: page.textColor
+            }
+        }
+    }
+    Keys.onEscapePressed: page.handleBack()
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Vessany
+
+// How the library's lists open an album or an artist. A page that closes
+// with true removed the whole album or artist: `changed` asks the list to reload.
+QtObject {
+    id: routes
+    required property Item from
+    signal changed()
+
+    function open(route, properties) {
+        const opened = AppNavigator.push(from, route, { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: properties })
+        if (opened) opened.finished.connect(result => { if (result === true) routes.changed() })
+        return opened
+    }
+    // `row` of a library list: {name, artist, songCount, coverArt}.
+    function openAlbum(row) {
+        return open("AlbumSongsScreen", { albumName: row.name ?? "", artistName: row.artist ?? "",
+                                          songCount: row.songCount ?? 0, coverArt: row.coverArt ?? "",
+                                          dataSource: "albumApi" })
+    }
+    // `row` of a library list: {name, singerPhoto}.
+    function openArtist(row) {
+        return open("ArtistDetailScreen", { artistName: row.name ?? "", singerPhoto: row.singerPhoto ?? "" })
+    }
+}

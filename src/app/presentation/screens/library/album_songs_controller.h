@@ -1,0 +1,70 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/screens/library/detail_song_list_controller.h"
+
+// One album of the player's library: its songs (200 a page, favourites 100),
+// the header's numbers, and the two play roads. Only the newest play request
+// on the same connection may change the page or the playback state, and the
+// playback state changes only after the player reported the song.
+class APP_EXPORT AlbumSongsController : public DetailSongListController {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString albumName READ albumName WRITE setAlbumName NOTIFY albumChanged)
+    // The name the player is asked for; the album name when empty.
+    Q_PROPERTY(QString albumLookupName READ albumLookupName WRITE setAlbumLookupName NOTIFY albumChanged)
+    Q_PROPERTY(int songCount READ songCount WRITE setSongCount NOTIFY albumChanged)
+    Q_PROPERTY(DataSource dataSource READ dataSource WRITE setDataSource NOTIFY albumChanged)
+    Q_PROPERTY(int headerSongCount READ headerSongCount NOTIFY stateChanged)
+    Q_PROPERTY(int releaseYear READ releaseYear NOTIFY stateChanged)
+    Q_PROPERTY(bool showsLoadedAll READ showsLoadedAll NOTIFY stateChanged)
+
+public:
+    enum class DataSource { AlbumApi, CollectApi };
+    Q_ENUM(DataSource)
+    static constexpr int kPageSize = 200;
+    static constexpr int kFavoritePageSize = 100;
+
+    // Where a play-all starts: the path without its play-all number or track
+    // suffix, and the track that number or the song names.
+    struct PlayTarget {
+        QString path;
+        int trackId = 0;
+        bool operator==(const PlayTarget&) const = default;
+    };
+    static PlayTarget playAllTarget(const MusicModel& song);
+
+    explicit AlbumSongsController(QObject* parent = nullptr);
+
+    QString albumName() const { return m_albumName; }
+    void setAlbumName(const QString& name);
+    QString albumLookupName() const { return m_albumLookupName; }
+    void setAlbumLookupName(const QString& name);
+    int songCount() const { return m_songCount; }
+    void setSongCount(int count);
+    DataSource dataSource() const { return m_dataSource; }
+    void setDataSource(DataSource source);
+    int headerSongCount() const;
+    int releaseYear() const;
+    bool showsLoadedAll() const;
+    QString requestName() const { return m_albumLookupName.isEmpty() ? m_albumName : m_albumLookupName; }
+
+    Q_INVOKABLE void playRow(int row);
+    Q_INVOKABLE void playAll(bool shuffle = false);
+
+signals:
+    void albumChanged();
+
+protected:
+    QCoro::Task<ApiResult<CollectListResponse>> fetchPage(LibraryDetailServices& services, int page) override;
+    bool mayHaveMore(int replyCount, qint64 total, int loaded) const override;
+
+private:
+    int pageSize() const { return m_dataSource == DataSource::CollectApi ? kFavoritePageSize : kPageSize; }
+    void play(const MusicModel& song, bool playAll, bool shuffle);
+    QCoro::Task<> runPlay(MusicModel song, bool playAll, bool shuffle, int request, QString context);
+
+    QString m_albumName;
+    QString m_albumLookupName;
+    int m_songCount = 0;
+    DataSource m_dataSource = DataSource::AlbumApi;
+};

@@ -1,0 +1,63 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/screens/library/detail_song_list_controller.h"
+#include <QJsonObject>
+#include <QVariantList>
+
+// One artist of the player's library: its songs (200 a page), the album grid
+// made from them, and the artist's play roads. Playing sends one context play
+// and then watches the player's current track and progress for 4 s; only a
+// track that matches and a progress that says it plays confirm it.
+class APP_EXPORT ArtistDetailController : public DetailSongListController {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString artistName READ artistName WRITE setArtistName NOTIFY artistChanged)
+    // Rows of {albumName, songCount, coverArt}, by name in code-unit order.
+    Q_PROPERTY(QVariantList albums READ albums NOTIFY albumsChanged)
+    Q_PROPERTY(bool showsAlbums READ showsAlbums WRITE setShowsAlbums NOTIFY albumsChanged)
+
+public:
+    static constexpr int kPageSize = 200;
+    static constexpr qint64 kConfirmWindowMs = 4000;
+    static constexpr qint64 kConfirmPollMs = 350;
+
+    // Whether a progress reply says the player plays: none when it says nothing.
+    static std::optional<bool> progressPlaying(const QJsonObject& progress);
+    // Whether the player's current track is `song`.
+    static bool trackMatches(const MusicModel& track, const MusicModel& song);
+    // The album grid of `songs`: blank albums dropped, counted, first cover kept.
+    static QVariantList albumsOf(const QList<MusicModel>& songs);
+
+    explicit ArtistDetailController(QObject* parent = nullptr);
+
+    QString artistName() const { return m_artistName; }
+    void setArtistName(const QString& name);
+    QVariantList albums() const { return m_albums; }
+    bool showsAlbums() const { return m_showsAlbums; }
+    void setShowsAlbums(bool shows);
+
+    Q_INVOKABLE void playRow(int row);
+    Q_INVOKABLE void playAll(bool shuffle = false);
+
+signals:
+    void artistChanged();
+    void albumsChanged();
+
+protected:
+    QCoro::Task<ApiResult<CollectListResponse>> fetchPage(LibraryDetailServices& services, int page) override;
+    bool mayHaveMore(int replyCount, qint64 total, int loaded) const override;
+    QString firstPageError(const QString& message) const override;
+    void songsChanged() override;
+
+private:
+    bool readyToPlay();
+    QCoro::Task<> runPlayRow(MusicModel song, int request);
+    QCoro::Task<> runPlayAll(bool shuffle, int request);
+    // The player's track once it plays what was asked; none after 4 s or when overtaken.
+    QCoro::Task<std::optional<MusicModel>> confirm(int request, std::optional<MusicModel> target, QString artist);
+    QString requestId(const QString& prefix, int request) const;
+
+    QString m_artistName;
+    QVariantList m_albums;
+    bool m_showsAlbums = false;
+};

@@ -1,0 +1,41 @@
+#include "presentation/screens/library/library_detail_services.h"
+#include "core/async/clock.h"
+#include "my_app.h"
+
+LibraryDetailServices* LibraryDetailServices::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::libraryDetailServices);
+}
+
+qint64 LibraryDetailServices::wallMicros() const { return Clock::system().uniqueWallMicros(); }
+qint64 LibraryDetailServices::nowMs() const { return Clock::system().nowMs(); }
+QCoro::Task<> LibraryDetailServices::sleep(qint64 ms) { return Clock::system().sleep(ms); }
+QCoro::Task<std::optional<MusicModel>> LibraryDetailServices::currentTrack() { co_return std::nullopt; }
+QCoro::Task<std::optional<QJsonObject>> LibraryDetailServices::musicProgress() { co_return std::nullopt; }
+
+namespace {
+ApiResult<CollectListResponse> noList() {
+    return ApiResult<CollectListResponse>::failure(ApiError::make(ApiError::Kind::Other, {}));
+}
+}  // namespace
+
+QCoro::Task<ApiResult<CollectListResponse>> LibraryDetailServices::albumSongsPage(QString, int, int) { co_return noList(); }
+QCoro::Task<ApiResult<CollectListResponse>> LibraryDetailServices::favoriteSongsPage(QString, int, int) { co_return noList(); }
+QCoro::Task<ApiResult<CollectListResponse>> LibraryDetailServices::artistSongsPage(QString, int) { co_return noList(); }
+
+QCoro::Task<Outcome<>> LibraryDetailServices::playMusicAll(QString, QString, MusicModel) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+QCoro::Task<Outcome<>> LibraryDetailServices::queueSong(MusicModel) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
+QCoro::Task<Outcome<>> LibraryDetailServices::playSong(MusicModel) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
+QCoro::Task<Outcome<>> LibraryDetailServices::playContext(QString, QString, QString, PlayMusicContextOptions) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+QCoro::Task<Outcome<>> LibraryDetailServices::waitForAlbumQueue(QString, std::function<bool()>, QList<MusicModel>, int) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+QCoro::Task<Outcome<>> LibraryDetailServices::waitForPlayback(QString, QString, int) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+QCoro::Task<Outcome<>> LibraryDetailServices::shuffleWhenPlaying(QString, QString, int) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}

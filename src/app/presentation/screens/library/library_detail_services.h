@@ -1,0 +1,69 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/models/library/collect_list_response.h"
+#include "data/models/library/music_model.h"
+#include "data/services/commands/play_commands.h"
+#include "data/services/device_api/api_result.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <functional>
+#include <qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// What the album and artist pages read and send: their song lists, the
+// commands of the two play roads and the waits that confirm them, and the
+// playback state they set once the player confirmed. The root's one
+// (AppLibraryDetailServices) works over the real session, clients and
+// commands; this base is a player with nothing behind it.
+class APP_EXPORT LibraryDetailServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static LibraryDetailServices* create(QQmlEngine*, QJSEngine*);
+
+    virtual bool isPrimaryControlAvailable() const { return false; }
+    // Changes with every change of player, connection or network.
+    virtual QString connectionContext() const { return {}; }
+    // Wall-clock microseconds for request ids; strictly increasing.
+    virtual qint64 wallMicros() const;
+    // Monotonic milliseconds, and a pause on the same clock.
+    virtual qint64 nowMs() const;
+    virtual QCoro::Task<> sleep(qint64 ms);
+
+    // One page of an album's songs, of an album's favourite songs, of an artist's songs.
+    virtual QCoro::Task<ApiResult<CollectListResponse>> albumSongsPage(QString album, int page, int pageSize);
+    virtual QCoro::Task<ApiResult<CollectListResponse>> favoriteSongsPage(QString name, int page, int pageSize);
+    virtual QCoro::Task<ApiResult<CollectListResponse>> artistSongsPage(QString artist, int page);
+
+    virtual void savePlayType(const QString& type) { Q_UNUSED(type) }
+    // The list command for `listName` of kind `listKind` at the song.
+    virtual QCoro::Task<Outcome<>> playMusicAll(QString listName, QString listKind, MusicModel song);
+    // Appends the one song to the player's queue.
+    virtual QCoro::Task<Outcome<>> queueSong(MusicModel song);
+    // The play command for the one song.
+    virtual QCoro::Task<Outcome<>> playSong(MusicModel song);
+    virtual QCoro::Task<Outcome<>> playContext(QString name, QString type, QString requestId,
+                                               PlayMusicContextOptions options);
+    // True once the player's queue holds the album twice in a row (15 s).
+    virtual QCoro::Task<Outcome<>> waitForAlbumQueue(QString album, std::function<bool()> stillWanted,
+                                                     QList<MusicModel> songs, int minimumCount);
+    // True once the player reports the song as playing (10 s; at once without v2).
+    virtual QCoro::Task<Outcome<>> waitForPlayback(QString path, QString title, int trackId);
+    virtual QCoro::Task<Outcome<>> shuffleWhenPlaying(QString path, QString title, int trackId);
+    // What the player plays now and its progress reply; none on failure or
+    // while the app reads the player's queue.
+    virtual QCoro::Task<std::optional<MusicModel>> currentTrack();
+    virtual QCoro::Task<std::optional<QJsonObject>> musicProgress();
+    // The playback state, told what the player confirmed.
+    virtual void showPlaying(const MusicModel& song) { Q_UNUSED(song) }
+    virtual void showPlayMode(int mode) { Q_UNUSED(mode) }
+
+protected:
+    explicit LibraryDetailServices(QObject* parent = nullptr) : QObject(parent) {}
+};

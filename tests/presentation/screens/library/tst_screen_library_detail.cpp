@@ -1,0 +1,251 @@
+#include "data/services/session/device_session.h"
+#include "fake_album_library.h"
+#include "fake_device_routes.h"
+#include "fake_music_library.h"
+#include "fake_player.h"
+#include "my_app.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// The album and artist pages over the real root and a loopback player:
+// opened from the library's tabs, their songs paged in the background, a row
+// tap and Play All as the player receives them, the artist's album grid, and back.
+using QuickItems::findVisible;
+
+class TestScreenLibraryDetail : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        FakePlayer player;
+        FakeMusicLibrary library{500};
+        FakeAlbumLibrary albums{library};
+        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QQuickWindow* window = nullptr;
+
+        bool start() {
+            if (!player.start()) return false;
+            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-L","deviceName":"Den"})"));
+            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            player.setRoute("GET", "/service/capabilities",
+                            FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1","features":{"httpMusicCategoryPagingV1":true}})"));
+            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            FakeDeviceRoutes::installCommandRoute(player);
+            library.install(player);
+            albums.albumSizes.insert(library.albumName(0), 450);
+            albums.install(player);
+            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
+            if (!window) return false;
+            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
+            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        bool click(const QString& name) {
+            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+            window->requestUpdate();
+            if (!drawn.wait(10000)) return false;
+            QQuickItem* target = item(name);
+            if (!target || !target->isEnabled()) return false;
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+            return true;
+        }
+        // The overview's strips sit below the fold of a short window: scrolled up as a user would.
+        bool scrollOverviewToEnd() {
+            QQuickItem* scroller = item("library-overview-scroller");
+            if (!scroller) return false;
+            const qreal end = scroller->property("contentHeight").toReal() - scroller->height();
+            scroller->setProperty("contentY", qMax<qreal>(0, end));
+            return true;
+        }
+        // Presses `press` until `page` shows: a press while the navigator still
+        // moves the previous page in is refused by design.
+        bool open(const QString& press, const QString& page) {
+            for (int attempt = 0; attempt < 5; ++attempt)
+                if (click(press) && waitFor(page, 3000)) return true;
+            return false;
+        }
+        bool waitFor(const QString& name, int ms = 10'000) {
+            return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
+        }
+        // Tab `tab` of the library page at `size`, once `row` shows.
+        bool openTab(QSize size, int tab, const QString& row) {
+            if (!closeAll()) return false;  // whatever an earlier case left open
+            window->resize(size);
+            if (!QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000)) return false;
+            return waitFor("home-open-music-library") && open("home-open-music-library", "music-management-page") &&
+                   click("music-library-tab-" + QString::number(tab)) && waitFor(row);
+        }
+        bool openAlbums(QSize size) { return openTab(size, 2, "albums-row-0"); }
+        QJsonObject lastContextPlay() const {
+            return QJsonDocument::fromJson(player.requests("/music/context/play").last().body).object();
+        }
+        bool closeAll() {
+            for (const auto& [back, page] : {std::pair{"album-back", "album-songs-page"}, {"artist-back", "artist-detail-page"},
+                                             {"album-back", "album-songs-page"}}) {
+                if (!item(page)) continue;
+                if (!click(back) || !QTest::qWaitFor([&] { return !item(page); }, 5000)) return false;
+            }
+            // A tab goes back to the overview first, the overview leaves the page.
+            // A press during the page's own exit finds its button gone or disabled: not a failure.
+            for (int i = 0; i < 3 && item("music-management-page"); ++i) click("music-library-back");
+            return QTest::qWaitFor([&] { return !item("music-management-page"); }, 5000);
+        }
+        QList<RecordedRequest> commands(const QString& action) const {
+            QList<RecordedRequest> out;
+            for (const RecordedRequest& r : player.requests("/music/command"))
+                if (r.queryValue("action") == action) out << r;
+            return out;
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+    };
+
+    std::unique_ptr<Stage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<Stage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    void opensFromTheAlbumsTabPagesAndPlays_data() { QmlScreenStage::addWindowSizes(); }
+    void opensFromTheAlbumsTabPagesAndPlays() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        const QString album = s.library.albumName(0);
+        QVERIFY(s.openAlbums(size));
+        s.player.clearLog();
+        QVERIFY(s.open("albums-row-0", "album-songs-page"));
+
+        // 450 songs: the first page, then the rest in the background, 200 a page.
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/music/artistsagg/album"), 3, 15'000);
+        const auto pages = s.player.requests("/music/artistsagg/album");
+        for (int i = 0; i < pages.size(); ++i) {
+            QCOMPARE(pages.at(i).queryValue("albumname"), album);
+            QCOMPARE(pages.at(i).queryValue("page"), QString::number(i));
+            QCOMPARE(pages.at(i).queryValue("pageSize"), QString("200"));
+            QCOMPARE(pages.at(i).queryValue("pagesize"), QString("200"));
+        }
+        QVERIFY(s.waitFor("album-song-0"));
+        QCOMPARE(s.item("album-title")->property("text").toString(), album);
+        QTRY_VERIFY(s.item("album-subtitle")->property("text").toString().contains("450 songs"));
+        QObject* controller = s.item("album-songs-page")->property("album").value<QObject*>();
+        QTRY_COMPARE(controller->property("loadedCount").toInt(), 450);
+        QVERIFY(!controller->property("hasMore").toBool());  // the album ends at its total
+        QCOMPARE(s.player.requestCount("/music/artistsagg/album"), 3);
+
+        // A row tap sends the album's list command; the row is marked until the player answers.
+        FakeReply slow = FakeReply::json(R"({"code":200,"message":"success","data":true})");
+        slow.delayMs = 2500;
+        s.player.setRoute("GET", "/music/command", slow);
+        s.player.clearLog();
+        QVERIFY(s.click("album-song-1"));
+        QTRY_VERIFY(!s.commands("play_music_all").isEmpty());
+        const RecordedRequest list = s.commands("play_music_all").first();
+        QCOMPARE(list.queryValue("music_all_type"), QString("album"));
+        QCOMPARE(list.queryValue("music_all"), album);
+        QCOMPARE(list.queryValue("music_path"), s.albums.albumSongs(album).at(1).path);
+        QTRY_VERIFY(s.item("album-song-1")->property("isPreparing").toBool());
+        QVERIFY(!s.shot("album_page_preparing_" + suffix).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-song-1")->property("isPreparing").toBool(), 15'000);
+        FakeDeviceRoutes::installCommandRoute(s.player);
+
+        // Play All: one context play over HTTP, at the album's first song.
+        s.player.clearLog();
+        QVERIFY(s.click("album-play-all"));
+        QVERIFY(s.player.waitForRequest("/music/context/play", 10'000));
+        const QJsonObject body = QJsonDocument::fromJson(s.player.requests("/music/context/play").first().body).object();
+        QCOMPARE(body.value("context_type").toString(), QString("album"));
+        QCOMPARE(body.value("context_name").toString(), album);
+        QCOMPARE(body.value("target_path").toString(), s.albums.albumSongs(album).at(0).path);
+        QVERIFY2(body.value("request_id").toString().startsWith("album-"), qPrintable(body.value("request_id").toString()));
+        QVERIFY(!s.shot("album_page_" + suffix).isEmpty());
+
+        QVERIFY(s.click("album-back"));
+        QTRY_VERIFY(!s.item("album-songs-page"));
+        QVERIFY(s.item("albums-row-0"));
+        QVERIFY(s.closeAll());
+    }
+    void artistPageSongsAlbumsAndPlay_data() { QmlScreenStage::addWindowSizes(); }
+    void artistPageSongsAlbumsAndPlay() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        const QString artist = s.library.artistName(0);
+        QVERIFY(s.openTab(size, 3, "artists-row-0"));
+        s.player.clearLog();
+        QVERIFY(s.open("artists-row-0", "artist-detail-page"));
+        QVERIFY(s.player.waitForRequest("/music/artistsagg/artist", 10'000));
+        QCOMPARE(s.player.requests("/music/artistsagg/artist").first().queryValue("artistname"), artist);
+        QVERIFY(s.waitFor("artist-song-0"));
+        QCOMPARE(s.item("artist-name")->property("text").toString(), artist);
+        QCOMPARE(s.player.requestCount("/music/artistsagg/artist"), 1);  // 30 songs: one page
+        QVERIFY(!s.shot("artist_page_songs_" + suffix).isEmpty());
+
+        // A row tap: one context play aimed at that song.
+        s.player.clearLog();
+        QVERIFY(s.click("artist-song-2"));
+        QVERIFY(s.player.waitForRequest("/music/context/play", 10'000));
+        QJsonObject body = s.lastContextPlay();
+        QCOMPARE(body.value("context_type").toString(), QString("artist"));
+        QCOMPARE(body.value("context_name").toString(), artist);
+        QCOMPARE(body.value("target_path").toString(), s.albums.artistSongs(artist).at(2).path);
+        QVERIFY(body.value("request_id").toString().startsWith("artist-"));
+
+        // Play All: the artist's context from its beginning.
+        QVERIFY(s.click("artist-play-all"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/music/context/play"), 2, 10'000);
+        body = s.lastContextPlay();
+        QVERIFY(body.value("request_id").toString().startsWith("artist-all-"));
+        QVERIFY(!body.contains("target_path"));
+
+        // The albums tab: the artist's three albums, by name; one opens the album page.
+        QVERIFY(s.click("artist-tab-1"));
+        QVERIFY(s.waitFor("artist-album-2"));
+        QVERIFY(!s.shot("artist_page_albums_" + suffix).isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.open("artist-album-0", "album-songs-page"));
+        QVERIFY(s.player.waitForRequest("/music/artistsagg/album", 10'000));
+        QCOMPARE(s.player.requests("/music/artistsagg/album").first().queryValue("albumname"), s.library.albumName(0));
+        QVERIFY(s.click("album-back"));
+        QTRY_VERIFY(!s.item("album-songs-page"));
+        QVERIFY(s.item("artist-detail-page"));
+        QVERIFY(s.closeAll());
+    }
+    // The overview's strips open the same pages, for the album or artist tapped.
+    void overviewStripsOpenTheirPages() {
+        Stage& s = *m_stage;
+        QVERIFY(s.closeAll());
+        s.window->resize(QSize(1180, 820));
+        QVERIFY(s.waitFor("home-open-music-library") && s.open("home-open-music-library", "music-management-page"));
+        QVERIFY(s.waitFor("library-recent-album-0"));
+        QVERIFY(s.scrollOverviewToEnd());
+        const QString newestAlbum = s.library.albumName(s.library.albumCount() - 1);
+        s.player.clearLog();
+        QVERIFY(s.open("library-recent-album-0", "album-songs-page"));
+        QVERIFY(s.player.waitForRequest("/music/artistsagg/album", 10'000));
+        QCOMPARE(s.player.requests("/music/artistsagg/album").first().queryValue("albumname"), newestAlbum);
+        QVERIFY(s.click("album-back"));
+        QTRY_VERIFY(!s.item("album-songs-page"));
+
+        const QString newestArtist = s.library.artistName(s.library.artistCount() - 1);
+        QVERIFY(s.waitFor("library-new-artist-0") && s.scrollOverviewToEnd());
+        QVERIFY(s.open("library-new-artist-0", "artist-detail-page"));
+        QVERIFY(s.player.waitForRequest("/music/artistsagg/artist", 10'000));
+        QCOMPARE(s.player.requests("/music/artistsagg/artist").first().queryValue("artistname"), newestArtist);
+        QVERIFY(s.closeAll());
+    }
+};
+
+QTEST_MAIN(TestScreenLibraryDetail)
+#include "tst_screen_library_detail.moc"
