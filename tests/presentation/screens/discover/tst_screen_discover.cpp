@@ -3,6 +3,7 @@
 #include "fake_player.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
+#include "presentation/navigation/app_navigator.h"
 #include "providers/toast_utils.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
@@ -166,6 +167,25 @@ private slots:
         QCOMPARE(s.player.requestCount("/server/velink/browse"), browses);
         QVERIFY(s.click("veLinkBack"));
         QTRY_VERIFY(s.item("veLinkStorage-local-1"));
+    }
+
+    void spotifyPage_data() { QmlScreenStage::addWindowSizes(); }
+    void spotifyPage() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.qml.errorString()));
+        QVERIFY(s.qml.app().appNavigator().push(s.item("discoverScreen"), "SpotifyAuthorizationScreen"));
+        QTRY_VERIFY(s.item("spotifyButton"));
+        // Whatever this computer has installed, the check settles the label and frees the button.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("spotifyButton")->isEnabled(), 10'000);
+        const QString label = s.item("spotifyButtonLabel")->property("text").toString();
+        QVERIFY2(label == s.qml.app().catalogue().message("spotifyGetFree") ||
+                     label == s.qml.app().catalogue().message("spotifyOpenApp"),
+                 qPrintable(label));
+        QVERIFY(!s.shot("spotify_page_" + suffix).isEmpty());
+        QVERIFY(s.click("spotifyBack"));
+        QTRY_VERIFY(!s.item("spotifyButton"));
     }
 
     void aSwitchedPlayerShowsItsOwnApps() {

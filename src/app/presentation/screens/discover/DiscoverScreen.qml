@@ -250,6 +250,7 @@ FocusScope {
         modal: true
         closePolicy: Popup.NoAutoClose
         visible: controller.launchDialogApp !== ""
+        Overlay.modal: Rectangle { color: "#80000000" }
         padding: 24
         background: Rectangle {
             radius: 14
