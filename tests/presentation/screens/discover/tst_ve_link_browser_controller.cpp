@@ -1,5 +1,6 @@
 #include "presentation/screens/discover/ve_link_browser_controller.h"
 #include "presentation/screens/discover/ve_link_browser_source.h"
+#include <QAbstractItemModelTester>
 #include <QCoroSignal>
 #include <QSignalSpy>
 #include <QTest>
@@ -137,6 +138,11 @@ private slots:
     void nextPagesAddOnlyNewPaths() {
         Stage s;
         s.open(0, {file("/1.flac"), file("/2.flac")}, true);
+        // The view's rows grow in place: nothing it shows is removed or reset.
+        PagedListModel* rows = s.controller.items();
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
         s.controller.loadMore();
         QCOMPARE(s.source.calls.last(), QString("browse s1 / 2"));
         s.controller.loadMore();  // one load at a time
@@ -144,6 +150,10 @@ private slots:
         s.source.answerBrowse(s.source.last(),
                               ApiResult<VeLinkDirectory>::success(page("s1", "/", 2, {file("/2.flac"), file("/3.flac"), file("/3.flac")})));
         QCOMPARE(s.paths(), (QStringList{"/1.flac", "/2.flac", "/3.flac"}));
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->rowAt(2).value("path").toString(), QString("/3.flac"));
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(resets.size(), 0);
         QVERIFY(!s.controller.directory().hasMore);
         s.controller.loadMore();  // nothing more to load
         QCOMPARE(s.source.calls.size(), 3);

@@ -129,8 +129,9 @@ FocusScope {
                 model: controller.items
                 ScrollBar.vertical: ScrollBar {}
                 delegate: EntryRow {
-                    required property var modelData
+                    required property var row
                     required property int index
+                    readonly property var modelData: row
                     objectName: "veLinkItem-" + modelData.name
                     width: fileList.width - fileList.leftMargin - fileList.rightMargin
                     title: modelData.name

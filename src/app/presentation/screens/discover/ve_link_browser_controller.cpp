@@ -11,7 +11,24 @@ constexpr auto kVeLinkTag = "[VeLinkBrowser] ";
 QString veLinkLocation(const QString& storageId, const QString& path) { return storageId + u':' + path; }
 }  // namespace
 
-VeLinkBrowserController::VeLinkBrowserController(QObject* parent) : QObject(parent) {}
+VeLinkBrowserController::VeLinkBrowserController(QObject* parent)
+    : QObject(parent),
+      m_items(new PagedListModel({"name", "path", "isDirectory", "playable", "playing"}, this)) {
+    // Pages come from the player when the user asks, never because the view scrolled.
+    m_items->setViewMayFetch(false);
+    connect(this, &VeLinkBrowserController::changed, this, &VeLinkBrowserController::syncItems);
+}
+
+void VeLinkBrowserController::syncItems() {
+    const QString location = m_currentStorage ? locationKey() : QString();
+    if (location != m_itemsLocation) {
+        m_itemsLocation = location;
+        m_items->clear();
+    } else {
+        m_items->reload();
+    }
+    m_items->applyPage(m_items->generation(), 0, itemRows(), false);
+}
 
 void VeLinkBrowserController::setSource(VeLinkBrowserSource* source) {
     if (m_source == source) return;
@@ -221,8 +238,8 @@ QVariantList VeLinkBrowserController::storagesForQml() const {
     return out;
 }
 
-QVariantList VeLinkBrowserController::itemsForQml() const {
-    QVariantList out;
+QList<QVariantMap> VeLinkBrowserController::itemRows() const {
+    QList<QVariantMap> out;
     const DirectoryState* d = currentDirectory();
     if (!d) return out;
     const QString storageId = m_currentStorage->id;

@@ -3,6 +3,7 @@
 #include "data/models/storage/ve_link_file.h"
 #include "data/models/storage/ve_link_storage.h"
 #include "presentation/screens/discover/ve_link_browser_source.h"
+#include "presentation/widgets/library/paged_list_model.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -26,7 +27,8 @@ class APP_EXPORT VeLinkBrowserController : public QObject {
     Q_PROPERTY(bool hasCurrentStorage READ hasCurrentStorage NOTIFY changed)
     Q_PROPERTY(QString currentStorageName READ currentStorageName NOTIFY changed)
     Q_PROPERTY(QString path READ path NOTIFY changed)
-    Q_PROPERTY(QVariantList items READ itemsForQml NOTIFY changed)
+    // The open folder's rows; merged in place on every change, so the view keeps its place.
+    Q_PROPERTY(PagedListModel* items READ items CONSTANT)
     Q_PROPERTY(bool directoryLoaded READ directoryLoaded NOTIFY changed)
     Q_PROPERTY(bool directoryLoading READ directoryLoading NOTIFY changed)
     Q_PROPERTY(bool directoryHasMore READ directoryHasMore NOTIFY changed)
@@ -63,6 +65,7 @@ public:
     // The open location's view (created empty when new); only while a storage is open.
     DirectoryState& directory();
     int cachedDirectoryCount() const { return int(m_directories.size()); }
+    PagedListModel* items() const { return m_items; }
 
     QCoro::Task<> loadStorages();
     QCoro::Task<> select(VeLinkStorage storage);
@@ -100,7 +103,8 @@ signals:
 private:
     void cancelVisibleLoad();
     QVariantList storagesForQml() const;
-    QVariantList itemsForQml() const;
+    QList<QVariantMap> itemRows() const;
+    void syncItems();
     QString storagesErrorText() const { return m_storagesError.value_or(QString()); }
     bool hasCurrentStorage() const { return m_currentStorage.has_value(); }
     QString currentStorageName() const;
@@ -122,4 +126,6 @@ private:
     quint64 m_storagesGeneration = 0;
     bool m_disposed = false;
     std::optional<QString> m_playingKey;
+    PagedListModel* m_items;
+    QString m_itemsLocation;
 };
