@@ -4,6 +4,8 @@
 #include "generated/l10n/qml_catalogue.h"
 #include "my_app.h"
 #include "presentation/navigation/app_navigator.h"
+#include "platform/preferences_plugin.h"
+#include "providers/dac_device_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
@@ -186,6 +188,27 @@ private slots:
         QVERIFY(!s.shot("spotify_page_" + suffix).isEmpty());
         QVERIFY(s.click("spotifyBack"));
         QTRY_VERIFY(!s.item("spotifyButton"));
+    }
+
+    void dacPageLeadsToSpotify_data() { QmlScreenStage::addWindowSizes(); }
+    void dacPageLeadsToSpotify() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        MyApp& app = s.qml.app();
+        // No player, one DAC set up earlier: Discover offers the services a DAC plays.
+        app.preferenceStore().setValue("dac_configured_devices", QString(R"([{"name":"DAC-Z1"}])"));
+        QVERIFY(awaitTask(app.dacDeviceProvider().loadConfiguredDevices()).has_value());
+        s.window = s.qml.show(QmlScreenStage::mirroringShellWindow(1), size);
+        QVERIFY2(s.window, qPrintable(s.qml.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("dacApp-spotify"), 10'000);
+        QVERIFY(s.item("dacApp-tidal"));
+        QVERIFY(!s.shot("discover_dac_" + suffix).isEmpty());
+        QVERIFY(s.click("dacApp-spotify"));
+        QTRY_VERIFY(s.item("spotifyButton"));
+        QVERIFY(s.click("spotifyBack"));
+        QTRY_VERIFY(s.item("dacApp-spotify"));
+        QVERIFY(!s.item("spotifyButton"));
     }
 
     void aSwitchedPlayerShowsItsOwnApps() {

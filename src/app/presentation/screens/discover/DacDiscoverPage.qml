@@ -8,14 +8,14 @@ Rectangle {
     id: page
     objectName: "dacDiscoverPage"
     color: "black"
-    // Kept while the tab lives: the Spotify page shows again when DAC mode returns.
     property bool showSpotify: false
+    signal spotifyRequested(bool show)
 
     Loader {
         anchors.fill: parent
         active: page.showSpotify
         z: 1
-        sourceComponent: SpotifyAuthorizationScreen { onBackRequested: page.showSpotify = false }
+        sourceComponent: SpotifyAuthorizationScreen { onBackRequested: page.spotifyRequested(false) }
     }
 
     Column {
@@ -50,7 +50,7 @@ Rectangle {
                     Label { text: "\u203A"; color: "#8D8E91"; font.pixelSize: 26 }
                 }
                 onClicked: {
-                    if (modelData.key === "spotify") page.showSpotify = true
+                    if (modelData.key === "spotify") page.spotifyRequested(true)
                     else if (!DacExternalAppLauncher.openTidal())
                         ToastUtils.show(S.message("appNotInstalled", ["TIDAL"], S.localeName), 2000)
                 }

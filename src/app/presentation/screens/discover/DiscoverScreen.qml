@@ -15,6 +15,8 @@ FocusScope {
     readonly property color cardColor: ThemeProvider.isLight ? "#14000000" : "#1FFFFFFF"
     readonly property real sidePadding: width > 700 ? 32 : 16
     property int selectedTab: 0
+    // Outlives the DAC page: Spotify shows again the next time only a DAC is around.
+    property bool showSpotify: false
 
     DiscoverScreenController {
         id: controller
@@ -36,7 +38,10 @@ FocusScope {
     Loader {
         anchors.fill: parent
         active: controller.dacMode
-        source: "DacDiscoverPage.qml"
+        sourceComponent: DacDiscoverPage {
+            showSpotify: screen.showSpotify
+            onSpotifyRequested: show => screen.showSpotify = show
+        }
     }
 
     ColumnLayout {

@@ -12,9 +12,13 @@ DacExternalAppLauncher* DacExternalAppLauncher::create(QQmlEngine*, QJSEngine*) 
 
 QCoro::Task<bool> DacExternalAppLauncher::isSpotifyInstalled() {
     if (!m_launcher) co_return false;
-    UrlSchemeLauncher* launcher = m_launcher;
-    if (co_await launcher->canOpen(QUrl(QStringLiteral("spotify://")))) co_return true;
-    co_return co_await launcher->canOpen(QUrl(QStringLiteral("spotify:")));
+    // The desktop may answer after the app has ended: the launcher goes with this object.
+    QPointer<DacExternalAppLauncher> self(this);
+    const bool scheme = co_await m_launcher->canOpen(QUrl(QStringLiteral("spotify://")));
+    if (!self) co_return false;
+    if (scheme) co_return true;
+    const bool bare = co_await m_launcher->canOpen(QUrl(QStringLiteral("spotify:")));
+    co_return self && bare;
 }
 
 bool DacExternalAppLauncher::openSpotify() {
