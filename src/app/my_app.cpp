@@ -21,6 +21,10 @@
 #include "data/repositories/device_music_home_summary_api.h"
 #include "data/repositories/device_repository.h"
 #include "data/repositories/device_ve_link_repository.h"
+#include "presentation/screens/discover/discover_app_source.h"
+#include "presentation/screens/discover/ve_link_browser_source.h"
+#include "presentation/screens/discover/dac_external_app_launcher.h"
+#include "platform/url_scheme_launcher.h"
 #include "data/repositories/favorite_repository.h"
 #include "data/repositories/music_home_summary_repository.h"
 #include "data/repositories/multi_room_repository.h"
@@ -345,6 +349,12 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     // The player controls' collaborators, behind the small interfaces their pages pass in.
     m_appClock = std::make_unique<AppClock>(m_clock);
     m_appVersionSource = std::make_unique<AppVersionSource>(m_versionService.get(), m_updateDownload.get());
+    m_discoverAppSource = std::make_unique<DiscoverAppSource>(DiscoverAppSource::Services{
+        m_deviceSession.get(), m_apiClients->streamingApps.get(), m_streamingAppCommands.get(),
+        m_deviceSettingsProvider.get(), m_dacDeviceProvider.get()});
+    m_veLinkBrowserSource = std::make_unique<VeLinkBrowserSource>(m_deviceVeLinkRepository.get());
+    m_urlSchemeLauncher = std::make_unique<XdgUrlSchemeLauncher>(registry.find<UrlLauncherPlugin>());
+    m_dacExternalAppLauncher = std::make_unique<DacExternalAppLauncher>(m_urlSchemeLauncher.get());
     m_playerTransportCommands = std::make_unique<DevicePlayerTransportCommands>(*m_playCommands, *m_playbackControlCommands,
                                                                                 *m_nowPlayingCommands);
     m_playerRemoteCommands =

@@ -11,6 +11,10 @@
 class ApiService;
 class AppClock;
 class AppVersionSource;
+class DiscoverAppSource;
+class VeLinkBrowserSource;
+class DacExternalAppLauncher;
+class UrlSchemeLauncher;
 class AppNavigator;
 class AppRootServices;
 class AppRootState;
@@ -248,6 +252,10 @@ public:
     AppClock& appClock() const { return *m_appClock; }
     // The installed version and the update check, as the settings pages ask.
     AppVersionSource& appVersionSource() const { return *m_appVersionSource; }
+    // What the Discover tab asks of the current player.
+    DiscoverAppSource& discoverAppSource() const { return *m_discoverAppSource; }
+    VeLinkBrowserSource& veLinkBrowserSource() const { return *m_veLinkBrowserSource; }
+    DacExternalAppLauncher& dacExternalAppLauncher() const { return *m_dacExternalAppLauncher; }
     DevicePlayerTransportCommands& playerTransportCommands() const { return *m_playerTransportCommands; }
     DevicePlayerRemoteCommands& playerRemoteCommands() const { return *m_playerRemoteCommands; }
     DevicePlayQueueSource& playQueueSource() const { return *m_playQueueSource; }
@@ -370,6 +378,10 @@ private:
     std::unique_ptr<ShellServices> m_shellServices;
     std::unique_ptr<AppClock> m_appClock;
     std::unique_ptr<AppVersionSource> m_appVersionSource;
+    std::unique_ptr<DiscoverAppSource> m_discoverAppSource;
+    std::unique_ptr<VeLinkBrowserSource> m_veLinkBrowserSource;
+    std::unique_ptr<UrlSchemeLauncher> m_urlSchemeLauncher;
+    std::unique_ptr<DacExternalAppLauncher> m_dacExternalAppLauncher;
     std::unique_ptr<DevicePlayerTransportCommands> m_playerTransportCommands;
     std::unique_ptr<DevicePlayerRemoteCommands> m_playerRemoteCommands;
     std::unique_ptr<DevicePlayQueueSource> m_playQueueSource;

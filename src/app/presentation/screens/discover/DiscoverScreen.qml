@@ -1,0 +1,277 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// The Discover tab: what the current player can run, in three tabs. A row
+// launches its app on the player or opens the page that browses it.
+FocusScope {
+    id: screen
+    objectName: "discoverScreen"
+    property string screenName
+    readonly property alias controller: controller
+    readonly property color textColor: ThemeProvider.primaryTextColor
+    readonly property color mutedColor: ThemeProvider.secondaryTextColor
+    readonly property color cardColor: ThemeProvider.isLight ? "#14000000" : "#1FFFFFFF"
+    readonly property real sidePadding: width > 700 ? 32 : 16
+    property int selectedTab: 0
+    // Outlives the DAC page: Spotify shows again the next time only a DAC is around.
+    property bool showSpotify: false
+
+    DiscoverScreenController {
+        id: controller
+        source: DiscoverAppSource
+        clock: AppClock
+        languageCode: S.localeName
+        onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
+        onOpenRouteRequested: name => AppNavigator.push(screen, name, {
+            bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
+    }
+    Component.onCompleted: controller.start()
+    onVisibleChanged: if (visible) controller.handleTabBecameVisible()
+
+    function selectTab(index) {
+        if (index === selectedTab) controller.reselectTab()
+        else selectedTab = index
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: controller.dacMode
+        sourceComponent: DacDiscoverPage {
+            showSpotify: screen.showSpotify
+            onSpotifyRequested: show => screen.showSpotify = show
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: !controller.dacMode
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: screen.sidePadding
+            Layout.rightMargin: screen.sidePadding
+            Layout.topMargin: 16
+            Label {
+                text: S.tabDiscover
+                color: screen.textColor
+                font.pixelSize: 20
+                font.bold: true
+                Layout.fillWidth: true
+            }
+            Button {
+                objectName: "discoverCastButton"
+                text: S.screenMirroring
+                flat: true
+                onClicked: AppNavigator.push(screen, "RemoteControlScreen", {})
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: S.screenMirroring
+            }
+        }
+
+        Row {
+            Layout.leftMargin: screen.sidePadding
+            Layout.topMargin: 8
+            spacing: 24
+            Repeater {
+                model: [S.streamingMedia, S.apps, S.cloudStorage]
+                delegate: Item {
+                    required property int index
+                    required property string modelData
+                    objectName: "discoverTab" + index
+                    width: tabLabel.implicitWidth
+                    height: tabLabel.implicitHeight + 10
+                    Label {
+                        id: tabLabel
+                        text: parent.modelData
+                        color: screen.textColor
+                        opacity: screen.selectedTab === parent.index ? 1 : 0.55
+                        font.pixelSize: 20
+                        font.weight: screen.selectedTab === parent.index ? Font.Medium : Font.Normal
+                    }
+                    Rectangle {
+                        visible: screen.selectedTab === parent.index
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 2
+                        color: "#52C8FF"
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: screen.selectTab(parent.index)
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 12
+
+            GifLoadingWidget {
+                objectName: "discoverLoading"
+                anchors.centerIn: parent
+                visible: controller.loadingLibrary
+                size: 45
+            }
+
+            StackLayout {
+                anchors.fill: parent
+                visible: !controller.loadingLibrary
+                currentIndex: screen.selectedTab
+                AppList { tab: 0; rows: controller.streamApps; emptyText: S.noStreamingApps }
+                AppList { tab: 1; rows: controller.apps; emptyText: S.noStreamingApps }
+                AppList { tab: 2; rows: controller.cloudApps; emptyText: S.noCloudApps }
+            }
+        }
+    }
+
+    component AppList: Item {
+        id: page
+        property int tab
+        property var rows: []
+        property string emptyText
+        ListView {
+            id: list
+            objectName: "discoverList" + page.tab
+            anchors.fill: parent
+            clip: true
+            model: page.rows
+            spacing: 10
+            leftMargin: screen.sidePadding
+            rightMargin: screen.sidePadding
+            bottomMargin: 80
+            ScrollBar.vertical: ScrollBar {}
+            delegate: AppRow { tab: page.tab; width: list.width - list.leftMargin - list.rightMargin }
+        }
+        Column {
+            anchors.centerIn: parent
+            visible: list.count === 0
+            spacing: 8
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: "qrc:/Vessany/assets/images/svg/icon_music_list.svg"
+                sourceSize: Qt.size(64, 64)
+                opacity: 0.6
+            }
+            Label {
+                objectName: "discoverEmpty" + page.tab
+                text: page.emptyText
+                color: screen.mutedColor
+                font.pixelSize: 16
+            }
+        }
+    }
+
+    component AppRow: ItemDelegate {
+        id: row
+        required property var modelData
+        property int tab
+        readonly property bool busy: modelData.launching
+        readonly property bool dimmed: busy || !modelData.installed
+        objectName: "discoverApp-" + modelData.appName
+        height: 72
+        enabled: !busy
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: modelData.displayName
+        background: Rectangle { radius: 12; color: screen.cardColor }
+        onClicked: controller.tapApp(tab, modelData.appName)
+        contentItem: RowLayout {
+            spacing: 14
+            Item {
+                Layout.preferredWidth: 48
+                Layout.preferredHeight: 48
+                Image {
+                    id: icon
+                    anchors.fill: parent
+                    source: row.modelData.icon ? "qrc:/Vessany/" + row.modelData.icon : ""
+                    sourceSize: Qt.size(96, 96)
+                    fillMode: row.modelData.icon.toLowerCase().endsWith(".svg") ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                    visible: status === Image.Ready
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    visible: icon.status !== Image.Ready
+                    radius: 10
+                    color: "#5A5F66"
+                    Label {
+                        anchors.centerIn: parent
+                        text: row.modelData.displayName.length > 0 ? row.modelData.displayName.charAt(0).toUpperCase() : "?"
+                        color: "white"
+                        font.pixelSize: 22
+                        font.bold: true
+                    }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    visible: row.dimmed
+                    color: row.busy ? "#4D000000" : "#99000000"
+                    GifLoadingWidget {
+                        anchors.centerIn: parent
+                        visible: row.busy
+                        size: 20
+                        color: "white"
+                        objectName: "streaming_entry_loading_" + row.modelData.appName
+                    }
+                    Label {
+                        anchors.centerIn: parent
+                        visible: !row.busy
+                        text: "\u2B07"
+                        color: "white"
+                        font.pixelSize: 22
+                    }
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.modelData.displayName
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: screen.textColor
+                opacity: row.dimmed ? 0.5 : 1
+                font.pixelSize: 16
+            }
+            Label {
+                text: screen.LayoutMirroring.enabled ? "\u2039" : "\u203A"
+                color: ThemeProvider.iconSecondaryColor
+                opacity: row.dimmed ? 0.5 : 1
+                font.pixelSize: 26
+            }
+        }
+        FocusRing {}
+    }
+
+    Popup {
+        id: launchDialog
+        objectName: "discoverLaunchDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: controller.launchDialogApp !== ""
+        Overlay.modal: Rectangle { color: "#80000000" }
+        padding: 24
+        background: Rectangle {
+            radius: 14
+            color: ThemeProvider.isLight ? "#F4F6FA" : ThemeProvider.theme === 0 ? "#15313D" : "#17181A"
+        }
+        contentItem: Column {
+            spacing: 20
+            GifLoadingWidget { anchors.horizontalCenter: parent.horizontalCenter; size: 45 }
+            Label {
+                objectName: "discoverLaunchDialogText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: S.message("launchingApp", [controller.launchDialogApp], S.localeName)
+                textFormat: Text.PlainText
+                color: ThemeProvider.isLight ? "black" : "white"
+                font.pixelSize: 15
+            }
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#include "presentation/screens/discover/discover_app_source.h"
+#include "data/services/commands/streaming_app_commands.h"
+#include "data/services/device_api/streaming_apps_api.h"
+#include "data/services/session/device_session.h"
+#include "my_app.h"
+#include "providers/dac_device_provider.h"
+#include "providers/device_settings_provider.h"
+#include <QPointer>
+
+DiscoverAppSource::DiscoverAppSource(Services services, QObject* parent) : QObject(parent), m_services(services) {
+    if (m_services.session) connect(m_services.session, &DeviceSession::changed, this, &DiscoverAppSource::deviceChanged);
+    if (m_services.dac) connect(m_services.dac, &DacDeviceProvider::changed, this, &DiscoverAppSource::deviceChanged);
+    if (m_services.settings)
+        connect(m_services.settings, &DeviceSettingsProvider::changed, this, &DiscoverAppSource::timeZoneChanged);
+    if (m_services.commands)
+        connect(m_services.commands, &StreamingAppCommands::streamingAppLaunchResult, this, &DiscoverAppSource::launchResult);
+}
+
+DiscoverAppSource* DiscoverAppSource::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::discoverAppSource); }
+
+bool DiscoverAppSource::playerOnline() const {
+    const DeviceSession* s = m_services.session;
+    return s && s->hasCurrentDevice() && !s->isConnecting() && s->isReachable() && s->isHttpMainOnline();
+}
+
+bool DiscoverAppSource::dacMode() const {
+    if (playerOnline() || !m_services.dac) return false;
+    return m_services.dac->hasConfiguredDevices() || m_services.dac->isConnected() ||
+           m_services.dac->connectedDevice().has_value();
+}
+
+std::optional<DeviceEndpointIdentity> DiscoverAppSource::identity() const {
+    return m_services.session ? m_services.session->currentDeviceEndpointIdentity() : std::nullopt;
+}
+
+QString DiscoverAppSource::timeZone() const {
+    return m_services.settings ? m_services.settings->deviceTimeZone().value_or(QString()) : QString();
+}
+
+QString DiscoverAppSource::timeZoneId() const {
+    return m_services.settings ? m_services.settings->deviceTimeZoneId().value_or(QString()) : QString();
+}
+
+QCoro::Task<DiscoverAppSource::LibraryReply> DiscoverAppSource::loadLibrary() {
+    if (!m_services.apps) co_return LibraryReply{LibraryReply::Kind::Failed, QStringLiteral("no device API"), {}};
+    const ApiResult<QJsonObject> reply = co_await m_services.apps->getStreamingApps();
+    if (!reply.ok()) co_return LibraryReply{LibraryReply::Kind::Failed, reply.error.toString(), {}};
+    const QJsonObject& body = *reply.value;
+    const QJsonValue code = body.value(u"code");
+    if (code.isDouble() && code.toDouble() == 0)
+        co_return LibraryReply{LibraryReply::Kind::Refused, body.value(u"message").toString(), {}};
+    co_return LibraryReply{LibraryReply::Kind::Library, {}, body};
+}
+
+QCoro::Task<bool> DiscoverAppSource::launch(QString appName, QString packageName, bool startRemoteControl) {
+    if (!m_services.commands) co_return false;
+    const Outcome<> sent = co_await m_services.commands->sendStreamingAppLaunchCommand(appName, {}, packageName, {},
+                                                                                     startRemoteControl);
+    co_return sent.ok();
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/session/device_endpoint_identity.h"
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <qqmlregistration.h>
+
+class DacDeviceProvider;
+class DeviceSession;
+class DeviceSettingsProvider;
+class QJSEngine;
+class QQmlEngine;
+class StreamingAppCommands;
+class StreamingAppsApi;
+
+// What the Discover tab asks of the current player: its app library, app
+// launches and their results, whether it is online, who it is and its time
+// zone. Tests derive a fake; null services answer "offline, nothing".
+class APP_EXPORT DiscoverAppSource : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    struct Services {
+        DeviceSession* session = nullptr;
+        StreamingAppsApi* apps = nullptr;
+        StreamingAppCommands* commands = nullptr;
+        DeviceSettingsProvider* settings = nullptr;
+        DacDeviceProvider* dac = nullptr;
+    };
+    struct LibraryReply {
+        enum class Kind { Failed, Refused, Library };
+        Kind kind = Kind::Failed;
+        QString message;     // Failed: why; Refused: the player's message
+        QJsonObject library; // Library: the reply as read
+    };
+
+    // No default constructor: QML would build its own instead of asking create().
+    explicit DiscoverAppSource(Services services, QObject* parent = nullptr);
+    static DiscoverAppSource* create(QQmlEngine*, QJSEngine*);
+
+    // A current player, no attempt running, reachable and online over HTTP.
+    virtual bool playerOnline() const;
+    // No player online but a DAC configured or connected.
+    virtual bool dacMode() const;
+    virtual std::optional<DeviceEndpointIdentity> identity() const;
+    virtual QString timeZone() const;
+    virtual QString timeZoneId() const;
+    virtual QCoro::Task<LibraryReply> loadLibrary();
+    // True when the player took the launch (HTTP) or its frame was sent.
+    virtual QCoro::Task<bool> launch(QString appName, QString packageName, bool startRemoteControl);
+
+signals:
+    // The current player, its link or the DAC state changed.
+    void deviceChanged();
+    void timeZoneChanged();
+    // Every launch's result, whoever started it: receivers pick their own.
+    void launchResult(const QString& appName, bool success);
+
+private:
+    Services m_services;
+};

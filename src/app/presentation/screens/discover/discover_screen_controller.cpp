@@ -1,0 +1,333 @@
+#include "presentation/screens/discover/discover_screen_controller.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "domain/streaming/discover_app_lists.h"
+#include "domain/streaming/kugou_entry_app_policy.h"
+#include "domain/streaming/streaming_app_mapper.h"
+#include "presentation/screens/discover/discover_app_source.h"
+#include "presentation/widgets/app_clock.h"
+#include <QFile>
+#include <QVariantMap>
+
+namespace {
+constexpr auto kDiscoverTag = "[DiscoverScreen] ";
+const QString kKugouEntryPackage = QStringLiteral("com.vessany.kugouhifi");
+
+// The Stream tab's services whose pages live in this app.
+QString inAppServiceRoute(const QString& name) {
+    if (name == u"Apple Music") return QStringLiteral("AppleMusicPage");
+    if (name == u"网易云音乐") return QStringLiteral("NetEaseMusicPage");
+    if (name == u"QQ音乐") return QStringLiteral("QqMusicPage");
+    return {};
+}
+}  // namespace
+
+struct DiscoverScreenController::Launch {
+    QString appName;
+    QMetaObject::Connection result;
+    std::unique_ptr<ClockTimer> timeout;
+};
+
+DiscoverScreenController::DiscoverScreenController(QObject* parent) : QObject(parent) {}
+
+DiscoverScreenController::~DiscoverScreenController() {
+    for (auto& [token, launch] : m_launches) disconnect(launch->result);
+}
+
+void DiscoverScreenController::setSource(DiscoverAppSource* source) {
+    if (m_source == source) return;
+    disconnect(m_deviceConnection);
+    disconnect(m_timeZoneConnection);
+    m_source = source;
+    if (m_source) {
+        m_identity = m_source->identity();
+        m_deviceConnection = connect(m_source, &DiscoverAppSource::deviceChanged, this, &DiscoverScreenController::onDeviceChanged);
+        m_timeZoneConnection = connect(m_source, &DiscoverAppSource::timeZoneChanged, this, &DiscoverScreenController::listsChanged);
+    }
+    emit sourceChanged();
+    emit listsChanged();
+    emit stateChanged();
+}
+
+void DiscoverScreenController::setClock(AppClock* clock) {
+    if (m_clock == clock) return;
+    m_clock = clock;
+    emit clockChanged();
+}
+
+void DiscoverScreenController::setLanguageCode(const QString& code) {
+    if (m_languageCode == code) return;
+    m_languageCode = code;
+    emit listsChanged();
+}
+
+bool DiscoverScreenController::dacMode() const { return m_source && m_source->dacMode(); }
+
+QVariantList DiscoverScreenController::streamApps() const {
+    if (!m_source) return {};
+    return rows(DiscoverAppLists::streamTab(m_library, m_source->timeZone(), m_source->timeZoneId()), StreamTab);
+}
+QVariantList DiscoverScreenController::apps() const { return rows(DiscoverAppLists::appsTab(m_library), AppsTab); }
+QVariantList DiscoverScreenController::cloudApps() const { return rows(DiscoverAppLists::cloudTab(m_library), CloudTab); }
+
+QVariantList DiscoverScreenController::rows(const QList<StreamingApp>& list, int tab) const {
+    QVariantList out;
+    for (const StreamingApp& app : list) {
+        QString name, icon;
+        if (tab == CloudTab) {
+            name = StreamingAppMapper::getNetfileAppDisplayName(app.appName, m_languageCode);
+            icon = StreamingAppMapper::getNetfileAppIcon(app.appName);
+        } else if (tab == StreamTab && KugouEntryAppPolicy::isKugouHifi(app.appName)) {
+            name = QStringLiteral("RODAZ OvAv");
+            icon = QStringLiteral("assets/images/svg/app_icon_kugou_hifi.svg");
+        } else {
+            name = StreamingAppMapper::getStreamAppDisplayName(app.appName, m_languageCode);
+            icon = app.appName == u"Apple Music" && tab == StreamTab
+                       ? QStringLiteral("assets/images/third_party/icon_apple_discover_logo.svg")
+                       : StreamingAppMapper::getStreamAppIcon(app.appName);
+        }
+        // Artwork that is not drawn yet leaves the row its lettered tile.
+        if (!QFile::exists(QStringLiteral(":/Vessany/") + icon)) icon.clear();
+        out.append(QVariantMap{{"appName", app.appName},
+                               {"displayName", name},
+                               {"icon", icon},
+                               {"installed", app.isInstalled()},
+                               {"launching", m_launching.contains(app.appName)}});
+    }
+    return out;
+}
+
+std::optional<StreamingApp> DiscoverScreenController::findRow(int tab, const QString& appName) const {
+    QList<StreamingApp> list;
+    if (tab == StreamTab && m_source) list = DiscoverAppLists::streamTab(m_library, m_source->timeZone(), m_source->timeZoneId());
+    else if (tab == AppsTab) list = DiscoverAppLists::appsTab(m_library);
+    else if (tab == CloudTab) list = DiscoverAppLists::cloudTab(m_library);
+    for (const StreamingApp& app : list)
+        if (app.appName == appName) return app;
+    return std::nullopt;
+}
+
+// ---- the library ------------------------------------------------------------
+
+void DiscoverScreenController::start() {
+    if (m_started) return;
+    m_started = true;
+    if (!dacMode()) Async::startDetached(loadLibrary(false, QStringLiteral("initial"), true, true), "discover library");
+}
+
+void DiscoverScreenController::refresh(const QString& reason) {
+    if (!m_source || dacMode()) return;
+    Async::startDetached(loadLibrary(true, reason, false, false), "discover library refresh");
+}
+
+void DiscoverScreenController::handleDeviceChanged() {
+    // The old player's answer must never land in the new player's lists.
+    ++m_libraryGeneration;
+    m_library.reset();
+    m_loading = m_refreshing = false;
+    emit listsChanged();
+    emit stateChanged();
+    refresh(QStringLiteral("device_changed"));
+}
+
+void DiscoverScreenController::onDeviceChanged() {
+    if (!m_source) return;
+    const std::optional<DeviceEndpointIdentity> now = m_source->identity();
+    if (now && m_identity && now->isDifferentDeviceFrom(m_identity)) {
+        m_identity = now;
+        handleDeviceChanged();
+        return;
+    }
+    if (now) m_identity = m_identity ? m_identity->updateWith(now->sn()) : *now;
+    emit stateChanged();
+    // A player that came online gets its library once.
+    if (m_started && m_source->playerOnline() && !m_library && !m_loading && !m_refreshing)
+        Async::startDetached(loadLibrary(false, QStringLiteral("device_online"), true, true), "discover library");
+}
+
+QCoro::Task<> DiscoverScreenController::loadLibrary(bool force, QString reason, bool showErrors, bool showLoading) {
+    if (!m_source) co_return;
+    if (dacMode()) {
+        if (m_loading || m_refreshing) {
+            m_loading = m_refreshing = false;
+            emit stateChanged();
+        }
+        co_return;
+    }
+    if (m_loading || m_refreshing || (!force && m_library)) co_return;
+    if (showLoading || !m_library) {
+        m_loading = true;
+        emit stateChanged();
+    } else {
+        m_refreshing = true;
+    }
+    const quint64 generation = m_libraryGeneration;
+    qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("刷新流媒体库: ") + reason;
+    QPointer<DiscoverScreenController> self(this);
+    const DiscoverAppSource::LibraryReply reply = co_await m_source->loadLibrary();
+    if (!self || generation != m_libraryGeneration) co_return;
+    m_loading = m_refreshing = false;
+    using Kind = DiscoverAppSource::LibraryReply::Kind;
+    if (reply.kind == Kind::Failed) {
+        qCWarning(lcUi).noquote() << kDiscoverTag + QStringLiteral("library load failed: ") + reply.message;
+        if (showErrors) toast(QStringLiteral("getStreamingLibraryFailed"), {}, kShortToastMs);
+    } else if (reply.kind == Kind::Refused) {
+        qCWarning(lcUi).noquote() << kDiscoverTag + QStringLiteral("library refused: ") + reply.message;
+        if (showErrors) {
+            if (reply.message.toLower().contains(u"disconnect"))
+                toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
+            else if (reply.message.isEmpty()) toast(QStringLiteral("getStreamingLibraryFailed"), {}, kShortToastMs);
+            else toast(QString(), {reply.message}, kShortToastMs);
+        }
+    } else {
+        QString error;
+        if (auto library = StreamingAppsResponse::tryFromJson(reply.library, &error)) {
+            m_library = std::move(library);
+            qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("流媒体库数据已更新: %1个应用, %2个网盘应用, %3个流媒体应用")
+                                                   .arg(m_library->streamApp.size())
+                                                   .arg(m_library->netfileApp.size())
+                                                   .arg(m_library->vsnMusicApp.size());
+            emit listsChanged();
+        } else {
+            qCWarning(lcUi).noquote() << kDiscoverTag + QStringLiteral("library unreadable: ") + error;
+            if (showErrors) toast(QStringLiteral("getStreamingLibraryError"), {error}, kShortToastMs);
+        }
+    }
+    emit stateChanged();
+}
+
+// ---- taps ----------------------------------------------------------------------
+
+void DiscoverScreenController::tapApp(int tab, const QString& appName) {
+    const std::optional<StreamingApp> row = findRow(tab, appName);
+    if (!row || m_launching.contains(appName)) return;
+    const bool installed = row->isInstalled();
+    if (tab == StreamTab && installed) {
+        if (KugouEntryAppPolicy::isKugouHifi(appName)) {
+            Async::startDetached(openKugouEntry(appName), "discover kugou entry");
+            return;
+        }
+        const QString route = inAppServiceRoute(appName);
+        if (!route.isEmpty()) {
+            emit openRouteRequested(route);
+            return;
+        }
+    }
+    if (!installed) {
+        toast(QStringLiteral("appNotInstalled"), {appName}, kShortToastMs);
+        return;
+    }
+    qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("Clicked app: ") + appName;
+    if (DiscoverAppLists::isStorageLinkAppName(appName)) {
+        if (m_source && m_source->playerOnline()) emit openRouteRequested(QStringLiteral("VeLinkBrowseScreen"));
+        else toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
+        return;
+    }
+    if (DiscoverAppLists::isMirroringUnsupported(appName)) {
+        toast(QStringLiteral("appScreenMirroringUnsupported"), {appName}, kNoticeToastMs);
+        return;
+    }
+    if (appName == u"百度网盘" || appName == u"WebDAV") {
+        emit openRouteRequested(QStringLiteral("CloudStorageBrowseScreen"));
+        return;
+    }
+    Async::startDetached(launchStreamingApp(appName, tab == AppsTab ? DiscoverAppLists::launchPackageName(appName) : QString()),
+                         "discover launch");
+}
+
+QCoro::Task<> DiscoverScreenController::openKugouEntry(QString appName) {
+    if (!m_source || !m_source->playerOnline()) {
+        toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
+        co_return;
+    }
+    const quint64 token = ++m_nextToken;
+    m_launching.insert(appName, token);
+    m_launches[token] = std::make_unique<Launch>(Launch{appName, {}, {}});
+    emit listsChanged();
+    QPointer<DiscoverScreenController> self(this);
+    const bool accepted = co_await m_source->launch(appName, kKugouEntryPackage, false);
+    if (!self) co_return;
+    settleLaunch(token);
+    if (accepted) emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+    else toast(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
+}
+
+QCoro::Task<> DiscoverScreenController::launchStreamingApp(QString appName, QString packageName) {
+    if (!m_source || !m_source->playerOnline()) {
+        toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
+        co_return;
+    }
+    const quint64 token = ++m_nextToken;
+    auto launch = std::make_unique<Launch>();
+    launch->appName = appName;
+    // Connected before sending: an HTTP launch reports its result before the send returns.
+    launch->result = connect(m_source, &DiscoverAppSource::launchResult, this,
+                             [this, token, appName](const QString& name, bool success) {
+                                 if (name == appName) onLaunchResult(token, success);
+                             });
+    m_launches[token] = std::move(launch);
+    m_launching.insert(appName, token);
+    m_dialogToken = token;
+    m_dialogApp = appName;
+    emit listsChanged();
+    emit stateChanged();
+
+    QPointer<DiscoverScreenController> self(this);
+    const bool accepted = co_await m_source->launch(appName, packageName, true);
+    if (!self) co_return;
+    auto it = m_launches.find(token);
+    if (it == m_launches.end()) co_return;  // the result already came
+    if (!accepted) {
+        settleLaunch(token);
+        toast(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
+        co_return;
+    }
+    if (!m_clock) co_return;
+    it->second->timeout = m_clock->clock().createTimer(this);
+    ClockTimer* timer = it->second->timeout.get();
+    timer->setSingleShot(true);
+    connect(timer, &ClockTimer::timeout, this, [this, token, appName] {
+        if (!m_launches.count(token)) return;
+        qCWarning(lcUi).noquote() << kDiscoverTag + QStringLiteral("launch timed out: ") + appName;
+        settleLaunch(token);
+        toast(QStringLiteral("appLaunchTimeout"), {appName}, kShortToastMs);
+    });
+    timer->start(kLaunchTimeoutMs);
+}
+
+void DiscoverScreenController::onLaunchResult(quint64 token, bool success) {
+    auto it = m_launches.find(token);
+    if (it == m_launches.end()) return;
+    const QString appName = it->second->appName;
+    settleLaunch(token);
+    if (!success) {
+        toast(QStringLiteral("appLaunchFailedRetry"), {appName}, kShortToastMs);
+        return;
+    }
+    emit openRouteRequested(QStringLiteral("RemoteControlScreen"));
+    if (StreamingAppMapper::isKnownVideoApp(appName) && m_clock) {
+        m_clock->clock().singleShot(kVideoPlayerDelayMs, this,
+                                    [this] { emit openRouteRequested(QStringLiteral("FullscreenPlayerScreen")); });
+    }
+}
+
+void DiscoverScreenController::settleLaunch(quint64 token) {
+    auto it = m_launches.find(token);
+    if (it == m_launches.end()) return;
+    disconnect(it->second->result);
+    const QString appName = it->second->appName;
+    // Settling may run inside the timer's own signal: stop it now, delete it later.
+    if (ClockTimer* timer = it->second->timeout.release()) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    m_launches.erase(it);
+    if (m_launching.value(appName) == token) m_launching.remove(appName);
+    if (m_dialogToken == token) {
+        m_dialogToken = 0;
+        m_dialogApp.clear();
+    }
+    emit listsChanged();
+    emit stateChanged();
+}

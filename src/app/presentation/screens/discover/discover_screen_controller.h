@@ -1,0 +1,113 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/streaming/streaming_apps_response.h"
+#include "data/services/session/device_endpoint_identity.h"
+#include "presentation/screens/discover/discover_app_source.h"
+#include "presentation/widgets/app_clock.h"
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <map>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class ClockTimer;
+
+// The Discover tab: the player's app library in three tabs (Stream, Apps,
+// Cloud) and what a tap on a row does. A library load belongs to one player:
+// a device change voids the load in flight and starts a new one. Each launch
+// has its own token; its result or its 10 s time-out settles only that launch.
+class APP_EXPORT DiscoverScreenController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(DiscoverAppSource* source READ source WRITE setSource NOTIFY sourceChanged REQUIRED)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged REQUIRED)
+    Q_PROPERTY(QString languageCode READ languageCode WRITE setLanguageCode NOTIFY listsChanged)
+    Q_PROPERTY(QVariantList streamApps READ streamApps NOTIFY listsChanged)
+    Q_PROPERTY(QVariantList apps READ apps NOTIFY listsChanged)
+    Q_PROPERTY(QVariantList cloudApps READ cloudApps NOTIFY listsChanged)
+    Q_PROPERTY(bool loadingLibrary READ loadingLibrary NOTIFY stateChanged)
+    Q_PROPERTY(bool dacMode READ dacMode NOTIFY stateChanged)
+    // The app the launch dialog names; empty while no dialog is open.
+    Q_PROPERTY(QString launchDialogApp READ launchDialogApp NOTIFY stateChanged)
+
+public:
+    static constexpr qint64 kLaunchTimeoutMs = 10'000;
+    static constexpr qint64 kVideoPlayerDelayMs = 500;
+    static constexpr qint64 kShortToastMs = 1'000;
+    static constexpr qint64 kNoticeToastMs = 2'000;
+    enum Tab { StreamTab = 0, AppsTab = 1, CloudTab = 2 };
+    Q_ENUM(Tab)
+
+    explicit DiscoverScreenController(QObject* parent = nullptr);
+    ~DiscoverScreenController() override;
+
+    DiscoverAppSource* source() const { return m_source; }
+    void setSource(DiscoverAppSource* source);
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
+    QString languageCode() const { return m_languageCode; }
+    void setLanguageCode(const QString& code);
+
+    QVariantList streamApps() const;
+    QVariantList apps() const;
+    QVariantList cloudApps() const;
+    bool loadingLibrary() const { return m_loading; }
+    bool dacMode() const;
+    QString launchDialogApp() const { return m_dialogApp; }
+    bool isLaunching(const QString& appName) const { return m_launching.contains(appName); }
+
+    // The first load (unless in DAC mode).
+    Q_INVOKABLE void start();
+    // Another player became current: forget the library and load again.
+    Q_INVOKABLE void handleDeviceChanged();
+    Q_INVOKABLE void handleTabBecameVisible() { refresh(QStringLiteral("bottom_tab_visible")); }
+    // A tap on the tab already selected.
+    Q_INVOKABLE void reselectTab() { refresh(QStringLiteral("discover_tab_reselect")); }
+    // A tap on the row `appName` of `tab`.
+    Q_INVOKABLE void tapApp(int tab, const QString& appName);
+
+signals:
+    void sourceChanged();
+    void clockChanged();
+    void listsChanged();
+    void stateChanged();
+    // A catalogue key with its arguments, shown for `durationMs`; an empty
+    // key shows the first argument as it is (a text from the player).
+    void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
+    // A page to push into the Discover tab, by route name.
+    void openRouteRequested(const QString& routeName);
+
+private:
+    struct Launch;
+    QCoro::Task<> loadLibrary(bool force, QString reason, bool showErrors, bool showLoading);
+    void refresh(const QString& reason);
+    void onDeviceChanged();
+    QCoro::Task<> launchStreamingApp(QString appName, QString packageName);
+    QCoro::Task<> openKugouEntry(QString appName);
+    void settleLaunch(quint64 token);
+    void onLaunchResult(quint64 token, bool success);
+    QVariantList rows(const QList<StreamingApp>& list, int tab) const;
+    std::optional<StreamingApp> findRow(int tab, const QString& appName) const;
+    void toast(const QString& key, const QStringList& arguments, qint64 durationMs) { emit toastRequested(key, arguments, durationMs); }
+
+    QPointer<DiscoverAppSource> m_source;
+    QPointer<AppClock> m_clock;
+    QString m_languageCode = QStringLiteral("en");
+    std::optional<StreamingAppsResponse> m_library;
+    std::optional<DeviceEndpointIdentity> m_identity;
+    bool m_loading = false;
+    bool m_refreshing = false;
+    bool m_started = false;
+    quint64 m_libraryGeneration = 0;
+    QHash<QString, quint64> m_launching;  // app name → its launch's token
+    std::map<quint64, std::unique_ptr<Launch>> m_launches;
+    quint64 m_nextToken = 0;
+    quint64 m_dialogToken = 0;
+    QString m_dialogApp;
+    QMetaObject::Connection m_deviceConnection;
+    QMetaObject::Connection m_timeZoneConnection;
+};

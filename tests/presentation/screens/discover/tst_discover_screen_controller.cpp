@@ -1,0 +1,271 @@
+#include "fake_clock.h"
+#include "presentation/screens/discover/discover_app_source.h"
+#include "presentation/screens/discover/discover_screen_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include <QCoroSignal>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+// The Discover tab's rules over a player whose answers the test releases one
+// by one, on a clock that moves only when the test says so.
+namespace {
+using Reply = DiscoverAppSource::LibraryReply;
+
+Reply library(const QByteArray& json) {
+    return Reply{Reply::Kind::Library, {}, QJsonDocument::fromJson(json).object()};
+}
+
+class ScriptedDiscoverSource : public DiscoverAppSource {
+    Q_OBJECT
+public:
+    ScriptedDiscoverSource() : DiscoverAppSource(Services{}) {}
+    bool online = true;
+    bool acceptLaunch = true;
+    // The player answers a launch over HTTP: its result comes before the send returns.
+    bool resultOverHttp = false;
+    std::optional<DeviceEndpointIdentity> who = DeviceEndpointIdentity("mdns", "127.0.0.2", 8080, QString("SN-A"));
+    QString zone;
+    QString zoneId;
+    int libraryCalls = 0;
+    QStringList launches;
+
+    bool playerOnline() const override { return online; }
+    bool dacMode() const override { return false; }
+    std::optional<DeviceEndpointIdentity> identity() const override { return who; }
+    QString timeZone() const override { return zone; }
+    QString timeZoneId() const override { return zoneId; }
+    QCoro::Task<LibraryReply> loadLibrary() override {
+        const int call = libraryCalls++;
+        while (!m_answers.contains(call)) co_await qCoro(this, &ScriptedDiscoverSource::answered);
+        co_return m_answers.take(call);
+    }
+    QCoro::Task<bool> launch(QString appName, QString packageName, bool startRemoteControl) override {
+        launches << appName + u'|' + packageName + u'|' + (startRemoteControl ? "remote" : "none");
+        if (resultOverHttp && acceptLaunch) emit launchResult(appName, true);
+        co_return acceptLaunch;
+    }
+    void answer(int call, Reply reply) {
+        m_answers.insert(call, std::move(reply));
+        emit answered();
+        QCoreApplication::processEvents();
+    }
+    void switchTo(const QString& sn) {
+        who = DeviceEndpointIdentity("mdns", "127.0.0.3", 8080, sn);
+        emit deviceChanged();
+    }
+
+signals:
+    void answered();
+
+private:
+    QHash<int, Reply> m_answers;
+};
+
+QStringList names(const QVariantList& rows) {
+    QStringList out;
+    for (const QVariant& r : rows) out << r.toMap().value("appName").toString();
+    return out;
+}
+QStringList toastKeys(const QSignalSpy& spy) {
+    QStringList out;
+    for (const auto& call : spy) out << call.at(0).toString() + u'(' + call.at(1).toStringList().join(u',') + u')';
+    return out;
+}
+
+struct Stage {
+    FakeClock fakeClock;
+    AppClock clock{fakeClock};
+    ScriptedDiscoverSource source;
+    DiscoverScreenController controller;
+    QSignalSpy toasts{&controller, &DiscoverScreenController::toastRequested};
+    QSignalSpy routes{&controller, &DiscoverScreenController::openRouteRequested};
+
+    Stage() {
+        controller.setSource(&source);
+        controller.setClock(&clock);
+    }
+    // Starts and answers the first load with `json`.
+    void startWith(const QByteArray& json) {
+        controller.start();
+        source.answer(source.libraryCalls - 1, library(json));
+    }
+};
+
+const QByteArray kLibrary = R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"}],
+    "stream_app":[{"app_name":"Tidal","install":"true"},{"app_name":"Qobuz","install":"true"},
+                  {"app_name":"Spotify","install":"true"},{"app_name":"Deezer","install":"false"},
+                  {"app_name":"爱奇艺","install":"true"},{"app_name":"网易云音乐","install":"true"}],
+    "netfile_app":[{"app_name":"Ve-Link","install":"true"}]})";
+}  // namespace
+
+class TestDiscoverScreenController : public QObject {
+    Q_OBJECT
+private slots:
+    void aDeviceSwitchDropsTheOldPlayersAnswer() {
+        Stage s;
+        s.controller.start();
+        QCOMPARE(s.source.libraryCalls, 1);
+        QVERIFY(s.controller.loadingLibrary());
+        // Another player becomes current while the first load still runs.
+        s.source.switchTo("SN-B");
+        QCOMPARE(s.source.libraryCalls, 2);
+        QVERIFY(s.controller.loadingLibrary());
+        s.source.answer(1, library(R"({"stream_app":[{"app_name":"Qobuz","install":"true"}]})"));
+        s.source.answer(0, library(R"({"stream_app":[{"app_name":"Tidal","install":"true"}]})"));
+        QCOMPARE(names(s.controller.apps()), QStringList{"Qobuz"});
+        QVERIFY(!s.controller.loadingLibrary());
+
+        // The same player announcing itself again changes nothing.
+        s.source.emit deviceChanged();
+        QCOMPARE(s.source.libraryCalls, 2);
+        QCOMPARE(names(s.controller.apps()), QStringList{"Qobuz"});
+    }
+
+    void refusalsShowOnlyOnVisibleLoads_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("disconnect") << "Device DisConnected" << "deviceNotConnectedPleaseTryAgain()";
+        QTest::newRow("player text") << "busy" << "(busy)";
+        QTest::newRow("no text") << "" << "getStreamingLibraryFailed()";
+    }
+    void refusalsShowOnlyOnVisibleLoads() {
+        QFETCH(QString, message);
+        Stage s;
+        s.controller.start();
+        s.source.answer(0, Reply{Reply::Kind::Refused, message, {}});
+        QFETCH(QString, toast);
+        QCOMPARE(toastKeys(s.toasts), QStringList{toast});
+        QCOMPARE(s.toasts.first().at(2).toLongLong(), 1000);
+
+        // A silent refresh that is refused says nothing and keeps what is shown.
+        s.controller.reselectTab();
+        s.source.answer(1, library(kLibrary));
+        s.controller.handleTabBecameVisible();
+        s.source.answer(2, Reply{Reply::Kind::Refused, message, {}});
+        QCOMPARE(s.toasts.size(), 1);
+        QCOMPARE(names(s.controller.cloudApps()), QStringList{"Ve-Link"});
+        QVERIFY(!s.controller.loadingLibrary());
+    }
+
+    void eachLaunchHasItsOwnTimeout() {
+        Stage s;
+        s.startWith(kLibrary);
+        s.controller.tapApp(DiscoverScreenController::AppsTab, "Tidal");
+        QCOMPARE(s.source.launches, QStringList{"Tidal||remote"});
+        QVERIFY(s.controller.isLaunching("Tidal"));
+        QCOMPARE(s.controller.launchDialogApp(), QString("Tidal"));
+        // A busy row ignores taps.
+        s.controller.tapApp(DiscoverScreenController::AppsTab, "Tidal");
+        QCOMPARE(s.source.launches.size(), 1);
+
+        s.fakeClock.advance(4'000);
+        s.controller.tapApp(DiscoverScreenController::AppsTab, "Qobuz");
+        QCOMPARE(s.controller.launchDialogApp(), QString("Qobuz"));
+
+        // Tidal's time runs out: its mark clears, Qobuz's dialog stays.
+        s.fakeClock.advance(6'000);
+        QCOMPARE(toastKeys(s.toasts), QStringList{"appLaunchTimeout(Tidal)"});
+        QVERIFY(!s.controller.isLaunching("Tidal"));
+        QVERIFY(s.controller.isLaunching("Qobuz"));
+        QCOMPARE(s.controller.launchDialogApp(), QString("Qobuz"));
+
+        // Qobuz's result settles it; its timer never speaks afterwards.
+        s.source.emit launchResult("Qobuz", true);
+        QVERIFY(!s.controller.isLaunching("Qobuz"));
+        QCOMPARE(s.controller.launchDialogApp(), QString());
+        QCOMPARE(s.routes.size(), 1);
+        QCOMPARE(s.routes.first().at(0).toString(), QString("RemoteControlScreen"));
+        QCOMPARE(s.fakeClock.activeTimerCount(), 0);
+        // A new launch of the same app is not closed by the settled one's timer (due 4 s in).
+        s.controller.tapApp(DiscoverScreenController::AppsTab, "Qobuz");
+        s.fakeClock.advance(9'000);
+        QCOMPARE(s.toasts.size(), 1);
+        s.fakeClock.advance(1'000);
+        QCOMPARE(toastKeys(s.toasts).last(), QString("appLaunchTimeout(Qobuz)"));
+        QCOMPARE(s.fakeClock.activeTimerCount(), 0);
+    }
+
+    void launchOutcomes() {
+        Stage s;
+        s.startWith(kLibrary);
+        // Another component's launch result is not ours.
+        s.controller.tapApp(DiscoverScreenController::AppsTab, "Tidal");
+        s.source.emit launchResult("Qobuz", false);
+        QVERIFY(s.controller.isLaunching("Tidal"));
+        s.source.emit launchResult("Tidal", false);
+        QCOMPARE(toastKeys(s.toasts), QStringList{"appLaunchFailedRetry(Tidal)"});
+        QCOMPARE(s.controller.launchDialogApp(), QString());
+
+        // Refused: the mark and dialog go at once.
+        s.source.acceptLaunch = false;
+        s.controller.tapApp(DiscoverScreenController::AppsTab, "Tidal");
+        QVERIFY(!s.controller.isLaunching("Tidal"));
+        QCOMPARE(toastKeys(s.toasts).last(), QString("sendLaunchCommandFailed()"));
+
+        // Over HTTP the result arrives within the send; a video app then also opens the player after 500 ms.
+        s.source.acceptLaunch = true;
+        s.source.resultOverHttp = true;
+        s.controller.tapApp(DiscoverScreenController::AppsTab, "爱奇艺");
+        QVERIFY(!s.controller.isLaunching("爱奇艺"));
+        QCOMPARE(s.routes.size(), 1);
+        s.fakeClock.advance(499);
+        QCOMPARE(s.routes.size(), 1);
+        s.fakeClock.advance(1);
+        QCOMPARE(s.routes.last().at(0).toString(), QString("FullscreenPlayerScreen"));
+        s.fakeClock.advance(10'000);
+        QCOMPARE(toastKeys(s.toasts).size(), 2);
+
+        // Offline: nothing is sent.
+        s.source.online = false;
+        s.controller.tapApp(DiscoverScreenController::AppsTab, "Qobuz");
+        QCOMPARE(toastKeys(s.toasts).last(), QString("deviceNotConnectedPleaseTryAgain()"));
+        QCOMPARE(s.source.launches.size(), 3);
+    }
+
+    void tapDispatch_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("app");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("launch");
+        const int apps = DiscoverScreenController::AppsTab;
+        QTest::newRow("spotify") << apps << "Spotify" << "appScreenMirroringUnsupported(Spotify)" << "" << "";
+        QTest::newRow("not installed") << apps << "Deezer" << "appNotInstalled(Deezer)" << "" << "";
+        QTest::newRow("netease package") << apps << "网易云音乐" << "" << "" << "网易云音乐|com.netease.cloudmusic.iot|remote";
+        QTest::newRow("storage link") << int(DiscoverScreenController::CloudTab) << "Ve-Link" << "" << "VeLinkBrowseScreen" << "";
+        QTest::newRow("in-app service") << int(DiscoverScreenController::StreamTab) << "Apple Music" << "" << "AppleMusicPage" << "";
+        QTest::newRow("not listed") << apps << "Kodi" << "" << "" << "";
+    }
+    void tapDispatch() {
+        QFETCH(int, tab);
+        QFETCH(QString, app);
+        QFETCH(QString, toast);
+        QFETCH(QString, route);
+        QFETCH(QString, launch);
+        Stage s;
+        s.startWith(kLibrary);
+        s.controller.tapApp(tab, app);
+        QCOMPARE(toastKeys(s.toasts), toast.isEmpty() ? QStringList{} : QStringList{toast});
+        QCOMPARE(s.routes.isEmpty() ? QString() : s.routes.first().at(0).toString(), route);
+        QCOMPARE(s.source.launches, launch.isEmpty() ? QStringList{} : QStringList{launch});
+        if (!toast.isEmpty())
+            QCOMPARE(s.toasts.first().at(2).toLongLong(), app == u"Spotify" ? 2000 : 1000);
+    }
+
+    void streamTabFollowsThePlayersTimeZone() {
+        Stage s;
+        s.startWith(R"({"vsn_music_app":[{"app_name":"QQ音乐","install":"false"},{"app_name":"Apple Music","install":"true"}]})");
+        QCOMPARE(names(s.controller.streamApps()), QStringList{"Apple Music"});
+        QSignalSpy lists(&s.controller, &DiscoverScreenController::listsChanged);
+        s.source.zoneId = "Asia/Shanghai";
+        s.source.emit timeZoneChanged();
+        QCOMPARE(lists.size(), 1);
+        const QVariantList rows = s.controller.streamApps();
+        QCOMPARE(names(rows), (QStringList{"Apple Music", "QQ音乐"}));
+        QCOMPARE(rows.last().toMap().value("installed").toBool(), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiscoverScreenController)
+#include "tst_discover_screen_controller.moc"

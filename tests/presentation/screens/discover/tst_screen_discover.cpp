@@ -1,0 +1,232 @@
+#include "data/services/session/device_session.h"
+#include "fake_discover_routes.h"
+#include "fake_player.h"
+#include "generated/l10n/qml_catalogue.h"
+#include "my_app.h"
+#include "presentation/navigation/app_navigator.h"
+#include "platform/preferences_plugin.h"
+#include "providers/dac_device_provider.h"
+#include "providers/toast_utils.h"
+#include "qml_item_search.h"
+#include "qml_screen_stage.h"
+#include "screen_capture.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+// The Discover tab in the real shell over the real root; its players are
+// loopback fakes. Rows are pressed as a user presses them.
+namespace {
+using QmlItemSearch::awaitTask;
+
+const QByteArray kLibrary = FakeDiscoverRoutes::library(
+    R"([{"app_name":"Apple Music","install":"true"},{"app_name":"网易云音乐","install":"true"},)"
+    R"({"app_name":"Qobuz","install":"false"}])",
+    R"([{"app_name":"Tidal","install":"true"},{"app_name":"Spotify","install":"true"},)"
+    R"({"app_name":"Deezer","install":"false"},{"app_name":"Presto Music","install":"true"}])",
+    R"([{"app_name":"Ve-Link","install":"true"},{"app_name":"OneDrive","install":"false"},)"
+    R"({"app_name":"WebDAV","install":"false"}])");
+
+bool connectPlayer(MyApp& app, FakePlayer& player, const QString& sn) {
+    if (!player.start()) return false;
+    player.setRoute("GET", "/service/connection", FakeReply::json(QString(R"({"code":1,"sn":"%1","deviceName":"Den"})").arg(sn).toUtf8()));
+    player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+    player.setRoute("GET", "/service/capabilities",
+                    FakeReply::json(QString(R"({"code":200,"sn":"%1","phoneIp":"127.0.0.1","features":{}})").arg(sn).toUtf8()));
+    player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+    return awaitTask(app.deviceSession().connectToDeviceByIp(player.host())) == std::optional<bool>(true);
+}
+}  // namespace
+
+class TestScreenDiscover : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        FakePlayer player;
+        QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QQuickWindow* window = nullptr;
+
+        bool start(QSize size, const QByteArray& library = kLibrary) {
+            FakeDiscoverRoutes::installApps(player, library);
+            FakeDiscoverRoutes::installStorageLink(player);
+            if (!connectPlayer(qml.app(), player, "SN-D1")) return false;
+            window = qml.show(QmlScreenStage::mirroringShellWindow(1), size);
+            return window && QTest::qWaitFor([&] { return item("discoverScreen"); }, 10'000);
+        }
+        QQuickItem* item(const QString& name) const { return QmlItemSearch::find(window->contentItem(), name); }
+        bool click(const QString& name) {
+            QQuickItem* target = item(name);
+            if (!target || !target->isEnabled()) return false;
+            QTest::mouseClick(window, Qt::LeftButton, {}, QmlItemSearch::pointIn(target, 0.5));
+            return true;
+        }
+        bool toastShows(const QString& text) { return qml.app().toasts().messages().contains(text); }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+    };
+
+private slots:
+    void tabsAndLaunches_data() { QmlScreenStage::addWindowSizes(); }
+    void tabsAndLaunches() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.qml.errorString()));
+        MyApp& app = s.qml.app();
+
+        // Stream: the player's own apps for its region (NetEase is China-only), the uninstalled one dimmed.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Apple Music"), 10'000);
+        QVERIFY(s.item("discoverApp-Qobuz"));
+        QVERIFY(!s.item("discoverApp-网易云音乐"));
+        QVERIFY(!s.shot("discover_stream_" + suffix).isEmpty());
+
+        QVERIFY(s.click("discoverTab2"));
+        QTRY_VERIFY(s.item("discoverApp-Ve-Link"));
+        QVERIFY(!s.shot("discover_cloud_" + suffix).isEmpty());
+
+        QVERIFY(s.click("discoverTab1"));
+        QTRY_VERIFY(s.item("discoverApp-Tidal"));
+        QVERIFY(!s.shot("discover_apps_" + suffix).isEmpty());
+
+        // Spotify is never launched from here; an app missing on the player is only named.
+        s.player.clearLog();
+        QVERIFY(s.click("discoverApp-Spotify"));
+        QTRY_VERIFY(s.toastShows(app.catalogue().message("appScreenMirroringUnsupported", {QString("Spotify")})));
+        QVERIFY(s.click("discoverApp-Deezer"));
+        QTRY_VERIFY(s.toastShows(app.catalogue().message("appNotInstalled", {QString("Deezer")})));
+        QCOMPARE(s.player.requestCount("/music/command"), 0);
+
+        // Tidal starts on the player; its accepted launch opens the remote control.
+        QVERIFY(s.click("discoverApp-Tidal"));
+        QVERIFY(s.player.waitForRequest("/music/command"));
+        const RecordedRequest launch = s.player.requests("/music/command").last();
+        QCOMPARE(launch.queryValue("action"), QString("streaming_media_app"));
+        QCOMPARE(launch.queryValue("streaming_media_type"), QString("Tidal"));
+        QTRY_VERIFY(s.item("placeholderBackButton"));
+        QVERIFY(!s.item("discoverLaunchDialog"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QTRY_VERIFY(s.item("discoverApp-Presto Music"));
+
+        // A launch the player has not answered yet: the row is busy under the dialog.
+        s.player.setRouteHandler("GET", "/music/command", [](const RecordedRequest&) { return FakeReply::hang(); });
+        s.player.clearLog();
+        // The row takes presses once the page is back at rest; a pressed row turns busy and takes no more.
+        QTRY_VERIFY_WITH_TIMEOUT((s.click("discoverApp-Presto Music"), s.player.requestCount("/music/command") > 0), 5000);
+        QCOMPARE(s.player.requestCount("/music/command"), 1);
+        QCOMPARE(s.player.requests("/music/command").last().queryValue("streaming_media_type"), QString("Presto Music"));
+        QTRY_VERIFY(s.item("discoverLaunchDialogText"));
+        QCOMPARE(s.item("discoverLaunchDialogText")->property("text").toString(),
+                 app.catalogue().message("launchingApp", {QString("Presto Music")}));
+        QVERIFY(!s.item("discoverApp-Presto Music")->isEnabled());
+        QVERIFY(!s.shot("discover_launch_dialog_" + suffix).isEmpty());
+    }
+
+    void storageLinkBrowser_data() { QmlScreenStage::addWindowSizes(); }
+    void storageLinkBrowser() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.qml.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverTab2"), 10'000);
+        QVERIFY(s.click("discoverTab2"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Ve-Link"), 10'000);
+        QVERIFY(s.click("discoverApp-Ve-Link"));
+
+        QTRY_VERIFY(s.item("veLinkStorage-local-1"));
+        QVERIFY(s.item("veLinkStorage-baidu-1"));
+        QVERIFY(!s.shot("storage_link_storages_" + suffix).isEmpty());
+
+        s.player.clearLog();
+        QVERIFY(s.click("veLinkStorage-local-1"));
+        QTRY_VERIFY(s.item("veLinkItem-So What.flac"));
+        RecordedRequest browse = s.player.requests("/server/velink/browse").last();
+        QCOMPARE(browse.queryValue("storageId"), QString("local-1"));
+        QCOMPARE(browse.queryValue("path"), QString("/"));
+        QCOMPARE(browse.queryValue("page"), QString("1"));
+        QVERIFY(!s.shot("storage_link_folder_" + suffix).isEmpty());
+
+        QVERIFY(s.click("veLinkItem-So What.flac"));
+        QVERIFY(s.player.waitForRequest("/server/velink/play"));
+        const RecordedRequest play = s.player.requests("/server/velink/play").last();
+        QCOMPARE(play.method, QByteArray("POST"));
+        const QJsonObject body = QJsonDocument::fromJson(play.body).object();
+        QCOMPARE(body.value("protocolVersion").toInt(), 1);
+        QCOMPARE(body.value("storageId").toString(), QString("local-1"));
+        QCOMPARE(body.value("path").toString(), QString("/So What.flac"));
+        QVERIFY2(QRegularExpression("^velink_\\d{16}_\\d+$").match(body.value("requestId").toString()).hasMatch(),
+                 qPrintable(body.value("requestId").toString()));
+
+        // Into a folder and back out again; the cached root needs no request.
+        QVERIFY(s.click("veLinkItem-Jazz"));
+        QTRY_VERIFY(s.item("veLinkItem-Blue in Green.flac"));
+        QCOMPARE(s.player.requests("/server/velink/browse").last().queryValue("path"), QString("/Jazz"));
+        const int browses = s.player.requestCount("/server/velink/browse");
+        QVERIFY(s.click("veLinkBack"));
+        QTRY_VERIFY(s.item("veLinkItem-So What.flac"));
+        QCOMPARE(s.player.requestCount("/server/velink/browse"), browses);
+        QVERIFY(s.click("veLinkBack"));
+        QTRY_VERIFY(s.item("veLinkStorage-local-1"));
+    }
+
+    void spotifyPage_data() { QmlScreenStage::addWindowSizes(); }
+    void spotifyPage() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.qml.errorString()));
+        QVERIFY(s.qml.app().appNavigator().push(s.item("discoverScreen"), "SpotifyAuthorizationScreen"));
+        QTRY_VERIFY(s.item("spotifyButton"));
+        // Whatever this computer has installed, the check settles the label and frees the button.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("spotifyButton")->isEnabled(), 10'000);
+        const QString label = s.item("spotifyButtonLabel")->property("text").toString();
+        QVERIFY2(label == s.qml.app().catalogue().message("spotifyGetFree") ||
+                     label == s.qml.app().catalogue().message("spotifyOpenApp"),
+                 qPrintable(label));
+        QVERIFY(!s.shot("spotify_page_" + suffix).isEmpty());
+        QVERIFY(s.click("spotifyBack"));
+        QTRY_VERIFY(!s.item("spotifyButton"));
+    }
+
+    void dacPageLeadsToSpotify_data() { QmlScreenStage::addWindowSizes(); }
+    void dacPageLeadsToSpotify() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        MyApp& app = s.qml.app();
+        // No player, one DAC set up earlier: Discover offers the services a DAC plays.
+        app.preferenceStore().setValue("dac_configured_devices", QString(R"([{"name":"DAC-Z1"}])"));
+        QVERIFY(awaitTask(app.dacDeviceProvider().loadConfiguredDevices()).has_value());
+        s.window = s.qml.show(QmlScreenStage::mirroringShellWindow(1), size);
+        QVERIFY2(s.window, qPrintable(s.qml.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("dacApp-spotify"), 10'000);
+        QVERIFY(s.item("dacApp-tidal"));
+        QVERIFY(!s.shot("discover_dac_" + suffix).isEmpty());
+        QVERIFY(s.click("dacApp-spotify"));
+        QTRY_VERIFY(s.item("spotifyButton"));
+        QVERIFY(s.click("spotifyBack"));
+        QTRY_VERIFY(s.item("dacApp-spotify"));
+        QVERIFY(!s.item("spotifyButton"));
+    }
+
+    void aSwitchedPlayerShowsItsOwnApps() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820),
+                         FakeDiscoverRoutes::library(R"([])", R"([{"app_name":"Tidal","install":"true"}])", R"([])")),
+                 qPrintable(s.qml.errorString()));
+        QVERIFY(s.click("discoverTab1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Tidal"), 10'000);
+
+        FakePlayer other;
+        FakeDiscoverRoutes::installApps(other, FakeDiscoverRoutes::library(R"([])", R"([{"app_name":"Qobuz","install":"true"}])", R"([])"));
+        QVERIFY(connectPlayer(s.qml.app(), other, "SN-D2"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Qobuz"), 10'000);
+        QVERIFY(!s.item("discoverApp-Tidal"));
+        QVERIFY(other.requestCount("/apps/search") >= 1);
+    }
+};
+
+QTEST_MAIN(TestScreenDiscover)
+#include "tst_screen_discover.moc"
