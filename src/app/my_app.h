@@ -117,6 +117,13 @@ class SearchProvider;
 class SearchState;
 class SearchTabServices;
 class LibraryPageServices;
+class HomeScreenServices;
+class HardwareVolumeInputs;
+class HomeSectionsProvider;
+class HomeShortcutsProvider;
+class HardwareVolumeProvider;
+class MethodChannel;
+class QtHardwareVolumeKeyBridge;
 class StreamingSearchLanes;
 
 // The root: builds every service, repository, cache and provider once, hands
@@ -266,6 +273,10 @@ public:
     FavoriteProvider& favoriteProvider() const { return *m_favoriteProvider; }
     SearchTabServices& searchTabServices() const { return *m_searchTabServices; }
     LibraryPageServices& libraryPageServices() const { return *m_libraryPageServices; }
+    HomeScreenServices& homeScreenServices() const { return *m_homeScreenServices; }
+    HardwareVolumeProvider& hardwareVolumeProvider() const { return *m_hardwareVolumeProvider; }
+    HomeSectionsProvider& homeSectionsProvider() const { return *m_homeSectionsProvider; }
+    HomeShortcutsProvider& homeShortcutsProvider() const { return *m_homeShortcutsProvider; }
 
 private:
     Clock& m_clock;
@@ -391,6 +402,13 @@ private:
     std::unique_ptr<SearchProvider> m_searchProvider;
     std::unique_ptr<SearchTabServices> m_searchTabServices;
     std::unique_ptr<LibraryPageServices> m_libraryPageServices;
+    std::unique_ptr<HomeSectionsProvider> m_homeSectionsProvider;
+    std::unique_ptr<HomeShortcutsProvider> m_homeShortcutsProvider;
+    std::unique_ptr<HomeScreenServices> m_homeScreenServices;
+    std::unique_ptr<MethodChannel> m_hardwareVolumeChannel;
+    std::unique_ptr<QtHardwareVolumeKeyBridge> m_hardwareVolumeBridge;
+    std::unique_ptr<HardwareVolumeInputs> m_hardwareVolumeInputs;
+    std::unique_ptr<HardwareVolumeProvider> m_hardwareVolumeProvider;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
     std::unique_ptr<AppRootServices> m_rootServices;
     std::unique_ptr<AppRootState> m_rootState;
