@@ -94,9 +94,12 @@ class TestScreenHome : public QObject {
                               target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
             return true;
         }
+        // Back from the library page; a press while the page still moves in is refused, so press again.
         bool backHome() {
-            for (int i = 0; i < 3 && item("music-management-page"); ++i)
-                if (!click("music-library-back")) return false;
+            for (int i = 0; i < 3 && item("music-management-page"); ++i) {
+                click("music-library-back");
+                QTest::qWaitFor([&] { return item("music-management-page") == nullptr; }, 3000);
+            }
             return QTest::qWaitFor([&] { return item("home-screen") != nullptr; }, 5000);
         }
         int recentRows() const {

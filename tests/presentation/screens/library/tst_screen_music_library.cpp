@@ -59,8 +59,12 @@ class TestScreenMusicLibrary : public QObject {
         }
         // Home again, at `size`, with `songs` in the library.
         bool reset(QSize size, int songs) {
-            for (int i = 0; i < 3 && item("music-management-page"); ++i)
-                if (!click(item("recently-added-back") ? "recently-added-back" : "music-library-back")) return false;
+            // A back press while a page still moves is refused: wait for the page to go, else press again.
+            for (int i = 0; i < 3 && item("music-management-page"); ++i) {
+                const QString back = item("recently-added-back") ? "recently-added-back" : "music-library-back";
+                click(back);
+                QTest::qWaitFor([&] { return !item(back); }, 3000);
+            }
             if (!QTest::qWaitFor([&] { return !item("music-management-page"); }, 5000)) return false;
             useLibrary(songs);
             window->resize(size);

@@ -22,8 +22,20 @@ Item {
         clock: AppClock
         onToastRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
     }
-    Component.onCompleted: controller.start()
-    onVisibleChanged: visible ? controller.handleBecameVisible() : controller.handleBecameHidden()
+    // The shell says when Home is the page the user sees.
+    property QtObject tabShellController: null
+    Component.onCompleted: {
+        for (let p = parent; p; p = p.parent) {
+            if (p.controller && typeof p.controller.homeBecameVisible === "function") { tabShellController = p.controller; break }
+        }
+        controller.start()
+    }
+    Connections {
+        target: home.tabShellController
+        ignoreUnknownSignals: true
+        function onHomeBecameVisible() { controller.handleBecameVisible() }
+        function onHomeBecameHidden() { controller.handleBecameHidden() }
+    }
     Connections {
         target: Qt.application
         function onStateChanged() {
