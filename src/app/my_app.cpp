@@ -129,6 +129,14 @@
 #include "presentation/screens/library/app_library_page_services.h"
 #include "presentation/screens/storage/app_storage_browse_services.h"
 #include "presentation/screens/playlist/app_playlist_services.h"
+#include "presentation/screens/home/app_home_screen_services.h"
+#include "platform/method_channel.h"
+#include "platform/qt_hardware_volume_key_bridge.h"
+#include "providers/app_hardware_volume_inputs.h"
+#include "providers/hardware_volume_provider.h"
+#include "providers/home_sections_provider.h"
+#include "providers/home_shortcuts_provider.h"
+#include <QGuiApplication>
 #include "providers/favorite_provider.h"
 #include "providers/search_provider.h"
 
@@ -423,7 +431,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         });
     }
     m_libraryPageServices = std::make_unique<AppLibraryPageServices>(AppLibraryPageServices::Services{
-        *m_deviceSession, *m_preferences, *m_apiClients->library, *m_musicRepository, *m_playCommands, *m_musicProvider});
+        *m_deviceSession, *m_preferences, *m_apiClients->library, *m_musicRepository, *m_playCommands, *m_musicProvider, m_clock});
     m_storageBrowseServices = std::make_unique<AppStorageBrowseServices>(AppStorageBrowseServices::Services{
         *m_deviceSession, *m_apiClients->folders, *m_playCommands, *m_libraryEditCommands, *m_musicProvider});
     m_playlistServices = std::make_unique<AppPlaylistServices>(AppPlaylistServices::Services{
@@ -432,6 +440,43 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_libraryDetailServices = std::make_unique<AppLibraryDetailServices>(AppLibraryDetailServices::Services{
         *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_playCommands, *m_queueCommands, *m_nowPlayingCommands,
         *m_playbackReadinessCommands, *m_musicProvider, m_clock});
+    {
+        PreferencesUtils* prefs = m_preferences.get();
+        m_homeSectionsProvider = std::make_unique<HomeSectionsProvider>(HomeLayoutListProvider::Storage{
+            [prefs] { return prefs->getHomeSectionsConfig(); },
+            [prefs](const QStringList& list) { return prefs->saveHomeSectionsConfig(list); }});
+        m_homeShortcutsProvider = std::make_unique<HomeShortcutsProvider>(HomeLayoutListProvider::Storage{
+            [prefs] { return prefs->getHomeShortcutsConfig(); },
+            [prefs](const QStringList& list) { return prefs->saveHomeShortcutsConfig(list); }});
+        m_homeSectionsProvider->initialize();
+        m_homeShortcutsProvider->initialize();
+    }
+    m_homeScreenServices = std::make_unique<AppHomeScreenServices>(AppHomeScreenServices::Services{
+        *m_deviceSession, *m_deviceSettingsProvider, *m_musicHomeSummaryRepository, *m_playbackReadinessCommands,
+        *m_preferences, *m_musicProvider, m_clock});
+    // The volume keys reach the player through the key bridge while the window is active.
+    m_hardwareVolumeChannel = std::make_unique<MethodChannel>(QString::fromLatin1(HardwareVolumeProvider::kChannel));
+    m_hardwareVolumeBridge = std::make_unique<QtHardwareVolumeKeyBridge>();
+    m_hardwareVolumeChannel->setHandler([bridge = m_hardwareVolumeBridge.get()](const QString& method, const QVariant& args) {
+        return bridge->handle(method, args);
+    });
+    m_hardwareVolumeInputs = std::make_unique<AppHardwareVolumeInputs>(*m_deviceSession, *m_deviceSettingsProvider);
+    m_hardwareVolumeProvider =
+        std::make_unique<HardwareVolumeProvider>(*m_hardwareVolumeInputs, *m_hardwareVolumeChannel, m_clock);
+    {
+        HardwareVolumeProvider* keys = m_hardwareVolumeProvider.get();
+        QObject::connect(m_hardwareVolumeBridge.get(), &QtHardwareVolumeKeyBridge::platformCall, keys,
+                         &HardwareVolumeProvider::handlePlatformCall);
+        QObject::connect(keys, &HardwareVolumeProvider::loadingFeedbackRequested, m_toasts.get(),
+                         [toasts = m_toasts.get(), catalogue = m_catalogue.get()] {
+                             if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+                                 toasts->show(catalogue->message(QStringLiteral("deviceVolumeLoading")), 1000);
+                         });
+        if (qGuiApp)
+            QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, keys, [keys](Qt::ApplicationState state) {
+                keys->setAppResumed(state != Qt::ApplicationHidden && state != Qt::ApplicationSuspended);
+            });
+    }
     m_rootServices = std::make_unique<AppRootServices>(AppRootServices::Services{
         *m_deviceSession, *m_preferences, *m_privacyConsent, *m_themeProvider, *m_localeProvider,
         *m_volumeSliderSettings, *m_updateDownload, *m_dacDeviceProvider, *m_versionService, *m_toasts, *m_catalogue,

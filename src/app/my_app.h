@@ -126,6 +126,13 @@ class LibraryPageServices;
 class StorageBrowseServices;
 class PlaylistServices;
 class LibraryDetailServices;
+class HomeScreenServices;
+class HardwareVolumeInputs;
+class HomeSectionsProvider;
+class HomeShortcutsProvider;
+class HardwareVolumeProvider;
+class MethodChannel;
+class QtHardwareVolumeKeyBridge;
 class StreamingSearchLanes;
 
 // The root: builds every service, repository, cache and provider once, hands
@@ -284,6 +291,10 @@ public:
     StorageBrowseServices& storageBrowseServices() const { return *m_storageBrowseServices; }
     PlaylistServices& playlistServices() const { return *m_playlistServices; }
     LibraryDetailServices& libraryDetailServices() const { return *m_libraryDetailServices; }
+    HomeScreenServices& homeScreenServices() const { return *m_homeScreenServices; }
+    HardwareVolumeProvider& hardwareVolumeProvider() const { return *m_hardwareVolumeProvider; }
+    HomeSectionsProvider& homeSectionsProvider() const { return *m_homeSectionsProvider; }
+    HomeShortcutsProvider& homeShortcutsProvider() const { return *m_homeShortcutsProvider; }
 
 private:
     Clock& m_clock;
@@ -418,6 +429,13 @@ private:
     std::unique_ptr<StorageBrowseServices> m_storageBrowseServices;
     std::unique_ptr<PlaylistServices> m_playlistServices;
     std::unique_ptr<LibraryDetailServices> m_libraryDetailServices;
+    std::unique_ptr<HomeSectionsProvider> m_homeSectionsProvider;
+    std::unique_ptr<HomeShortcutsProvider> m_homeShortcutsProvider;
+    std::unique_ptr<HomeScreenServices> m_homeScreenServices;
+    std::unique_ptr<MethodChannel> m_hardwareVolumeChannel;
+    std::unique_ptr<QtHardwareVolumeKeyBridge> m_hardwareVolumeBridge;
+    std::unique_ptr<HardwareVolumeInputs> m_hardwareVolumeInputs;
+    std::unique_ptr<HardwareVolumeProvider> m_hardwareVolumeProvider;
     // 11. the root state: start-up, lifecycle and connection feedback over all of the above
     std::unique_ptr<AppRootServices> m_rootServices;
     std::unique_ptr<AppRootState> m_rootState;

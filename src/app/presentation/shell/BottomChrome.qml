@@ -140,7 +140,7 @@ Item {
         }
     }
 
-    // The home volume control floats here once it lands.
+    // The home volume pill floats above the mini player and the tabs.
     Item {
         objectName: "homeVolumeSlot"
         x: 14
@@ -151,6 +151,11 @@ Item {
                             + controller.bottomInset + 6) - height
         opacity: chrome.s
         enabled: chrome.settled
+        HomeVolumePill {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
 
     Component {

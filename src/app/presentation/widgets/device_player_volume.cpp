@@ -26,3 +26,5 @@ void DevicePlayerVolume::setVolume(double rawVolume, bool send) { m_settings.upd
 
 // Reads again without blanking what is shown meanwhile.
 void DevicePlayerVolume::refresh() { m_settings.refreshCurrentVolumeAboutInfo(); }
+
+QVariantMap DevicePlayerVolume::checkCanAdjust() const { return m_settings.checkCanAdjustVolumeSync(); }

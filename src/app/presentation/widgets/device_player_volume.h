@@ -23,6 +23,7 @@ public:
     bool linear() const override;
     void setVolume(double rawVolume, bool send) override;
     void refresh() override;
+    QVariantMap checkCanAdjust() const override;
 
 private:
     DeviceSettingsProvider& m_settings;

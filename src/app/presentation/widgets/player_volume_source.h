@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <qqmlregistration.h>
 
 // The current player's volume as the volume controls see it: the raw value,
@@ -29,6 +30,8 @@ public:
     Q_INVOKABLE virtual void setVolume(double rawVolume, bool send) = 0;
     // Reads the player's volume again.
     Q_INVOKABLE virtual void refresh() = 0;
+    // Whether the volume may change now: "canAdjust" and, when not, the player's "message".
+    virtual QVariantMap checkCanAdjust() const { return {{QStringLiteral("canAdjust"), true}}; }
 
 signals:
     void volumeChanged();

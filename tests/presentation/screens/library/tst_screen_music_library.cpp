@@ -3,6 +3,7 @@
 #include "fake_music_library.h"
 #include "fake_player.h"
 #include "my_app.h"
+#include "presentation/screens/library/library_page_services.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
@@ -105,7 +106,7 @@ class TestScreenMusicLibrary : public QObject {
         }
         // The page from Home, its overview read, then tab `tab` titled `title`, with a clear log.
         bool openTab(int tab, const QString& stat, const QString& count, const QString& title) {
-            if (!openFromHome("home-open-music-library")) return false;
+            if (!openFromHome("home_music_library_card")) return false;
             if (!QTest::qWaitFor([&] { return this->stat(stat) == count; }, 10'000)) return false;
             player.clearLog();
             return click("music-library-tab-" + QString::number(tab)) &&
@@ -130,7 +131,7 @@ private slots:
         Stage& s = *m_stage;
         QVERIFY(s.reset(size, 500));
         s.failOverviews = 1;
-        QVERIFY(s.openFromHome("home-open-music-library"));
+        QVERIFY(s.openFromHome("home_music_library_card"));
         QCOMPARE(s.title(), QString("Music Library"));
 
         // A failed first load is not an empty library: the counts stay unknown.
@@ -232,7 +233,7 @@ private slots:
     void formatFilter() {
         Stage& s = *m_stage;
         QVERIFY(s.reset(QSize(1180, 820), 500));
-        QVERIFY(s.openFromHome("home-open-music-library"));
+        QVERIFY(s.openFromHome("home_music_library_card"));
         QVERIFY(s.click("music-library-tab-1"));
         QTRY_VERIFY(s.item("song-row-0"));
         QVERIFY(s.click("music-library-song-format-filter"));
@@ -254,7 +255,7 @@ private slots:
         Stage& s = *m_stage;
         QVERIFY(s.reset(QSize(1180, 820), 500));
         s.player.setRoute("GET", "/music/music_list", FakeReply::withStatus(500, "{}"));
-        QVERIFY(s.openFromHome("home-open-music-library"));
+        QVERIFY(s.openFromHome("home_music_library_card"));
         QVERIFY(s.click("music-library-tab-1"));
         QTRY_VERIFY(s.item("songs-error"));
         // The device's failure text reaches the user in their language.
@@ -267,8 +268,13 @@ private slots:
 
     void sourcesEntryOpensItsTab() {
         Stage& s = *m_stage;
-        QVERIFY(s.reset(QSize(1180, 820), 40));
-        QVERIFY(s.openFromHome("home-open-music-sources"));
+        // Home offers the sources while the library is empty.
+        QVERIFY(s.reset(QSize(1180, 820), 0));
+        s.screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-L"), {});
+        QObject* home = s.item("home-screen")->property("controller").value<QObject*>();
+        QTRY_VERIFY(!home->property("isRefreshing").toBool());
+        QVERIFY(QMetaObject::invokeMethod(home, "refresh", Q_ARG(bool, false)));
+        QVERIFY(s.openFromHome("home_music_library_add_button"));
         QVERIFY(s.title().startsWith("Sources("));
         QTRY_COMPARE(s.title(), QString("Sources(2)"));
     }
@@ -277,7 +283,7 @@ private slots:
         Stage& s = *m_stage;
         QVERIFY(s.reset(QSize(420, 860), 0));
         s.library->sourceCount = 0;
-        QVERIFY(s.openFromHome("home-open-music-library"));
+        QVERIFY(s.openFromHome("home_music_library_card"));
         QTRY_VERIFY(s.item("library-overview-empty"));
         QVERIFY(!s.item("library-overview-scroller"));
         QVERIFY(!s.shot("music_library_no_music_420x860").isEmpty());
@@ -286,7 +292,7 @@ private slots:
     void recentlyAddedSongs() {
         Stage& s = *m_stage;
         QVERIFY(s.reset(QSize(1180, 820), 35));
-        QVERIFY(s.openFromHome("home-open-music-library"));
+        QVERIFY(s.openFromHome("home_music_library_card"));
         QTRY_VERIFY(s.item("library-strip-recent-songs"));
         // A push is refused while the page's own push still moves in: press again then.
         bool opened = false;

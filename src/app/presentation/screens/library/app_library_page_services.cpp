@@ -8,7 +8,7 @@
 #include <QPointer>
 
 AppLibraryPageServices::AppLibraryPageServices(Services services, QObject* parent)
-    : LibraryPageServices(parent), m_s(services) {
+    : LibraryPageServices(parent, &services.clock), m_s(services) {
     connect(&m_s.session, &DeviceSession::changed, this, &LibraryPageServices::deviceChanged);
 }
 

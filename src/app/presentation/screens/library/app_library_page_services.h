@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "presentation/screens/library/library_page_services.h"
 
+class Clock;
 class DeviceSession;
 class LibraryApi;
 class MusicProvider;
@@ -21,6 +22,7 @@ public:
         MusicRepository& repository;
         PlayCommands& play;
         MusicProvider& music;
+        const Clock& clock;  // stamps the shared song cache
     };
     explicit AppLibraryPageServices(Services services, QObject* parent = nullptr);
 

@@ -1,4 +1,5 @@
 #include "presentation/screens/library/library_page_services.h"
+#include "core/async/clock.h"
 #include "my_app.h"
 
 LibraryPageServices* LibraryPageServices::create(QQmlEngine*, QJSEngine*) {
@@ -23,11 +24,20 @@ QCoro::Task<ApiResult<MusicResponse>> LibraryPageServices::musicListPage(int, in
 
 QCoro::Task<Outcome<>> LibraryPageServices::playSong(MusicModel) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
 
-QList<MusicModel> LibraryPageServices::cachedSongs(const QString& deviceSn) const { return m_cachedSongs.value(deviceSn); }
+QList<MusicModel> LibraryPageServices::cachedSongs(const QString& deviceSn) const {
+    const auto entry = m_cachedSongs.get(deviceSn);
+    return entry ? entry->songs : QList<MusicModel>();
+}
 
 void LibraryPageServices::setCachedSongs(const QString& deviceSn, const QList<MusicModel>& songs) {
     if (deviceSn.trimmed().isEmpty()) return;
-    m_cachedSongs.insert(deviceSn, songs.mid(0, kCachedSongs));
+    m_cachedSongs.put(deviceSn, {songs.mid(0, kCachedSongs),
+                                 m_cacheClock ? std::optional<qint64>(m_cacheClock->nowMs()) : std::nullopt});
+}
+
+std::optional<qint64> LibraryPageServices::cachedSongsStoredAtMs(const QString& deviceSn) const {
+    const auto entry = m_cachedSongs.get(deviceSn);
+    return entry ? entry->storedAtMs : std::nullopt;
 }
 
 QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> LibraryPageServices::audioFormatCategories() {

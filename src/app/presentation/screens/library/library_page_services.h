@@ -9,12 +9,14 @@
 #include "data/models/library/music_model.h"
 #include "data/models/library/music_response.h"
 #include "data/services/device_api/api_result.h"
+#include "core/common/lru_map.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <optional>
 #include <qqmlregistration.h>
 
+class Clock;
 class QJSEngine;
 class QQmlEngine;
 
@@ -60,16 +62,27 @@ public:
     // The first name-ordered page of a player's songs, shared with the home screen.
     virtual QList<MusicModel> cachedSongs(const QString& deviceSn) const;
     virtual void setCachedSongs(const QString& deviceSn, const QList<MusicModel>& songs);
+    // When the songs of `deviceSn` were stored, on the cache's clock; none
+    // without an entry or a clock.
+    std::optional<qint64> cachedSongsStoredAtMs(const QString& deviceSn) const;
 
     static constexpr int kCachedSongs = 200;
+    static constexpr int kCachedDevices = 8;
 
 protected:
-    explicit LibraryPageServices(QObject* parent = nullptr) : QObject(parent) {}
+    explicit LibraryPageServices(QObject* parent = nullptr, const Clock* cacheClock = nullptr)
+        : QObject(parent), m_cacheClock(cacheClock) {}
 
 signals:
     // The current player, its link or its serial changed.
     void deviceChanged();
 
 private:
-    QHash<QString, QList<MusicModel>> m_cachedSongs;
+    struct CachedSongs {
+        QList<MusicModel> songs;
+        std::optional<qint64> storedAtMs;
+    };
+    const Clock* m_cacheClock;
+    // Reading an entry makes it the most recently used.
+    mutable LruMap<QString, CachedSongs> m_cachedSongs{kCachedDevices};
 };

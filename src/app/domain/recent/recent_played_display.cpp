@@ -1,0 +1,26 @@
+#include "domain/recent/recent_played_display.h"
+#include "domain/recent/recent_music_source_resolver.h"
+
+QList<RecentPlayedRecord> RecentPlayedDisplay::filterByRegion(const QList<RecentPlayedRecord>& records, bool chinaRegion) {
+    if (chinaRegion) return records;
+    QList<RecentPlayedRecord> kept;
+    for (const RecentPlayedRecord& record : records) {
+        const RecentMusicOrigin origin = RecentMusicSourceResolver::resolve(record.music).origin;
+        if (origin != RecentMusicOrigin::netease && origin != RecentMusicOrigin::kugou) kept.append(record);
+    }
+    return kept;
+}
+
+QList<RecentPlayedRecord> RecentPlayedDisplay::forDisplay(const QList<RecentPlayedRecord>& records, bool chinaRegion,
+                                                          const std::optional<MusicModel>& currentTrack) {
+    QList<RecentPlayedRecord> shown = filterByRegion(records, chinaRegion);
+    if (currentTrack && !currentTrack->displayTitle().trimmed().isEmpty()) {
+        const QString playing = currentTrack->playbackIdentity();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown.at(i).music.playbackIdentity() != playing) continue;
+            if (i > 0) shown.move(i, 0);
+            break;
+        }
+    }
+    return shown.mid(0, kShown);
+}

@@ -1,0 +1,323 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// The Home tab: the player's name, the music library card and the recent
+// plays, narrow in one column or wide in pairs of sections.
+Item {
+    id: home
+    objectName: "home-screen"
+    property string screenName
+    readonly property alias controller: controller
+    readonly property bool isLight: ThemeProvider.isLight
+    readonly property var layout: controller.layoutFor(width, height)
+    // The visible sections in the user's order, of those this page draws.
+    readonly property var sections: HomeSectionsProvider.visibleIds.filter(id => id === "library" || id === "shortcuts" || id === "recent")
+
+    HomeScreenController {
+        id: controller
+        services: HomeScreenServices
+        library: LibraryPageServices
+        clock: AppClock
+        onToastRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
+    }
+    // The shell says when Home is the page the user sees.
+    property QtObject tabShellController: null
+    Component.onCompleted: {
+        for (let p = parent; p; p = p.parent) {
+            if (p.controller && typeof p.controller.homeBecameVisible === "function") { tabShellController = p.controller; break }
+        }
+        controller.start()
+    }
+    Connections {
+        target: home.tabShellController
+        ignoreUnknownSignals: true
+        function onHomeBecameVisible() { controller.handleBecameVisible() }
+        function onHomeBecameHidden() { controller.handleBecameHidden() }
+    }
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive) controller.setAppActive(true)
+            else if (Qt.application.state === Qt.ApplicationSuspended || Qt.application.state === Qt.ApplicationHidden)
+                controller.setAppActive(false)
+        }
+    }
+
+    function openLibrary(tabIndex) {
+        AppNavigator.push(home, "MusicManagementPage", {
+            bottomBarBehavior: BottomBarBehavior.HideOnScroll,
+            properties: { initialTabIndex: tabIndex }
+        })
+    }
+    // What each feature shortcut opens; pages not built yet open the page naming them.
+    readonly property var shortcutRoutes: ({
+        favorite: { route: "UnifiedFavoritesScreen", bar: BottomBarBehavior.Fixed },
+        playlist: { route: "MyPlaylistScreen", bar: BottomBarBehavior.HideOnScroll },
+        files: { route: "FileStorageListScreen", bar: BottomBarBehavior.HideOnScroll },
+        screenMirroring: { route: "RemoteControlScreen", bar: BottomBarBehavior.Fixed },
+        roomCalibration: { route: "SoundOptimizationScreen", bar: BottomBarBehavior.HideOnScroll },
+        remote: { route: "FullscreenPlayerScreen", bar: BottomBarBehavior.Fixed }
+    })
+    readonly property var shortcutIcons: ({
+        favorite: "icon_home_feature_favorite.svg", playlist: "icon_home_feature_playlist.svg",
+        files: "icon_home_feature_files.svg", screenMirroring: "icon_home_feature_screen_mirroring.svg",
+        roomCalibration: "icon_home_sound_optimization.svg", remote: "icon_home_remote_control.svg"
+    })
+    function shortcutLabel(id) {
+        return ({ favorite: S.homeShortcutFavorite, playlist: S.homeShortcutPlaylist, files: S.homeShortcutFiles,
+                  screenMirroring: S.homeShortcutScreenMirroring, roomCalibration: S.homeShortcutRoomCalibration,
+                  remote: S.homeShortcutRemote })[id] || id
+    }
+    function openShortcut(id) {
+        const target = shortcutRoutes[id]
+        if (target) AppNavigator.push(home, target.route, { bottomBarBehavior: target.bar })
+    }
+    function openRecentList() {
+        AppNavigator.push(home, "RecentPlayedListScreen", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: ThemeProvider.pageBackgroundColor
+        gradient: Gradient {
+            GradientStop { position: 0; color: home.isLight ? "#DCE8F7" : "#17324A" }
+            GradientStop { position: 0.45; color: ThemeProvider.pageBackgroundColor }
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "home-scroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight + 12 + 32
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+
+        Column {
+            id: content
+            x: home.layout.leftPadding
+            y: 12
+            width: scroller.width - home.layout.leftPadding - home.layout.rightPadding
+            spacing: 20
+
+            CommonAppBar {
+                width: parent.width
+                height: 40
+                onEdit: AppNavigator.push(home, "HomeSectionEditorScreen", { bottomBarBehavior: BottomBarBehavior.Fixed })
+            }
+            HomeAudioSignalStrip {
+                width: parent.width
+                onOpenRequested: audioIoSheet.show()
+            }
+
+            // Narrow: one section under the other. Wide: pairs side by side.
+            Repeater {
+                model: home.layout.wide ? Math.ceil(home.sections.length / 2) : home.sections.length
+                Item {
+                    id: slotRow
+                    required property int index
+                    readonly property real cellWidth: home.layout.wide ? controller.wideSectionWidth(content.width) : content.width
+                    width: content.width
+                    height: Math.max(first.height, second.visible ? second.height : 0)
+                    Loader {
+                        id: first
+                        width: slotRow.cellWidth
+                        sourceComponent: home.sectionComponent(home.layout.wide ? home.sections[slotRow.index * 2]
+                                                                           : home.sections[slotRow.index])
+                    }
+                    Loader {
+                        id: second
+                        anchors.right: parent.right
+                        width: slotRow.cellWidth
+                        visible: home.layout.wide && slotRow.index * 2 + 1 < home.sections.length
+                        active: visible
+                        sourceComponent: visible ? home.sectionComponent(home.sections[slotRow.index * 2 + 1]) : null
+                    }
+                }
+            }
+        }
+    }
+    PullToRefresh {
+        target: scroller
+        refreshing: controller.isRefreshing
+        accent: Qt.color("#3478F6")
+        onRefreshRequested: controller.refresh(false)
+    }
+
+    AudioIoSettingsSheet { id: audioIoSheet }
+
+    function sectionComponent(id) {
+        return id === "library" ? librarySection : id === "recent" ? recentSection
+             : id === "shortcuts" ? shortcutsSection : null
+    }
+
+    Component {
+        id: librarySection
+        Item {
+            objectName: "home-section-library"
+            implicitHeight: card.implicitHeight
+            height: implicitHeight
+            HomeMusicLibraryCard {
+                id: card
+                objectName: "home_music_library_card"
+                width: parent.width
+                hasCover: controller.hasLibrarySongs
+                coverTitle: controller.libraryCoverTitle
+                coverArt: controller.libraryCoverArt
+                busy: controller.isPlayingAllLibrary
+                onOpen: home.openLibrary(0)
+                onPrimaryAction: hasCover ? controller.playAllLibrary() : home.openLibrary(5)
+            }
+        }
+    }
+
+    Component {
+        id: shortcutsSection
+        Column {
+            id: features
+            objectName: "home-section-shortcuts"
+            readonly property var grid: controller.featureGridFor(width)
+            spacing: 14
+            Item {
+                width: parent.width
+                height: Math.max(24, customize.implicitHeight)
+                Label {
+                    anchors.left: parent.left
+                    anchors.right: customize.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: S.homeFunctionEntry
+                    elide: Text.ElideRight
+                    font.pixelSize: 20
+                    font.bold: true
+                    color: home.isLight ? "black" : "white"
+                }
+                Button {
+                    id: customize
+                    objectName: "home-shortcut-customize"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    flat: true
+                    text: S.homeCustomize
+                    font.pixelSize: 14
+                    font.capitalization: Font.MixedCase
+                    palette.buttonText: "#8D8E91"
+                    onClicked: AppNavigator.push(home, "HomeShortcutEditorScreen", { bottomBarBehavior: BottomBarBehavior.Fixed })
+                }
+            }
+            Flow {
+                width: parent.width
+                spacing: 12
+                Repeater {
+                    model: HomeShortcutsProvider.visibleIds
+                    ItemDelegate {
+                        id: tile
+                        required property string modelData
+                        objectName: "home-feature-" + modelData
+                        width: features.grid.tileWidth
+                        height: 68
+                        padding: 4
+                        Accessible.name: home.shortcutLabel(modelData)
+                        ToolTip.text: home.shortcutLabel(modelData)
+                        ToolTip.visible: hovered && tileLabel.truncated
+                        background: Rectangle { radius: 14; color: Qt.rgba(1, 1, 1, tile.down ? 0.16 : tile.hovered ? 0.12 : 0.08) }
+                        contentItem: Column {
+                            spacing: 5
+                            topPadding: 6
+                            Image {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 32
+                                height: 32
+                                sourceSize: Qt.size(64, 64)
+                                source: "qrc:/Vessany/assets/images/svg/" + (home.shortcutIcons[tile.modelData] || "")
+                            }
+                            Label {
+                                id: tileLabel
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                text: home.shortcutLabel(tile.modelData)
+                                elide: Text.ElideRight
+                                font.pixelSize: 12
+                                color: home.isLight ? "black" : "white"
+                            }
+                        }
+                        FocusRing { }
+                        onClicked: home.openShortcut(modelData)
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: recentSection
+        Column {
+            objectName: "home-section-recent"
+            readonly property string recentState: controller.recentState
+            spacing: recentState === "entries" ? 20 : recentState === "empty" ? 16 : 13
+            HomeSectionHeader {
+                width: parent.width
+                title: S.recentPlayed
+                tappable: parent.recentState === "entries"
+                onClicked: home.openRecentList()
+            }
+            Rectangle {
+                objectName: "home-recent-error"
+                visible: parent.recentState === "error"
+                width: parent.width
+                height: visible ? 114 : 0
+                radius: 12
+                color: Qt.rgba(1, 1, 1, 0.1)
+                Column {
+                    anchors.centerIn: parent
+                    width: parent.width - 40
+                    spacing: 6
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: S.message("loadRecentPlayedFailed", [controller.recentError], S.localeName)
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        font.pixelSize: 12
+                        color: home.isLight ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
+                    }
+                    Button {
+                        objectName: "home-recent-retry"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        flat: true
+                        text: S.retry
+                        palette.buttonText: "#52C8FF"
+                        onClicked: controller.refresh(false)
+                    }
+                }
+            }
+            Item {
+                objectName: "home-recent-loading"
+                visible: parent.recentState === "loading"
+                width: parent.width
+                height: visible ? 190 : 0
+                BusyIndicator { anchors.centerIn: parent; running: parent.visible; palette.dark: "#3478F6" }
+            }
+            HomeRecentMusicShelf {
+                visible: parent.recentState === "entries"
+                width: parent.width
+                height: visible ? controller.recentShelfHeight : 0
+                columns: controller.recentColumns
+                shelfHeight: controller.recentShelfHeight
+                onRowTapped: key => controller.playRecent(key)
+            }
+            HomeEmptyMusicShelf {
+                visible: parent.recentState === "empty"
+                width: parent.width
+                height: visible ? implicitHeight : 0
+                message: S.homeEmptyRecentDescription
+                iconAsset: "qrc:/Vessany/assets/images/svg/home_empty_recent.svg"
+            }
+        }
+    }
+}

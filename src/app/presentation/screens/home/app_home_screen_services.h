@@ -1,0 +1,41 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/screens/home/home_screen_services.h"
+
+class Clock;
+class DeviceSession;
+class DeviceSettingsProvider;
+class MusicHomeSummaryRepository;
+class MusicProvider;
+class PlaybackReadinessCommands;
+class PreferencesUtils;
+
+// The home screen's services over the root's session, settings, summary
+// repository, recent-play command and playback state.
+class APP_EXPORT AppHomeScreenServices final : public HomeScreenServices {
+    Q_OBJECT
+public:
+    struct Services {
+        DeviceSession& session;
+        DeviceSettingsProvider& settings;
+        MusicHomeSummaryRepository& summaries;
+        PlaybackReadinessCommands& readiness;
+        PreferencesUtils& preferences;
+        MusicProvider& music;
+        Clock& clock;
+    };
+    explicit AppHomeScreenServices(Services services, QObject* parent = nullptr);
+
+    bool isDeviceReady() const override;
+    std::optional<QString> requestTargetKey() const override;
+    std::optional<QString> summaryCacheKey() const override;
+    QString songCacheKey() const override;
+    bool isChinaMusicRegion() const override;
+    QCoro::Task<ApiResult<MusicHomeSummary>> loadSummary(CancelToken token) override;
+    QCoro::Task<Outcome<>> playRecent(RecentPlayedRecord record, std::function<bool()> stillCurrent) override;
+    std::optional<MusicModel> currentTrack() const override;
+    bool isRecentSelected(const MusicModel& song) const override;
+
+private:
+    Services m_s;
+};

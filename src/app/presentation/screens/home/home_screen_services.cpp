@@ -1,0 +1,14 @@
+#include "presentation/screens/home/home_screen_services.h"
+#include "my_app.h"
+
+HomeScreenServices* HomeScreenServices::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::homeScreenServices);
+}
+
+QCoro::Task<ApiResult<MusicHomeSummary>> HomeScreenServices::loadSummary(CancelToken) {
+    co_return ApiResult<MusicHomeSummary>::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("请先连接设备")));
+}
+
+QCoro::Task<Outcome<>> HomeScreenServices::playRecent(RecentPlayedRecord, std::function<bool()>) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}

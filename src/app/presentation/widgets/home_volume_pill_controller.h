@@ -1,0 +1,83 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/player_volume_source.h"
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <qqmlregistration.h>
+
+class ClockTimer;
+class PlayerVolumeController;
+
+// The shell's volume pill: the player's volume in raw steps or dB, capped by
+// its limit, changed by the slider and the minus and plus steps. Until both
+// the volume and the limit have been read, only decreases go through and each
+// attempt asks the player again: an unknown limit must not let "+" run to full
+// scale. A refusal shows one toast per interaction.
+class APP_EXPORT HomeVolumePillController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PlayerVolumeSource* source READ source WRITE setSource NOTIFY sourceChanged REQUIRED)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY sourceChanged REQUIRED)
+    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
+    Q_PROPERTY(bool volumeKnown READ volumeKnown NOTIFY changed)
+    Q_PROPERTY(bool rawMode READ rawMode NOTIFY changed)
+    Q_PROPERTY(double minimum READ minimum NOTIFY changed)
+    Q_PROPERTY(double scaleTop READ scaleTop NOTIFY changed)
+    // The highest value a change may reach: the limit, or the value itself while unknown.
+    Q_PROPERTY(double limit READ limit NOTIFY changed)
+    Q_PROPERTY(double value READ value NOTIFY changed)
+    // "37" in raw steps, "-27dB" in dB.
+    Q_PROPERTY(QString label READ label NOTIFY changed)
+
+public:
+    static constexpr qint64 kRepeatMs = 180;
+
+    explicit HomeVolumePillController(QObject* parent = nullptr);
+    ~HomeVolumePillController() override;
+
+    PlayerVolumeSource* source() const { return m_source; }
+    void setSource(PlayerVolumeSource* source);
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
+    bool expanded() const { return m_expanded; }
+    void setExpanded(bool expanded);
+
+    bool volumeKnown() const;
+    bool rawMode() const;
+    double minimum() const;
+    double scaleTop() const;
+    double limit() const;
+    double value() const;
+    QString label() const;
+    static QString formatLabel(bool rawMode, double value);
+
+    // A press or hold begins: a refusal may toast again.
+    Q_INVOKABLE void beginInteraction() { m_toastShown = false; }
+    // Whether a change may go ahead; a refusal toasts once per interaction.
+    Q_INVOKABLE bool canAdjust();
+    // One step of minus (−1) or plus (+1); nothing at either end.
+    Q_INVOKABLE void step(int direction);
+    // A slider value to show and send.
+    Q_INVOKABLE void choose(double displayValue);
+    // A held minus: one step now, then one every 180 ms until stopRepeat().
+    Q_INVOKABLE void startRepeat(int direction);
+    Q_INVOKABLE void stopRepeat();
+
+signals:
+    void sourceChanged();
+    void expandedChanged();
+    void changed();
+    // A text for a 2 s toast: the player's own message, else a catalogue key.
+    void toastRequested(const QString& message, bool isCatalogueKey);
+
+private:
+    QPointer<PlayerVolumeSource> m_source;
+    QPointer<AppClock> m_clock;
+    std::unique_ptr<PlayerVolumeController> m_volume;
+    std::unique_ptr<ClockTimer> m_repeat;
+    int m_repeatDirection = 0;
+    bool m_expanded = false;
+    bool m_toastShown = false;
+};

@@ -1,0 +1,336 @@
+#include "data/services/session/device_session.h"
+#include "fake_device_routes.h"
+#include "fake_home_summary.h"
+#include "fake_music_library.h"
+#include "fake_player.h"
+#include "my_app.h"
+#include "presentation/screens/library/library_page_services.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "providers/home_sections_provider.h"
+#include "providers/home_shortcuts_provider.h"
+#include "providers/toast_utils.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// The Home tab over the real root, connected to a loopback player with a
+// generated library: the library card, the recent plays and what their
+// presses send.
+using QuickItems::findVisible;
+
+class TestScreenHome : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        FakePlayer player;
+        std::unique_ptr<FakeMusicLibrary> library = std::make_unique<FakeMusicLibrary>(20'000);
+        int recent = 6;
+        int rawVolume = 53;
+        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QQuickWindow* window = nullptr;
+
+        bool start() {
+            if (!player.start()) return false;
+            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-H","deviceName":"Den"})"));
+            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            player.setRoute("GET", "/service/capabilities",
+                            FakeReply::json(R"({"code":200,"sn":"SN-H","phoneIp":"127.0.0.1","features":{"httpMusicHomeSummaryV1":true}})"));
+            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            FakeDeviceRoutes::installCommandRoute(player);
+            // The player keeps what it was sent, so a read-back agrees with the pill.
+            player.setRouteHandler("GET", "/settings/audio/status", [this](const RecordedRequest&) {
+                return FakeReply::json(QStringLiteral(R"({"code":200,"data":{"currentVolume":"%1","maxVolumeLimit":"-10","currentAudioOutput":"rca"}})")
+                                           .arg(rawVolume)
+                                           .toUtf8());
+            });
+            player.setRouteHandler("POST", "/settings/command", [this](const RecordedRequest& r) {
+                const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+                if (body.value("operate").toString() == "changeVolume")
+                    rawVolume = 64 + body.value("volume_value").toString().toInt();
+                return FakeReply::json(R"({"code":200,"data":true})");
+            });
+            player.setRouteHandler("GET", "/music/home_summary", [this](const RecordedRequest&) {
+                return FakeReply::json(FakeHomeSummary::reply(*library, recent));
+            });
+            library->install(player);
+            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
+            if (!window) return false;
+            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
+            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+        }
+        // Home at `size` over a library of `songs` with `plays` recent plays, read again.
+        bool reset(QSize size, int songs, int plays) {
+            library = std::make_unique<FakeMusicLibrary>(songs);
+            library->install(player);
+            recent = plays;
+            screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-H"), {});
+            window->resize(size);
+            if (!QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000)) return false;
+            if (!QTest::qWaitFor([&] { return item("home-screen") != nullptr; }, 10'000)) return false;
+            QObject* controller = item("home-screen")->property("controller").value<QObject*>();
+            if (!QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 10'000)) return false;
+            player.clearLog();
+            QMetaObject::invokeMethod(controller, "refresh", Q_ARG(bool, false));
+            return QTest::qWaitFor([&] { return player.requestCount("/music/home_summary") > 0; }, 5000) &&
+                   QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 10'000);
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        bool click(const QString& name) {
+            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+            window->requestUpdate();
+            if (!drawn.wait(10000)) return false;
+            QQuickItem* target = item(name);
+            if (!target || !target->isEnabled()) return false;
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+            return true;
+        }
+        // Back from the library page; a press while the page still moves in is refused, so press again.
+        bool backHome() {
+            for (int i = 0; i < 3 && item("music-management-page"); ++i) {
+                click("music-library-back");
+                QTest::qWaitFor([&] { return item("music-management-page") == nullptr; }, 3000);
+            }
+            return QTest::qWaitFor([&] { return item("home-screen") != nullptr; }, 5000);
+        }
+        int recentRows() const {
+            int rows = 0;
+            for (const QString& column : {QStringLiteral("home-recent-column-0"), QStringLiteral("home-recent-column-1")})
+                if (QQuickItem* c = item(column))
+                    for (QQuickItem* child : c->childItems())
+                        rows += child->objectName().startsWith("home-recent-song-") && child->isVisible();
+            return rows;
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+        // The volume values sent since the last clearLog().
+        QStringList volumes() const {
+            QStringList out;
+            for (const RecordedRequest& r : player.requests("/settings/command")) {
+                const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+                if (body.value("operate").toString() == "changeVolume") out << body.value("volume_value").toString();
+            }
+            return out;
+        }
+    };
+
+    std::unique_ptr<Stage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<Stage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    void withContent_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("1180x820") << QSize(1180, 820) << "1180x820";
+        QTest::newRow("420x860") << QSize(420, 860) << "420x860";
+        QTest::newRow("2000x1200") << QSize(2000, 1200) << "2000x1200";
+    }
+    void withContent() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 20'000, 5));
+        QTRY_VERIFY(s.item("home_music_library_play_all_button"));
+        QTRY_COMPARE(s.recentRows(), 5);
+        QCOMPARE(s.item("home-recent-music-shelf")->height(), 190.0);
+        // Wide windows pair the sections, the odd third alone at the left; centred above 1344.
+        QQuickItem* library = s.item("home-section-library");
+        QQuickItem* shortcuts = s.item("home-section-shortcuts");
+        QQuickItem* recent = s.item("home-section-recent");
+        QVERIFY(library && shortcuts && recent);
+        const bool wide = size.width() >= 760 && size.width() > size.height();
+        QCOMPARE(library->mapToScene({0, 0}).y() == shortcuts->mapToScene({0, 0}).y(), wide);
+        QCOMPARE(recent->mapToScene({0, 0}).x(), library->mapToScene({0, 0}).x());
+        QVERIFY(recent->mapToScene({0, 0}).y() > shortcuts->mapToScene({0, 0}).y());
+        if (size.width() == 2000) QCOMPARE(library->mapToScene({0, 0}).x(), 348.0);
+        QVERIFY(!s.shot("home_connected_" + suffix).isEmpty());
+    }
+
+    void playAllFromTheCard() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 300, 6));
+        QTRY_VERIFY(s.item("home_music_library_play_all_button"));
+        s.player.clearLog();
+        QVERIFY(s.click("home_music_library_play_all_button"));
+        QTRY_VERIFY(!s.player.requests("/music/command").isEmpty());
+        const RecordedRequest play = s.player.requests("/music/command").first();
+        QCOMPARE(play.queryValue("action"), QString("play_music_all"));
+        QCOMPARE(play.queryValue("music_all_type"), QString("single"));
+        QCOMPARE(play.queryValue("music_path"), s.library->firstByName().path);
+        QTRY_VERIFY(s.item("home_music_library_play_all_button")->isEnabled());
+    }
+
+    void aRecentPlayPlaysItsRecord() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 300, 6));
+        QTRY_COMPARE(s.recentRows(), 6);
+        s.player.clearLog();
+        // The right column's first row is the second record.
+        QVERIFY(s.click(QStringLiteral("home-recent-song-记录:102")));
+        QTRY_VERIFY(!s.player.requests("/music/context/play").isEmpty());
+        const QJsonObject body = QJsonDocument::fromJson(s.player.requests("/music/context/play").first().body).object();
+        QCOMPARE(body.value("context_type").toString(), QString("RecentPlayedV2"));
+        QCOMPARE(body.value("context_id").toString(), QString("102"));
+        QCOMPARE(body.value("target_path").toString(), s.library->recentSongs(2).at(1).path);
+    }
+
+    void theCardOpensTheLibrary() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 300, 6));
+        QVERIFY(s.click("home_music_library_card"));
+        QTRY_VERIFY(s.item("music-management-page"));
+        QTRY_COMPARE(s.item("music-library-title")->property("text").toString(), QString("Music Library"));
+        QVERIFY(s.backHome());
+    }
+
+    void theVolumePill_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("1180x820") << QSize(1180, 820) << "1180x820";
+        QTest::newRow("420x860") << QSize(420, 860) << "420x860";
+    }
+    void theVolumePill() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 300, 6));
+        QObject* pill = s.item("home-volume-pill")->property("controller").value<QObject*>();
+        if (!pill->property("expanded").toBool()) QVERIFY(s.click("home-volume-toggle"));
+        QTRY_VERIFY(pill->property("expanded").toBool());
+        QTRY_COMPARE(s.item("home-volume-pill")->property("t").toDouble(), 1.0);  // fully open
+        QTRY_COMPARE(s.item("home-volume-label")->property("text").toString(), QString("-11dB"));
+        s.player.clearLog();
+        // Up to the limit of -10 dB, and no further.
+        QVERIFY(s.click("home-volume-plus"));
+        QTRY_COMPARE(s.volumes(), QStringList{"-10"});
+        QTRY_COMPARE(s.item("home-volume-label")->property("text").toString(), QString("-10dB"));
+        QVERIFY(s.click("home-volume-plus"));
+        QVERIFY(s.click("home-volume-minus"));
+        QTRY_COMPARE(s.volumes(), (QStringList{"-10", "-11"}));
+        QVERIFY(!s.shot("home_volume_pill_expanded_" + suffix).isEmpty());
+    }
+
+    void theSectionEditor_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("1180x820") << QSize(1180, 820) << "1180x820";
+        QTest::newRow("420x860") << QSize(420, 860) << "420x860";
+    }
+    void theSectionEditor() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 300, 6));
+        QTRY_VERIFY(s.item("home-section-recent"));
+        QVERIFY(s.click("commonAppBarEdit"));
+        QTRY_VERIFY(s.item("home-section-editor"));
+        // Library, shortcuts and apps always show: no switch.
+        for (const QString& id : {"library", "shortcuts", "apps"}) {
+            QTRY_VERIFY(s.item("home-section-row-" + id));
+            QVERIFY(!s.item("home-section-toggle-" + id));
+            QVERIFY(findVisible(s.item("home-section-row-" + id), "home-editor-always-visible"));
+        }
+        QVERIFY(!s.shot("home_section_editor_" + suffix).isEmpty());
+        QVERIFY(s.click("home-section-toggle-recent"));
+        auto& sections = s.screen.app().homeSectionsProvider();
+        QTRY_VERIFY(!sections.visibleIds().contains("recent"));
+        QCOMPARE(s.screen.app().preferences().getHomeSectionsConfig().at(3), QString(R"({"id":"recent","visible":false})"));
+        QVERIFY(s.click("backButton"));
+        QTRY_VERIFY(s.item("home-screen"));
+        QVERIFY(!s.item("home-section-recent"));
+        QVERIFY(sections.setVisible("recent", true));
+        QTRY_VERIFY(s.item("home-section-recent"));
+    }
+
+    void theLastShortcutStaysOn() {
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(QSize(1180, 820), 300, 6));
+        auto& shortcuts = s.screen.app().homeShortcutsProvider();
+        for (const QString& id : {"playlist", "files", "screenMirroring"}) QVERIFY(shortcuts.setVisible(id, false));
+        QCOMPARE(shortcuts.visibleIds(), QStringList{"favorite"});
+        QTRY_VERIFY(s.item("home-feature-favorite"));
+        QVERIFY(!s.item("home-feature-playlist"));
+        QVERIFY(s.click("home-shortcut-customize"));
+        QTRY_VERIFY(s.item("home-shortcut-editor"));
+        QTRY_VERIFY(s.item("home-shortcut-toggle-0"));
+        QVERIFY(s.click("home-shortcut-toggle-0"));
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains("Keep at least one feature visible"));
+        QCOMPARE(shortcuts.visibleIds(), QStringList{"favorite"});
+        QVERIFY(!s.shot("home_shortcut_editor_1180x820").isEmpty());
+        QVERIFY(s.click("home-shortcut-toggle-1"));
+        QTRY_COMPARE(shortcuts.visibleIds(), (QStringList{"favorite", "playlist"}));
+        QVERIFY(s.click("backButton"));
+        QTRY_VERIFY(s.item("home-feature-playlist"));
+        // A shortcut opens its page; one not built yet names itself.
+        // A push is refused while the editor's pop still moves out: press again then.
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt)
+            opened = s.click("home-feature-playlist") &&
+                     QTest::qWaitFor([&] { return s.item("placeholderComingText") != nullptr; }, 2000);
+        QVERIFY(opened);
+        QVERIFY(s.click("placeholderBackButton"));
+        QTRY_VERIFY(s.item("home-screen"));
+    }
+
+    // Reports, without judging, how long Home takes from a fresh read to its
+    // first complete frame over 20,000 songs, as a ratio to an empty library.
+    void firstCompleteFrameRatio() {
+        Stage& s = *m_stage;
+        const auto measure = [&](int songs, int plays) -> qint64 {
+            if (!s.reset(QSize(1180, 820), songs, plays)) return -1;
+            s.screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-H"), {});
+            QObject* controller = s.item("home-screen")->property("controller").value<QObject*>();
+            QElapsedTimer timer;
+            timer.start();
+            QMetaObject::invokeMethod(controller, "refresh", Q_ARG(bool, false));
+            if (!QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 10'000)) return -1;
+            QSignalSpy drawn(s.window, &QQuickWindow::frameSwapped);
+            s.window->requestUpdate();
+            if (!drawn.wait(10'000)) return -1;
+            return qMax<qint64>(1, timer.elapsed());
+        };
+        const qint64 empty = measure(0, 0);
+        const qint64 full = measure(20'000, 6);
+        QVERIFY(empty > 0 && full > 0);
+        qInfo("Home first complete frame: %lld ms over 20,000 songs, %lld ms empty, ratio %.2f", full, empty,
+              double(full) / double(empty));
+    }
+
+    void anEmptyLibrary_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("1180x820") << QSize(1180, 820) << "1180x820";
+        QTest::newRow("420x860") << QSize(420, 860) << "420x860";
+    }
+    void anEmptyLibrary() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.reset(size, 0, 0));
+        QTRY_VERIFY(s.item("home_music_library_add_button"));
+        QVERIFY(s.item("home_music_library_empty_disc"));
+        QTRY_VERIFY(s.item("home-empty-music-shelf"));
+        QVERIFY(!s.shot("home_empty_library_" + suffix).isEmpty());
+        // Adding music starts where folders are added.
+        QVERIFY(s.click("home_music_library_add_button"));
+        QTRY_VERIFY(s.item("music-management-page"));
+        QTRY_VERIFY(s.item("music-library-title")->property("text").toString().startsWith("Sources("));
+        QVERIFY(s.backHome());
+    }
+};
+
+QTEST_MAIN(TestScreenHome)
+#include "tst_screen_home.moc"
