@@ -79,7 +79,7 @@ class TestScreenDevicePlaylists : public QObject {
             return QTest::qWaitFor([&] { return item(name) != nullptr; }, 10'000) && click(name);
         }
         bool openPlaylists() {
-            return waitAndClick("home-open-my-playlists") && QTest::qWaitFor([&] {
+            return waitAndClick("home-feature-playlist") && QTest::qWaitFor([&] {
                        QQuickItem* page = item("my-playlist-screen");
                        // Pressed only once the page has slid into place.
                        return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5 && item("my-playlist-row-4");

@@ -132,7 +132,7 @@ private slots:
         QVERIFY(s.reset(size));
 
         // The hub: the internal storage under its own name, the disk with its sizes.
-        QVERIFY(s.waitClick("home-open-files"));
+        QVERIFY(s.waitClick("home-feature-files"));
         QTRY_VERIFY(s.item("file-storage-volume-1"));
         QCOMPARE(s.item("file-storage-volume-0")->property("title").toString(), QString("Internal Shared Storage"));
         QCOMPARE(s.item("file-storage-volume-1")->property("subtitle").toString(), QString("1.2 GB / 16 GB"));
@@ -202,7 +202,7 @@ private slots:
     void aPulledDiskClosesTheBrowser() {
         Stage& s = *m_stage;
         QVERIFY(s.reset(QSize(1180, 820)));
-        QVERIFY(s.waitClick("home-open-files"));
+        QVERIFY(s.waitClick("home-feature-files"));
         QVERIFY(s.waitClick("file-storage-volume-1"));
         QTRY_VERIFY(s.item("local-storage-row-0"));
         QVERIFY(s.click("local-storage-row-0"));
