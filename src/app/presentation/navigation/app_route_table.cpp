@@ -130,7 +130,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"ServerFileBrowserScreen", nullptr},
     {"ServerListScreen", nullptr},
     {"SettingsScreen", "qrc:/Vessany/presentation/screens/settings/SettingsScreen.qml"},
-    {"SoundOptimizationScreen", nullptr},
+    {"SoundOptimizationScreen", "qrc:/Vessany/presentation/screens/sound/SoundOptimizationScreen.qml"},
     {"SplashScreen", nullptr},
     {"SpotifyAuthorizationScreen", nullptr},
     {"ThemeSettingsScreen", "qrc:/Vessany/presentation/screens/settings/ThemeSettingsScreen.qml"},
