@@ -11,7 +11,14 @@ bool flag(const QJsonValue& v) {
     return t == u"true" || t == u"1";
 }
 
-qint64 integer(const QJsonValue& v) { return JsonReader::integerOrZero(v); }
+qint64 integer(const QJsonValue& v) {
+    if (v.isDouble()) return JsonReader::integerOrZero(v);
+    if (!v.isString()) return 0;
+    // Whole-number text only: "3.5" is not an integer.
+    bool ok = false;
+    const qint64 n = v.toString().toLongLong(&ok);
+    return ok ? n : 0;
+}
 
 QString text(const QJsonValue& v) {
     if (v.isUndefined() || v.isNull()) return {};
