@@ -2,6 +2,7 @@
 #include "data/models/sound/sound_processing_state.h"
 #include "data/models/sound/tone_equalizer_preset.h"
 #include "data/services/device_api/sound_processing_api.h"
+#include "fake_current_device.h"
 #include "fake_sound_processing_device.h"
 #include "providers/sound_processing_provider.h"
 #include <QJsonArray>
@@ -163,6 +164,30 @@ private slots:
         QCOMPARE(s.provider->state(), SoundProcessingState{});
         QCOMPARE(ApiTestFixture::await(std::move(write)), true);
         QCOMPARE(s.provider->state().toneEqBands, QList<int>(10, 4));
+    }
+
+    // The state follows the player: read when its link comes up (again after
+    // a new connection), forgotten when no player is current.
+    void followsThePlayersConnection() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.status["toneEqEnabled"] = true;
+        FakeCurrentDevice session;
+        session.device.address = s.api.player.host();
+        session.link = DeviceLinkState::connecting;
+        s.provider->followSession(session);
+        const QString status = FakeSoundProcessingDevice::path("/status");
+        QCOMPARE(s.api.player.requestCount(status), 0);
+        session.move(DeviceLinkState::online, 1);
+        QTRY_VERIFY(s.provider->state().toneEqEnabled);
+        QCOMPARE(s.api.player.requestCount(status), 1);
+        session.move(DeviceLinkState::online, 1);  // the same connection: no second read
+        session.move(DeviceLinkState::online, 2);
+        QTRY_COMPARE(s.api.player.requestCount(status), 2);
+        QTRY_VERIFY(s.provider->state().toneEqEnabled);
+        session.device.address.clear();
+        session.move(DeviceLinkState::none, 0);
+        QVERIFY(!s.provider->state().toneEqEnabled);
     }
 
     void failedReadKeepsState() {

@@ -134,7 +134,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"SplashScreen", nullptr},
     {"SpotifyAuthorizationScreen", nullptr},
     {"ThemeSettingsScreen", "qrc:/Vessany/presentation/screens/settings/ThemeSettingsScreen.qml"},
-    {"ToneEqualizerScreen", nullptr},
+    {"ToneEqualizerScreen", "qrc:/Vessany/presentation/screens/sound/ToneEqualizerScreen.qml"},
     {"UnifiedFavoritesListPage", nullptr},
     {"UnifiedFavoritesScreen", nullptr},
     {"VeLinkBrowseScreen", nullptr},

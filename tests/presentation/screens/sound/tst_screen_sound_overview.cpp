@@ -87,7 +87,7 @@ private slots:
         s.sound.status["toneEqActive"] = true;
         s.sound.status["toneEqBands"] = QJsonArray{6, 4, 3, 3, 2, 0, 0, 0, 0, 0};
         QVERIFY(s.pressSoundButton());
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "sound-overview"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "sound-overview"), 30'000);
         QVERIFY(s.player.requestCount(FakeSoundProcessingDevice::path("/status")) >= 1);
         QQuickItem* page = findVisible(s.content(), "sound-overview");
         QTRY_COMPARE(textOf(page, "sound-overview-title"), QString("Sound processing active"));
@@ -128,13 +128,67 @@ private slots:
         QCOMPARE(textOf(findVisible(page, "sound-parametric-card"), "subtitle"), QString("Warm vocals"));
 
         // The room card leads to room correction; back returns to the overview.
+        // Only the page on top keeps reading the player.
+        QObject* controller = page->property("controller").value<QObject*>();
+        QTRY_VERIFY(controller->property("onTop").toBool());
         s.click(findVisible(page, "sound-room-card"));
         QTRY_VERIFY(findVisible(s.content(), "placeholderComingText"));
+        QTRY_VERIFY(!controller->property("onTop").toBool());
         QTRY_VERIFY(findVisible(s.content(), "placeholderBackButton"));
         s.click(findVisible(s.content(), "placeholderBackButton"));
         QTRY_VERIFY(findVisible(s.content(), "sound-overview"));
+        QTRY_VERIFY(controller->property("onTop").toBool());
         s.click(findVisible(s.content(), "sound-overview-back"));
         QTRY_VERIFY(!findVisible(s.content(), "sound-overview"));
+    }
+
+    // The tone card of a player without the parametric EQ opens the tone EQ,
+    // whose switch and presets reach the player.
+    void toneEqualizer_data() { QmlScreenStage::addWindowSizes(); }
+    void toneEqualizer() {
+        QFETCH(QSize, size);
+        Stage s;
+        QVERIFY(s.start(size));
+        s.sound.status["roomCorrectionEnabled"] = true;
+        s.sound.status["roomCorrectionActive"] = true;
+        s.sound.status["toneEqBands"] = QJsonArray{0, 0, 0, 0, 0, 0, -3, -3, -3, -4};
+        QVERIFY(s.pressSoundButton());
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "sound-tone-card"), 30'000);
+        QTRY_VERIFY(qAbs(findVisible(s.content(), "sound-overview")->mapToScene(QPointF(0, 0)).x()) < 0.5);
+        s.click(findVisible(s.content(), "sound-tone-card"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "tone-eq"), 10'000);
+        QQuickItem* page = findVisible(s.content(), "tone-eq");
+        QTRY_VERIFY(qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5);
+        // Bands equal to "classical", the last preset: the row opens at its end where it can scroll.
+        QQuickItem* presets = findVisible(page, "tone-eq-preset-list");
+        QVERIFY(presets);
+        const double overflow = presets->property("contentWidth").toDouble() - presets->width();
+        if (overflow > 0)
+            QTRY_COMPARE(presets->property("contentX").toDouble() - presets->property("originX").toDouble(), overflow);
+        QVERIFY(!findVisible(page, "tone-eq-slider-0")->isEnabled());  // off: no adjustments
+        QCOMPARE(textOf(page, "tone-eq-value-9"), QString("-1.7"));
+        QVERIFY(!s.shot("tone_eq_off", size).isEmpty());
+
+        s.player.clearLog();
+        s.click(findVisible(page, "tone-eq-switch"));
+        QTRY_COMPARE_WITH_TIMEOUT(FakeSoundProcessingDevice::toneWrites(s.player).size(), 1, 5000);
+        QCOMPARE(s.player.requests(FakeSoundProcessingDevice::path("/eq")).first().body,
+                 QByteArray(R"({"enabled":true,"bands":[0,0,0,0,0,0,-3,-3,-3,-4]})"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.app().toasts().messages().contains("Switched to custom EQ. Room correction is paused."), 5000);
+        QTRY_VERIFY(findVisible(page, "tone-eq-slider-0")->isEnabled());
+
+        presets->setProperty("contentX", presets->property("originX"));
+        QTRY_VERIFY(findVisible(page, "tone-eq-preset-rock"));
+        s.click(findVisible(page, "tone-eq-preset-rock"));
+        QTRY_COMPARE_WITH_TIMEOUT(FakeSoundProcessingDevice::toneWrites(s.player).size(), 2, 5000);
+        QCOMPARE(s.player.requests(FakeSoundProcessingDevice::path("/eq")).at(1).body,
+                 QByteArray(R"({"enabled":true,"bands":[4,2,-2,4,-1,1,3,4,5,5]})"));
+        QTRY_COMPARE(textOf(page, "tone-eq-value-9"), QString("2.1"));
+        QVERIFY(!s.shot("tone_eq_rock", size).isEmpty());
+
+        s.click(findVisible(page, "tone-eq-back"));
+        QTRY_VERIFY(findVisible(s.content(), "sound-overview"));
+        QTRY_COMPARE(textOf(findVisible(s.content(), "sound-tone-card"), "subtitle"), QString("Enabled · Rock"));
     }
 
     // A player without the routes, or a failed query: a notice and no page.

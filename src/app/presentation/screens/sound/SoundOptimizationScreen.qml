@@ -12,20 +12,19 @@ Item {
     readonly property PageNavigation navigation: PageNavigation { page: page }
     function handleBack() { navigation.back() }
 
-    // The route that wraps this page, found once it sits in its navigator.
+    // The route that wraps this page, found once its loader has handed it over.
     property Item route: null
-    Component.onCompleted: {
-        route = navigation.route()
-        Qt.callLater(controller.start)
-    }
+    Component.onCompleted: Qt.callLater(() => {
+        page.route = navigation.route()
+        controller.start()
+    })
 
     SoundOptimizationController {
         id: controller
         sound: SoundProcessingProvider
         clock: AppClock
         localeName: S.localeName
-        onTop: page.route ? (page.route.navigator !== null && page.route.navigator.currentRoute === page.route)
-                          : page.StackView.status !== StackView.Inactive
+        onTop: page.route ? page.route.isCurrent : page.StackView.status !== StackView.Inactive
         inForeground: Qt.application.state !== Qt.ApplicationSuspended && Qt.application.state !== Qt.ApplicationHidden
         onPullRefreshFinished: pull.refreshing = false
     }
