@@ -2,6 +2,8 @@
 #include "fake_player.h"
 #include "fake_sound_processing_device.h"
 #include "my_app.h"
+#include "playing_player_routes.h"
+#include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/player_navigator.h"
 #include "providers/music_provider.h"
 #include "providers/sound_processing_provider.h"
@@ -29,15 +31,7 @@ struct Stage {
     bool start(QSize size) {
         if (!player.start()) return false;
         sound.install(player);
-        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-A","deviceName":"Den"})"));
-        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-        player.setRoute("GET", "/service/capabilities",
-                        FakeReply::json(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.1","features":{"httpNowPlayingV2":true}})"));
-        player.setRoute("GET", "/music/now_playing/v2",
-                        FakeReply::json(R"({"code":1,"serviceInstanceId":"svc","snapshotRevision":1,"controlContextId":"ctx-1",)"
-                                        R"("source":{"packageName":"com.vessany.vsnplayer","kind":"local"},"active":true,)"
-                                        R"("track":{"title":"Blue in Green","artist":"Miles Davis","path":"/music/a.flac"},)"
-                                        R"("playback":{"isPlaying":true,"positionMs":60000,"durationMs":200000}})"));
+        installPlayingPlayerRoutes(player, QStringLiteral("/music/a.flac"));
         player.setRoute("GET", "/music/play_mode", FakeReply::hang());
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
         screen = std::make_unique<QmlScreenStage>(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
@@ -54,6 +48,8 @@ struct Stage {
     MyApp& app() { return screen->app(); }
     QQuickItem* content() const { return window->contentItem(); }
     void click(QQuickItem* item) { QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(item)); }
+    // The navigator holding `page` takes pushes again once its transition ends.
+    bool settled(QQuickItem* page) { return !app().appNavigator().isTransitionLocked(AppNavigator::nearestNavigator(page)); }
     // Presses the now-playing sound button once the page has settled.
     bool pressSoundButton() {
         QQuickItem* button = nullptr;
@@ -131,6 +127,7 @@ private slots:
         // Only the page on top keeps reading the player.
         QObject* controller = page->property("controller").value<QObject*>();
         QTRY_VERIFY(controller->property("onTop").toBool());
+        QTRY_VERIFY(s.settled(page));
         s.click(findVisible(page, "sound-room-card"));
         QTRY_VERIFY(findVisible(s.content(), "placeholderComingText"));
         QTRY_VERIFY(!controller->property("onTop").toBool());
@@ -155,6 +152,7 @@ private slots:
         QVERIFY(s.pressSoundButton());
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "sound-tone-card"), 30'000);
         QTRY_VERIFY(qAbs(findVisible(s.content(), "sound-overview")->mapToScene(QPointF(0, 0)).x()) < 0.5);
+        QTRY_VERIFY(s.settled(findVisible(s.content(), "sound-overview")));
         s.click(findVisible(s.content(), "sound-tone-card"));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "tone-eq"), 10'000);
         QQuickItem* page = findVisible(s.content(), "tone-eq");
