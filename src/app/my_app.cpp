@@ -1,6 +1,7 @@
 #include "my_app.h"
 #include <QCoreApplication>
 #include "providers/device_settings_provider.h"
+#include "providers/sound_processing_provider.h"
 #include "core/async/clock.h"
 #include "core/log/diagnostic_log_service.h"
 #include "data/database/database_helper.h"
@@ -295,6 +296,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
             [session = m_deviceSession.get()] { return session->isCurrentDeviceHealthy() && !session->isConnecting(); });
         m_deviceSettingsProvider->followSession(*m_deviceSession);
     }
+    // Sound processing: read when a player's connection comes up, forgotten when it goes.
+    m_soundProcessingProvider = std::make_unique<SoundProcessingProvider>(*m_apiClients->soundProcessing, m_clock);
+    m_soundProcessingProvider->followSession(*m_deviceSession);
     m_mdnsDeviceProvider = std::make_unique<MdnsDeviceProvider>(*m_deviceSession);
     m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_apiClients, *m_webSocket, m_clock);
     m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());

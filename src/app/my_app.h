@@ -59,6 +59,7 @@ class ForegroundDevicePoll;
 class DualMdnsScanner;
 class DeviceSession;
 class DeviceSettingsProvider;
+class SoundProcessingProvider;
 class MdnsDeviceProvider;
 class MdnsForegroundPollSession;
 class NetworkDiagnosticService;
@@ -201,6 +202,7 @@ public:
     DeviceSession& deviceSession() const { return *m_deviceSession; }
     MdnsDeviceProvider& mdnsDeviceProvider() const { return *m_mdnsDeviceProvider; }
     DeviceSettingsProvider& deviceSettingsProvider() const { return *m_deviceSettingsProvider; }
+    SoundProcessingProvider& soundProcessingProvider() const { return *m_soundProcessingProvider; }
     // The command families over the device session (built right after it).
     DeviceCommandTransport& commandTransport() const { return *m_commandTransport; }
     QueueCommands& queueCommands() const { return *m_queueCommands; }
@@ -350,6 +352,7 @@ private:
     // 10. providers
     std::unique_ptr<DeviceSession> m_deviceSession;
     std::unique_ptr<DeviceSettingsProvider> m_deviceSettingsProvider;
+    std::unique_ptr<SoundProcessingProvider> m_soundProcessingProvider;
     std::unique_ptr<MdnsDeviceProvider> m_mdnsDeviceProvider;
     std::unique_ptr<DeviceCommandTransport> m_commandTransport;
     std::unique_ptr<QueueCommands> m_queueCommands;

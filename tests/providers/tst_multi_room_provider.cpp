@@ -5,6 +5,7 @@
 #include "data/services/session/current_device_source.h"
 #include "data/services/multiroom/multi_room_service.h"
 #include "fake_clock.h"
+#include "fake_current_device.h"
 #include "fake_multi_room_host.h"
 #include "fake_player.h"
 #include "loopback_session.h"
@@ -128,28 +129,6 @@ MultiRoomState idleState(QList<MultiRoomPeer> peers) {
 MultiRoomResult notFound() {
     return MultiRoomResult::failure(ApiError::make(ApiError::Kind::BadResponse, "HTTP 404", 404));
 }
-
-// The session as multi-room sees it: one player whose link the test moves.
-class FakeCurrentDevice : public QObject, public CurrentDeviceSource {
-    Q_OBJECT
-public:
-    CurrentDevice device;
-    DeviceLinkState link = DeviceLinkState::online;
-
-    CurrentDevice currentDeviceValue() const override { return device; }
-    QString currentDeviceAddress() const override { return device.address; }
-    DeviceLinkState linkState() const override { return link; }
-    QMetaObject::Connection observeCurrentDevice(QObject* context, std::function<void()> onChange) override {
-        return connect(this, &FakeCurrentDevice::changed, context, std::move(onChange));
-    }
-    void move(DeviceLinkState next, quint64 generation) {
-        link = next;
-        device.generation = generation;
-        emit changed();
-    }
-signals:
-    void changed();
-};
 
 MultiRoomResult refusedWith(const QString& message) {
     return MultiRoomResult::failure(ApiError::make(ApiError::Kind::Other, message));

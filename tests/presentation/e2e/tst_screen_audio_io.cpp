@@ -2,6 +2,7 @@
 #include "fake_player.h"
 #include "fake_settings_device.h"
 #include "my_app.h"
+#include "playing_player_routes.h"
 #include "presentation/navigation/player_navigator.h"
 #include "providers/device_settings_provider.h"
 #include "providers/music_provider.h"
@@ -59,16 +60,7 @@ private slots:
         QVERIFY(player.start());
         settings.audioStatus = status("HDMI_AUDIO");
         settings.install(player);
-        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-A","deviceName":"Den"})"));
-        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-        // A player with the v2 now-playing read: the app's poll asks it, not the old progress port.
-        player.setRoute("GET", "/service/capabilities",
-                        FakeReply::json(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.1","features":{"httpNowPlayingV2":true}})"));
-        player.setRoute("GET", "/music/now_playing/v2",
-                        FakeReply::json(R"({"code":1,"serviceInstanceId":"svc","snapshotRevision":1,"controlContextId":"ctx-1",)"
-                                        R"("source":{"packageName":"com.vessany.vsnplayer","kind":"local"},"active":true,)"
-                                        R"("track":{"title":"Blue in Green","artist":"Miles Davis","path":"/music/kind_of_blue/03.flac"},)"
-                                        R"("playback":{"isPlaying":true,"positionMs":60000,"durationMs":200000}})"));
+        installPlayingPlayerRoutes(player, QStringLiteral("/music/kind_of_blue/03.flac"));
         // Left unanswered: a read that the root's teardown would wake into freed clients.
         player.setRoute("GET", "/music/play_mode", FakeReply::hang());
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));

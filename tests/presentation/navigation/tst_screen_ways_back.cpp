@@ -114,7 +114,7 @@ private slots:
             {"first-run page", Road::FirstRun, "deviceAddInitialPage", "backButton", 1},
             {"model selection", Road::ModelSelection, "deviceModelSelectionPage", "backButton", 1},
             {"DAC Bluetooth set-up", Road::BluetoothSetup, "placeholderComingText", "placeholderBackButton", 2},
-            {"sound processing", Road::SoundProcessing, "placeholderComingText", "placeholderBackButton", 1},
+            {"sound processing", Road::SoundProcessing, "sound-overview", "sound-overview-back", 1},
             {"AI encyclopedia", Road::AiEncyclopedia, "placeholderComingText", "placeholderBackButton", 1},
         };
         const std::pair<const char*, Leave> ways[] = {

@@ -1,6 +1,7 @@
 #include "presentation/navigation/root_popup_route_provider.h"
 #include "core/log/log_categories.h"
 #include "my_app.h"
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QVariant>
 #include <type_traits>

@@ -31,6 +31,13 @@ DevicesPageFrame {
         onSwitchFailed: key => ToastUtils.show(S.message(key))
     }
 
+    SoundOptimizationEntry {
+        id: soundEntry
+        sound: SoundProcessingProvider
+        onOpenRequested: AppNavigator.push(page, "SoundOptimizationScreen", { bottomBarBehavior: "hidden" })
+        onNoticeRequested: key => ToastUtils.show(S.message(key))
+    }
+
     onBackRequested: if (page.StackView.view) page.StackView.view.pop()
     Component.onCompleted: Qt.callLater(controller.start)
     Keys.onEscapePressed: page.backRequested()
@@ -205,7 +212,7 @@ DevicesPageFrame {
             }
             Section {
                 objectName: "soundOptimization"; icon: "\u2248"; title: S.homeRoomCalibration; tappable: true
-                onTapped: page.push("SoundOptimizationScreen")
+                onTapped: soundEntry.openIfSupported()
             }
             Section {
                 objectName: "playback"; icon: "\u25B6"; title: S.homePlayerDisplayPlayback

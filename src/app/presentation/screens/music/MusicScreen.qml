@@ -485,13 +485,19 @@ Item {
             topInset: controller.topInset
         }
     }
+    SoundOptimizationEntry {
+        id: soundEntry
+        sound: SoundProcessingProvider
+        onOpenRequested: AppNavigator.push(screen, "SoundOptimizationScreen", { bottomBarBehavior: "hidden" })
+        onNoticeRequested: key => ToastUtils.show(S.message(key))
+    }
     Component {
         id: audioRouteRow
         PlayerAudioRouteRow {
             viewWidth: screen.width
             viewHeight: screen.height
             topInset: controller.topInset
-            onSoundProcessingRequested: AppNavigator.push(screen, "SoundOptimizationScreen")
+            onSoundProcessingRequested: soundEntry.openIfSupported()
             onOutputPortRequested: audioIoSheet.show()
             onAiEncyclopediaRequested: screen.openAiEncyclopedia()
         }

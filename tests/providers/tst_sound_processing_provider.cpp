@@ -1,0 +1,208 @@
+#include "api_test_fixture.h"
+#include "data/models/sound/sound_processing_state.h"
+#include "data/models/sound/tone_equalizer_preset.h"
+#include "data/services/device_api/sound_processing_api.h"
+#include "fake_current_device.h"
+#include "fake_sound_processing_device.h"
+#include "providers/sound_processing_provider.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+// The sound-processing state and its one owner over a fake player: how a
+// status reads, which reply wins, and what the entry check answers.
+class TestSoundProcessingProvider : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        ApiTestFixture api;
+        FakeSoundProcessingDevice device;
+        std::unique_ptr<SoundProcessingProvider> provider;
+        bool start() {
+            if (!api.start()) return false;
+            device.install(api.player);
+            provider = std::make_unique<SoundProcessingProvider>(*api.clients->soundProcessing, api.clock);
+            return true;
+        }
+    };
+
+private slots:
+    void readsStatusLeniently_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QList<int>>("bands");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("clamped, text, fraction, padded")
+            << QByteArray(R"({"toneEqBands":[15,-20,"3","3.5",3.9],"supported":"TRUE "})")
+            << QList<int>{12, -12, 3, 0, 3, 0, 0, 0, 0, 0} << true;
+        QTest::newRow("first ten of twelve")
+            << QByteArray(R"({"toneEqBands":[1,2,3,4,5,6,7,8,9,10,11,12],"supported":"yes"})")
+            << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << false;
+        QTest::newRow("absent bands, numeric flag") << QByteArray(R"({"supported":1})") << QList<int>(10, 0) << true;
+        QTest::newRow("bands not a list, text one") << QByteArray(R"({"toneEqBands":"1,2","supported":" 1"})")
+                                                    << QList<int>(10, 0) << true;
+    }
+    void readsStatusLeniently() {
+        QFETCH(QByteArray, json);
+        QFETCH(QList<int>, bands);
+        QFETCH(bool, supported);
+        const auto state = SoundProcessingState::fromJson(QJsonDocument::fromJson(json).object());
+        QCOMPARE(state.toneEqBands, bands);
+        QCOMPARE(state.supported, supported);
+        QVERIFY(!state.toneEqEnabled);
+        QCOMPARE(state.eqPresetName, QString());
+    }
+
+    void matchesBuiltInPresets() {
+        QCOMPARE(ToneEqualizerPreset::matchBuiltIn(QList<int>(10, 0))->id, QString("none"));
+        QCOMPARE(ToneEqualizerPreset::matchBuiltIn({0, 0, 0, 0, 0, 0, -3, -3, -3, -4})->id, QString("classical"));
+        QVERIFY(!ToneEqualizerPreset::matchBuiltIn(QList<int>(9, 0)));
+        QVERIFY(!ToneEqualizerPreset::matchBuiltIn({1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    }
+
+    // The profile limit moves only for a positive whole part; the candidate
+    // needs a real boolean.
+    void replyReplacesProfilesLimitAndCandidate_data() {
+        QTest::addColumn<QJsonValue>("maxProfiles");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("7.9") << QJsonValue(7.9) << 7;
+        QTest::newRow("0 keeps") << QJsonValue(0) << 5;
+        QTest::newRow("negative keeps") << QJsonValue(-3) << 5;
+        QTest::newRow("text keeps") << QJsonValue("9") << 5;
+        QTest::newRow("0.5 keeps") << QJsonValue(0.5) << 5;
+    }
+    void replyReplacesProfilesLimitAndCandidate() {
+        QFETCH(QJsonValue, maxProfiles);
+        QFETCH(int, expected);
+        Stage s;
+        QVERIFY(s.start());
+        s.device.status["maxProfiles"] = maxProfiles;
+        s.device.status["roomCorrectionEnabled"] = true;
+        s.device.status["roomCorrectionProfileId"] = "p2";
+        s.device.status["profiles"] = QJsonArray{QJsonObject{{"profileId", "p1"}, {"name", "Den"}}, 7,
+                                                 QJsonObject{{"profileId", "p2"}, {"name", "  Study "}}};
+        s.device.status["candidateAvailable"] = "true";
+        s.device.status["candidate"] = QJsonObject{{"profileId", "c"}};
+        QCOMPARE(ApiTestFixture::await(s.provider->refresh()), true);
+        QCOMPARE(s.provider->maxProfiles(), expected);
+        QCOMPARE(s.provider->roomProfiles().size(), 2);
+        QCOMPARE(s.provider->activeRoomProfile()->name, QString("Study"));
+        QVERIFY(!s.provider->roomCandidate());
+        QVERIFY(s.provider->state().roomCorrectionEnabled);
+
+        s.device.status["candidateAvailable"] = true;
+        s.device.status.remove("profiles");
+        QCOMPARE(ApiTestFixture::await(s.provider->refresh()), true);
+        QCOMPARE(s.provider->roomCandidate()->profileId, QString("c"));
+        QCOMPARE(s.provider->roomProfiles().size(), 2);  // kept without "profiles"
+    }
+
+    void entryAvailability_data() {
+        QTest::addColumn<int>("failWith");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("answers, unsupported flag") << 0 << false << int(SoundProcessingEntryAvailability::available);
+        QTest::newRow("no route") << 404 << true << int(SoundProcessingEntryAvailability::unsupported);
+        QTest::newRow("server error") << 500 << true << int(SoundProcessingEntryAvailability::queryFailed);
+    }
+    void entryAvailability() {
+        QFETCH(int, failWith);
+        QFETCH(bool, supported);
+        QFETCH(int, expected);
+        Stage s;
+        QVERIFY(s.start());
+        s.device.failWithStatus = failWith;
+        s.device.status["supported"] = supported;
+        s.device.status["toneEqEnabled"] = true;
+        QCOMPARE(int(ApiTestFixture::await(s.provider->checkEntryAvailability())), expected);
+        // Only an answer changes the state.
+        QCOMPARE(s.provider->state().toneEqEnabled, failWith == 0);
+    }
+
+    // A status read that starts while a tone write waits leaves the state to
+    // the write's reply; writes reach the player in the order they were made.
+    void toneWritesWinOverReadsAndKeepOrder() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.toneWriteDelayMs = 50;
+        auto first = s.provider->setToneEq({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true);
+        auto second = s.provider->setToneEq({2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, false);
+        // The player reports something else meanwhile: the read answers but is not taken.
+        s.device.status["bypassReason"] = 3;
+        auto read = s.provider->refresh();
+        QCOMPARE(ApiTestFixture::await(std::move(first)), true);
+        QCOMPARE(ApiTestFixture::await(std::move(second)), true);
+        QCOMPARE(ApiTestFixture::await(std::move(read)), true);
+        const auto writes = FakeSoundProcessingDevice::toneWrites(s.api.player);
+        QCOMPARE(writes.size(), 2);
+        QCOMPARE(writes.at(0).value("bands").toArray().first().toInt(), 1);
+        QCOMPARE(writes.at(1).value("bands").toArray().first().toInt(), 2);
+        QCOMPARE(s.api.player.requests(FakeSoundProcessingDevice::path("/eq")).first().body,
+                 QByteArray(R"({"enabled":true,"bands":[1,1,1,1,1,1,1,1,1,1]})"));
+        QCOMPARE(s.provider->state().toneEqBands, QList<int>(10, 2));
+        QCOMPARE(s.provider->state().bypassReason, 3);  // the second write's reply carried it
+        // Once nothing is in flight a read is taken again.
+        s.device.status["bypassReason"] = 4;
+        QCOMPARE(ApiTestFixture::await(s.provider->refresh()), true);
+        QCOMPARE(s.provider->state().bypassReason, 4);
+    }
+
+    // `clear` forgets the player, but a tone write of the same player that
+    // answers afterwards still brings its state.
+    void clearForgetsButSamePlayerWriteStillLands() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.status["roomCorrectionProfileId"] = "p1";
+        s.device.status["profiles"] = QJsonArray{QJsonObject{{"profileId", "p1"}, {"name", "Den"}}};
+        QCOMPARE(ApiTestFixture::await(s.provider->refresh()), true);
+        s.device.toneWriteDelayMs = 50;
+        auto write = s.provider->setToneEq(QList<int>(10, 4), true);
+        QSignalSpy changed(s.provider.get(), &SoundProcessingProvider::changed);
+        s.provider->clear();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(s.provider->roomProfiles().isEmpty());
+        QCOMPARE(s.provider->state(), SoundProcessingState{});
+        QCOMPARE(ApiTestFixture::await(std::move(write)), true);
+        QCOMPARE(s.provider->state().toneEqBands, QList<int>(10, 4));
+    }
+
+    // The state follows the player: read when its link comes up (again after
+    // a new connection), forgotten when no player is current.
+    void followsThePlayersConnection() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.status["toneEqEnabled"] = true;
+        FakeCurrentDevice session;
+        session.device.address = s.api.player.host();
+        session.link = DeviceLinkState::connecting;
+        s.provider->followSession(session);
+        const QString status = FakeSoundProcessingDevice::path("/status");
+        QCOMPARE(s.api.player.requestCount(status), 0);
+        session.move(DeviceLinkState::online, 1);
+        QTRY_VERIFY(s.provider->state().toneEqEnabled);
+        QCOMPARE(s.api.player.requestCount(status), 1);
+        session.move(DeviceLinkState::online, 1);  // the same connection: no second read
+        session.move(DeviceLinkState::online, 2);
+        QTRY_COMPARE(s.api.player.requestCount(status), 2);
+        QTRY_VERIFY(s.provider->state().toneEqEnabled);
+        session.device.address.clear();
+        session.move(DeviceLinkState::none, 0);
+        QVERIFY(!s.provider->state().toneEqEnabled);
+    }
+
+    void failedReadKeepsState() {
+        Stage s;
+        QVERIFY(s.start());
+        s.device.status["toneEqEnabled"] = true;
+        QCOMPARE(ApiTestFixture::await(s.provider->refresh()), true);
+        s.device.failWithStatus = 500;
+        QSignalSpy changed(s.provider.get(), &SoundProcessingProvider::changed);
+        QCOMPARE(ApiTestFixture::await(s.provider->refresh()), false);
+        QVERIFY(s.provider->state().toneEqEnabled);
+        QVERIFY(changed.size() >= 2);  // at the start and at the end, so indicators stop
+        QCOMPARE(ApiTestFixture::await(s.provider->setToneEq(QList<int>(10, 0), false)), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundProcessingProvider)
+#include "tst_sound_processing_provider.moc"
