@@ -138,6 +138,7 @@
 #include "providers/home_sections_provider.h"
 #include "providers/home_shortcuts_provider.h"
 #include <QGuiApplication>
+#include <QTimer>
 #include "providers/favorite_provider.h"
 #include "providers/search_provider.h"
 
@@ -452,8 +453,12 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         m_homeShortcutsProvider = std::make_unique<HomeShortcutsProvider>(HomeLayoutListProvider::Storage{
             [prefs] { return prefs->getHomeShortcutsConfig(); },
             [prefs](const QStringList& list) { return prefs->saveHomeShortcutsConfig(list); }});
-        m_homeSectionsProvider->initialize();
-        m_homeShortcutsProvider->initialize();
+        // The stored layouts are read once the program runs, after its start-up lines.
+        QTimer::singleShot(0, m_homeSectionsProvider.get(), [sections = m_homeSectionsProvider.get(),
+                                                             shortcuts = m_homeShortcutsProvider.get()] {
+            sections->initialize();
+            shortcuts->initialize();
+        });
     }
     m_homeScreenServices = std::make_unique<AppHomeScreenServices>(AppHomeScreenServices::Services{
         *m_deviceSession, *m_deviceSettingsProvider, *m_musicHomeSummaryRepository, *m_playbackReadinessCommands,

@@ -1,7 +1,8 @@
 #pragma once
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
+#include <QObject>
+#include <memory>
 #include <QString>
 #include <QTest>
 
@@ -18,13 +19,22 @@ inline QQuickItem* findVisible(QQuickItem* from, const QString& name) {
     return nullptr;
 }
 
+// Waits for the window's next frame. The threaded render loop signals a frame
+// from its own thread: the count is taken on this thread through a queued
+// call, so nothing here can be reached from the render thread once it returns.
+inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 10000) {
+    QObject receiver;
+    auto frames = std::make_shared<int>(0);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [frames] { ++*frames; }, Qt::QueuedConnection);
+    window->requestUpdate();
+    return QTest::qWaitFor([&] { return *frames > 0; }, timeoutMs);
+}
+
 // Presses the visible item `name` at its centre once the window has drawn a
 // frame from now on, so rows a change just laid out are where they show;
 // false when it is missing or disabled.
 inline bool pressWhereDrawn(QQuickWindow* window, const QString& name) {
-    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-    window->requestUpdate();
-    if (!drawn.wait(10000)) return false;  // ends at the first frame; a loaded machine can take seconds
+    if (!waitForFrame(window)) return false;  // ends at the first frame; a loaded machine can take seconds
     QQuickItem* target = findVisible(window->contentItem(), name);
     if (!target || !target->isEnabled()) return false;
     QTest::mouseClick(window, Qt::LeftButton, {},

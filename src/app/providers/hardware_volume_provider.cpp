@@ -52,9 +52,12 @@ void HardwareVolumeProvider::reevaluate() {
     const bool ready = enabled && isAdjustmentReady();
     const std::pair<bool, bool> pair{enabled, ready};
     if (m_lastSent == pair) return;
+    // The state at construction is the root's start-up, before the program's own first lines: only changes are logged.
+    const bool first = !m_lastSent.has_value();
     m_lastSent = pair;
     const DeviceAudioState audio = m_inputs.audio();
-    qCInfo(lcApp).noquote() << kHardwareVolumeTag +
+    if (!first)
+        qCInfo(lcApp).noquote() << kHardwareVolumeTag +
                                    QStringLiteral("handling enabled=%1 ready=%2 readiness=%3 output=%4 volume=%5")
                                        .arg(enabled)
                                        .arg(ready)

@@ -1,3 +1,4 @@
+#include "quick_items.h"
 #include "data/services/session/device_session.h"
 #include "fake_device_routes.h"
 #include "fake_player.h"
@@ -32,9 +33,7 @@ bool slidIn(QQuickWindow* window, const QString& name) {
             if (!row) return false;
             const double y = row->mapToScene(QPointF(0, 0)).y();
             if (y + row->height() > window->height()) return false;
-            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-            window->requestUpdate();
-            drawn.wait(2000);
+            QuickItems::waitForFrame(window, 2000);
             return qFuzzyCompare(y + 1, row->mapToScene(QPointF(0, 0)).y() + 1);
         },
         10'000);

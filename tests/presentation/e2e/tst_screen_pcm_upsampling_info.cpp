@@ -79,7 +79,7 @@ private slots:
         QTest::mouseClick(window, Qt::LeftButton, {},
                           settings->mapToScene(QPointF(settings->width() / 2, settings->height() / 2)).toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(!findVisible(content, "pcm-upsampling-signal-chain"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "placeholderComingText"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "pcmUpsamplingSettingsScreen"), 5000);
     }
 };
 

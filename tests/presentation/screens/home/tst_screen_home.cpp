@@ -85,9 +85,7 @@ class TestScreenHome : public QObject {
         }
         QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
         bool click(const QString& name) {
-            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-            window->requestUpdate();
-            if (!drawn.wait(10000)) return false;
+            if (!QuickItems::waitForFrame(window)) return false;
             QQuickItem* target = item(name);
             if (!target || !target->isEnabled()) return false;
             QTest::mouseClick(window, Qt::LeftButton, {},
@@ -297,9 +295,7 @@ private slots:
             timer.start();
             QMetaObject::invokeMethod(controller, "refresh", Q_ARG(bool, false));
             if (!QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 10'000)) return -1;
-            QSignalSpy drawn(s.window, &QQuickWindow::frameSwapped);
-            s.window->requestUpdate();
-            if (!drawn.wait(10'000)) return -1;
+            if (!QuickItems::waitForFrame(s.window)) return -1;
             return qMax<qint64>(1, timer.elapsed());
         };
         const qint64 empty = measure(0, 0);

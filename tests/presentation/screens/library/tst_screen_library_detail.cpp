@@ -49,9 +49,7 @@ class TestScreenLibraryDetail : public QObject {
         }
         QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
         bool click(const QString& name) {
-            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-            window->requestUpdate();
-            if (!drawn.wait(10000)) return false;
+            if (!QuickItems::waitForFrame(window)) return false;
             QQuickItem* target = item(name);
             if (!target || !target->isEnabled()) return false;
             QTest::mouseClick(window, Qt::LeftButton, {},
@@ -81,7 +79,7 @@ class TestScreenLibraryDetail : public QObject {
             if (!closeAll()) return false;  // whatever an earlier case left open
             window->resize(size);
             if (!QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000)) return false;
-            return waitFor("home-open-music-library") && open("home-open-music-library", "music-management-page") &&
+            return waitFor("home_music_library_card") && open("home_music_library_card", "music-management-page") &&
                    click("music-library-tab-" + QString::number(tab)) && waitFor(row);
         }
         bool openAlbums(QSize size) { return openTab(size, 2, "albums-row-0"); }
@@ -227,7 +225,7 @@ private slots:
         Stage& s = *m_stage;
         QVERIFY(s.closeAll());
         s.window->resize(QSize(1180, 820));
-        QVERIFY(s.waitFor("home-open-music-library") && s.open("home-open-music-library", "music-management-page"));
+        QVERIFY(s.waitFor("home_music_library_card") && s.open("home_music_library_card", "music-management-page"));
         QVERIFY(s.waitFor("library-recent-album-0"));
         QVERIFY(s.scrollOverviewToEnd());
         const QString newestAlbum = s.library.albumName(s.library.albumCount() - 1);

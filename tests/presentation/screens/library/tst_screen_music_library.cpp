@@ -84,9 +84,7 @@ class TestScreenMusicLibrary : public QObject {
         QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
         // Presses `name` where it is drawn: the frame after a change has laid the rows out.
         bool click(const QString& name) {
-            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-            window->requestUpdate();
-            if (!drawn.wait(10000)) return false;  // ends at the first frame; a loaded machine can take seconds
+            if (!QuickItems::waitForFrame(window)) return false;  // ends at the first frame; a loaded machine can take seconds
             QQuickItem* target = item(name);
             if (!target || !target->isEnabled()) return false;
             QTest::mouseClick(window, Qt::LeftButton, {},

@@ -66,9 +66,7 @@ class TestScreenDevicePlaylists : public QObject {
         QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
         // Presses `name` where it is drawn, after the next frame.
         bool click(const QString& name, QQuickItem* within = nullptr) {
-            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-            window->requestUpdate();
-            if (!drawn.wait(10000)) return false;
+            if (!QuickItems::waitForFrame(window)) return false;
             QQuickItem* target = within ? findVisible(within, name) : item(name);
             if (!target || !target->isEnabled()) return false;
             QTest::mouseClick(window, Qt::LeftButton, {},

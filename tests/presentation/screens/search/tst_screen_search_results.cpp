@@ -12,6 +12,7 @@
 #include "providers/theme_provider.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,6 +20,19 @@
 #include <QTest>
 
 using QmlItemSearch::awaitTask;
+
+// The filter sheet has slid in: its last tile stands still across two frames.
+bool sheetSettled(QQuickWindow* window, QQuickItem* sheet) {
+    return QTest::qWaitFor(
+        [&] {
+            QQuickItem* tile = QmlItemSearch::find(sheet, "searchSourceTile5");
+            if (!tile) return false;
+            const QPointF before = tile->mapToScene(QPointF(0, 0));
+            QuickItems::waitForFrame(window, 2000);
+            return before == tile->mapToScene(QPointF(0, 0)) && before.y() + tile->height() <= window->height();
+        },
+        10'000);
+}
 using QmlItemSearch::pointIn;
 
 namespace {
@@ -212,15 +226,21 @@ private slots:
         click(window, find(page, "searchResultsFilter"));
         QQuickItem* sheet = nullptr;
         QTRY_VERIFY((sheet = find(content, "searchSourceFilterContent")));
-        QTest::qWait(400);
+        QVERIFY(sheetSettled(window, sheet));
         QVERIFY(!ScreenCapture::save(window, "search_results_filter_" + suffix).isEmpty());
         click(window, find(sheet, "searchSourceCancel"));
         QTRY_VERIFY(!find(content, "searchSourceFilterContent"));
         QCOMPARE(controller->enabledSources().size(), 6);
         click(window, find(page, "searchResultsFilter"));
         QTRY_VERIFY((sheet = find(content, "searchSourceFilterContent")));
-        QTest::qWait(400);
-        for (int source = 0; source < 6; ++source) click(window, find(sheet, "searchSourceTile" + QString::number(source)));
+        QVERIFY(sheetSettled(window, sheet));
+        // A press rebuilds the tiles: each press waits for the new ones to be laid out and checked off.
+        for (int source = 0; source < 6; ++source) {
+            const QString n = QString::number(source);
+            QuickItems::waitForFrame(window);
+            click(window, find(sheet, "searchSourceTile" + n));
+            QTRY_VERIFY(!find(sheet, "searchSourceChecked" + n));
+        }
         click(window, find(sheet, "searchSourceConfirm"));
         QTRY_VERIFY(controller->enabledSources().isEmpty());
         QTRY_VERIFY(find(page, "searchResultsEmptyText"));

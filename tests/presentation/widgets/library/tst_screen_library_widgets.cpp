@@ -1,3 +1,4 @@
+#include "quick_items.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include <QElapsedTimer>
@@ -156,8 +157,7 @@ qint64 benchCreate(QmlScreenStage& stage, QQuickWindow* window, const QByteArray
     window->update();
     if (!QTest::qWaitForWindowExposed(window)) return -1;
     // The first frame with the rows: the scene graph has synced them.
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    swapped.wait(5000);
+    QuickItems::waitForFrame(window, 5000);
     const qint64 ms = timer.elapsed();
     delete item;
     return ms;
