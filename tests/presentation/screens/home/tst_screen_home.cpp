@@ -92,6 +92,15 @@ class TestScreenHome : public QObject {
                               target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
             return true;
         }
+        // Back from the page named `page` with its back button; a press while the page still moves
+        // in is refused, so press again until it is gone.
+        bool backFrom(const QString& page) {
+            for (int i = 0; i < 3 && item(page); ++i) {
+                click(QStringLiteral("backButton"));
+                QTest::qWaitFor([&] { return item(page) == nullptr; }, 3000);
+            }
+            return item(page) == nullptr;
+        }
         // Back from the library page; a press while the page still moves in is refused, so press again.
         bool backHome() {
             for (int i = 0; i < 3 && item("music-management-page"); ++i) {
@@ -246,7 +255,7 @@ private slots:
         auto& sections = s.screen.app().homeSectionsProvider();
         QTRY_VERIFY(!sections.visibleIds().contains("recent"));
         QCOMPARE(s.screen.app().preferences().getHomeSectionsConfig().at(3), QString(R"({"id":"recent","visible":false})"));
-        QVERIFY(s.click("backButton"));
+        QVERIFY(s.backFrom("home-section-editor"));
         QTRY_VERIFY(s.item("home-screen"));
         QVERIFY(!s.item("home-section-recent"));
         QVERIFY(sections.setVisible("recent", true));
@@ -261,8 +270,11 @@ private slots:
         QCOMPARE(shortcuts.visibleIds(), QStringList{"favorite"});
         QTRY_VERIFY(s.item("home-feature-favorite"));
         QVERIFY(!s.item("home-feature-playlist"));
+        // A press that lands while the shortcuts are still being laid out again is pressed once more.
         QVERIFY(s.click("home-shortcut-customize"));
-        QTRY_VERIFY(s.item("home-shortcut-editor"));
+        if (!QTest::qWaitFor([&] { return s.item("home-shortcut-editor") != nullptr; }, 3000))
+            QVERIFY(s.click("home-shortcut-customize"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-shortcut-editor"), 10'000);
         QTRY_VERIFY(s.item("home-shortcut-toggle-0"));
         QVERIFY(s.click("home-shortcut-toggle-0"));
         QTRY_VERIFY(s.screen.app().toasts().messages().contains("Keep at least one feature visible"));
@@ -270,16 +282,20 @@ private slots:
         QVERIFY(!s.shot("home_shortcut_editor_1180x820").isEmpty());
         QVERIFY(s.click("home-shortcut-toggle-1"));
         QTRY_COMPARE(shortcuts.visibleIds(), (QStringList{"favorite", "playlist"}));
-        QVERIFY(s.click("backButton"));
+        QVERIFY(s.backFrom("home-shortcut-editor"));
         QTRY_VERIFY(s.item("home-feature-playlist"));
-        // A shortcut opens its page; one not built yet names itself.
+        // A shortcut opens its page.
         // A push is refused while the editor's pop still moves out: press again then.
         bool opened = false;
         for (int attempt = 0; attempt < 5 && !opened; ++attempt)
             opened = s.click("home-feature-playlist") &&
-                     QTest::qWaitFor([&] { return s.item("placeholderComingText") != nullptr; }, 2000);
+                     QTest::qWaitFor([&] { return s.item("my-playlist-screen") != nullptr; }, 2000);
         QVERIFY(opened);
-        QVERIFY(s.click("placeholderBackButton"));
+        for (int i = 0; i < 3 && s.item("my-playlist-screen"); ++i) {
+            s.click("my-playlist-back");
+            QTest::qWaitFor([&] { return s.item("my-playlist-screen") == nullptr; }, 3000);
+        }
+        QVERIFY(!s.item("my-playlist-screen"));
         QTRY_VERIFY(s.item("home-screen"));
     }
 

@@ -285,7 +285,8 @@ Item {
         ItemDelegate {
             objectName: "playlist-song-favorite"
             width: parent.width
-            text: songSheet.opened && controller.isFavoriteRow(page.chosenRow) ? S.unfavoriteAction : S.favoriteAction
+            text: songSheet.opened && controller.favoriteRevision >= 0 && controller.isFavoriteRow(page.chosenRow)
+                  ? S.unfavoriteAction : S.favoriteAction
             onClicked: songSheet.resolveWith("favorite")
         }
         ItemDelegate {

@@ -396,5 +396,7 @@ QCoro::Task<> PlaylistSongsController::runToggleFavorite(MusicModel song, bool f
     // The sheet offers the other action next time without waiting for a reload.
     for (MusicModel& loaded : m_loaded)
         if (loaded == song) loaded.isFavorite = favourite ? 1 : 0;
+    ++m_favoriteRevision;
+    emit favoriteRevisionChanged();
     emit noticeText(favourite ? QStringLiteral("已添加到收藏") : QStringLiteral("已取消收藏"));
 }

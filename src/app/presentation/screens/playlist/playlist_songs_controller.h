@@ -27,6 +27,8 @@ class APP_EXPORT PlaylistSongsController : public QObject {
     Q_PROPERTY(bool loadMoreFailed READ loadMoreFailed NOTIFY stateChanged)
     Q_PROPERTY(QString preparingIdentity READ preparingIdentity NOTIFY preparingChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Raised when a song's favourite flag changed, so a sheet already open reads it again.
+    Q_PROPERTY(int favoriteRevision MEMBER m_favoriteRevision NOTIFY favoriteRevisionChanged)
 
 public:
     enum class ViewState { Loading, Error, Empty, List };
@@ -86,6 +88,7 @@ signals:
     void songCountChanged();
     void preparingChanged();
     void busyChanged();
+    void favoriteRevisionChanged();
     void notice(const QString& key, const QVariantList& args);
     void noticeText(const QString& text);
     // The playlist is gone; the page closes with `deleted`.
@@ -131,4 +134,5 @@ private:
     bool m_busy = false;
     bool m_removing = false;
     std::function<int(int)> m_pick;
+    int m_favoriteRevision = 0;
 };
