@@ -284,8 +284,9 @@ private slots:
         QVERIFY(s.item("lyrics-loading"));
         QVERIFY(!ScreenCapture::save(s.window, "lyrics_loading_" + suffix, 300).isEmpty());
         s.player.lyrics->setStatus("So What", "not_found");
-        fakeClock.advance(1'000);
-        QTRY_VERIFY_WITH_TIMEOUT(s.player.lyrics->lyricRequests().size() == 2, 10'000);
+        // The first answer can come before the test's clock is handed over: its retry then
+        // runs on the real clock. Either way the page asks again; the clock moves a second at a time.
+        QTRY_VERIFY_WITH_TIMEOUT((fakeClock.advance(1'000), s.player.lyrics->lyricRequests().size() >= 2), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("lyrics-empty-text"), 10'000);
         QCOMPARE(s.item("lyrics-empty-text")->property("text").toString(), QString("No lyrics"));
         QVERIFY(!page->retryPending());
