@@ -2,6 +2,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QObject>
+#include <QRegularExpression>
+#include <QStringList>
 #include <memory>
 #include <QString>
 #include <QTest>
@@ -19,6 +21,21 @@ inline QQuickItem* findVisible(QQuickItem* from, const QString& name) {
     return nullptr;
 }
 
+// The texts of visible items below `from` that hold Han characters: in a
+// window in a language without them, each is a literal the catalogue missed.
+inline QStringList visibleHanTexts(QQuickItem* from) {
+    static const QRegularExpression han(QStringLiteral("[\\x{3400}-\\x{9FFF}]"));
+    QStringList out;
+    if (!from) return out;
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible() || child->opacity() == 0) continue;
+        const QVariant text = child->property("text");
+        if (text.typeId() == QMetaType::QString && text.toString().contains(han)) out << text.toString();
+        out << visibleHanTexts(child);
+    }
+    return out;
+}
+
 // Waits for the window's next frame. The threaded render loop signals a frame
 // from its own thread: the count is taken on this thread through a queued
 // call, so nothing here can be reached from the render thread once it returns.
@@ -30,12 +47,12 @@ inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 10000) {
     return QTest::qWaitFor([&] { return *frames > 0; }, timeoutMs);
 }
 
-// Presses the visible item `name` at its centre once the window has drawn a
-// frame from now on, so rows a change just laid out are where they show;
-// false when it is missing or disabled.
-inline bool pressWhereDrawn(QQuickWindow* window, const QString& name) {
+// Presses the visible item `name` (inside `within` when given) at its centre
+// once the window has drawn a frame from now on, so rows a change just laid
+// out are where they show; false when it is missing or disabled.
+inline bool pressWhereDrawn(QQuickWindow* window, const QString& name, QQuickItem* within = nullptr) {
     if (!waitForFrame(window)) return false;  // ends at the first frame; a loaded machine can take seconds
-    QQuickItem* target = findVisible(window->contentItem(), name);
+    QQuickItem* target = findVisible(within ? within : window->contentItem(), name);
     if (!target || !target->isEnabled()) return false;
     QTest::mouseClick(window, Qt::LeftButton, {},
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());

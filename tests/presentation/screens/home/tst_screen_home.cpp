@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "connected_shell_stage.h"
 #include "fake_device_routes.h"
 #include "fake_home_summary.h"
 #include "fake_music_library.h"
@@ -29,22 +30,14 @@ using QuickItems::findVisible;
 class TestScreenHome : public QObject {
     Q_OBJECT
 
-    struct Stage {
-        FakePlayer player;
+    struct Stage : ConnectedShellStage {
         std::unique_ptr<FakeMusicLibrary> library = std::make_unique<FakeMusicLibrary>(20'000);
         int recent = 6;
         int rawVolume = 53;
-        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
-        QQuickWindow* window = nullptr;
 
+        ~Stage() { player.stop(); }
         bool start() {
-            if (!player.start()) return false;
-            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-H","deviceName":"Den"})"));
-            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-            player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-H","phoneIp":"127.0.0.1","features":{"httpMusicHomeSummaryV1":true}})"));
-            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
-            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            if (!serveHandshake("SN-H", R"({"httpMusicHomeSummaryV1":true})")) return false;
             FakeDeviceRoutes::installCommandRoute(player);
             // The player keeps what it was sent, so a read-back agrees with the pill.
             player.setRouteHandler("GET", "/settings/audio/status", [this](const RecordedRequest&) {
@@ -62,10 +55,7 @@ class TestScreenHome : public QObject {
                 return FakeReply::json(FakeHomeSummary::reply(*library, recent));
             });
             library->install(player);
-            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
-            if (!window) return false;
-            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
-            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+            return showAndConnect();
         }
         // Home at `size` over a library of `songs` with `plays` recent plays, read again.
         bool reset(QSize size, int songs, int plays) {
@@ -73,9 +63,7 @@ class TestScreenHome : public QObject {
             library->install(player);
             recent = plays;
             screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-H"), {});
-            window->resize(size);
-            if (!QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000)) return false;
-            if (!QTest::qWaitFor([&] { return item("home-screen") != nullptr; }, 10'000)) return false;
+            if (!resizeTo(size) || !waitFor("home-screen")) return false;
             QObject* controller = item("home-screen")->property("controller").value<QObject*>();
             if (!QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 10'000)) return false;
             player.clearLog();
@@ -83,32 +71,11 @@ class TestScreenHome : public QObject {
             return QTest::qWaitFor([&] { return player.requestCount("/music/home_summary") > 0; }, 5000) &&
                    QTest::qWaitFor([&] { return !controller->property("isRefreshing").toBool(); }, 10'000);
         }
-        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
-        bool click(const QString& name) {
-            if (!QuickItems::waitForFrame(window)) return false;
-            QQuickItem* target = item(name);
-            if (!target || !target->isEnabled()) return false;
-            QTest::mouseClick(window, Qt::LeftButton, {},
-                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-            return true;
-        }
         // Back from the page named `page` with its back button; a press while the page still moves
         // in is refused, so press again until it is gone.
-        bool backFrom(const QString& page) {
-            for (int i = 0; i < 3 && item(page); ++i) {
-                click(QStringLiteral("backButton"));
-                QTest::qWaitFor([&] { return item(page) == nullptr; }, 3000);
-            }
-            return item(page) == nullptr;
-        }
-        // Back from the library page; a press while the page still moves in is refused, so press again.
-        bool backHome() {
-            for (int i = 0; i < 3 && item("music-management-page"); ++i) {
-                click("music-library-back");
-                QTest::qWaitFor([&] { return item("music-management-page") == nullptr; }, 3000);
-            }
-            return QTest::qWaitFor([&] { return item("home-screen") != nullptr; }, 5000);
-        }
+        bool backFrom(const QString& page) { return leave(QStringLiteral("backButton"), page); }
+        // Back from the library page.
+        bool backHome() { return leave("music-library-back", "music-management-page") && waitFor("home-screen", 5000); }
         int recentRows() const {
             int rows = 0;
             for (const QString& column : {QStringLiteral("home-recent-column-0"), QStringLiteral("home-recent-column-1")})
@@ -117,7 +84,6 @@ class TestScreenHome : public QObject {
                         rows += child->objectName().startsWith("home-recent-song-") && child->isVisible();
             return rows;
         }
-        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
         // The volume values sent since the last clearLog().
         QStringList volumes() const {
             QStringList out;

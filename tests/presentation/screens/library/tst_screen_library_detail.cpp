@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "connected_shell_stage.h"
 #include "fake_album_library.h"
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
@@ -23,38 +24,18 @@ using QuickItems::findVisible;
 class TestScreenLibraryDetail : public QObject {
     Q_OBJECT
 
-    struct Stage {
-        FakePlayer player;
+    struct Stage : ConnectedShellStage {
         FakeMusicLibrary library{500};
         FakeAlbumLibrary albums{library};
-        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
-        QQuickWindow* window = nullptr;
 
+        ~Stage() { player.stop(); }
         bool start() {
-            if (!player.start()) return false;
-            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-L","deviceName":"Den"})"));
-            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-            player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1","features":{"httpMusicCategoryPagingV1":true}})"));
-            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
-            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            if (!serveHandshake("SN-L", R"({"httpMusicCategoryPagingV1":true})")) return false;
             FakeDeviceRoutes::installCommandRoute(player);
             library.install(player);
             albums.albumSizes.insert(library.albumName(0), 450);
             albums.install(player);
-            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
-            if (!window) return false;
-            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
-            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
-        }
-        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
-        bool click(const QString& name) {
-            if (!QuickItems::waitForFrame(window)) return false;
-            QQuickItem* target = item(name);
-            if (!target || !target->isEnabled()) return false;
-            QTest::mouseClick(window, Qt::LeftButton, {},
-                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-            return true;
+            return showAndConnect();
         }
         // The overview's strips sit below the fold of a short window: scrolled up as a user would.
         bool scrollOverviewToEnd() {
@@ -64,21 +45,10 @@ class TestScreenLibraryDetail : public QObject {
             scroller->setProperty("contentY", qMax<qreal>(0, end));
             return true;
         }
-        // Presses `press` until `page` shows: a press while the navigator still
-        // moves the previous page in is refused by design.
-        bool open(const QString& press, const QString& page) {
-            for (int attempt = 0; attempt < 5; ++attempt)
-                if (click(press) && waitFor(page, 3000)) return true;
-            return false;
-        }
-        bool waitFor(const QString& name, int ms = 10'000) {
-            return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
-        }
         // Tab `tab` of the library page at `size`, once `row` shows.
         bool openTab(QSize size, int tab, const QString& row) {
             if (!closeAll()) return false;  // whatever an earlier case left open
-            window->resize(size);
-            if (!QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000)) return false;
+            if (!resizeTo(size)) return false;
             return waitFor("home_music_library_card") && open("home_music_library_card", "music-management-page") &&
                    click("music-library-tab-" + QString::number(tab)) && waitFor(row);
         }
@@ -97,13 +67,6 @@ class TestScreenLibraryDetail : public QObject {
             for (int i = 0; i < 3 && item("music-management-page"); ++i) click("music-library-back");
             return QTest::qWaitFor([&] { return !item("music-management-page"); }, 5000);
         }
-        QList<RecordedRequest> commands(const QString& action) const {
-            QList<RecordedRequest> out;
-            for (const RecordedRequest& r : player.requests("/music/command"))
-                if (r.queryValue("action") == action) out << r;
-            return out;
-        }
-        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
 
     std::unique_ptr<Stage> m_stage;

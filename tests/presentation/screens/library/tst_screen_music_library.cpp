@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "connected_shell_stage.h"
 #include "fake_device_routes.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
@@ -25,28 +26,17 @@ class TestScreenMusicLibrary : public QObject {
 
     // One root and window for the whole run: a root torn down while the poll
     // still reads the player would be a test of teardown, not of this page.
-    struct Stage {
-        FakePlayer player;
+    struct Stage : ConnectedShellStage {
         std::unique_ptr<FakeMusicLibrary> library = std::make_unique<FakeMusicLibrary>(500);
         // Overview requests answered 500 before the library is served.
         int failOverviews = 0;
-        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
-        QQuickWindow* window = nullptr;
 
+        ~Stage() { player.stop(); }
         bool start() {
-            if (!player.start()) return false;
-            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-L","deviceName":"Den"})"));
-            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-            player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1","features":{"httpMusicCategoryPagingV1":true}})"));
-            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
-            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            if (!serveHandshake("SN-L", R"({"httpMusicCategoryPagingV1":true})")) return false;
             FakeDeviceRoutes::installCommandRoute(player);
             useLibrary(500);
-            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
-            if (!window) return false;
-            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
-            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+            return showAndConnect();
         }
         void useLibrary(int songs) {
             library = std::make_unique<FakeMusicLibrary>(songs);
@@ -77,19 +67,8 @@ class TestScreenMusicLibrary : public QObject {
             }
             if (item("music-management-page")) return false;
             useLibrary(songs);
-            window->resize(size);
             player.clearLog();
-            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
-        }
-        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
-        // Presses `name` where it is drawn: the frame after a change has laid the rows out.
-        bool click(const QString& name) {
-            if (!QuickItems::waitForFrame(window)) return false;  // ends at the first frame; a loaded machine can take seconds
-            QQuickItem* target = item(name);
-            if (!target || !target->isEnabled()) return false;
-            QTest::mouseClick(window, Qt::LeftButton, {},
-                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-            return true;
+            return resizeTo(size);
         }
         QString title() const { return item("music-library-title")->property("text").toString(); }
         QString stat(const QString& name) const {
@@ -99,8 +78,7 @@ class TestScreenMusicLibrary : public QObject {
             return item("library-overview-tab")->property("overview").value<QObject*>();
         }
         bool openFromHome(const QString& entry) {
-            return QTest::qWaitFor([&] { return item(entry) != nullptr; }, 5000) && click(entry) &&
-                   QTest::qWaitFor([&] { return item("music-management-page") != nullptr; }, 10'000);
+            return waitFor(entry, 5000) && click(entry) && waitFor("music-management-page");
         }
         // The page from Home, its overview read, then tab `tab` titled `title`, with a clear log.
         bool openTab(int tab, const QString& stat, const QString& count, const QString& title) {
@@ -110,7 +88,6 @@ class TestScreenMusicLibrary : public QObject {
             return click("music-library-tab-" + QString::number(tab)) &&
                    QTest::qWaitFor([&] { return this->title() == title; }, 5000);
         }
-        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
 
     std::unique_ptr<Stage> m_stage;

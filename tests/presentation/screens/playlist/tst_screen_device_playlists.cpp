@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "connected_shell_stage.h"
 #include "fake_player.h"
 #include "fake_playlist_routes.h"
 #include "my_app.h"
@@ -19,24 +20,14 @@ using QuickItems::findVisible;
 class TestScreenDevicePlaylists : public QObject {
     Q_OBJECT
 
-    struct Stage {
-        FakePlayer player;
+    struct Stage : ConnectedShellStage {
         FakePlaylistRoutes routes;
-        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
-        QQuickWindow* window = nullptr;
 
+        ~Stage() { player.stop(); }
         bool start() {
-            if (!player.start()) return false;
-            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-P","deviceName":"Den"})"));
-            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-            player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-P","phoneIp":"127.0.0.1","features":{}})"));
-            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            if (!serveHandshake("SN-P")) return false;
             routes.install(player);
-            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
-            if (!window) return false;
-            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
-            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+            return showAndConnect();
         }
         void usePlaylists() {
             routes.refuseUpdates = false;
@@ -59,22 +50,8 @@ class TestScreenDevicePlaylists : public QObject {
                 if (!QTest::qWaitFor([&] { return !item(page + "-screen"); }, 5000)) return false;
             }
             usePlaylists();
-            window->resize(size);
             player.clearLog();
-            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
-        }
-        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
-        // Presses `name` where it is drawn, after the next frame.
-        bool click(const QString& name, QQuickItem* within = nullptr) {
-            if (!QuickItems::waitForFrame(window)) return false;
-            QQuickItem* target = within ? findVisible(within, name) : item(name);
-            if (!target || !target->isEnabled()) return false;
-            QTest::mouseClick(window, Qt::LeftButton, {},
-                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-            return true;
-        }
-        bool waitAndClick(const QString& name) {
-            return QTest::qWaitFor([&] { return item(name) != nullptr; }, 10'000) && click(name);
+            return resizeTo(size);
         }
         bool openPlaylists() {
             return waitAndClick("home-feature-playlist") && QTest::qWaitFor([&] {
@@ -87,12 +64,6 @@ class TestScreenDevicePlaylists : public QObject {
             QStringList out;
             for (int i = 0; QQuickItem* row = item("my-playlist-row-" + QString::number(i)); ++i)
                 out << findVisible(row, "my-playlist-row-name")->property("text").toString();
-            return out;
-        }
-        QList<RecordedRequest> commands(const QString& action) const {
-            QList<RecordedRequest> out;
-            for (const RecordedRequest& r : player.requests("/music/command"))
-                if (r.queryValue("action") == action) out << r;
             return out;
         }
         bool typeName(const QString& text) {
@@ -122,7 +93,6 @@ class TestScreenDevicePlaylists : public QObject {
                 return QTest::qWaitFor([&] { return item(option) != nullptr; }, 1000);
             }, 10'000) && click(option);
         }
-        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
 
     std::unique_ptr<Stage> m_stage;

@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "connected_shell_stage.h"
 #include "fake_device_routes.h"
 #include "fake_player.h"
 #include "fake_player_storage.h"
@@ -29,28 +30,17 @@ const QString kJazz = kUsb + "/Jazz";
 class TestScreenStorageBrowse : public QObject {
     Q_OBJECT
 
-    struct Stage {
-        FakePlayer player;
+    struct Stage : ConnectedShellStage {
         FakePlayerStorage storage;
-        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
-        QQuickWindow* window = nullptr;
 
+        ~Stage() { player.stop(); }
         bool start() {
-            if (!player.start()) return false;
-            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-S","deviceName":"Den"})"));
-            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
             // A player whose file manager cannot list favourites yet.
-            player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-S","phoneIp":"127.0.0.1","features":{}})"));
-            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
-            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            if (!serveHandshake("SN-S")) return false;
             FakeDeviceRoutes::installCommandRoute(player);
             resetStorage();
             storage.install(player);
-            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
-            if (!window) return false;
-            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
-            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+            return showAndConnect();
         }
         void resetStorage() {
             storage = FakePlayerStorage();
@@ -67,12 +57,9 @@ class TestScreenStorageBrowse : public QObject {
             if (item("file-storage-page") && !click("file-storage-back")) return false;
             if (!QTest::qWaitFor([&] { return !item("file-storage-page"); }, 5000)) return false;
             resetStorage();
-            window->resize(size);
             player.clearLog();
-            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
+            return resizeTo(size);
         }
-        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
-        bool click(const QString& name) { return QuickItems::pressWhereDrawn(window, name); }
         // Whether `name` is on screen and its page has finished moving in: a
         // page still sliding in refuses to open another, as it does for a user.
         bool settled(const QString& name) {
@@ -112,7 +99,6 @@ class TestScreenStorageBrowse : public QObject {
             QObject* menu = fileMenu();
             return menu && click(name) && QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000);
         }
-        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
 
     std::unique_ptr<Stage> m_stage;

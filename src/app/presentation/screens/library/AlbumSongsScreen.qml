@@ -124,6 +124,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     flat: true
                     text: S.playAll
+                    font.capitalization: Font.MixedCase
                     icon.source: "qrc:/Vessany/assets/images/svg/icon_music_library_play.svg"
                     icon.color: page.accent
                     onClicked: controller.playAll(false)
@@ -134,6 +135,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     flat: true
                     text: S.shuffle
+                    font.capitalization: Font.MixedCase
                     icon.source: "qrc:/Vessany/assets/images/svg/icon_player_mode_shuffle.svg"
                     icon.color: page.textColor
                     onClicked: controller.playAll(true)

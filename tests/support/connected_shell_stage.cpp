@@ -1,0 +1,86 @@
+#include "connected_shell_stage.h"
+
+#include "data/services/session/device_session.h"
+#include "my_app.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+bool ConnectedShellStage::serveHandshake(const QString& serial, const QByteArray& features) {
+    if (!player.start()) return false;
+    player.setRoute("GET", "/service/connection",
+                    FakeReply::json(QStringLiteral(R"({"code":1,"sn":"%1","deviceName":"Den"})").arg(serial).toUtf8()));
+    player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+    player.setRoute("GET", "/service/capabilities",
+                    FakeReply::json(QStringLiteral(R"({"code":200,"sn":"%1","phoneIp":"127.0.0.1","features":%2})")
+                                        .arg(serial, QString::fromUtf8(features))
+                                        .toUtf8()));
+    player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+    player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+    return true;
+}
+
+bool ConnectedShellStage::showAndConnect() {
+    window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
+    if (!window) return false;
+    if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
+    return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+}
+
+QQuickItem* ConnectedShellStage::item(const QString& name) const {
+    return QuickItems::findVisible(window->contentItem(), name);
+}
+
+bool ConnectedShellStage::waitFor(const QString& name, int ms) const {
+    return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
+}
+
+bool ConnectedShellStage::click(const QString& name, QQuickItem* within) {
+    return QuickItems::pressWhereDrawn(window, name, within);
+}
+
+bool ConnectedShellStage::waitAndClick(const QString& name) { return waitFor(name) && click(name); }
+
+bool ConnectedShellStage::open(const QString& press, const QString& page) {
+    for (int attempt = 0; attempt < 5; ++attempt)
+        if (click(press) && waitFor(page, 3000)) return true;
+    return false;
+}
+
+bool ConnectedShellStage::leave(const QString& back, const QString& page) {
+    for (int attempt = 0; attempt < 3 && item(page); ++attempt) {
+        click(back);
+        QTest::qWaitFor([&] { return item(page) == nullptr; }, 3000);
+    }
+    return item(page) == nullptr;
+}
+
+bool ConnectedShellStage::resizeTo(QSize size) {
+    window->resize(size);
+    return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
+}
+
+QList<RecordedRequest> ConnectedShellStage::commands(const QString& action) const {
+    QList<RecordedRequest> out;
+    for (const RecordedRequest& r : player.requests("/music/command"))
+        if (r.queryValue("action") == action) out << r;
+    return out;
+}
+
+QString ConnectedShellStage::shot(const QString& name) {
+    // The stage speaks English: a Chinese text on screen that the app knows an
+    // English form of missed the catalogue (titles from the player stay as sent).
+    QStringList leaks;
+    for (const QString& text : QuickItems::visibleHanTexts(window->contentItem()))
+        if (localizeHardcodedUiText(UiTextContext::forLocale(QLocale("en_US")), text) != text) leaks << text;
+    if (!leaks.isEmpty()) {
+        qWarning().noquote() << "Untranslated text on screen:" << leaks;
+        return {};
+    }
+    return ScreenCapture::save(window, name, 500);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "fake_player.h"
+#include "qml_screen_stage.h"
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class QQuickItem;
+class QQuickWindow;
+
+// The tab shell over the real root, connected to a loopback player that
+// answers the handshake: what the screen tests of the pages reached from Home
+// stand on. A test serves its own routes between serveHandshake() and
+// showAndConnect(); one whose route handlers read its own members stops the
+// player in its destructor, since those members go before this stage does.
+struct ConnectedShellStage {
+    FakePlayer player;
+    QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+    QQuickWindow* window = nullptr;
+
+    // Starts the player and serves the handshake of `serial` announcing
+    // `features` (a JSON object's text), the play mode and a default success.
+    bool serveHandshake(const QString& serial, const QByteArray& features = "{}");
+    // Shows the shell at its default size and connects to the player.
+    bool showAndConnect();
+
+    QQuickItem* item(const QString& name) const;
+    bool waitFor(const QString& name, int ms = 10'000) const;
+    // Presses `name` (inside `within` when given) where it is drawn.
+    bool click(const QString& name, QQuickItem* within = nullptr);
+    bool waitAndClick(const QString& name);
+    // Presses `press` until `page` shows: a press while the navigator still
+    // moves the previous page in is refused by design.
+    bool open(const QString& press, const QString& page);
+    // Presses `back` until `page` is gone, for the same reason.
+    bool leave(const QString& back, const QString& page);
+    // The window at `size`, laid out.
+    bool resizeTo(QSize size);
+    // The player's /music/command requests of `action` since the last clearLog().
+    QList<RecordedRequest> commands(const QString& action) const;
+    QString shot(const QString& name);
+};
