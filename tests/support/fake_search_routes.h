@@ -35,7 +35,7 @@ struct FakeSearchRoutes {
             data.append(QJsonObject{{"id", i + 1},
                                     {"name", QStringLiteral("%1 %2").arg(prefix).arg(i)},
                                     {"path", QStringLiteral("/music/%1").arg(i)},
-                                    {"artist", "Miles Davis"},
+                                    {"artist", i == 1 ? "" : "Miles Davis"},  // the second names nobody
                                     {"trackCount", 9},
                                     {"lastModified", 0},
                                     {"addalbum", 0},

@@ -178,6 +178,9 @@ private slots:
         click(window, find(page, "searchResultsTab1"));
         QTRY_VERIFY(player.requestCount("/search/music/albums") >= 1);
         QTRY_VERIFY(find(page, "searchCollectionRow_album_Album 0_Miles Davis"));
+        // An album without an artist reads the library's marker in the user's language.
+        QVERIFY(find(page, "searchCollectionRow_album_Album 1_未知艺术家"));
+        QVERIFY2(QuickItems::visibleHanTexts(page).isEmpty(), qPrintable(QuickItems::visibleHanTexts(page).join(", ")));
         QVERIFY(!ScreenCapture::save(window, "search_results_albums_" + suffix).isEmpty());
         click(window, find(page, "searchResultsTab2"));
         QTRY_VERIFY(player.requestCount("/search/music/artists") >= 1);

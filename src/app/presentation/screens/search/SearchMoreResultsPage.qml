@@ -163,7 +163,8 @@ FocusScope {
                 Label {
                     width: parent.width
                     visible: text.length > 0
-                    text: collection.row.subtitle || (page.kind === 2 ? S.artistLabel : "")
+                    text: collection.row.subtitle ? ShellServices.uiText(collection.row.subtitle, S.localeName)
+                                                  : (page.kind === 2 ? S.artistLabel : "")
                     textFormat: Text.PlainText
                     color: "#BDBDBD"
                     font.pixelSize: 14

@@ -389,8 +389,9 @@ FocusScope {
                         Label {
                             width: parent.width
                             visible: text.trim().length > 0
+                            // An album the player names no artist for carries the library's own marker.
                             text: collection.modelData.subtitle.length > 0 || tab.tabIndex !== 2
-                                  ? collection.modelData.subtitle : S.artistLabel
+                                  ? ShellServices.uiText(collection.modelData.subtitle, S.localeName) : S.artistLabel
                             textFormat: Text.PlainText
                             color: "#BDBDBD"
                             font.pixelSize: 14
