@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The floating panel at the bottom of the shell: grab handle, mini player
@@ -19,11 +18,10 @@ Item {
     height: controller.overlayBoxHeight
 
     // Soft shadow under the panel.
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: panel
-        glowRadius: 18
-        spread: 0.05
-        cornerRadius: panel.radius + glowRadius
+        radius: panel.radius
+        spread: 18
         color: Qt.rgba(0, 0, 0, 0.45)
     }
 

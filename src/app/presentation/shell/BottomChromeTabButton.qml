@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 import Vessany
 
 // One tab of the bottom bar: a tinted icon over its label, on a soft pill
@@ -46,16 +46,10 @@ AbstractButton {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 24
                 height: 24
-                Image {
-                    id: glyph
+                IconImage {
                     anchors.fill: parent
                     source: button.iconSource
                     sourceSize: Qt.size(48, 48)
-                    visible: false
-                }
-                ColorOverlay {
-                    anchors.fill: glyph
-                    source: glyph
                     color: button.tint
                     Behavior on color { ColorAnimation { duration: 100 } }
                 }

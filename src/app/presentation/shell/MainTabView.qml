@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The five-tab shell: one navigator per tab, built on first visit and kept,
@@ -99,17 +98,15 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         color: ThemeProvider.pageBackgroundColor
-        RadialGradient {
+        EllipticalGlow {
             anchors.fill: parent
-            horizontalOffset: -parent.width * 0.22
-            verticalOffset: -parent.height * 0.5
-            horizontalRadius: Math.max(parent.width, parent.height) * 0.75
-            verticalRadius: Math.max(parent.width, parent.height) * 0.6
-            gradient: Gradient {
-                GradientStop { position: 0; color: ThemeProvider.isLight ? "#3352C8FF" : "#2A52C8FF" }
-                GradientStop { position: 0.55; color: ThemeProvider.isLight ? "#0852C8FF" : "#0A2A6F8F" }
-                GradientStop { position: 1; color: "#00000000" }
-            }
+            centerX: width * 0.28
+            centerY: 0
+            radiusX: Math.max(width, height) * 0.75
+            radiusY: Math.max(width, height) * 0.6
+            GradientStop { position: 0; color: ThemeProvider.isLight ? "#3352C8FF" : "#2A52C8FF" }
+            GradientStop { position: 0.55; color: ThemeProvider.isLight ? "#0852C8FF" : "#0A2A6F8F" }
+            GradientStop { position: 1; color: "#00000000" }
         }
     }
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 import Vessany
 
 // A 40 × 40 round header action: a tinted icon on white at 10 %.
@@ -27,19 +27,13 @@ AbstractButton {
         }
     }
     contentItem: Item {
-        Image {
-            id: glyph
+        IconImage {
             anchors.centerIn: parent
             width: button.iconSize
             height: button.iconSize
             sourceSize: Qt.size(button.iconSize * 2, button.iconSize * 2)
             source: button.iconSource
             fillMode: Image.PreserveAspectFit
-            visible: false
-        }
-        ColorOverlay {
-            anchors.fill: glyph
-            source: glyph
             color: button.iconColor
         }
     }

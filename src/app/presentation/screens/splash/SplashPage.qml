@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // The first page: the wordmark drawn letter by letter while saved devices are
@@ -25,15 +24,13 @@ Page {
     background: Rectangle {
         color: "#030305"
         // Drawn backdrop: a faint blue glow behind the wordmark.
-        RadialGradient {
+        EllipticalGlow {
             anchors.fill: parent
-            verticalOffset: -parent.height * 0.08
-            horizontalRadius: parent.width * 0.7
-            verticalRadius: parent.height * 0.55
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: "#14233F" }
-                GradientStop { position: 1.0; color: "#030305" }
-            }
+            centerY: height * 0.42
+            radiusX: width * 0.7
+            radiusY: height * 0.55
+            GradientStop { position: 0.0; color: "#14233F" }
+            GradientStop { position: 1.0; color: "#030305" }
         }
     }
 
@@ -90,18 +87,21 @@ Page {
             opacity: page.logoIn
             scale: 0.98 + 0.02 * page.logoIn
 
-            SplashWordmark {
-                id: glow
+            // The glow: the wordmark with a margin around it drawn into a texture
+            // an eighth its size and scaled back up smoothly, which blurs it
+            // without a shader effect.
+            Item {
                 anchors.fill: parent
-                progress: page.reveal
-                visible: false
-            }
-            FastBlur {
-                anchors.fill: parent
-                source: glow
-                radius: 16
-                transparentBorder: true
-                opacity: 0.18 * page.reveal
+                anchors.margins: -16
+                opacity: 0.14 * page.reveal
+                layer.enabled: true
+                layer.smooth: true
+                layer.textureSize: Qt.size(Math.max(1, Math.round(width / 8)), Math.max(1, Math.round(height / 8)))
+                SplashWordmark {
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    progress: page.reveal
+                }
             }
             SplashWordmark {
                 anchors.fill: parent
