@@ -54,6 +54,9 @@ grep -q "\[Main\] first frame" "$log" || { cat "$log"; fail "no first frame"; }
 grep -qF "$prefix/lib/vessany-home/libApp.so" "/proc/$pid/maps" || fail "the installed library was not the one loaded"
 if grep -q "$build" "/proc/$pid/maps"; then fail "something was loaded from the build folder"; fi
 if grep -q libQt6WebEngineCore "/proc/$pid/maps"; then fail "the web engine was loaded for the first frame"; fi
+# The compatibility effects bring a run-time shader compiler: only pages that
+# need them load them, never the first screen.
+if grep -q -e Qt5Compat -e libQt6ShaderTools "/proc/$pid/maps"; then fail "the compatibility effects were loaded for the first frame"; fi
 kill -TERM "$pid"
 status=0; wait "$pid" || status=$?
 pid=""

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Vessany
 
 // One pushed page: its motion, what it asks of the bottom chrome, its
@@ -148,23 +147,20 @@ Item {
         color: ThemeProvider.pageBackgroundColor
     }
 
+    // Read by the corner mask while a player page opens from below.
+    readonly property real roundedCornersRadius: surface.radiusNow
+    readonly property bool roundsBottomCorners: false
+    property Component cornerMask: null
+
     Item {
         id: surface
         objectName: radiusNow > 0 ? "player-route-opening-surface" : ""
         readonly property real radiusNow: route.following ? 0 : dismissGesture.openingRadius
         anchors.fill: parent
-        layer.enabled: radiusNow > 0
-        layer.effect: OpacityMask {
-            maskSource: Item {
-                width: surface.width
-                height: surface.height
-                Rectangle {
-                    width: parent.width
-                    height: parent.height + surface.radiusNow
-                    radius: surface.radiusNow
-                }
-            }
-        }
+        onRadiusNowChanged: if (radiusNow > 0 && !route.cornerMask)
+                                route.cornerMask = Qt.createComponent("../widgets/RoundedCornersMask.qml")
+        layer.enabled: radiusNow > 0 && route.cornerMask !== null
+        layer.effect: route.cornerMask
 
         Loader {
             id: pageLoader

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 import Vessany
 
 // The compact now-playing bar. Inside the tab shell only the chrome's own bar
@@ -60,13 +60,16 @@ Item {
         color: bar.embedded ? "transparent" : controller.effectiveBackground
         radius: bar.embedded ? 0 : 12
         Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.OutCubic } }
-        layer.enabled: !bar.embedded
-        layer.effect: DropShadow {
-            verticalOffset: 2
-            radius: 8
-            samples: 17
-            color: Qt.rgba(0, 0, 0, 0.3)
-        }
+    }
+    SoftShadow {
+        anchors.fill: frame
+        anchors.topMargin: 2
+        anchors.bottomMargin: -2
+        z: frame.z - 1
+        visible: !bar.embedded
+        radius: frame.radius
+        spread: 8
+        color: Qt.rgba(0, 0, 0, 0.3)
     }
 
     MouseArea {
@@ -85,6 +88,8 @@ Item {
         Row {
             anchors.fill: parent
             spacing: 12
+            // Read by the cover's corner mask.
+            readonly property real roundedCornersRadius: 8
 
             // 40 x 40 cover; the old picture stays until the next one is decoded.
             Rectangle {
@@ -95,10 +100,11 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 radius: 8
                 color: "#424242"
-                layer.enabled: true
-                layer.effect: OpacityMask {
-                    maskSource: Rectangle { width: cover.width; height: cover.height; radius: 8 }
-                }
+                // The corner mask is compiled once a picture shows: until then the
+                // rounded rectangle itself is all there is.
+                property Component cornerMask: null
+                layer.enabled: cornerMask !== null
+                layer.effect: cornerMask
 
                 property int candidate: 0
                 readonly property var sources: controller.coverSources
@@ -112,6 +118,8 @@ Item {
                     fillMode: String(source).startsWith("file:") ? Image.PreserveAspectFit : Image.PreserveAspectCrop
                     sourceSize: Qt.size(120, 120)
                     asynchronous: true
+                    onStatusChanged: if (status === Image.Ready && !cover.cornerMask)
+                                         cover.cornerMask = Qt.createComponent("RoundedCornersMask.qml")
                 }
                 Image {
                     id: incoming
@@ -195,18 +203,12 @@ Item {
                             }
                         }
                         contentItem: Item {
-                            Image {
-                                id: glyph
+                            IconImage {
                                 anchors.centerIn: parent
                                 width: 22
                                 height: 22
                                 sourceSize: Qt.size(44, 44)
                                 source: "qrc:/Vessany/assets/images/" + modelData.icon
-                                visible: false
-                            }
-                            ColorOverlay {
-                                anchors.fill: glyph
-                                source: glyph
                                 color: controller.primaryColor
                                 opacity: modelData.enabled ? 1 : 0.3
                             }
