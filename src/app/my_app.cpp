@@ -365,7 +365,7 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_discoverAppSource = std::make_unique<DiscoverAppSource>(DiscoverAppSource::Services{
         m_deviceSession.get(), m_apiClients->streamingApps.get(), m_streamingAppCommands.get(),
         m_deviceSettingsProvider.get(), m_dacDeviceProvider.get()});
-    m_veLinkBrowserSource = std::make_unique<VeLinkBrowserSource>(m_deviceVeLinkRepository.get());
+    m_veLinkBrowserSource = std::make_unique<VeLinkBrowserSource>(m_deviceVeLinkRepository.get(), m_deviceSession.get());
     m_urlSchemeLauncher = std::make_unique<XdgUrlSchemeLauncher>(registry.find<UrlLauncherPlugin>());
     m_dacExternalAppLauncher = std::make_unique<DacExternalAppLauncher>(m_urlSchemeLauncher.get());
     m_playerTransportCommands = std::make_unique<DevicePlayerTransportCommands>(*m_playCommands, *m_playbackControlCommands,

@@ -47,7 +47,8 @@ StackView {
             return true
         }
         const top = currentItem
-        if (!top || top.closing) return false
+        if (!top) return false
+        if (top.closing) return true  // a back already under way
         const page = top.isAppPageRoute === true ? top.page : top
         if (page && typeof page.handleBack === "function") {
             page.handleBack()

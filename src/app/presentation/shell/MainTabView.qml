@@ -178,7 +178,10 @@ FocusScope {
     // The back key: the current tab pops first; the app never closes from it.
     Keys.onBackPressed: event => { event.accepted = true; shell.handleBack() }
     Keys.onEscapePressed: event => { event.accepted = true; shell.handleBack() }
+    // The tab's own navigator goes back as the root one does: its top page
+    // may take the back itself (a browser climbs a folder first).
     function handleBack() {
-        controller.systemBack(AppNavigator.maybePopNestedNavigator(navigatorAt(controller.currentIndex)))
+        const navigator = navigatorAt(controller.currentIndex)
+        controller.systemBack(navigator ? navigator.goBack() : false)
     }
 }

@@ -169,6 +169,45 @@ private slots:
         QCOMPARE(s.player.requestCount("/server/velink/browse"), browses);
         QVERIFY(s.click("veLinkBack"));
         QTRY_VERIFY(s.item("veLinkStorage-local-1"));
+
+        // The trail: the storage's own crumb goes back to its root; the folder's is not a button.
+        QVERIFY(s.click("veLinkStorage-local-1"));
+        QTRY_VERIFY(s.item("veLinkItem-Jazz"));
+        QVERIFY(s.click("veLinkItem-Jazz"));
+        QTRY_VERIFY(s.item("veLinkCrumb-1"));
+        QCOMPARE(s.item("veLinkCrumb-0")->property("contentItem").value<QQuickItem*>()->property("text").toString(),
+                 QString("Player disk"));
+        QVERIFY(!s.item("veLinkCrumb-1")->isEnabled());
+        QVERIFY(!s.shot("storage_link_breadcrumb_" + suffix).isEmpty());
+        QVERIFY(s.click("veLinkCrumb-0"));
+        QTRY_VERIFY(s.item("veLinkItem-So What.flac"));
+
+        // Escape climbs like the back arrow, and leaves the page only from the storages.
+        QVERIFY(s.click("veLinkItem-Jazz"));
+        QTRY_VERIFY(s.item("veLinkItem-Blue in Green.flac"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(s.item("veLinkItem-So What.flac"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(s.item("veLinkStorage-local-1"));
+
+        // The picker switches storages: the open one is marked.
+        QVERIFY(s.click("veLinkStorage-local-1"));
+        QTRY_VERIFY(s.item("veLinkSwitchStorage"));
+        QVERIFY(s.click("veLinkSwitchStorage"));
+        QTRY_VERIFY(s.item("veLinkPick-baidu-1"));
+        QVERIFY(!s.shot("storage_link_picker_" + suffix).isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("veLinkPick-baidu-1"));
+        QTRY_VERIFY(s.player.requestCount("/server/velink/browse") > 0);
+        QCOMPARE(s.player.requests("/server/velink/browse").last().queryValue("storageId"), QString("baidu-1"));
+        QTRY_COMPARE(s.item("veLinkCrumb-0")->property("contentItem").value<QQuickItem*>()->property("text").toString(),
+                     QString("Baidu Netdisk"));
+
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(s.item("veLinkStorage-local-1"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("veLinkBrowseScreen"));
+        QVERIFY(s.item("discoverScreen"));
     }
 
     void spotifyPage_data() { QmlScreenStage::addWindowSizes(); }

@@ -21,6 +21,17 @@ class ScriptedVeLinkSource : public VeLinkBrowserSource {
 public:
     ScriptedVeLinkSource() : VeLinkBrowserSource(nullptr) {}
     QStringList calls;  // "storages", "browse id path page refresh", "play id path"
+    QString key = "SN-1|10.0.0.5";
+    bool online = true;
+
+    QString deviceKey() const override { return key; }
+    bool deviceOnline() const override { return online; }
+    // Another player (or none) becomes current, or the link changes.
+    void switchTo(const QString& next, bool answers = true) {
+        key = next;
+        online = answers;
+        emit deviceStateChanged();
+    }
 
     QCoro::Task<ApiResult<QList<VeLinkStorage>>> storages() override {
         const int call = record("storages");
@@ -117,12 +128,105 @@ private slots:
         QVERIFY(s.controller.directory().loading);
     }
 
+    void foldersAreNamedByTheirTrail() {
+        Stage s;
+        QVERIFY(s.controller.breadcrumbs().isEmpty());
+        s.open(1, {file("/Jazz", true)});
+        s.controller.openFolder("/Jazz/Blue Note");
+        QVariantList expected;
+        for (const auto& [label, path] : {std::pair{"Cloud", "/"}, {"Jazz", "/Jazz"}, {"Blue Note", "/Jazz/Blue Note"}})
+            expected << QVariantMap{{"label", label}, {"path", path}};
+        QCOMPARE(s.controller.breadcrumbs(), expected);
+    }
+
+    void fileIcons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("directory");
+        QTest::addColumn<bool>("playable");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("folder") << "Jazz.jpg" << true << false << "icon_folder.svg";
+        QTest::newRow("playable") << "a.flac" << false << true << "icon_music_library_song.svg";
+        QTest::newRow("picture, any case") << "cover.JPEG" << false << false << "icon_file_photo.svg";
+        QTest::newRow("lyrics") << "a.lrc" << false << false << "icon_file_text.svg";
+        QTest::newRow("no extension") << "README" << false << false << "icon_file_unknown.svg";
+        QTest::newRow("unplayable music") << "a.dsf" << false << false << "icon_file_unknown.svg";
+    }
+    void fileIcons() {
+        QFETCH(QString, name);
+        QFETCH(bool, directory);
+        QFETCH(bool, playable);
+        QFETCH(QString, icon);
+        QCOMPARE(VeLinkBrowserController::fileIcon(VeLinkFile{name, "/" + name, directory, playable}), icon);
+    }
+
+    // Another player turns the page into a message for good: back leaves it
+    // even from a folder, and taps play nothing.
+    void anotherPlayerEndsTheBrowse() {
+        Stage s;
+        s.open(0, {file("/x.flac")});
+        QVERIFY(!s.controller.backLeavesPage());
+        s.source.switchTo("SN-1|10.0.0.5");  // the same player, its link moved
+        QVERIFY(!s.controller.deviceChanged());
+        s.source.switchTo("SN-2|10.0.0.9");
+        QVERIFY(s.controller.deviceChanged());
+        QVERIFY(s.controller.backLeavesPage());
+        s.source.switchTo("SN-1|10.0.0.5");  // coming back does not undo it
+        QVERIFY(s.controller.deviceChanged());
+        const int calls = int(s.source.calls.size());
+        s.controller.playItem(0);
+        s.controller.selectStorageById("s2");
+        QCOMPARE(s.source.calls.size(), calls);
+    }
+
+    void noPlayWithoutAnAnsweringPlayer() {
+        Stage s;
+        s.open(0, {file("/x.flac")});
+        s.source.switchTo("SN-1|10.0.0.5", false);
+        QVERIFY(!s.controller.connected());
+        s.controller.playItem(0);
+        QCOMPARE(s.source.calls.last(), QString("browse s1 / 1"));
+    }
+
+    // An update-required answer hands over to the player's screen once, a turn
+    // later, and only while the same player answers.
+    void updatePromptComesOnce() {
+        Stage s;
+        QSignalSpy prompts(&s.controller, &VeLinkBrowserController::updatePromptDue);
+        s.controller.selectStorage(0);
+        s.source.answerBrowse(s.source.last(), ApiResult<VeLinkDirectory>::failure(code("VELINK_UPDATE_REQUIRED")));
+        QVERIFY(s.controller.updateRequired());
+        QCOMPARE(prompts.size(), 0);
+        QTRY_COMPARE(prompts.size(), 1);
+        s.controller.retryDirectory();
+        s.source.answerBrowse(s.source.last(), ApiResult<VeLinkDirectory>::failure(code("VELINK_UPDATE_REQUIRED")));
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.size(), 1);
+
+        Stage other;
+        QSignalSpy none(&other.controller, &VeLinkBrowserController::updatePromptDue);
+        other.controller.selectStorage(0);
+        other.source.answerBrowse(other.source.last(), ApiResult<VeLinkDirectory>::failure(code("VELINK_UPDATE_REQUIRED")));
+        other.source.switchTo("SN-2|10.0.0.9");  // before the turn is over
+        QCoreApplication::processEvents();
+        QCOMPARE(none.size(), 0);
+    }
+
+    void pickingAStorageOpensIt() {
+        Stage s;
+        s.controller.selectStorageById("s2");
+        QCOMPARE(s.source.calls.last(), QString("browse s2 / 1"));
+        QCOMPARE(s.controller.currentStorage()->id, QString("s2"));
+        s.controller.selectStorageById("gone");
+        QCOMPARE(s.controller.currentStorage()->id, QString("s2"));
+    }
+
     void backClimbsOneSegment_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::newRow("two segments") << "/a/b" << "/a";
         QTest::newRow("one segment") << "/a" << "/";
-        QTest::newRow("trailing slash") << "/a/b/" << "/a/b";
+        QTest::newRow("trailing slash") << "/a/b/" << "/a";
         QTest::newRow("root") << "/" << "overview";
     }
     void backClimbsOneSegment() {

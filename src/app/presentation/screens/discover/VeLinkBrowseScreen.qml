@@ -18,16 +18,29 @@ FocusScope {
     VeLinkBrowserController {
         id: controller
         source: VeLinkBrowserSource
-        onPlayFailed: code => ToastUtils.show(S.message(controller.playErrorKey(code), [], S.localeName))
+        onPlayFailed: code => {
+            if (!controller.deviceChanged) ToastUtils.show(S.message(controller.playErrorKey(code), [], S.localeName))
+        }
+        // The player's storage-link service is too old: the user updates it on
+        // the player itself, from the player's screen.
+        onUpdatePromptDue: {
+            const page = screen
+            navigation.back()
+            AppNavigator.push(page, "FullscreenPlayerScreen")
+        }
     }
     Component.onCompleted: controller.startLoadingStorages()
     Component.onDestruction: controller.dispose()
 
-    // Inside a storage, back climbs towards its root first.
+    // Inside a storage, back climbs towards its root first; with another
+    // player current it leaves at once.
     function handleBack() {
-        if (controller.hasCurrentStorage) controller.back()
-        else navigation.back()
+        if (controller.backLeavesPage()) navigation.back()
+        else controller.back()
     }
+    // The page's body: 0 another player, 1 not connected, 2 storages, 3 a folder.
+    readonly property int body: controller.deviceChanged ? 0 : !controller.connected ? 1
+                                : controller.hasCurrentStorage ? 3 : 2
 
     ColumnLayout {
         anchors.fill: parent
@@ -57,7 +70,7 @@ FocusScope {
             Label {
                 objectName: "veLinkTitle"
                 Layout.fillWidth: true
-                text: controller.hasCurrentStorage ? controller.currentStorageName : "Ve-Link"
+                text: "Ve-Link"
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: screen.textColor
@@ -66,17 +79,79 @@ FocusScope {
             }
         }
 
-        Label {
-            objectName: "veLinkPath"
-            visible: controller.hasCurrentStorage
+        // The trail of the open folder; the storage switch at its end.
+        RowLayout {
+            visible: screen.body === 3
             Layout.fillWidth: true
             Layout.leftMargin: screen.sidePadding
-            Layout.rightMargin: screen.sidePadding
-            text: controller.path
-            textFormat: Text.PlainText
-            elide: Text.ElideMiddle
-            color: ThemeProvider.secondaryTextColor
-            font.pixelSize: 13
+            Layout.rightMargin: screen.sidePadding - 8
+            ListView {
+                id: crumbs
+                objectName: "veLinkBreadcrumb"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 36
+                orientation: ListView.Horizontal
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: controller.breadcrumbs
+                // A new folder scrolls its own crumb into view.
+                onCountChanged: Qt.callLater(() => crumbs.positionViewAtEnd())
+                delegate: Row {
+                    id: crumb
+                    required property var modelData
+                    required property int index
+                    readonly property bool last: index === crumbs.count - 1
+                    height: crumbs.height
+                    spacing: 2
+                    Text {
+                        visible: crumb.index > 0
+                        height: crumbs.height
+                        verticalAlignment: Text.AlignVCenter
+                        text: screen.LayoutMirroring.enabled ? "\u2039" : "\u203A"
+                        color: ThemeProvider.secondaryTextColor
+                        font.pixelSize: 18
+                    }
+                    ToolButton {
+                        objectName: "veLinkCrumb-" + crumb.index
+                        height: crumbs.height
+                        topPadding: 0
+                        bottomPadding: 0
+                        enabled: !crumb.last
+                        contentItem: Text {
+                            verticalAlignment: Text.AlignVCenter
+                            text: crumb.modelData.label
+                            textFormat: Text.PlainText
+                            color: crumb.last ? "#52C8FF" : ThemeProvider.secondaryTextColor
+                            font.pixelSize: 14
+                            elide: Text.ElideMiddle
+                            width: Math.min(implicitWidth, 220)
+                        }
+                        hoverEnabled: true
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: crumb.modelData.label
+                        onClicked: controller.openFolder(crumb.modelData.path)
+                    }
+                }
+            }
+            ToolButton {
+                objectName: "veLinkSwitchStorage"
+                Layout.preferredHeight: crumbs.height
+                Layout.alignment: Qt.AlignVCenter
+                contentItem: Text {
+                    text: "\u25BE"
+                    color: screen.textColor
+                    font.pixelSize: 18
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.delay: 600
+                ToolTip.text: S.velinkSwitchStorage
+                Accessible.name: S.velinkSwitchStorage
+                FocusRing {}
+                onClicked: picker.open()
+            }
         }
 
         Item {
@@ -85,29 +160,44 @@ FocusScope {
             Layout.topMargin: 8
 
             // The storages.
+            // Another player, or none that answers: only a message.
+            Label {
+                objectName: "veLinkBlocked"
+                visible: screen.body < 2
+                anchors.centerIn: parent
+                width: parent.width - 2 * screen.sidePadding
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: screen.body === 0 ? S.velinkDeviceChanged : S.deviceNotConnectedError
+                color: ThemeProvider.secondaryTextColor
+                font.pixelSize: 15
+            }
+
             ListView {
                 id: storageList
                 objectName: "veLinkStorages"
                 anchors.fill: parent
-                visible: !controller.hasCurrentStorage
+                visible: screen.body === 2
                 clip: true
                 spacing: 10
                 leftMargin: screen.sidePadding
                 rightMargin: screen.sidePadding
                 model: controller.storages
-                delegate: EntryRow {
-                    required property var modelData
-                    required property int index
-                    objectName: "veLinkStorage-" + modelData.id
+                header: Label {
                     width: storageList.width - storageList.leftMargin - storageList.rightMargin
-                    title: modelData.name
-                    iconSource: modelData.kind === "local" ? "qrc:/Vessany/assets/images/svg/icon_folder.svg" : "qrc:/Vessany/assets/images/svg/icon_music_library_source.svg"
-                    subtitle: modelData.available ? "" : S.velinkStorageUnavailable
+                    visible: storageList.count > 0
+                    height: visible ? implicitHeight + 10 : 0
+                    text: S.velinkAllStorages
+                    color: ThemeProvider.secondaryTextColor
+                    font.pixelSize: 13
+                }
+                delegate: StorageTile {
+                    width: storageList.width - storageList.leftMargin - storageList.rightMargin
                     onClicked: controller.selectStorage(index)
                 }
             }
             StateText {
-                visible: !controller.hasCurrentStorage && !controller.loadingStorages && storageList.count === 0
+                visible: screen.body === 2 && !controller.loadingStorages && storageList.count === 0
                 objectName: "veLinkStoragesState"
                 errorCode: controller.storagesError
                 emptyText: S.velinkNoStorages
@@ -120,7 +210,7 @@ FocusScope {
                 id: fileList
                 objectName: "veLinkFiles"
                 anchors.fill: parent
-                visible: controller.hasCurrentStorage
+                visible: screen.body === 3
                 clip: true
                 spacing: 8
                 leftMargin: screen.sidePadding
@@ -135,7 +225,7 @@ FocusScope {
                     objectName: "veLinkItem-" + modelData.name
                     width: fileList.width - fileList.leftMargin - fileList.rightMargin
                     title: modelData.name
-                    iconSource: "qrc:/Vessany/assets/images/svg/" + (modelData.isDirectory ? "icon_folder.svg" : "icon_music_library_song.svg")
+                    iconSource: "qrc:/Vessany/assets/images/svg/" + modelData.icon
                     busy: modelData.playing
                     dimmed: !modelData.isDirectory && !modelData.playable
                     onClicked: modelData.isDirectory ? controller.openFolder(modelData.path) : controller.playItem(index)
@@ -153,7 +243,7 @@ FocusScope {
                 }
             }
             StateText {
-                visible: controller.hasCurrentStorage && !controller.directoryLoading && fileList.count === 0
+                visible: screen.body === 3 && !controller.directoryLoading && fileList.count === 0
                 objectName: "veLinkDirectoryState"
                 errorCode: controller.directoryError
                 emptyText: S.favoriteFolderEmpty
@@ -162,10 +252,51 @@ FocusScope {
 
             GifLoadingWidget {
                 anchors.centerIn: parent
-                visible: controller.hasCurrentStorage ? controller.directoryLoading : controller.loadingStorages
+                visible: screen.body === 3 ? controller.directoryLoading : screen.body === 2 && controller.loadingStorages
                 size: 45
             }
         }
+    }
+
+    // The storage picker: every storage, the open one marked; picking one opens it.
+    AppBottomSheet {
+        id: picker
+        objectName: "veLinkPicker"
+        onResolved: value => { if (value !== undefined && value !== null) controller.selectStorageById(value) }
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 8
+            Label {
+                width: parent.width
+                padding: 16
+                text: S.velinkSwitchStorage
+                color: picker.textColor
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+            }
+            Repeater {
+                model: controller.storages
+                StorageTile {
+                    objectName: "veLinkPick-" + modelData.id
+                    x: 16
+                    width: parent.width - 32
+                    showSelection: true
+                    onClicked: picker.resolveWith(modelData.id)
+                }
+            }
+        }
+    }
+
+    // One storage: its picture, its name as shown, and whether it is reachable.
+    component StorageTile: EntryRow {
+        required property var modelData
+        required property int index
+        property bool showSelection: false
+        objectName: "veLinkStorage-" + modelData.id
+        title: modelData.name
+        iconSource: "qrc:/Vessany/assets/images/svg/" + (modelData.kind === "local" ? "icon_folder.svg" : "icon_music_library_source.svg")
+        subtitle: modelData.available ? "" : S.velinkStorageUnavailable
+        trailing: showSelection && modelData.selected ? "\u2713" : "\u203A"
     }
 
     component EntryRow: ItemDelegate {
@@ -175,6 +306,7 @@ FocusScope {
         property bool busy: false
         property bool dimmed: false
         property string subtitle
+        property string trailing
         height: 60
         focusPolicy: Qt.StrongFocus
         Accessible.name: title
@@ -210,6 +342,12 @@ FocusScope {
                 }
             }
             GifLoadingWidget { visible: row.busy; size: 20; color: screen.textColor }
+            Text {
+                visible: row.trailing !== "" && !row.busy
+                text: row.trailing
+                color: row.trailing === "\u2713" ? "#52C8FF" : ThemeProvider.secondaryTextColor
+                font.pixelSize: 18
+            }
         }
         FocusRing {}
     }

@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "presentation/screens/discover/ve_link_browser_source.h"
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 #include <QVariantMap>
 
@@ -13,10 +14,11 @@ QString veLinkLocation(const QString& storageId, const QString& path) { return s
 
 VeLinkBrowserController::VeLinkBrowserController(QObject* parent)
     : QObject(parent),
-      m_items(new PagedListModel({"name", "path", "isDirectory", "playable", "playing"}, this)) {
+      m_items(new PagedListModel({"name", "path", "isDirectory", "playable", "playing", "icon"}, this)) {
     // Pages come from the player when the user asks, never because the view scrolled.
     m_items->setViewMayFetch(false);
     connect(this, &VeLinkBrowserController::changed, this, &VeLinkBrowserController::syncItems);
+    connect(this, &VeLinkBrowserController::changed, this, &VeLinkBrowserController::maybePromptUpdate);
 }
 
 void VeLinkBrowserController::syncItems() {
@@ -32,8 +34,41 @@ void VeLinkBrowserController::syncItems() {
 
 void VeLinkBrowserController::setSource(VeLinkBrowserSource* source) {
     if (m_source == source) return;
+    disconnect(m_deviceConnection);
     m_source = source;
+    if (m_source)
+        m_deviceConnection = connect(m_source, &VeLinkBrowserSource::deviceStateChanged, this, &VeLinkBrowserController::followDevice);
+    followDevice();
     emit sourceChanged();
+}
+
+void VeLinkBrowserController::followDevice() {
+    if (!m_source) return;
+    const QString key = m_source->deviceKey();
+    if (!m_deviceKey) m_deviceKey = key;
+    else if (*m_deviceKey != key && !m_deviceChanged) {
+        qCInfo(lcUi).noquote() << kVeLinkTag + QStringLiteral("the current player changed");
+        m_deviceChanged = true;
+    }
+    emit changed();
+}
+
+bool VeLinkBrowserController::connected() const { return m_source && m_source->deviceOnline(); }
+
+bool VeLinkBrowserController::updateRequired() const {
+    static const QString kUpdate = QStringLiteral("VELINK_UPDATE_REQUIRED");
+    if (m_storagesError == kUpdate) return true;
+    const DirectoryState* d = currentDirectory();
+    return d && d->errorCode == kUpdate;
+}
+
+void VeLinkBrowserController::maybePromptUpdate() {
+    if (m_updatePromptHandled || m_disposed || m_deviceChanged || !updateRequired() || !connected()) return;
+    m_updatePromptHandled = true;
+    // After the frame that shows the error, and only if nothing changed meanwhile.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_disposed && !m_deviceChanged && connected()) emit updatePromptDue();
+    });
 }
 
 QString VeLinkBrowserController::path() const {
@@ -114,9 +149,11 @@ void VeLinkBrowserController::back() {
         overview();
         return;
     }
-    const qsizetype slash = current.lastIndexOf(u'/');
-    // "/a/b/" has its last separator at the end: its parent is "/a/b".
-    const QString parent = slash > 0 ? current.left(slash) : QStringLiteral("/");
+    // "/a/b/" names the folder "/a/b": its parent is "/a".
+    QString folder = current;
+    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+    const qsizetype slash = folder.lastIndexOf(u'/');
+    const QString parent = slash > 0 ? folder.left(slash) : QStringLiteral("/");
     Async::startDetached(navigate(parent), "storage link back");
 }
 
@@ -227,6 +264,18 @@ QStringList VeLinkBrowserController::displayNames(const QList<VeLinkStorage>& st
     return out;
 }
 
+QString VeLinkBrowserController::fileIcon(const VeLinkFile& file) {
+    if (file.isDirectory) return QStringLiteral("icon_folder.svg");
+    if (file.playable) return QStringLiteral("icon_music_library_song.svg");
+    static const QSet<QString> pictures{"jpg", "jpeg", "png", "gif", "bmp", "webp"};
+    static const QSet<QString> texts{"txt", "lrc", "log", "md", "json", "xml"};
+    const qsizetype dot = file.name.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : file.name.mid(dot + 1).toLower();
+    if (pictures.contains(extension)) return QStringLiteral("icon_file_photo.svg");
+    if (texts.contains(extension)) return QStringLiteral("icon_file_text.svg");
+    return QStringLiteral("icon_file_unknown.svg");
+}
+
 QVariantList VeLinkBrowserController::storagesForQml() const {
     QVariantList out;
     const QStringList names = displayNames(m_storages);
@@ -248,7 +297,8 @@ QList<QVariantMap> VeLinkBrowserController::itemRows() const {
                                {"path", f.path},
                                {"isDirectory", f.isDirectory},
                                {"playable", f.playable && !f.isDirectory},
-                               {"playing", m_playingKey == veLinkLocation(storageId, f.path)}});
+                               {"playing", m_playingKey == veLinkLocation(storageId, f.path)},
+                               {"icon", fileIcon(f)}});
     return out;
 }
 
@@ -270,6 +320,8 @@ void VeLinkBrowserController::retryDirectory() {
 }
 
 void VeLinkBrowserController::playItem(int index) {
+    // Another player, or none that answers: a tap plays nothing.
+    if (m_deviceChanged || !connected()) return;
     const DirectoryState* d = currentDirectory();
     if (!d || index < 0 || index >= d->items.size()) return;
     const VeLinkFile file = d->items.at(index);
@@ -287,3 +339,20 @@ void VeLinkBrowserController::setScrollOffset(double offset) {
 }
 
 double VeLinkBrowserController::scrollOffset() { return m_currentStorage ? directory().scrollOffset : 0; }
+
+void VeLinkBrowserController::selectStorageById(const QString& id) {
+    if (m_deviceChanged) return;
+    for (qsizetype i = 0; i < m_storages.size(); ++i)
+        if (m_storages.at(i).id == id) return selectStorage(int(i));
+}
+
+QVariantList VeLinkBrowserController::breadcrumbs() const {
+    if (!m_currentStorage) return {};
+    QVariantList out{QVariantMap{{"label", currentStorageName()}, {"path", QStringLiteral("/")}}};
+    QString trail;
+    for (const QString& segment : path().split(u'/', Qt::SkipEmptyParts)) {
+        trail += u'/' + segment;
+        out.append(QVariantMap{{"label", segment}, {"path", trail}});
+    }
+    return out;
+}

@@ -34,6 +34,14 @@ class APP_EXPORT VeLinkBrowserController : public QObject {
     Q_PROPERTY(bool directoryHasMore READ directoryHasMore NOTIFY changed)
     Q_PROPERTY(QString directoryError READ directoryError NOTIFY changed)
     Q_PROPERTY(QString playingKey READ playingKeyText NOTIFY changed)
+    // The open folder's trail: the storage, then each folder, as {label, path}.
+    Q_PROPERTY(QVariantList breadcrumbs READ breadcrumbs NOTIFY changed)
+    // The current player is no longer the one the page opened with; never reset.
+    Q_PROPERTY(bool deviceChanged READ deviceChanged NOTIFY changed)
+    // A current player exists and answers on its HTTP main connection.
+    Q_PROPERTY(bool connected READ connected NOTIFY changed)
+    // The player's storage-link service must be updated before this works.
+    Q_PROPERTY(bool updateRequired READ updateRequired NOTIFY changed)
 
 public:
     static constexpr int kMaxCachedDirectories = 30;
@@ -80,6 +88,8 @@ public:
     Q_INVOKABLE static QString playErrorKey(const QString& code);
     // Names as shown: a name that several storages share gets their position among them (" 1", " 2", ...).
     static QStringList displayNames(const QList<VeLinkStorage>& storages);
+    // The picture of a folder row: folders, playable music, pictures, texts, the rest.
+    static QString fileIcon(const VeLinkFile& file);
 
     // QML's side: the same operations, not awaited.
     Q_INVOKABLE void startLoadingStorages();
@@ -93,15 +103,30 @@ public:
     Q_INVOKABLE void playItem(int index);
     Q_INVOKABLE void setScrollOffset(double offset);
     Q_INVOKABLE double scrollOffset();
+    // The storage picked in the picker, when it is still listed.
+    Q_INVOKABLE void selectStorageById(const QString& id);
+    // Whether back leaves the page (no storage open, or another player now)
+    // rather than climbing a folder.
+    Q_INVOKABLE bool backLeavesPage() const { return m_deviceChanged || !m_currentStorage; }
+
+    QVariantList breadcrumbs() const;
+    bool deviceChanged() const { return m_deviceChanged; }
+    bool connected() const;
+    bool updateRequired() const;
 
 signals:
     void sourceChanged();
     void changed();
     // A play request failed with `code`.
     void playFailed(const QString& code);
+    // Once in the page's life, a turn after the player asked for an update
+    // while it was connected: the page hands the user to the player's screen.
+    void updatePromptDue();
 
 private:
     void cancelVisibleLoad();
+    void followDevice();
+    void maybePromptUpdate();
     QVariantList storagesForQml() const;
     QList<QVariantMap> itemRows() const;
     void syncItems();
@@ -128,4 +153,8 @@ private:
     std::optional<QString> m_playingKey;
     PagedListModel* m_items;
     QString m_itemsLocation;
+    QMetaObject::Connection m_deviceConnection;
+    std::optional<QString> m_deviceKey;
+    bool m_deviceChanged = false;
+    bool m_updatePromptHandled = false;
 };

@@ -1,4 +1,6 @@
 #include "presentation/screens/discover/ve_link_browser_source.h"
+#include "data/services/session/current_device_source.h"
+#include "data/services/session/device_link.h"
 #include "data/repositories/device_ve_link_repository.h"
 #include "my_app.h"
 #include <QRegularExpression>
@@ -7,8 +9,21 @@ namespace {
 ApiError veLinkUnavailable() { return ApiError::make(ApiError::Kind::Other, QStringLiteral("BACKEND_UNAVAILABLE")); }
 }  // namespace
 
-VeLinkBrowserSource::VeLinkBrowserSource(DeviceVeLinkRepository* repository, QObject* parent)
-    : QObject(parent), m_repository(repository) {}
+VeLinkBrowserSource::VeLinkBrowserSource(DeviceVeLinkRepository* repository, CurrentDeviceSource* devices,
+                                         QObject* parent)
+    : QObject(parent), m_repository(repository), m_devices(devices) {
+    if (m_devices) m_devices->observeCurrentDevice(this, [this] { emit deviceStateChanged(); });
+}
+
+QString VeLinkBrowserSource::deviceKey() const {
+    if (!m_devices) return QStringLiteral("-");
+    const CurrentDevice device = m_devices->currentDeviceValue();
+    return device.isSet() ? device.serial.value_or(QString()) + u'|' + device.address : QString();
+}
+
+bool VeLinkBrowserSource::deviceOnline() const {
+    return !m_devices || (m_devices->currentDeviceValue().isSet() && m_devices->linkState() == DeviceLinkState::online);
+}
 
 VeLinkBrowserSource* VeLinkBrowserSource::create(QQmlEngine*, QJSEngine*) {
     return MyApp::forQml(&MyApp::veLinkBrowserSource);

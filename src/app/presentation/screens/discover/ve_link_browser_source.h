@@ -7,6 +7,7 @@
 #include <QObject>
 #include <qqmlregistration.h>
 
+class CurrentDeviceSource;
 class DeviceVeLinkRepository;
 class QJSEngine;
 class QQmlEngine;
@@ -20,8 +21,14 @@ class APP_EXPORT VeLinkBrowserSource : public QObject {
 
 public:
     // No default constructor: QML would build its own instead of asking create().
-    explicit VeLinkBrowserSource(DeviceVeLinkRepository* repository, QObject* parent = nullptr);
+    explicit VeLinkBrowserSource(DeviceVeLinkRepository* repository, CurrentDeviceSource* devices = nullptr,
+                                 QObject* parent = nullptr);
     static VeLinkBrowserSource* create(QQmlEngine*, QJSEngine*);
+
+    // Who the current player is ("serial|address"), empty without one.
+    virtual QString deviceKey() const;
+    // Whether the current player answers on its HTTP main connection now.
+    virtual bool deviceOnline() const;
 
     virtual QCoro::Task<ApiResult<QList<VeLinkStorage>>> storages();
     virtual QCoro::Task<ApiResult<VeLinkDirectory>> browse(QString storageId, QString path, int page, bool refresh);
@@ -31,6 +38,11 @@ public:
     // code when it sent one, else "BACKEND_UNAVAILABLE".
     static QString errorCode(const ApiError& error);
 
+signals:
+    // The current player or its link changed.
+    void deviceStateChanged();
+
 private:
     DeviceVeLinkRepository* m_repository;
+    CurrentDeviceSource* m_devices;
 };
