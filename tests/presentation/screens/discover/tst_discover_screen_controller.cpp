@@ -50,6 +50,26 @@ public:
         emit answered();
         QCoreApplication::processEvents();
     }
+    std::optional<ApiResult<bool>> login;                // held until set
+    std::optional<ApiResult<FolderListResponse>> webDav;  // held until set
+    QCoro::Task<ApiResult<bool>> cloudLogin() override {
+        while (!login) co_await qCoro(this, &ScriptedDiscoverSource::answered);
+        co_return *std::exchange(login, std::nullopt);
+    }
+    QCoro::Task<ApiResult<FolderListResponse>> webDavRoot() override {
+        while (!webDav) co_await qCoro(this, &ScriptedDiscoverSource::answered);
+        co_return *std::exchange(webDav, std::nullopt);
+    }
+    void answerLogin(ApiResult<bool> reply) {
+        login = std::move(reply);
+        emit answered();
+        QCoreApplication::processEvents();
+    }
+    void answerWebDav(ApiResult<FolderListResponse> reply) {
+        webDav = std::move(reply);
+        emit answered();
+        QCoreApplication::processEvents();
+    }
     void switchTo(const QString& sn) {
         who = DeviceEndpointIdentity("mdns", "127.0.0.3", 8080, sn);
         emit deviceChanged();
@@ -97,11 +117,96 @@ const QByteArray kLibrary = R"({"vsn_music_app":[{"app_name":"Apple Music","inst
                   {"app_name":"Spotify","install":"true"},{"app_name":"Deezer","install":"false"},
                   {"app_name":"爱奇艺","install":"true"},{"app_name":"网易云音乐","install":"true"}],
     "netfile_app":[{"app_name":"Ve-Link","install":"true"}]})";
+const QByteArray kCloudDrives = R"({"netfile_app":[{"app_name":"百度网盘","install":"true"},{"app_name":"WebDAV","install":"true"}]})";
+
+FolderListResponse folders(bool explicitSuccess, bool success, const QString& errorCode = {}, const QString& message = {}) {
+    FolderListResponse r;
+    r.hasExplicitSuccess = explicitSuccess;
+    r.isSuccess = success;
+    r.errorCode = errorCode;
+    r.message = message;
+    return r;
+}
 }  // namespace
 
 class TestDiscoverScreenController : public QObject {
     Q_OBJECT
 private slots:
+    // Baidu: the sign-in check runs under its dialog; its answer picks the page or the toast.
+    void baiduDriveChecksTheSignInFirst_data() {
+        QTest::addColumn<int>("answer");  // 0 signed in, 1 not signed in, 2 time-out, 3 other failure
+        QTest::addColumn<QStringList>("routes");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("signed in") << 0 << QStringList{"CloudStorageBrowseScreen"} << QStringList{};
+        QTest::newRow("not signed in") << 1 << QStringList{} << QStringList{"pleaseLoginBaiduOnDevice()"};
+        QTest::newRow("time-out") << 2 << QStringList{} << QStringList{"requestTimeout()"};
+        QTest::newRow("failure") << 3 << QStringList{} << QStringList{"checkLoginStatusFailed()"};
+    }
+    void baiduDriveChecksTheSignInFirst() {
+        QFETCH(int, answer);
+        Stage s;
+        s.startWith(kCloudDrives);
+        s.controller.tapApp(DiscoverScreenController::CloudTab, "百度网盘");
+        QCOMPARE(s.controller.checkDialogKey(), QString("checkingLoginStatus"));
+        s.controller.tapApp(DiscoverScreenController::CloudTab, "百度网盘");  // a second tap while it checks
+        const ApiResult<bool> replies[] = {
+            ApiResult<bool>::success(true), ApiResult<bool>::success(false),
+            ApiResult<bool>::failure(ApiError::make(ApiError::Kind::ReceiveTimeout, "slow")),
+            ApiResult<bool>::failure(ApiError::make(ApiError::Kind::Connection, "refused"))};
+        s.source.answerLogin(replies[answer]);
+        QVERIFY(s.controller.checkDialogKey().isEmpty());
+        QStringList routes;
+        for (const auto& call : s.routes) routes << call.at(0).toString();
+        QTEST(routes, "routes");
+        QTEST(toastKeys(s.toasts), "toasts");
+        if (!s.toasts.isEmpty()) QCOMPARE(s.toasts.first().at(2).toLongLong(), 2000);
+        QVERIFY(s.source.launches.isEmpty());
+    }
+
+    // WebDAV: a root the player stated opens the browser; a share not set up
+    // says so in the player's words; anything else launches the player's app.
+    void webDavReadsItsRootFirst_data() {
+        QTest::addColumn<int>("answer");  // 0 stated success, 1 assumed success, 2 not set up, 3 not set up, no text, 4 failure
+        QTest::addColumn<QStringList>("routes");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::addColumn<QStringList>("launches");
+        QTest::newRow("stated") << 0 << QStringList{"CloudStorageBrowseScreen"} << QStringList{} << QStringList{};
+        QTest::newRow("assumed") << 1 << QStringList{} << QStringList{} << QStringList{"WebDAV||remote"};
+        QTest::newRow("not set up") << 2 << QStringList{} << QStringList{"(Set it up)"} << QStringList{};
+        QTest::newRow("not set up, no text")
+            << 3 << QStringList{} << QStringList{"(请先在文件应用中配置 WebDAV)"} << QStringList{};
+        QTest::newRow("failure") << 4 << QStringList{} << QStringList{} << QStringList{"WebDAV||remote"};
+    }
+    void webDavReadsItsRootFirst() {
+        QFETCH(int, answer);
+        Stage s;
+        s.startWith(kCloudDrives);
+        s.controller.tapApp(DiscoverScreenController::CloudTab, "WebDAV");
+        QCOMPARE(s.controller.checkDialogKey(), QString("loading"));
+        const ApiResult<FolderListResponse> replies[] = {
+            ApiResult<FolderListResponse>::success(folders(true, true)),
+            ApiResult<FolderListResponse>::success(folders(false, true)),
+            ApiResult<FolderListResponse>::success(folders(true, false, "webdav_not_configured", "Set it up")),
+            ApiResult<FolderListResponse>::success(folders(true, false, "webdav_not_configured", " ")),
+            ApiResult<FolderListResponse>::failure(ApiError::make(ApiError::Kind::Connection, "refused"))};
+        s.source.answerWebDav(replies[answer]);
+        QVERIFY(s.controller.checkDialogKey().isEmpty());
+        QStringList routes;
+        for (const auto& call : s.routes) routes << call.at(0).toString();
+        QTEST(routes, "routes");
+        QTEST(toastKeys(s.toasts), "toasts");
+        QTEST(s.source.launches, "launches");
+    }
+
+    void webDavNeedsAnOnlinePlayer() {
+        Stage s;
+        s.startWith(kCloudDrives);
+        s.source.online = false;
+        s.controller.tapApp(DiscoverScreenController::CloudTab, "WebDAV");
+        QVERIFY(s.controller.checkDialogKey().isEmpty());
+        QCOMPARE(toastKeys(s.toasts), QStringList{"deviceNotConnectedPleaseTryAgain()"});
+    }
+
     void aDeviceSwitchDropsTheOldPlayersAnswer() {
         Stage s;
         s.controller.start();

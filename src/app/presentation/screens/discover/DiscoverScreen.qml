@@ -254,7 +254,7 @@ FocusScope {
         anchors.centerIn: parent
         modal: true
         closePolicy: Popup.NoAutoClose
-        visible: controller.launchDialogApp !== ""
+        visible: controller.launchDialogApp !== "" || controller.checkDialogKey !== ""
         Overlay.modal: Rectangle { color: "#80000000" }
         padding: 24
         background: Rectangle {
@@ -267,7 +267,9 @@ FocusScope {
             Label {
                 objectName: "discoverLaunchDialogText"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: S.message("launchingApp", [controller.launchDialogApp], S.localeName)
+                text: controller.launchDialogApp !== ""
+                      ? S.message("launchingApp", [controller.launchDialogApp], S.localeName)
+                      : S.message(controller.checkDialogKey, [], S.localeName)
                 textFormat: Text.PlainText
                 color: ThemeProvider.isLight ? "black" : "white"
                 font.pixelSize: 15

@@ -1,5 +1,6 @@
 #include "presentation/screens/discover/discover_app_source.h"
 #include "data/services/commands/streaming_app_commands.h"
+#include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
 #include "data/services/session/device_session.h"
 #include "my_app.h"
@@ -57,4 +58,18 @@ QCoro::Task<bool> DiscoverAppSource::launch(QString appName, QString packageName
     const Outcome<> sent = co_await m_services.commands->sendStreamingAppLaunchCommand(appName, {}, packageName, {},
                                                                                      startRemoteControl);
     co_return sent.ok();
+}
+
+QCoro::Task<ApiResult<bool>> DiscoverAppSource::cloudLogin() {
+    if (!m_services.apps) co_return ApiResult<bool>::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("no player")));
+    co_return co_await m_services.apps->checkCloudLogin();
+}
+
+QCoro::Task<ApiResult<FolderListResponse>> DiscoverAppSource::webDavRoot() {
+    if (!m_services.folders)
+        co_return ApiResult<FolderListResponse>::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("no player")));
+    FolderApi::FolderListQuery query;
+    query.serverType = QStringLiteral("webdav");
+    query.folder = QStringLiteral("/");
+    co_return co_await m_services.folders->getFolderList(query);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/services/device_api/api_result.h"
+#include "data/models/library/folder_list_response.h"
 #include "app_export.h"
 #include "data/services/session/device_endpoint_identity.h"
 #include <QCoroTask>
@@ -11,6 +13,8 @@
 class DacDeviceProvider;
 class DeviceSession;
 class DeviceSettingsProvider;
+class FolderApi;
+struct FolderListResponse;
 class QJSEngine;
 class QQmlEngine;
 class StreamingAppCommands;
@@ -31,6 +35,7 @@ public:
         StreamingAppCommands* commands = nullptr;
         DeviceSettingsProvider* settings = nullptr;
         DacDeviceProvider* dac = nullptr;
+        FolderApi* folders = nullptr;
     };
     struct LibraryReply {
         enum class Kind { Failed, Refused, Library };
@@ -53,6 +58,10 @@ public:
     virtual QCoro::Task<LibraryReply> loadLibrary();
     // True when the player took the launch (HTTP) or its frame was sent.
     virtual QCoro::Task<bool> launch(QString appName, QString packageName, bool startRemoteControl);
+    // Whether the player is signed in to its Baidu cloud drive.
+    virtual QCoro::Task<ApiResult<bool>> cloudLogin();
+    // The root of the player's WebDAV share.
+    virtual QCoro::Task<ApiResult<FolderListResponse>> webDavRoot();
 
 signals:
     // The current player, its link or the DAC state changed.

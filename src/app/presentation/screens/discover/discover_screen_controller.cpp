@@ -228,12 +228,65 @@ void DiscoverScreenController::tapApp(int tab, const QString& appName) {
         toast(QStringLiteral("appScreenMirroringUnsupported"), {appName}, kNoticeToastMs);
         return;
     }
-    if (appName == u"百度网盘" || appName == u"WebDAV") {
-        emit openRouteRequested(QStringLiteral("CloudStorageBrowseScreen"));
+    if (appName == u"百度网盘") {
+        Async::startDetached(openBaiduDrive(), "discover baidu");
+        return;
+    }
+    if (appName == u"WebDAV") {
+        Async::startDetached(openWebDav(), "discover webdav");
         return;
     }
     Async::startDetached(launchStreamingApp(appName, tab == AppsTab ? DiscoverAppLists::launchPackageName(appName) : QString()),
                          "discover launch");
+}
+
+void DiscoverScreenController::setCheckDialog(const QString& key) {
+    if (m_checkDialogKey == key) return;
+    m_checkDialogKey = key;
+    emit stateChanged();
+}
+
+QCoro::Task<> DiscoverScreenController::openBaiduDrive() {
+    if (!m_source || !m_checkDialogKey.isEmpty()) co_return;
+    setCheckDialog(QStringLiteral("checkingLoginStatus"));
+    QPointer<DiscoverScreenController> self(this);
+    const ApiResult<bool> login = co_await m_source->cloudLogin();
+    if (!self) co_return;
+    setCheckDialog({});
+    if (!login.ok()) {
+        qCWarning(lcUi).noquote() << kDiscoverTag + QStringLiteral("Check Baidu Cloud login status error: ") + login.error.toString();
+        toast(login.error.isTimeout() ? QStringLiteral("requestTimeout") : QStringLiteral("checkLoginStatusFailed"), {},
+              kNoticeToastMs);
+    } else if (*login) {
+        emit openRouteRequested(QStringLiteral("CloudStorageBrowseScreen"));
+    } else {
+        toast(QStringLiteral("pleaseLoginBaiduOnDevice"), {}, kNoticeToastMs);
+    }
+}
+
+QCoro::Task<> DiscoverScreenController::openWebDav() {
+    if (!m_source || !m_source->playerOnline()) {
+        toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
+        co_return;
+    }
+    if (!m_checkDialogKey.isEmpty()) co_return;
+    setCheckDialog(QStringLiteral("loading"));
+    QPointer<DiscoverScreenController> self(this);
+    const ApiResult<FolderListResponse> root = co_await m_source->webDavRoot();
+    if (!self) co_return;
+    setCheckDialog({});
+    if (root.ok() && root->hasExplicitSuccess && root->isSuccess) {
+        emit openRouteRequested(QStringLiteral("CloudStorageBrowseScreen"));
+        co_return;
+    }
+    if (root.ok() && root->isWebDavNotConfigured()) {
+        // The player's own words when it gave some; they pass the text gate in the toast.
+        const QString message = root->message.trimmed();
+        toast({}, {message.isEmpty() ? QStringLiteral("请先在文件应用中配置 WebDAV") : message}, kNoticeToastMs);
+        co_return;
+    }
+    qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("WebDAV root unavailable, launching the player's app");
+    co_await launchStreamingApp(QStringLiteral("WebDAV"), QString());
 }
 
 QCoro::Task<> DiscoverScreenController::openKugouEntry(QString appName) {

@@ -33,6 +33,8 @@ class APP_EXPORT DiscoverScreenController : public QObject {
     Q_PROPERTY(bool dacMode READ dacMode NOTIFY stateChanged)
     // The app the launch dialog names; empty while no dialog is open.
     Q_PROPERTY(QString launchDialogApp READ launchDialogApp NOTIFY stateChanged)
+    // The catalogue key of the loading dialog of a cloud drive's check; empty while none runs.
+    Q_PROPERTY(QString checkDialogKey READ checkDialogKey NOTIFY stateChanged)
 
 public:
     static constexpr qint64 kLaunchTimeoutMs = 10'000;
@@ -58,6 +60,7 @@ public:
     bool loadingLibrary() const { return m_loading; }
     bool dacMode() const;
     QString launchDialogApp() const { return m_dialogApp; }
+    QString checkDialogKey() const { return m_checkDialogKey; }
     bool isLaunching(const QString& appName) const { return m_launching.contains(appName); }
 
     // The first load (unless in DAC mode).
@@ -88,6 +91,11 @@ private:
     void onDeviceChanged();
     QCoro::Task<> launchStreamingApp(QString appName, QString packageName);
     QCoro::Task<> openKugouEntry(QString appName);
+    // Baidu: the player's sign-in is checked first. WebDAV: its root is read
+    // first; a share not set up says so, anything else launches the player's app.
+    QCoro::Task<> openBaiduDrive();
+    QCoro::Task<> openWebDav();
+    void setCheckDialog(const QString& key);
     void settleLaunch(quint64 token);
     void onLaunchResult(quint64 token, bool success);
     QVariantList rows(const QList<StreamingApp>& list, int tab) const;
@@ -108,6 +116,7 @@ private:
     quint64 m_nextToken = 0;
     quint64 m_dialogToken = 0;
     QString m_dialogApp;
+    QString m_checkDialogKey;
     QMetaObject::Connection m_deviceConnection;
     QMetaObject::Connection m_timeZoneConnection;
 };
