@@ -314,6 +314,42 @@ private slots:
         QVERIFY(!m_provider->hasConfiguredDevices());
         QVERIFY(!m_provider->isConfiguredDevice(dacProviderEntry("DAC-X1", m_dac->host())));
     }
+
+    void aConnectedDacReportsItsIdentityAndBluetooth_data() {
+        QTest::addColumn<QString>("bluetoothXml");  // empty: the DAC does not report it
+        QTest::addColumn<QString>("firmwareXml");
+        QTest::addColumn<std::optional<bool>>("bluetooth");
+        QTest::addColumn<std::optional<QString>>("firmware");
+        QTest::newRow("a device on its receiver") << "<u8>2</u8>" << "<c8_array>2.1.0</c8_array>" << std::optional(true)
+                                                  << std::optional<QString>("V2.1.0");
+        QTest::newRow("connecting counts as not connected") << "<u8>1</u8>" << "<c8_array>v2.1</c8_array>"
+                                                            << std::optional(false) << std::optional<QString>("v2.1");
+        QTest::newRow("nothing reported") << "" << "" << std::optional<bool>() << std::optional<QString>();
+    }
+    void aConnectedDacReportsItsIdentityAndBluetooth() {
+        QFETCH(QString, bluetoothXml);
+        QFETCH(QString, firmwareXml);
+        QFETCH(std::optional<bool>, bluetooth);
+        QFETCH(std::optional<QString>, firmware);
+        m_dac->setNodeValue("netRemote.sys.info.modelName", "<c8_array>DAC-X1 Pro</c8_array>");
+        if (!bluetoothXml.isEmpty()) m_dac->setNodeValue("netRemote.bluetooth.connectionState", bluetoothXml);
+        if (!firmwareXml.isEmpty()) m_dac->setNodeValue("netRemote.sys.info.version", firmwareXml);
+        QVERIFY(!m_provider->isBluetoothConnected() && !m_provider->identity());
+        const ServiceInfo entry = connectedEntry();
+        QTRY_VERIFY(m_provider->identity());
+        QCOMPARE(m_provider->identity()->modelName, std::optional<QString>("DAC-X1 Pro"));
+        QCOMPARE(m_provider->identity()->firmwareVersion, firmware);
+        QCOMPARE(m_provider->isBluetoothConnected(), bluetooth);
+        // A later report of the same value is no change; another one is.
+        QSignalSpy changed(m_provider.get(), &DacDeviceProvider::changed);
+        m_provider->applyBluetoothConnected(bluetooth);
+        QCOMPARE(changed.size(), 0);
+        m_provider->applyBluetoothConnected(!bluetooth.value_or(false));
+        QCOMPARE(changed.size(), 1);
+        // They were the connected DAC's.
+        run(m_provider->disconnectDevice(entry));
+        QVERIFY(!m_provider->isBluetoothConnected() && !m_provider->identity());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDacDeviceProvider)

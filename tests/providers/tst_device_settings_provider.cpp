@@ -1,5 +1,6 @@
 #include "api_test_fixture.h"
 #include "data/services/device_api/device_settings_api.h"
+#include "fake_music_mute_player.h"
 #include "fake_settings_device.h"
 #include "providers/device_settings_provider.h"
 #include "web_socket_service_harness.h"
@@ -47,6 +48,19 @@ struct Stage {
     // Gives a request that should not be made the time a loopback one takes
     // to arrive; the behaviour under test runs on the fake clock.
     static void settle(int ms = 150) { QTest::qWait(ms); }
+};
+
+// A music-mute change started without waiting for it.
+struct BackgroundMute {
+    bool done = false;
+    bool result = false;
+    std::optional<QCoro::Task<>> task;
+    void start(DeviceSettingsProvider& provider, bool muted) {
+        task.emplace([](BackgroundMute* self, DeviceSettingsProvider* p, bool m) -> QCoro::Task<> {
+            self->result = co_await p->setMusicMuted(m);
+            self->done = true;
+        }(this, &provider, muted));
+    }
 };
 }  // namespace
 
@@ -428,6 +442,120 @@ private slots:
         s.device.interceptStatus = 0;
         ApiTestFixture::await(s.provider->updateSplitScreenInputMethod(false));
         QCOMPARE(s.provider->splitScreenInputMethodEnabled(), std::optional<bool>(true));
+    }
+
+    void muteIsOfferedOnlyAsReported_data() {
+        QTest::addColumn<QJsonObject>("change");  // merged into a status that allows muting
+        QTest::addColumn<bool>("httpUp");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("reported and possible") << QJsonObject{} << true << true;
+        QTest::newRow("supported as text") << QJsonObject{{"musicMuteSupported", "true"}} << true << true;
+        QTest::newRow("not supported") << QJsonObject{{"musicMuteSupported", false}} << true << false;
+        QTest::newRow("the output cannot mute") << QJsonObject{{"canMute", false}} << true << false;
+        QTest::newRow("state not given") << QJsonObject{{"musicMuted", QJsonValue::Null}} << true << false;
+        QTest::newRow("no HTTP main connection") << QJsonObject{} << false << false;
+    }
+    void muteIsOfferedOnlyAsReported() {
+        QFETCH(QJsonObject, change);
+        QFETCH(bool, httpUp);
+        QFETCH(bool, usable);
+        Stage s;
+        QVERIFY(s.start());
+        FakeMusicMutePlayer mute;
+        for (auto it = change.begin(); it != change.end(); ++it) mute.status[it.key()] = it.value();
+        mute.install(s.api.player);
+        QVERIFY(s.loadAudioStatus());
+        s.httpUp = httpUp;
+        QCOMPARE(s.provider->canToggleMusicMute(), usable);
+        QCOMPARE(ApiTestFixture::await(s.provider->setMusicMuted(true)), usable);
+        QCOMPARE(FakeMusicMutePlayer::muteCommands(s.api.player).size(), usable ? 1 : 0);
+    }
+
+    void muteShowsOnlyWhatThePlayerConfirms_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("echoStatus");
+        QTest::addColumn<bool>("applies");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("statusReads");  // after the command
+        QTest::newRow("confirmed with the status in the reply") << 1 << true << true << true << 0;
+        QTest::newRow("confirmed by reading the status") << 1 << false << true << true << 1;
+        QTest::newRow("taken, state unchanged") << 1 << true << false << false << 0;
+        QTest::newRow("refused") << 0 << false << false << false << 1;
+    }
+    void muteShowsOnlyWhatThePlayerConfirms() {
+        QFETCH(int, code);
+        QFETCH(bool, echoStatus);
+        QFETCH(bool, applies);
+        QFETCH(bool, result);
+        QFETCH(int, statusReads);
+        Stage s;
+        QVERIFY(s.start());
+        FakeMusicMutePlayer mute(false, QStringLiteral("XLR_RCA"));
+        mute.install(s.api.player);
+        QVERIFY(s.loadAudioStatus());
+        QVERIFY(s.provider->canToggleMusicMute());
+        mute.code = code;
+        mute.echoStatus = echoStatus;
+        mute.applies = applies;
+        s.api.player.clearLog();
+        // Each muted state shown, with whether the command had reached the player then.
+        QList<QPair<bool, bool>> shown;
+        QObject::connect(s.provider.get(), &DeviceSettingsProvider::changed, [&] {
+            shown.append({s.provider->musicMutedShown(), !s.commands().isEmpty()});
+        });
+        QCOMPARE(ApiTestFixture::await(s.provider->setMusicMuted(true)), result);
+        QCOMPARE(s.commands(), QList<QByteArray>{
+            R"({"type":"changeDevicesSettings","operate":"changeMusicMute","muted":true,"output":"XLR_RCA"})"});
+        QCOMPARE(s.api.player.requestCount("/settings/audio/status"), statusReads);
+        for (const auto& [muted, sent] : shown)
+            if (muted) QVERIFY2(sent, "the mute showed before the player was asked");
+        QVERIFY(shown.first().first == false && s.provider->musicMutePending() == false);
+        QCOMPARE(s.provider->musicMutedShown(), result);
+        QCOMPARE(s.provider->errorMessage(), result ? QString() : QStringLiteral("静音操作未完成"));
+        // Asking for what is already shown sends nothing.
+        s.api.player.clearLog();
+        QVERIFY(ApiTestFixture::await(s.provider->setMusicMuted(result)));
+        QVERIFY(s.commands().isEmpty());
+    }
+
+    void muteWaitsForTheLastVolumeAndHoldsNewOnes() {
+        Stage s;
+        QVERIFY(s.start());
+        FakeMusicMutePlayer player;
+        player.volumeDelayMs = 300;
+        player.install(s.api.player);
+        QVERIFY(s.loadAudioStatus());
+        s.provider->updateDeviceVolume(true, 40);  // still on its way when the mute is asked for
+        BackgroundMute mute;
+        mute.start(*s.provider, true);
+        QVERIFY(s.provider->musicMutePending());
+        s.provider->updateDeviceVolume(true, 20);  // ignored while the mute runs
+        QCOMPARE(s.provider->currentVolumeRaw(), 40);
+        QTRY_VERIFY(mute.done);
+        QVERIFY(mute.result);
+        QCOMPARE(player.arrivals.size(), 2);
+        QCOMPARE(player.arrivals.at(0).first, QStringLiteral("changeVolume"));
+        QCOMPARE(player.arrivals.at(1).first, QStringLiteral("changeMusicMute"));
+        QVERIFY2(player.arrivals.at(1).second - player.arrivals.at(0).second >= 290, "the mute overtook the volume");
+        QVERIFY(s.commands().first().contains(R"("volume_value":"-24")"));
+    }
+
+    void aMuteRunningAcrossADeviceSwitchEndsUnapplied() {
+        Stage s;
+        QVERIFY(s.start());
+        FakeMusicMutePlayer player;
+        player.delayMs = 200;
+        player.install(s.api.player);
+        QVERIFY(s.loadAudioStatus());
+        BackgroundMute mute;
+        mute.start(*s.provider, true);
+        QVERIFY(s.api.player.waitForRequest("/settings/command"));
+        s.provider->bindAudioDevice(QStringLiteral("sn:OTHER"));
+        QVERIFY(!s.provider->musicMutePending());
+        QTRY_VERIFY(mute.done);
+        QVERIFY(!mute.result);
+        QVERIFY(!s.provider->audio().musicMuted);  // the old player's answer is not applied
+        QVERIFY(s.provider->errorMessage().isEmpty());
     }
 
     void upsamplingTakesOnlyKnownValues() {

@@ -1,4 +1,5 @@
 #include "providers/dac_device_provider.h"
+#include "providers/dac_settings_provider.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
@@ -190,6 +191,8 @@ void DacDeviceProvider::clearPerConnectionValues() {
     m_volumeRaw.reset();
     m_tunnelVolumeRaw.reset();
     m_volumeSource.reset();
+    m_identity.reset();
+    m_bluetoothConnected.reset();
 }
 
 void DacDeviceProvider::resetRequestBookkeeping() {
@@ -242,10 +245,15 @@ QCoro::Task<bool> DacDeviceProvider::connectToDevice(ServiceInfo entry) {
             m_errorMessage.reset();
             clearPerConnectionValues();
             resetRequestBookkeeping();
-            // Playback polls, notifications, sources and Bluetooth status start here once they exist.
+            // Playback polls, notifications and sources start here once they exist.
             const Outcome<> loaded = co_await loadConfiguredDevices();
             if (!loaded) failure = DacNetRemoteError{DacNetRemoteError::Kind::format, loaded.message()};
             if (stale()) co_return false;
+            // Read within the connection, so no request of it outlives the client.
+            if (!failure) {
+                co_await readDeviceStatus();
+                if (stale()) co_return false;
+            }
         }
     }
     if (failure) {
@@ -514,4 +522,46 @@ void DacDeviceProvider::applyTunnelVolumeReport(int value, bool answeredQuery) {
     m_volumeSource = ValueSource::notifyConfirmed;
     if (m_volumeRaw != v) applyVolumeRaw(v);
     emit changed();
+}
+
+// ---------------------------------------------------------------- identity and Bluetooth
+
+void DacDeviceProvider::applyIdentity(std::optional<Identity> identity) {
+    if (m_identity == identity) return;
+    m_identity = std::move(identity);
+    emit changed();
+}
+
+void DacDeviceProvider::applyBluetoothConnected(std::optional<bool> connected) {
+    if (m_bluetoothConnected == connected) return;
+    m_bluetoothConnected = connected;
+    emit changed();
+}
+
+QCoro::Task<bool> DacDeviceProvider::readDeviceStatus() {
+    if (m_disposed || !m_connected || !m_connectedDevice) co_return false;
+    const auto target = resolveNetRemoteTarget(*m_connectedDevice);
+    if (!target) co_return false;
+    QPointer<DacDeviceProvider> self(this);
+    const ConnectionContext context = captureConnectionContext();
+    const QStringList nodes{DacSettingsProvider::kModelNode, DacSettingsProvider::kFirmwareNode,
+                            DacSettingsProvider::kBluetoothStateNode};
+    const auto values = co_await m_client.getMultiple(target->fsapiPath, target->host, nodes, target->port, target->scheme);
+    if (!self || !isConnectionContextCurrent(context)) co_return false;
+    if (!values) {
+        qCWarning(lcSession).noquote() << "[DacDeviceProvider] DAC status read failed " + values.error().message;
+        co_return false;
+    }
+    const auto text = [&](int i) {
+        const QString t = values->value(i).isValid() ? values->value(i).toString().trimmed() : QString();
+        return t.isEmpty() ? std::nullopt : std::optional(t);
+    };
+    Identity identity{text(0), text(1)};
+    if (identity.firmwareVersion) identity.firmwareVersion = DacSettingsProvider::firmwareText(*identity.firmwareVersion);
+    applyIdentity(identity.modelName || identity.firmwareVersion ? std::optional(identity) : std::nullopt);
+    bool ok = false;
+    const int state = values->value(2).toInt(&ok);
+    // 2 is "connected"; connecting and idle both count as not connected.
+    if (values->value(2).isValid() && ok) applyBluetoothConnected(state == 2);
+    co_return true;
 }

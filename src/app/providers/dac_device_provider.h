@@ -108,6 +108,22 @@ public:
     // The text a failed connection shows.
     static QString connectionErrorMessage(const DacNetRemoteError& error);
 
+    // What the connected DAC reports of itself; cleared with the connection.
+    struct Identity {
+        std::optional<QString> modelName;
+        std::optional<QString> firmwareVersion;  // as shown, "V" in front
+        bool operator==(const Identity&) const = default;
+    };
+    const std::optional<Identity>& identity() const { return m_identity; }
+    // Whether a device is connected to the DAC's Bluetooth receiver; none until read once.
+    std::optional<bool> isBluetoothConnected() const { return m_bluetoothConnected; }
+    // The DAC's reports as they arrive; each notifies only on a change.
+    void applyIdentity(std::optional<Identity> identity);
+    void applyBluetoothConnected(std::optional<bool> connected);
+    // One read of the connected DAC's model, firmware and Bluetooth connection;
+    // false when no DAC is connected, the read failed or the DAC changed meanwhile.
+    QCoro::Task<bool> readDeviceStatus();
+
     ConnectionContext captureConnectionContext() const;
     bool isConnectionContextCurrent(const ConnectionContext& context) const;
     Expected<DacNetRemoteTarget, DacNetRemoteError> resolveNetRemoteTarget(const ServiceInfo& entry) const;
@@ -165,4 +181,6 @@ private:
     quint64 m_volumeRevision = 0;
     QList<int> m_staleVolumeRaws;
     std::optional<int> m_tunnelVolumeRaw;
+    std::optional<Identity> m_identity;
+    std::optional<bool> m_bluetoothConnected;
 };

@@ -139,6 +139,7 @@ void DeviceSettingsProvider::forgetBoundDevice() {
     m_deviceTimeZoneId.reset();
     resetAudioDeviceState();
     resetOutputSwitches();
+    m_musicMuteWriteToken = 0;
     forgetPcmUpsampling();
     // The split-screen flag belongs to the player that answered it.
     m_splitScreenInputMethodEnabled.reset();
@@ -167,6 +168,7 @@ void DeviceSettingsProvider::dispose() {
         ++s->generation;
         s->writeToken = 0;
     }
+    m_musicMuteWriteToken = 0;
     ++m_pcmUpsamplingGeneration;
     if (m_volumeQueue) m_volumeQueue->dispose();
     disconnect(m_statusConnection);
@@ -615,7 +617,8 @@ bool DeviceSettingsProvider::restoreFactory() {
 // ---------------------------------------------------------------- volume
 
 void DeviceSettingsProvider::updateDeviceVolume(bool send, double rawVolume) {
-    if (m_disposed) return;
+    // A running music-mute change owns the volume until it ends.
+    if (m_disposed || musicMutePending()) return;
     const QString limit = maxVolumeLimitText();
     const VolumeAdjustPolicy::Step step = VolumeAdjustPolicy::volumeStep(rawVolume, limit.isEmpty() ? QStringLiteral("0") : limit);
     const QString shown = QString::number(step.shown);

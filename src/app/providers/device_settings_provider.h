@@ -59,6 +59,10 @@ class APP_EXPORT DeviceSettingsProvider : public QObject {
     Q_PROPERTY(bool pcmUpsamplingBusy READ pcmUpsamplingBusy NOTIFY changed)
     // The player's split-screen input method; null while unknown.
     Q_PROPERTY(QVariant splitScreenInputMethod READ splitScreenInputMethodForQml NOTIFY changed)
+    // The music mute of the current output; false while unknown.
+    Q_PROPERTY(bool musicMuted READ musicMutedShown NOTIFY changed)
+    Q_PROPERTY(bool canToggleMusicMute READ canToggleMusicMute NOTIFY changed)
+    Q_PROPERTY(bool musicMutePending READ musicMutePending NOTIFY changed)
 
 public:
     struct Services {
@@ -205,6 +209,15 @@ public:
     QCoro::Task<bool> setMqaUnfold(bool enabled) { return setOutputSwitch(OutputSwitchKind::mqaUnfold, enabled); }
     QCoro::Task<bool> setOutputSwitch(OutputSwitchKind kind, bool enabled);
 
+    // Music mute of the current output, as the audio status reports it. A
+    // change waits for the volume queue, holds back new volume calls while it
+    // runs and shows only what the player confirms.
+    bool musicMutedShown() const { return m_audio.musicMuted.value_or(false); }
+    bool musicMutePending() const { return m_musicMuteWriteToken != 0; }
+    bool canToggleMusicMute() const;
+    // True only when the player took it and its audio status now shows `muted`.
+    QCoro::Task<bool> setMusicMuted(bool muted);
+
     const std::optional<PcmUpsamplingSettings>& pcmUpsamplingSettings() const { return m_pcmUpsampling; }
     std::optional<bool> pcmUpsamplingAvailable() const { return m_pcmUpsamplingAvailable; }
     bool isLoadingPcmUpsampling() const { return m_isLoadingPcmUpsampling; }
@@ -315,6 +328,7 @@ private:
     OutputSwitch m_relayMute;
     OutputSwitch m_mqaUnfold;
     quint64 m_lastSwitchWriteToken = 0;
+    quint64 m_musicMuteWriteToken = 0;  // the running music-mute change; 0 when none
     std::optional<PcmUpsamplingSettings> m_pcmUpsampling;
     std::optional<bool> m_pcmUpsamplingAvailable;
     bool m_isLoadingPcmUpsampling = false;

@@ -146,6 +146,58 @@ QCoro::Task<bool> DeviceSettingsProvider::setOutputSwitch(OutputSwitchKind kind,
     co_return confirmed;
 }
 
+// ---------------------------------------------------------------- music mute
+
+bool DeviceSettingsProvider::canToggleMusicMute() const {
+    return !m_disposed && hasUsableHttpMainConnection() && m_audio.musicMuteSupported == true
+           && m_audio.musicMuted.has_value() && m_audio.canMuteMusic == true && !musicMutePending()
+           && !m_audio.pendingAudioInputPort && !m_audio.pendingAudioOutputPort;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::setMusicMuted(bool muted) {
+    if (!canToggleMusicMute()) co_return false;
+    if (m_audio.musicMuted == muted) co_return true;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    const quint64 token = ++m_lastSwitchWriteToken;
+    const std::optional<QString> output = m_audio.currentAudioOutput;
+    const QString target = m_audio.musicMuteOutput.value_or(output.value_or(QString()));
+    m_musicMuteWriteToken = token;
+    ++m_audioStatusGeneration;  // a status read already under way predates the change
+    m_errorMessage.reset();
+    notify();
+    const auto current = [&] { return self && keyIs(key) && m_musicMuteWriteToken == token; };
+    const auto finish = [&](bool result) {
+        if (current()) {
+            ++m_audioStatusGeneration;
+            m_musicMuteWriteToken = 0;
+            notify();
+        }
+        return result;
+    };
+    // A mute must not overtake the volume the user set just before it.
+    co_await idleVolumeQueue();
+    if (!current() || !hasUsableHttpMainConnection() || m_audio.currentAudioOutput != output) co_return finish(false);
+    const ApiResult<QJsonObject> reply = co_await m_services.api.setMusicMuted(muted, target);
+    if (!current()) co_return false;
+    ++m_audioStatusGeneration;
+    const QJsonValue data = reply.ok() ? reply->value(QStringLiteral("data")) : QJsonValue();
+    if (data.isObject()) {
+        if (m_audio.applyAudioStatus(data.toObject())) notify();
+    } else {
+        co_await requestAudioStatusViaHttp({}, key, false);
+        if (!current()) co_return false;
+    }
+    const QJsonValue code = reply.ok() ? reply->value(QStringLiteral("code")) : QJsonValue();
+    const bool confirmed = code.isDouble() && code.toDouble() == 1.0 && m_audio.musicMuted == muted;
+    if (!confirmed) {
+        if (!reply.ok())
+            qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("播放静音失败: ") + reply.error.toString();
+        m_errorMessage = QStringLiteral("静音操作未完成");
+    }
+    co_return finish(confirmed);
+}
+
 // ---------------------------------------------------------------- PCM upsampling
 
 QCoro::Task<bool> DeviceSettingsProvider::refreshPcmUpsamplingSettings() {

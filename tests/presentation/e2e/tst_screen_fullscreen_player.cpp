@@ -5,6 +5,7 @@
 #include "my_app.h"
 #include "presentation/app/app_root_state.h"
 #include "presentation/navigation/player_navigator.h"
+#include "presentation/navigation/root_popup_route_provider.h"
 #include "providers/music_provider.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
@@ -74,6 +75,22 @@ class TestScreenFullscreenPlayer : public QObject {
         QTest::mouseClick(window, Qt::LeftButton, {}, p.toPoint());
     }
 
+    // The shell at `size`, the root connected to `fake`, and the remote control
+    // page opened and settled over it; null when any step did not happen.
+    static QQuickItem* openRemotePage(QmlScreenStage& stage, FakePlayer& fake, QSize size, QQuickWindow*& window) {
+        MyApp& app = stage.app();
+        window = stage.show(QmlScreenStage::kShellWindow, size);
+        if (!window) return nullptr;
+        if (awaitTask(app.deviceSession().connectToDeviceByIp(fake.host())) != std::optional<bool>(true)) return nullptr;
+        if (!QTest::qWaitFor([&] { return app.deviceSession().isCurrentDeviceHealthy(); }, 5000)) return nullptr;
+        QQuickItem* content = window->contentItem();
+        app.playerNavigator().openFullscreenPlayer(find(content, "shell"));
+        if (!QTest::qWaitFor([&] { return find(content, "fullscreen-player-screen"); }, 15'000)) return nullptr;
+        QQuickItem* page = find(content, "fullscreen-player-screen");
+        const bool settled = QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000);
+        return settled ? page : nullptr;
+    }
+
 private slots:
     void everyControlReachesThePlayer_data() {
         QTest::addColumn<QSize>("size");
@@ -86,15 +103,10 @@ private slots:
         QVERIFY(startPlayer(fake));
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
-        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
-        QVERIFY2(window, qPrintable(stage.errorString()));
-        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(fake.host())), std::optional<bool>(true));
-        QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().isCurrentDeviceHealthy(), 5000);
+        QQuickWindow* window = nullptr;
+        QQuickItem* page = openRemotePage(stage, fake, size, window);
+        QVERIFY2(page, qPrintable(stage.errorString()));
         QQuickItem* content = window->contentItem();
-        app.playerNavigator().openFullscreenPlayer(find(content, "shell"));
-        QTRY_VERIFY_WITH_TIMEOUT(find(content, "fullscreen-player-screen"), 15'000);
-        QQuickItem* page = find(content, "fullscreen-player-screen");
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
         // Opening reads what the player plays and shows it.
         QTRY_VERIFY_WITH_TIMEOUT(fake.requestCount("/music/current_playlist/current_playing") > 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().currentMusic().has_value(), 5000);
@@ -144,6 +156,68 @@ private slots:
         // Close goes back to where it was opened from.
         click(window, find(page, "remote-control-close"));
         QTRY_VERIFY_WITH_TIMEOUT(!find(content, "fullscreen-player-screen"), 10'000);
+    }
+
+    // Standby and restart ask first; an answer other than the confirm button
+    // sends nothing, the confirm button sends the command.
+    void aDismissedStandbyOrRestartSendsNothing_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("sentPath");  // empty: nothing may go out
+        QTest::newRow("standby, Escape") << "standby" << "escape" << "";
+        QTest::newRow("standby, tap outside") << "standby" << "outside" << "";
+        QTest::newRow("restart, Escape") << "restart" << "escape" << "";
+        QTest::newRow("restart, tap outside") << "restart" << "outside" << "";
+        QTest::newRow("standby, confirmed") << "standby" << "confirm" << "/device/shutdown";
+        QTest::newRow("restart, confirmed") << "restart" << "confirm" << "/settings/command";
+    }
+    void aDismissedStandbyOrRestartSendsNothing() {
+        QFETCH(QString, action);
+        QFETCH(QString, answer);
+        QFETCH(QString, sentPath);
+        FakePlayer fake;
+        QVERIFY(startPlayer(fake));
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = nullptr;
+        QQuickItem* page = openRemotePage(stage, fake, QSize(420, 860), window);
+        QVERIFY2(page, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+
+        click(window, find(page, "remote-control-power"));
+        QVERIFY(slidIn(window, "device-management-" + action));
+        fake.clearLog();
+        click(window, find(content, "device-management-" + action));
+        // Open, and the top of the root's popups that the back key closes first.
+        QObject* dialog = window->findChild<QObject*>(QStringLiteral("appConfirmationDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.rootPopupRoutes().topPopup(), dialog, 5000);
+        QQuickItem* confirm = find(content, "appConfirmationConfirm");
+        QVERIFY(confirm && QuickItems::waitForFrame(window));
+        if (answer == "confirm") {
+            click(window, confirm);
+        } else if (answer == "escape") {
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 5000);
+        if (!sentPath.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(fake.requestCount(sentPath), 1, 5000);
+            return;
+        }
+        // A command the user did ask for afterwards arrives; nothing went before it.
+        click(window, find(page, "remote-control-power"));
+        QVERIFY(slidIn(window, "device-management-screenOff"));
+        click(window, find(content, "device-management-screenOff"));
+        QTRY_COMPARE_WITH_TIMEOUT(fake.requestCount("/device/screen-off"), 1, 5000);
+        QStringList posted;
+        for (const RecordedRequest& r : fake.requests())
+            if (r.method == "POST") posted << r.path;
+        QCOMPARE(posted, QStringList{"/device/screen-off"});
+        QVERIFY2(fake.framesReceived().filter("restart").isEmpty(), "a restart frame went out");
+        QVERIFY(app.deviceSession().isCurrentDeviceHealthy());
     }
 
     void withoutAPlayerPowerOffersTheWayBack() {

@@ -4,6 +4,7 @@
 #include "presentation/widgets/horizontal_volume_control_model.h"
 #include "presentation/widgets/player_volume_source.h"
 #include <QSignalSpy>
+#include <functional>
 #include <QTest>
 
 namespace {
@@ -25,6 +26,24 @@ public:
     }
     void refresh() override { ++refreshes; }
     QVariantMap checkCanAdjust() const override { return verdict; }
+
+    bool muted = false, canToggle = true, pending = false, confirms = true;
+    QString key = QStringLiteral("sn:A");
+    QList<bool> muteAsks;
+    int statusReads = 0;
+    std::function<void()> whileMuting;  // runs while the player is asked
+    bool musicMuted() const override { return muted; }
+    bool canToggleMusicMute() const override { return canToggle; }
+    bool musicMutePending() const override { return pending; }
+    QString deviceKey() const override { return key; }
+    void refreshAudioStatus() override { ++statusReads; }
+    QCoro::Task<bool> setMusicMuted(bool m) override {
+        muteAsks << m;
+        if (whileMuting) whileMuting();
+        if (confirms) muted = m;
+        emit volumeChanged();
+        co_return confirms;
+    }
 };
 
 struct Slider {
@@ -197,6 +216,66 @@ private slots:
         p.pill.stopRepeat();
         p.clock.advance(1000);
         QCOMPARE(p.source.sent.size(), 3);
+    }
+
+    void aMuteFailureToastsOnlyWhileThePillShowsThatPlayer_data() {
+        QTest::addColumn<bool>("confirms");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("toasts");
+        QTest::newRow("confirmed") << true << "" << 0;
+        QTest::newRow("not confirmed") << false << "" << 1;
+        QTest::newRow("not confirmed, pill closed meanwhile") << false << "close" << 0;
+        QTest::newRow("not confirmed, another player meanwhile") << false << "switch" << 0;
+    }
+    void aMuteFailureToastsOnlyWhileThePillShowsThatPlayer() {
+        QFETCH(bool, confirms);
+        QFETCH(QString, meanwhile);
+        Pill p("40", "0", true);
+        p.pill.setMuteActive(true);
+        QSignalSpy toasts(&p.pill, &HomeVolumePillController::toastRequested);
+        p.source.confirms = confirms;
+        p.source.whileMuting = [&] {
+            if (meanwhile == "close") p.pill.setMuteActive(false);
+            if (meanwhile == "switch") p.source.key = "sn:B";
+        };
+        p.pill.toggleMute();
+        QCOMPARE(p.source.muteAsks, QList<bool>{true});
+        QCOMPARE(p.pill.musicMuted(), confirms);
+        QTEST(int(toasts.size()), "toasts");
+        if (!toasts.isEmpty()) QCOMPARE(toasts.at(0), (QVariantList{"operationFailed", true}));
+    }
+
+    void muteIsUsableOnlyWhileActive() {
+        Pill p("40", "0", true);
+        QVERIFY(!p.pill.muteEnabled());
+        QVERIFY(p.pill.muteDimmed());
+        p.pill.toggleMute();
+        QVERIFY(p.source.muteAsks.isEmpty());
+        p.pill.setMuteActive(true);
+        QVERIFY(p.pill.muteEnabled() && !p.pill.muteDimmed());
+        // A change under way: not usable, but not drawn dim either.
+        p.source.canToggle = false;
+        p.source.pending = true;
+        QVERIFY(!p.pill.muteEnabled() && !p.pill.muteDimmed());
+    }
+
+    void theMuteStateIsReadEvery2sWhileActive() {
+        Pill p("40", "0", true);
+        p.clock.advance(5000);
+        QCOMPARE(p.source.statusReads, 0);
+        p.pill.setMuteActive(true);
+        QCOMPARE(p.source.statusReads, 1);  // at once, not 2 s later
+        p.clock.advance(1999);
+        QCOMPARE(p.source.statusReads, 1);
+        p.clock.advance(1);
+        QCOMPARE(p.source.statusReads, 2);
+        p.source.pending = true;  // a change under way reads for itself
+        p.clock.advance(2000);
+        QCOMPARE(p.source.statusReads, 2);
+        p.source.pending = false;
+        p.pill.setMuteActive(false);
+        p.clock.advance(10000);
+        QCOMPARE(p.source.statusReads, 2);
     }
 };
 

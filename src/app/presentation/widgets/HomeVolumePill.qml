@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Vessany
 
 // The shell's volume pill: a round button that opens leftward into the
-// volume, minus, slider and plus.
+// music mute (with the volume under it), minus, slider and plus.
 Item {
     id: pill
     objectName: "home-volume-pill"
@@ -15,6 +15,11 @@ Item {
         source: DevicePlayerVolume
         clock: AppClock
         onToastRequested: (message, isKey) => ToastUtils.show(isKey ? S.message(message, [], S.localeName) : message)
+        muteActive: expanded && pill.visible && pill.enabled
+                    && MdnsDeviceProvider.hasCurrentDevice && !MdnsDeviceProvider.isConnecting
+                    && MdnsDeviceProvider.isReachable && MdnsDeviceProvider.isHttpMainOnline
+                    && Qt.application.state !== Qt.ApplicationSuspended
+                    && Qt.application.state !== Qt.ApplicationHidden
     }
 
     property real t: volume.expanded ? 1 : 0
@@ -41,25 +46,51 @@ Item {
             bottomPadding: 5
             enabled: volume.expanded
             spacing: 4
-            Column {
+            AbstractButton {
+                id: muteButton
+                objectName: "home-music-mute-button"
                 width: 48
+                height: 40
                 anchors.verticalCenter: parent.verticalCenter
-                Image {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 20
-                    height: 20
-                    sourceSize: Qt.size(40, 40)
-                    source: "qrc:/Vessany/assets/images/icon_volume_simple.svg"
+                enabled: volume.muteEnabled
+                opacity: volume.muteDimmed ? 0.45 : 1
+                focusPolicy: Qt.StrongFocus
+                ToolTip.text: S.mute
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                Accessible.name: S.mute
+                Accessible.role: Accessible.Button
+                Accessible.checkable: true
+                Accessible.checked: volume.musicMuted
+                contentItem: Item {
+                    Column {
+                        anchors.centerIn: parent
+                        width: parent.width
+                        Image {
+                            objectName: volume.musicMuted ? "home-music-muted-icon" : "home-music-volume-icon"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 20
+                            height: 20
+                            sourceSize: Qt.size(40, 40)
+                            source: volume.musicMuted ? "qrc:/Vessany/assets/images/svg/icon_dac_muted.svg"
+                                                      : "qrc:/Vessany/assets/images/icon_volume_simple.svg"
+                        }
+                        Label {
+                            objectName: "home-volume-label"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: volume.volumeKnown ? volume.label : S.deviceVolumeLoading
+                            elide: Text.ElideRight
+                            color: "white"
+                            font.pixelSize: 12
+                            lineHeight: 1.1666666666666667
+                            maximumLineCount: 1
+                        }
+                    }
                 }
-                Label {
-                    objectName: "home-volume-label"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: volume.volumeKnown ? volume.label : S.deviceVolumeLoading
-                    elide: Text.ElideRight
-                    color: "white"
-                    font.pixelSize: 12
-                }
+                background: Rectangle { radius: 12; color: "white"; opacity: muteButton.pressed ? 0.14 : 0 }
+                FocusRing { }
+                onClicked: volume.toggleMute()
             }
             HorizontalVolumeControl {
                 id: slider

@@ -28,3 +28,10 @@ void DevicePlayerVolume::setVolume(double rawVolume, bool send) { m_settings.upd
 void DevicePlayerVolume::refresh() { m_settings.refreshCurrentVolumeAboutInfo(); }
 
 QVariantMap DevicePlayerVolume::checkCanAdjust() const { return m_settings.checkCanAdjustVolumeSync(); }
+
+bool DevicePlayerVolume::musicMuted() const { return m_settings.musicMutedShown(); }
+bool DevicePlayerVolume::canToggleMusicMute() const { return m_settings.canToggleMusicMute(); }
+bool DevicePlayerVolume::musicMutePending() const { return m_settings.musicMutePending(); }
+QCoro::Task<bool> DevicePlayerVolume::setMusicMuted(bool muted) { return m_settings.setMusicMuted(muted); }
+QString DevicePlayerVolume::deviceKey() const { return m_settings.deviceKey(); }
+void DevicePlayerVolume::refreshAudioStatus() { m_settings.requestAudioOutput(); }

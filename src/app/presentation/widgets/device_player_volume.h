@@ -24,6 +24,12 @@ public:
     void setVolume(double rawVolume, bool send) override;
     void refresh() override;
     QVariantMap checkCanAdjust() const override;
+    bool musicMuted() const override;
+    bool canToggleMusicMute() const override;
+    bool musicMutePending() const override;
+    QCoro::Task<bool> setMusicMuted(bool muted) override;
+    QString deviceKey() const override;
+    void refreshAudioStatus() override;
 
 private:
     DeviceSettingsProvider& m_settings;

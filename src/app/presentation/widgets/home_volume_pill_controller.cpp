@@ -1,5 +1,6 @@
 #include "presentation/widgets/home_volume_pill_controller.h"
 #include "core/async/clock.h"
+#include "core/async/detached_task.h"
 #include "domain/device/volume_display_utils.h"
 #include "presentation/screens/music/player_volume_controller.h"
 #include <algorithm>
@@ -14,21 +15,28 @@ HomeVolumePillController::~HomeVolumePillController() = default;
 
 void HomeVolumePillController::setSource(PlayerVolumeSource* source) {
     if (m_source == source) return;
+    if (m_source) disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     m_volume->setSource(source);
+    if (m_source) connect(m_source, &PlayerVolumeSource::volumeChanged, this, &HomeVolumePillController::changed);
     emit sourceChanged();
     emit changed();
+    syncMutePoll();
 }
 
 void HomeVolumePillController::setClock(AppClock* clock) {
     if (m_clock == clock) return;
     m_clock = clock;
     m_repeat.reset();
+    m_mutePoll.reset();
     if (m_clock) {
         m_repeat = m_clock->clock().createTimer(this);
         connect(m_repeat.get(), &ClockTimer::timeout, this, [this] { step(m_repeatDirection); });
+        m_mutePoll = m_clock->clock().createTimer(this);
+        connect(m_mutePoll.get(), &ClockTimer::timeout, this, &HomeVolumePillController::pollMute);
     }
     emit sourceChanged();
+    syncMutePoll();
 }
 
 void HomeVolumePillController::setExpanded(bool expanded) {
@@ -94,4 +102,48 @@ void HomeVolumePillController::startRepeat(int direction) {
 
 void HomeVolumePillController::stopRepeat() {
     if (m_repeat) m_repeat->stop();
+}
+
+// ---------------------------------------------------------------- music mute
+
+void HomeVolumePillController::setMuteActive(bool active) {
+    if (m_muteActive == active) return;
+    m_muteActive = active;
+    emit muteActiveChanged();
+    emit changed();
+    syncMutePoll();
+}
+
+bool HomeVolumePillController::musicMuted() const { return m_source && m_source->musicMuted(); }
+bool HomeVolumePillController::muteEnabled() const { return m_muteActive && m_source && m_source->canToggleMusicMute(); }
+bool HomeVolumePillController::muteDimmed() const {
+    return !muteEnabled() && !(m_source && m_source->musicMutePending());
+}
+
+// Polls only while someone can see and use the button: a closed pill, a hidden
+// chrome, a lost player or the background stop it at once.
+void HomeVolumePillController::syncMutePoll() {
+    if (!m_mutePoll) return;
+    m_mutePoll->stop();
+    if (!m_muteActive || !m_source) return;
+    pollMute();  // the first read at once, not 2 s later
+    m_mutePoll->start(kMutePollMs);
+}
+
+void HomeVolumePillController::pollMute() {
+    if (m_muteActive && m_source && !m_source->musicMutePending()) m_source->refreshAudioStatus();
+}
+
+void HomeVolumePillController::toggleMute() {
+    if (!muteEnabled()) return;
+    Async::startDetached(
+        [](QPointer<HomeVolumePillController> self, QPointer<PlayerVolumeSource> source) -> QCoro::Task<> {
+            const QString key = source->deviceKey();
+            const bool confirmed = co_await source->setMusicMuted(!source->musicMuted());
+            if (confirmed || !self || !source || self->m_source != source || !self->m_muteActive
+                || source->deviceKey() != key)
+                co_return;
+            emit self->toastRequested(QStringLiteral("operationFailed"), true);
+        }(this, m_source),
+        "music mute");
 }

@@ -14,7 +14,9 @@ class PlayerVolumeController;
 // its limit, changed by the slider and the minus and plus steps. Until both
 // the volume and the limit have been read, only decreases go through and each
 // attempt asks the player again: an unknown limit must not let "+" run to full
-// scale. A refusal shows one toast per interaction.
+// scale. A refusal shows one toast per interaction. Beside the volume sits the
+// music mute of the current output: usable only while the pill is active, it
+// shows what the player confirmed, and its state is read every 2 s meanwhile.
 class APP_EXPORT HomeVolumePillController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,9 +32,16 @@ class APP_EXPORT HomeVolumePillController : public QObject {
     Q_PROPERTY(double value READ value NOTIFY changed)
     // "37" in raw steps, "-27dB" in dB.
     Q_PROPERTY(QString label READ label NOTIFY changed)
+    // Open, on screen, the player usable and the app in the foreground; set by the page.
+    Q_PROPERTY(bool muteActive READ muteActive WRITE setMuteActive NOTIFY muteActiveChanged)
+    Q_PROPERTY(bool musicMuted READ musicMuted NOTIFY changed)
+    Q_PROPERTY(bool muteEnabled READ muteEnabled NOTIFY changed)
+    // Drawn dim when it cannot be used, except while a change runs.
+    Q_PROPERTY(bool muteDimmed READ muteDimmed NOTIFY changed)
 
 public:
     static constexpr qint64 kRepeatMs = 180;
+    static constexpr qint64 kMutePollMs = 2000;
 
     explicit HomeVolumePillController(QObject* parent = nullptr);
     ~HomeVolumePillController() override;
@@ -52,6 +61,11 @@ public:
     double value() const;
     QString label() const;
     static QString formatLabel(bool rawMode, double value);
+    bool muteActive() const { return m_muteActive; }
+    void setMuteActive(bool active);
+    bool musicMuted() const;
+    bool muteEnabled() const;
+    bool muteDimmed() const;
 
     // A press or hold begins: a refusal may toast again.
     Q_INVOKABLE void beginInteraction() { m_toastShown = false; }
@@ -64,11 +78,15 @@ public:
     // A held minus: one step now, then one every 180 ms until stopRepeat().
     Q_INVOKABLE void startRepeat(int direction);
     Q_INVOKABLE void stopRepeat();
+    // Asks the player for the other mute state; a failure toasts unless the
+    // pill closed or another player became current meanwhile.
+    Q_INVOKABLE void toggleMute();
 
 signals:
     void sourceChanged();
     void expandedChanged();
     void changed();
+    void muteActiveChanged();
     // A text for a 2 s toast: the player's own message, else a catalogue key.
     void toastRequested(const QString& message, bool isCatalogueKey);
 
@@ -77,7 +95,12 @@ private:
     QPointer<AppClock> m_clock;
     std::unique_ptr<PlayerVolumeController> m_volume;
     std::unique_ptr<ClockTimer> m_repeat;
+    std::unique_ptr<ClockTimer> m_mutePoll;
     int m_repeatDirection = 0;
     bool m_expanded = false;
     bool m_toastShown = false;
+    bool m_muteActive = false;
+
+    void syncMutePoll();
+    void pollMute();
 };

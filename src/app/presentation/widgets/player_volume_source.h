@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -32,6 +33,17 @@ public:
     Q_INVOKABLE virtual void refresh() = 0;
     // Whether the volume may change now: "canAdjust" and, when not, the player's "message".
     virtual QVariantMap checkCanAdjust() const { return {{QStringLiteral("canAdjust"), true}}; }
+
+    // Music mute of the current output. A source without it offers none.
+    virtual bool musicMuted() const { return false; }
+    virtual bool canToggleMusicMute() const { return false; }
+    virtual bool musicMutePending() const { return false; }
+    // True only when the player confirmed the new state.
+    virtual QCoro::Task<bool> setMusicMuted(bool) { co_return false; }
+    // Which player the values are of; an answer after it changed is stale.
+    virtual QString deviceKey() const { return {}; }
+    // Reads the player's audio status (volume and mute); overlapping reads share one.
+    virtual void refreshAudioStatus() {}
 
 signals:
     void volumeChanged();

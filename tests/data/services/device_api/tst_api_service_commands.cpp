@@ -1,4 +1,5 @@
 #include "api_test_fixture.h"
+#include "data/services/device_api/device_settings_api.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -177,7 +178,7 @@ private slots:
         FakeReply late = FakeReply::json(R"({"code":1})");
         late.delayMs = 50;
         f.player.setRoute("POST", "/settings/command", late);
-        auto pending = f.playback->setMusicMuted(true);
+        auto pending = f.clients->deviceSettings->setMusicMuted(true);
         QVERIFY(f.player.waitForRequest("/settings/command"));
         f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
         QVERIFY(!ApiTestFixture::await(std::move(pending)).ok());

@@ -2,7 +2,9 @@
 #include "platform/preferences_plugin.h"
 #include "presentation/screens/device/dac_settings_controller.h"
 #include "providers/dac_settings_provider.h"
+#include "qml_item_search.h"
 #include "qml_screen_stage.h"
+#include "providers/dac_device_provider.h"
 #include "quick_item_lookup.h"
 #include "screen_capture.h"
 #include <QJsonArray>
@@ -156,6 +158,40 @@ private slots:
         QTRY_COMPARE(messages.size(), 1);
         QCOMPARE(messages.at(0).at(0).toString(), s.controller->gate(QStringLiteral("设备已进入固件升级流程，即将重启")));
         QCOMPARE(s.dac.sets(DacSettingsProvider::kIsuControl).last().values, QStringList{"1"});
+    }
+
+    // Once the connected DAC reports its Bluetooth receiver and identity, the
+    // page shows those and follows them, over what its own read found.
+    void theConnectedDacsReportsShowLive() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        const QString discoverable = s.controller->gate(QStringLiteral("可发现"));
+        QTRY_COMPARE(s.object("dacRow_bluetooth_value")->property("text").toString(), discoverable);
+        // What the DAC reports when the app connects to it differs from the page's read.
+        s.dac.setNodeValue(DacSettingsProvider::kModelNode, "<c8_array>DAC-X1 Pro</c8_array>");
+        s.dac.setNodeValue(DacSettingsProvider::kFirmwareNode, "<c8_array>1.5.0</c8_array>");
+        DacDeviceProvider& dacs = s.screen.app().dacDeviceProvider();
+        const ServiceInfo entry({}, "DAC-X1 Study", "_vsnctrl._tcp", s.dac.host(), s.dac.host(), 80, QStringLiteral("DAC-X1"));
+        QVERIFY(QmlItemSearch::awaitTask(dacs.connectToDevice(entry)).value_or(false));
+        QTRY_VERIFY(dacs.isBluetoothConnected().has_value());
+        const QString connected = s.controller->gate(QStringLiteral("已连接"));
+        const QString notConnected = s.controller->gate(QStringLiteral("未连接"));
+        QTRY_COMPARE(s.object("dacRow_bluetooth_value")->property("text").toString(), notConnected);
+        QCOMPARE(s.object("dacRow_info_value")->property("text").toString(), QStringLiteral("V1.5.0"));
+        dacs.applyBluetoothConnected(true);
+        QTRY_COMPARE(s.object("dacRow_bluetooth_value")->property("text").toString(), connected);
+        QVERIFY(s.click("dacRow_bluetooth"));
+        QCOMPARE(s.object("dacInfo_bluetoothConnection_value")->property("text").toString(), connected);
+        dacs.applyBluetoothConnected(false);
+        QTRY_COMPARE(s.object("dacInfo_bluetoothConnection_value")->property("text").toString(), notConnected);
+        QVERIFY(!s.shot("dac_settings_bluetooth_live").isEmpty());
+        s.back();
+        QVERIFY(s.click("dacRow_info"));
+        QCOMPARE(s.object("dacInfo_model_value")->property("text").toString(), QStringLiteral("DAC-X1 Pro"));
+        QCOMPARE(s.object("dacInfo_firmware_value")->property("text").toString(), QStringLiteral("V1.5.0"));
+        // Another DAC connected: its reports are not this page's.
+        QCoro::waitFor(dacs.disconnectDevice());
+        QTRY_COMPARE(s.object("dacInfo_model_value")->property("text").toString(), QStringLiteral("DAC-X1"));
     }
 
     void renameRefusesABlankName() {

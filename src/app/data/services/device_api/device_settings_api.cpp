@@ -233,6 +233,22 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::setMqaUnfold(bool enabled
                                         QStringLiteral("MQA settings write failed: "));
 }
 
+QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::setMusicMuted(bool muted, QString output) {
+    using Result = ApiResult<QJsonObject>;
+    OrderedJson command;
+    command.set(QStringLiteral("type"), QStringLiteral("changeDevicesSettings"));
+    command.set(QStringLiteral("operate"), QStringLiteral("changeMusicMute"));
+    command.set(QStringLiteral("muted"), muted);
+    if (!output.trimmed().isEmpty()) command.set(QStringLiteral("output"), output);
+    ApiRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/settings/command");
+    request.body = command.toJson();
+    const Result reply = co_await DeviceRouteCall::sendFencedForMap(m_api, request, QStringLiteral("changeMusicMute"));
+    if (!reply.ok()) co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, QStringLiteral("播放静音请求失败: "), reply.error));
+    co_return reply;
+}
+
 QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::requestPcmUpsamplingSettings(std::optional<OrderedJson> option) {
     using Result = ApiResult<QJsonObject>;
     const QString path = QStringLiteral("/settings/audio/upsampling");

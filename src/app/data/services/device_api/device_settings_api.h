@@ -44,6 +44,9 @@ public:
     QCoro::Task<ApiResult<QJsonObject>> getMqaUnfoldSettings();
     QCoro::Task<ApiResult<QJsonObject>> setRelayMute(bool enabled);
     QCoro::Task<ApiResult<QJsonObject>> setMqaUnfold(bool enabled);
+    // Mutes the music on `output` (left out when blank); the whole reply,
+    // whose "data" may carry the audio status after the change.
+    QCoro::Task<ApiResult<QJsonObject>> setMusicMuted(bool muted, QString output = {});
 
     QCoro::Task<ApiResult<QJsonObject>> getPcmUpsamplingSettings();
     QCoro::Task<ApiResult<QJsonObject>> setPcmUpsamplingOption(QString key, QString value);

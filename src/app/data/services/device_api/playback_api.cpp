@@ -432,26 +432,6 @@ QCoro::Task<ApiResult<void>> PlaybackApi::playMusicContext(PlayContextRequest r)
     co_return commandOutcome(musicCommandRejection(*body));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> PlaybackApi::setMusicMuted(bool muted, QString output) {
-    using Result = ApiResult<QJsonObject>;
-    const auto fail = [](const ApiError& error) {
-        qCDebug(lcDeviceApi).noquote() << kApiServicePlaybackTag + QStringLiteral("播放静音请求失败: ") + error.toString();
-        return Result::failure(error);
-    };
-    OrderedJson fields{{QStringLiteral("type"), QStringLiteral("changeDevicesSettings")},
-                       {QStringLiteral("operate"), QStringLiteral("changeMusicMute")},
-                       {QStringLiteral("muted"), muted}};
-    if (!output.trimmed().isEmpty()) fields.set(QStringLiteral("output"), output);
-    ApiRequest request;
-    request.method = "POST";
-    request.path = QStringLiteral("/settings/command");
-    request.body = fields.toJson();
-    const ApiResult<ApiReply> fenced = co_await m_api.sendFenced(request);
-    if (!fenced.ok()) co_return fail(fenced.error);
-    if (!fenced->ok()) co_return fail(fenced->error);
-    co_return ApiService::normalizeMapResult(fenced->json(), QStringLiteral("changeMusicMute"));
-}
-
 // ---- search play with the queue kept ------------------------------------------------------
 
 QCoro::Task<SearchPlayResult> PlaybackApi::playSearchSongKeepingQueue(QJsonObject item, QString operation,

@@ -75,7 +75,6 @@ public:
     QCoro::Task<ApiResult<void>> launchStreamingApp(QString type, QString packageName, QString deepLinkUrl);
     QCoro::Task<ApiResult<int>> getPlayMode(QString deviceIp = {});
     QCoro::Task<ApiResult<void>> playMusicContext(PlayContextRequest request);
-    QCoro::Task<ApiResult<QJsonObject>> setMusicMuted(bool muted, QString output = {});
     // ---- search play -------------------------------------------------------------
     QCoro::Task<SearchPlayResult> playSearchSongKeepingQueue(QJsonObject item, QString operation, QString requestId,
                                                              QString source);

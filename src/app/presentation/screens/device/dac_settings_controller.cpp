@@ -18,7 +18,10 @@ DacSettingsController::~DacSettingsController() {
 
 void DacSettingsController::setDac(DacDeviceProvider* dac) {
     if (m_dac == dac) return;
+    if (m_dac) disconnect(m_dac, nullptr, this, nullptr);
     m_dac = dac;
+    // Its live Bluetooth state and the DAC's own identity show as they change.
+    if (m_dac) connect(m_dac, &DacDeviceProvider::changed, this, &DacSettingsController::changed);
     rebuildProvider();
     emit collaboratorsChanged();
 }
@@ -82,9 +85,24 @@ QString DacSettingsController::title() const {
     return deviceName();
 }
 
+DacSettingsController::LiveValues DacSettingsController::liveValues() const {
+    LiveValues live;
+    // Only the connected DAC's reports are this page's when it shows that DAC.
+    if (!m_dac || !m_settings || !m_settings->device() || !m_dac->isConnectedTo(*m_settings->device())) return live;
+    if (const std::optional<bool> connected = m_dac->isBluetoothConnected())
+        live.bluetoothText = *connected ? QStringLiteral("已连接") : QStringLiteral("未连接");
+    if (const auto& identity = m_dac->identity()) {
+        live.firmwareVersion = identity->firmwareVersion;
+        live.modelName = identity->modelName;
+    }
+    return live;
+}
+
 QVariantMap DacSettingsController::texts() const {
     if (!m_settings) return {};
     const DacSettingsState& s = m_settings->state();
+    const LiveValues live = liveValues();
+    const QString firmware = live.firmwareVersion.value_or(s.firmwareVersion);
     // What the DAC did not report reads as the catalogue's "unknown".
     const auto gateOwn = [this](const QString& value) {
         return value == DacSettingsState::kUnknown && !m_unknownText.isEmpty() ? m_unknownText : gate(value);
@@ -93,8 +111,8 @@ QVariantMap DacSettingsController::texts() const {
     for (const char* literal : {"重命名", "网络状态", "蓝牙", "设备信息", "网络连接", "网络名称", "MAC地址", "信号强度",
                                 "蓝牙名称", "连接状态", "固件版本", "设备型号", "保存", "保存中", "IP"})
         t.insert(QString::fromUtf8(literal), gate(QString::fromUtf8(literal)));
-    t.insert(QStringLiteral("bluetoothValue"), gateOwn(s.bluetoothStatus));
-    t.insert(QStringLiteral("firmwareValue"), gateOwn(s.firmwareVersion));
+    t.insert(QStringLiteral("bluetoothValue"), gateOwn(live.bluetoothText.value_or(s.bluetoothStatus)));
+    t.insert(QStringLiteral("firmwareValue"), gateOwn(firmware));
     t.insert(QStringLiteral("networkStatus"), gateOwn(s.networkStatus));
     // What the DAC reported is shown as it came; the app's own words for
     // "unknown" and the signal grades are ours to translate.
@@ -108,9 +126,9 @@ QVariantMap DacSettingsController::texts() const {
     t.insert(QStringLiteral("macAddress"), reported(s.macAddress));
     t.insert(QStringLiteral("signalStrength"), reported(s.signalStrength));
     t.insert(QStringLiteral("bluetoothName"), reported(s.bluetoothName));
-    t.insert(QStringLiteral("bluetoothConnection"), gateOwn(s.bluetoothConnectionStatus));
-    t.insert(QStringLiteral("firmwareVersion"), reported(s.firmwareVersion));
-    t.insert(QStringLiteral("modelName"), reported(s.modelName));
+    t.insert(QStringLiteral("bluetoothConnection"), gateOwn(live.bluetoothText.value_or(s.bluetoothConnectionStatus)));
+    t.insert(QStringLiteral("firmwareVersion"), reported(firmware));
+    t.insert(QStringLiteral("modelName"), reported(live.modelName.value_or(s.modelName)));
     return t;
 }
 

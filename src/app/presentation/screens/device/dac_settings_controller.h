@@ -82,6 +82,13 @@ signals:
                                  const QString& notice);
 
 private:
+    // What the connected DAC reports live, when it is the DAC shown.
+    struct LiveValues {
+        std::optional<QString> bluetoothText;
+        std::optional<QString> firmwareVersion;
+        std::optional<QString> modelName;
+    };
+    LiveValues liveValues() const;
     void rebuildProvider();
 
     QPointer<DacDeviceProvider> m_dac;
