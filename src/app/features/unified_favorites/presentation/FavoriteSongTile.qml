@@ -12,6 +12,7 @@ ItemDelegate {
     readonly property string playbackState: item.state || "idle"
     // The source's accent marks the song the player plays.
     readonly property color accent: ({ netease: "#E5484D", appleMusic: "#FB213E", kugou: "#FFD2A6", qqMusic: "#00F285" })[item.badge] || "#4CB1FF"
+    property bool hasActions: false
     signal moreRequested()
     padding: 0
     background: Item {}
@@ -76,8 +77,11 @@ ItemDelegate {
         ToolButton {
             id: more
             objectName: "favorites-song-more"
+            // The song actions come with their sheet; until then no button that does nothing.
+            visible: tile.hasActions
+            width: visible ? 36 : 0
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            width: 36; height: 36
+            height: 36
             Accessible.name: S.more
             ToolTip.visible: hovered
             ToolTip.text: S.more

@@ -266,7 +266,8 @@ QVariantMap UnifiedFavoritesController::sectionMap(const FavoriteSectionDefiniti
             {"type", favoriteResourceTypeName(d.resourceType)},
             {"status", statusName(s.status)},
             {"body", body},
-            {"headerActive", !noItems || canCreate},
+            // Only the library's playlists have a whole-list page yet: no chevron that leads nowhere.
+            {"headerActive", canCreate},
             {"canCreate", canCreate},
             {"errorText", s.errorMessage.isEmpty() ? QString() : favoriteUiMessage(context, s.errorMessage)},
             {"items", items},
