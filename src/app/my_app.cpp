@@ -130,6 +130,7 @@
 #include "presentation/screens/library/app_library_page_services.h"
 #include "presentation/screens/storage/app_storage_browse_services.h"
 #include "presentation/screens/playlist/app_playlist_services.h"
+#include "features/unified_favorites/presentation/app_favorite_hub_services.h"
 #include "presentation/screens/home/app_home_screen_services.h"
 #include "platform/method_channel.h"
 #include "platform/qt_hardware_volume_key_bridge.h"
@@ -442,6 +443,9 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     m_playlistServices = std::make_unique<AppPlaylistServices>(AppPlaylistServices::Services{
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_libraryEditCommands,
         *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_favoriteCommands, *m_musicProvider});
+    m_favoriteHubServices = std::make_unique<AppFavoriteHubServices>(AppFavoriteHubServices::Services{
+        *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_playbackReadinessCommands,
+        *m_musicProvider, m_clock});
     m_libraryDetailServices = std::make_unique<AppLibraryDetailServices>(AppLibraryDetailServices::Services{
         *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_playCommands, *m_queueCommands, *m_nowPlayingCommands,
         *m_playbackReadinessCommands, *m_musicProvider, m_clock});

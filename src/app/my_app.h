@@ -126,6 +126,7 @@ class SearchTabServices;
 class LibraryPageServices;
 class StorageBrowseServices;
 class PlaylistServices;
+class FavoriteHubServices;
 class LibraryDetailServices;
 class HomeScreenServices;
 class HardwareVolumeInputs;
@@ -292,6 +293,7 @@ public:
     LibraryPageServices& libraryPageServices() const { return *m_libraryPageServices; }
     StorageBrowseServices& storageBrowseServices() const { return *m_storageBrowseServices; }
     PlaylistServices& playlistServices() const { return *m_playlistServices; }
+    FavoriteHubServices& favoriteHubServices() const { return *m_favoriteHubServices; }
     LibraryDetailServices& libraryDetailServices() const { return *m_libraryDetailServices; }
     HomeScreenServices& homeScreenServices() const { return *m_homeScreenServices; }
     HardwareVolumeProvider& hardwareVolumeProvider() const { return *m_hardwareVolumeProvider; }
@@ -431,6 +433,7 @@ private:
     std::unique_ptr<LibraryPageServices> m_libraryPageServices;
     std::unique_ptr<StorageBrowseServices> m_storageBrowseServices;
     std::unique_ptr<PlaylistServices> m_playlistServices;
+    std::unique_ptr<FavoriteHubServices> m_favoriteHubServices;
     std::unique_ptr<LibraryDetailServices> m_libraryDetailServices;
     std::unique_ptr<HomeSectionsProvider> m_homeSectionsProvider;
     std::unique_ptr<HomeShortcutsProvider> m_homeShortcutsProvider;

@@ -136,7 +136,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"ThemeSettingsScreen", "qrc:/Vessany/presentation/screens/settings/ThemeSettingsScreen.qml"},
     {"ToneEqualizerScreen", "qrc:/Vessany/presentation/screens/sound/ToneEqualizerScreen.qml"},
     {"UnifiedFavoritesListPage", nullptr},
-    {"UnifiedFavoritesScreen", nullptr},
+    {"UnifiedFavoritesScreen", "qrc:/Vessany/features/unified_favorites/presentation/UnifiedFavoritesScreen.qml"},
     {"VeLinkBrowseScreen", "qrc:/Vessany/presentation/screens/discover/VeLinkBrowseScreen.qml"},
     {"WifiNetworkListScreen", nullptr},
     {"WifiPasswordScreen", nullptr},

@@ -1,0 +1,26 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/models/library/music_model.h"
+#include <QCoroTask>
+#include <QMetaObject>
+#include <functional>
+
+class QObject;
+struct ThirdPartyMusicInfo;
+
+// What playing a favourite needs of the player and of the playback state.
+class APP_EXPORT FavoritePlaybackDevice {
+public:
+    virtual ~FavoritePlaybackDevice() = default;
+    // Plays the device's favourite songs from `track`.
+    virtual QCoro::Task<Outcome<>> playFavoriteSong(MusicModel track) = 0;
+    // Plays a recent play again, by the device's record.
+    virtual QCoro::Task<Outcome<>> playRecentPlayed(MusicModel track, qint64 recordId) = 0;
+    // Shows `track` as playing before the player reports it.
+    virtual void showPlaying(const MusicModel& track) = 0;
+    virtual const MusicModel* currentTrack() const = 0;
+    virtual const ThirdPartyMusicInfo* currentStreamingTrack() const = 0;
+    // Calls `onChange` (in `receiver`'s thread, while it lives) whenever what plays changes.
+    virtual QMetaObject::Connection watchPlayback(QObject* receiver, std::function<void()> onChange) = 0;
+};

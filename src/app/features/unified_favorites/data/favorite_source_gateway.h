@@ -1,0 +1,20 @@
+#pragma once
+#include "app_export.h"
+#include "features/unified_favorites/domain/favorite_records.h"
+#include <QCoroTask>
+#include <QList>
+#include <optional>
+
+// One favourites source as the hub reads it. Failures are answers, never
+// exceptions: the availability says why a source cannot be read, a page
+// result carries a FavoriteGatewayFailure.
+class APP_EXPORT FavoriteSourceGateway {
+public:
+    virtual ~FavoriteSourceGateway() = default;
+    virtual FavoriteSource source() const = 0;
+    const QList<FavoriteSectionDefinition>& sections() const { return favoriteSectionsOf(source()); }
+    virtual QCoro::Task<FavoriteAvailability> checkAvailability() = 0;
+    // `limit` is a wish: a source may answer fewer or more entries.
+    virtual QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition definition, int limit,
+                                                        std::optional<FavoritePageCursor> cursor) = 0;
+};

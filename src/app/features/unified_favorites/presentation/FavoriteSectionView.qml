@@ -1,0 +1,222 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One section of a source: its title (opening the whole list) over a preview
+// of its first entries, a skeleton while it loads, or its failure.
+Column {
+    id: view
+    required property var modelData
+    property UnifiedFavoritesController controller
+    property color textColor
+    property color secondaryColor
+    property color tileColor
+    readonly property var section: modelData
+    readonly property bool songs: section.type === "song"
+    readonly property real cardSize: 110
+    signal createRequested()
+    objectName: "favorites-section-" + section.id
+    spacing: 10
+
+    ItemDelegate {
+        objectName: "favorites-section-header-" + view.section.id
+        x: 16
+        width: view.width - 32
+        height: 32
+        padding: 0
+        enabled: view.section.headerActive
+        onClicked: view.controller.openFullList(view.section.id)
+        background: Item {}
+        contentItem: Row {
+            spacing: 4
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: view.section.title
+                color: view.textColor
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+            }
+            DacTintedIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: view.section.headerActive
+                width: 16; height: 16
+                source: "qrc:/Vessany/assets/images/svg/icon_chevron_right.svg"
+                tint: view.secondaryColor
+            }
+        }
+    }
+
+    // Loading: three song rows, or a row of tiles.
+    Row {
+        x: 16
+        visible: view.section.body === "skeleton"
+        spacing: 12
+        Repeater {
+            model: view.songs ? 0 : 3
+            Rectangle { width: view.cardSize; height: view.cardSize; radius: 6; color: view.tileColor }
+        }
+        Column {
+            visible: view.songs
+            spacing: 8
+            Repeater {
+                model: 3
+                Rectangle { width: view.width - 32; height: 46; radius: 6; color: view.tileColor }
+            }
+        }
+    }
+
+    FavoriteSectionFailure {
+        objectName: "favorites-section-failure-" + view.section.id
+        x: 16
+        width: view.width - 32
+        visible: view.section.body === "failure"
+        message: view.section.errorText
+        textColor: view.secondaryColor
+        tileColor: view.tileColor
+        onRetry: view.controller.retrySection(view.section.id)
+    }
+
+    Label {
+        x: 16
+        width: view.width - 32
+        visible: view.section.body === "none"
+        horizontalAlignment: Text.AlignHCenter
+        text: S.unifiedFavoritesNoContent
+        color: view.secondaryColor
+        font.pixelSize: 13
+    }
+
+    // Songs: pages of three rows.
+    ListView {
+        id: pager
+        objectName: "favorites-song-pages-" + view.section.id
+        x: 16
+        width: view.width - 16
+        height: 3 * 54 + 2 * 6
+        visible: view.section.body === "items" && view.songs
+        orientation: ListView.Horizontal
+        spacing: 12
+        clip: true
+        snapMode: ListView.SnapToItem
+        model: visible ? view.section.pages : []
+        delegate: Column {
+            id: songPage
+            required property var modelData
+            required property int index
+            objectName: "favorites-song-page-" + index
+            width: view.controller.pageWidth(view.width)
+            spacing: 6
+            Repeater {
+                model: songPage.modelData
+                FavoriteSongTile {
+                    required property var modelData
+                    objectName: "favorites-song-" + view.section.id + "-" + modelData
+                    width: songPage.width
+                    height: 54
+                    item: view.section.items[modelData]
+                    artworkSize: 44
+                    textColor: view.textColor
+                    secondaryColor: view.secondaryColor
+                    onClicked: view.controller.openItem(view.section.id, modelData)
+                }
+            }
+        }
+    }
+
+    // Playlists, albums and artists: a row of cards, then New Playlist on the library's playlists.
+    ListView {
+        objectName: "favorites-cards-" + view.section.id
+        x: 16
+        width: view.width - 16
+        height: view.cardSize + 58
+        visible: view.section.body === "items" && !view.songs
+        orientation: ListView.Horizontal
+        spacing: 12
+        clip: true
+        model: visible ? view.section.items : []
+        delegate: ItemDelegate {
+            id: card
+            required property var modelData
+            required property int index
+            readonly property bool round: view.section.type === "artist"
+            objectName: "favorites-card-" + view.section.id + "-" + index
+            width: view.cardSize
+            height: view.cardSize + 58
+            padding: 0
+            background: Item {}
+            onClicked: view.controller.openItem(view.section.id, index)
+            contentItem: Column {
+                spacing: 6
+                Item {
+                    width: view.cardSize
+                    height: view.cardSize
+                    PlaylistCoverWidget {
+                        visible: view.section.type === "playlist"
+                        size: view.cardSize
+                        cornerRadius: 6
+                        playlistName: card.modelData.title
+                        coverUrls: card.modelData.coverUrls
+                        baseUrl: FavoriteHubServices.coverBaseUrl()
+                    }
+                    SharedMusicCover {
+                        visible: view.section.type !== "playlist"
+                        size: view.cardSize
+                        cornerRadius: card.round ? view.cardSize / 2 : 6
+                        title: card.modelData.title
+                        source: card.modelData.artwork
+                    }
+                }
+                Label {
+                    width: view.cardSize
+                    text: card.modelData.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    horizontalAlignment: card.round ? Text.AlignHCenter : Text.AlignLeft
+                    color: view.textColor
+                    font.pixelSize: 14
+                }
+                Label {
+                    width: view.cardSize
+                    visible: !card.round
+                    text: card.modelData.subtitle
+                          || (card.modelData.itemCount !== undefined ? S.message("songsCountShort", [card.modelData.itemCount], S.localeName) : "")
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: view.secondaryColor
+                    font.pixelSize: 12
+                }
+            }
+        }
+        footer: Item {
+            width: view.section.canCreate ? view.cardSize + 12 : 0
+            height: view.cardSize + 58
+            ItemDelegate {
+                objectName: "favorites-new-playlist"
+                x: 12
+                visible: view.section.canCreate
+                width: view.cardSize
+                height: parent.height
+                padding: 0
+                background: Item {}
+                onClicked: view.createRequested()
+                contentItem: Column {
+                    spacing: 6
+                    Rectangle {
+                        width: view.cardSize; height: view.cardSize
+                        radius: 6
+                        color: view.tileColor
+                        border.color: Qt.rgba(0.5, 0.5, 0.5, 0.3)
+                        Label { anchors.centerIn: parent; text: "+"; color: view.secondaryColor; font.pixelSize: 36 }
+                    }
+                    Label {
+                        width: view.cardSize
+                        text: S.unifiedFavoritesNewPlaylist
+                        elide: Text.ElideRight
+                        color: view.textColor
+                        font.pixelSize: 14
+                    }
+                }
+            }
+        }
+    }
+}

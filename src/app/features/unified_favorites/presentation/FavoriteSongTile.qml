@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One song of a favourites list: cover, title over subtitle, and its more button.
+ItemDelegate {
+    id: tile
+    property var item: ({})
+    property real artworkSize: 44
+    property color textColor
+    property color secondaryColor
+    readonly property string playbackState: item.state || "idle"
+    // The source's accent marks the song the player plays.
+    readonly property color accent: ({ netease: "#E5484D", appleMusic: "#FB213E", kugou: "#FFD2A6", qqMusic: "#00F285" })[item.badge] || "#4CB1FF"
+    property bool hasActions: false
+    signal moreRequested()
+    padding: 0
+    background: Item {}
+    contentItem: Item {
+        SharedMusicCover {
+            id: cover
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            size: tile.artworkSize
+            cornerRadius: 6
+            title: tile.item.title || ""
+            source: tile.item.artwork || ""
+        }
+        Rectangle {
+            objectName: "favorites-song-preparing"
+            anchors.fill: cover
+            radius: 6
+            visible: tile.playbackState !== "idle"
+            color: "#99000000"
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: Math.max(18, Math.min(28, cover.width * 0.38)); height: width
+                visible: tile.playbackState === "preparing"
+                running: visible
+            }
+            Label {
+                anchors.centerIn: parent
+                visible: tile.playbackState === "selected"
+                text: "\u2261"
+                color: tile.accent
+                font.pixelSize: Math.max(18, Math.min(28, cover.width * 0.4))
+            }
+        }
+        Image {
+            // The service a recent play came from.
+            anchors { left: cover.left; bottom: cover.bottom; leftMargin: 1; bottomMargin: 1 }
+            width: 16; height: 16
+            visible: !!tile.item.badge && tile.item.badge !== "local" && status === Image.Ready
+            source: tile.item.badge ? "qrc:/Vessany/assets/images/recent_badge_" + tile.item.badge + ".png" : ""
+            fillMode: Image.PreserveAspectFit
+        }
+        Column {
+            anchors { left: cover.right; leftMargin: 12; right: more.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
+            spacing: 2
+            Label {
+                objectName: "favorites-song-title"
+                width: parent.width
+                text: tile.item.title || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: tile.playbackState === "selected" ? tile.accent : tile.textColor
+                font.pixelSize: 15
+            }
+            Label {
+                width: parent.width
+                text: tile.item.subtitle || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: tile.secondaryColor
+                font.pixelSize: 12
+            }
+        }
+        ToolButton {
+            id: more
+            objectName: "favorites-song-more"
+            // The song actions come with their sheet; until then no button that does nothing.
+            visible: tile.hasActions
+            width: visible ? 36 : 0
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            height: 36
+            Accessible.name: S.more
+            ToolTip.visible: hovered
+            ToolTip.text: S.more
+            onClicked: tile.moreRequested()
+            Label { anchors.centerIn: parent; text: "\u22EE"; color: tile.secondaryColor; font.pixelSize: 20 }
+        }
+    }
+}

@@ -1,0 +1,293 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// My Favorites: one tab per source, each with its sections' first entries.
+Item {
+    id: page
+    objectName: "favorites-screen"
+    property string screenName
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property bool light: ThemeProvider.isLight
+    readonly property color textColor: light ? "black" : "white"
+    readonly property color secondaryColor: light ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
+    readonly property color tileColor: light ? Qt.rgba(0, 0, 0, 0.04) : Qt.rgba(1, 1, 1, 0.06)
+    readonly property color accent: "#2A73FF"
+    function handleBack() { navigation.back() }
+
+    function open(route, properties, sectionId) {
+        const opened = AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties })
+        if (opened) opened.finished.connect(() => controller.reloadSection(sectionId))
+    }
+
+    UnifiedFavoritesController {
+        id: controller
+        services: FavoriteHubServices
+        settings: DeviceSettingsProvider
+        playlists: PlaylistServices
+        clock: AppClock
+        localeName: S.localeName
+        onNotice: text => ToastUtils.show(text)
+        onNoticeKey: key => ToastUtils.show(S.message(key, [], S.localeName))
+        onOpenRoute: (route, properties, sectionId) => page.open(route, properties, sectionId)
+    }
+    Component.onCompleted: controller.start()
+
+    Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
+
+    // ---- header -------------------------------------------------------------------------
+    Item {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 56
+        ToolButton {
+            objectName: "favorites-back"
+            anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
+            width: 44; height: 44
+            Accessible.name: S.back
+            ToolTip.visible: hovered
+            ToolTip.text: S.back
+            onClicked: page.handleBack()
+            DacTintedIcon {
+                anchors.centerIn: parent
+                width: 24; height: 24
+                source: "qrc:/Vessany/assets/images/search/icon_back.svg"
+                tint: page.textColor
+            }
+        }
+        Row {
+            anchors.centerIn: parent
+            height: 24
+            spacing: 8
+            DacTintedIcon {
+                width: 24; height: 24
+                source: "qrc:/Vessany/assets/images/svg/icon_home_feature_favorite.svg"
+                tint: "#FF5A6E"
+            }
+            Label {
+                objectName: "favorites-title"
+                anchors.verticalCenter: parent.verticalCenter
+                text: S.unifiedFavoritesTitle
+                color: page.textColor
+                font.pixelSize: 16
+                font.bold: true
+            }
+        }
+    }
+
+    // ---- source tabs --------------------------------------------------------------------
+    ListView {
+        id: tabs
+        objectName: "favorites-tabs"
+        anchors { left: parent.left; right: parent.right; top: header.bottom; leftMargin: 12; rightMargin: 12 }
+        height: 40
+        orientation: ListView.Horizontal
+        spacing: 8
+        clip: true
+        model: controller.tabs
+        highlightMoveDuration: 180
+        delegate: ItemDelegate {
+            id: tab
+            required property var modelData
+            required property int index
+            readonly property bool selected: modelData.source === controller.currentSource
+            objectName: "favorites-tab-" + modelData.name
+            height: 32
+            y: (ListView.view.height - height) / 2
+            leftPadding: 14; rightPadding: 14
+            onClicked: {
+                controller.selectSource(modelData.source)
+                tabs.positionViewAtIndex(index, ListView.Center)
+            }
+            background: Rectangle {
+                radius: 16
+                color: tab.selected ? "#242A73FF" : "transparent"
+                Behavior on color { ColorAnimation { duration: 160 } }
+            }
+            contentItem: Label {
+                text: tab.modelData.title
+                font.pixelSize: 13
+                color: tab.selected ? page.accent : page.secondaryColor
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+
+    // ---- content ------------------------------------------------------------------------
+    Item {
+        id: content
+        anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: parent.bottom }
+
+        BusyIndicator {
+            objectName: "favorites-checking"
+            anchors.centerIn: parent
+            visible: controller.contentKind === "checking"
+            running: visible
+        }
+
+        // A source that cannot be read now.
+        Flickable {
+            id: panelArea
+            objectName: "favorites-panel"
+            anchors.fill: parent
+            visible: controller.contentKind === "panel"
+            contentHeight: Math.max(height + 1, panelColumn.height)
+            boundsBehavior: Flickable.DragOverBounds
+            Column {
+                id: panelColumn
+                width: parent.width
+                topPadding: Math.max(40, page.height * 0.58 / 2 - 90)
+                spacing: 12
+                Label {
+                    objectName: "favorites-panel-message"
+                    width: Math.min(parent.width - 48, 420)
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: controller.panel.message || S.unifiedFavoritesSourceUnavailable
+                    color: page.textColor
+                    font.pixelSize: 16
+                    font.weight: Font.Medium
+                }
+                Label {
+                    width: Math.min(parent.width - 48, 420)
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: controller.panel.signIn ? S.unifiedFavoritesLoginHint : S.unifiedFavoritesRetryHint
+                    color: page.secondaryColor
+                    font.pixelSize: 13
+                }
+                Button {
+                    objectName: "favorites-panel-retry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: controller.panel.signIn ? S.unifiedFavoritesGoToLogin : S.unifiedFavoritesRetryCheck
+                    onClicked: controller.retryCheck()
+                }
+            }
+        }
+        PullToRefresh {
+            target: panelArea
+            refreshing: false
+            onRefreshRequested: controller.retryCheck()
+        }
+
+        // The sections of the library and the streaming services.
+        ListView {
+            id: sectionList
+            objectName: "favorites-sections"
+            anchors.fill: parent
+            visible: controller.contentKind === "sections"
+            clip: true
+            topMargin: 8
+            bottomMargin: 132
+            spacing: 20
+            boundsBehavior: Flickable.DragOverBounds
+            model: visible ? controller.sections : []
+            delegate: FavoriteSectionView {
+                width: ListView.view.width
+                textColor: page.textColor
+                secondaryColor: page.secondaryColor
+                tileColor: page.tileColor
+                controller: page.controller
+                onCreateRequested: creator.requestName()
+            }
+        }
+        PullToRefresh {
+            target: sectionList
+            refreshing: controller.refreshing
+            onRefreshRequested: controller.refresh()
+        }
+
+        // The recent plays: one long list.
+        ListView {
+            id: recentList
+            objectName: "favorites-recent-list"
+            readonly property var section: controller.recent
+            anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
+            visible: controller.contentKind === "recent"
+            clip: true
+            topMargin: 8
+            bottomMargin: 132
+            spacing: 20
+            boundsBehavior: Flickable.DragOverBounds
+            model: visible && section.items ? section.items : []
+            onContentYChanged: {
+                if (!visible || !section.hasMore || section.loadingMore || section.loadMoreError) return
+                if (contentHeight - (contentY + height) <= 240) controller.loadMore(section.id)
+            }
+            delegate: FavoriteSongTile {
+                required property var modelData
+                required property int index
+                objectName: "favorites-recent-row-" + index
+                width: ListView.view.width
+                height: 54
+                item: modelData
+                artworkSize: 54
+                textColor: page.textColor
+                secondaryColor: page.secondaryColor
+                onClicked: controller.openItem(recentList.section.id, index)
+            }
+            footer: Item {
+                width: ListView.view.width
+                height: recentList.section.hasMore ? 46 : 0
+                visible: recentList.section.hasMore === true
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    width: 22; height: 22
+                    visible: !recentList.section.loadMoreError
+                    running: visible
+                }
+                Button {
+                    objectName: "favorites-recent-more-retry"
+                    anchors.centerIn: parent
+                    flat: true
+                    visible: !!recentList.section.loadMoreError
+                    text: S.retry
+                    onClicked: controller.loadMore(recentList.section.id)
+                }
+            }
+        }
+        Column {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 420)
+            visible: controller.contentKind === "recent" && (recentList.section.items || []).length === 0
+            spacing: 20
+            Repeater {
+                model: recentList.section.body === "skeleton" ? 5 : 0
+                Rectangle { width: parent.width; height: 54; radius: 6; color: page.tileColor }
+            }
+            FavoriteSectionFailure {
+                objectName: "favorites-recent-failure"
+                width: parent.width
+                visible: recentList.section.body === "failure"
+                message: recentList.section.errorText || ""
+                textColor: page.secondaryColor
+                tileColor: page.tileColor
+                onRetry: controller.retrySection(recentList.section.id)
+            }
+            Label {
+                objectName: "favorites-recent-empty"
+                width: parent.width
+                height: page.height / 2
+                visible: recentList.section.body === "none"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: S.unifiedFavoritesNoContent
+                color: page.secondaryColor
+                font.pixelSize: 13
+            }
+        }
+        PullToRefresh {
+            target: recentList
+            refreshing: controller.refreshing
+            onRefreshRequested: controller.refresh()
+        }
+    }
+
+    LocalPlaylistCreator {
+        id: creator
+        onNameChosen: name => controller.createPlaylist(name)
+    }
+}

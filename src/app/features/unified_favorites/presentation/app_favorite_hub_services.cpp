@@ -1,0 +1,80 @@
+#include "features/unified_favorites/presentation/app_favorite_hub_services.h"
+#include "core/log/log_categories.h"
+#include "data/services/commands/device_command_transport.h"
+#include "data/services/commands/playback_readiness_commands.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/session/device_session.h"
+#include "features/unified_favorites/application/favorite_source_set.h"
+#include "features/unified_favorites/data/device_favorite_availability_service.h"
+#include "providers/music_provider.h"
+#include <QPointer>
+
+AppFavoriteHubServices::AppFavoriteHubServices(Services services, QObject* parent)
+    : FavoriteHubServices(parent), m_s(services) {
+    connect(&m_s.session, &DeviceSession::changed, this, &FavoriteHubServices::deviceChanged);
+}
+
+std::unique_ptr<FavoriteSourceSet> AppFavoriteHubServices::buildSourceSet(bool china) {
+    return std::make_unique<FavoriteSourceSet>(*this, m_s.clock, china);
+}
+
+QString AppFavoriteHubServices::coverBaseUrl() const { return m_s.api.baseUrl(); }
+
+bool AppFavoriteHubServices::isPrimaryControlAvailable() const { return m_s.transport.isPrimaryControlAvailable(); }
+
+QString AppFavoriteHubServices::environmentKey() const {
+    const std::optional<ServiceInfo> device = m_s.session.currentDevice();
+    const QString serial = device ? device->sn.value_or(QString()).trimmed() : QString();
+    const QString address = device ? device->address.trimmed() : QString();
+    return (isPrimaryControlAvailable() ? u"true"_qs : u"false"_qs) + u'|' + serial + u'|' + address;
+}
+
+QCoro::Task<std::optional<StreamingAppsResponse>> AppFavoriteHubServices::readStreamingApps() {
+    const std::optional<QString> local = m_s.api.localIp();
+    if (!local) co_return std::nullopt;
+    ApiRequest request;
+    request.path = u"/apps/search"_qs;
+    request.query.set(u"ip"_qs, *local);
+    QPointer<ApiService> api(&m_s.api);
+    const ApiReply reply = co_await m_s.api.send(request);
+    if (!api) co_return std::nullopt;
+    const ApiResult<QJsonValue> body = api->handleResponse(request, reply);
+    if (!body.ok() || !body->isObject()) {
+        qCWarning(lcUi).noquote() << u"FavoriteHub: 流媒体应用列表读取失败"_qs;
+        co_return std::nullopt;
+    }
+    co_return DeviceFavoriteAvailabilityService::libraryFromReply(body->toObject());
+}
+
+QCoro::Task<Outcome<>> AppFavoriteHubServices::playFavoriteSong(MusicModel track) {
+    const MusicCommandResult r = co_await m_s.readiness.playFavoriteSong(track.path.trimmed(), int(track.trackId.value_or(0)));
+    if (!r.success) co_return Failure{OutcomeKind::Refused, r.message};
+    co_return Outcome<>();
+}
+
+QCoro::Task<Outcome<>> AppFavoriteHubServices::playRecentPlayed(MusicModel track, qint64 recordId) {
+    const RecentPlayedPlaybackResult r =
+        co_await m_s.readiness.playRecentPlayedMusic(track.path.trimmed(), int(recordId), int(track.trackId.value_or(0)));
+    if (!r.success) co_return Failure{OutcomeKind::Refused, r.message};
+    co_return Outcome<>();
+}
+
+void AppFavoriteHubServices::showPlaying(const MusicModel& track) {
+    m_s.music.setCurrentPlayingMusic(track);
+    m_s.music.setPlayingState(true);
+}
+
+const MusicModel* AppFavoriteHubServices::currentTrack() const {
+    const std::optional<MusicModel>& current = m_s.music.currentMusic();
+    return current ? &*current : nullptr;
+}
+
+const ThirdPartyMusicInfo* AppFavoriteHubServices::currentStreamingTrack() const {
+    const auto& track = m_s.music.thirdPartyMusicInfo();
+    return track ? &*track : nullptr;
+}
+
+QMetaObject::Connection AppFavoriteHubServices::watchPlayback(QObject* receiver, std::function<void()> onChange) {
+    connect(&m_s.music, &MusicProvider::appTrackChanged, receiver, onChange);
+    return connect(&m_s.music, &MusicProvider::trackChanged, receiver, std::move(onChange));
+}

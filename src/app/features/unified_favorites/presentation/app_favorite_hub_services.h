@@ -1,0 +1,50 @@
+#pragma once
+#include "app_export.h"
+#include "features/unified_favorites/application/favorite_playback_device.h"
+#include "features/unified_favorites/data/favorite_device_link.h"
+#include "features/unified_favorites/presentation/favorite_hub_services.h"
+
+class ApiService;
+class Clock;
+class CollectionsApi;
+class DeviceCommandTransport;
+class DeviceSession;
+class MusicProvider;
+class PlaybackReadinessCommands;
+
+// The hub's services over the root's session, device API and clock.
+class APP_EXPORT AppFavoriteHubServices final : public FavoriteHubServices,
+                                                public FavoriteDeviceLink,
+                                                public FavoritePlaybackDevice {
+    Q_OBJECT
+public:
+    struct Services {
+        DeviceSession& session;
+        ApiService& api;
+        CollectionsApi& collections;
+        DeviceCommandTransport& transport;
+        PlaybackReadinessCommands& readiness;
+        MusicProvider& music;
+        Clock& clock;
+    };
+    explicit AppFavoriteHubServices(Services services, QObject* parent = nullptr);
+
+    std::unique_ptr<FavoriteSourceSet> buildSourceSet(bool chinaMusicRegion) override;
+    QString environmentKey() const override;
+    QString coverBaseUrl() const override;
+
+    bool isPrimaryControlAvailable() const override;
+    QCoro::Task<std::optional<StreamingAppsResponse>> readStreamingApps() override;
+    CollectionsApi& collections() override { return m_s.collections; }
+
+    FavoritePlaybackDevice* playbackDevice() override { return this; }
+    QCoro::Task<Outcome<>> playFavoriteSong(MusicModel track) override;
+    QCoro::Task<Outcome<>> playRecentPlayed(MusicModel track, qint64 recordId) override;
+    void showPlaying(const MusicModel& track) override;
+    const MusicModel* currentTrack() const override;
+    const ThirdPartyMusicInfo* currentStreamingTrack() const override;
+    QMetaObject::Connection watchPlayback(QObject* receiver, std::function<void()> onChange) override;
+
+private:
+    Services m_s;
+};

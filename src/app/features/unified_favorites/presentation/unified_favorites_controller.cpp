@@ -1,0 +1,402 @@
+#include "features/unified_favorites/presentation/unified_favorites_controller.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "data/services/device_api/music_cover_url_builder.h"
+#include "domain/streaming/streaming_app_region_policy.h"
+#include "features/unified_favorites/application/favorite_hub_controller.h"
+#include "features/unified_favorites/application/favorite_playback_coordinator.h"
+#include "features/unified_favorites/application/favorite_source_set.h"
+#include "features/unified_favorites/presentation/favorite_hub_services.h"
+#include "presentation/l10n/favorite_ui_localizations.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
+#include "presentation/screens/playlist/playlist_services.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/device_settings_provider.h"
+#include <QFile>
+#include <QLocale>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+const QString kTag = u"FavoriteHub: "_qs;
+
+QString statusName(FavoriteSectionStatus s) {
+    switch (s) {
+    case FavoriteSectionStatus::initial:
+    case FavoriteSectionStatus::loading: return u"loading"_qs;
+    case FavoriteSectionStatus::error: return u"error"_qs;
+    case FavoriteSectionStatus::empty: return u"empty"_qs;
+    case FavoriteSectionStatus::data:
+    case FavoriteSectionStatus::refreshing: return u"data"_qs;
+    }
+    return {};
+}
+QString playbackStateName(FavoritePlaybackState s) {
+    switch (s) {
+    case FavoritePlaybackState::idle: return u"idle"_qs;
+    case FavoritePlaybackState::preparing: return u"preparing"_qs;
+    case FavoritePlaybackState::selected: return u"selected"_qs;
+    }
+    return {};
+}
+}  // namespace
+
+UnifiedFavoritesController::UnifiedFavoritesController(QObject* parent) : QObject(parent) {}
+
+UnifiedFavoritesController::~UnifiedFavoritesController() {
+    if (m_hub) m_hub->dispose();
+    if (m_coordinator) m_coordinator->dispose();
+}
+
+// ---------------------------------------------------------------- rules
+
+int UnifiedFavoritesController::songPageWidth(qreal screenWidth) {
+    return int(std::clamp(screenWidth - 136.0, 250.0, 286.0));
+}
+
+QList<QList<int>> UnifiedFavoritesController::songPages(int count) {
+    QList<QList<int>> pages;
+    for (int i = 0; i < count; i += 3) {
+        QList<int> page;
+        for (int j = i; j < std::min(count, i + 3); ++j) page << j;
+        pages << page;
+    }
+    return pages;
+}
+
+QString UnifiedFavoritesController::artworkSource(const QString& address, const QString& coverBaseUrl) {
+    QString a = address.trimmed();
+    if (a.isEmpty()) return {};
+    if (a.startsWith(u"//")) a.prepend(u"https:"_qs);
+    a.replace(u"{w}"_qs, u"360"_qs).replace(u"{h}"_qs, u"360"_qs).replace(u"{f}"_qs, u"jpg"_qs).replace(u"{size}"_qs, u"360"_qs);
+    if (a.startsWith(u"assets/")) {
+        if (a.contains(u"..")) return {};
+        const QString bundled = u":/Vessany/"_qs + a;
+        return QFile::exists(bundled) ? u"qrc"_qs + bundled : QString();
+    }
+    const QUrl url(a);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https") return a;
+    // Any other scheme (file:, data:, content:) is never loaded; a bare path is the player's.
+    if (!scheme.isEmpty() && !a.startsWith(u'/')) return {};
+    return MusicCoverUrlBuilder::build(a, coverBaseUrl).value_or(QString());
+}
+
+bool UnifiedFavoritesController::hidesEmptySection(const FavoriteSectionDefinition& d,
+                                                   const std::optional<FavoriteSectionState>& s) {
+    if (d.source != FavoriteSource::local || !s) return false;
+    if (s->status != FavoriteSectionStatus::empty || !s->items.isEmpty()) return false;
+    return d.id == u"local_songs" || d.id == u"local_albums" || d.id == u"local_artists";
+}
+
+std::optional<bool> UnifiedFavoritesController::chinaRegionOf(const std::optional<QString>& zone,
+                                                               const std::optional<QString>& zoneId) {
+    const QString name = zone.value_or(QString());
+    const QString id = zoneId.value_or(QString());
+    if (!StreamingAppRegionPolicy::hasResolvedDeviceTimeZone(name, id)) return std::nullopt;
+    return StreamingAppRegionPolicy::isGreaterChinaTimeZone(name, id);
+}
+
+// ---------------------------------------------------------------- collaborators
+
+void UnifiedFavoritesController::setServices(FavoriteHubServices* services) {
+    if (m_services == services) return;
+    if (m_services) disconnect(m_services, nullptr, this, nullptr);
+    m_services = services;
+    if (m_services)
+        connect(m_services, &FavoriteHubServices::deviceChanged, this, &UnifiedFavoritesController::synchronizeEnvironment);
+    emit servicesChanged();
+}
+
+void UnifiedFavoritesController::setSettings(DeviceSettingsProvider* settings) {
+    if (m_settings == settings) return;
+    if (m_settings) disconnect(m_settings, nullptr, this, nullptr);
+    m_settings = settings;
+    if (m_settings)
+        connect(m_settings, &DeviceSettingsProvider::changed, this, [this] {
+            if (!m_started || !m_settings) return;
+            const std::optional<bool> region = chinaRegionOf(m_settings->deviceTimeZone(), m_settings->deviceTimeZoneId());
+            if (!region) requestRegionRefresh();
+            else if (region != m_china) rebuildSources(*region);
+        });
+    emit servicesChanged();
+}
+
+void UnifiedFavoritesController::setPlaylists(PlaylistServices* playlists) {
+    if (m_playlists == playlists) return;
+    m_playlists = playlists;
+    emit servicesChanged();
+}
+
+void UnifiedFavoritesController::setClock(AppClock* clock) {
+    if (m_clock == clock) return;
+    m_clock = clock;
+    emit servicesChanged();
+}
+
+void UnifiedFavoritesController::setLocaleName(const QString& name) {
+    if (m_localeName == name) return;
+    m_localeName = name;
+    emit changed();
+}
+
+void UnifiedFavoritesController::start() {
+    if (m_started || !m_services || !m_clock) return;
+    m_started = true;
+    synchronizeRegion();
+}
+
+// ---------------------------------------------------------------- region and environment
+
+void UnifiedFavoritesController::synchronizeRegion() {
+    const std::optional<bool> region =
+        m_settings ? chinaRegionOf(m_settings->deviceTimeZone(), m_settings->deviceTimeZoneId()) : std::nullopt;
+    rebuildSources(region.value_or(false));
+    if (!region) requestRegionRefresh();
+}
+
+void UnifiedFavoritesController::requestRegionRefresh() {
+    if (m_regionRefreshRunning || !m_settings || m_settings->isLoading()) return;
+    m_regionRefreshRunning = true;
+    qCInfo(lcUi).noquote() << kTag + u"刷新设备设置信息: 统一收藏地区判断"_qs;
+    Async::startDetached([](QPointer<UnifiedFavoritesController> self, QPointer<DeviceSettingsProvider> settings)
+                             -> QCoro::Task<> {
+        if (settings) co_await settings->requestDeviceSettings();
+        if (self) self->m_regionRefreshRunning = false;
+    }(this, m_settings), "favourites region settings");
+}
+
+void UnifiedFavoritesController::rebuildSources(bool china) {
+    if (m_hub && m_china == china) return;
+    if (m_hub) m_hub->dispose();
+    if (m_coordinator) m_coordinator->dispose();
+    m_coordinator.reset();
+    m_hub.reset();
+    m_sourceSet.reset();
+    m_appliedEnvironment.clear();
+    m_pendingEnvironment.clear();
+    m_china = china;
+    m_sourceSet = m_services->buildSourceSet(china);
+    QList<FavoriteSourceGateway*> gateways = m_sourceSet ? m_sourceSet->gateways() : QList<FavoriteSourceGateway*>{};
+    m_hub = std::make_unique<FavoriteHubController>(gateways, m_clock->clock());
+    connect(m_hub.get(), &FavoriteHubController::changed, this, &UnifiedFavoritesController::changed);
+    if (FavoritePlaybackDevice* device = m_services->playbackDevice()) {
+        m_coordinator = std::make_unique<FavoritePlaybackCoordinator>(*device, m_clock->clock());
+        connect(m_coordinator.get(), &FavoritePlaybackCoordinator::changed, this, &UnifiedFavoritesController::changed);
+    }
+    qCInfo(lcUi).noquote() << kTag + (china ? u"按大中华区构建收藏来源"_qs : u"按海外地区构建收藏来源"_qs);
+    emit changed();
+    synchronizeEnvironment();
+}
+
+void UnifiedFavoritesController::synchronizeEnvironment() {
+    if (!m_hub || !m_services) return;
+    const QString key = m_services->environmentKey();
+    if (key == m_appliedEnvironment || key == m_pendingEnvironment) return;
+    m_pendingEnvironment = key;
+    // Several changes in one turn reset the hub once.
+    QTimer::singleShot(0, this, [this, key] {
+        if (!m_hub || key != m_pendingEnvironment) return;
+        m_appliedEnvironment = key;
+        Async::startDetached(m_hub->synchronizeEnvironment(key), "favourites environment");
+    });
+}
+
+// ---------------------------------------------------------------- what the page shows
+
+QString UnifiedFavoritesController::ui(const QString& text) const {
+    return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_localeName)), text);
+}
+
+QVariantList UnifiedFavoritesController::tabs() const {
+    QVariantList out;
+    if (!m_hub) return out;
+    const UiTextContext context = UiTextContext::forLocale(QLocale(m_localeName));
+    for (FavoriteSource s : m_hub->enabledSources())
+        out << QVariantMap{{"source", int(s)}, {"name", favoriteSourceName(s)}, {"title", favoriteSourceTitle(context, s)}};
+    return out;
+}
+
+int UnifiedFavoritesController::currentSource() const { return m_hub ? int(m_hub->currentSource()) : 0; }
+
+bool UnifiedFavoritesController::refreshing() const { return m_hub && m_hub->currentState().isLoading; }
+
+QString UnifiedFavoritesController::contentKind() const {
+    if (!m_hub) return u"checking"_qs;
+    const FavoriteSourceState s = m_hub->currentState();
+    if (s.availability.status == FavoriteAvailabilityStatus::checking && s.sections.isEmpty()) return u"checking"_qs;
+    if (s.availability.status != FavoriteAvailabilityStatus::available) return u"panel"_qs;
+    return m_hub->currentSource() == FavoriteSource::recent ? u"recent"_qs : u"sections"_qs;
+}
+
+QVariantMap UnifiedFavoritesController::itemMap(const FavoriteItem& item) const {
+    const QString base = m_services ? m_services->coverBaseUrl() : QString();
+    return {{"key", item.stableKey()},
+            {"title", item.title},
+            {"subtitle", item.subtitle.trimmed().isEmpty() ? QString() : ui(item.subtitle)},
+            {"itemCount", item.itemCount ? QVariant(*item.itemCount) : QVariant()},
+            {"artwork", artworkSource(item.artworkUrl, base)},
+            {"type", favoriteResourceTypeName(item.resourceType)},
+            {"playable", item.isPlayable},
+            {"coverUrls", item.resourceRef.coverUrls},
+            {"badge", item.playbackSource ? favoriteSourceName(*item.playbackSource) : QString()},
+            {"state", playbackStateName(m_coordinator ? m_coordinator->stateFor(item) : FavoritePlaybackState::idle)}};
+}
+
+QVariantMap UnifiedFavoritesController::sectionMap(const FavoriteSectionDefinition& d, const FavoriteSectionState& s) const {
+    const UiTextContext context = UiTextContext::forLocale(QLocale(m_localeName));
+    QVariantList items;
+    for (const FavoriteItem& i : s.items) items << itemMap(i);
+    QVariantList pages;
+    if (d.resourceType == FavoriteResourceType::song)
+        for (const QList<int>& page : songPages(int(s.items.size()))) {
+            QVariantList rows;
+            for (int i : page) rows << i;
+            pages << QVariant(rows);
+        }
+    const bool canCreate = d.id == u"local_playlists";
+    const bool noItems = s.items.isEmpty();
+    QString body = u"items"_qs;
+    if (noItems && (s.status == FavoriteSectionStatus::initial || s.status == FavoriteSectionStatus::loading)) body = u"skeleton"_qs;
+    else if (noItems && s.status == FavoriteSectionStatus::error) body = u"failure"_qs;
+    else if (noItems && !canCreate) body = u"none"_qs;
+    return {{"id", d.id},
+            {"title", favoriteSectionTitle(context, d)},
+            {"type", favoriteResourceTypeName(d.resourceType)},
+            {"status", statusName(s.status)},
+            {"body", body},
+            // Only the library's playlists have a whole-list page yet: no chevron that leads nowhere.
+            {"headerActive", canCreate},
+            {"canCreate", canCreate},
+            {"errorText", s.errorMessage.isEmpty() ? QString() : favoriteUiMessage(context, s.errorMessage)},
+            {"items", items},
+            {"pages", pages},
+            {"hasMore", s.nextCursor.has_value()},
+            {"loadingMore", s.isLoadingMore},
+            {"loadMoreError", s.loadMoreErrorMessage.isEmpty() ? QString() : favoriteUiMessage(context, s.loadMoreErrorMessage)}};
+}
+
+QVariantList UnifiedFavoritesController::sections() const {
+    QVariantList out;
+    if (!m_hub) return out;
+    const FavoriteSourceState state = m_hub->currentState();
+    FavoriteSourceGateway* gateway = m_hub->gatewayFor(m_hub->currentSource());
+    if (!gateway) return out;
+    for (const FavoriteSectionDefinition& d : gateway->sections()) {
+        const std::optional<FavoriteSectionState> s =
+            state.sections.contains(d.id) ? std::optional(state.sections.value(d.id)) : std::nullopt;
+        if (hidesEmptySection(d, s)) continue;
+        FavoriteSectionState shown = s.value_or(FavoriteSectionState{});
+        if (!s) shown.status = FavoriteSectionStatus::loading;
+        out << sectionMap(d, shown);
+    }
+    return out;
+}
+
+QVariantMap UnifiedFavoritesController::recent() const {
+    const QVariantList all = sections();
+    return m_hub && m_hub->currentSource() == FavoriteSource::recent && !all.isEmpty() ? all.first().toMap() : QVariantMap{};
+}
+
+QVariantMap UnifiedFavoritesController::panel() const {
+    if (!m_hub) return {};
+    const FavoriteAvailability a = m_hub->currentState().availability;
+    const UiTextContext context = UiTextContext::forLocale(QLocale(m_localeName));
+    const bool signIn = a.status == FavoriteAvailabilityStatus::unauthenticated;
+    return {{"message", a.message.isEmpty() ? QString() : favoriteUiMessage(context, a.message)},
+            {"signIn", signIn},
+            {"status", int(a.status)}};
+}
+
+// ---------------------------------------------------------------- actions
+
+void UnifiedFavoritesController::selectSource(int source) {
+    if (!m_hub) return;
+    Async::startDetached(m_hub->selectSource(FavoriteSource(source)), "favourites tab");
+}
+
+void UnifiedFavoritesController::retrySection(const QString& sectionId) {
+    const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
+    if (!m_hub || !d) return;
+    Async::startDetached(m_hub->retrySection(d->source, *d), "favourites section retry");
+}
+
+void UnifiedFavoritesController::reloadSection(const QString& sectionId) { retrySection(sectionId); }
+
+void UnifiedFavoritesController::loadMore(const QString& sectionId) {
+    const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
+    if (!m_hub || !d) return;
+    Async::startDetached(m_hub->loadMoreSection(d->source, *d), "favourites next page");
+}
+
+void UnifiedFavoritesController::refresh() {
+    if (!m_hub) return;
+    Async::startDetached(m_hub->refreshCurrentSource(), "favourites refresh");
+}
+
+void UnifiedFavoritesController::retryCheck() { refresh(); }
+
+std::optional<FavoriteItem> UnifiedFavoritesController::itemAt(const QString& sectionId, int index) const {
+    const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
+    if (!m_hub || !d) return std::nullopt;
+    const QList<FavoriteItem> items = m_hub->stateFor(d->source).sections.value(sectionId).items;
+    if (index < 0 || index >= items.size()) return std::nullopt;
+    return items.at(index);
+}
+
+void UnifiedFavoritesController::openItem(const QString& sectionId, int index) {
+    const std::optional<FavoriteItem> item = itemAt(sectionId, index);
+    if (!item) return;
+    const FavoriteResourceRef& ref = item->resourceRef;
+    if (item->resourceType == FavoriteResourceType::song) {
+        const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
+        if (!m_coordinator || !d || m_coordinator->stateFor(*item) == FavoritePlaybackState::preparing) return;
+        const QList<FavoriteItem> queue = m_hub->stateFor(d->source).sections.value(sectionId).items;
+        Async::startDetached([](QPointer<UnifiedFavoritesController> self, QPointer<FavoritePlaybackCoordinator> coordinator,
+                                FavoriteItem item, QList<FavoriteItem> queue, FavoriteSectionDefinition d) -> QCoro::Task<> {
+            const FavoritePlaybackResult result = co_await coordinator->play(item, queue, d);
+            if (!self || result.success || result.message.trimmed().isEmpty()) co_return;
+            emit self->notice(favoriteUiMessage(UiTextContext::forLocale(QLocale(self->m_localeName)), result.message));
+        }(this, m_coordinator.get(), *item, queue, *d), "favourite play");
+        return;
+    }
+    if (ref.kind != FavoriteResourceRef::Kind::localCollection) return;
+    if (sectionId == u"local_playlists") {
+        if (item->itemCount && *item->itemCount == 0) {
+            emit noticeKey(u"playlistNoSongs"_qs);
+            return;
+        }
+        emit openRoute(u"PlaylistSongsScreen"_qs,
+                       {{"playlistId", ref.collectionId}, {"playlistName", item->title}, {"songCount", ref.songCount},
+                        {"coverUrls", ref.coverUrls}},
+                       sectionId);
+    } else if (item->resourceType == FavoriteResourceType::album) {
+        emit openRoute(u"AlbumSongsScreen"_qs,
+                       {{"albumName", item->title}, {"albumLookupName", ref.lookupName}, {"artistName", ref.artistName},
+                        {"songCount", ref.songCount}, {"coverArt", ref.artworkUrl}, {"dataSource", u"albumApi"_qs}},
+                       sectionId);
+    } else if (item->resourceType == FavoriteResourceType::artist) {
+        emit openRoute(u"ArtistDetailScreen"_qs, {{"artistName", item->title}, {"singerPhoto", ref.artworkUrl}}, sectionId);
+    }
+}
+
+void UnifiedFavoritesController::openFullList(const QString& sectionId) {
+    if (sectionId == u"local_playlists") emit openRoute(u"MyPlaylistScreen"_qs, {}, sectionId);
+}
+
+void UnifiedFavoritesController::createPlaylist(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !m_playlists) return;
+    Async::startDetached([](QPointer<UnifiedFavoritesController> self, QPointer<PlaylistServices> playlists,
+                            QString name) -> QCoro::Task<> {
+        const Outcome<> sent = co_await playlists->updatePlaylist(u"add"_qs, {}, name, {});
+        if (!self) co_return;
+        if (!sent.ok()) {
+            emit self->notice(self->ui(sent.message().isEmpty() ? u"创建歌单失败"_qs : sent.message()));
+            co_return;
+        }
+        emit self->noticeKey(u"unifiedFavoritesPlaylistCreated"_qs);
+        self->retrySection(u"local_playlists"_qs);
+    }(this, m_playlists, trimmed), "favourites new playlist");
+}

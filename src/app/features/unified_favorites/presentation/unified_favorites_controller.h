@@ -1,0 +1,126 @@
+#pragma once
+#include "app_export.h"
+#include "features/unified_favorites/domain/favorite_records.h"
+#include "features/unified_favorites/presentation/favorite_hub_services.h"
+#include "presentation/screens/playlist/playlist_services.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/device_settings_provider.h"
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class FavoriteHubController;
+class FavoritePlaybackCoordinator;
+class FavoriteSourceSet;
+
+// The favourites hub page: builds the sources for the player's region (read
+// from the device settings), keeps the hub in step with the player, and
+// turns the hub's state into what the page shows.
+class APP_EXPORT UnifiedFavoritesController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(FavoriteHubServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(DeviceSettingsProvider* settings READ settings WRITE setSettings NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(PlaylistServices* playlists READ playlists WRITE setPlaylists NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
+    Q_PROPERTY(int currentSource READ currentSource NOTIFY changed)
+    // "checking", "sections", "recent" or "panel".
+    Q_PROPERTY(QString contentKind READ contentKind NOTIFY changed)
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QVariantMap recent READ recent NOTIFY changed)
+    Q_PROPERTY(QVariantMap panel READ panel NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+
+public:
+    // A song section shows pages of three rows this wide.
+    static int songPageWidth(qreal screenWidth);
+    static QList<QList<int>> songPages(int count);
+    // A picture the page may load: http(s) (a "//" address becomes https),
+    // a bundled "assets/" picture, or a player path through its cover URL.
+    static QString artworkSource(const QString& address, const QString& coverBaseUrl);
+    // Empty device songs, albums and artists are hidden; the playlists keep their New Playlist card.
+    static bool hidesEmptySection(const FavoriteSectionDefinition& definition, const std::optional<FavoriteSectionState>& state);
+    // The region the settings tell: true in Greater China, none while unknown.
+    static std::optional<bool> chinaRegionOf(const std::optional<QString>& timeZone, const std::optional<QString>& timeZoneId);
+
+    explicit UnifiedFavoritesController(QObject* parent = nullptr);
+    ~UnifiedFavoritesController() override;
+
+    FavoriteHubServices* services() const { return m_services; }
+    void setServices(FavoriteHubServices* services);
+    DeviceSettingsProvider* settings() const { return m_settings; }
+    void setSettings(DeviceSettingsProvider* settings);
+    PlaylistServices* playlists() const { return m_playlists; }
+    void setPlaylists(PlaylistServices* playlists);
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+
+    QVariantList tabs() const;
+    int currentSource() const;
+    QString contentKind() const;
+    QVariantList sections() const;
+    QVariantMap recent() const;
+    QVariantMap panel() const;
+    bool refreshing() const;
+    FavoriteHubController* hub() const { return m_hub.get(); }
+    FavoritePlaybackCoordinator* coordinator() const { return m_coordinator.get(); }
+    std::optional<bool> regionFlag() const { return m_china; }
+
+    Q_INVOKABLE int pageWidth(qreal screenWidth) const { return songPageWidth(screenWidth); }
+    // Builds the sources once every collaborator is set.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void selectSource(int source);
+    Q_INVOKABLE void retrySection(const QString& sectionId);
+    Q_INVOKABLE void loadMore(const QString& sectionId);
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void retryCheck();
+    // A tap on an entry of a section: a song plays (its section is the queue), a collection
+    // opens its page, an empty device playlist only says so.
+    Q_INVOKABLE void openItem(const QString& sectionId, int index);
+    // The section header: the device playlists page, or nothing yet for the others.
+    Q_INVOKABLE void openFullList(const QString& sectionId);
+    // Sends a new device playlist; its section reloads when the player took it.
+    Q_INVOKABLE void createPlaylist(const QString& name);
+    // Back from a page the hub opened: that section may have changed.
+    Q_INVOKABLE void reloadSection(const QString& sectionId);
+
+signals:
+    void servicesChanged();
+    void changed();
+    void notice(const QString& text);
+    // A catalogue text for a toast.
+    void noticeKey(const QString& key);
+    void openRoute(const QString& route, const QVariantMap& properties, const QString& sectionId);
+
+private:
+    void synchronizeRegion();
+    void rebuildSources(bool china);
+    void requestRegionRefresh();
+    void synchronizeEnvironment();
+    QString ui(const QString& text) const;
+    QVariantMap itemMap(const FavoriteItem& item) const;
+    QVariantMap sectionMap(const FavoriteSectionDefinition& d, const FavoriteSectionState& s) const;
+    std::optional<FavoriteItem> itemAt(const QString& sectionId, int index) const;
+
+    QPointer<FavoriteHubServices> m_services;
+    QPointer<DeviceSettingsProvider> m_settings;
+    QPointer<PlaylistServices> m_playlists;
+    QPointer<AppClock> m_clock;
+    QString m_localeName = QStringLiteral("zh_CN");
+    std::unique_ptr<FavoriteHubController> m_hub;
+    std::unique_ptr<FavoriteSourceSet> m_sourceSet;
+    std::unique_ptr<FavoritePlaybackCoordinator> m_coordinator;
+    std::optional<bool> m_china;
+    bool m_regionRefreshRunning = false;
+    QString m_appliedEnvironment;
+    QString m_pendingEnvironment;
+    bool m_started = false;
+};

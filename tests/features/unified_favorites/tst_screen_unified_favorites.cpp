@@ -1,0 +1,300 @@
+#include "data/services/session/device_session.h"
+#include "fake_favorites_routes.h"
+#include "fake_player.h"
+#include "fake_playlist_routes.h"
+#include "my_app.h"
+#include "providers/device_settings_provider.h"
+#include "providers/toast_utils.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// My Favorites from Home's shortcut, over the real root and a loopback fake
+// player: tabs by the player's region, the library's sections, the recent
+// plays, and every press looked for in the player's log.
+using QuickItems::findVisible;
+
+class TestScreenUnifiedFavorites : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        FakePlayer player;
+        FakeFavoritesRoutes favorites;
+        FakePlaylistRoutes playlists;
+        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QQuickWindow* window = nullptr;
+
+        bool start() {
+            if (!player.start()) return false;
+            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-F","deviceName":"Den"})"));
+            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            player.setRoute("GET", "/service/capabilities",
+                            FakeReply::json(R"({"code":200,"sn":"SN-F","phoneIp":"127.0.0.1","features":{}})"));
+            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            playlists.install(player);
+            favorites.install(player);
+            playlists.playlists = {{21, "Late Night", 120, {"/c/1.jpg", "/c/2.jpg", "/c/3.jpg", "/c/4.jpg"}},
+                                   {22, "Unsorted", 0, {}},
+                                   {23, "Road", 7, {"/c/5.jpg"}}};
+            favorites.songs = 7;
+            favorites.albums = 4;
+            favorites.artists = 0;
+            favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
+            for (int i = 0; i < 6; ++i)
+                favorites.recent.append({i + 1, QStringLiteral("Played %1").arg(i),
+                                         i == 2 ? u"netease"_qs : i == 4 ? u"apple_music"_qs : QString()});
+            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
+            return window != nullptr;
+        }
+        bool connect() {
+            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
+            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+        }
+        // The player's settings now tell `zone`, and the app has read them.
+        bool useZone(const QString& zone, const QString& zoneId) {
+            favorites.timeZone = zone;
+            favorites.timeZoneId = zoneId;
+            DeviceSettingsProvider& settings = screen.app().deviceSettingsProvider();
+            settings.refreshSettings();
+            return QTest::qWaitFor([&] {
+                return !settings.isLoading() && settings.deviceTimeZone().value_or(QString()) == zone
+                       && settings.deviceTimeZoneId().value_or(QString()) == zoneId;
+            }, 5000);
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        bool press(const QString& name) { return QuickItems::pressWhereDrawn(window, name); }
+        bool waitAndPress(const QString& name) {
+            return QTest::qWaitFor([&] { return item(name) != nullptr; }, 10'000) && press(name);
+        }
+        // Home at `size` with the hub closed and a clear log.
+        bool home(QSize size) {
+            for (const QString page : {"playlist-songs", "my-playlist", "favorites"}) {
+                if (!item(page + "-screen")) continue;
+                if (!press(page + "-back")) return false;
+                if (!QTest::qWaitFor([&] { return !item(page + "-screen"); }, 5000)) return false;
+            }
+            window->resize(size);
+            player.clearLog();
+            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
+        }
+        bool openHub() {
+            return waitAndPress("home-feature-favorite") && QTest::qWaitFor([&] {
+                       QQuickItem* page = item("favorites-screen");
+                       return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5;
+                   }, 10'000);
+        }
+        QList<RecordedRequest> commands(const QString& action) const {
+            QList<RecordedRequest> out;
+            for (const RecordedRequest& r : player.requests("/music/command"))
+                if (r.queryValue("action") == action) out << r;
+            return out;
+        }
+        // Some request to the player named `path`.
+        bool sentPath(const QString& path) const {
+            for (const RecordedRequest& r : player.requests())
+                if (r.query.toString(QUrl::FullyDecoded).contains(path) || QString::fromUtf8(r.body).contains(path)) return true;
+            return false;
+        }
+        QObject* hub() const {
+            QQuickItem* page = item("favorites-screen");
+            return page ? page->property("controller").value<QObject*>() : nullptr;
+        }
+        QStringList tabNames() const {
+            QStringList out;
+            QQuickItem* tabs = item("favorites-tabs");
+            if (!tabs) return out;
+            const QVariantList model = tabs->property("model").toList();
+            for (const QVariant& t : model) out << t.toMap().value("name").toString();
+            return out;
+        }
+        bool shows(const QString& name) { return QTest::qWaitFor([&] { return item(name) != nullptr; }, 10'000); }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+    };
+
+    std::unique_ptr<Stage> m_stage;
+
+private slots:
+    void initTestCase() {
+        m_stage = std::make_unique<Stage>();
+        QVERIFY2(m_stage->start(), qPrintable(m_stage->screen.errorString()));
+    }
+    void cleanupTestCase() { m_stage.reset(); }
+
+    // No player: the library says to connect one, and no app library is read.
+    void withoutAPlayer_data() { QmlScreenStage::addWindowSizes(); }
+    void withoutAPlayer() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        QCOMPARE(s.tabNames(), (QStringList{"local", "recent", "appleMusic"}));
+        QVERIFY(s.shows("favorites-panel-message"));
+        QTRY_COMPARE(s.item("favorites-panel-message")->property("text").toString(), QString("Please connect device first"));
+        QVERIFY(!s.shot("favorites_no_device_" + suffix).isEmpty());
+        QVERIFY(s.press("favorites-tab-appleMusic"));
+        QTRY_COMPARE(s.item("favorites-panel-message")->property("text").toString(), QString("Please connect device first"));
+        QCOMPARE(s.player.requestCount("/apps/search"), 0);
+    }
+
+    // The player's time zone decides the tabs; an unknown zone asks the settings once.
+    void tabsFollowTheRegion_data() {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("zoneId");
+        QTest::addColumn<QStringList>("tabs");
+        const QStringList china{"local", "recent", "qqMusic", "netease", "appleMusic", "kugou"};
+        QTest::newRow("shanghai") << "" << "Asia/Shanghai" << china;
+        QTest::newRow("china standard time") << "中国标准时间" << "" << china;
+        QTest::newRow("berlin") << "" << "Europe/Berlin" << QStringList{"local", "recent", "appleMusic"};
+    }
+    void tabsFollowTheRegion() {
+        QFETCH(QString, zone);
+        QFETCH(QString, zoneId);
+        QFETCH(QStringList, tabs);
+        Stage& s = *m_stage;
+        if (!s.screen.app().deviceSession().isCurrentDeviceHealthy()) QVERIFY(s.connect());
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.useZone(zone, zoneId));
+        s.player.clearLog();
+        QVERIFY(s.openHub());
+        QTRY_COMPARE(s.tabNames(), tabs);
+        QCOMPARE(s.player.requestCount("/settings/get_info"), 0);
+        if (tabs.size() == 6) QVERIFY(!s.shot("favorites_six_tabs_1180x820").isEmpty());
+    }
+
+    // "未知" is not a zone: three tabs, one settings read; a later Shanghai reply gives six in place.
+    void unknownZoneAsksOnce() {
+        Stage& s = *m_stage;
+        QVERIFY(s.home(QSize(420, 860)));
+        QVERIFY(s.useZone("未知", ""));
+        s.player.clearLog();
+        QVERIFY(s.openHub());
+        QCOMPARE(s.tabNames(), (QStringList{"local", "recent", "appleMusic"}));
+        QTRY_COMPARE(s.player.requestCount("/settings/get_info"), 1);
+        QVERIFY(s.shows("favorites-section-local_songs"));
+        QVERIFY(!s.shot("favorites_three_tabs_420x860").isEmpty());
+        QVERIFY(s.useZone("", "Asia/Shanghai"));
+        QTRY_COMPARE(s.tabNames(), (QStringList{"local", "recent", "qqMusic", "netease", "appleMusic", "kugou"}));
+        QVERIFY(s.item("favorites-screen"));
+        QVERIFY(s.shows("favorites-song-local_songs-0"));
+        // The same region again keeps what was loaded.
+        // Every answer of that reload has landed before the log is cleared.
+        QTRY_VERIFY(!s.hub()->property("refreshing").toBool());
+        s.player.clearLog();
+        QVERIFY(s.useZone("", "Asia/Hong_Kong"));
+        QVERIFY(s.shows("favorites-section-local_songs"));
+        QCOMPARE(s.player.requestCount("/music/collect_list"), 0);
+    }
+
+    // The library: playlists with New Playlist, songs in pages of three,
+    // albums; no empty artists. Every press is in the player's log.
+    void librarySections_data() { QmlScreenStage::addWindowSizes(); }
+    void librarySections() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        QVERIFY(s.shows("favorites-card-local_albums-3"));
+        QVERIFY(s.shows("favorites-song-local_songs-0"));
+        QVERIFY(!s.item("favorites-section-local_artists"));
+        QCOMPARE(s.player.requests("/music/collect_list").first().queryValue("pageSize"), QString("100"));
+        QCOMPARE(s.player.requests("/music/collect_lbums").first().queryValue("type"), QString("1"));
+        QQuickItem* pages = s.item("favorites-song-pages-local_songs");
+        QCOMPARE(pages->property("count").toInt(), 3);
+        QCOMPARE(int(s.item("favorites-song-page-0")->width()), size.width() == 420 ? 284 : 286);
+        QVERIFY(!s.shot("favorites_local_" + suffix).isEmpty());
+
+        // An empty playlist says so; another opens its songs.
+        QVERIFY(s.press("favorites-card-local_playlists-1"));
+        QTRY_VERIFY(s.screen.app().toasts().messages().contains("Playlist has no songs"));
+        QVERIFY(!s.item("playlist-songs-screen"));
+        QVERIFY(s.press("favorites-card-local_playlists-0"));
+        QVERIFY(s.shows("playlist-songs-screen"));
+        QTRY_COMPARE(s.player.requests("/music/all/playlists/details").value(0).queryValue("playListId"), QString("21"));
+        QVERIFY(s.waitAndPress("playlist-songs-back"));
+        QTRY_VERIFY(!s.item("playlist-songs-screen"));
+
+        // A song plays the library's favourite songs from it and shows as playing.
+        s.player.clearLog();
+        QVERIFY(s.waitAndPress("favorites-song-local_songs-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.commands("play_music_all").isEmpty(), 10'000);
+        const RecordedRequest play = s.commands("play_music_all").first();
+        QCOMPARE(play.queryValue("music_all_type"), QString("FavoriteSongs"));
+        QCOMPARE(play.queryValue("music_path"), QString("/music/fav/1.flac"));
+        QTRY_COMPARE(s.item("favorites-song-local_songs-1")->property("playbackState").toString(), QString("selected"));
+        QCOMPARE(s.commands("play_music_all").size(), 1);
+    }
+
+    // New Playlist asks a name and sends it.
+    void newPlaylist() {
+        Stage& s = *m_stage;
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-new-playlist"));
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY((field = s.item("name-input-field")) != nullptr);
+        field->setProperty("text", " Road Trip ");
+        QVERIFY(s.press("name-input-confirm"));
+        QTRY_VERIFY(!s.player.requests("/music/command").isEmpty());
+        const RecordedRequest add = s.player.requests("/music/command").last();
+        QCOMPARE(add.queryValue("action"), QString("playlist_update"));
+        QCOMPARE(add.queryValue("playlist_operate"), QString("add"));
+        QCOMPARE(add.queryValue("playlist_name"), QString("Road Trip"));
+        QTRY_VERIFY(s.shows("favorites-card-local_playlists-3"));
+    }
+
+    // A section that fails shows its retry box; the others load; the box retries.
+    void failedSection() {
+        Stage& s = *m_stage;
+        QVERIFY(s.home(QSize(1180, 820)));
+        s.favorites.refuseAlbums = true;
+        QVERIFY(s.openHub());
+        QVERIFY(s.shows("favorites-section-failure-local_albums"));
+        QVERIFY(s.shows("favorites-song-local_songs-0"));
+        QVERIFY(!s.shot("favorites_failed_section_1180x820").isEmpty());
+        s.favorites.refuseAlbums = false;
+        const int asked = s.player.requestCount("/music/collect_lbums");
+        QVERIFY(s.press("favorites-section-failure-local_albums"));
+        QTRY_COMPARE(s.player.requestCount("/music/collect_lbums"), asked + 1);
+        QVERIFY(s.shows("favorites-card-local_albums-0"));
+    }
+
+    // Recent plays: one list; NetEase's records stay hidden outside the mainland.
+    void recentPlays_data() { QmlScreenStage::addWindowSizes(); }
+    void recentPlays() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.useZone("", "Europe/Berlin"));
+        QVERIFY(s.home(size));
+        QVERIFY(s.openHub());
+        QTRY_COMPARE(s.tabNames(), (QStringList{"local", "recent", "appleMusic"}));
+        QVERIFY(s.waitAndPress("favorites-tab-recent"));
+        QVERIFY(s.shows("favorites-recent-row-4"));
+        QVERIFY(!s.item("favorites-recent-row-5"));
+        QStringList titles;
+        for (int i = 0; i < 5; ++i)
+            titles << findVisible(s.item("favorites-recent-row-" + QString::number(i)), "favorites-song-title")->property("text").toString();
+        QCOMPARE(titles, (QStringList{"Played 0", "Played 1", "Played 3", "Played 4", "Played 5"}));
+        QCOMPARE(s.player.requests("/music/recently_played").first().queryValue("limit"), QString("100"));
+        QVERIFY(!s.shot("favorites_recent_" + suffix).isEmpty());
+        // A recent play of the library plays again by its record.
+        s.player.clearLog();
+        QVERIFY(s.press("favorites-recent-row-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.sentPath("/music/recent/1.flac"), 10'000);
+        // A streaming tab: not available in this version.
+        QVERIFY(s.press("favorites-tab-appleMusic"));
+        QVERIFY(s.shows("favorites-panel-message"));
+        QVERIFY(!s.shot("favorites_apple_unsupported_" + suffix).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenUnifiedFavorites)
+#include "tst_screen_unified_favorites.moc"

@@ -1,0 +1,78 @@
+#include "fake_favorites_routes.h"
+#include "fake_player.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+}  // namespace
+
+void FakeFavoritesRoutes::install(FakePlayer& player) {
+    player.setRouteHandler("GET", "/music/collect_list", [this](const RecordedRequest& r) {
+        return FakeReply::json(collectList(r.queryValue("page").toInt()));
+    });
+    player.setRouteHandler("GET", "/music/collect_lbums", [this](const RecordedRequest& r) {
+        return FakeReply::json(collectAlbums(r.queryValue("type").toInt(), r.queryValue("page").toInt()));
+    });
+    player.setRouteHandler("GET", "/music/recently_played", [this](const RecordedRequest& r) {
+        return FakeReply::json(recentPage(r.queryValue("cursor")));
+    });
+    player.setRouteHandler("GET", "/apps/search", [this](const RecordedRequest&) {
+        return FakeReply::json(compact({{"code", 200}, {"data", QJsonObject{{"vsn_music_app", apps}}}}));
+    });
+    player.setRouteHandler("GET", "/settings/get_info", [this](const RecordedRequest&) {
+        return FakeReply::json(settingsInfo());
+    });
+}
+
+QByteArray FakeFavoritesRoutes::collectList(int page) const {
+    QJsonArray data;
+    for (int i = page * 100; i < std::min(songs, (page + 1) * 100); ++i)
+        data.append(QJsonObject{{"id", i + 1},
+                                {"name", songName(i) + ".flac"},
+                                {"title", songName(i)},
+                                {"artist", QStringLiteral("Singer %1").arg(i % 4)},
+                                {"path", QStringLiteral("/music/fav/%1.flac").arg(i)},
+                                {"trackId", 0}});
+    return compact({{"code", 200}, {"message", "success"}, {"data", data}, {"total", songs}});
+}
+
+QByteArray FakeFavoritesRoutes::collectAlbums(int type, int page) const {
+    if (refuseAlbums) return compact({{"code", -1}, {"message", "收藏专辑读取失败"}, {"data", QJsonArray{}}});
+    const int count = type == 1 ? albums : artists;
+    QJsonArray data;
+    for (int i = page * 100; i < std::min(count, (page + 1) * 100); ++i) {
+        if (type == 1)
+            data.append(QJsonObject{{"albumName", albumName(i)}, {"singerName", artistName(i % 5)}, {"songNum", 10 + i}});
+        else
+            data.append(QJsonObject{{"singerName", artistName(i)}, {"songNum", 3 + i}});
+    }
+    return compact({{"code", 1}, {"data", data}});
+}
+
+QByteArray FakeFavoritesRoutes::recentPage(const QString& cursor) const {
+    const int from = cursor.isEmpty() ? 0 : cursor.mid(1).toInt();
+    const int to = std::min<int>(recent.size(), from + recentPageSize);
+    QJsonArray data;
+    for (int i = from; i < to; ++i) {
+        const Recent& r = recent.at(i);
+        QJsonObject o{{"recordId", r.recordId},
+                      {"lastPlayTime", 1700 + i},
+                      {"name", r.name + ".flac"},
+                      {"title", r.name},
+                      {"artist", QStringLiteral("Recent Singer")},
+                      {"path", QStringLiteral("/music/recent/%1.flac").arg(i)}};
+        if (!r.sourcePlatform.isEmpty()) o.insert("sourcePlatform", r.sourcePlatform);
+        data.append(o);
+    }
+    QJsonObject page{{"code", 1}, {"contractVersion", 2}, {"hasMore", to < recent.size()}, {"data", data}};
+    if (to < recent.size()) page.insert("nextCursor", QStringLiteral("c%1").arg(to));
+    return compact(page);
+}
+
+QByteArray FakeFavoritesRoutes::settingsInfo() const {
+    QJsonObject common{{"device_name", "Den"}};
+    if (!timeZone.isEmpty()) common.insert("time_zone", timeZone);
+    if (!timeZoneId.isEmpty()) common.insert("time_zone_id", timeZoneId);
+    return compact({{"code", 200}, {"message", "getInfo"}, {"data", QJsonObject{{"common", common}}}});
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+class FakePlayer;
+
+// The favourites side of a fake player: favourite songs ("/music/collect_list"),
+// albums and artists ("/music/collect_lbums") in pages of 100, the recent
+// plays ("/music/recently_played", token cursors), the app library
+// ("/apps/search") and the settings' time zone ("/settings/get_info").
+class FakeFavoritesRoutes {
+public:
+    int songs = 0;
+    int albums = 0;
+    int artists = 0;
+    // Answered with code -1 instead of a list.
+    bool refuseAlbums = false;
+    struct Recent {
+        qint64 recordId = 0;
+        QString name;
+        QString sourcePlatform;  // "" (the library), "apple_music", "netease", "kugou"
+    };
+    QList<Recent> recent;
+    int recentPageSize = 100;  // the device's own page, whatever the limit asked
+    // The "vsn_music_app" group as the player writes it.
+    QJsonArray apps;
+    // The settings' time zone ("" leaves it out).
+    QString timeZone;
+    QString timeZoneId;
+
+    void install(FakePlayer& player);
+
+    static QString songName(int index) { return QStringLiteral("Song %1").arg(index, 3, 10, QLatin1Char('0')); }
+    static QString albumName(int index) { return QStringLiteral("Album %1").arg(index, 3, 10, QLatin1Char('0')); }
+    static QString artistName(int index) { return QStringLiteral("Artist %1").arg(index, 3, 10, QLatin1Char('0')); }
+
+private:
+    QByteArray collectList(int page) const;
+    QByteArray collectAlbums(int type, int page) const;
+    QByteArray recentPage(const QString& cursor) const;
+    QByteArray settingsInfo() const;
+};
