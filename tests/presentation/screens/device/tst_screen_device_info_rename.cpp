@@ -82,7 +82,8 @@ private slots:
         QVERIFY(s.press("name-input-confirm"));
         QTRY_VERIFY(!s.item("name-input-field"));
         QTRY_COMPARE(s.renames(), QStringList{"Study"});
-        // Nothing changes on the page until the answer is read.
+        // The player took it; the page still shows the old name until it reads the answer.
+        QTRY_COMPARE(s.provider->modifyDeviceNameResult(), QString("success"));
         QCOMPARE(s.shownName(), QString("Living Room"));
         s.api.clock.advance(500);
         QVERIFY(s.toastShown(s.screen.app().catalogue().message("toastDeviceNameChangedSuccess")));
@@ -99,6 +100,7 @@ private slots:
         s.device.acceptCommands = false;
         QVERIFY(s.typeName("Study"));
         QTRY_COMPARE(s.renames(), QStringList{"Study"});
+        QTRY_COMPARE(s.provider->modifyDeviceNameResult(), QString("fail"));
         s.api.clock.advance(500);
         QVERIFY(s.toastShown("Failed to change device name"));
         QCOMPARE(s.shownName(), QString("Living Room"));
