@@ -1,4 +1,5 @@
 #include "my_app.h"
+#include "presentation/screens/settings/mobile_support_source.h"
 #include "core/log/diagnostic_log_service.h"
 #include "data/services/device_api/api_service.h"
 #include "data/repositories/device_repository.h"
@@ -120,6 +121,8 @@ private slots:
             << "UpdateDownloadProvider" << static_cast<QObject*>(&m_app->updateDownload());
         QTest::newRow("MultiRoomProvider") << "MultiRoomProvider" << static_cast<QObject*>(&m_app->multiRoomProvider());
         QTest::newRow("AppVersionSource") << "AppVersionSource" << static_cast<QObject*>(&m_app->appVersionSource());
+        QTest::newRow("MobileSupportSource")
+            << "MobileSupportSource" << static_cast<QObject*>(&m_app->mobileSupportSource());
     }
     void qmlSingletonsAreTheRootsMembers() {
         QFETCH(QString, name);

@@ -105,6 +105,7 @@
 #include "core/log/log_categories.h"
 #include "presentation/screens/music/device_player_song_actions.h"
 #include "presentation/screens/settings/app_version_source.h"
+#include "presentation/screens/settings/mobile_support_source.h"
 #include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/device_cover_artwork_source.h"
 #include "presentation/widgets/device_current_player_link.h"
@@ -363,6 +364,8 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
     // The player controls' collaborators, behind the small interfaces their pages pass in.
     m_appClock = std::make_unique<AppClock>(m_clock);
     m_appVersionSource = std::make_unique<AppVersionSource>(m_versionService.get(), m_updateDownload.get());
+    m_mobileSupportSource = std::make_unique<MobileSupportSource>(*m_support, *m_supportCooldowns, *m_deviceSession,
+                                                                  *m_deviceSettingsProvider);
     m_discoverAppSource = std::make_unique<DiscoverAppSource>(DiscoverAppSource::Services{
         m_deviceSession.get(), m_apiClients->streamingApps.get(), m_streamingAppCommands.get(),
         m_deviceSettingsProvider.get(), m_dacDeviceProvider.get(), m_apiClients->folders.get()});

@@ -70,6 +70,7 @@ class LyricService;
 class MediaSyncManager;
 class MobileSupportCooldownStore;
 class MobileSupportService;
+class MobileSupportSource;
 class MusicHomeSummaryRepository;
 class MusicProvider;
 class MusicProviderPollSink;
@@ -262,6 +263,7 @@ public:
     AppClock& appClock() const { return *m_appClock; }
     // The installed version and the update check, as the settings pages ask.
     AppVersionSource& appVersionSource() const { return *m_appVersionSource; }
+    MobileSupportSource& mobileSupportSource() const { return *m_mobileSupportSource; }
     // What the Discover tab asks of the current player.
     DiscoverAppSource& discoverAppSource() const { return *m_discoverAppSource; }
     VeLinkBrowserSource& veLinkBrowserSource() const { return *m_veLinkBrowserSource; }
@@ -394,6 +396,7 @@ private:
     std::unique_ptr<ShellServices> m_shellServices;
     std::unique_ptr<AppClock> m_appClock;
     std::unique_ptr<AppVersionSource> m_appVersionSource;
+    std::unique_ptr<MobileSupportSource> m_mobileSupportSource;
     std::unique_ptr<DiscoverAppSource> m_discoverAppSource;
     std::unique_ptr<VeLinkBrowserSource> m_veLinkBrowserSource;
     std::unique_ptr<UrlSchemeLauncher> m_urlSchemeLauncher;

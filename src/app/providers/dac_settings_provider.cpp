@@ -1,4 +1,5 @@
 #include "providers/dac_settings_provider.h"
+#include "core/common/text_limits.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "data/services/dac/dac_net_remote_client.h"
@@ -59,14 +60,7 @@ QString DacSettingsProvider::cleanAlias(const QString& name) {
     QString kept;
     for (const QChar c : name)
         if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format) kept.append(c);
-    kept = kept.trimmed();
-    // Cut whole characters: a surrogate pair is never split.
-    if (kept.size() > kAliasMaxLength) {
-        qsizetype cut = kAliasMaxLength;
-        if (kept.at(cut - 1).isHighSurrogate()) --cut;
-        kept = kept.left(cut).trimmed();
-    }
-    return kept;
+    return TextLimits::cutWhole(kept.trimmed(), kAliasMaxLength).trimmed();
 }
 
 QString DacSettingsProvider::firmwareText(const QString& reported) {

@@ -382,6 +382,10 @@ void DeviceSettingsProvider::clearModifyDeviceNameResult() {
     notify();
 }
 
+void DeviceSettingsProvider::adoptDeviceName(const QString& name) {
+    if (m_settings) m_settings->data.about.deviceName = name;
+}
+
 void DeviceSettingsProvider::updateOtgMode(const QString& mode) {
     if (!checkConnection()) return;
     if (m_settings && m_settings->data.common.otgmode == mode) return;

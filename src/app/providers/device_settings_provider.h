@@ -129,6 +129,9 @@ public:
     Q_INVOKABLE void modifyDigitalSignalVolumeControlStatus(bool enabled);
     Q_INVOKABLE void updateDeviceName(const QString& name);
     Q_INVOKABLE void clearModifyDeviceNameResult();
+    // The name the player confirmed, kept in the settings held without a
+    // notification (the next one shows it).
+    void adoptDeviceName(const QString& name);
     Q_INVOKABLE void updateOtgMode(const QString& mode);
     Q_INVOKABLE void updateSystemTime(int hour, int minute);
     Q_INVOKABLE void updateSystemDate(int year, int month, int dayOfMonth);

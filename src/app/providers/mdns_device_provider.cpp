@@ -19,3 +19,4 @@ QString MdnsDeviceProvider::currentDeviceAddress() const { return m_session.curr
 QString MdnsDeviceProvider::errorMessage() const { return m_session.errorMessage(); }
 QString MdnsDeviceProvider::connectionDiagnosticMessage() const { return m_session.connectionDiagnosticMessage(); }
 bool MdnsDeviceProvider::isWebSocketConnected() const { return m_session.isWebSocketConnected(); }
+void MdnsDeviceProvider::updateCurrentDeviceName(const QString& name) { m_session.updateCurrentDeviceName(name); }

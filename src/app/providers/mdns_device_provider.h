@@ -40,6 +40,8 @@ public:
     QString errorMessage() const;
     QString connectionDiagnosticMessage() const;
     bool isWebSocketConnected() const;
+    // Renames the current player in the session and the saved devices.
+    Q_INVOKABLE void updateCurrentDeviceName(const QString& name);
 
 signals:
     void changed();

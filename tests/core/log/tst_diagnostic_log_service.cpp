@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
-#include <zip.h>
+#include "zip_entries.h"
 
 namespace {
 using Level = DiagnosticLogService::Level;
@@ -23,26 +23,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// Entry names and contents of a zip, in archive order.
-QList<QPair<QString, QByteArray>> readZip(const QString& path) {
-    QList<QPair<QString, QByteArray>> out;
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z) return out;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(z, zip_uint64_t(i), 0, &st);
-        QByteArray data(qsizetype(st.size), '\0');
-        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
-        zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        // Stored entries would show as another method; every entry is deflated.
-        if (st.comp_method != ZIP_CM_DEFLATE) data = "not deflated";
-        out.append({QString::fromUtf8(st.name), data});
-    }
-    zip_close(z);
-    return out;
-}
 }  // namespace
 
 class TestDiagnosticLogService : public QObject {
@@ -190,7 +170,7 @@ private slots:
         m_log->record(Level::Info, "newest");
         const QString path = m_log->buildArchive({{"appVersion", "1.0"}, {"nested", QJsonObject{{"a", 1}}}});
         QVERIFY(path.startsWith(m_dir + "/vessany-home-") && path.endsWith(".zip"));
-        const auto entries = readZip(path);
+        const auto entries = readZipEntries(path);
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries[0].first, QString("app.log.1"));
         QCOMPARE(entries[0].second, QByteArray("older\n"));
@@ -204,7 +184,7 @@ private slots:
 
     void archiveLeavesOutEmptyLogs() {
         writeFile(logFile(), "");
-        const auto entries = readZip(m_log->buildArchive({}));
+        const auto entries = readZipEntries(m_log->buildArchive({}));
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0].first, QString("manifest.json"));
     }

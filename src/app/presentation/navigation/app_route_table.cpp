@@ -77,7 +77,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"LocalStorageBrowseScreen", "qrc:/Vessany/presentation/screens/storage/LocalStorageBrowseScreen.qml"},
     {"LocalStorageScreen", nullptr},
     {"LyricsPage", nullptr},
-    {"MobileFeedbackScreen", nullptr},
+    {"MobileFeedbackScreen", "qrc:/Vessany/presentation/screens/settings/MobileFeedbackScreen.qml"},
     {"MusicAiEncyclopediaScreen", nullptr},
     {"MusicManagementPage", "qrc:/Vessany/presentation/screens/library/MusicManagementPage.qml"},
     {"MusicScreen", "qrc:/Vessany/presentation/screens/music/MusicScreen.qml"},

@@ -2,14 +2,12 @@
 #include "data/services/support/mobile_support_cooldown_store.h"
 #include "data/services/support/mobile_support_service.h"
 #include "platform/preferences_plugin.h"
+#include "tls_test_server.h"
 #include <QCoroTask>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QProcess>
-#include <QSslKey>
 #include <QSslSocket>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,62 +15,7 @@ Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
-struct Identity {
-    QSslCertificate certificate;
-    QSslKey key;
-};
-
-// A self-signed certificate made for this test run only.
-Identity makeIdentity(const QTemporaryDir& dir, const QString& name) {
-    const QString keyPath = dir.filePath(name + ".key"), certPath = dir.filePath(name + ".pem");
-    QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                              "-keyout", keyPath, "-out", certPath, "-days", "2", "-subj", "/CN=" + name});
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) qFatal("openssl failed");
-    QFile k(keyPath), c(certPath);
-    if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly)) qFatal("cannot read test certificate");
-    return {QSslCertificate(c.readAll()), QSslKey(k.readAll(), QSsl::Ec)};
-}
-
-// HTTPS on 127.0.0.1 with a scripted answer; records every request it reads.
-class TlsTestServer : public QTcpServer {
-public:
-    explicit TlsTestServer(Identity identity) : m_identity(std::move(identity)) {
-        if (!listen(QHostAddress::LocalHost, 0)) qFatal("listen failed");
-    }
-    int status = 200;
-    QByteArray body;
-    QList<QByteArray> requests;
-
-protected:
-    void incomingConnection(qintptr fd) override {
-        auto* socket = new QSslSocket(this);
-        socket->setSocketDescriptor(fd);
-        socket->setLocalCertificate(m_identity.certificate);
-        socket->setPrivateKey(m_identity.key);
-        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer] {
-            *buffer += socket->readAll();
-            const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
-            if (headerEnd < 0) return;
-            qsizetype length = 0;
-            for (const QByteArray& line : buffer->left(headerEnd).split('\n'))
-                if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-            if (buffer->size() < headerEnd + 4 + length) return;
-            requests << *buffer;
-            buffer->clear();
-            socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n" +
-                          "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        });
-        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-        socket->startServerEncryption();
-    }
-
-private:
-    Identity m_identity;
-};
+using Identity = TlsTestIdentity;
 
 QByteArray okReply() { return R"({"success":true,"feedback_id":"fb-1","ticket_no":"T-9"})"; }
 
@@ -103,12 +46,9 @@ class TestMobileSupportService : public QObject {
 private slots:
     void initTestCase() {
         if (!QSslSocket::supportsSsl()) QSKIP("no TLS backend");
-        m_pinned = makeIdentity(m_dir, "127.0.0.1");
-        m_other = makeIdentity(m_dir, "127.0.0.1");
-        m_assetPath = m_dir.filePath("pinned.der.b64");
-        QFile f(m_assetPath);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(m_pinned.certificate.toDer().toBase64() + "\n");
+        m_pinned = TlsTestIdentity::make(m_dir, "127.0.0.1");
+        m_other = TlsTestIdentity::make(m_dir, "127.0.0.1");
+        m_assetPath = m_pinned.writePinFile(m_dir, "pinned.der.b64");
     }
     void init() { m_network = std::make_unique<QNetworkAccessManager>(); }
     void cleanup() { m_network.reset(); }

@@ -38,6 +38,13 @@ MobileSupportService::MobileSupportService(Options options) : m_options(std::mov
 
 MobileSupportService::~MobileSupportService() = default;
 
+void MobileSupportService::setEndpoint(const QString& host, int port, const QString& certificateAssetPath) {
+    m_options.host = host;
+    m_options.port = port;
+    m_options.certificateAssetPath = certificateAssetPath;
+    m_pinnedDer.reset();
+}
+
 QUrl MobileSupportService::baseUrl() const {
     QUrl url;
     url.setScheme(QStringLiteral("https"));

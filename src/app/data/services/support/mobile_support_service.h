@@ -54,6 +54,9 @@ public:
     explicit MobileSupportService(Options options);
     ~MobileSupportService();
     const Options& options() const { return m_options; }
+    // Points every later request at another support host; its certificate
+    // file holds the pin for exactly that host and port.
+    void setEndpoint(const QString& host, int port, const QString& certificateAssetPath);
 
     QCoro::Task<Outcome<MobileDeviceIdentity>> loadDeviceIdentity(const QString& currentSerial, bool hasCurrentDevice);
     QCoro::Task<Outcome<MobileSupportResult>> submitFeedback(QString category, QString contact, QString content,

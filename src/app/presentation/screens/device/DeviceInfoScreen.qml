@@ -19,7 +19,24 @@ DevicesPageFrame {
     DeviceInfoController {
         id: controller
         settings: DeviceSettingsProvider
+        clock: AppClock
+        devices: MdnsDeviceProvider
         unknownText: S.unknown
+        onMessageRequested: key => ToastUtils.show(S.message(key, [], S.localeName), 2000)
+    }
+
+    CenteredNameInputDialog {
+        id: renameDialog
+        objectName: "deviceRenameDialog"
+        title: S.deviceInfoEditDeviceName
+        hint: S.inputHintDeviceName
+        maximumLength: 32
+        closesOnCancel: true
+        onConfirmed: text => { if (controller.rename(text)) close() }
+    }
+    function openRename() {
+        renameDialog.text = controller.currentName()
+        renameDialog.open()
     }
     Component.onCompleted: Qt.callLater(() => { if (controller.settings) controller.settings.refreshSettings() })
 
@@ -28,17 +45,34 @@ DevicesPageFrame {
         property string label
         property string value
         property string badge: ""
+        property bool editable: false
+        signal tapped()
         width: parent ? parent.width : 0
         height: Math.max(72, cardText.implicitHeight + 32)
         radius: 12
         color: page.cardColor
+        MouseArea {
+            anchors.fill: parent
+            enabled: card.editable
+            cursorShape: card.editable ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: card.tapped()
+        }
+        activeFocusOnTab: card.editable
+        Keys.onReturnPressed: card.tapped()
+        Keys.onEnterPressed: card.tapped()
+        Keys.onSpacePressed: card.tapped()
+        FocusRing { visible: card.activeFocus }
         RowLayout {
             anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
             Column {
                 id: cardText
                 Layout.fillWidth: true
                 spacing: 4
-                Text { width: parent.width; text: card.label; color: page.mutedColor; font.pixelSize: 14; elide: Text.ElideRight }
+                Row {
+                    spacing: 6
+                    Text { text: card.label; color: page.mutedColor; font.pixelSize: 14; elide: Text.ElideRight }
+                    Text { visible: card.editable; text: "\u270E"; color: page.mutedColor; font.pixelSize: 14 }
+                }
                 Text {
                     objectName: card.objectName + "-value"
                     width: parent.width
@@ -76,18 +110,19 @@ DevicesPageFrame {
             width: Math.min(page.width - 32, 720)
             spacing: 12
 
-            // A generic player, drawn; a picture, so never mirrored.
+            // The model family's drawing; a picture, so never mirrored.
             Item {
                 width: parent.width; height: 120
                 LayoutMirroring.enabled: false
                 LayoutMirroring.childrenInherit: true
-                Rectangle {
+                Image {
+                    id: modelPicture
+                    objectName: "deviceInfoImage"
                     anchors.centerIn: parent
-                    width: 200; height: 80; radius: 10
-                    gradient: Gradient { GradientStop { position: 0; color: "#3A3F47" } GradientStop { position: 1; color: "#1C1F24" } }
-                    border.color: "#4D5561"
-                    Rectangle { x: 16; anchors.verticalCenter: parent.verticalCenter; width: 96; height: 44; radius: 4; color: "#0B1620"; border.color: "#52C8FF" }
-                    Rectangle { anchors { right: parent.right; rightMargin: 22; verticalCenter: parent.verticalCenter } width: 40; height: 40; radius: 20; color: "#2A2E35"; border.color: "#6B7380" }
+                    width: 200; height: 80
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize: Qt.size(400, 160)
+                    source: status === Image.Error ? "qrc:/Vessany/assets/images/models/generic_player.svg" : page.info.image
                 }
             }
 
@@ -108,7 +143,13 @@ DevicesPageFrame {
 
             Item { width: 1; height: 12 }
 
-            InfoCard { objectName: "deviceInfoName"; label: S.deviceInfoDeviceName; value: page.info.name }
+            InfoCard {
+                objectName: "deviceInfoName"
+                label: S.deviceInfoDeviceName
+                value: page.info.name
+                editable: true
+                onTapped: page.openRename()
+            }
             InfoCard {
                 objectName: "deviceInfoNetwork"
                 label: S.networkInfo

@@ -1,4 +1,14 @@
 #include "presentation/screens/device/device_info_controller.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "domain/device/device_model_image_resolver.h"
+#include "domain/device/device_name_rules.h"
+
+namespace {
+QString imageUrl(const std::optional<QString>& model) {
+    return QStringLiteral("qrc:/Vessany/") + DeviceModelImageResolver::resolve(model);
+}
+}  // namespace
 
 QVariantMap DeviceInfoController::infoOf(const std::optional<DeviceSettingsInfo>& settings, const QString& unknown) {
     if (!settings) {
@@ -6,7 +16,8 @@ QVariantMap DeviceInfoController::infoOf(const std::optional<DeviceSettingsInfo>
         return {{"model", QString()},   {"softwareVersion", unknown}, {"name", QString()},   {"ip", QString()},
                 {"mac", QString()},     {"networkKnown", false},      {"mainChip", QString()}, {"decoderConnected", false},
                 {"soundChip", QString()}, {"decoderChip", QString()}, {"storage", QStringLiteral("0G/0GB")},
-                {"ram", QStringLiteral("0GB")}};
+                {"ram", QStringLiteral("0GB")},
+                {"image", imageUrl(std::nullopt)}};
     }
     const DeviceAboutSettings& about = settings->data.about;
     const DeviceNetWorkSettings& net = settings->data.network;
@@ -24,7 +35,8 @@ QVariantMap DeviceInfoController::infoOf(const std::optional<DeviceSettingsInfo>
             {"soundChip", about.soundChip.value_or(QString())},
             {"decoderChip", about.decoderChip.value_or(QString())},
             {"storage", about.useStorage + QStringLiteral("G/") + total + QStringLiteral("GB")},
-            {"ram", about.ram + QStringLiteral("GB")}};
+            {"ram", about.ram + QStringLiteral("GB")},
+            {"image", imageUrl(about.deviceModel)}};
 }
 
 DeviceInfoController::DeviceInfoController(QObject* parent) : QObject(parent) {}
@@ -42,4 +54,52 @@ void DeviceInfoController::setUnknownText(const QString& text) {
     if (m_unknown == text) return;
     m_unknown = text;
     emit infoChanged();
+}
+
+void DeviceInfoController::setClock(AppClock* clock) {
+    if (m_clock == clock) return;
+    m_clock = clock;
+    emit settingsChanged();
+}
+
+void DeviceInfoController::setDevices(MdnsDeviceProvider* devices) {
+    if (m_devices == devices) return;
+    m_devices = devices;
+    emit settingsChanged();
+}
+
+QString DeviceInfoController::currentName() const {
+    return m_settings && m_settings->settings() ? m_settings->settings()->data.about.deviceName : QString();
+}
+
+bool DeviceInfoController::rename(const QString& input) {
+    const DeviceNameRules::Verdict verdict = DeviceNameRules::check(input, currentName());
+    if (verdict.refusal != DeviceNameRules::Refusal::none) {
+        emit messageRequested(DeviceNameRules::messageKey(verdict.refusal));
+        return false;
+    }
+    if (!m_settings || !m_clock) return false;
+    Async::startDetached(confirmRename(this, m_settings, m_devices, m_clock, verdict.name), "device rename");
+    return true;
+}
+
+QCoro::Task<> DeviceInfoController::confirmRename(QPointer<DeviceInfoController> page,
+                                                  QPointer<DeviceSettingsProvider> settings,
+                                                  QPointer<MdnsDeviceProvider> devices, QPointer<AppClock> clock,
+                                                  QString name) {
+    settings->updateDeviceName(name);
+    co_await clock->clock().sleep(kRenameResultDelayMs);
+    // The player's answer is carried into the session even when the page has
+    // closed meanwhile; only the messages need the page.
+    if (!settings) co_return;
+    const QString result = settings->modifyDeviceNameResult();
+    if (result == u"success") {
+        settings->adoptDeviceName(name);
+        if (devices && devices->hasCurrentDevice()) devices->updateCurrentDeviceName(name);
+        if (page) emit page->messageRequested(QStringLiteral("toastDeviceNameChangedSuccess"));
+    } else if (result == u"fail") {
+        qCWarning(lcUi).noquote() << "[DeviceInfo] the player refused the new name";
+        if (page) emit page->messageRequested(QStringLiteral("toastDeviceNameChangedFailed"));
+    }
+    settings->clearModifyDeviceNameResult();
 }

@@ -1,0 +1,111 @@
+#include "generated/l10n/qml_catalogue.h"
+#include "providers/toast_utils.h"
+#include "qml_item_search.h"
+#include "quick_items.h"
+#include "settings_page_stage.h"
+#include <QQuickItem>
+#include <QTest>
+
+// Renaming the player from its information page: the name is checked in the
+// dialog, sent as the settings command, and shown only once the player took it.
+namespace {
+const QString kDeviceInfo = QStringLiteral("qrc:/Vessany/presentation/screens/device/DeviceInfoScreen.qml");
+
+struct RenameStage : SettingsPageStage {
+    bool open(QSize size, const QString& language = QStringLiteral("en")) {
+        auto& about = device.info.data.about;
+        about.deviceModel = QStringLiteral("vsn-dmp pro");
+        about.deviceName = QStringLiteral("Living Room");
+        about.softwareVersion = QStringLiteral("2.4.1");
+        return start(kDeviceInfo, size, language);
+    }
+    QString shownName() const { return item("deviceInfoName-value")->property("text").toString(); }
+    bool press(const QString& name) { return QuickItems::pressWhereDrawn(window, name); }
+    bool typeName(const QString& text) {
+        if (!press("deviceInfoName") || !QTest::qWaitFor([&] { return item("name-input-field"); }, 5000)) return false;
+        item("name-input-field")->setProperty("text", text);
+        return press("name-input-confirm");
+    }
+    QStringList renames() const {
+        QStringList names;
+        for (const QJsonObject& c : commands())
+            if (c.value("operate").toString() == u"modifyDeviceName") names << c.value("modifyDeviceName").toString();
+        return names;
+    }
+    bool toastShown(const QString& text) {
+        return QTest::qWaitFor([&] { return screen.app().toasts().messages().contains(text); }, 5000);
+    }
+};
+}  // namespace
+
+class TestScreenDeviceInfoRename : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusalsKeepTheDialogOpen_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("only spaces") << "   " << "Device name cannot be empty";
+        QTest::newRow("Han character") << QString::fromUtf8("Den \u4E66\u623F") << "Device name cannot contain Chinese characters";
+        QTest::newRow("control character") << "Den\tRoom" << "Device name cannot contain control characters";
+        QTest::newRow("current name, padded") << "  Living Room " << "Device name is same as current, no change needed";
+    }
+    void refusalsKeepTheDialogOpen() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        RenameStage s;
+        QVERIFY(s.open(QSize(420, 860)));
+        QTRY_COMPARE(s.shownName(), QString("Living Room"));
+        QVERIFY(s.typeName(typed));
+        QVERIFY(s.toastShown(message));
+        QVERIFY(s.item("name-input-field"));
+        QVERIFY(s.renames().isEmpty());
+    }
+
+    void acceptedNameShowsOnceConfirmed_data() { QmlScreenStage::addLanguageWindowSizes(); }
+    void acceptedNameShowsOnceConfirmed() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        RenameStage s;
+        QVERIFY(s.open(size, language));
+        QTRY_COMPARE(s.shownName(), QString("Living Room"));
+        // The reported model, in any case, picks its family's drawing.
+        QCOMPARE(s.item("deviceInfoImage")->property("source").toUrl(),
+                 QUrl("qrc:/Vessany/assets/images/models/player.svg"));
+        QTRY_COMPARE(s.item("deviceInfoImage")->property("status").toInt(), 1 /* Image.Ready */);
+        QVERIFY(s.press("deviceInfoName"));
+        QTRY_VERIFY(s.item("name-input-field"));
+        QCOMPARE(s.item("name-input-field")->property("text").toString(), QString("Living Room"));
+        QVERIFY(!s.shot("device_info_rename_dialog_" + suffix).isEmpty());
+        s.item("name-input-field")->setProperty("text", "  Study  ");
+        QVERIFY(s.press("name-input-confirm"));
+        QTRY_VERIFY(!s.item("name-input-field"));
+        QTRY_COMPARE(s.renames(), QStringList{"Study"});
+        // The player took it; the page still shows the old name until it reads the answer.
+        QTRY_COMPARE(s.provider->modifyDeviceNameResult(), QString("success"));
+        QCOMPARE(s.shownName(), QString("Living Room"));
+        s.api.clock.advance(500);
+        QVERIFY(s.toastShown(s.screen.app().catalogue().message("toastDeviceNameChangedSuccess")));
+        QTRY_COMPARE(s.shownName(), QString("Study"));
+        QCOMPARE(s.provider->modifyDeviceNameResult(), QString());
+        QVERIFY(!s.shot("device_info_renamed_" + suffix).isEmpty());
+    }
+
+    // Neither link takes the command: the page says so and keeps the old name.
+    void refusedByThePlayer() {
+        RenameStage s;
+        QVERIFY(s.open(QSize(1180, 820)));
+        QTRY_COMPARE(s.shownName(), QString("Living Room"));
+        s.device.acceptCommands = false;
+        QVERIFY(s.typeName("Study"));
+        QTRY_COMPARE(s.renames(), QStringList{"Study"});
+        QTRY_COMPARE(s.provider->modifyDeviceNameResult(), QString("fail"));
+        s.api.clock.advance(500);
+        QVERIFY(s.toastShown("Failed to change device name"));
+        QCOMPARE(s.shownName(), QString("Living Room"));
+    }
+};
+
+QTEST_MAIN(TestScreenDeviceInfoRename)
+#include "tst_screen_device_info_rename.moc"
