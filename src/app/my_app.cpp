@@ -443,7 +443,8 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_libraryEditCommands,
         *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_favoriteCommands, *m_musicProvider});
     m_libraryDetailServices = std::make_unique<AppLibraryDetailServices>(AppLibraryDetailServices::Services{
-        *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_playCommands, *m_queueCommands, *m_nowPlayingCommands,
+        *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_apiClients->library, *m_playCommands, *m_queueCommands,
+        *m_nowPlayingCommands,
         *m_playbackReadinessCommands, *m_musicProvider, m_clock});
     {
         PreferencesUtils* prefs = m_preferences.get();

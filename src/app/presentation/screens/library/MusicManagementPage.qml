@@ -213,10 +213,14 @@ Item {
                 refreshCounter: controller.refreshCounter
                 onLibraryChanged: controller.refreshOverview()
             }
-            Repeater {
-                model: 2
-                LibraryTabPlaceholder { objectName: "library-tab-placeholder-" + (index + 4) }
+            GenreListScreen {
+                objectName: "library-genres-tab"
+                shown: controller.currentTabIndex === 4
+                deviceSn: controller.deviceSn
+                refreshCounter: controller.refreshCounter
+                onGenreCountChanged: count => controller.takeGenreCount(count)
             }
+            LibraryTabPlaceholder { objectName: "library-tab-placeholder-5" }
         }
     }
 }
