@@ -127,6 +127,7 @@ class LibraryPageServices;
 class StorageBrowseServices;
 class PlaylistServices;
 class LibraryDetailServices;
+class ScanSourcesServices;
 class HomeScreenServices;
 class HardwareVolumeInputs;
 class HomeSectionsProvider;
@@ -293,6 +294,7 @@ public:
     StorageBrowseServices& storageBrowseServices() const { return *m_storageBrowseServices; }
     PlaylistServices& playlistServices() const { return *m_playlistServices; }
     LibraryDetailServices& libraryDetailServices() const { return *m_libraryDetailServices; }
+    ScanSourcesServices& scanSourcesServices() const { return *m_scanSourcesServices; }
     HomeScreenServices& homeScreenServices() const { return *m_homeScreenServices; }
     HardwareVolumeProvider& hardwareVolumeProvider() const { return *m_hardwareVolumeProvider; }
     HomeSectionsProvider& homeSectionsProvider() const { return *m_homeSectionsProvider; }
@@ -432,6 +434,7 @@ private:
     std::unique_ptr<StorageBrowseServices> m_storageBrowseServices;
     std::unique_ptr<PlaylistServices> m_playlistServices;
     std::unique_ptr<LibraryDetailServices> m_libraryDetailServices;
+    std::unique_ptr<ScanSourcesServices> m_scanSourcesServices;
     std::unique_ptr<HomeSectionsProvider> m_homeSectionsProvider;
     std::unique_ptr<HomeShortcutsProvider> m_homeShortcutsProvider;
     std::unique_ptr<HomeScreenServices> m_homeScreenServices;

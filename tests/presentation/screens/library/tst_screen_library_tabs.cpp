@@ -3,6 +3,7 @@
 #include "fake_genre_library.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
+#include "fake_scan_sources.h"
 #include "my_app.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
@@ -12,10 +13,11 @@
 #include <QQuickWindow>
 #include <QTest>
 
-// The library's genre tab over the real root and a loopback player: the genre
-// cards as the player lists them, a card opening its genre, its songs paged in
-// the background, a row tap, the pinned Play All bar and a song's queue entry,
-// as the player receives them.
+// The library's genre and scan-source tabs over the real root and a loopback
+// player: the genre cards as the player lists them, a card opening its genre,
+// its songs paged in the background, a row tap, the pinned Play All bar and a
+// song's queue entry; the scan folders with a live progress strip, their
+// options sheet's commands and a failed refresh, as the player receives them.
 using QuickItems::findVisible;
 
 class TestScreenLibraryTabs : public QObject {
@@ -25,6 +27,7 @@ class TestScreenLibraryTabs : public QObject {
         FakePlayer player;
         FakeMusicLibrary library{60};
         FakeGenreLibrary genres{library};
+        FakeScanSources sources;
         QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
         QQuickWindow* window = nullptr;
 
@@ -37,8 +40,10 @@ class TestScreenLibraryTabs : public QObject {
             player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
             player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
             FakeDeviceRoutes::installCommandRoute(player);
+            library.sourceCount = int(sources.folders.size());  // the overview and the sources tab agree
             library.install(player);
             genres.install(player);
+            sources.install(player);
             window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
             if (!window) return false;
             if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
@@ -86,6 +91,13 @@ class TestScreenLibraryTabs : public QObject {
             else if (!QuickItems::pressWhereDrawn(window, name))
                 return false;
             return waitFor(shown);
+        }
+        bool pressIn(const QString& parent, const QString& child) {
+            QQuickItem* target = findVisible(item(parent), child);
+            if (!target || !QuickItems::waitForFrame(window)) return false;
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+            return true;
         }
         bool leaveLibrary() {
             for (int i = 0; i < 3 && item("music-management-page"); ++i) QuickItems::pressWhereDrawn(window, "music-library-back");
@@ -174,6 +186,60 @@ private slots:
 
         QVERIFY(s.pressUntilGone("genre-back", "genre-songs-page"));
         QVERIFY(s.item("library-genres-tab"));
+        QVERIFY(s.leaveLibrary());
+    }
+
+    void scanSourcesShowProgressAndSendTheirOptions_data() { QmlScreenStage::addWindowSizes(); }
+    void scanSourcesShowProgressAndSendTheirOptions() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        s.sources.listFailureStatus = 0;
+        QVERIFY(s.resize(size));
+        QVERIFY(s.waitFor("home_music_library_card"));
+        QVERIFY(s.pressUntil("home_music_library_card", "music-management-page"));
+        s.player.clearLog();
+        QVERIFY(s.openTab(5, "scan-folder-2"));
+        QTRY_VERIFY(s.text("music-library-title").endsWith("(3)"));
+
+        // Jazz scans: its progress is polled and drawn along the card's bottom edge.
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/scan/progress") > 0, 10'000);
+        QCOMPARE(s.player.requests("/scan/progress").first().queryValue("path"), QString("/mnt/usb/Jazz"));
+        QTRY_VERIFY(findVisible(s.item("scan-folder-1"), "scan-folder-progress"));
+        QVERIFY(!findVisible(s.item("scan-folder-0"), "scan-folder-progress"));
+        QVERIFY(!s.shot("library_scan_sources_" + suffix).isEmpty());
+
+        // Play all songs of Music, within the folder.
+        QVERIFY(s.pressIn("scan-folder-0", "scan-folder-more"));
+        QVERIFY(s.waitFor("scan-folder-option-play_all"));
+        QVERIFY(!s.shot("library_scan_folder_options_" + suffix).isEmpty());
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-folder-option-play_all"));
+        QTRY_VERIFY(!s.commands("play_music_all").isEmpty());
+        const RecordedRequest play = s.commands("play_music_all").last();
+        QCOMPARE(play.queryValue("music_all_type"), QString("scanLibrary"));
+        QCOMPARE(play.queryValue("music_path"), QString("/mnt/usb/Music"));
+        QCOMPARE(play.queryValue("playback_scope"), QString("LIBRARY"));
+        QCOMPARE(play.queryValue("auto_advance_policy"), QString("WITHIN_SCOPE"));
+        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Start playing all songs"));
+
+        // Rescan Music: it shows as scanning at once.
+        QTRY_VERIFY(!s.item("scan-folder-option-play_all"));
+        QVERIFY(s.pressIn("scan-folder-0", "scan-folder-more"));
+        QVERIFY(s.waitFor("scan-folder-option-scan"));
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-folder-option-scan"));
+        QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
+        QCOMPARE(s.commands("scan_folder").last().queryValue("path"), QString("/mnt/usb/Music"));
+        QTRY_COMPARE(findVisible(s.item("scan-folder-0"), "scan-folder-status")->property("text").toString(), QString("Scanning"));
+        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Start scanning: Music"));
+
+        // A refresh the player refuses keeps the rows and says so in red.
+        s.sources.listFailureStatus = 500;
+        QObject* tab = s.item("library-sources-tab")->property("sources").value<QObject*>();
+        QMetaObject::invokeMethod(tab, "refresh");
+        QTRY_VERIFY(s.text("scan-sources-snack-text").contains("Refresh failed, showing cached data"));
+        QVERIFY(s.item("scan-folder-2"));
+        QVERIFY(!s.shot("library_scan_sources_failed_" + suffix).isEmpty());
+        s.sources.listFailureStatus = 0;
         QVERIFY(s.leaveLibrary());
     }
 };
