@@ -128,6 +128,7 @@
 #include "data/services/search/unavailable_streaming_search.h"
 #include "presentation/screens/search/app_search_tab_services.h"
 #include "presentation/screens/library/app_library_detail_services.h"
+#include "presentation/screens/library/app_scan_sources_services.h"
 #include "presentation/screens/library/app_library_page_services.h"
 #include "presentation/screens/storage/app_storage_browse_services.h"
 #include "presentation/screens/playlist/app_playlist_services.h"
@@ -450,8 +451,11 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_playbackReadinessCommands,
         *m_musicProvider, m_clock});
     m_libraryDetailServices = std::make_unique<AppLibraryDetailServices>(AppLibraryDetailServices::Services{
-        *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_playCommands, *m_queueCommands, *m_nowPlayingCommands,
+        *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_apiClients->library, *m_playCommands, *m_queueCommands,
+        *m_nowPlayingCommands,
         *m_playbackReadinessCommands, *m_musicProvider, m_clock});
+    m_scanSourcesServices = std::make_unique<AppScanSourcesServices>(AppScanSourcesServices::Services{
+        *m_apiClients->scan, *m_libraryScanCommands, *m_playCommands, *m_preferenceStore, m_clock});
     {
         PreferencesUtils* prefs = m_preferences.get();
         m_homeSectionsProvider = std::make_unique<HomeSectionsProvider>(HomeLayoutListProvider::Storage{

@@ -129,6 +129,7 @@ class StorageBrowseServices;
 class PlaylistServices;
 class FavoriteHubServices;
 class LibraryDetailServices;
+class ScanSourcesServices;
 class HomeScreenServices;
 class HardwareVolumeInputs;
 class HomeSectionsProvider;
@@ -297,6 +298,7 @@ public:
     PlaylistServices& playlistServices() const { return *m_playlistServices; }
     FavoriteHubServices& favoriteHubServices() const { return *m_favoriteHubServices; }
     LibraryDetailServices& libraryDetailServices() const { return *m_libraryDetailServices; }
+    ScanSourcesServices& scanSourcesServices() const { return *m_scanSourcesServices; }
     HomeScreenServices& homeScreenServices() const { return *m_homeScreenServices; }
     HardwareVolumeProvider& hardwareVolumeProvider() const { return *m_hardwareVolumeProvider; }
     HomeSectionsProvider& homeSectionsProvider() const { return *m_homeSectionsProvider; }
@@ -438,6 +440,7 @@ private:
     std::unique_ptr<PlaylistServices> m_playlistServices;
     std::unique_ptr<FavoriteHubServices> m_favoriteHubServices;
     std::unique_ptr<LibraryDetailServices> m_libraryDetailServices;
+    std::unique_ptr<ScanSourcesServices> m_scanSourcesServices;
     std::unique_ptr<HomeSectionsProvider> m_homeSectionsProvider;
     std::unique_ptr<HomeShortcutsProvider> m_homeShortcutsProvider;
     std::unique_ptr<HomeScreenServices> m_homeScreenServices;

@@ -24,7 +24,12 @@ Item {
         services: LibraryPageServices
         initialTabIndex: page.initialTabIndex
     }
-    Component.onCompleted: controller.initialize()
+    // The route this page sits in: the sources tab reads its list again only while it is on top.
+    property Item ownRoute: null
+    Component.onCompleted: {
+        ownRoute = navigation.route()
+        controller.initialize()
+    }
 
     function handleBack() {
         if (controller.handleBack() === MusicManagementController.Pop) navigation.back()
@@ -131,6 +136,14 @@ Item {
                 onClicked: page.openSortSheet()
             }
             LibraryBarAction {
+                objectName: "music-library-add-source"
+                visible: controller.currentTabIndex === 5
+                iconName: "icon_music_library_add_source"
+                tint: page.textColor
+                label: S.addFolderTitle
+                onClicked: scanTab.addFolder()
+            }
+            LibraryBarAction {
                 objectName: "music-library-search"
                 iconName: "icon_music_library_search"
                 tint: page.textColor
@@ -213,9 +226,23 @@ Item {
                 refreshCounter: controller.refreshCounter
                 onLibraryChanged: controller.refreshOverview()
             }
-            Repeater {
-                model: 2
-                LibraryTabPlaceholder { objectName: "library-tab-placeholder-" + (index + 4) }
+            GenreListScreen {
+                objectName: "library-genres-tab"
+                shown: controller.currentTabIndex === 4
+                deviceSn: controller.deviceSn
+                refreshCounter: controller.refreshCounter
+                onGenreCountChanged: count => controller.takeGenreCount(count)
+            }
+            ScanLibraryTab {
+                id: scanTab
+                objectName: "library-sources-tab"
+                shown: controller.currentTabIndex === 5
+                deviceSn: controller.deviceSn
+                refreshCounter: controller.refreshCounter
+                knownSourceCount: controller.countTexts[5] === "--" ? null : Number(controller.countTexts[5])
+                active: controller.currentTabIndex === 5 && (page.ownRoute === null || page.ownRoute.isCurrent)
+                onRefreshAll: controller.refreshAll()
+                onSourceCountChanged: count => controller.takeSourceCount(count)
             }
         }
     }

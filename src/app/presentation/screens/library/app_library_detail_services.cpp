@@ -5,6 +5,7 @@
 #include "data/models/playback/current_playlist_item.h"
 #include "data/services/commands/queue_commands.h"
 #include "data/services/device_api/collections_api.h"
+#include "data/services/device_api/library_api.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
@@ -36,6 +37,10 @@ QCoro::Task<ApiResult<CollectListResponse>> AppLibraryDetailServices::favoriteSo
 
 QCoro::Task<ApiResult<CollectListResponse>> AppLibraryDetailServices::artistSongsPage(QString artist, int page) {
     return m_s.collections.getArtistMusicList(std::move(artist), page);
+}
+
+QCoro::Task<ApiResult<CollectListResponse>> AppLibraryDetailServices::genreSongsPage(QString genreKey, int page, int pageSize) {
+    return m_s.library.getGenreCategoryMusicList(std::move(genreKey), page, pageSize);
 }
 
 void AppLibraryDetailServices::savePlayType(const QString& type) { m_s.preferences.savePlayType(type); }

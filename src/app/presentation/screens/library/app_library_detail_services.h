@@ -5,13 +5,14 @@
 class Clock;
 class CollectionsApi;
 class DeviceSession;
+class LibraryApi;
 class MusicProvider;
 class NowPlayingCommands;
 class PlaybackReadinessCommands;
 class PreferencesUtils;
 class QueueCommands;
 
-// The album and artist pages' services over the root's session, favourites
+// The album, artist and genre pages' services over the root's session, favourites
 // client, commands, waits and playback state.
 class APP_EXPORT AppLibraryDetailServices final : public LibraryDetailServices {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
         DeviceSession& session;
         PreferencesUtils& preferences;
         CollectionsApi& collections;
+        LibraryApi& library;
         PlayCommands& play;
         QueueCommands& queue;
         NowPlayingCommands& nowPlaying;
@@ -39,6 +41,7 @@ public:
     QCoro::Task<ApiResult<CollectListResponse>> albumSongsPage(QString album, int page, int pageSize) override;
     QCoro::Task<ApiResult<CollectListResponse>> favoriteSongsPage(QString name, int page, int pageSize) override;
     QCoro::Task<ApiResult<CollectListResponse>> artistSongsPage(QString artist, int page) override;
+    QCoro::Task<ApiResult<CollectListResponse>> genreSongsPage(QString genreKey, int page, int pageSize) override;
     void savePlayType(const QString& type) override;
     QCoro::Task<Outcome<>> playMusicAll(QString listName, QString listKind, MusicModel song) override;
     QCoro::Task<Outcome<>> queueSong(MusicModel song) override;

@@ -103,3 +103,7 @@ QCoro::Task<ApiResult<ArtistListResponse>> AppLibraryPageServices::artistPage(in
                                                                               bool pagingVersion, CancelToken token) {
     return m_s.library.getArtistList(std::move(token), page, pageSize, pagingVersion);
 }
+
+QCoro::Task<ApiResult<QJsonObject>> AppLibraryPageServices::genreCategories() { return m_s.library.getGenreCategories(); }
+
+void AppLibraryPageServices::savePlayType(const QString& type) { m_s.preferences.savePlayType(type); }

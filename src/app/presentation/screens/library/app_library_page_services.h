@@ -41,6 +41,8 @@ public:
                                                         CancelToken token) override;
     QCoro::Task<ApiResult<ArtistListResponse>> artistPage(int page, int pageSize, bool pagingVersion,
                                                           CancelToken token) override;
+    QCoro::Task<ApiResult<QJsonObject>> genreCategories() override;
+    void savePlayType(const QString& type) override;
 
 private:
     QCoro::Task<Outcome<>> sendSingleList(const MusicModel& song);

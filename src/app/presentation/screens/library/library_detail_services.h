@@ -14,7 +14,7 @@
 class QJSEngine;
 class QQmlEngine;
 
-// What the album and artist pages read and send: their song lists, the
+// What the album, artist and genre pages read and send: their song lists, the
 // commands of the two play roads and the waits that confirm them, and the
 // playback state they set once the player confirmed. The root's one
 // (AppLibraryDetailServices) works over the real session, clients and
@@ -40,6 +40,8 @@ public:
     virtual QCoro::Task<ApiResult<CollectListResponse>> albumSongsPage(QString album, int page, int pageSize);
     virtual QCoro::Task<ApiResult<CollectListResponse>> favoriteSongsPage(QString name, int page, int pageSize);
     virtual QCoro::Task<ApiResult<CollectListResponse>> artistSongsPage(QString artist, int page);
+    // One page of a genre's songs, by the genre's key.
+    virtual QCoro::Task<ApiResult<CollectListResponse>> genreSongsPage(QString genreKey, int page, int pageSize);
 
     virtual void savePlayType(const QString& type) { Q_UNUSED(type) }
     // The list command for `listName` of kind `listKind` at the song.

@@ -53,3 +53,7 @@ QCoro::Task<ApiResult<AlbumListResponse>> LibraryPageServices::albumPage(int, in
 QCoro::Task<ApiResult<ArtistListResponse>> LibraryPageServices::artistPage(int, int, bool, CancelToken) {
     co_return ApiResult<ArtistListResponse>::failure(ApiError::make(ApiError::Kind::Other, {}));
 }
+
+QCoro::Task<ApiResult<QJsonObject>> LibraryPageServices::genreCategories() {
+    co_return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Other, {}));
+}

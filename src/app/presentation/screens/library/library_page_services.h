@@ -12,6 +12,7 @@
 #include "core/common/lru_map.h"
 #include <QCoroTask>
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <optional>
 #include <qqmlregistration.h>
@@ -59,6 +60,10 @@ public:
                                                                 CancelToken token);
     virtual QCoro::Task<ApiResult<ArtistListResponse>> artistPage(int page, int pageSize, bool pagingVersion,
                                                                   CancelToken token);
+    // The genre categories reply as the player sent it: code, message, data.
+    virtual QCoro::Task<ApiResult<QJsonObject>> genreCategories();
+    // The preference "play_type" that the player's list commands follow.
+    virtual void savePlayType(const QString& type) { Q_UNUSED(type) }
     // The first name-ordered page of a player's songs, shared with the home screen.
     virtual QList<MusicModel> cachedSongs(const QString& deviceSn) const;
     virtual void setCachedSongs(const QString& deviceSn, const QList<MusicModel>& songs);

@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The library's scan-sources tab: the folders the player scans, each with its
+// status and a live progress strip, their options sheet, and adding a folder.
+Item {
+    id: tab
+    property string deviceSn
+    property int refreshCounter: 0
+    property var knownSourceCount: null
+    // The tab is selected and its page on top.
+    property bool active: false
+    // Loads once first shown: the library page builds every tab when it opens.
+    property bool shown: true
+    readonly property alias sources: controller
+    signal refreshAll()
+    signal sourceCountChanged(int count)
+
+    ScanSourcesTabController {
+        id: controller
+        services: ScanSourcesServices
+        deviceSn: tab.deviceSn
+        refreshCounter: tab.refreshCounter
+        knownSourceCount: tab.knownSourceCount
+        active: tab.active
+        onRefreshAllRequested: tab.refreshAll()
+        onSourceCountChanged: count => tab.sourceCountChanged(count)
+        onSnackRequested: (key, argument, error) => snack.show(
+            ShellServices.uiText(S.message(key, argument !== "" ? [argument] : [], S.localeName), S.localeName), error)
+    }
+    Component.onCompleted: if (shown) controller.start()
+    onShownChanged: if (shown) controller.start()
+
+    function addFolder() {
+        const opened = AppNavigator.push(tab, "AddFolderScreen", { bottomBarBehavior: BottomBarBehavior.MiniPlayerOnly })
+        if (opened) opened.finished.connect(result => controller.folderAdded(result))
+    }
+    function openFolder(folder) {
+        const verdict = controller.tapResult(folder.folderPath)
+        if (verdict === "open")
+            AppNavigator.push(tab, "FolderMusicListScreen", {
+                bottomBarBehavior: BottomBarBehavior.HideOnScroll,
+                properties: { folderPath: folder.folderPath, folderName: folder.folderName }
+            })
+        else if (verdict !== "")
+            ToastUtils.show(S.message(verdict, [], S.localeName))
+    }
+
+    Column {
+        objectName: "scan-sources-loading"
+        visible: controller.contentState === ScanSourcesTabController.Loading
+        anchors.centerIn: parent
+        spacing: 10
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        Label { text: S.loadingScanFolders; color: ThemeProvider.secondaryTextColor; font.pixelSize: 14 }
+    }
+    ErrorStateView {
+        objectName: "scan-sources-error"
+        anchors.fill: parent
+        visible: controller.contentState === ScanSourcesTabController.Error
+        title: S.loadFailed
+        onRetry: controller.refresh()
+    }
+    Flickable {
+        id: emptyView
+        objectName: "scan-sources-empty"
+        visible: controller.contentState === ScanSourcesTabController.Empty
+        anchors.fill: parent
+        contentHeight: height + 1
+        boundsBehavior: Flickable.DragOverBounds
+        EmptyStateView {
+            width: parent.width
+            height: emptyView.height * 0.55
+            preset: "scanLibrary"
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "scan-sources-list"
+        visible: controller.contentState === ScanSourcesTabController.List
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        topMargin: 8
+        bottomMargin: 96
+        spacing: 10
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        model: controller.folders
+        delegate: ScanFolderCardWidget {
+            required property int index
+            required property var modelData
+            objectName: "scan-folder-" + index
+            width: ListView.view.width
+            folder: modelData
+            progress: modelData.progress
+            onClicked: tab.openFolder(modelData)
+            onOptionsTapped: options.show(modelData)
+        }
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn; width: 4 }
+    }
+    PullToRefresh {
+        target: list.visible ? list : emptyView
+        refreshing: false
+        onRefreshRequested: controller.refresh()
+    }
+
+    ScanFolderOptionsBottomSheet {
+        id: options
+        objectName: "scan-folder-options"
+        onOptionSelected: (key, folder) => controller.chooseOption(key, folder.folderPath)
+    }
+
+    // Green for what worked, red for what failed; two seconds each.
+    Rectangle {
+        id: snack
+        objectName: "scan-sources-snack"
+        property bool error: false
+        property string text
+        function show(message, isError) {
+            text = message
+            error = isError
+            hide.restart()
+        }
+        parent: Overlay.overlay
+        z: 1000
+        visible: hide.running
+        anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+        anchors.bottom: parent ? parent.bottom : undefined
+        // Above the shell's mini player and tab bar.
+        anchors.bottomMargin: 150
+        width: parent ? Math.min(560, parent.width - 32) : 560
+        height: snackText.implicitHeight + 28
+        radius: 8
+        color: error ? "#D32F2F" : "#2E7D32"
+        Label {
+            id: snackText
+            objectName: "scan-sources-snack-text"
+            anchors.fill: parent
+            anchors.margins: 14
+            text: snack.text
+            textFormat: Text.PlainText
+            color: "white"
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
+        }
+        Timer { id: hide; interval: 2000 }
+    }
+}

@@ -1,0 +1,19 @@
+#include "presentation/screens/library/scan_sources_services.h"
+#include "core/async/clock.h"
+#include "my_app.h"
+
+ScanSourcesServices* ScanSourcesServices::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::scanSourcesServices);
+}
+
+qint64 ScanSourcesServices::nowMs() const { return Clock::system().nowMs(); }
+std::unique_ptr<ClockTimer> ScanSourcesServices::createTimer(QObject* parent) { return Clock::system().createTimer(parent); }
+QCoro::Task<ScanFolderListResponse> ScanSourcesServices::folderList() { co_return ScanFolderListResponse::defaultValue(); }
+QList<ScanFolderModel> ScanSourcesServices::cachedFolders(const QString&) const { return {}; }
+bool ScanSourcesServices::saveFolders(const QString&, const QList<ScanFolderModel>&) { return false; }
+QCoro::Task<Outcome<>> ScanSourcesServices::rescan(QString) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
+QCoro::Task<Outcome<>> ScanSourcesServices::removeFolder(QString) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
+QCoro::Task<Outcome<>> ScanSourcesServices::playFolder(QString, QString) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+QCoro::Task<Outcome<>> ScanSourcesServices::requestProgress(QString) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }

@@ -1,0 +1,70 @@
+#pragma once
+#include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/models/library/scan_folder_list_response.h"
+#include "data/models/library/scan_progress_snapshot.h"
+#include <QCoroTask>
+#include <QObject>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class ClockTimer;
+class QJSEngine;
+class QQmlEngine;
+
+// What the scan-sources tab reads and sends: the player's folder list, the
+// per-serial copy of it, the scan, remove and play commands, and the live
+// scan state the session keeps per folder. The root's one
+// (AppScanSourcesServices) works over the real session, scan commands and
+// preferences; this base is a player with nothing behind it.
+class APP_EXPORT ScanSourcesServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static ScanSourcesServices* create(QQmlEngine*, QJSEngine*);
+
+    virtual bool isPrimaryControlAvailable() const { return false; }
+    // The player keeps the scan snapshot (its list must then be complete).
+    virtual bool supportsScanSyncV2() const { return false; }
+    virtual qint64 nowMs() const;
+    virtual std::unique_ptr<ClockTimer> createTimer(QObject* parent);
+
+    // The folder list: the scan snapshot on a player that has one, else the
+    // older list. A failed read answers success false.
+    virtual QCoro::Task<ScanFolderListResponse> folderList();
+    // The copy kept for a serial ("" for the bare entry); empty when none or unreadable.
+    virtual QList<ScanFolderModel> cachedFolders(const QString& serial) const;
+    virtual bool saveFolders(const QString& serial, const QList<ScanFolderModel>& folders);
+
+    virtual QCoro::Task<Outcome<>> rescan(QString path);
+    virtual QCoro::Task<Outcome<>> removeFolder(QString path);
+    // Plays every song under the folder, within the folder's scope.
+    virtual QCoro::Task<Outcome<>> playFolder(QString name, QString path);
+    // Asks for one folder's progress; failure when none is available.
+    virtual QCoro::Task<Outcome<>> requestProgress(QString path);
+
+    // The live scan state, per folder path.
+    virtual void beginScan(const QString& path) { Q_UNUSED(path) }
+    virtual void confirmScan(const QString& path) { Q_UNUSED(path) }
+    virtual void cancelScan(const QString& path) { Q_UNUSED(path) }
+    virtual void clearProgress(const QString& path) { Q_UNUSED(path) }
+    virtual void reconcile(const QList<ScanFolderModel>& listed) { Q_UNUSED(listed) }
+    virtual int progress(const QString& path) const { Q_UNUSED(path) return 0; }
+    virtual std::optional<qint64> scannedCount(const QString& path) const { Q_UNUSED(path) return std::nullopt; }
+    virtual std::optional<ScanProgressSnapshot> snapshot(const QString& path) const { Q_UNUSED(path) return std::nullopt; }
+    virtual bool isCommandPending(const QString& path) const { Q_UNUSED(path) return false; }
+    virtual bool isInProgress(const QString& path) const { Q_UNUSED(path) return false; }
+
+signals:
+    // A folder's progress as the player reported it: percent, file and count (null when none).
+    void scanProgress(const QString& path, int percent, const QVariant& file, const QVariant& songCount);
+    // Anything of the live scan state changed.
+    void liveChanged();
+
+protected:
+    explicit ScanSourcesServices(QObject* parent = nullptr) : QObject(parent) {}
+};
