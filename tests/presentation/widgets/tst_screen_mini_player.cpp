@@ -74,7 +74,9 @@ private slots:
 
         QmlScreenStage stage;
         MyApp& app = stage.app();
-        app.api().setMdnsDevice({QStringLiteral("Den"), player.host(), FakePlayer::kHttpPort, QStringLiteral("SN-M")});
+        // The transport reads the current player from the session.
+        app.deviceSession().setCurrentDevice(ServiceInfo({}, QStringLiteral("Den"), {}, {}, player.host(),
+                                                        FakePlayer::kHttpPort, std::nullopt, QStringLiteral("SN-M")));
         QQmlEngine& engine = stage.engine();
         engine.addImageProvider(QStringLiteral("artwork"), new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
                                                                app.deviceArtwork(), app.api().network())));

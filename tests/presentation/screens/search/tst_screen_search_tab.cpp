@@ -1,3 +1,4 @@
+#include "data/services/session/device_session.h"
 #include "data/repositories/search_history_repository.h"
 #include "data/services/device_api/api_service.h"
 #include "fake_player.h"
@@ -50,7 +51,9 @@ private slots:
         app.themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
         app.searchHistoryRepository().initialize();
         app.searchHistoryRepository().clearAllSearchHistory();  // the test home outlives a run
-        app.api().setMdnsDevice({QStringLiteral("Den"), player.host(), FakePlayer::kHttpPort, QStringLiteral("SN-S")});
+        // The transport reads the current player from the session.
+        app.deviceSession().setCurrentDevice(ServiceInfo({}, QStringLiteral("Den"), {}, {}, player.host(),
+                                                        FakePlayer::kHttpPort, std::nullopt, QStringLiteral("SN-S")));
         auto* window = stage.show(QmlScreenStage::kShellWindow, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QObject* object = stage.window();

@@ -403,6 +403,7 @@ private:
 
     // generations
     quint64 m_connectionGeneration = 0;
+    quint64 m_endpointGeneration = 0;  // bumped with every set or clear of the current player
     quint64 m_networkGeneration = 0;
     quint64 m_heartbeatGeneration = 0;
     quint64 m_realtimeRecoveryGeneration = 0;
