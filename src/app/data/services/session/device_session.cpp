@@ -151,7 +151,7 @@ void DeviceSession::notify() {
 }
 
 DeviceLinkState DeviceSession::linkState() const {
-    if (!m_currentDevice && !m_link.isConnecting()) return DeviceLinkState::none;
+    if (!m_currentDevice && !m_link.isConnecting() && !m_link.isSwitching()) return DeviceLinkState::none;
     return m_link.state;
 }
 
@@ -292,7 +292,7 @@ QCoro::Task<> DeviceSession::disconnectDevice() {
 QCoro::Task<bool> DeviceSession::switchToDevice(ServiceInfo device) {
     QPointer<DeviceSession> self(this);
     if (!co_await initialize() || !self) co_return false;
-    if (m_isSwitchingDevice || isConnecting()) co_return false;
+    if (isSwitchingDevice() || isConnecting()) co_return false;
     const bool hasSerial = cleanSerial(device.sn).has_value();
     ConnectOptions options;
     options.origin = HttpMainConnectionOrigin::manualDeviceList;
@@ -300,13 +300,13 @@ QCoro::Task<bool> DeviceSession::switchToDevice(ServiceInfo device) {
     options.allowRoutedPrivateNetwork = hasSerial;
     if (!m_currentDevice || DeviceIdentityPolicy::isSameIdentity(*m_currentDevice, device))
         co_return co_await connectToDevice(device, options);
-    m_isSwitchingDevice = true;
+    moveLink(DeviceLinkEvent::switchStarted);
     notify();
     co_await disconnectDevice();
     if (!self) co_return false;
     const bool ok = co_await connectToDevice(device, options);
     if (!self) co_return ok;
-    m_isSwitchingDevice = false;
+    moveLink(DeviceLinkEvent::switchEnded);
     notify();
     co_return ok;
 }
