@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "fake_current_device.h"
 #include "my_app.h"
 #include "core/log/diagnostic_log_service.h"
 #include "data/services/device_api/api_service.h"
@@ -48,16 +49,17 @@ private slots:
         QVERIFY(player.start());
         const QByteArray body = R"({"hasData":true,"lyrics":"[00:01.00]Hello","status":"ready"})";
         player.setRoute("GET", "/music/getLyrics/v2/json", FakeReply::json(body));
-        // The transport reads the current player from the session.
-        m_app->deviceSession().setCurrentDevice(ServiceInfo({}, QStringLiteral("Fake"), {}, {}, player.host(),
-                                                        FakePlayer::kHttpPort, std::nullopt, QStringLiteral("sn-1")));
+        // The transport reads the current player from a stand-in session.
+        FakeCurrentDevice device;
+        m_app->api().setCurrentDeviceSource(&device);
+        device.setPlayer(QStringLiteral("Fake"), player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1"));
 
         LyricService::Query query;
         query.title = QStringLiteral("Song");
         query.musicPath = QStringLiteral("/m/Song.flac");
         const LyricLoadResult result = QCoro::waitFor(m_app->lyrics().loadLyricForSong(query));
         m_app->api().clearBonsoirDevice();
-        m_app->deviceSession().setCurrentDevice(std::nullopt);
+        m_app->api().setCurrentDeviceSource(&m_app->deviceSession());
         QCOMPARE(result.state, LyricLoadState::ready);
         QVERIFY(result.lyric);
         QCOMPARE(result.lyric->lines.value(0).text, QStringLiteral("Hello"));
