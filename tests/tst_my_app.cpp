@@ -1,3 +1,5 @@
+#include "data/services/session/device_session.h"
+#include "fake_current_device.h"
 #include "my_app.h"
 #include "presentation/screens/settings/mobile_support_source.h"
 #include "core/log/diagnostic_log_service.h"
@@ -48,13 +50,17 @@ private slots:
         QVERIFY(player.start());
         const QByteArray body = R"({"hasData":true,"lyrics":"[00:01.00]Hello","status":"ready"})";
         player.setRoute("GET", "/music/getLyrics/v2/json", FakeReply::json(body));
-        m_app->api().setMdnsDevice({QStringLiteral("Fake"), player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
+        // The transport reads the current player from a stand-in session.
+        FakeCurrentDevice device;
+        m_app->api().setCurrentDeviceSource(&device);
+        device.setPlayer(QStringLiteral("Fake"), player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1"));
 
         LyricService::Query query;
         query.title = QStringLiteral("Song");
         query.musicPath = QStringLiteral("/m/Song.flac");
         const LyricLoadResult result = QCoro::waitFor(m_app->lyrics().loadLyricForSong(query));
         m_app->api().clearBonsoirDevice();
+        m_app->api().setCurrentDeviceSource(&m_app->deviceSession());
         QCOMPARE(result.state, LyricLoadState::ready);
         QVERIFY(result.lyric);
         QCOMPARE(result.lyric->lines.value(0).text, QStringLiteral("Hello"));

@@ -151,11 +151,11 @@ private slots:
         QCOMPARE(provider.progressTimerIntervalMs(), MusicProvider::kFastTickMs);
         const qint64 seekAt = clock.nowMs();
         provider.apply([&](PlaybackRules& r) { r.setCurrentPosition(90); });
-        QCOMPARE(provider.pendingSeekTargetMs(), 90'000);
+        QCOMPARE(provider.state().timeline.pendingSeekTargetMs, 90'000);
         clock.advance(afterSeekMs);
         const qint64 requestStart = requestBeforeSeek ? seekAt - 10 : clock.nowMs() - 40;
         QVERIFY(provider.apply([&](PlaybackRules& r) { return r.applyNowPlayingV2Contract(localSnapshot(clock, positionMs, requestStart), std::nullopt); }));
-        QCOMPARE(!provider.pendingSeekTargetMs().has_value(), applied);
+        QCOMPARE(!provider.state().timeline.pendingSeekTargetMs.has_value(), applied);
         // An applied sample may be blended into the running prediction by up to 250 ms.
         const qint64 expected = applied ? positionMs + 20 : 90'000 + afterSeekMs;
         QVERIFY2(std::llabs(provider.currentPositionMs() - expected) <= (applied ? 250 : 30),
@@ -180,7 +180,7 @@ private slots:
         provider.apply([&](PlaybackRules& r) {
             r.syncCurrentPlayingMusicFromHttp(libraryTrack("A", "/music/a.flac"), clock.nowMs() - 50);
         });
-        QCOMPARE(provider.currentMusic()->displayTitle(), current);
+        QCOMPARE(provider.state().track.currentMusic->displayTitle(), current);
         QVERIFY(provider.isPlaying());
     }
 
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(provider.apply([&](PlaybackRules& r) { return r.syncThirdPartyPlaybackSnapshotFromHttp(
             QStringLiteral("Album"), QStringLiteral("Singer"), std::nullopt, 180'000, QStringLiteral("12345"), {},
             QStringLiteral("com.vessany.vsncloudmusic"), QStringLiteral("Cloud Song")); }));
-        QCOMPARE(provider.activePlaybackPackageName(), QStringLiteral("com.vessany.vsncloudmusic"));
+        QCOMPARE(provider.state().app.activePlaybackPackageName, QStringLiteral("com.vessany.vsncloudmusic"));
         QCOMPARE(provider.reads().controlSongPath(), QStringLiteral("external_com.vessany.vsncloudmusic:12345"));
         clock.advance(20'000);
         provider.apply([&](PlaybackRules& r) {
@@ -233,10 +233,10 @@ private slots:
         track.isFavorite = 0;
         provider.apply([&](PlaybackRules& r) { r.setCurrentPlayingMusic(track); });
         provider.apply([&](PlaybackRules& r) { r.updateCurrentMusicFavoriteStatus(true, 10'000); });
-        QCOMPARE(provider.currentMusic()->isFavorite, 1);
+        QCOMPARE(provider.state().track.currentMusic->isFavorite, 1);
         clock.advance(laterMs);
         provider.apply([&](PlaybackRules& r) { r.updateCurrentMusicAudioMetadata(track, requestStart); });
-        QCOMPARE(provider.currentMusic()->isFavorite, favourite);
+        QCOMPARE(provider.state().track.currentMusic->isFavorite, favourite);
     }
 
     // Song lists highlight the playing entry: the current record itself
@@ -299,8 +299,8 @@ private slots:
         QVERIFY(provider.httpNowPlayingV2Enabled());
         QCOMPARE(provider.hasActivePlayback(), active);
         QCOMPARE(provider.playMode(), playMode);
-        QCOMPARE(provider.nowPlayingLocalPath(), localPath);
-        QCOMPARE(provider.nowPlayingControlPackage(), controlPackage);
+        QCOMPARE(provider.state().contract.nowPlayingLocalPath, localPath);
+        QCOMPARE(provider.state().contract.nowPlayingControlPackage, controlPackage);
         QCOMPARE(provider.outputFormat(), QStringLiteral("FLAC"));
         QCOMPARE(provider.outputSampleRate(), 96'000);
     }
@@ -329,8 +329,8 @@ private slots:
         QVERIFY(!provider.hasCurrentMusic());
         QVERIFY(!provider.hasThirdPartyMusic());
         QVERIFY(!provider.isPlaying());
-        QCOMPARE(provider.explicitPlayingState(), explicitPlaying);
-        QCOMPARE(provider.errorMessage().has_value(), queueCleared);
+        QCOMPARE(provider.state().track.explicitPlayingState, explicitPlaying);
+        QCOMPARE(provider.state().track.errorMessage.has_value(), queueCleared);
         QCOMPARE(provider.playMode(), 2);
         QVERIFY(provider.httpNowPlayingV2Enabled());
         QCOMPARE(provider.totalDuration(), 0.0);

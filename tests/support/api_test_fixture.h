@@ -16,18 +16,20 @@
 #include "data/services/device_api/karaoke_api.h"
 #include "data/services/device_api/encyclopedia_api.h"
 #include "fake_clock.h"
+#include "fake_current_device.h"
 #include "fake_player.h"
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <memory>
 
-// A fake player on loopback with an ApiService bound to it and one client
-// per endpoint family over it. The service's
+// A fake player on loopback with an ApiService bound to it (through a fake
+// session, `device`) and one client per endpoint family over it. The service's
 // LAN address lookup answers 127.0.0.1 so loopback counts as the LAN.
 struct ApiTestFixture {
     FakePlayer player;
     FakeClock clock;
     QNetworkAccessManager network;
+    FakeCurrentDevice device;  // the session as the transport reads it
     std::unique_ptr<ApiService> api;
     PlaybackApi* playback = nullptr;
     NowPlayingApi* nowPlaying = nullptr;
@@ -50,10 +52,15 @@ struct ApiTestFixture {
     bool start(bool bind = true) {
         if (!player.start()) return false;
         api = std::make_unique<ApiService>(&network, &clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
+        api->setCurrentDeviceSource(&device);
         makeFamilies();
-        if (bind) api->setMdnsDevice({QStringLiteral("Fake"), player.host(), player.httpPort(), QStringLiteral("sn-1")});
+        if (bind) bindDevice({QStringLiteral("Fake"), player.host(), player.httpPort(), QStringLiteral("sn-1")});
         return true;
     }
+
+    // Makes `d` the session's current player (a new endpoint), or none.
+    void bindDevice(const ApiService::Device& d) { device.setPlayer(d.name, d.address, d.port, d.sn); }
+    void clearDevice() { device.clearPlayer(); }
 
     // (Re)builds the family clients over `api`, e.g. after changing scanSettings.
     void makeFamilies() {

@@ -237,23 +237,14 @@ bool MusicProvider::syncThirdPartyPlaybackSnapshotFromHttp(const std::optional<Q
 
 
 
-QString MusicProvider::controlMetadataKeySource() const { return reads().controlMetadataKeySource(); }
 
-std::optional<QString> MusicProvider::controlSongPath() const { return reads().controlSongPath(); }
 
-std::optional<QString> MusicProvider::controlSongName() const { return reads().controlSongName(); }
 
-bool MusicProvider::requiresConcreteControlSongPath() const { return reads().requiresConcreteControlSongPath(); }
 
-bool MusicProvider::hasRequiredControlSongPath() const { return reads().hasRequiredControlSongPath(); }
 
-bool MusicProvider::canRestartInactiveLocalTrack() const { return reads().canRestartInactiveLocalTrack(); }
 
-bool MusicProvider::isLocalSource() const { return reads().isLocalSource(); }
 
-bool MusicProvider::isAirPlaySource() const { return reads().isAirPlaySource(); }
 
-bool MusicProvider::isDlnaOrAirPlay() const { return reads().isDlnaOrAirPlay(); }
 
 
 

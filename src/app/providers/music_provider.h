@@ -95,75 +95,22 @@ public:
     // The rules' questions about the state as it is now.
     PlaybackReads reads() const { return PlaybackReads(m_state, nowMs()); }
 
-    // ---- track and play state
-    const std::optional<MusicModel>& currentMusic() const { return m_state.track.currentMusic; }
-    const std::optional<ThirdPartyMusicInfo>& thirdPartyMusicInfo() const { return m_state.app.thirdPartyMusicInfo; }
+    // ---- the QML properties' reads (C++ code reads `state()` or `reads()`)
     bool isPlaying() const { return m_state.track.isPlaying; }
-    std::optional<bool> explicitPlayingState() const { return m_state.track.explicitPlayingState; }
     int playMode() const { return m_state.track.playMode; }
-    const std::optional<QString>& activePlaybackPackageName() const { return m_state.app.activePlaybackPackageName; }
-    const std::optional<QString>& lastThirdPartyPackageName() const { return m_state.identity.lastThirdPartyPackageName; }
-    const std::optional<QString>& currentTrackIdentifier() const { return m_state.identity.currentTrackIdentifier; }
-    const std::optional<QString>& errorMessage() const { return m_state.track.errorMessage; }
 
-    // ---- progress
-    double storedPosition() const { return m_state.progress.storedPosition; }
     double totalDuration() const { return m_state.progress.totalDuration; }
-    double storedProgressPercentage() const { return m_state.progress.storedProgressPercentage; }
     int playbackProgressTicks() const { return m_state.playbackProgressTicks; }
     bool isProgressTimerRunning() const;
     qint64 progressTimerIntervalMs() const;
-    const PlaybackTimeline& playbackTimeline() const { return m_state.timeline.playbackTimeline; }
-    std::optional<qint64> pendingSeekTargetMs() const { return m_state.timeline.pendingSeekTargetMs; }
-    qint64 pendingSeekStartedAtElapsedMs() const { return m_state.timeline.pendingSeekStartedAtElapsedMs; }
-    const QString& pendingSeekTimelineId() const { return m_state.timeline.pendingSeekTimelineId; }
-    std::optional<qint64> lastRealTimeProgressAt() const { return m_state.timeline.lastRealTimeProgressAt; }
-    std::optional<qint64> lastRealTimeProgressDurationMs() const { return m_state.timeline.lastRealTimeProgressDurationMs; }
-    const std::optional<QString>& lastRealTimeProgressPackage() const { return m_state.timeline.lastRealTimeProgressPackage; }
 
-    // ---- version-2 now-playing contract
     bool httpNowPlayingV2Enabled() const { return m_state.contract.httpNowPlayingV2Enabled; }
-    const std::optional<NowPlayingCapabilities>& nowPlayingCapabilities() const { return m_state.contract.nowPlayingCapabilities; }
     bool hasActivePlayback() const { return m_state.contract.hasActivePlayback; }
-    const QString& controlContextId() const { return m_state.contract.controlContextId; }
-    const QString& nowPlayingSourcePackage() const { return m_state.contract.nowPlayingSourcePackage; }
-    const QString& nowPlayingControlPackage() const { return m_state.contract.nowPlayingControlPackage; }
-    const QString& nowPlayingSourceKind() const { return m_state.contract.nowPlayingSourceKind; }
-    const QString& nowPlayingMediaIdentity() const { return m_state.contract.nowPlayingMediaIdentity; }
-    const QString& nowPlayingLocalPath() const { return m_state.contract.nowPlayingLocalPath; }
-    std::optional<qint64> nowPlayingSourceBitDepth() const { return m_state.contract.nowPlayingSourceBitDepth; }
-    const std::optional<AudioProcessingState>& audioProcessing() const { return m_state.contract.audioProcessing; }
-    const std::optional<MqaPlaybackStatus>& mqaStatus() const { return m_state.contract.mqaStatus; }
 
-    // ---- output audio
     int outputSampleRate() const { return m_state.output.outputSampleRate; }
     int outputChannels() const { return m_state.output.outputChannels; }
     int outputBitDepth() const { return m_state.output.outputBitDepth; }
     const QString& outputFormat() const { return m_state.output.outputFormat; }
-
-    // ---- guards and bookkeeping (monotonic ms)
-    const PlaybackCommandLock& commandLock() const { return m_state.guards.commandLock; }
-    const std::optional<MusicModel>& pendingLocalSelection() const { return m_state.guards.pendingLocalSelection; }
-    std::optional<qint64> pendingLocalSelectionAt() const { return m_state.guards.pendingLocalSelectionAt; }
-    std::optional<qint64> lastThirdPartySnapshotAt() const { return m_state.identity.lastThirdPartySnapshotAt; }
-    const std::optional<QString>& lastThirdPartyIdentifier() const { return m_state.identity.lastThirdPartyIdentifier; }
-    std::optional<qint64> lastThirdPartyIdentifierAt() const { return m_state.identity.lastThirdPartyIdentifierAt; }
-    std::optional<qint64> lastDevicePlayerFrameAt() const { return m_state.identity.lastDevicePlayerFrameAt; }
-    const FavoriteStateOverrides& favoriteStateOverrides() const { return m_state.guards.favoriteOverrides; }
-
-    // ---- hand-over state (behaviour in the realtime half)
-    bool kugouHifiPendingPlayback() const { return m_state.kugou.kugouHifiPendingPlayback; }
-    std::optional<qint64> kugouHifiPendingPlaybackAt() const { return m_state.kugou.kugouHifiPendingPlaybackAt; }
-    std::optional<qint64> kugouHifiTrackTransitionUntil() const { return m_state.kugou.kugouHifiTrackTransitionUntil; }
-    const std::optional<QString>& kugouHifiTrackTransitionIdentifier() const { return m_state.kugou.kugouHifiTrackTransitionIdentifier; }
-    const std::optional<QString>& pendingAppleMusicSongId() const { return m_state.apple.pendingAppleMusicSongId; }
-    const std::optional<QString>& pendingAppleMusicRequestId() const { return m_state.apple.pendingAppleMusicRequestId; }
-    const std::optional<QString>& confirmedAppleMusicSongId() const { return m_state.apple.confirmedAppleMusicSongId; }
-    const std::optional<QString>& confirmedAppleMusicRequestId() const { return m_state.apple.confirmedAppleMusicRequestId; }
-    bool appleMusicPendingAcknowledged() const { return m_state.apple.appleMusicPendingAcknowledged; }
-    // A Rodaz OvAv favourite written before its request, kept for a while per song id.
-    const FavoriteSnapshotStore& kugouHifiFavoriteSnapshots() const { return m_state.kugou.kugouHifiFavoriteSnapshots; }
-    const QString& appleMusicFailureMessage() const { return m_state.apple.appleMusicFailureMessage; }
 
     // ---- the now-playing controllers' and the mini player's own calls; everything
     // else changes the state through `apply` and asks `reads()`
@@ -219,15 +166,6 @@ public:
 
     // ---- identity and control targets
     static bool isThirdPartyPlaybackPackage(const QString& packageName);
-    QString controlMetadataKeySource() const;
-    std::optional<QString> controlSongPath() const;
-    std::optional<QString> controlSongName() const;
-    bool requiresConcreteControlSongPath() const;
-    bool hasRequiredControlSongPath() const;
-    bool canRestartInactiveLocalTrack() const;
-    bool isLocalSource() const;
-    bool isAirPlaySource() const;
-    bool isDlnaOrAirPlay() const;
 
 signals:
     // Any reader-visible group changed.

@@ -51,7 +51,7 @@ void NowPlayingVisualProvider::dispose() {
 }
 
 void NowPlayingVisualProvider::handleMusicChanged() {
-    updateNowPlaying(m_music.currentMusic(), m_music.thirdPartyMusicInfo());
+    updateNowPlaying(m_music.state().track.currentMusic, m_music.state().app.thirdPartyMusicInfo);
 }
 
 // ---- identities

@@ -38,7 +38,7 @@ std::optional<qint64> PlaybackAudioInfoText::displayedSourceBitDepth(std::option
     if (provider.reads().isLocalSource() || !provider.httpNowPlayingV2Enabled())
         candidate = trackBitDepth;
     else if (provider.hasActivePlayback())
-        candidate = provider.nowPlayingSourceBitDepth();
+        candidate = provider.state().contract.nowPlayingSourceBitDepth;
     if (candidate.value_or(0) > 0) return candidate;
     if (!provider.reads().isAirPlaySource()) return std::nullopt;
     if (trackRateKhz.value_or(0) > 0) return 16;

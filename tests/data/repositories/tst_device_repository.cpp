@@ -143,10 +143,10 @@ private slots:
 
     void disconnectLeavesTheSessionsDevice() {
         m_repository->initialize();
-        m_api->api->setMdnsDevice({QStringLiteral("Session"), m_api->player.host(), 5000, QStringLiteral("SN-2")});
+        m_api->bindDevice({QStringLiteral("Session"), m_api->player.host(), 5000, QStringLiteral("SN-2")});
         QVERIFY(!m_repository->setCurrentDevice(player()).isError());
         QVERIFY(!m_repository->disconnectDevice().isError());
-        QVERIFY(m_api->api->mdnsDevice().has_value());
+        QVERIFY(m_api->api->boundDevice().has_value());
         QVERIFY(!m_api->api->baseUrl().isEmpty());
     }
 };

@@ -109,7 +109,7 @@ private slots:
         QQuickItem* content = window->contentItem();
         // Opening reads what the player plays and shows it.
         QTRY_VERIFY_WITH_TIMEOUT(fake.requestCount("/music/current_playlist/current_playing") > 0, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().currentMusic().has_value(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().state().track.currentMusic.has_value(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(find(page, "remote-control-play-pause")->isEnabled(), 5000);
 
         fake.clearLog();

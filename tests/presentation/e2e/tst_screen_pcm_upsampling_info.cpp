@@ -60,7 +60,7 @@ private slots:
         QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
-        QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().audioProcessing().has_value(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().state().contract.audioProcessing.has_value(), 10'000);
         QQuickItem* content = window->contentItem();
         app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "player-upsampling-badge"), 15'000);

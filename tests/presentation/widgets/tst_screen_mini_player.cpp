@@ -9,7 +9,7 @@
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "presentation/widgets/mini_player_controller.h"
-#include "data/services/session/device_session.h"
+#include "fake_current_device.h"
 #include "providers/music_provider.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
@@ -72,9 +72,12 @@ private slots:
         player.setRoute("GET", "/music/cover", cover);
         player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
 
+        FakeCurrentDevice device;  // outlives the app, whose transport reads it
         QmlScreenStage stage;
         MyApp& app = stage.app();
-        app.api().setMdnsDevice({QStringLiteral("Den"), player.host(), FakePlayer::kHttpPort, QStringLiteral("SN-M")});
+        // The transport reads the current player from a stand-in session.
+        app.api().setCurrentDeviceSource(&device);
+        device.setPlayer(QStringLiteral("Den"), player.host(), FakePlayer::kHttpPort, QStringLiteral("SN-M"));
         QQmlEngine& engine = stage.engine();
         engine.addImageProvider(QStringLiteral("artwork"), new ArtworkImageProvider(ArtworkImageProvider::loaderFor(
                                                                app.deviceArtwork(), app.api().network())));

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(!provider.isPlaying());
         clock.advance(waitMs);
         QCOMPARE(provider.errorMessageText(), failed ? QStringLiteral("Apple Music 播放确认超时") : QString());
-        QCOMPARE(provider.pendingAppleMusicSongId().has_value(), !failed);
+        QCOMPARE(provider.state().apple.pendingAppleMusicSongId.has_value(), !failed);
         QVERIFY(!provider.isPlaying());
     }
 
@@ -68,15 +68,15 @@ private slots:
             r.stageAppleMusicPlayback(appleTrack("Song"), "42", QStringLiteral("r1"));
         });
         provider.apply([&](PlaybackRules& r) { r.deferAppleMusicPlaybackFailure("42", " ", QStringLiteral("r1")); });
-        QCOMPARE(provider.appleMusicFailureMessage(), QStringLiteral("Apple Music 播放失败"));
+        QCOMPARE(provider.state().apple.appleMusicFailureMessage, QStringLiteral("Apple Music 播放失败"));
         QVERIFY(provider.errorMessageText().isEmpty());  // not shown yet
         clock.advance(10'000);
         provider.handleRealtimeMessage(appleFrame("playing", "42", R"(,"requestId":"r1","positionMs":"1500")"));
         clock.advance(30'000);
         QVERIFY(provider.errorMessageText().isEmpty());
         QVERIFY(provider.isPlaying());
-        QCOMPARE(provider.confirmedAppleMusicSongId(), std::optional<QString>("42"));
-        QCOMPARE(provider.confirmedAppleMusicRequestId(), std::optional<QString>("r1"));
+        QCOMPARE(provider.state().apple.confirmedAppleMusicSongId, std::optional<QString>("42"));
+        QCOMPARE(provider.state().apple.confirmedAppleMusicRequestId, std::optional<QString>("r1"));
     }
 
     void replacedSongNeitherTimesOutNorConfirms() {
@@ -138,8 +138,8 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(appleFrame("preparing", "5", R"(,"requestId":"r9","title":"Song")"));
-        QVERIFY(provider.appleMusicPendingAcknowledged());
-        QCOMPARE(provider.pendingAppleMusicRequestId(), std::optional<QString>("r9"));
+        QVERIFY(provider.state().apple.appleMusicPendingAcknowledged);
+        QCOMPARE(provider.state().apple.pendingAppleMusicRequestId, std::optional<QString>("r9"));
         QCOMPARE(clock.activeTimerCount(), 0);
     }
 };

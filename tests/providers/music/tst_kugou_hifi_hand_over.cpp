@@ -29,20 +29,20 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.apply([&](PlaybackRules& r) { r.previewKugouHifiTrack("123", "  ", "Singer", "Album", QString()); });
-        QVERIFY(!provider.thirdPartyMusicInfo().has_value());  // a blank title shows nothing
+        QVERIFY(!provider.state().app.thirdPartyMusicInfo.has_value());  // a blank title shows nothing
 
         QSignalSpy changed(&provider, &MusicProvider::changed);
         provider.apply([&](PlaybackRules& r) {
             r.previewKugouHifiTrack(" 123 ", "Song", " ", "Album", QString(), 200'000);
         });
         QCOMPARE(changed.count(), 1);
-        const auto& info = provider.thirdPartyMusicInfo();
+        const auto& info = provider.state().app.thirdPartyMusicInfo;
         QCOMPARE(info->songPath, std::optional<QString>("external_com.vessany.kugouhifi:123"));
         QVERIFY(!info->artist.has_value());
         QVERIFY(!provider.isPlaying());
         QCOMPARE(provider.totalDuration(), 200.0);
         QCOMPARE(provider.activePlaybackPackageText(), kKugou);
-        QCOMPARE(provider.kugouHifiTrackTransitionUntil(), std::optional<qint64>(clock.nowMs() + 4'000));
+        QCOMPARE(provider.state().kugou.kugouHifiTrackTransitionUntil, std::optional<qint64>(clock.nowMs() + 4'000));
     }
 
     // Inside the 4 s window a paused progress sample at the very start is the
@@ -86,7 +86,7 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicTypeVSN", "123", {{"playbackState", "buffering"}}));
-        QVERIFY(provider.kugouHifiPendingPlayback());
+        QVERIFY(provider.state().kugou.kugouHifiPendingPlayback);
         QVERIFY(!provider.reads().shouldBlockKugouHifiPauseCommand(kKugou));  // nothing plays yet
         provider.apply([&](PlaybackRules& r) { r.setPlayingState(true); });
         clock.advance(afterMs);
@@ -105,8 +105,8 @@ private slots:
         });
         provider.handleRealtimeMessage(R"({"type":"typePausePlayback","isPlaying":true})");
         QVERIFY(provider.isPlaying());
-        QVERIFY(!provider.kugouHifiPendingPlayback());
-        QVERIFY(!provider.kugouHifiTrackTransitionUntil().has_value());
+        QVERIFY(!provider.state().kugou.kugouHifiPendingPlayback);
+        QVERIFY(!provider.state().kugou.kugouHifiTrackTransitionUntil.has_value());
     }
 
     // The app's favourite wins over the device's echo for 300 s.
@@ -122,10 +122,10 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(true, " 123 "); });  // not current yet: only remembered
-        QVERIFY(!provider.thirdPartyMusicInfo().has_value());
+        QVERIFY(!provider.state().app.thirdPartyMusicInfo.has_value());
         clock.advance(afterMs);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicType", "123", {{"collect", 0}}));
-        QCOMPARE(provider.thirdPartyMusicInfo()->collect, std::optional<bool>(shown));
+        QCOMPARE(provider.state().app.thirdPartyMusicInfo->collect, std::optional<bool>(shown));
     }
 
     void rollbackOnlyUndoesTheFailedValue() {
@@ -133,15 +133,15 @@ private slots:
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicType", "kg123", {{"collect", false}}));
         provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(true, "KG123"); });
-        QCOMPARE(provider.thirdPartyMusicInfo()->collect, std::optional<bool>(true));
+        QCOMPARE(provider.state().app.thirdPartyMusicInfo->collect, std::optional<bool>(true));
         QVERIFY(provider.apply([&](PlaybackRules& r) { return r.rollbackKugouHifiFavoriteStatus(true, false, "KG123"); }));
-        QCOMPARE(provider.thirdPartyMusicInfo()->collect, std::optional<bool>(false));
-        QCOMPARE(provider.kugouHifiFavoriteSnapshots().size(), 0);
+        QCOMPARE(provider.state().app.thirdPartyMusicInfo->collect, std::optional<bool>(false));
+        QCOMPARE(provider.state().kugou.kugouHifiFavoriteSnapshots.size(), 0);
 
         provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(true, "KG123"); });
         provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(false, "KG123"); });
         QVERIFY(!provider.apply([&](PlaybackRules& r) { return r.rollbackKugouHifiFavoriteStatus(true, false, "KG123"); }));
-        QCOMPARE(provider.thirdPartyMusicInfo()->collect, std::optional<bool>(false));
+        QCOMPARE(provider.state().app.thirdPartyMusicInfo->collect, std::optional<bool>(false));
     }
 
     void differentSongIdsAreDifferentSongs() {
@@ -152,8 +152,8 @@ private slots:
         });
         provider.apply([&](PlaybackRules& r) { r.previewKugouHifiTrack("456", "Same", "Singer", "Album", QString()); });
         // Nothing of 123 (its favourite) carries over to 456.
-        QVERIFY(!provider.thirdPartyMusicInfo()->collect.has_value());
-        QCOMPARE(provider.thirdPartyMusicInfo()->kugouHifiSongId(), std::optional<QString>("456"));
+        QVERIFY(!provider.state().app.thirdPartyMusicInfo->collect.has_value());
+        QCOMPARE(provider.state().app.thirdPartyMusicInfo->kugouHifiSongId(), std::optional<QString>("456"));
     }
 };
 

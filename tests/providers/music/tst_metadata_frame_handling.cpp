@@ -66,7 +66,7 @@ private slots:
         provider.apply([&](PlaybackRules& r) { r.updateRealTimeProgress(positionMs, 200'000, true, {}, {}, {}, {}); });
         clock.advance(delayMs);
         send(provider, songFrame(type, "Second"));
-        QCOMPARE(provider.thirdPartyMusicInfo()->album, std::optional<QString>(album));
+        QCOMPARE(provider.state().app.thirdPartyMusicInfo->album, std::optional<QString>(album));
         QCOMPARE(provider.currentPositionMs() < 1'000, restarted);
     }
 
@@ -93,7 +93,7 @@ private slots:
                                    {"artist", "Singer"},
                                    {"album", "Second"},
                                    {"coverUrl", "http://127.0.0.1:5000/cover.jpg"}});
-        const auto& info = provider.thirdPartyMusicInfo();
+        const auto& info = provider.state().app.thirdPartyMusicInfo;
         QCOMPARE(info->title, std::optional<QString>(title));
         QCOMPARE(info->album, std::optional<QString>(album));
         QCOMPARE(info->artworkUrl, std::optional<QString>("http://127.0.0.1:5000/cover.jpg"));
@@ -130,9 +130,9 @@ private slots:
         frame.insert("title", frameTitle);
         if (frameTrackId > 0) frame.insert("trackId", frameTrackId);
         send(provider, frame);
-        QCOMPARE(provider.currentMusic().has_value(), kept);
-        QVERIFY(provider.thirdPartyMusicInfo().has_value());
-        if (kept) QCOMPARE(provider.currentTrackIdentifier(), provider.lastThirdPartyIdentifier());
+        QCOMPARE(provider.state().track.currentMusic.has_value(), kept);
+        QVERIFY(provider.state().app.thirdPartyMusicInfo.has_value());
+        if (kept) QCOMPARE(provider.state().identity.currentTrackIdentifier, provider.state().identity.lastThirdPartyIdentifier);
     }
 
     void sparserRepeatKeepsKnownDetails() {
@@ -149,7 +149,7 @@ private slots:
         sparse.insert("format", "unknown");
         sparse.insert("bitDepth", 0);
         send(provider, sparse);
-        const auto& info = provider.thirdPartyMusicInfo();
+        const auto& info = provider.state().app.thirdPartyMusicInfo;
         QCOMPARE(info->artworkUrl, std::optional<QString>("http://127.0.0.1:5000/cover.jpg"));
         QCOMPARE(info->format, std::optional<QString>("flac"));
         QCOMPARE(info->bitDepth, std::optional<qint64>(24));
@@ -163,7 +163,7 @@ private slots:
         send(provider, songFrame(kStreamingType, "Album"));
         clock.advance(2'500);
         send(provider, QJsonObject{{"type", kStreamingType}, {"metadata_key_source", "com.vessany.qqmusic"}});
-        QVERIFY(!provider.thirdPartyMusicInfo().has_value());
+        QVERIFY(!provider.state().app.thirdPartyMusicInfo.has_value());
     }
 
     // A new Kugou HiFi track while the device is paused neither plays nor
@@ -187,9 +187,9 @@ private slots:
         send(provider, QJsonObject{{"type", "typePausePlayback"}, {"isPlaying", devicePlaying}});
         clock.advance(1'000);
         send(provider, kugouSong("2"));
-        QCOMPARE(provider.thirdPartyMusicInfo()->kugouHifiSongId(), std::optional<QString>("2"));
+        QCOMPARE(provider.state().app.thirdPartyMusicInfo->kugouHifiSongId(), std::optional<QString>("2"));
         QCOMPARE(provider.isPlaying(), devicePlaying);
-        QCOMPARE(provider.kugouHifiTrackTransitionUntil().has_value(), devicePlaying);
+        QCOMPARE(provider.state().kugou.kugouHifiTrackTransitionUntil.has_value(), devicePlaying);
     }
 
     void cdFormatGetsCdParameters_data() {

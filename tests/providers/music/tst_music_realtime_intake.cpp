@@ -93,7 +93,7 @@ private slots:
         QSignalSpy changed(&provider, &MusicProvider::changed);
         provider.handleRealtimeMessage(frame);
         QCOMPARE(changed.count(), 0);
-        QVERIFY(!provider.thirdPartyMusicInfo().has_value());
+        QVERIFY(!provider.state().app.thirdPartyMusicInfo.has_value());
     }
 
     void streamingFramesWaitWhileV2OwnsMetadata() {
@@ -102,7 +102,7 @@ private slots:
         provider.apply([&](PlaybackRules& r) { r.configureHttpNowPlayingV2(true); });
         provider.handleRealtimeMessage(R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.qqmusic","title":"T"})");
         provider.handleRealtimeMessage(R"({"type":"hirdPartyMusicTypeVSN","source":"local","title":"T"})");
-        QVERIFY(!provider.thirdPartyMusicInfo().has_value());
+        QVERIFY(!provider.state().app.thirdPartyMusicInfo.has_value());
     }
 
     // Window 30,000..90,000 ms of a 240 s song: the window is the whole track.
@@ -128,7 +128,7 @@ private slots:
             r.previewKugouHifiTrack("123", "Song", "Singer", "Album", QString(), 240'000);
         });
         provider.handleRealtimeMessage(frame);
-        QVERIFY(provider.thirdPartyMusicInfo()->isKugouAudition());
+        QVERIFY(provider.state().app.thirdPartyMusicInfo->isKugouAudition());
         provider.apply([&](PlaybackRules& r) {
             r.updateRealTimeProgress(devicePositionMs, 240'000, true, {}, {}, QStringLiteral("com.vessany.kugouhifi"), {});
         });
@@ -155,8 +155,8 @@ private slots:
         });
         provider.handleRealtimeMessage(R"(vsn_kugou_audition_info:{"isAudition":true,"trialBeginMs":30000,"trialEndMs":90000})");
         provider.handleRealtimeMessage("vsn_kugou_audition_info:" + payload);
-        QCOMPARE(provider.thirdPartyMusicInfo()->isKugouAudition(), stillPreview);
-        QCOMPARE(provider.thirdPartyMusicInfo()->trialEndMs, std::optional<qint64>(90'000));
+        QCOMPARE(provider.state().app.thirdPartyMusicInfo->isKugouAudition(), stillPreview);
+        QCOMPARE(provider.state().app.thirdPartyMusicInfo->trialEndMs, std::optional<qint64>(90'000));
     }
 };
 

@@ -62,7 +62,7 @@ bool MusicProviderPollSink::isThirdPartyPlaybackPackage(const QString& package) 
 }
 
 std::optional<QString> MusicProviderPollSink::activePlaybackPackageName() const {
-    return m_music.activePlaybackPackageName();
+    return m_music.state().app.activePlaybackPackageName;
 }
 
 void MusicProviderPollSink::updateRealTimeProgress(qint64 position, qint64 duration, std::optional<bool> isPlaying,

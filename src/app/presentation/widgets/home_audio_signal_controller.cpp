@@ -21,12 +21,12 @@ void HomeAudioSignalController::setPlaceholder(const QString& text) {
 }
 
 bool HomeAudioSignalController::hasTrack() const {
-    return m_music && (m_music->currentMusic() || m_music->thirdPartyMusicInfo());
+    return m_music && (m_music->state().track.currentMusic || m_music->state().app.thirdPartyMusicInfo);
 }
 
 QString HomeAudioSignalController::label() const {
     if (!m_music) return m_placeholder;
-    const auto& track = m_music->currentMusic();
+    const auto& track = m_music->state().track.currentMusic;
     const double rate = HomeAudioSignal::effectiveRate(m_music->outputSampleRate(), track);
     const auto dsd = HomeAudioSignal::dsdRate(rate);
     return HomeAudioSignal::label(hasTrack(), HomeAudioSignal::format(dsd.has_value(), track, m_music->outputFormat()),
@@ -36,8 +36,8 @@ QString HomeAudioSignalController::label() const {
 
 QString HomeAudioSignalController::qualityIcon() const {
     if (!m_music || !hasTrack()) return {};
-    const auto& track = m_music->currentMusic();
-    const auto& streaming = m_music->thirdPartyMusicInfo();
+    const auto& track = m_music->state().track.currentMusic;
+    const auto& streaming = m_music->state().app.thirdPartyMusicInfo;
     return playbackQualityIcon(m_music->reads().isAirPlaySource(), track ? &*track : nullptr,
                                streaming ? &*streaming : nullptr, m_music->outputSampleRate());
 }

@@ -121,13 +121,13 @@ QString MiniPlayerController::artistText() const {
 // The shell's network bar passes the local track as its host lines.
 QString MiniPlayerController::hostTitle() const {
     if (!m_shellActions || m_externalSource) return m_title;
-    const auto& local = m_music ? m_music->currentMusic() : std::optional<MusicModel>();
+    const auto& local = m_music ? m_music->state().track.currentMusic : std::optional<MusicModel>();
     return local ? local->displayTitle() : QString();
 }
 
 QString MiniPlayerController::hostArtist() const {
     if (!m_shellActions || m_externalSource) return m_artist;
-    const auto& local = m_music ? m_music->currentMusic() : std::optional<MusicModel>();
+    const auto& local = m_music ? m_music->state().track.currentMusic : std::optional<MusicModel>();
     if (!local) return {};
     return local->artist && !local->artist->isEmpty() ? *local->artist : catalogue().defaultUnknownArtist();
 }
@@ -147,8 +147,8 @@ QColor MiniPlayerController::effectiveBackground() const {
 void MiniPlayerController::refresh() {
     static const MiniPlayerRules::Local noLocal;
     static const MiniPlayerRules::Realtime noRt;
-    const auto& local = m_music && !m_externalSource ? m_music->currentMusic() : noLocal;
-    const auto& rt = m_music && !m_externalSource ? m_music->thirdPartyMusicInfo() : noRt;
+    const auto& local = m_music && !m_externalSource ? m_music->state().track.currentMusic : noLocal;
+    const auto& rt = m_music && !m_externalSource ? m_music->state().app.thirdPartyMusicInfo : noRt;
     const S texts = catalogue();
     m_info = MiniRules::songInfo(m_externalSource, local, rt, hostTitle(), hostArtist(),
                                  {texts.noPlayback(), texts.defaultUnknownSong(), texts.defaultUnknownArtist()});
@@ -172,8 +172,8 @@ void MiniPlayerController::refreshCover() {
     in.artworkUrl = m_artworkUrl;
     in.hostTitle = hostTitle();
     if (m_music && !m_externalSource) {
-        in.local = m_music->currentMusic();
-        in.rt = m_music->thirdPartyMusicInfo();
+        in.local = m_music->state().track.currentMusic;
+        in.rt = m_music->state().app.thirdPartyMusicInfo;
     }
     in.deviceBaseUrl = m_link ? m_link->deviceBaseUrl() : QString();
     if (m_artwork) in.fileExists = [artwork = m_artwork](const QString& path) { return artwork && artwork->fileExists(path); };
@@ -293,18 +293,18 @@ QCoro::Task<> MiniPlayerController::playPauseTask() {
     if (!music || !m_commands) co_return;
     MiniRules::PlayPauseInputs in;
     in.deviceReady = m_link && m_link->isDeviceReady();
-    in.source = music->controlMetadataKeySource();
-    in.songPath = music->controlSongPath();
-    in.songName = music->controlSongName();
-    if (const auto& rt = music->thirdPartyMusicInfo()) {
+    in.source = music->reads().controlMetadataKeySource();
+    in.songPath = music->reads().controlSongPath();
+    in.songName = music->reads().controlSongName();
+    if (const auto& rt = music->state().app.thirdPartyMusicInfo) {
         in.realtimeTrackId = rt->trackId;
         in.realtimeIsKugouHifi = rt->isKugouHifi();
     }
-    if (const auto& local = music->currentMusic()) in.localTrackId = local->trackId;
+    if (const auto& local = music->state().track.currentMusic) in.localTrackId = local->trackId;
     in.wasPlaying = music->isPlaying();
-    in.requiresConcreteControlSongPath = music->requiresConcreteControlSongPath();
-    in.canRestartInactiveLocalTrack = music->canRestartInactiveLocalTrack();
-    in.hasRequiredControlSongPath = music->hasRequiredControlSongPath();
+    in.requiresConcreteControlSongPath = music->reads().requiresConcreteControlSongPath();
+    in.canRestartInactiveLocalTrack = music->reads().canRestartInactiveLocalTrack();
+    in.hasRequiredControlSongPath = music->reads().hasRequiredControlSongPath();
     in.blockPause = in.wasPlaying && music->shouldBlockKugouHifiPauseCommand(in.source);
     in.shellRules = m_shellActions;
     const MiniRules::PlayPausePlan plan = MiniRules::planPlayPause(in);
@@ -370,11 +370,11 @@ QCoro::Task<> MiniPlayerController::nextTask() {
         reportConnectionError();
         co_return;
     }
-    const QString path = music->canRestartInactiveLocalTrack() ? music->controlSongPath().value_or(QString()) : QString();
+    const QString path = music->reads().canRestartInactiveLocalTrack() ? music->reads().controlSongPath().value_or(QString()) : QString();
     QPointer<MiniPlayerController> self(this);
     Outcome<> outcome;
     try {
-        outcome = co_await m_commands->skipTrack(true, music->controlMetadataKeySource(), path);
+        outcome = co_await m_commands->skipTrack(true, music->reads().controlMetadataKeySource(), path);
     } catch (const std::exception& error) {
         if (!self) co_return;
         const QString text = QString::fromUtf8(error.what());

@@ -16,7 +16,7 @@ private slots:
         f.player.setRoute("GET", "/music/albumsagg", late);
         auto pending = f.library->getAlbumList({}, 0, 50, true, {});
         QVERIFY(f.player.waitForRequest("/music/albumsagg"));
-        f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
+        f.bindDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
         const auto r = ApiTestFixture::await(std::move(pending));
         QCOMPARE(r.error.kind, ApiError::Kind::StaleEndpoint);
         QCOMPARE(f.api->activeMusicListRequestCount(), 0);
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(f.player.requests("/scan/v2/command").first().body,
                  QByteArray(R"({"operation":"HELLO","resourceType":"recent_played","resourceVersion":1})"));
 
-        f.api->clearMdnsDevice();
+        f.clearDevice();
         QVERIFY(!ApiTestFixture::await(f.collections->probeRecentPlayedRemoveCapability()).removeByRecordId);
         QCOMPARE(f.player.requestCount("/scan/v2/command"), 1);
     }

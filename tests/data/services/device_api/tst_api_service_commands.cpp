@@ -180,7 +180,7 @@ private slots:
         f.player.setRoute("POST", "/settings/command", late);
         auto pending = f.clients->deviceSettings->setMusicMuted(true);
         QVERIFY(f.player.waitForRequest("/settings/command"));
-        f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
+        f.bindDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.250"), 5000, {}});
         QVERIFY(!ApiTestFixture::await(std::move(pending)).ok());
         QCOMPARE(f.player.requests("/settings/command").first().body,
                  QByteArray(R"({"type":"changeDevicesSettings","operate":"changeMusicMute","muted":true})"));
@@ -310,7 +310,7 @@ private slots:
         f.player.setRoute("GET", "/music/search/capabilities", late);
         auto pending = f.api->probeSearchPlayCapabilities();
         QVERIFY(f.player.waitForRequest("/music/search/capabilities"));
-        f.api->clearMdnsDevice();
+        f.clearDevice();
         const auto r = ApiTestFixture::await(std::move(pending));
         QCOMPARE(r.status, SearchPlayCapabilitiesProbeStatus::failed);
         QVERIFY(r.message->startsWith(QStringLiteral("查询设备能力异常: stale_device_endpoint")));
@@ -322,18 +322,18 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start(false));
         const quint64 g0 = f.api->deviceEndpointGeneration();
-        f.api->setMdnsDevice({QStringLiteral("A"), QStringLiteral("10.0.0.5"), 0, QStringLiteral(" ab12c ")});
+        f.bindDevice({QStringLiteral("A"), QStringLiteral("10.0.0.5"), 0, QStringLiteral(" ab12c ")});
         QCOMPARE(f.api->baseUrl(), QStringLiteral("http://10.0.0.5:5000"));
         QCOMPARE(f.api->currentDeviceSn(), QStringLiteral("AB12C"));
-        f.api->setMdnsDevice({QStringLiteral("A"), QStringLiteral("10.0.0.5"), 8080, {}});
+        f.bindDevice({QStringLiteral("A"), QStringLiteral("10.0.0.5"), 8080, {}});
         QCOMPARE(f.api->baseUrl(), QStringLiteral("http://10.0.0.5:8080"));
 
         // The secondary slot never takes over the current device's requests.
         f.api->setBonsoirDevice({QStringLiteral("B"), QStringLiteral("10-0-0-9.local."), 8080, {}});
         QCOMPARE(f.api->baseUrl(), QStringLiteral("http://10.0.0.5:8080"));
         QCOMPARE(f.api->resolveTargetDeviceIp().value(), QStringLiteral("10.0.0.5"));
-        f.api->clearMdnsDevice();
-        f.api->clearMdnsDevice();
+        f.clearDevice();
+        f.clearDevice();
         QCOMPARE(f.api->deviceEndpointGeneration(), g0 + 4);
         QCOMPARE(f.api->baseUrl(), QStringLiteral("http://10.0.0.9:5000"));
         QCOMPARE(f.api->resolveTargetDeviceIp().value(), QStringLiteral("10.0.0.9"));
@@ -405,7 +405,7 @@ private slots:
         QVERIFY(mdns.ok());
         QCOMPARE(mdns->code, -1);
         QCOMPARE(ApiTestFixture::await(f.api->disconnectFromMdnsDevice(device)), ConnectionResponse::defaultValue());
-        f.api->clearMdnsDevice();
+        f.clearDevice();
         f.api->setBonsoirDevice(device);
         QCOMPARE(ApiTestFixture::await(f.api->connectToBonsoirDevice()).code, -1);
         QCOMPARE(f.player.requestCount("/service/connection"), 2);

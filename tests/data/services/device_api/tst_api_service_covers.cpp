@@ -200,7 +200,7 @@ private slots:
 
     void withoutLocalAddressNothingIsSent() {
         ApiService api(&fx->network, &fx->clock, [](const QString&) { return QString(); });
-        api.setMdnsDevice({"Fake", fx->player.host(), FakePlayer::kHttpPort, "sn-1"});
+        api.setCurrentDeviceSource(&fx->device);
         CoversApi covers(api);
         QCOMPARE(ApiTestFixture::await(covers.getMusicCoversAlternative({{"S", "/s"}})).error.kind,
                  ApiError::Kind::EndpointUnavailable);

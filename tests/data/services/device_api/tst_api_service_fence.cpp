@@ -19,7 +19,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRouteHandler("POST", "/music/fence/check", [&](const RecordedRequest&) {
-            f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
+            f.bindDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
             return FakeReply::json(R"({"code":1})");
         });
         const ApiResult<ApiReply> result = ApiTestFixture::await(f.api->sendFenced(fencedPost()));

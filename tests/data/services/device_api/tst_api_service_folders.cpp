@@ -278,7 +278,7 @@ private slots:
         f.player.setRoute("GET", kPreview, FakeReply::hang());
         auto task = f.folders->getFolderContinuationPreview();
         QVERIFY(f.player.waitForRequest(kPreview));
-        f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
+        f.bindDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
         f.clock.advance(5'000);
         const ApiResult<FolderContinuationPreviewResponse> result = ApiTestFixture::await(std::move(task));
         QCOMPARE(result.error.kind, ApiError::Kind::StaleEndpoint);

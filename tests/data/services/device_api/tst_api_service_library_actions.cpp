@@ -333,12 +333,12 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         f.player.setRouteHandler(methodOf(call), pathOf(call), [&](const RecordedRequest&) {
-            f.api->setMdnsDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
+            f.bindDevice({QStringLiteral("Other"), QStringLiteral("127.0.0.254"), 5000, QStringLiteral("sn-2")});
             return FakeReply::json(R"({"code":1,"status":"OK"})");
         });
         QCOMPARE(ApiTestFixture::await(runLibraryCall(*f.libraryActions, call)).section(u':', 0, 0), QStringLiteral("error staleEndpoint"));
 
-        f.api->clearMdnsDevice();
+        f.clearDevice();
         f.player.clearLog();
         QCOMPARE(ApiTestFixture::await(runLibraryCall(*f.libraryActions, call)).section(u':', 0, 0),
                  QStringLiteral("error endpointUnavailable"));

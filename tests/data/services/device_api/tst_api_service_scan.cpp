@@ -219,7 +219,7 @@ private slots:
     void progressWithoutDeviceSendsNothing() {
         ScanFixture f;
         QVERIFY(f.startScan());
-        f.api->clearMdnsDevice();
+        f.clearDevice();
         LogCapture log;
         QCOMPARE(ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb"))).error.kind,
                  ApiError::Kind::EndpointUnavailable);
@@ -234,7 +234,7 @@ private slots:
         f.prefs.remove(QStringLiteral("scan_sync_v2_client_id"));
         ApiTestFixture::await(f.scan->sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));
         ApiService restarted(&f.network, &f.clock, [](const QString&) { return QStringLiteral("127.0.0.1"); });
-        restarted.setMdnsDevice({QStringLiteral("Fake"), f.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
+        restarted.setCurrentDeviceSource(&f.device);
         ScanApi restartedScan(restarted, ScanSyncSettings::fromPreferences(f.prefs));
         ApiTestFixture::await(restartedScan.sendScanSyncV2Command(QStringLiteral("RESCAN"), QStringLiteral("/a")));
         const QList<RecordedRequest> sent = f.player.requests(QStringLiteral("/scan/v2/command"));

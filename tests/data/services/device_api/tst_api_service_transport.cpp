@@ -143,7 +143,7 @@ private slots:
         QVERIFY(reply.error.isTimeout());
         QVERIFY(!f.api->oldestActiveDeviceHttpRequestStartedAt());
 
-        f.api->clearMdnsDevice();  // no current device: nothing is tagged
+        f.clearDevice();  // no current device: nothing is tagged
         auto untagged = f.api->send(getRequest(f.player.baseUrl().toString() + "/slow"));
         QVERIFY(!f.api->oldestActiveDeviceHttpRequestStartedAt());
         f.clock.advance(61'000);
@@ -541,11 +541,11 @@ private slots:
         QVERIFY(f.start(false));
         QCOMPARE(f.api->captureDeviceEndpoint("/x").error.kind, ApiError::Kind::EndpointUnavailable);
         QCOMPARE(f.api->captureDeviceEndpoint("/x").error.message, QStringLiteral("device_endpoint_unavailable(/x)"));
-        f.api->setMdnsDevice({"A", f.player.host(), 5000, {}});
+        f.bindDevice({"A", f.player.host(), 5000, {}});
         const auto snapshot = f.api->captureDeviceEndpoint("/x");
         QVERIFY(snapshot.ok());
         QVERIFY(!f.api->ensureDeviceEndpointCurrent(*snapshot).isError());
-        f.api->setMdnsDevice({"B", QStringLiteral("127.0.0.99"), 5000, {}});
+        f.bindDevice({"B", QStringLiteral("127.0.0.99"), 5000, {}});
         QCOMPARE(f.api->ensureDeviceEndpointCurrent(*snapshot).message, QStringLiteral("stale_device_endpoint(/x)"));
     }
 };

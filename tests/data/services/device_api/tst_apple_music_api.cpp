@@ -157,7 +157,7 @@ private slots:
         ApiTestFixture f;
         QVERIFY(f.start());
         ApiService api(&f.network, &f.clock, [](const QString&) { return QString(); });
-        api.setMdnsDevice({QStringLiteral("Fake"), f.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
+        api.setCurrentDeviceSource(&f.device);
         AppleMusicApi apple(api);
         LogCapture log;
         AppleMusicApi::Song song;

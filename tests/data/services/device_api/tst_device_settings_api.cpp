@@ -230,10 +230,10 @@ private slots:
     void relayReadFromAFormerDeviceIsDropped() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        ApiService* api = f.api.get();
+        ApiTestFixture* fixture = &f;
         const QString host = f.player.host();
-        f.player.setRouteHandler("GET", QStringLiteral("/settings/get_info"), [api, host](const RecordedRequest&) {
-            api->setMdnsDevice({QStringLiteral("Other"), host, FakePlayer::kHttpPort, QStringLiteral("sn-2")});
+        f.player.setRouteHandler("GET", QStringLiteral("/settings/get_info"), [fixture, host](const RecordedRequest&) {
+            fixture->bindDevice({QStringLiteral("Other"), host, FakePlayer::kHttpPort, QStringLiteral("sn-2")});
             return FakeReply::json(R"({"code":1,"data":{"audio":{"relayMute":true}}})");
         });
         DeviceSettingsApi settings(*f.api);

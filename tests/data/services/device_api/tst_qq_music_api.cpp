@@ -218,7 +218,7 @@ private slots:
         f.player.setRoute("GET", QStringLiteral("/qq/music/home"), late);
         auto task = qq.qqMusicHome("qq_1");
         QVERIFY(f.player.waitForRequest(QStringLiteral("/qq/music/home")));
-        f.api->setMdnsDevice({QStringLiteral("Other"), other.host(), FakePlayer::kHttpPort, QStringLiteral("sn-2")});
+        f.bindDevice({QStringLiteral("Other"), other.host(), FakePlayer::kHttpPort, QStringLiteral("sn-2")});
         const auto r = ApiTestFixture::await(std::move(task));
         QVERIFY(!r.ok());
         QCOMPARE(r.error.kind, ApiError::Kind::StaleEndpoint);

@@ -282,7 +282,7 @@ private slots:
         auto running = sound.getRoomCorrectionProfiles();
         auto queued = sound.selectRoomCorrectionProfile(QStringLiteral("p1"));
         QVERIFY(f.player.waitForRequest(kSound + QStringLiteral("/profiles")));
-        f.api->setMdnsDevice({QStringLiteral("Other"), f.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-2")});
+        f.bindDevice({QStringLiteral("Other"), f.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-2")});
         QCOMPARE(outcomeOf(ApiTestFixture::await(std::move(running))), QStringLiteral("fail staleEndpoint"));
         QCOMPARE(outcomeOf(ApiTestFixture::await(std::move(queued))), QStringLiteral("fail staleEndpoint"));
         QCOMPARE(f.player.requestCount(kSound + QStringLiteral("/profile/select")), 0);

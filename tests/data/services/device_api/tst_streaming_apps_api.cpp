@@ -105,10 +105,10 @@ private slots:
     void cloudLoginFromAFormerDeviceIsDropped() {
         ApiTestFixture f;
         QVERIFY(f.start());
-        ApiService* api = f.api.get();
+        ApiTestFixture* fixture = &f;
         const QString host = f.player.host();
-        f.player.setRouteHandler("GET", QStringLiteral("/server/cloud/islogin"), [api, host](const RecordedRequest&) {
-            api->setMdnsDevice({QStringLiteral("Other"), host, FakePlayer::kHttpPort, QStringLiteral("sn-2")});
+        f.player.setRouteHandler("GET", QStringLiteral("/server/cloud/islogin"), [fixture, host](const RecordedRequest&) {
+            fixture->bindDevice({QStringLiteral("Other"), host, FakePlayer::kHttpPort, QStringLiteral("sn-2")});
             return FakeReply::json(R"({"code":1,"data":true})");
         });
         StreamingAppsApi apps(*f.api);

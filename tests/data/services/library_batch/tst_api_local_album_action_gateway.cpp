@@ -60,7 +60,7 @@ private slots:
 
     void reconnectFailsWithDeviceChanged() {
         Gateway gateway(*fx.api, *fx.collections, *fx.libraryActions);
-        fx.api->setMdnsDevice({QStringLiteral("Fake"), fx.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
+        fx.bindDevice({QStringLiteral("Fake"), fx.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-1")});
         const int before = fx.player.requestCount(actionPath);
         const auto result = fx.await(gateway.apply(Gateway::Action::append, {}));
         QVERIFY(!result.ok());
@@ -122,7 +122,7 @@ private slots:
         const ApiService::Device device{QStringLiteral("Fake"), fx.player.host(), FakePlayer::kHttpPort,
                                         QStringLiteral("sn-1")};
         Gateway stale(*fx.api, *fx.collections, *fx.libraryActions);
-        fx.api->setMdnsDevice(device);
+        fx.bindDevice(device);
         const int before = fx.player.requestCount("/music/all/playlists");
         QCOMPARE(fx.await(stale.playlists()).error.message, QStringLiteral("DEVICE_CHANGED"));
         QCOMPARE(fx.player.requestCount("/music/all/playlists"), before);
@@ -131,9 +131,9 @@ private slots:
         Gateway gateway(*fx.api, *fx.collections, *fx.libraryActions);
         auto pending = gateway.playlists();
         QVERIFY(fx.player.waitForRequest("/music/all/playlists"));
-        fx.api->setMdnsDevice({QStringLiteral("Other"), fx.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-2")});
+        fx.bindDevice({QStringLiteral("Other"), fx.player.host(), FakePlayer::kHttpPort, QStringLiteral("sn-2")});
         QCOMPARE(fx.await(std::move(pending)).error.message, QStringLiteral("DEVICE_CHANGED"));
-        fx.api->setMdnsDevice(device);
+        fx.bindDevice(device);
     }
 };
 

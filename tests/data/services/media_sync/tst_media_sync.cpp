@@ -283,7 +283,7 @@ private slots:
         });
         ApiTestFixture::await(covers->startSync(kSerial));
         QVERIFY(fx->player.waitForRequest("/music/cover"));
-        fx->api->setMdnsDevice({"Other", "127.0.0.250", FakePlayer::kHttpPort, "sn-2"});
+        fx->bindDevice({"Other", "127.0.0.250", FakePlayer::kHttpPort, "sn-2"});
         drive(*covers);
         QCOMPARE(column("a", "localPath"), QString());
     }

@@ -37,6 +37,17 @@ private slots:
         QTest::newRow("path confirmed while online") << S::online << "" << E::pathConfirmed << "" << S::online << "";
         QTest::newRow("cleared") << S::unavailable << hb << E::cleared << "" << S::none << "";
         QTest::newRow("cleared during an attempt") << S::connecting << "" << E::cleared << "" << S::none << "";
+        QTest::newRow("another player picked") << S::online << "" << E::switchStarted << "" << S::switching << "";
+        QTest::newRow("picked while unavailable") << S::unavailable << hb << E::switchStarted << "" << S::switching << hb;
+        QTest::newRow("old player let go mid-switch") << S::switching << hb << E::cleared << "" << S::switching << "";
+        QTest::newRow("old player's reply mid-switch") << S::switching << "" << E::httpSucceeded << "" << S::switching << "";
+        QTest::newRow("old player's failure mid-switch") << S::switching << "" << E::httpFailed << hb << S::switching << hb;
+        QTest::newRow("path lost mid-switch") << S::switching << "" << E::pathLost << "" << S::switching << "";
+        QTest::newRow("attempt at the new player") << S::switching << "" << E::connectStarted << "" << S::connecting << "";
+        QTest::newRow("switch ends on the new player") << S::online << "" << E::switchEnded << "" << S::online << "";
+        QTest::newRow("switch ends after a failed attempt") << S::unavailable << hb << E::switchEnded << "" << S::unavailable << hb;
+        QTest::newRow("switch ends with no attempt") << S::switching << hb << E::switchEnded << "" << S::none << "";
+        QTest::newRow("switch end outside a switch") << S::none << "" << E::switchEnded << "" << S::none << "";
     }
     void transitions() {
         QFETCH(DeviceLinkState, from);
@@ -93,7 +104,7 @@ private slots:
         const QList<std::tuple<S, bool, bool, bool>> rows = {
             {S::none, false, false, false},        {S::connecting, false, false, true},
             {S::online, true, true, false},        {S::unavailable, false, true, false},
-            {S::unreachable, false, false, false},
+            {S::unreachable, false, false, false}, {S::switching, false, false, false},
         };
         for (const auto& [state, online, reachable, connecting] : rows) {
             const DeviceLink link{state, {}};

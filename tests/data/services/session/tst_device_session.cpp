@@ -492,6 +492,36 @@ private slots:
         QVERIFY(!f.api->hasActiveDeviceEndpoint());
     }
 
+    // A switch reads `switching` while the old player is let go, then the new
+    // player is current and online; the transport reads it from the session.
+    void switchingLetsTheOldPlayerGoThenConnectsTheNewOne() {
+        FakePlayer first, second;
+        SessionFixture f;
+        QVERIFY(f.connectTo(first, QStringLiteral("SN-A")));
+        QVERIFY(second.start());
+        installPlayerRoutes(second, QStringLiteral("SN-B"), QStringLiteral("Den"));
+        const quint64 endpoint = f.api->deviceEndpointGeneration();
+        auto switched = startTask(f.session->switchToDevice(deviceAt(second.host(), QStringLiteral("SN-B"), QStringLiteral("Den"))));
+        QCOMPARE(linkStateName(f.session->linkState()), QStringLiteral("switching"));
+        QVERIFY(f.session->isSwitchingDevice());
+        QVERIFY(!f.session->isCurrentDeviceHealthy());
+        QVERIFY(!f.api->boundDevice());
+        // A second pick while one runs is refused.
+        auto again = startTask(f.session->switchToDevice(deviceAt(first.host(), QStringLiteral("SN-A"))));
+        QTRY_VERIFY(again->has_value());
+        QVERIFY(!again->value());
+
+        QTRY_VERIFY_WITH_TIMEOUT(switched->has_value(), 5000);
+        QVERIFY(switched->value());
+        QCOMPARE(first.requestCount("/service/disConnect"), 1);
+        QCOMPARE(linkStateName(f.session->linkState()), QStringLiteral("online"));
+        QVERIFY(!f.session->isSwitchingDevice());
+        QCOMPARE(f.session->currentDeviceAddress(), second.host());
+        QCOMPARE(f.api->baseUrl(), QStringLiteral("http://") + second.host() + QStringLiteral(":5000"));
+        QCOMPARE(f.api->currentDeviceSn(), QStringLiteral("SN-B"));
+        QVERIFY(f.api->deviceEndpointGeneration() > endpoint);
+    }
+
     void reconnectCandidatesPreferANewAddress() {
         ServiceInfo saved = deviceAt("192.168.1.20", "SN-A");
         saved.lastSeen = QDateTime(QDate(2026, 1, 1), QTime(10, 0));

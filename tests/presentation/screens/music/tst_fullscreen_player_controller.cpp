@@ -245,8 +245,8 @@ private slots:
         f.commands.playing = item;
         f.controller.refreshOnOpen();
         QTRY_COMPARE(f.controller.title(), QString("Freddie Freeloader"));
-        QVERIFY(f.music.currentMusic());
-        QCOMPARE(f.music.currentMusic()->path, QString("/music/kind_of_blue/02.flac"));
+        QVERIFY(f.music.state().track.currentMusic);
+        QCOMPARE(f.music.state().track.currentMusic->path, QString("/music/kind_of_blue/02.flac"));
     }
 
     void layouts_data() {

@@ -298,11 +298,11 @@ private slots:
         QVERIFY(s.sheet.openSheet());
         s.sheet.playRow(2);
         QCOMPARE(s.played, QStringList{MemoryQueueSource::song(2).musicPath});
-        QCOMPARE(s.music.currentMusic()->path, MemoryQueueSource::song(2).musicPath);
+        QCOMPARE(s.music.state().track.currentMusic->path, MemoryQueueSource::song(2).musicPath);
         QCOMPARE(s.sheet.currentKey(), PlayQueueWindow::stableKey(MemoryQueueSource::song(2)));
         s.sheet.playRow(3);
         QCOMPARE(s.played.size(), 1);
-        QCOMPARE(s.music.currentMusic()->path, MemoryQueueSource::song(2).musicPath);
+        QCOMPARE(s.music.state().track.currentMusic->path, MemoryQueueSource::song(2).musicPath);
         s.link.ready = false;
         QSignalSpy said(&s.sheet, &PlayQueueSheetController::feedback);
         s.sheet.playRow(0);

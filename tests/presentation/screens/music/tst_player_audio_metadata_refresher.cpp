@@ -131,7 +131,7 @@ private slots:
         rig.clock.advance(1);
         QCOMPARE(rig.device.currentCalls, 1);
         rig.clock.advance(rig.device.replyMs);
-        QCOMPARE(rig.music.currentMusic()->bitDepth.value_or(0) == 24, merged);
+        QCOMPARE(rig.music.state().track.currentMusic->bitDepth.value_or(0) == 24, merged);
         // The same track again: not asked twice.
         rig.music.setPlayingState(true);
         rig.music.setCurrentPlayingMusic(flacWithoutBitDepth());
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(rig.device.qqCalls, 2);
         QCOMPARE(rig.refresher.qqMusicPlaybackQuality(), std::optional<QString>("hq"));
         QCOMPARE(rig.refresher.qqMusicQualityTrackIdentity(),
-                 PlayerAudioMetadataRefresher::qqMusicTrackIdentity(*rig.music.thirdPartyMusicInfo()));
+                 PlayerAudioMetadataRefresher::qqMusicTrackIdentity(*rig.music.state().app.thirdPartyMusicInfo));
         QVERIFY(rig.refresher.qqMusicQualityTrackIdentity().contains("002BBB"));
         QCOMPARE(rig.screen.serviceBadgeType(), QString("hq"));  // the fetched key comes first
     }

@@ -47,8 +47,8 @@ class TestPlayerFavoriteController : public QObject {
                                                        R"("title":"夜曲","artist":"周杰伦","songPath":"%2","collect":%3})")
                                             .arg(package, songPath, collect ? "true" : "false"));
         }
-        bool appFavourite() const { return music.thirdPartyMusicInfo() && music.thirdPartyMusicInfo()->collect.value_or(false); }
-        bool libraryFavourite() const { return music.currentMusic() && music.currentMusic()->isFavorite.value_or(0) == 1; }
+        bool appFavourite() const { return music.state().app.thirdPartyMusicInfo && music.state().app.thirdPartyMusicInfo->collect.value_or(false); }
+        bool libraryFavourite() const { return music.state().track.currentMusic && music.state().track.currentMusic->isFavorite.value_or(0) == 1; }
         QString lastError() const { return errors.isEmpty() ? QString() : errors.last().at(0).toString(); }
         static QString text(const QString& key) { return key.isEmpty() ? QString() : PlayerSongTexts::catalogue(nullptr, key); }
     };
@@ -114,7 +114,7 @@ private slots:
         rig.playLibrary(QStringLiteral("/m/b.flac"), 0, QStringLiteral("B"));
         rig.answer();
         QCOMPARE(rig.device.collectCalls.size(), 1);
-        QCOMPARE(rig.music.currentMusic()->title, std::optional<QString>("B"));
+        QCOMPARE(rig.music.state().track.currentMusic->title, std::optional<QString>("B"));
         QVERIFY(!rig.libraryFavourite());
     }
 
@@ -162,7 +162,7 @@ private slots:
         QFETCH(bool, favourite);
         Rig rig;
         rig.playApp(QStringLiteral("com.vessany.kugouhifi"), QStringLiteral("external_com.vessany.kugouhifi:12345"), false);
-        QVERIFY(rig.music.thirdPartyMusicInfo());
+        QVERIFY(rig.music.state().app.thirdPartyMusicInfo);
         rig.device.externalAnswers = {answered ? std::optional<bool>(true) : std::nullopt};
         rig.press();
         QVERIFY(rig.appFavourite());  // before the answer

@@ -80,7 +80,7 @@ struct SeekFixture {
         s.clientResponseReceivedAtElapsedMs = clock.nowMs();
         QVERIFY(music.applyNowPlayingV2Contract(s, std::nullopt));
         music.setCurrentPosition(60);
-        QVERIFY(music.pendingSeekTargetMs().has_value());
+        QVERIFY(music.state().timeline.pendingSeekTargetMs.has_value());
     }
     bool run(QCoro::Task<bool> task) { return QCoro::waitFor(std::move(task)); }
 };
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(f.run(f.controller->sendProgressToServer(30, 60'000)), result);
         QCOMPARE(f.sent.size(), sends);
         // Kept on success until the device reports the new position; dropped otherwise.
-        QCOMPARE(f.music.pendingSeekTargetMs().has_value(), result);
+        QCOMPARE(f.music.state().timeline.pendingSeekTargetMs.has_value(), result);
     }
 
     void appTrackWithoutTitleIsNamedUnknownSong() {

@@ -89,7 +89,7 @@ private slots:
         Rig rig;
         rig.music.handleRealtimeMessage(
             QStringLiteral(R"({"type":"hirdPartyMusicType","metadata_key_source":"airplay","actualSource":"airplay","title":"X"})"));
-        QVERIFY(rig.music.isAirPlaySource());
+        QVERIFY(rig.music.reads().isAirPlaySource());
         QCoro::waitFor(rig.options.showMusicOptions(song("/m/a.flac"), std::nullopt));
         rig.answer();
         QCOMPARE(rig.sheets.size(), 0);
@@ -224,7 +224,7 @@ private slots:
         for (const auto* spy : {&rig.errors, &rig.infos, &rig.toasts})
             for (const auto& args : *spy) shown << args.at(0).toString();
         QCOMPARE(shown, QStringList{Rig::text(message)});
-        QCOMPARE(rig.music.currentMusic()->displayTitle() == QString("Naïma"), updated);
+        QCOMPARE(rig.music.state().track.currentMusic->displayTitle() == QString("Naïma"), updated);
     }
 
     // The details rows: duration only with a duration, long paths wrap to three lines.

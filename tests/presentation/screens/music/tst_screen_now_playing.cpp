@@ -212,7 +212,7 @@ private slots:
             QStringLiteral(R"({"type":"hirdPartyMusicType","metadata_key_source":"com.vessany.kugouhifi","title":"夜曲",)"
                            R"("artist":"周杰伦","format":"flac","sampleRate":44.1,"bitDepth":16,"channels":2,"coverUrl":"%1"})")
                 .arg(art));
-        QTRY_VERIFY(stage.music().thirdPartyMusicInfo().has_value());
+        QTRY_VERIFY(stage.music().state().app.thirdPartyMusicInfo.has_value());
         QTRY_COMPARE(stage.text("player-song-title"), QString("夜曲"));
         QCOMPARE(stage.badges(), (QStringList{"44.1kHz", "16bit", "2ch"}));
         QTRY_VERIFY(stage.item("player-source-entry-kugouHifi"));

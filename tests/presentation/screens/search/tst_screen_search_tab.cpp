@@ -1,3 +1,4 @@
+#include "fake_current_device.h"
 #include "data/repositories/search_history_repository.h"
 #include "data/services/device_api/api_service.h"
 #include "fake_player.h"
@@ -45,12 +46,15 @@ private slots:
         QVERIFY(player.start(43));
         player.setDefaultReply(FakeReply::json(R"({"code":200,"data":[]})"));
 
+        FakeCurrentDevice device;  // outlives the app, whose transport reads it
         QmlScreenStage stage;
         MyApp& app = stage.app();
         app.themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
         app.searchHistoryRepository().initialize();
         app.searchHistoryRepository().clearAllSearchHistory();  // the test home outlives a run
-        app.api().setMdnsDevice({QStringLiteral("Den"), player.host(), FakePlayer::kHttpPort, QStringLiteral("SN-S")});
+        // The transport reads the current player from a stand-in session.
+        app.api().setCurrentDeviceSource(&device);
+        device.setPlayer(QStringLiteral("Den"), player.host(), FakePlayer::kHttpPort, QStringLiteral("SN-S"));
         auto* window = stage.show(QmlScreenStage::kShellWindow, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QObject* object = stage.window();

@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(s.services.queues.first().first, 1);
             QCOMPARE(s.services.queues.first().second,
                      (QStringList{"/music/0.flac", "/music/1.flac", "/music/2.flac"}));
-            QCOMPARE(s.music.currentMusic()->path, QString("/music/1.flac"));
+            QCOMPARE(s.music.state().track.currentMusic->path, QString("/music/1.flac"));
         }
         QCOMPARE(toasts.isEmpty(), toast.isEmpty());
         if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);

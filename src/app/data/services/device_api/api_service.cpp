@@ -8,6 +8,7 @@
 #include "core/json/ordered_json.h"
 #include "core/net/network_utils.h"
 #include "data/models/device/service_info.h"
+#include "data/services/session/current_device_source.h"
 #include "data/services/device_api/api_call_helpers.h"
 #include <QCoroSignal>
 #include <QJsonDocument>
@@ -49,10 +50,23 @@ ApiService::Device ApiService::deviceFrom(const ServiceInfo& info) {
     return {info.name, info.address, static_cast<int>(info.port), info.sn.value_or(QString())};
 }
 
+std::optional<CurrentDevice> ApiService::boundDevice() const {
+    if (!m_currentDeviceSource) return std::nullopt;
+    CurrentDevice device = m_currentDeviceSource->currentDeviceValue();
+    if (!device.isSet()) return std::nullopt;
+    return device;
+}
+
+quint64 ApiService::deviceEndpointGeneration() const {
+    return m_currentDeviceSource ? m_currentDeviceSource->currentDeviceValue().endpointGeneration : 0;
+}
+
 QString ApiService::baseUrl() const {
     // The secondary slot serves only while no current device is bound, so it
     // cannot redirect the current device's requests.
-    return m_mdnsDevice ? m_baseUrl : m_secondaryBaseUrl;
+    if (const auto device = boundDevice())
+        return QStringLiteral("http://") + device->address.trimmed() + u':' + devicePort(device->port);
+    return m_secondaryBaseUrl;
 }
 
 qint64 ApiService::nowMicros() const { return m_clock->uniqueWallMicros(); }
@@ -72,18 +86,17 @@ QUrl ApiService::resolveRequestUrl(const QString& path, const StrictUrlQuery& qu
     return query.applyTo(url);
 }
 
-bool ApiService::hostMatchesCurrentDevice(const QUrl& url) const {
-    if (!m_mdnsDevice) return false;
-    return url.host() == m_mdnsDevice->address.trimmed() &&
-           url.port(kDefaultDevicePort) == devicePort(m_mdnsDevice->port).toInt();
+bool ApiService::hostMatchesCurrentDevice(const QUrl& url, const CurrentDevice& device) const {
+    return url.host() == device.address.trimmed() && url.port(kDefaultDevicePort) == devicePort(device.port).toInt();
 }
 
 std::optional<quint64> ApiService::tagCurrentDeviceRequest(ApiRequest& request, const QUrl& url) {
-    if (!m_mdnsDevice) return std::nullopt;
-    if (request.deviceEndpointGeneration && *request.deviceEndpointGeneration != m_deviceEndpointGeneration)
+    const auto device = boundDevice();
+    if (!device) return std::nullopt;
+    if (request.deviceEndpointGeneration && *request.deviceEndpointGeneration != device->endpointGeneration)
         return std::nullopt;  // belongs to an older endpoint
-    if (!hostMatchesCurrentDevice(url)) return std::nullopt;
-    const quint64 generation = request.deviceEndpointGeneration.value_or(m_deviceEndpointGeneration);
+    if (!hostMatchesCurrentDevice(url, *device)) return std::nullopt;
+    const quint64 generation = request.deviceEndpointGeneration.value_or(device->endpointGeneration);
     request.deviceEndpointGeneration = generation;
     const quint64 token = ++m_deviceRequestTokenSeed;
     m_activeDeviceHttpRequests.insert(token, {generation, m_clock->now()});
@@ -96,8 +109,9 @@ void ApiService::finishCurrentDeviceRequest(std::optional<quint64> token) {
 
 std::optional<QDateTime> ApiService::oldestActiveDeviceHttpRequestStartedAt() const {
     std::optional<QDateTime> oldest;
+    const quint64 current = deviceEndpointGeneration();
     for (const auto& activity : m_activeDeviceHttpRequests)
-        if (activity.deviceEndpointGeneration == m_deviceEndpointGeneration &&
+        if (activity.deviceEndpointGeneration == current &&
             (!oldest || activity.startedAt < *oldest))
             oldest = activity.startedAt;
     return oldest;
@@ -107,8 +121,9 @@ void ApiService::notifyDeviceHttpSuccessIfValid(const ApiRequest& request, const
     if (reply.status < 200 || reply.status > 299) return;
     if (!isValidDeviceBusinessPayload(reply.url.path(), reply.json())) return;
     if (!request.deviceEndpointGeneration) return;
-    if (!m_mdnsDevice || *request.deviceEndpointGeneration != m_deviceEndpointGeneration) return;
-    if (!hostMatchesCurrentDevice(reply.url)) return;
+    const auto device = boundDevice();
+    if (!device || *request.deviceEndpointGeneration != device->endpointGeneration) return;
+    if (!hostMatchesCurrentDevice(reply.url, *device)) return;
     emit deviceHttpSuccess({reply.url.host(), reply.url.port(kDefaultDevicePort), reply.url.path(),
                             *request.deviceEndpointGeneration});
 }
@@ -266,11 +281,11 @@ ApiResult<ApiService::DeviceEndpointSnapshot> ApiService::captureDeviceEndpoint(
     if (base.isEmpty() || !parsed.isValid() || parsed.isRelative() || parsed.host().isEmpty())
         return ApiResult<DeviceEndpointSnapshot>::failure(ApiError::make(
             ApiError::Kind::EndpointUnavailable, QStringLiteral("device_endpoint_unavailable(") + path + u')'));
-    return ApiResult<DeviceEndpointSnapshot>::success({base, parsed.resolved(QUrl(path)), m_deviceEndpointGeneration});
+    return ApiResult<DeviceEndpointSnapshot>::success({base, parsed.resolved(QUrl(path)), deviceEndpointGeneration()});
 }
 
 ApiError ApiService::ensureDeviceEndpointCurrent(const DeviceEndpointSnapshot& snapshot) const {
-    if (snapshot.deviceEndpointGeneration == m_deviceEndpointGeneration && snapshot.baseUrl == baseUrl().trimmed())
+    if (snapshot.deviceEndpointGeneration == deviceEndpointGeneration() && snapshot.baseUrl == baseUrl().trimmed())
         return {};
     return ApiError::make(ApiError::Kind::StaleEndpoint,
                           QStringLiteral("stale_device_endpoint(") + snapshot.uri.path() + u')');

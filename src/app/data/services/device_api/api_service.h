@@ -7,6 +7,7 @@
 #include "data/models/playback/search_play_capabilities.h"
 #include "data/services/device_api/device_http_success_event.h"
 #include "data/services/device_api/http_api_compatibility_event.h"
+#include "data/services/session/current_device.h"
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
@@ -18,6 +19,7 @@
 
 class ApiTransport;
 class Clock;
+class CurrentDeviceSource;
 class QNetworkAccessManager;
 struct ServiceInfo;
 
@@ -62,7 +64,8 @@ public:
     // GET whose 2xx body is returned; failures carry the readable texts of errorText().
     QCoro::Task<ApiResult<QJsonValue>> get(const QString& path, const StrictUrlQuery& query = {});
 
-    quint64 deviceEndpointGeneration() const { return m_deviceEndpointGeneration; }
+    // Changes whenever the session sets or clears its current player.
+    quint64 deviceEndpointGeneration() const;
     std::optional<QDateTime> oldestActiveDeviceHttpRequestStartedAt() const;
     QString baseUrl() const;
     // The absolute URL a request for `path` goes to (invalid without a device).
@@ -108,15 +111,17 @@ public:
 
     // ---- device binding ----------------------------------------------------
     static Device deviceFrom(const ServiceInfo& info);
-    void setMdnsDevice(const ServiceInfo& info) { setMdnsDevice(deviceFrom(info)); }
+    // The current player is the session's: every request reads it from
+    // `source` (null: none). The session binds itself; tests bind a fake.
+    void setCurrentDeviceSource(CurrentDeviceSource* source) { m_currentDeviceSource = source; }
+    CurrentDeviceSource* currentDeviceSource() const { return m_currentDeviceSource; }
+    // The current player as the source publishes it; none without one.
+    std::optional<CurrentDevice> boundDevice() const;
     void setBonsoirDevice(const ServiceInfo& info) { setBonsoirDevice(deviceFrom(info)); }
-    void setMdnsDevice(const Device& device);
-    void clearMdnsDevice();
     void setBonsoirDevice(const Device& device);
     void clearBonsoirDevice();
     bool hasActiveDeviceEndpoint() const;
     QString currentDeviceSn() const;
-    std::optional<Device> mdnsDevice() const { return m_mdnsDevice; }
     // Address a command goes to: a given one, else the current device, else
     // the secondary device; none when no device is bound.
     std::optional<QString> resolveTargetDeviceIp(const QString& deviceIp = {}) const;
@@ -199,7 +204,7 @@ private:
     void finishCurrentDeviceRequest(std::optional<quint64> token);
     void notifyDeviceHttpSuccessIfValid(const ApiRequest& request, const ApiReply& reply);
     void emitApiCompatibilityEvent(const QString& method, const QString& path, int status);
-    bool hostMatchesCurrentDevice(const QUrl& url) const;
+    bool hostMatchesCurrentDevice(const QUrl& url, const CurrentDevice& device) const;
     // deviceFeatureCall, also handing a failure of the request itself to `transportFailure`.
     QCoro::Task<ApiResult<QJsonObject>> runDeviceFeature(QString method, QByteArray httpMethod, QString path,
                                                          FeatureParams params, bool paramsInBody, int receiveTimeoutMs,
@@ -208,14 +213,12 @@ private:
     Clock* m_clock = nullptr;
     ApiTransport* m_transport = nullptr;  // one connection pool per device host
     LocalAddressLookup m_localAddress;
-    QString m_baseUrl;           // the current device's endpoint
+    CurrentDeviceSource* m_currentDeviceSource = nullptr;
     QString m_secondaryBaseUrl;  // the secondary slot's endpoint
     QHash<QString, qint64> m_lastApiCompatibilityEventAtMs;
     int m_activeMusicListRequestCount = 0;
     bool m_currentPlayingRequestRunning = false;
-    quint64 m_deviceEndpointGeneration = 0;
     quint64 m_deviceRequestTokenSeed = 0;
     QHash<quint64, DeviceHttpRequestActivity> m_activeDeviceHttpRequests;
     std::optional<Device> m_bonsoirDevice;
-    std::optional<Device> m_mdnsDevice;
 };

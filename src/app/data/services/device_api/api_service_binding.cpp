@@ -25,20 +25,6 @@ QString rewriteLocalHostName(const QString& address) {
 
 }  // namespace
 
-void ApiService::setMdnsDevice(const Device& device) {
-    ++m_deviceEndpointGeneration;
-    m_mdnsDevice = device;
-    m_baseUrl = QStringLiteral("http://") + device.address.trimmed() + u':' + portText(device.port);
-    qCDebug(lcDeviceApi).noquote() << kApiServiceBindingTag + QStringLiteral("设置mDNS设备: ") + device.name + QStringLiteral(" at ") +
-                              device.address + u':' + portText(device.port);
-}
-
-void ApiService::clearMdnsDevice() {
-    ++m_deviceEndpointGeneration;
-    m_mdnsDevice.reset();
-    m_baseUrl.clear();
-}
-
 void ApiService::setBonsoirDevice(const Device& device) {
     Device bound = device;
     const QString rewritten = rewriteLocalHostName(device.address);
@@ -60,18 +46,20 @@ void ApiService::clearBonsoirDevice() {
 }
 
 bool ApiService::hasActiveDeviceEndpoint() const {
-    return !baseUrl().trimmed().isEmpty() || m_bonsoirDevice.has_value() || m_mdnsDevice.has_value();
+    return !baseUrl().trimmed().isEmpty() || m_bonsoirDevice.has_value() || boundDevice().has_value();
 }
 
 QString ApiService::currentDeviceSn() const {
-    if (!m_mdnsDevice) return {};
-    return m_mdnsDevice->sn.trimmed().toUpper();
+    const auto device = boundDevice();
+    if (!device) return {};
+    return device->serial.value_or(QString()).trimmed().toUpper();
 }
 
 std::optional<QString> ApiService::resolveTargetDeviceIp(const QString& deviceIp) const {
     if (!deviceIp.trimmed().isEmpty()) return deviceIp.trimmed();
     // The current device first: the secondary slot must not take its commands.
-    if (m_mdnsDevice && !m_mdnsDevice->address.trimmed().isEmpty()) return m_mdnsDevice->address.trimmed();
+    if (const auto device = boundDevice(); device && !device->address.trimmed().isEmpty())
+        return device->address.trimmed();
     if (m_bonsoirDevice) {
         const QString address = rewriteLocalHostName(m_bonsoirDevice->address).trimmed();
         if (!address.isEmpty()) return address;
@@ -82,7 +70,8 @@ std::optional<QString> ApiService::resolveTargetDeviceIp(const QString& deviceIp
 
 int ApiService::devicePortFor(const QString& address) const {
     const QString host = address.trimmed();
-    if (m_mdnsDevice && m_mdnsDevice->address.trimmed() == host) return portText(m_mdnsDevice->port).toInt();
+    if (const auto device = boundDevice(); device && device->address.trimmed() == host)
+        return portText(device->port).toInt();
     return kDefaultDevicePort;
 }
 

@@ -12,6 +12,7 @@ struct CurrentDevice {
     std::optional<QString> serial;    // the confirmed capabilities' serial when they carry one
     QString name;
     quint64 generation = 0;           // changes with every connection the session makes
+    quint64 endpointGeneration = 0;   // changes whenever the session sets or clears the player
     std::optional<ServiceCapabilities> capabilities;
     // The last accepted now-playing v2 snapshot; filled by the foreground poll,
     // read by the commands, cleared when the player becomes unavailable.

@@ -7,6 +7,7 @@ QString linkStateName(DeviceLinkState state) {
     case DeviceLinkState::online: return QStringLiteral("online");
     case DeviceLinkState::unavailable: return QStringLiteral("unavailable");
     case DeviceLinkState::unreachable: return QStringLiteral("unreachable");
+    case DeviceLinkState::switching: return QStringLiteral("switching");
     }
     return {};
 }
@@ -14,9 +15,9 @@ QString linkStateName(DeviceLinkState state) {
 DeviceLink DeviceLink::next(const DeviceLink& link, DeviceLinkEvent event, const QString& reason) {
     using S = DeviceLinkState;
     DeviceLink out = link;
-    // While an attempt runs or nothing is current, only the attempt's own
+    // While an attempt or a switch runs or nothing is current, only their own
     // events and a clear move the link.
-    const bool settled = link.state != S::none && link.state != S::connecting;
+    const bool settled = link.state != S::none && link.state != S::connecting && link.state != S::switching;
     switch (event) {
     case DeviceLinkEvent::connectStarted: out.state = S::connecting; break;
     case DeviceLinkEvent::connectCommitted:
@@ -40,7 +41,15 @@ DeviceLink DeviceLink::next(const DeviceLink& link, DeviceLinkEvent event, const
         if (link.state == S::online) out.state = S::unavailable;
         out.reason = reason;
         break;
-    case DeviceLinkEvent::cleared: out = DeviceLink{}; break;
+    case DeviceLinkEvent::cleared:
+        out = DeviceLink{};
+        // Letting the old player go is part of a switch, not its end.
+        if (link.state == S::switching) out.state = S::switching;
+        break;
+    case DeviceLinkEvent::switchStarted: out.state = S::switching; break;
+    case DeviceLinkEvent::switchEnded:
+        if (link.state == S::switching) out = DeviceLink{};
+        break;
     case DeviceLinkEvent::identityDoubted: out.identity = DeviceIdentityCheck::recheckDue; break;
     case DeviceLinkEvent::identitySettled: out.identity = DeviceIdentityCheck::settled; break;
     }

@@ -10,8 +10,10 @@
 //    comes back when the attempt is abandoned);
 //  - online: the path to the player holds and its HTTP main connection answers;
 //  - unavailable: the path holds, the HTTP main connection does not (reason set);
-//  - unreachable: the player is not on a usable local path.
-enum class DeviceLinkState { none, connecting, online, unavailable, unreachable };
+//  - unreachable: the player is not on a usable local path;
+//  - switching: the user picked another player; the old one is being let go
+//    and the attempt at the new one has not begun.
+enum class DeviceLinkState { none, connecting, online, unavailable, unreachable, switching };
 APP_EXPORT QString linkStateName(DeviceLinkState state);
 
 // Whether the current player is still known to be the one we registered with.
@@ -27,7 +29,9 @@ enum class DeviceLinkEvent {
     pathLost,          // the player left the local path (subnet change, network loss)
     httpSucceeded,     // a heartbeat or a business reply answered
     httpFailed,        // the HTTP main connection is judged unavailable (reason given)
-    cleared,           // the player is no longer current
+    cleared,           // the player is no longer current (a switch stays switching)
+    switchStarted,     // the user picked another player
+    switchEnded,       // the switch's attempt is over, whatever its result
     identityDoubted,   // the player must prove its serial again
     identitySettled,   // the serial check passed, or there is nothing to check
 };
@@ -40,6 +44,7 @@ struct APP_EXPORT DeviceLink {
     DeviceIdentityCheck identity = DeviceIdentityCheck::settled;
 
     bool isConnecting() const { return state == DeviceLinkState::connecting; }
+    bool isSwitching() const { return state == DeviceLinkState::switching; }
     bool isOnline() const { return state == DeviceLinkState::online; }
     bool isReachable() const { return state == DeviceLinkState::online || state == DeviceLinkState::unavailable; }
     bool identityRecheckDue() const { return identity == DeviceIdentityCheck::recheckDue; }

@@ -44,6 +44,8 @@ DeviceSession::DeviceSession(ApiService& api, WebSocketService& webSocket, DualM
       m_connectivity(connectivity),
       m_network(std::move(network)),
       m_pendingRequests(clock) {
+    // The transport reads the current player from here; no copy of it is kept.
+    m_api.setCurrentDeviceSource(this);
     if (!m_network.localAddress)
         m_network.localAddress = [](const QString& target) { return NetworkUtils::getLocalIPAddress(target); };
     if (!m_network.tcpReachable) m_network.tcpReachable = &NetworkUtils::isTcpReachable;
@@ -139,8 +141,8 @@ void DeviceSession::dispose() {
         m_webSocket.disconnect();
         m_scanner.dispose();
         m_api.clearBonsoirDevice();
-        m_api.clearMdnsDevice();
     }
+    if (m_api.currentDeviceSource() == this) m_api.setCurrentDeviceSource(nullptr);
     m_pendingRequests.clear();
 }
 
@@ -149,7 +151,7 @@ void DeviceSession::notify() {
 }
 
 DeviceLinkState DeviceSession::linkState() const {
-    if (!m_currentDevice && !m_link.isConnecting()) return DeviceLinkState::none;
+    if (!m_currentDevice && !m_link.isConnecting() && !m_link.isSwitching()) return DeviceLinkState::none;
     return m_link.state;
 }
 
@@ -163,6 +165,7 @@ void DeviceSession::setCurrentDevice(const std::optional<ServiceInfo>& device) {
         !DeviceIdentityPolicy::isSameIdentity(*device, *m_currentDevice))
         m_nowPlayingV2Snapshot.reset();
     m_currentDevice = device;
+    ++m_endpointGeneration;
 }
 
 CurrentDevice DeviceSession::currentDeviceValue() const {
@@ -174,6 +177,7 @@ CurrentDevice DeviceSession::currentDeviceValue() const {
         out.name = m_currentDevice->name;
     }
     out.generation = m_connectionGeneration;
+    out.endpointGeneration = m_endpointGeneration;
     out.capabilities = m_serviceCapabilities;
     out.nowPlayingV2 = m_nowPlayingV2Snapshot;
     return out;
@@ -262,7 +266,7 @@ QCoro::Task<> DeviceSession::disconnectDevice() {
     notify();
     if (!device) {
         m_api.clearBonsoirDevice();
-        m_api.clearMdnsDevice();
+        ++m_endpointGeneration;
         co_return;
     }
     QPointer<DeviceSession> self(this);
@@ -281,14 +285,14 @@ QCoro::Task<> DeviceSession::disconnectDevice() {
     else sessionLog(kSessionTag + QStringLiteral("断开mDNS设备连接失败: timeout"));
     if (!m_currentDevice) {
         m_api.clearBonsoirDevice();
-        m_api.clearMdnsDevice();
+        ++m_endpointGeneration;
     }
 }
 
 QCoro::Task<bool> DeviceSession::switchToDevice(ServiceInfo device) {
     QPointer<DeviceSession> self(this);
     if (!co_await initialize() || !self) co_return false;
-    if (m_isSwitchingDevice || isConnecting()) co_return false;
+    if (isSwitchingDevice() || isConnecting()) co_return false;
     const bool hasSerial = cleanSerial(device.sn).has_value();
     ConnectOptions options;
     options.origin = HttpMainConnectionOrigin::manualDeviceList;
@@ -296,13 +300,13 @@ QCoro::Task<bool> DeviceSession::switchToDevice(ServiceInfo device) {
     options.allowRoutedPrivateNetwork = hasSerial;
     if (!m_currentDevice || DeviceIdentityPolicy::isSameIdentity(*m_currentDevice, device))
         co_return co_await connectToDevice(device, options);
-    m_isSwitchingDevice = true;
+    moveLink(DeviceLinkEvent::switchStarted);
     notify();
     co_await disconnectDevice();
     if (!self) co_return false;
     const bool ok = co_await connectToDevice(device, options);
     if (!self) co_return ok;
-    m_isSwitchingDevice = false;
+    moveLink(DeviceLinkEvent::switchEnded);
     notify();
     co_return ok;
 }
@@ -314,7 +318,6 @@ void DeviceSession::updateCurrentDeviceName(const QString& name) {
     ServiceInfo renamed = old;
     renamed.name = trimmed;
     setCurrentDevice(renamed);
-    m_api.setMdnsDevice(renamed);
     for (ServiceInfo& d : m_discoveredDevices)
         if (DeviceIdentityPolicy::isSameIdentity(d, old)) d.name = trimmed;
     notify();
@@ -350,7 +353,7 @@ void DeviceSession::applyLocalDisconnect(std::optional<ServiceInfo> device, cons
     resetServiceCapabilities();
     stopHttpHeartbeat();
     m_api.clearBonsoirDevice();
-    m_api.clearMdnsDevice();
+    ++m_endpointGeneration;
     emit deviceDisconnected();
     notify();
 }

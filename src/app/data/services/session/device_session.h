@@ -153,7 +153,8 @@ public:
     // The user ends the connection: the device is told and forgotten.
     QCoro::Task<> disconnectDevice();
     QCoro::Task<bool> switchToDevice(ServiceInfo device);
-    bool isSwitchingDevice() const { return m_isSwitchingDevice; }
+    // Another player was picked and its attempt has not begun (then: connecting).
+    bool isSwitchingDevice() const { return m_link.isSwitching(); }
     void updateCurrentDeviceName(const QString& name);
     // Local effect of a standby or shutdown the device accepted: the device is
     // cleared and its announcements are ignored for 30 s.
@@ -359,7 +360,6 @@ private:
     std::unique_ptr<ClockTimer> m_restartReconnectTimer;
     quint64 m_restartReconnectGeneration = 0;
     bool m_restartReconnectRunning = false;
-    bool m_isSwitchingDevice = false;
     std::optional<QString> m_errorMessage;
     std::optional<bool> m_lastDiagnosticTcpReachable;
     std::optional<DeviceStatusMessageData> m_linkStatusMessage;
@@ -403,6 +403,7 @@ private:
 
     // generations
     quint64 m_connectionGeneration = 0;
+    quint64 m_endpointGeneration = 0;  // bumped with every set or clear of the current player
     quint64 m_networkGeneration = 0;
     quint64 m_heartbeatGeneration = 0;
     quint64 m_realtimeRecoveryGeneration = 0;

@@ -117,7 +117,6 @@ void DeviceSession::refreshDeviceIdentityViaHttp(const ServiceCapabilities& capa
         return;
     }
     setCurrentDevice(next);
-    m_api.setMdnsDevice(next);
     persistConnectedDeviceHistory(next, kSessionTag + QStringLiteral("HTTP设备信息已更新: ") + next.name + QStringLiteral(" (") +
                                             next.address + QStringLiteral(") sn=") + next.sn.value_or(QString()));
 }

@@ -70,14 +70,13 @@ void DeviceSession::restoreAfterFailedHttpConnect(const std::optional<ServiceInf
         m_allowRoutedPrivateNetwork = false;
         moveLink(DeviceLinkEvent::identitySettled);
         m_api.clearBonsoirDevice();
-        m_api.clearMdnsDevice();
+        ++m_endpointGeneration;
         return;
     }
     ServiceInfo restored = *previous;
     restored.isOnline = previousLink.isOnline();
     setCurrentDevice(restored);
     restoreLink(previousLink);
-    m_api.setMdnsDevice(restored);
     startHttpHeartbeat();
 }
 
@@ -293,7 +292,6 @@ QCoro::Task<bool> DeviceSession::runHttpMainConnect(ServiceInfo target, HttpMain
     moveLink(DeviceLinkEvent::connectCommitted);
     m_allowRoutedPrivateNetwork = allowRouted;
     markDeviceOnline(*m_currentDevice);
-    m_api.setMdnsDevice(*m_currentDevice);
     refreshServiceCapabilitiesDetached();
     startHttpHeartbeat();
     if (g != m_connectionGeneration) co_return finish(false);

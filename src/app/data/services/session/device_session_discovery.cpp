@@ -180,7 +180,6 @@ void DeviceSession::refreshPublishedDiscoveryDevices(const QList<ServiceInfo>& d
             moved.hostName = announced->hostName;
             moved.port = announced->port;
             setCurrentDevice(moved);
-            m_api.setMdnsDevice(moved);
             persistConnectedDeviceHistory(moved, kSessionTag + QStringLiteral("当前设备地址已更新"));
             if (!isWebSocketConnected()) {
                 sessionLog(kSessionTag + QStringLiteral("当前未连接，委托外部重连处理"));

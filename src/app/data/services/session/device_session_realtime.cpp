@@ -288,7 +288,6 @@ void DeviceSession::handleReturnConnectInfo(const QJsonObject& message) {
     const auto sn = cleanSerial(rawSn);
     if (sn) next.sn = sn;
     setCurrentDevice(next);
-    m_api.setMdnsDevice(next);
     if (sn) {
         m_preferences.saveDeviceSn(*sn);
         m_preferences.addDeviceConnectionHistory(*sn + QStringLiteral(" - ") + m_clock.now().toString(Qt::ISODate));
@@ -320,7 +319,6 @@ QCoro::Task<> DeviceSession::adoptReportedAddress(QString address, QString expec
     if (next.hostName == next.address) next.hostName = address;
     next.address = address;
     setCurrentDevice(next);
-    m_api.setMdnsDevice(next);
     persistConnectedDeviceHistory(next, kDeviceInfoTag + QStringLiteral("更新设备历史成功: ") + next.name);
     notify();
 }

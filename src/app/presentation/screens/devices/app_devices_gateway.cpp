@@ -193,8 +193,8 @@ QCoro::Task<std::optional<QString>> AppDevicesGateway::wifiName() { return m_dep
 
 // NowPlayingSource
 
-std::optional<MusicModel> AppDevicesGateway::localTrack() const { return m_deps.music.currentMusic(); }
-std::optional<ThirdPartyMusicInfo> AppDevicesGateway::remoteTrack() const { return m_deps.music.thirdPartyMusicInfo(); }
+std::optional<MusicModel> AppDevicesGateway::localTrack() const { return m_deps.music.state().track.currentMusic; }
+std::optional<ThirdPartyMusicInfo> AppDevicesGateway::remoteTrack() const { return m_deps.music.state().app.thirdPartyMusicInfo; }
 
 QString AppDevicesGateway::deviceCoverUrl(const QString& coverArt) const {
     return MusicCoverUrlBuilder::build(coverArt, m_deps.api.baseUrl()).value_or(QString());

@@ -94,20 +94,20 @@ QCoro::Task<Outcome<>> AppHomeScreenServices::playRecent(RecentPlayedRecord reco
     co_await waiter.wait(
         stillCurrent,
         [music, identity] {
-            const auto& track = music->thirdPartyMusicInfo();
+            const auto& track = music->state().app.thirdPartyMusicInfo;
             return identity.matchesThirdParty(track ? &*track : nullptr);
         },
         music, &MusicProvider::appTrackChanged);
     co_return Outcome<>();
 }
 
-std::optional<MusicModel> AppHomeScreenServices::currentTrack() const { return m_s.music.currentMusic(); }
+std::optional<MusicModel> AppHomeScreenServices::currentTrack() const { return m_s.music.state().track.currentMusic; }
 
 bool AppHomeScreenServices::isRecentSelected(const MusicModel& song) const {
     const RecentMusicSourceIdentity identity = RecentMusicSourceResolver::resolve(song);
     if (identity.origin == RecentMusicOrigin::local) return m_s.music.reads().isMusicPlaying(song);
-    const auto& current = m_s.music.currentMusic();
-    const auto& streaming = m_s.music.thirdPartyMusicInfo();
+    const auto& current = m_s.music.state().track.currentMusic;
+    const auto& streaming = m_s.music.state().app.thirdPartyMusicInfo;
     return RecentPlaybackSelectionMatcher::matches(current ? &*current : nullptr, streaming ? &*streaming : nullptr,
                                                    song, identity);
 }

@@ -111,13 +111,13 @@ void MusicScreenController::setPlaylistItems(const QList<CurrentPlaylistItem>& i
 
 std::optional<ThirdPartyMusicInfo> MusicScreenController::effectiveThirdPartyInfo() const {
     if (!m_music) return std::nullopt;
-    return PlaylistBackedTrackPolicy::effectiveTrack(m_music->thirdPartyMusicInfo(), m_playlistItems);
+    return PlaylistBackedTrackPolicy::effectiveTrack(m_music->state().app.thirdPartyMusicInfo, m_playlistItems);
 }
 
 QVariantMap MusicScreenController::aiEncyclopediaArguments() const {
     using A = AiEncyclopediaEntryPolicy;
     if (!m_music) return {};
-    const auto& track = m_music->currentMusic();
+    const auto& track = m_music->state().track.currentMusic;
     const auto info = effectiveThirdPartyInfo();
     const UiTextContext context = UiTextContext::forLocale(QLocale(m_locale ? m_locale->localeName() : QStringLiteral("zh_CN")));
     std::optional<QString> localArtist;
@@ -226,20 +226,20 @@ QString MusicScreenController::uiText(const QString& text) const { return gate(t
 AudioQualityLabelPolicy::Playback MusicScreenController::playbackFacts() const {
     AudioQualityLabelPolicy::Playback p;
     if (!m_music) return p;
-    p.isAirPlaySource = m_music->isAirPlaySource();
-    p.isLocalSource = m_music->isLocalSource();
+    p.isAirPlaySource = m_music->reads().isAirPlaySource();
+    p.isLocalSource = m_music->reads().isLocalSource();
     p.httpNowPlayingV2Enabled = m_music->httpNowPlayingV2Enabled();
     p.hasActivePlayback = m_music->hasActivePlayback();
-    p.nowPlayingSourceBitDepth = m_music->nowPlayingSourceBitDepth();
+    p.nowPlayingSourceBitDepth = m_music->state().contract.nowPlayingSourceBitDepth;
     p.activePlaybackPackageName = m_music->activePlaybackPackageText();
-    p.controlMetadataKeySource = m_music->controlMetadataKeySource();
-    p.thirdPartyMusicInfo = m_music->thirdPartyMusicInfo();
+    p.controlMetadataKeySource = m_music->reads().controlMetadataKeySource();
+    p.thirdPartyMusicInfo = m_music->state().app.thirdPartyMusicInfo;
     p.outputSampleRate = m_music->outputSampleRate();
     p.outputChannels = m_music->outputChannels();
     p.outputBitDepth = m_music->outputBitDepth();
     p.outputFormat = m_music->outputFormat();
-    p.audioProcessing = m_music->audioProcessing();
-    p.mqaStatus = m_music->mqaStatus();
+    p.audioProcessing = m_music->state().contract.audioProcessing;
+    p.mqaStatus = m_music->state().contract.mqaStatus;
     return p;
 }
 
@@ -248,7 +248,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
     SongInfo out;
     if (!m_music) return out;
     out.playing = m_music->isPlaying();
-    const auto& track = m_music->currentMusic();
+    const auto& track = m_music->state().track.currentMusic;
     const auto info = effectiveThirdPartyInfo();
     const L::Playback p = playbackFacts();
     const UiTextContext context = UiTextContext::forLocale(QLocale(m_locale ? m_locale->localeName() : QStringLiteral("zh_CN")));
@@ -268,7 +268,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         out.artist = localizeMusicArtist(context, artist.isEmpty() ? QStringLiteral("未知艺术家") : artist);
         out.favorite = track->isFavorite.value_or(0) == 1;
         if (p.httpNowPlayingV2Enabled) {
-            const auto& caps = m_music->nowPlayingCapabilities();
+            const auto& caps = m_music->state().contract.nowPlayingCapabilities;
             out.favoriteEnabled = caps && (out.favorite ? caps->canUnfavorite : caps->canFavorite);
         } else {
             out.favoriteEnabled = p.isLocalSource;
@@ -287,7 +287,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         if (artist.isEmpty()) artist = musicScreenTrimmed(info->albumArtist);
         out.artist = artist.isEmpty() ? context.catalogueOrEnglish().defaultUnknownArtist() : artist;
         out.favorite = info->collect.value_or(false);
-        out.favoriteEnabled = FavoriteActionPolicy::isEnabled(p.activePlaybackPackageName, m_music->nowPlayingCapabilities(),
+        out.favoriteEnabled = FavoriteActionPolicy::isEnabled(p.activePlaybackPackageName, m_music->state().contract.nowPlayingCapabilities,
                                                               out.favorite, p.httpNowPlayingV2Enabled, p.isLocalSource, &*info);
         out.moreVisible = !info->isKugouHifi();
         out.moreEnabled = p.isLocalSource && !p.isAirPlaySource;
@@ -335,7 +335,7 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
             out.qualityIcon = musicScreenAssetUrl(quality.iconAsset());
     }
     {
-        const auto& raw = m_music->thirdPartyMusicInfo();
+        const auto& raw = m_music->state().app.thirdPartyMusicInfo;
         const QString source = raw ? musicScreenTrimmed(raw->actualSource()) : QString();
         if (source.isEmpty())
             out.cdRipping = m_currentAudioInput.has_value() &&
@@ -364,11 +364,11 @@ void MusicScreenController::refresh() {
 
 void MusicScreenController::updateSource() {
     if (!m_music) return;
-    const auto& info = m_music->thirdPartyMusicInfo();
+    const auto& info = m_music->state().app.thirdPartyMusicInfo;
     QString s;
-    if (m_music->httpNowPlayingV2Enabled()) s = m_music->nowPlayingControlPackage().trimmed();
+    if (m_music->httpNowPlayingV2Enabled()) s = m_music->state().contract.nowPlayingControlPackage.trimmed();
     if (s.isEmpty())
-        s = MusicSourcePolicy::activeSourceForDisplay(m_music->activePlaybackPackageName(),
+        s = MusicSourcePolicy::activeSourceForDisplay(m_music->state().app.activePlaybackPackageName,
                                                       info ? info->actualSource() : std::nullopt)
                 .value_or(QString());
     MusicSourceType kind = m_source;
@@ -376,7 +376,7 @@ void MusicScreenController::updateSource() {
     if (!s.isEmpty()) {
         kind = MusicSourcePolicy::fromString(s);
         package = kind == MusicSourceType::thirdParty ? std::optional<QString>(s) : std::nullopt;
-    } else if (!info && m_music->currentMusic()) {
+    } else if (!info && m_music->state().track.currentMusic) {
         kind = MusicSourceType::local;
         package = std::nullopt;
     }
@@ -419,8 +419,8 @@ QString MusicScreenController::sourceEntryRoute() const {
 
 QString MusicScreenController::resolveCoverSource() {
     if (!m_music) return {};
-    const auto& info = m_music->thirdPartyMusicInfo();
-    const auto& track = m_music->currentMusic();
+    const auto& info = m_music->state().app.thirdPartyMusicInfo;
+    const auto& track = m_music->state().track.currentMusic;
     if (track && !musicScreenTrimmed(track->localPath).isEmpty())
         return QUrl::fromLocalFile(musicScreenTrimmed(track->localPath)).toString();
     QString artwork;

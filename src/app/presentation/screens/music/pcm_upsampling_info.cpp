@@ -6,8 +6,8 @@ void PcmUpsamplingInfo::setMusic(MusicProvider* music) {
     if (m_music) disconnect(m_music, nullptr, this, nullptr);
     m_music = music;
     if (m_music) {
-        connect(m_music, &MusicProvider::contractChanged, this, [this] { setProcessing(m_music->audioProcessing()); });
-        m_processing = m_music->audioProcessing();
+        connect(m_music, &MusicProvider::contractChanged, this, [this] { setProcessing(m_music->state().contract.audioProcessing); });
+        m_processing = m_music->state().contract.audioProcessing;
     }
     emit changed();
 }

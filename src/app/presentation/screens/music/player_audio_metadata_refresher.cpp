@@ -53,7 +53,7 @@ void PlayerAudioMetadataRefresher::setScreen(MusicScreenController* screen) {
 
 std::optional<ThirdPartyMusicInfo> PlayerAudioMetadataRefresher::appTrack() const {
     if (m_screen) return m_screen->effectiveThirdPartyInfo();
-    return m_music ? m_music->thirdPartyMusicInfo() : std::nullopt;
+    return m_music ? m_music->state().app.thirdPartyMusicInfo : std::nullopt;
 }
 
 void PlayerAudioMetadataRefresher::onPlaybackChanged() {
@@ -91,8 +91,8 @@ bool PlayerAudioMetadataRefresher::isSameAudioMetadataSong(const MusicModel& cur
 }
 
 void PlayerAudioMetadataRefresher::scheduleCurrentPlayingAudioMetadataRefresh() {
-    if (!m_music || !m_music->isLocalSource() || m_refreshingMetadata) return;
-    const auto& track = m_music->currentMusic();
+    if (!m_music || !m_music->reads().isLocalSource() || m_refreshingMetadata) return;
+    const auto& track = m_music->state().track.currentMusic;
     if (!track || !needsAudioMetadataRefresh(*track)) return;
     const QString identity = track->playbackIdentity();
     if (identity.isEmpty() || identity == m_lastMetadataIdentity) return;
@@ -113,13 +113,13 @@ QCoro::Task<> PlayerAudioMetadataRefresher::refreshCurrentPlayingAudioMetadata(Q
     try {
         co_await m_clock->clock().sleep(kMetadataDelayMs);
         if (!self || !m_music) co_return;
-        const auto track = m_music->currentMusic();
+        const auto track = m_music->state().track.currentMusic;
         if (!track || track->playbackIdentity() != identity || !needsAudioMetadataRefresh(*track)) co_return;
         if (!m_link || !m_actions || !m_link->isPrimaryControlAvailable()) co_return;
         const auto item = co_await m_actions->currentPlayingMusic();
         if (!self || !item || !m_music) co_return;
         const MusicModel fetched = item->toMusicModel();
-        const auto now = m_music->currentMusic();
+        const auto now = m_music->state().track.currentMusic;
         if (!now) co_return;
         if (!isSameAudioMetadataSong(*now, fetched)) {
             qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 当前播放音频参数忽略：返回歌曲与当前UI歌曲不一致，current=") +

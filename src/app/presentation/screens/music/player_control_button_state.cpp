@@ -6,17 +6,17 @@
 
 PlayerControlButtonState PlayerControlButtonState::from(const MusicProvider& music, bool mixedSkipQueue) {
     PlayerControlButtonState s;
-    const auto& info = music.thirdPartyMusicInfo();
-    const QString active = music.activePlaybackPackageName().value_or(QString()).trimmed().toLower();
-    s.hasTrack = music.currentMusic().has_value() || info.has_value() || !active.isEmpty();
-    s.isDlnaOrAirPlay = music.isDlnaOrAirPlay();
-    s.isAirPlay = music.isAirPlaySource();
+    const auto& info = music.state().app.thirdPartyMusicInfo;
+    const QString active = music.state().app.activePlaybackPackageName.value_or(QString()).trimmed().toLower();
+    s.hasTrack = music.state().track.currentMusic.has_value() || info.has_value() || !active.isEmpty();
+    s.isDlnaOrAirPlay = music.reads().isDlnaOrAirPlay();
+    s.isAirPlay = music.reads().isAirPlaySource();
     s.metadataSource = info && info->metadataKeySource ? info->metadataKeySource->trimmed().toLower() : QString();
     s.activePlaybackPackage = active;
     s.appSongPath = info && info->songPath ? *info->songPath : QString();
-    s.isLocalSource = music.isLocalSource();
+    s.isLocalSource = music.reads().isLocalSource();
     s.isPlaying = music.isPlaying();
-    const auto& caps = music.nowPlayingCapabilities();
+    const auto& caps = music.state().contract.nowPlayingCapabilities;
     s.hasNowPlayingCapabilities = music.httpNowPlayingV2Enabled() && caps.has_value();
     if (caps) {
         s.canPlay = caps->canPlay;
@@ -26,7 +26,7 @@ PlayerControlButtonState PlayerControlButtonState::from(const MusicProvider& mus
         s.canChangePlayMode = caps->canChangePlayMode;
         s.canBrowseQueue = caps->canBrowseQueue;
     }
-    s.canRestartInactiveLocalTrack = music.canRestartInactiveLocalTrack();
+    s.canRestartInactiveLocalTrack = music.reads().canRestartInactiveLocalTrack();
     s.isMixedSkipQueue = mixedSkipQueue;
     return s;
 }

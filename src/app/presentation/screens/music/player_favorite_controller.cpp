@@ -35,8 +35,8 @@ void PlayerFavoriteController::onCollectSucceeded(const QString&, bool isFavorit
 
 void PlayerFavoriteController::onCollectFailed(const QString&, bool restoreFavorite) {
     if (!m_music) return;
-    if (m_music->currentMusic()) m_music->updateCurrentMusicFavoriteStatus(restoreFavorite);
-    else if (m_music->thirdPartyMusicInfo()) m_music->updateThirdPartyMusicFavoriteStatus(restoreFavorite);
+    if (m_music->state().track.currentMusic) m_music->updateCurrentMusicFavoriteStatus(restoreFavorite);
+    else if (m_music->state().app.thirdPartyMusicInfo) m_music->updateThirdPartyMusicFavoriteStatus(restoreFavorite);
 }
 
 void PlayerFavoriteController::setMusic(MusicProvider* music) {
@@ -87,13 +87,13 @@ QString PlayerFavoriteController::catalogue(const QString& key, const QVariantLi
 
 std::optional<ThirdPartyMusicInfo> PlayerFavoriteController::appTrack() const {
     if (m_screen) return m_screen->effectiveThirdPartyInfo();
-    return m_music ? m_music->thirdPartyMusicInfo() : std::nullopt;
+    return m_music ? m_music->state().app.thirdPartyMusicInfo : std::nullopt;
 }
 
 QString PlayerFavoriteController::playbackIdentity() const {
     if (!m_music) return {};
-    if (const auto& track = m_music->currentMusic()) return QStringLiteral("track:") + track->playbackIdentity();
-    if (const auto& info = m_music->thirdPartyMusicInfo())
+    if (const auto& track = m_music->state().track.currentMusic) return QStringLiteral("track:") + track->playbackIdentity();
+    if (const auto& info = m_music->state().app.thirdPartyMusicInfo)
         return QStringLiteral("app:") + favText(info->songPath) + u'|' + favText(info->title);
     return {};
 }
@@ -152,7 +152,7 @@ std::optional<QString> PlayerFavoriteController::resolveFavoriteSourceFromCurren
     if (info)
         if (auto source = resolveExternalFavoriteSource(*info, active)) return source;
     QString package = active;
-    if (package.isEmpty()) package = m_music->controlMetadataKeySource().trimmed();
+    if (package.isEmpty()) package = m_music->reads().controlMetadataKeySource().trimmed();
     if (package.isEmpty()) {
         if (!track) return std::nullopt;
         for (const QString& value : {track->sourcePlatform, track->platformUrl, track->path})
@@ -216,14 +216,14 @@ QCoro::Task<> PlayerFavoriteController::toggleFavorite() {
         qCInfo(lcUi).noquote() << QStringLiteral("MusicScreen: 本地收藏请求处理中，忽略重复点击");
         co_return;
     }
-    const auto track = m_music->currentMusic();
+    const auto track = m_music->state().track.currentMusic;
     const auto info = appTrack();
     if (const auto candidate = resolveExternalFavoriteInfo(info, track); candidate && isSupportedExternalFavoriteInfo(*candidate)) {
         co_await toggleExternalFavorite(*candidate);
         co_return;
     }
     // AirPlay, DLNA, CD, Bluetooth or another app: nothing to favourite here.
-    if (!m_music->isLocalSource() && info) co_return;
+    if (!m_music->reads().isLocalSource() && info) co_return;
     co_await toggleLibraryFavorite(info);
 }
 
@@ -239,7 +239,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
         emit errorMessage(catalogue(QStringLiteral("operationFailedRetry")));
         co_return;
     }
-    const auto songId = resolveExternalFavoriteSongId(info, *package, m_music->nowPlayingMediaIdentity());
+    const auto songId = resolveExternalFavoriteSongId(info, *package, m_music->state().contract.nowPlayingMediaIdentity);
     if (!songId) {
         emit errorMessage(catalogue(QStringLiteral("songPathMissing")));
         co_return;
@@ -283,7 +283,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     }
     if (!m_music) co_return;
     if (!kugou) m_music->updateThirdPartyMusicFavoriteStatus(*result);
-    if (const auto& track = m_music->currentMusic()) {
+    if (const auto& track = m_music->state().track.currentMusic) {
         if (resolveExternalSongIdBySource(*package, track->path) == songId)
             m_music->updateCurrentMusicFavoriteStatus(*result);
     }
@@ -297,7 +297,7 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
     const auto snapshot = m_link ? m_link->nowPlayingSnapshot() : std::nullopt;
     const bool localSnapshot = snapshot && snapshot->sourceKind.trimmed().toLower() == u"local";
     const QString snapshotPath = snapshot ? LocalTrackPathUtils::stripTrackSuffix(snapshot->songPath).toLower() : QString();
-    const auto track = m_music->currentMusic();
+    const auto track = m_music->state().track.currentMusic;
 
     QString title;
     QString path;
@@ -387,6 +387,6 @@ QCoro::Task<> PlayerFavoriteController::toggleLibraryFavorite(std::optional<Thir
         co_return;
     }
     if (!m_music || playbackIdentity() != identity) co_return;
-    if (m_music->currentMusic()) m_music->updateCurrentMusicFavoriteStatus(wanted, startedAt);
+    if (m_music->state().track.currentMusic) m_music->updateCurrentMusicFavoriteStatus(wanted, startedAt);
     else m_music->updateThirdPartyMusicFavoriteStatus(wanted);
 }

@@ -64,12 +64,12 @@ std::pair<int, qint64> PlayerProgressController::seekTarget(double value, double
 
 bool PlayerProgressController::seekable() const {
     if (!m_music) return false;
-    const auto& caps = m_music->nowPlayingCapabilities();
+    const auto& caps = m_music->state().contract.nowPlayingCapabilities;
     return canSeek({.hasLocalTrack = m_music->hasCurrentMusic(),
                     .hasAppTrack = m_music->hasThirdPartyMusic(),
                     .nowPlayingV2 = m_music->httpNowPlayingV2Enabled(),
                     .capabilityCanSeek = caps ? std::optional<bool>(caps->canSeek) : std::nullopt,
-                    .isDlnaOrAirPlay = m_music->isDlnaOrAirPlay()});
+                    .isDlnaOrAirPlay = m_music->reads().isDlnaOrAirPlay()});
 }
 
 double PlayerProgressController::value() const {
@@ -85,7 +85,7 @@ QString PlayerProgressController::positionText() const {
 
 QString PlayerProgressController::durationText() const {
     if (!m_music) return MusicProvider::formatTime(0);
-    if (const auto& info = m_music->thirdPartyMusicInfo())
+    if (const auto& info = m_music->state().app.thirdPartyMusicInfo)
         if (const auto own = info->formattedDuration()) return *own;
     return m_music->totalTimeFormatted();
 }
@@ -192,14 +192,14 @@ QCoro::Task<bool> PlayerProgressController::sendProgressToServer(int percent, qi
         music->confirmPendingSeekCommand(false);
         co_return false;
     }
-    const auto& track = music->currentMusic();
-    const auto& info = music->thirdPartyMusicInfo();
+    const auto& track = music->state().track.currentMusic;
+    const auto& info = music->state().app.thirdPartyMusicInfo;
     if (!track && !info) {
         progressLog(QStringLiteral("当前没有播放的音乐，无法发送进度"));
         music->confirmPendingSeekCommand(false);
         co_return false;
     }
-    const QString package = music->controlMetadataKeySource();
+    const QString package = music->reads().controlMetadataKeySource();
     QString songName = track ? track->displayTitle() : QString();
     if (songName.isEmpty() && info) songName = info->title.value_or(QString());
     if (songName.isEmpty() && !track) songName = QStringLiteral("未知歌曲");

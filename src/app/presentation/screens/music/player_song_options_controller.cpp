@@ -90,23 +90,23 @@ void PlayerSongOptionsController::showForCurrent() {
     if (m_screen && m_screen->songInfoVariant() == u"app") {
         const auto info = m_screen->effectiveThirdPartyInfo();
         if (!info) return;
-        const MusicModel song = m_music->currentMusic()
-                                    ? *m_music->currentMusic()
+        const MusicModel song = m_music->state().track.currentMusic
+                                    ? *m_music->state().track.currentMusic
                                     : songFromAppTrack(*info, catalogue(QStringLiteral("defaultUnknownSong")));
         Async::startDetached(showMusicOptions(song, info->artworkUrl), "now-playing song options");
         return;
     }
-    if (const auto& track = m_music->currentMusic())
+    if (const auto& track = m_music->state().track.currentMusic)
         Async::startDetached(showMusicOptions(*track, std::nullopt), "now-playing song options");
 }
 
 QCoro::Task<> PlayerSongOptionsController::showMusicOptions(MusicModel song, std::optional<QString> thirdPartyArtwork) {
-    if (!m_music || m_music->isAirPlaySource()) co_return;
+    if (!m_music || m_music->reads().isAirPlaySource()) co_return;
     QPointer<PlayerSongOptionsController> self(this);
     const quint64 generation = ++m_showGeneration;
     std::optional<bool> declared;
     if (m_actions) declared = co_await m_actions->probeEditSongInformation();
-    if (!self || generation != m_showGeneration || !m_music || m_music->isAirPlaySource()) co_return;
+    if (!self || generation != m_showGeneration || !m_music || m_music->reads().isAirPlaySource()) co_return;
     const bool showEdit = declared.value_or(false) && canEditSongInformation(song, true);
     m_song = song;
     m_artwork = thirdPartyArtwork;
@@ -171,7 +171,7 @@ void PlayerSongOptionsController::handleMusicOption(const QString& key, const Mu
         Async::startDetached(editSongInformation(song), "now-playing edit song");
     } else if (key == u"show_details") {
         std::optional<QString> artwork;
-        if (m_music && m_music->thirdPartyMusicInfo()) artwork = m_music->thirdPartyMusicInfo()->artworkUrl;
+        if (m_music && m_music->state().app.thirdPartyMusicInfo) artwork = m_music->state().app.thirdPartyMusicInfo->artworkUrl;
         m_details = detailsFor(song, artwork);
         emit detailsChanged();
         emit detailsRequested();

@@ -84,18 +84,18 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
         co_return;
     }
     MusicProvider& music = *m_music;
-    const QString package = music.controlMetadataKeySource();
-    std::optional<QString> songPath = music.controlSongPath();
-    std::optional<QString> songName = music.controlSongName();
-    const auto& info = music.thirdPartyMusicInfo();
+    const QString package = music.reads().controlMetadataKeySource();
+    std::optional<QString> songPath = music.reads().controlSongPath();
+    std::optional<QString> songName = music.reads().controlSongName();
+    const auto& info = music.state().app.thirdPartyMusicInfo;
     int trackId = 0;
     if (info && info->trackId.value_or(0) >= 1) trackId = int(*info->trackId);
-    else if (music.currentMusic() && music.currentMusic()->trackId.value_or(0) >= 1) trackId = int(*music.currentMusic()->trackId);
+    else if (music.state().track.currentMusic && music.state().track.currentMusic->trackId.value_or(0) >= 1) trackId = int(*music.state().track.currentMusic->trackId);
     const bool wasPlaying = music.isPlaying();
-    const bool needsTarget = music.requiresConcreteControlSongPath() || music.canRestartInactiveLocalTrack();
+    const bool needsTarget = music.reads().requiresConcreteControlSongPath() || music.reads().canRestartInactiveLocalTrack();
     const bool kugouResume = !wasPlaying && ((info && info->isKugouHifi()) ||
                                              package.trimmed().toLower() == u"com.vessany.kugouhifi");
-    if (!wasPlaying && music.requiresConcreteControlSongPath() && !songPath) {
+    if (!wasPlaying && music.reads().requiresConcreteControlSongPath() && !songPath) {
         qCWarning(lcUi).noquote() << "MusicScreen: 酷狗 HiFi 播放目标缺失，已拦截空播放指令 (metadataKeySource=" + package + ")";
         show(Feedback::errorSnackBar, QStringLiteral("neteaseSongIdMissingCannotPlay"));
         co_return;
@@ -119,7 +119,7 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
             PlayMusicOptions options;
             options.metadataKeySource = package;
             options.allowKugouResumeWithoutSongPath = kugouResume;
-            options.forceDirectPlay = music.canRestartInactiveLocalTrack();
+            options.forceDirectPlay = music.reads().canRestartInactiveLocalTrack();
             options.validateCurrentSession = true;
             outcome = co_await m_commands->playMusic(songName.value_or(QString()), songPath.value_or(QString()), trackId,
                                                      options);
@@ -156,11 +156,11 @@ QCoro::Task<> PlayerTransportController::handleSkipPress(bool next) {
     if (!m_link->isPrimaryControlAvailable()) {
         show(Feedback::toast, QStringLiteral("deviceNotConnectedError"));
     } else {
-        const QString package = m_music->controlMetadataKeySource();
+        const QString package = m_music->reads().controlMetadataKeySource();
         // No snapshot is taken before the skip yet, so the skip waits the plain 1.5 s.
         const std::optional<NowPlayingSnapshot> before;
         const QString inactivePath =
-            m_music->canRestartInactiveLocalTrack() ? m_music->controlSongPath().value_or(QString()) : QString();
+            m_music->reads().canRestartInactiveLocalTrack() ? m_music->reads().controlSongPath().value_or(QString()) : QString();
         try {
             const Outcome<> outcome = co_await m_commands->skipTrack(next, package, inactivePath);
             if (!self) co_return;
@@ -211,11 +211,11 @@ QCoro::Task<> PlayerTransportController::handleTogglePlayMode() {
     }
     const int current = m_music->playMode();
     QList<int> supported;
-    if (m_music->httpNowPlayingV2Enabled() && m_music->nowPlayingCapabilities())
-        supported = m_music->nowPlayingCapabilities()->supportedPlayModes;
+    if (m_music->httpNowPlayingV2Enabled() && m_music->state().contract.nowPlayingCapabilities)
+        supported = m_music->state().contract.nowPlayingCapabilities->supportedPlayModes;
     const std::optional<ManagedMusicSource> managed = m_state.managedSource();
     const int next = PlayerControlButtonState::nextPlayMode(current, supported, managed == ManagedMusicSource::kugouHifi);
-    QString package = managed ? managedMusicSourceAppId(*managed) : m_music->controlMetadataKeySource().trimmed();
+    QString package = managed ? managedMusicSourceAppId(*managed) : m_music->reads().controlMetadataKeySource().trimmed();
     try {
         const Outcome<> outcome = co_await m_commands->setPlayMode(next, package);
         if (!self || !m_music) co_return;

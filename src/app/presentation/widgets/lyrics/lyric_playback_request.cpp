@@ -40,8 +40,8 @@ std::optional<int> LyricPlaybackRequest::ceilSeconds(std::optional<qint64> ms) {
 }
 
 QString LyricPlaybackRequest::identitySourceOf(const MusicProvider& music) {
-    if (auto p = lyricNonEmpty(music.activePlaybackPackageName())) return *p;
-    return music.controlMetadataKeySource().trimmed();
+    if (auto p = lyricNonEmpty(music.state().app.activePlaybackPackageName)) return *p;
+    return music.reads().controlMetadataKeySource().trimmed();
 }
 
 std::optional<LyricPlaybackRequest::ExternalIdentity> LyricPlaybackRequest::externalIdentity(
@@ -148,7 +148,7 @@ std::optional<LyricPlaybackRequest> LyricPlaybackRequest::from(const std::option
 }
 
 std::optional<LyricPlaybackRequest> LyricPlaybackRequest::fromProvider(const MusicProvider& music) {
-    return from(music.currentMusic(), music.thirdPartyMusicInfo(), identitySourceOf(music));
+    return from(music.state().track.currentMusic, music.state().app.thirdPartyMusicInfo, identitySourceOf(music));
 }
 
 LyricService::Query LyricPlaybackRequest::query() const {

@@ -56,9 +56,9 @@ void FullscreenPlayerController::setLink(CurrentPlayerLink* link) {
 
 QString FullscreenPlayerController::title() const {
     if (m_music) {
-        if (const auto& local = m_music->currentMusic(); local && !local->displayTitle().isEmpty())
+        if (const auto& local = m_music->state().track.currentMusic; local && !local->displayTitle().isEmpty())
             return local->displayTitle();
-        if (const auto& app = m_music->thirdPartyMusicInfo()) {
+        if (const auto& app = m_music->state().app.thirdPartyMusicInfo) {
             const QString t = text(app->title).isEmpty() ? m_unknownSongText : text(app->title);
             if (!t.isEmpty()) return t;
         }
@@ -68,9 +68,9 @@ QString FullscreenPlayerController::title() const {
 
 QString FullscreenPlayerController::artist() const {
     if (m_music) {
-        if (const auto& local = m_music->currentMusic())
+        if (const auto& local = m_music->state().track.currentMusic)
             return text(local->artist).isEmpty() ? m_unknownArtistText : text(local->artist);
-        if (const auto& app = m_music->thirdPartyMusicInfo()) {
+        if (const auto& app = m_music->state().app.thirdPartyMusicInfo) {
             if (!text(app->artist).isEmpty()) return text(app->artist);
             if (!text(app->albumArtist).isEmpty()) return text(app->albumArtist);
         }
@@ -80,8 +80,8 @@ QString FullscreenPlayerController::artist() const {
 
 bool FullscreenPlayerController::hasTrack() const {
     if (!m_music) return false;
-    if (const auto& local = m_music->currentMusic(); local && !local->displayTitle().isEmpty()) return true;
-    if (const auto& app = m_music->thirdPartyMusicInfo()) {
+    if (const auto& local = m_music->state().track.currentMusic; local && !local->displayTitle().isEmpty()) return true;
+    if (const auto& app = m_music->state().app.thirdPartyMusicInfo) {
         const QString t = text(app->title).isEmpty() ? m_unknownSongText : text(app->title);
         return !t.isEmpty() && t != m_noMusicText;
     }
@@ -230,7 +230,7 @@ QCoro::Task<> FullscreenPlayerController::refreshCurrentPlaying() {
     }
     const MusicModel track = item->toMusicModel();
     if (track.displayTitle().trimmed().isEmpty() && track.path.trimmed().isEmpty()) co_return;
-    const auto& current = m_music->currentMusic();
+    const auto& current = m_music->state().track.currentMusic;
     if (!current || current->path != track.path || current->displayTitle() != track.displayTitle())
         m_music->apply([&](PlaybackRules& r) { r.adoptLocalMusicFromThirdParty(track); });
     else

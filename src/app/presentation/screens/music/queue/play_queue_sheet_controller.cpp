@@ -59,7 +59,7 @@ qint64 PlayQueueSheetController::nowMs() const {
 
 // Editing is offered for a local queue of one source only, as far as the player allows it.
 bool PlayQueueSheetController::editable() const {
-    if (!m_source || !m_music || !m_music->isLocalSource() || m_source->isMixedSkipQueue()) return false;
+    if (!m_source || !m_music || !m_music->reads().isLocalSource() || m_source->isMixedSkipQueue()) return false;
     QList<std::optional<QString>> sources;
     for (const CurrentPlaylistItem& e : m_window.items())
         sources << MixedPlaybackSkipControlPolicy::resolvePlaylistItemSource(e.musicPath, e.sourcePlatform);
@@ -83,10 +83,10 @@ QVariantMap PlayQueueSheetController::preview() const {
 
 bool PlayQueueSheetController::openSheet() {
     if (!m_music || !m_source) return false;
-    if (!m_music->isLocalSource()) {
-        const auto& app = m_music->thirdPartyMusicInfo();
+    if (!m_music->reads().isLocalSource()) {
+        const auto& app = m_music->state().app.thirdPartyMusicInfo;
         if (!app) return false;
-        QString keySource = m_music->controlMetadataKeySource();
+        QString keySource = m_music->reads().controlMetadataKeySource();
         if (keySource.isEmpty()) keySource = text(app->metadataKeySource);
         const auto managed = ManagedMusicSourcePolicy::resolve(
             m_music->activePlaybackPackageText(), {text(app->actualSource()), keySource, text(app->songPath), text(app->source)});
@@ -279,7 +279,7 @@ void PlayQueueSheetController::restoreAnchor(std::optional<Anchor> anchor) {
 
 PlayQueueNowPlaying PlayQueueSheetController::nowPlaying() const {
     if (!m_music) return {};
-    return {PlaylistBackedTrackPolicy::effectiveTrack(m_music->thirdPartyMusicInfo(), m_window.items()), m_music->currentMusic()};
+    return {PlaylistBackedTrackPolicy::effectiveTrack(m_music->state().app.thirdPartyMusicInfo, m_window.items()), m_music->state().track.currentMusic};
 }
 
 void PlayQueueSheetController::updateCurrentKey() {
@@ -511,12 +511,12 @@ FolderContinuationPreviewRequestContext PlayQueueSheetController::previewContext
     FolderContinuationPreviewRequestContext context;
     if (m_source) context.endpointIdentity = m_source->endpoint();
     if (m_music) {
-        const auto& local = m_music->currentMusic();
+        const auto& local = m_music->state().track.currentMusic;
         context.trackIdentity = FolderContinuationPreviewTrackIdentity::fromRaw(
             local ? std::optional<QString>(local->path) : std::nullopt, local ? local->trackId : std::nullopt);
-        context.controlContextId = m_music->controlContextId().trimmed();
+        context.controlContextId = m_music->state().contract.controlContextId.trimmed();
         context.playMode = m_music->playMode();
-        context.isLocalSource = m_music->isLocalSource();
+        context.isLocalSource = m_music->reads().isLocalSource();
     }
     return context;
 }

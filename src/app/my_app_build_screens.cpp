@@ -1,0 +1,138 @@
+// Construction: the screens' services (Devices, search and favourites, library,
+// storage, playlists, Home) and the volume keys.
+#include "my_app_members.h"
+#include "core/net/wifi_network_name_reader.h"
+#include "generated/l10n/qml_catalogue.h"
+#include "providers/toast_utils.h"
+#include "data/services/device_api/device_api_clients.h"
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/session/device_session.h"
+#include "presentation/screens/devices/app_devices_gateway.h"
+#include "core/async/detached_task.h"
+#include "data/services/favorites/favorite_lists.h"
+#include "data/services/favorites/favorite_state.h"
+#include "data/services/search/search_device_library.h"
+#include "data/services/search/search_state.h"
+#include "data/services/search/unavailable_streaming_search.h"
+#include "presentation/screens/search/app_search_tab_services.h"
+#include "presentation/screens/library/app_library_detail_services.h"
+#include "presentation/screens/library/app_library_page_services.h"
+#include "presentation/screens/storage/app_storage_browse_services.h"
+#include "presentation/screens/playlist/app_playlist_services.h"
+#include "presentation/screens/library/app_scan_sources_services.h"
+#include "features/unified_favorites/presentation/app_favorite_hub_services.h"
+#include "presentation/screens/home/app_home_screen_services.h"
+#include "platform/method_channel.h"
+#include "platform/qt_hardware_volume_key_bridge.h"
+#include "providers/app_hardware_volume_inputs.h"
+#include "providers/hardware_volume_provider.h"
+#include "providers/home_sections_provider.h"
+#include "providers/home_shortcuts_provider.h"
+#include <QGuiApplication>
+#include <QTimer>
+#include "providers/favorite_provider.h"
+#include "providers/search_provider.h"
+
+void MyApp::Members::buildScreens(MyApp& root) {
+    {
+        // The Devices screens: one gateway over the real services, handed to their pages.
+        AppDevicesGateway::Wiring devices = AppDevicesGateway::wire(root, *m_deviceSession, m_clock);
+        m_wifiNameReader = std::move(devices.wifi);
+        m_devicesGateway = std::move(devices.gateway);
+        m_devicesServices = std::move(devices.services);
+    }
+    {
+        // Search and favourites. The root clears both when the player goes, and
+        // clears the search and loads the favourites on a new main connection.
+        m_favoriteLists = std::make_unique<RepositoryFavoriteLists>(*m_favoriteRepository);
+        m_favoriteState = std::make_unique<FavoriteState>(*m_favoriteLists);
+        m_favoriteProvider = std::make_unique<FavoriteProvider>(*m_favoriteState);
+        m_appleMusicSearch = std::make_unique<UnavailableAppleMusicSearch>();
+        m_neteaseSearch = std::make_unique<UnavailableNetEaseSearch>();
+        m_kugouSearch = std::make_unique<UnavailableKugouSearch>();
+        m_qqMusicSearch = std::make_unique<UnavailableQqMusicSearch>();
+        m_streamingSearch = std::make_unique<StreamingSearchLanes>(
+            StreamingSearchLanes::Services{*m_appleMusicSearch, *m_neteaseSearch, *m_kugouSearch, *m_qqMusicSearch},
+            m_clock);
+        m_searchDeviceLibrary = std::make_unique<ApiSearchDeviceLibrary>(*m_apiClients->search);
+        m_searchState = std::make_unique<SearchState>(*m_searchDeviceLibrary, *m_streamingSearch,
+                                                      m_searchHistoryRepository.get(), m_clock);
+        m_searchProvider = std::make_unique<SearchProvider>(*m_searchState);
+        m_searchTabServices = std::make_unique<AppSearchTabServices>(
+            *m_searchHistoryRepository, *m_deviceSession, *m_preferences, *m_searchState, *m_searchPlayCommands,
+            *m_queueCommands, *m_playCommands, *m_streamingAppCommands, *m_playbackReadinessCommands);
+        SearchState* search = m_searchState.get();
+        FavoriteState* favorites = m_favoriteState.get();
+        DeviceSession* session = m_deviceSession.get();
+        QObject::connect(session, &DeviceSession::deviceDisconnected, search, [search, favorites] {
+            search->clearSearch();
+            favorites->clearAll();
+        });
+        QObject::connect(session, &DeviceSession::httpMainConnected, search, [search, favorites, session] {
+            search->clearSearch();
+            const auto device = session->currentDevice();
+            if (!device) return;
+            const auto identity = session->currentDeviceEndpointIdentity();
+            const QString serial = identity && identity->sn() ? *identity->sn() : QString();
+            Async::startDetached(favorites->loadAllFavorites(serial.trimmed().isEmpty() ? device->name : serial),
+                                 "favourites after connect");
+        });
+    }
+    m_libraryPageServices = std::make_unique<AppLibraryPageServices>(AppLibraryPageServices::Services{
+        *m_deviceSession, *m_preferences, *m_apiClients->library, *m_musicRepository, *m_playCommands, *m_musicProvider, m_clock});
+    m_storageBrowseServices = std::make_unique<AppStorageBrowseServices>(AppStorageBrowseServices::Services{
+        *m_deviceSession, *m_apiClients->folders, *m_playCommands, *m_libraryEditCommands, *m_musicProvider});
+    m_playlistServices = std::make_unique<AppPlaylistServices>(AppPlaylistServices::Services{
+        *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_libraryEditCommands,
+        *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_favoriteCommands, *m_musicProvider});
+    m_favoriteHubServices = std::make_unique<AppFavoriteHubServices>(AppFavoriteHubServices::Services{
+        *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_playbackReadinessCommands,
+        *m_musicProvider, m_clock});
+    m_libraryDetailServices = std::make_unique<AppLibraryDetailServices>(AppLibraryDetailServices::Services{
+        *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_apiClients->library, *m_playCommands, *m_queueCommands,
+        *m_nowPlayingCommands,
+        *m_playbackReadinessCommands, *m_musicProvider, m_clock});
+    m_scanSourcesServices = std::make_unique<AppScanSourcesServices>(AppScanSourcesServices::Services{
+        *m_apiClients->scan, *m_libraryScanCommands, *m_playCommands, *m_preferenceStore, m_clock});
+    {
+        PreferencesUtils* prefs = m_preferences.get();
+        m_homeSectionsProvider = std::make_unique<HomeSectionsProvider>(HomeLayoutListProvider::Storage{
+            [prefs] { return prefs->getHomeSectionsConfig(); },
+            [prefs](const QStringList& list) { return prefs->saveHomeSectionsConfig(list); }});
+        m_homeShortcutsProvider = std::make_unique<HomeShortcutsProvider>(HomeLayoutListProvider::Storage{
+            [prefs] { return prefs->getHomeShortcutsConfig(); },
+            [prefs](const QStringList& list) { return prefs->saveHomeShortcutsConfig(list); }});
+        // The stored layouts are read once the program runs, after its start-up lines.
+        QTimer::singleShot(0, m_homeSectionsProvider.get(), [sections = m_homeSectionsProvider.get(),
+                                                             shortcuts = m_homeShortcutsProvider.get()] {
+            sections->initialize();
+            shortcuts->initialize();
+        });
+    }
+    m_homeScreenServices = std::make_unique<AppHomeScreenServices>(AppHomeScreenServices::Services{
+        *m_deviceSession, *m_deviceSettingsProvider, *m_musicHomeSummaryRepository, *m_playbackReadinessCommands,
+        *m_preferences, *m_musicProvider, m_clock});
+    // The volume keys reach the player through the key bridge while the window is active.
+    m_hardwareVolumeChannel = std::make_unique<MethodChannel>(QString::fromLatin1(HardwareVolumeProvider::kChannel));
+    m_hardwareVolumeBridge = std::make_unique<QtHardwareVolumeKeyBridge>();
+    m_hardwareVolumeChannel->setHandler([bridge = m_hardwareVolumeBridge.get()](const QString& method, const QVariant& args) {
+        return bridge->handle(method, args);
+    });
+    m_hardwareVolumeInputs = std::make_unique<AppHardwareVolumeInputs>(*m_deviceSession, *m_deviceSettingsProvider);
+    m_hardwareVolumeProvider =
+        std::make_unique<HardwareVolumeProvider>(*m_hardwareVolumeInputs, *m_hardwareVolumeChannel, m_clock);
+    {
+        HardwareVolumeProvider* keys = m_hardwareVolumeProvider.get();
+        QObject::connect(m_hardwareVolumeBridge.get(), &QtHardwareVolumeKeyBridge::platformCall, keys,
+                         &HardwareVolumeProvider::handlePlatformCall);
+        QObject::connect(keys, &HardwareVolumeProvider::loadingFeedbackRequested, m_toasts.get(),
+                         [toasts = m_toasts.get(), catalogue = m_catalogue.get()] {
+                             if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+                                 toasts->show(catalogue->message(QStringLiteral("deviceVolumeLoading")), 1000);
+                         });
+        if (qGuiApp)
+            QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, keys, [keys](Qt::ApplicationState state) {
+                keys->setAppResumed(state != Qt::ApplicationHidden && state != Qt::ApplicationSuspended);
+            });
+    }
+}

@@ -1,0 +1,129 @@
+// Construction, step 10, first part: the device session, device settings, the
+// command families, the app-wide providers, the playback state and the poll.
+#include "my_app_members.h"
+#include "data/services/device_api/device_api_clients.h"
+#include "data/services/device_api/api_service.h"
+#include "providers/device_settings_provider.h"
+#include "providers/sound_processing_provider.h"
+#include "data/services/commands/device_command_transport.h"
+#include "data/services/commands/library_edit_commands.h"
+#include "data/services/commands/now_playing_commands.h"
+#include "data/services/commands/play_commands.h"
+#include "data/services/commands/playback_control_commands.h"
+#include "data/services/commands/playback_readiness_commands.h"
+#include "data/services/commands/queue_commands.h"
+#include "data/services/commands/search_play_commands.h"
+#include "data/services/commands/favorite_commands.h"
+#include "data/services/commands/library_scan_commands.h"
+#include "data/services/commands/player_display_commands.h"
+#include "data/services/commands/remote_key_commands.h"
+#include "data/services/commands/streaming_app_commands.h"
+#include "data/services/realtime/web_socket_service.h"
+#include "generated/l10n/qml_catalogue.h"
+#include "data/services/session/foreground_device_poll.h"
+#include "presentation/l10n/locale_ui_text_gate.h"
+#include "presentation/app/music_provider_poll_sink.h"
+#include "data/services/session/mdns_foreground_poll_session.h"
+#include "presentation/app/remote_input_controller.h"
+#include "platform/plugin_registry.h"
+#include "platform/connectivity_plugin.h"
+#include "providers/now_playing_visual_provider.h"
+#include "presentation/widgets/artwork_image_provider.h"
+#include "data/services/session/device_session.h"
+#include "providers/mdns_device_provider.h"
+#include "platform/preferences_plugin.h"
+#include "providers/app_orientation_mode.h"
+#include "providers/privacy_consent_service.h"
+#include "providers/theme_provider.h"
+#include "providers/toast_utils.h"
+#include "providers/music_provider.h"
+#include "providers/update_download_provider.h"
+#include "providers/volume_slider_settings_provider.h"
+#include "data/services/dac/dac_net_remote_client.h"
+#include "providers/dac_device_provider.h"
+#include <QRegularExpression>
+#include "presentation/widgets/device_now_playing_artwork_source.h"
+#include "providers/off_thread_artwork_processing.h"
+#include "presentation/app/remote_input_api_requests.h"
+
+namespace {
+// The DAC's NetRemote access PIN: a setting, four digits, the factory default unless changed.
+QString dacNetRemotePinSetting(PreferencesPlugin& store) {
+    const QString pin = store.value(QStringLiteral("dac_net_remote_pin")).toString().trimmed();
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    return fourDigits.match(pin).hasMatch() ? pin : DacNetRemoteClient::kDefaultPin;
+}
+}  // namespace
+
+void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider::Locale& desktopLocale,
+                                    LocalAddressLookup localAddress) {
+    DeviceSession::Network sessionNetwork;
+    sessionNetwork.localAddress = std::move(localAddress);
+    m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
+                                                      registry.find<ConnectivityPlugin>(), sessionNetwork);
+    {
+        // Device settings: the one owner of the current player's settings and audio status.
+        m_deviceSettingsProvider = std::make_unique<DeviceSettingsProvider>(
+            DeviceSettingsProvider::Services{*m_apiClients->deviceSettings, *m_api, *m_webSocket, m_clock});
+        m_deviceSettingsProvider->setHttpMainConnectionChecker(
+            [session = m_deviceSession.get()] { return session->isCurrentDeviceHealthy() && !session->isConnecting(); });
+        m_deviceSettingsProvider->followSession(*m_deviceSession);
+    }
+    // Sound processing: read when a player's connection comes up, forgotten when it goes.
+    m_soundProcessingProvider = std::make_unique<SoundProcessingProvider>(*m_apiClients->soundProcessing, m_clock);
+    m_soundProcessingProvider->followSession(*m_deviceSession);
+    m_mdnsDeviceProvider = std::make_unique<MdnsDeviceProvider>(*m_deviceSession);
+    m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_apiClients, *m_webSocket, m_clock);
+    m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());
+    m_nowPlayingCommands = std::make_unique<NowPlayingCommands>(*m_commandTransport, *m_queueCommands);
+    m_playCommands = std::make_unique<PlayCommands>(*m_commandTransport);
+    m_playbackControlCommands = std::make_unique<PlaybackControlCommands>(*m_commandTransport, *m_queueCommands,
+                                                                          *m_nowPlayingCommands, *m_playCommands);
+    m_playbackReadinessCommands = std::make_unique<PlaybackReadinessCommands>(
+        *m_commandTransport, *m_nowPlayingCommands, *m_playCommands, *m_playbackControlCommands, *m_queueCommands);
+    m_libraryEditCommands = std::make_unique<LibraryEditCommands>(*m_commandTransport);
+    m_searchPlayCommands = std::make_unique<SearchPlayCommands>(*m_commandTransport, *m_api);
+    m_favoriteCommands = std::make_unique<FavoriteCommands>(*m_commandTransport, *m_preferences, m_database.get());
+    m_libraryScanCommands = std::make_unique<LibraryScanCommands>(*m_commandTransport);
+    m_remoteKeyCommands = std::make_unique<RemoteKeyCommands>(*m_commandTransport);
+    m_playerDisplayCommands = std::make_unique<PlayerDisplayCommands>(*m_commandTransport, *m_remoteKeyCommands);
+    m_streamingAppCommands = std::make_unique<StreamingAppCommands>(*m_commandTransport);
+    m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);
+    m_catalogue = std::make_unique<QmlCatalogue>(*m_localeProvider);
+    m_themeProvider = std::make_unique<ThemeProvider>(*m_preferenceStore);
+    m_toasts = std::make_unique<ToastUtils>(m_clock);
+    m_toasts->setTextGate(std::make_unique<LocaleUiTextGate>(*m_localeProvider));
+    m_volumeSliderSettings = std::make_unique<VolumeSliderSettingsProvider>(*m_preferenceStore);
+    m_orientationMode = std::make_unique<AppOrientationMode>(*m_preferenceStore);
+    m_privacyConsent = std::make_unique<PrivacyConsentService>(*m_preferenceStore);
+    m_updateDownload = std::make_unique<UpdateDownloadProvider>(*m_preferenceStore);
+    m_musicProvider = std::make_unique<MusicProvider>(m_clock);
+    QObject::connect(m_webSocket.get(), &WebSocketService::messageReceived, m_musicProvider.get(),
+                     &MusicProvider::handleRealtimeMessage);
+    m_dacNetRemoteClient = std::make_unique<DacNetRemoteClient>(*m_deviceNetwork, m_clock,
+                                                                dacNetRemotePinSetting(*m_preferenceStore));
+    m_dacDeviceProvider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_preferenceStore),
+                                                              *m_dacNetRemoteClient, m_clock);
+    // The tunnel's own confirming read needs the notification reader; the older volume node stands in.
+    m_dacDeviceProvider->setTunnelVolumeQuery(DacDeviceProvider::legacyNodeVolumeQuery(*m_dacNetRemoteClient));
+    m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
+    m_foregroundPollSession->setDacSessionActive(
+        [dac = m_dacDeviceProvider.get()] { return dac->isConnected() || dac->isConnecting(); });
+    m_foregroundPoll = std::make_unique<ForegroundDevicePoll>(*m_foregroundPollSession, m_clock);
+    m_musicPollSink = std::make_unique<MusicProviderPollSink>(*m_musicProvider);
+    m_foregroundPoll->setSink(m_musicPollSink.get());
+    m_nowPlayingArtwork = std::make_unique<DeviceNowPlayingArtworkSource>(
+        ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_musicRepository, *m_api);
+    m_artworkProcessing = std::make_unique<OffThreadArtworkProcessing>();
+    m_nowPlayingVisual = std::make_unique<NowPlayingVisualProvider>(*m_musicProvider, m_clock, *m_nowPlayingArtwork,
+                                                                    *m_artworkProcessing);
+    m_remoteInputRequests = std::make_unique<RemoteInputApiRequests>(*m_apiClients->remoteInput);
+    m_remoteInput = std::make_unique<RemoteInputController>(*m_foregroundPoll, *m_foregroundPollSession, *m_remoteInputRequests,
+                                                            *m_preferenceStore, m_clock);
+    QObject::connect(m_deviceSession.get(), &DeviceSession::httpMainConnected, m_foregroundPoll.get(),
+                     &ForegroundDevicePoll::startCurrentPlayingHttpPolling);
+    QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_foregroundPoll.get(),
+                     [poll = m_foregroundPoll.get()] { poll->stopCurrentPlayingHttpPolling(QStringLiteral("device_disconnected")); });
+    QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_remoteInput.get(),
+                     &RemoteInputController::dismissRemoteInputDialog);
+}
