@@ -25,9 +25,12 @@ bool ConnectedShellStage::serveHandshake(const QString& serial, const QByteArray
     return true;
 }
 
-bool ConnectedShellStage::showAndConnect() {
+bool ConnectedShellStage::show() {
     window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
-    if (!window) return false;
+    return window != nullptr;
+}
+
+bool ConnectedShellStage::connectPlayer() {
     if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
     return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
 }

@@ -22,8 +22,10 @@ struct ConnectedShellStage {
     // Starts the player and serves the handshake of `serial` announcing
     // `features` (a JSON object's text), the play mode and a default success.
     bool serveHandshake(const QString& serial, const QByteArray& features = "{}");
-    // Shows the shell at its default size and connects to the player.
-    bool showAndConnect();
+    // Shows the shell at its default size, then connects to the player.
+    bool show();
+    bool connectPlayer();
+    bool showAndConnect() { return show() && connectPlayer(); }
 
     QQuickItem* item(const QString& name) const;
     bool waitFor(const QString& name, int ms = 10'000) const;

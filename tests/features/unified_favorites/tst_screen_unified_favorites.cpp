@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "connected_shell_stage.h"
 #include "fake_favorites_routes.h"
 #include "fake_player.h"
 #include "fake_playlist_routes.h"
@@ -23,20 +24,13 @@ using QuickItems::findVisible;
 class TestScreenUnifiedFavorites : public QObject {
     Q_OBJECT
 
-    struct Stage {
-        FakePlayer player;
+    struct Stage : ConnectedShellStage {
         FakeFavoritesRoutes favorites;
         FakePlaylistRoutes playlists;
-        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
-        QQuickWindow* window = nullptr;
 
+        ~Stage() { player.stop(); }
         bool start() {
-            if (!player.start()) return false;
-            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-F","deviceName":"Den"})"));
-            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-            player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-F","phoneIp":"127.0.0.1","features":{}})"));
-            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            if (!serveHandshake("SN-F")) return false;
             playlists.install(player);
             favorites.install(player);
             playlists.playlists = {{21, "Late Night", 120, {"/c/1.jpg", "/c/2.jpg", "/c/3.jpg", "/c/4.jpg"}},
@@ -49,12 +43,7 @@ class TestScreenUnifiedFavorites : public QObject {
             for (int i = 0; i < 6; ++i)
                 favorites.recent.append({i + 1, QStringLiteral("Played %1").arg(i),
                                          i == 2 ? u"netease"_qs : i == 4 ? u"apple_music"_qs : QString()});
-            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
-            return window != nullptr;
-        }
-        bool connect() {
-            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
-            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+            return show();
         }
         // The player's settings now tell `zone`, and the app has read them.
         bool useZone(const QString& zone, const QString& zoneId) {
@@ -67,11 +56,8 @@ class TestScreenUnifiedFavorites : public QObject {
                        && settings.deviceTimeZoneId().value_or(QString()) == zoneId;
             }, 5000);
         }
-        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
-        bool press(const QString& name) { return QuickItems::pressWhereDrawn(window, name); }
-        bool waitAndPress(const QString& name) {
-            return QTest::qWaitFor([&] { return item(name) != nullptr; }, 10'000) && press(name);
-        }
+        bool press(const QString& name) { return click(name); }
+        bool waitAndPress(const QString& name) { return waitAndClick(name); }
         // Home at `size` with the hub closed and a clear log.
         bool home(QSize size) {
             for (const QString page : {"playlist-songs", "my-playlist", "favorites"}) {
@@ -79,21 +65,14 @@ class TestScreenUnifiedFavorites : public QObject {
                 if (!press(page + "-back")) return false;
                 if (!QTest::qWaitFor([&] { return !item(page + "-screen"); }, 5000)) return false;
             }
-            window->resize(size);
             player.clearLog();
-            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
+            return resizeTo(size);
         }
         bool openHub() {
             return waitAndPress("home-feature-favorite") && QTest::qWaitFor([&] {
                        QQuickItem* page = item("favorites-screen");
                        return page && qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5;
                    }, 10'000);
-        }
-        QList<RecordedRequest> commands(const QString& action) const {
-            QList<RecordedRequest> out;
-            for (const RecordedRequest& r : player.requests("/music/command"))
-                if (r.queryValue("action") == action) out << r;
-            return out;
         }
         // Some request to the player named `path`.
         bool sentPath(const QString& path) const {
@@ -114,7 +93,6 @@ class TestScreenUnifiedFavorites : public QObject {
             return out;
         }
         bool shows(const QString& name) { return QTest::qWaitFor([&] { return item(name) != nullptr; }, 10'000); }
-        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
 
     std::unique_ptr<Stage> m_stage;
@@ -158,7 +136,7 @@ private slots:
         QFETCH(QString, zoneId);
         QFETCH(QStringList, tabs);
         Stage& s = *m_stage;
-        if (!s.screen.app().deviceSession().isCurrentDeviceHealthy()) QVERIFY(s.connect());
+        if (!s.screen.app().deviceSession().isCurrentDeviceHealthy()) QVERIFY(s.connectPlayer());
         QVERIFY(s.home(QSize(1180, 820)));
         QVERIFY(s.useZone(zone, zoneId));
         s.player.clearLog();

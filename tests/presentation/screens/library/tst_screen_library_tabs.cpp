@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "connected_shell_stage.h"
 #include "fake_device_routes.h"
 #include "fake_genre_library.h"
 #include "fake_music_library.h"
@@ -23,62 +24,24 @@ using QuickItems::findVisible;
 class TestScreenLibraryTabs : public QObject {
     Q_OBJECT
 
-    struct Stage {
-        FakePlayer player;
+    struct Stage : ConnectedShellStage {
         FakeMusicLibrary library{60};
         FakeGenreLibrary genres{library};
         FakeScanSources sources;
-        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
-        QQuickWindow* window = nullptr;
 
+        ~Stage() { player.stop(); }
         bool start() {
-            if (!player.start()) return false;
-            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-G","deviceName":"Den"})"));
-            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-            player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-G","phoneIp":"127.0.0.1","features":{}})"));
-            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
-            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            if (!serveHandshake("SN-G")) return false;
             FakeDeviceRoutes::installCommandRoute(player);
             library.sourceCount = int(sources.folders.size());  // the overview and the sources tab agree
             library.install(player);
             genres.install(player);
             sources.install(player);
-            window = screen.show(QmlScreenStage::kShellWindow, QSize(1180, 820));
-            if (!window) return false;
-            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
-            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
-        }
-        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
-        bool waitFor(const QString& name, int ms = 10'000) {
-            return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
-        }
-        // A press while the navigator still moves a page in is refused by design: pressed again.
-        bool pressUntil(const QString& press, const QString& shown) {
-            for (int attempt = 0; attempt < 5; ++attempt)
-                if (QuickItems::pressWhereDrawn(window, press) && waitFor(shown, 3000)) return true;
-            return false;
-        }
-        bool pressUntilGone(const QString& press, const QString& page) {
-            for (int attempt = 0; attempt < 5 && item(page); ++attempt) {
-                QuickItems::pressWhereDrawn(window, press);
-                if (QTest::qWaitFor([&] { return !item(page); }, 3000)) break;
-            }
-            return !item(page);
-        }
-        bool resize(QSize size) {
-            window->resize(size);
-            return QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }, 5000);
+            return showAndConnect();
         }
         QString text(const QString& name) const {
             QQuickItem* found = item(name);
             return found ? found->property("text").toString() : QString();
-        }
-        QList<RecordedRequest> commands(const QString& action) const {
-            QList<RecordedRequest> out;
-            for (const RecordedRequest& r : player.requests("/music/command"))
-                if (r.queryValue("action") == action) out << r;
-            return out;
         }
         // A tab beyond a narrow window's edge is brought in as the tab bar would scroll to it.
         bool openTab(int index, const QString& shown) {
@@ -92,18 +55,11 @@ class TestScreenLibraryTabs : public QObject {
                 return false;
             return waitFor(shown);
         }
-        bool pressIn(const QString& parent, const QString& child) {
-            QQuickItem* target = findVisible(item(parent), child);
-            if (!target || !QuickItems::waitForFrame(window)) return false;
-            QTest::mouseClick(window, Qt::LeftButton, {},
-                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-            return true;
-        }
+        bool pressIn(const QString& parent, const QString& child) { return item(parent) && click(child, item(parent)); }
         bool leaveLibrary() {
             for (int i = 0; i < 3 && item("music-management-page"); ++i) QuickItems::pressWhereDrawn(window, "music-library-back");
             return QTest::qWaitFor([&] { return !item("music-management-page"); }, 5000);
         }
-        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
     };
 
     std::unique_ptr<Stage> m_stage;
@@ -120,9 +76,9 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage& s = *m_stage;
-        QVERIFY(s.resize(size));
+        QVERIFY(s.resizeTo(size));
         QVERIFY(s.waitFor("home_music_library_card"));
-        QVERIFY(s.pressUntil("home_music_library_card", "music-management-page"));
+        QVERIFY(s.open("home_music_library_card", "music-management-page"));
         QVERIFY(s.openTab(4, "genre-card-0"));
 
         // The player's order; built-in genres by the catalogue, others by their own name.
@@ -138,7 +94,7 @@ private slots:
 
         // Rock: 450 songs, all three pages read without scrolling.
         s.player.clearLog();
-        QVERIFY(s.pressUntil("genre-card-1", "genre-songs-page"));
+        QVERIFY(s.open("genre-card-1", "genre-songs-page"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/music/genrecategory/categorymusiclist"), 3, 15'000);
         const auto pages = s.player.requests("/music/genrecategory/categorymusiclist");
         for (int i = 0; i < pages.size(); ++i) {
@@ -184,7 +140,7 @@ private slots:
         QTRY_VERIFY(!s.player.requests("/music/list/add/local").isEmpty());
         QCOMPARE(s.player.requests("/music/list/add/local").last().queryValue("song_path"), rock.at(2).path);
 
-        QVERIFY(s.pressUntilGone("genre-back", "genre-songs-page"));
+        QVERIFY(s.leave("genre-back", "genre-songs-page"));
         QVERIFY(s.item("library-genres-tab"));
         QVERIFY(s.leaveLibrary());
     }
@@ -195,9 +151,9 @@ private slots:
         QFETCH(QString, suffix);
         Stage& s = *m_stage;
         s.sources.listFailureStatus = 0;
-        QVERIFY(s.resize(size));
+        QVERIFY(s.resizeTo(size));
         QVERIFY(s.waitFor("home_music_library_card"));
-        QVERIFY(s.pressUntil("home_music_library_card", "music-management-page"));
+        QVERIFY(s.open("home_music_library_card", "music-management-page"));
         s.player.clearLog();
         QVERIFY(s.openTab(5, "scan-folder-2"));
         QTRY_VERIFY(s.text("music-library-title").endsWith("(3)"));
