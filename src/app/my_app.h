@@ -30,6 +30,7 @@ class DeviceCoverArtworkSource;
 class DeviceCurrentPlayerLink;
 class DeviceLyricSource;
 class DevicePlayerSongActions;
+class DeviceLibrarySongActions;
 class DevicePlayerDisplay;
 class DevicePlayerTransportCommands;
 class DevicePlayerRemoteCommands;
@@ -271,6 +272,7 @@ public:
     DeviceCurrentPlayerLink& currentPlayerLink() const { return *m_currentPlayerLink; }
     DevicePlayerVolume& playerVolume() const { return *m_playerVolume; }
     DevicePlayerSongActions& playerSongActions() const { return *m_playerSongActions; }
+    DeviceLibrarySongActions& librarySongActions() const { return *m_librarySongActions; }
     DevicePlayerDisplay& playerDisplay() const { return *m_playerDisplay; }
     DeviceCoverArtworkSource& coverArtworkSource() const { return *m_coverArtworkSource; }
     DeviceConnectingStatus& deviceConnectingStatus() const { return *m_deviceConnectingStatus; }
@@ -402,6 +404,7 @@ private:
     std::unique_ptr<DeviceCurrentPlayerLink> m_currentPlayerLink;
     std::unique_ptr<DevicePlayerVolume> m_playerVolume;
     std::unique_ptr<DevicePlayerSongActions> m_playerSongActions;
+    std::unique_ptr<DeviceLibrarySongActions> m_librarySongActions;
     std::unique_ptr<DevicePlayerDisplay> m_playerDisplay;
     std::unique_ptr<DeviceCoverArtworkSource> m_coverArtworkSource;
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;
