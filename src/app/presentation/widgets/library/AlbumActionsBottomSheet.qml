@@ -65,7 +65,10 @@ AppBottomSheet {
                 size: 60
                 cornerRadius: controller.isArtist ? 30 : 8
                 title: controller.name
-                source: ""
+                // The album's or the artist's own default picture, as its card shows it.
+                source: "qrc:/Vessany/" + LocalDefaultArtwork.path(controller.isArtist ? LocalDefaultArtwork.Artist
+                                                                                       : LocalDefaultArtwork.Album,
+                                                                   controller.name)
             }
         }
         Column {
