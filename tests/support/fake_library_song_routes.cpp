@@ -77,6 +77,10 @@ void FakeLibrarySongRoutes::install(FakePlayer& player) {
                                             {"total", n}}));
         });
     }
+    // One playlist, with the catalogue revision an assignment names.
+    player.setRoute("GET", "/music/all/playlists",
+                    FakeReply::json(R"({"code":1,"catalogRevision":7,"playlists":[)"
+                                    R"({"playListId":11,"playListName":"Late Night","songCount":2,"catalogRevision":7}]})"));
     player.setRouteHandler("POST", "/music/library/play-next", [](const RecordedRequest& r) {
         const QJsonObject body = QJsonDocument::fromJson(r.body).object();
         return FakeReply::json(compact(actionReply(true, "ok", body.value("clientCommandId").toString())));

@@ -13,7 +13,8 @@ struct RecordedRequest;
 // files on the player's own storage, on a share and inside that CUE, which
 // every album and artist page lists too; and the album and artist collection
 // reads and actions ("/music/library/collection", ".../artist/collection" and
-// their "/action"), which succeed for every song.
+// their "/action"), which succeed for every song; and one device playlist,
+// "Late Night" (id 11), in "/music/all/playlists".
 class FakeLibrarySongRoutes {
 public:
     // The capability features that declare play next, removal and file deletion.

@@ -156,6 +156,16 @@ private slots:
         QCOMPARE(s.player.requests("/music/command").first().queryValue("song_collect"), QString("0"));
         QVERIFY(s.settled());
 
+        // A device playlist, picked in the playlist sheet after the closing one.
+        QVERIFY(s.openOptions(0));
+        QVERIFY(s.press("song-option-add_to_custom_playlist"));
+        QVERIFY(s.waitFor("playlist-selection-11"));
+        s.player.clearLog();
+        QVERIFY(s.press("playlist-selection-11"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("add_playlist"), QStringList{first}, 10'000);
+        QCOMPARE(s.player.requests("/music/command").first().queryValue("playlistId"), QString("11"));
+        QVERIFY(s.settled() && QTest::qWaitFor([&] { return !s.item("playlist-selection-11"); }, 10'000));
+
         // Details, after the closing sheet.
         QVERIFY(s.openOptions(0));
         QVERIFY(s.press("song-option-show_details"));
@@ -238,6 +248,33 @@ private slots:
         // A success closes the sheet and the page reads its songs again.
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-action-append"), 10'000);
         QVERIFY(s.player.waitForRequest("/music/artistsagg/album", 10'000));
+
+        // All of the album's songs to a device playlist that names its catalogue revision.
+        QVERIFY(s.press("album-menu"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("album-action-assign") && s.item("album-action-assign")->isEnabled(), 10'000);
+        s.player.clearLog();
+        QVERIFY(s.press("album-action-assign"));
+        QVERIFY(s.waitFor("playlist-selection-11"));
+        QVERIFY(s.press("playlist-selection-11"));
+        QVERIFY(s.player.waitForRequest("/music/library/collection/action", 10'000));
+        const QJsonObject assign =
+            QJsonDocument::fromJson(s.player.requests("/music/library/collection/action").first().body).object();
+        QCOMPARE(assign.value("action").toString(), QString("assign"));
+        QCOMPARE(assign.value("playlistId").toInt(), 11);
+        QCOMPARE(assign.value("expectedRevision").toInt(), 7);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-action-assign") && !s.item("playlist-selection-11"), 10'000);
+
+        // And the album's songs out of the library.
+        QVERIFY(s.press("album-menu"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("album-action-remove") && s.item("album-action-remove")->isEnabled(), 10'000);
+        s.player.clearLog();
+        QVERIFY(s.press("album-action-remove"));
+        QVERIFY(s.player.waitForRequest("/music/library/collection/action", 10'000));
+        const QJsonObject remove =
+            QJsonDocument::fromJson(s.player.requests("/music/library/collection/action").first().body).object();
+        QCOMPARE(remove.value("action").toString(), QString("delete"));
+        QCOMPARE(remove.value("sourceRevision").toInt(), 4);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-action-remove"), 10'000);
 
         // The artist page from the artists tab: its menu follows the artist.
         QVERIFY(s.press("album-back"));
