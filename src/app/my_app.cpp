@@ -134,6 +134,7 @@ DevicePlayQueueSource& MyApp::playQueueSource() const { return *m->m_playQueueSo
 DeviceCurrentPlayerLink& MyApp::currentPlayerLink() const { return *m->m_currentPlayerLink; }
 DevicePlayerVolume& MyApp::playerVolume() const { return *m->m_playerVolume; }
 DevicePlayerSongActions& MyApp::playerSongActions() const { return *m->m_playerSongActions; }
+DeviceLibrarySongActions& MyApp::librarySongActions() const { return *m->m_librarySongActions; }
 DevicePlayerDisplay& MyApp::playerDisplay() const { return *m->m_playerDisplay; }
 DeviceCoverArtworkSource& MyApp::coverArtworkSource() const { return *m->m_coverArtworkSource; }
 DeviceConnectingStatus& MyApp::deviceConnectingStatus() const { return *m->m_deviceConnectingStatus; }

@@ -30,6 +30,7 @@ class DeviceCoverArtworkSource;
 class DeviceCurrentPlayerLink;
 class DeviceLyricSource;
 class DevicePlayerSongActions;
+class DeviceLibrarySongActions;
 class DevicePlayerDisplay;
 class DevicePlayerTransportCommands;
 class DevicePlayerRemoteCommands;
@@ -282,6 +283,7 @@ public:
     DeviceCurrentPlayerLink& currentPlayerLink() const;
     DevicePlayerVolume& playerVolume() const;
     DevicePlayerSongActions& playerSongActions() const;
+    DeviceLibrarySongActions& librarySongActions() const;
     DevicePlayerDisplay& playerDisplay() const;
     DeviceCoverArtworkSource& coverArtworkSource() const;
     DeviceConnectingStatus& deviceConnectingStatus() const;

@@ -22,6 +22,7 @@
 #include "platform/system_ui_stand_in.h"
 #include "presentation/screens/devices/connection_diagnostic_sheet_host.h"
 #include "presentation/screens/music/device_player_song_actions.h"
+#include "presentation/widgets/library/device_library_song_actions.h"
 #include "presentation/screens/settings/app_version_source.h"
 #include "presentation/screens/settings/mobile_support_source.h"
 #include "presentation/widgets/app_clock.h"
@@ -60,6 +61,8 @@ void MyApp::Members::buildPlayer(PluginRegistry& registry) {
     m_playerSongActions = std::make_unique<DevicePlayerSongActions>(DevicePlayerSongActions::Services{
         *m_deviceSession, *m_api, *m_favoriteCommands, *m_queueCommands, *m_libraryEditCommands, *m_nowPlayingCommands,
         *m_musicRepository});
+    m_librarySongActions = std::make_unique<DeviceLibrarySongActions>(DeviceLibrarySongActions::Services{
+        *m_deviceSession, *m_commandTransport, *m_libraryEditCommands, *m_playerSongActions, *m_musicProvider, *m_api});
     m_playerDisplay = std::make_unique<DevicePlayerDisplay>(*m_playerDisplayCommands, *m_commandTransport, *m_deviceSession);
     m_coverArtworkSource = std::make_unique<DeviceCoverArtworkSource>(
         ArtworkImageProvider::loaderFor(*m_deviceArtwork, m_api->network()), *m_coverPalette);

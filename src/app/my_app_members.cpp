@@ -84,6 +84,7 @@
 #include "presentation/screens/library/library_detail_services.h"
 #include "presentation/screens/library/library_page_services.h"
 #include "presentation/screens/music/device_player_song_actions.h"
+#include "presentation/widgets/library/device_library_song_actions.h"
 #include "presentation/screens/music/display/device_player_display.h"
 #include "presentation/screens/music/fullscreen/device_player_remote_commands.h"
 #include "presentation/screens/music/queue/device_play_queue_source.h"

@@ -131,6 +131,7 @@ struct MyApp::Members {
     std::unique_ptr<DeviceCurrentPlayerLink> m_currentPlayerLink;
     std::unique_ptr<DevicePlayerVolume> m_playerVolume;
     std::unique_ptr<DevicePlayerSongActions> m_playerSongActions;
+    std::unique_ptr<DeviceLibrarySongActions> m_librarySongActions;
     std::unique_ptr<DevicePlayerDisplay> m_playerDisplay;
     std::unique_ptr<DeviceCoverArtworkSource> m_coverArtworkSource;
     std::unique_ptr<DeviceConnectingStatus> m_deviceConnectingStatus;

@@ -14,6 +14,8 @@ Popup {
     property string title: ""
     property string message: ""
     property string confirmLabel: ""
+    // A confirmation that cannot be undone takes the red button.
+    property bool destructive: false
     signal answered(bool confirmed)
 
     property bool confirmed: false
@@ -70,7 +72,7 @@ Popup {
                 width: (parent.width - 12) / 2
                 height: 44
                 text: dialog.confirmLabel
-                Material.background: "#52C8FF"
+                Material.background: dialog.destructive ? "#FF4D4F" : "#52C8FF"
                 Material.foreground: "white"
                 font.capitalization: Font.MixedCase
                 onClicked: {

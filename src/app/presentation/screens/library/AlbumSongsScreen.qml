@@ -152,7 +152,9 @@ Item {
             format: row.format
             isFavorite: row.isFavorite
             isPreparing: controller.preparingIdentity !== "" && row.identity === controller.preparingIdentity
+            hasMoreAction: true
             onClicked: controller.playRow(index)
+            onMoreTapped: songActions.openOptions(controller.songRecord(index))
         }
         footer: Item {
             width: list.width
@@ -186,6 +188,25 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 52
         ToolButton {
+            objectName: "album-menu"
+            // A favourites album is not the library's own: it has no collection actions.
+            visible: page.dataSource !== "collectApi"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44; height: 44
+            Accessible.name: S.more
+            ToolTip.visible: hovered
+            ToolTip.text: S.more
+            onClicked: albumActions.showAlbum(page.albumName, page.artistName, Math.max(page.songCount, controller.loadedCount))
+            DacTintedIcon {
+                anchors.centerIn: parent
+                width: 22; height: 22
+                source: "qrc:/Vessany/assets/images/svg/icon_player_more.svg"
+                tint: page.textColor
+            }
+        }
+        ToolButton {
             objectName: "album-back"
             anchors.left: parent.left
             anchors.leftMargin: 4
@@ -204,4 +225,14 @@ Item {
         }
     }
     Keys.onEscapePressed: page.handleBack()
+    LibrarySongActionsHost {
+        id: songActions
+        rows: controller.model
+        allowLibraryActions: page.dataSource !== "collectApi"
+        onSongRemoved: controller.refresh()
+    }
+    AlbumActionsBottomSheet {
+        id: albumActions
+        onLibraryChanged: controller.refresh()
+    }
 }

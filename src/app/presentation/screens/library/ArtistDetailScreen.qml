@@ -199,7 +199,9 @@ Item {
             format: row.format
             isFavorite: row.isFavorite
             isPreparing: controller.preparingIdentity !== "" && row.identity === controller.preparingIdentity
+            hasMoreAction: true
             onClicked: controller.playRow(index)
+            onMoreTapped: songActions.openOptions(controller.songRecord(index))
         }
         onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.nearEnd()
         ScrollBar.vertical: ScrollBar {}
@@ -253,6 +255,25 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 52
         ToolButton {
+            objectName: "artist-menu"
+            // A favourites album is not the library's own: it has no collection actions.
+            visible: true
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44; height: 44
+            Accessible.name: S.more
+            ToolTip.visible: hovered
+            ToolTip.text: S.more
+            onClicked: albumActions.showArtist(page.artistName, controller.loadedCount)
+            DacTintedIcon {
+                anchors.centerIn: parent
+                width: 22; height: 22
+                source: "qrc:/Vessany/assets/images/svg/icon_player_more.svg"
+                tint: page.textColor
+            }
+        }
+        ToolButton {
             objectName: "artist-back"
             anchors.left: parent.left
             anchors.leftMargin: 4
@@ -271,4 +292,13 @@ Item {
         }
     }
     Keys.onEscapePressed: page.handleBack()
+    LibrarySongActionsHost {
+        id: songActions
+        rows: controller.model
+        onSongRemoved: controller.refresh()
+    }
+    AlbumActionsBottomSheet {
+        id: albumActions
+        onLibraryChanged: controller.refresh()
+    }
 }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Vessany
 
 // Every song of the player, a page at a time: the next page only once the
-// list is within 200 px of its end. A tap plays the song.
+// list is within 200 px of its end. A tap plays the song; the heart and the
+// more button act on it through the shared song actions.
 Item {
     id: tab
     property string deviceSn
@@ -112,7 +113,11 @@ Item {
             format: row.format
             isFavorite: row.isFavorite
             isPreparing: controller.pendingPlayIdentity !== "" && row.identity === controller.pendingPlayIdentity
+            hasFavoriteAction: true
+            hasMoreAction: true
             onClicked: controller.playRow(index)
+            onFavoriteTapped: songActions.toggleFavorite(controller.songRecord(index))
+            onMoreTapped: songActions.openOptions(controller.songRecord(index))
         }
         footer: Item {
             width: list.width
@@ -135,6 +140,12 @@ Item {
         }
         onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.nearEnd()
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+    }
+    LibrarySongActionsHost {
+        id: songActions
+        rows: controller.model
+        deviceSn: tab.deviceSn
+        onSongRemoved: controller.refresh()
     }
     PullToRefresh {
         target: list

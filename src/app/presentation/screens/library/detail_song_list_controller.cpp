@@ -90,6 +90,10 @@ QCoro::Task<> DetailSongListController::loadPage(int page, int offset, quint64 g
     if (more && m_nextPage < kPrefetchPages) m_model->fetchNext();
 }
 
+QVariantMap DetailSongListController::songRecord(int row) const {
+    return row >= 0 && row < m_songs.size() ? m_songs.at(row).toJson().toVariantMap() : QVariantMap{};
+}
+
 // The songs placed by position, as the model places their rows.
 void DetailSongListController::mergeSongs(int offset, const QList<MusicModel>& songs, bool last) {
     for (int i = 0; i < songs.size(); ++i) {

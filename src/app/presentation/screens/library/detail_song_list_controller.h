@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE void refresh() { start(); }
     // The view is within 200 px of its end.
     Q_INVOKABLE void nearEnd();
+    // The full record of the song in `row`, for its actions; empty for none.
+    Q_INVOKABLE QVariantMap songRecord(int row) const;
 
 signals:
     void servicesChanged();

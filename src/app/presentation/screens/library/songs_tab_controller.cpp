@@ -237,6 +237,12 @@ void SongsTabController::playRow(int row) {
     Async::startDetached(performPlay(m_songsByIdentity.value(identity), requestId), "songs tab play");
 }
 
+QVariantMap SongsTabController::songRecord(int row) const {
+    const QString identity = m_model->rowAt(row).value(QStringLiteral("identity")).toString();
+    const auto song = m_songsByIdentity.constFind(identity);
+    return song == m_songsByIdentity.cend() ? QVariantMap{} : song->toJson().toVariantMap();
+}
+
 QCoro::Task<> SongsTabController::performPlay(MusicModel song, int requestId) {
     const QPointer<SongsTabController> self(this);
     const QPointer<LibraryPageServices> services(m_services);

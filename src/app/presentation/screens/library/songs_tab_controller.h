@@ -73,6 +73,8 @@ public:
     // Pull to refresh and the error view's retry.
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void playRow(int row);
+    // The full record of the song in `row`, for its actions; empty for none.
+    Q_INVOKABLE QVariantMap songRecord(int row) const;
     // The device's own error text in the user's language.
     Q_INVOKABLE static QString deviceText(const QString& text, const QString& localeName);
 

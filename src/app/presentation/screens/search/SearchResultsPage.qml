@@ -341,7 +341,9 @@ FocusScope {
                 isPlaying: modelData.state === "playing" ? true : undefined
                 isCurrent: modelData.state === "playing" || modelData.state === "paused"
                 hasFavoriteAction: false
-                hasMoreAction: false
+                // The streaming services' own song menus are not reachable from this app.
+                hasMoreAction: modelData.source === 0
+                onMoreTapped: songActions.openOptions(controller.localSongRecord(modelData.key))
                 enabled: true
                 // A preparing row ignores taps, and so gives no press feedback.
                 down: modelData.tappable && pressed
@@ -413,5 +415,11 @@ FocusScope {
         id: filterSheet
         parent: Overlay.overlay
         onChosen: sources => controller.enabledSources = sources
+    }
+    LibrarySongActionsHost {
+        id: songActions
+        // The hit rows have a play-next button of their own.
+        offersPlayNext: false
+        onSongRemoved: controller.searchAgain()
     }
 }

@@ -208,6 +208,13 @@ void SearchResultsController::retry() {
     if (!keywordIsBlank()) runSearch(m_keyword.trimmed());
 }
 
+void SearchResultsController::searchAgain() {
+    if (!m_search || keywordIsBlank()) return;
+    // The same keyword is otherwise answered from the lanes already read.
+    m_search->state().clearSearch();
+    runSearch(m_keyword.trimmed());
+}
+
 void SearchResultsController::close() {
     if (m_debounce) m_debounce->stop();
     if (m_guard) m_guard->stop();
@@ -431,6 +438,11 @@ void SearchResultsController::onDeviceChanged() {
 
 void SearchResultsController::playSong(const QString& key) {
     if (const auto hit = hitFor(key)) playHit(hit->source, hit->song);
+}
+
+QVariantMap SearchResultsController::localSongRecord(const QString& key) const {
+    const auto hit = hitFor(key);
+    return hit && hit->source == SearchMusicSource::Local ? hit->song.toJson().toVariantMap() : QVariantMap{};
 }
 
 void SearchResultsController::playHit(SearchMusicSource source, const MusicModel& song) {

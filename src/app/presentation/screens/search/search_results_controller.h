@@ -93,8 +93,12 @@ public:
     Q_INVOKABLE void editKeyword(const QString& text);
     Q_INVOKABLE void submit(const QString& text);
     Q_INVOKABLE void retry();
+    // The field's keyword searched again from scratch (a hit left the library); nothing for a blank field.
+    Q_INVOKABLE void searchAgain();
     // A song row was tapped; a preparing row ignores it.
     Q_INVOKABLE void playSong(const QString& key);
+    // The full record of a device library hit, for its actions; empty for any other hit.
+    Q_INVOKABLE QVariantMap localSongRecord(const QString& key) const;
     // A hit the search state may not hold (a row of the further results).
     void playHit(SearchMusicSource source, const MusicModel& song);
     // The page goes: running lanes stop, the hits stay.

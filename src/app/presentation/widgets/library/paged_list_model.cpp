@@ -51,6 +51,19 @@ void PagedListModel::fetchMoreIfNeeded(int lastVisibleRow) {
 
 QVariantMap PagedListModel::rowAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QVariantMap{}; }
 
+int PagedListModel::indexOfField(const QString& field, const QVariant& value) const {
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows.at(row).value(field) == value) return row;
+    return -1;
+}
+
+void PagedListModel::setField(int row, const QString& field, const QVariant& value) {
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).value(field) == value) return;
+    m_rows[row].insert(field, value);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+}
+
 void PagedListModel::startPage() {
     setErrorText({});
     setLoading(true);

@@ -51,6 +51,10 @@ public:
     Q_INVOKABLE bool shouldFetchMore(int lastVisibleRow) const;
     Q_INVOKABLE void fetchMoreIfNeeded(int lastVisibleRow);
     Q_INVOKABLE QVariantMap rowAt(int row) const;
+    // The first row whose `field` equals `value`; -1 without one.
+    int indexOfField(const QString& field, const QVariant& value) const;
+    // One field of one row changed in place (an optimistic flag, a rollback).
+    void setField(int row, const QString& field, const QVariant& value);
 
     // A page of the load generation `generation` that starts at `offset`.
     // Returns false when the page is stale and was dropped.

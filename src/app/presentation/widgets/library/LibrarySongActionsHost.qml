@@ -1,0 +1,68 @@
+import QtQuick
+import Vessany
+
+// The song actions of a library list, the same on every screen: the options
+// sheet, the details sheet, the playlist picker and the removal
+// confirmations, over one LibrarySongActionsController. A page gives its
+// rows and player, and calls openOptions / toggleFavorite with a song's record.
+Item {
+    id: host
+    property PagedListModel rows: null
+    property string deviceSn
+    property bool allowLibraryActions: true
+    property bool offersPlayNext: true
+    readonly property alias controller: controller
+    // A song left the library: the page reads its list again.
+    signal songRemoved()
+
+    function openOptions(record) { controller.openOptions(record) }
+    function toggleFavorite(record) { controller.toggleFavorite(record) }
+
+    LibrarySongActionsController {
+        id: controller
+        actions: DeviceLibrarySongActions
+        rows: host.rows
+        deviceSn: host.deviceSn
+        allowLibraryActions: host.allowLibraryActions
+        offersPlayNext: host.offersPlayNext
+        onOptionsRequested: (song, flags) => {
+            song.artist = SongRowRules.artistText(song.artist, LocaleProvider.localeName)
+            optionsSheet.show(song, flags)
+        }
+        onDetailsRequested: (song) => detailsSheet.show(song)
+        onPlaylistPickerRequested: (title) => playlistSheet.showForSong(title, "")
+        onConfirmationRequested: (titleKey, messageKey, args, confirmKey, destructive) => {
+            confirmDialog.title = S.message(titleKey, [], S.localeName)
+            confirmDialog.message = S.message(messageKey, args, S.localeName)
+            confirmDialog.confirmLabel = S.message(confirmKey, [], S.localeName)
+            confirmDialog.destructive = destructive
+            confirmDialog.open()
+        }
+        onToastRequested: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
+        onSongRemoved: host.songRemoved()
+    }
+    MusicOptionsBottomSheet {
+        id: optionsSheet
+        objectName: "library-song-options-sheet"
+        onChosen: (key) => controller.choose(key)
+    }
+    MusicDetailBottomSheet {
+        id: detailsSheet
+        objectName: "library-song-details-sheet"
+    }
+    PlayerPlaylistListSource {
+        id: playlistSource
+        actions: DevicePlayerSongActions
+    }
+    PlaylistSelectionBottomSheet {
+        id: playlistSheet
+        objectName: "library-song-playlist-sheet"
+        source: playlistSource
+        onPlaylistChosen: (playlist) => controller.playlistChosen(playlist.playListId)
+    }
+    AppConfirmationDialog {
+        id: confirmDialog
+        objectName: "library-song-confirmation"
+        onAnswered: (confirmed) => controller.answerConfirmation(confirmed)
+    }
+}

@@ -1,0 +1,347 @@
+#include "data/services/session/device_session.h"
+#include "domain/search/search_hit_rules.h"
+#include "fake_device_routes.h"
+#include "fake_library_song_routes.h"
+#include "fake_music_library.h"
+#include "fake_player.h"
+#include "fake_search_routes.h"
+#include "my_app.h"
+#include "presentation/shell/main_tab_controller.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// The song actions of the library's songs tab over the real root, whose
+// session is connected to a loopback player that declares play next, removal
+// and file deletion: each entry of the options sheet and the row's heart are
+// pressed as a user presses them and their requests are looked for in the
+// player's log. The press helper is this test's own: it waits for a sliding
+// sheet to come to rest before pressing.
+using QuickItems::findVisible;
+
+class TestScreenLibrarySongActions : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        FakePlayer player;
+        FakeMusicLibrary library{3};
+        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QQuickWindow* window = nullptr;
+
+        bool start(QSize size, FakeSearchRoutes* search = nullptr) {
+            if (!player.start()) return false;
+            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-A","deviceName":"Den"})"));
+            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            player.setRoute("GET", "/service/capabilities",
+                            FakeReply::json(R"({"code":200,"sn":"SN-A","phoneIp":"127.0.0.1","features":)" +
+                                            FakeLibrarySongRoutes::features() + "}"));
+            player.setRoute("GET", "/music/play_mode", FakeReply::json(R"({"code":200,"playMode":0})"));
+            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            FakeDeviceRoutes::installCommandRoute(player);
+            library.install(player);
+            FakeLibrarySongRoutes::install(player);
+            if (search) search->install(player);
+            window = screen.show(QmlScreenStage::kShellWindow, size);
+            if (!window) return false;
+            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
+            return QTest::qWaitFor([&] { return screen.app().deviceSession().isCurrentDeviceHealthy(); }, 5000);
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        bool waitFor(const QString& name, int ms = 10'000) {
+            return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
+        }
+        // Presses `name` (inside the visible `within` when given) once two frames drew it at
+        // the same place: a sheet or dialog that slides in is pressed where it comes to rest.
+        bool press(const QString& name, const QString& within = {}) {
+            const auto find = [&]() -> QQuickItem* {
+                QQuickItem* scope = within.isEmpty() ? window->contentItem() : item(within);
+                return scope ? findVisible(scope, name) : nullptr;
+            };
+            QPointF last(-1, -1);
+            for (int frame = 0; frame < 40; ++frame) {
+                if (!QuickItems::waitForFrame(window)) return false;
+                QQuickItem* target = find();
+                if (!target) return false;
+                const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+                if (at == last) {
+                    if (!target->isEnabled()) return false;
+                    QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+                    return true;
+                }
+                last = at;
+            }
+            return false;
+        }
+        // Tab `tab` of the library page opened from Home, once `shown` is.
+        bool openTab(int tab, const QString& shown) {
+            if (!waitFor("home_music_library_card") || !press("home_music_library_card")) return false;
+            if (!waitFor("music-management-page")) return false;
+            if (!QTest::qWaitFor([&] { return press("music-library-tab-" + QString::number(tab)); }, 5000)) return false;
+            return waitFor(shown);
+        }
+        bool openSongsTab() { return openTab(1, "song-row-2"); }
+        // The options sheet of the song row `row` (named `rowPrefix` + its index), its entries laid out.
+        bool openOptions(int row, const QString& rowPrefix = "song-row-") {
+            if (!press("song-row-more", rowPrefix + QString::number(row))) return false;
+            return waitFor("song-option-show_details") && QuickItems::waitForFrame(window);
+        }
+        // The sheet and dialogs closed again.
+        bool settled() {
+            return QTest::qWaitFor([&] {
+                return !item("song-option-show_details") && !item("appConfirmationConfirm") && !item("music-detail-title");
+            }, 10'000);
+        }
+        QStringList offered() const {
+            QStringList keys;
+            for (const char* key : {"play_next", "add_to_playlist", "add_to_custom_playlist", "toggle_favorite",
+                                    "remove_from_library", "delete_local_file", "show_details"})
+                if (item(QStringLiteral("song-option-") + key)) keys << key;
+            return keys;
+        }
+        QStringList commands(const QString& action) const {
+            QStringList out;
+            for (const RecordedRequest& r : player.requests("/music/command"))
+                if (r.queryValue("action") == action) out << r.queryValue("song_path");
+            return out;
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+    };
+
+private slots:
+    void songsTabActionsReachThePlayer_data() { QmlScreenStage::addWindowSizes(); }
+    void songsTabActionsReachThePlayer() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openSongsTab());
+        const QList<QJsonObject> songs = FakeLibrarySongRoutes::songs();
+        const QString first = songs.at(0).value("path").toString();
+
+        // A file on the player's own storage: every entry, deletion in red, details last.
+        QVERIFY(s.openOptions(0));
+        QCOMPARE(s.offered(), (QStringList{"play_next", "add_to_playlist", "add_to_custom_playlist", "toggle_favorite",
+                                           "remove_from_library", "delete_local_file", "show_details"}));
+        QVERIFY(!s.shot("library_song_options_" + suffix).isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.press("song-option-play_next"));
+        QVERIFY(s.player.waitForRequest("/music/library/play-next", 10'000));
+        QCOMPARE(FakeLibrarySongRoutes::actionBodies(s.player, "play-next").first().value("path").toString(), first);
+        QVERIFY(s.settled());
+
+        // Add to the play queue.
+        QVERIFY(s.openOptions(0));
+        s.player.clearLog();
+        QVERIFY(s.press("song-option-add_to_playlist"));
+        QVERIFY(s.player.waitForRequest("/music/list/add/local", 10'000));
+        QCOMPARE(s.player.requests("/music/list/add/local").first().queryValue("song_path"), first);
+        QVERIFY(s.settled());
+
+        // The row's heart: the flag turns at once and the command goes out.
+        s.player.clearLog();
+        QVERIFY(s.press("song-row-favorite", "song-row-0"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong"), QStringList{first}, 10'000);
+        QCOMPARE(s.player.requests("/music/command").first().queryValue("song_collect"), QString("1"));
+        // The sheet then offers Unfavorite, and choosing it sends the removal.
+        QVERIFY(s.openOptions(0));
+        s.player.clearLog();
+        QVERIFY(s.press("song-option-toggle_favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong"), QStringList{first}, 10'000);
+        QCOMPARE(s.player.requests("/music/command").first().queryValue("song_collect"), QString("0"));
+        QVERIFY(s.settled());
+
+        // A device playlist, picked in the playlist sheet after the closing one.
+        QVERIFY(s.openOptions(0));
+        QVERIFY(s.press("song-option-add_to_custom_playlist"));
+        QVERIFY(s.waitFor("playlist-selection-11"));
+        s.player.clearLog();
+        QVERIFY(s.press("playlist-selection-11"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("add_playlist"), QStringList{first}, 10'000);
+        QCOMPARE(s.player.requests("/music/command").first().queryValue("playlistId"), QString("11"));
+        QVERIFY(s.settled() && QTest::qWaitFor([&] { return !s.item("playlist-selection-11"); }, 10'000));
+
+        // Details, after the closing sheet.
+        QVERIFY(s.openOptions(0));
+        QVERIFY(s.press("song-option-show_details"));
+        QVERIFY(s.waitFor("music-detail-title"));
+        QCOMPARE(s.item("music-detail-title")->property("text").toString(), QString("Blue in Green"));
+        QVERIFY(!s.shot("library_song_details_" + suffix).isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QVERIFY(s.settled());
+
+        // A CUE track's file: two confirmations, the second resent with the same command.
+        QVERIFY(s.openOptions(1));
+        s.player.clearLog();
+        QVERIFY(s.press("song-option-delete_local_file"));
+        QVERIFY(s.waitFor("appConfirmationConfirm"));
+        QVERIFY(s.player.requests("/music/library/remove").isEmpty());
+        QVERIFY(!s.shot("library_song_delete_confirmation_" + suffix).isEmpty());
+        QVERIFY(s.press("appConfirmationConfirm"));
+        QVERIFY(s.player.waitForRequest("/music/library/remove", 10'000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("appConfirmationConfirm"), 10'000);
+        QVERIFY(s.press("appConfirmationConfirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/music/library/remove"), 2, 10'000);
+        const QList<QJsonObject> removals = FakeLibrarySongRoutes::actionBodies(s.player, "remove");
+        QCOMPARE(removals.at(0).value("deletePhysicalFile").toBool(), true);
+        QVERIFY(!removals.at(0).contains("confirmContainerDeletion"));
+        QCOMPARE(removals.at(1).value("confirmContainerDeletion").toBool(), true);
+        QCOMPARE(removals.at(1).value("clientCommandId"), removals.at(0).value("clientCommandId"));
+        QCOMPARE(removals.at(1).value("trackId").toInt(), 2);
+        // The list reads its first page again.
+        QVERIFY(s.player.waitForRequest("/music/music_list", 10'000));
+        QVERIFY(s.settled());
+
+        // A file on a share: removal from the library only.
+        QVERIFY(s.openOptions(2));
+        QVERIFY(!s.offered().contains("delete_local_file"));
+        QVERIFY(s.offered().contains("remove_from_library"));
+        s.player.clearLog();
+        QVERIFY(s.press("song-option-remove_from_library"));
+        QVERIFY(s.waitFor("appConfirmationConfirm"));
+        QVERIFY(s.press("appConfirmationConfirm"));
+        QVERIFY(s.player.waitForRequest("/music/library/remove", 10'000));
+        const QJsonObject removal = FakeLibrarySongRoutes::actionBodies(s.player, "remove").first();
+        QCOMPARE(removal.value("path").toString(), songs.at(2).value("path").toString());
+        QVERIFY(!removal.contains("deletePhysicalFile"));
+    }
+
+    // The album page: a song's options reach the player, and the page's menu
+    // opens the album's actions, which act on the whole album.
+    void albumAndArtistPagesActOnTheirSongs_data() { QmlScreenStage::addWindowSizes(); }
+    void albumAndArtistPagesActOnTheirSongs() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openTab(2, "albums-row-0"));
+        QVERIFY(s.press("albums-row-0"));
+        QVERIFY(s.waitFor("album-song-2"));
+        const QList<QJsonObject> songs = FakeLibrarySongRoutes::songs();
+
+        QVERIFY(s.openOptions(0, "album-song-"));
+        QCOMPARE(s.offered(), (QStringList{"play_next", "add_to_playlist", "add_to_custom_playlist", "toggle_favorite",
+                                           "remove_from_library", "delete_local_file", "show_details"}));
+        s.player.clearLog();
+        QVERIFY(s.press("song-option-play_next"));
+        QVERIFY(s.player.waitForRequest("/music/library/play-next", 10'000));
+        QCOMPARE(FakeLibrarySongRoutes::actionBodies(s.player, "play-next").first().value("path"), songs.at(0).value("path"));
+        QVERIFY(s.settled());
+
+        // The album's own actions: read first, then all of its songs to the queue.
+        s.player.clearLog();
+        QVERIFY(s.press("album-menu"));
+        QVERIFY(s.player.waitForRequest("/music/library/collection", 10'000));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("album-action-append") && s.item("album-action-append")->isEnabled(), 10'000);
+        QCOMPARE(s.item("album-actions-subtitle")->property("text").toString().endsWith("3 songs"), true);
+        QVERIFY(!s.shot("library_album_actions_" + suffix).isEmpty());
+        QVERIFY(s.press("album-action-append"));
+        QVERIFY(s.player.waitForRequest("/music/library/collection/action", 10'000));
+        const QJsonObject append =
+            QJsonDocument::fromJson(s.player.requests("/music/library/collection/action").first().body).object();
+        QCOMPARE(append.value("action").toString(), QString("append"));
+        // A success closes the sheet and the page reads its songs again.
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-action-append"), 10'000);
+        QVERIFY(s.player.waitForRequest("/music/artistsagg/album", 10'000));
+
+        // All of the album's songs to a device playlist that names its catalogue revision.
+        QVERIFY(s.press("album-menu"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("album-action-assign") && s.item("album-action-assign")->isEnabled(), 10'000);
+        s.player.clearLog();
+        QVERIFY(s.press("album-action-assign"));
+        QVERIFY(s.waitFor("playlist-selection-11"));
+        QVERIFY(s.press("playlist-selection-11"));
+        QVERIFY(s.player.waitForRequest("/music/library/collection/action", 10'000));
+        const QJsonObject assign =
+            QJsonDocument::fromJson(s.player.requests("/music/library/collection/action").first().body).object();
+        QCOMPARE(assign.value("action").toString(), QString("assign"));
+        QCOMPARE(assign.value("playlistId").toInt(), 11);
+        QCOMPARE(assign.value("expectedRevision").toInt(), 7);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-action-assign") && !s.item("playlist-selection-11"), 10'000);
+
+        // And the album's songs out of the library.
+        QVERIFY(s.press("album-menu"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("album-action-remove") && s.item("album-action-remove")->isEnabled(), 10'000);
+        s.player.clearLog();
+        QVERIFY(s.press("album-action-remove"));
+        QVERIFY(s.player.waitForRequest("/music/library/collection/action", 10'000));
+        const QJsonObject remove =
+            QJsonDocument::fromJson(s.player.requests("/music/library/collection/action").first().body).object();
+        QCOMPARE(remove.value("action").toString(), QString("delete"));
+        QCOMPARE(remove.value("sourceRevision").toInt(), 4);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-action-remove"), 10'000);
+
+        // The artist page from the artists tab: its menu follows the artist.
+        QVERIFY(s.press("album-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("album-songs-page"), 10'000);
+        QVERIFY(QTest::qWaitFor([&] { return s.press("music-library-tab-3"); }, 5000));
+        QVERIFY(s.waitFor("artists-row-0"));
+        QVERIFY(s.press("artists-row-0"));
+        QVERIFY(s.waitFor("artist-song-2"));
+        s.player.clearLog();
+        QVERIFY(s.press("artist-menu"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("artist-action-favorite") && s.item("artist-action-favorite")->isEnabled(), 10'000);
+        QCOMPARE(s.player.requests("/music/library/artist/collection").size(), 1);
+        QVERIFY(!s.shot("library_artist_actions_" + suffix).isEmpty());
+        QVERIFY(s.press("artist-action-favorite"));
+        QVERIFY(s.player.waitForRequest("/music/library/artist/collection/action", 10'000));
+        const QJsonObject follow =
+            QJsonDocument::fromJson(s.player.requests("/music/library/artist/collection/action").first().body).object();
+        QCOMPARE(follow.value("action").toString(), QString("favorite"));
+        QCOMPARE(follow.value("desired").toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("artist-action-favorite"), 10'000);
+
+        // A song of the artist: removal from the library.
+        QVERIFY(s.openOptions(2, "artist-song-"));
+        s.player.clearLog();
+        QVERIFY(s.press("song-option-remove_from_library"));
+        QVERIFY(s.waitFor("appConfirmationConfirm"));
+        QVERIFY(s.press("appConfirmationConfirm"));
+        QVERIFY(s.player.waitForRequest("/music/library/remove", 10'000));
+        QCOMPARE(FakeLibrarySongRoutes::actionBodies(s.player, "remove").first().value("path"), songs.at(2).value("path"));
+    }
+
+    // A hit of the player's library on the search results page: the shared
+    // options without Play next (its row has its own), and a removal that
+    // searches again.
+    void searchHitsActOnTheLibrary() {
+        Stage s;
+        FakeSearchRoutes search;
+        QVERIFY2(s.start(QSize(1180, 820), &search), qPrintable(s.screen.errorString()));
+        auto* tabs = qvariant_cast<MainTabController*>(s.item("shell")->property("controller"));
+        tabs->tabTap(3);
+        QVERIFY(s.waitFor("searchScreen"));
+        QMetaObject::invokeMethod(s.item("searchScreen"), "openResults", Q_ARG(QVariant, QVariant(QStringLiteral("blue"))));
+        const QString hit =
+            "searchSongRow_" + SearchHitRules::itemKey(SearchMusicSource::Local,
+                                                       MusicModel{.name = "Local 0", .path = "/music/local/0.flac"});
+        QVERIFY(s.waitFor(hit));
+        QVERIFY(s.press("song-row-more", hit));
+        QVERIFY(s.waitFor("song-option-show_details"));
+        QCOMPARE(s.offered(), (QStringList{"add_to_playlist", "add_to_custom_playlist", "toggle_favorite",
+                                           "remove_from_library", "show_details"}));
+        QVERIFY(!s.shot("library_search_hit_options_1180x820").isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.press("song-option-add_to_playlist"));
+        QVERIFY(s.player.waitForRequest("/music/list/add/local", 10'000));
+        QCOMPARE(s.player.requests("/music/list/add/local").first().queryValue("song_path"), QString("/music/local/0.flac"));
+        QVERIFY(s.settled());
+
+        QVERIFY(s.press("song-row-more", hit));
+        QVERIFY(s.waitFor("song-option-remove_from_library"));
+        s.player.clearLog();
+        QVERIFY(s.press("song-option-remove_from_library"));
+        QVERIFY(s.waitFor("appConfirmationConfirm"));
+        QVERIFY(s.press("appConfirmationConfirm"));
+        QVERIFY(s.player.waitForRequest("/music/library/remove", 10'000));
+        QTRY_COMPARE_WITH_TIMEOUT(FakeSearchRoutes::localSearches(s.player), QStringList{"blue"}, 10'000);
+    }
+};
+
+QTEST_MAIN(TestScreenLibrarySongActions)
+#include "tst_screen_library_song_actions.moc"
