@@ -1,10 +1,13 @@
 #include "quick_items.h"
 #include "data/services/session/device_session.h"
+#include "fake_clock.h"
 #include "fake_device_routes.h"
 #include "fake_player.h"
 #include "my_app.h"
 #include "presentation/app/app_root_state.h"
 #include "presentation/navigation/player_navigator.h"
+#include "presentation/screens/music/player_volume_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
@@ -62,6 +65,18 @@ QStringList keys(const FakePlayer& fake) {
     }
     return out;
 }
+
+// The remote page over the shell, connected to `fake`; null when it did not come.
+QQuickItem* openRemote(QmlScreenStage& stage, FakePlayer& fake, QQuickWindow* window) {
+    MyApp& app = stage.app();
+    if (awaitTask(app.deviceSession().connectToDeviceByIp(fake.host())) != std::optional<bool>(true)) return nullptr;
+    if (!QTest::qWaitFor([&] { return app.deviceSession().isCurrentDeviceHealthy(); }, 5000)) return nullptr;
+    QQuickItem* content = window->contentItem();
+    app.playerNavigator().openFullscreenPlayer(find(content, "shell"));
+    if (!QTest::qWaitFor([&] { return find(content, "fullscreen-player-screen") != nullptr; }, 15'000)) return nullptr;
+    QQuickItem* page = find(content, "fullscreen-player-screen");
+    return QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000) ? page : nullptr;
+}
 }  // namespace
 
 class TestScreenFullscreenPlayer : public QObject {
@@ -88,13 +103,9 @@ private slots:
         MyApp& app = stage.app();
         QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
-        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(fake.host())), std::optional<bool>(true));
-        QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().isCurrentDeviceHealthy(), 5000);
         QQuickItem* content = window->contentItem();
-        app.playerNavigator().openFullscreenPlayer(find(content, "shell"));
-        QTRY_VERIFY_WITH_TIMEOUT(find(content, "fullscreen-player-screen"), 15'000);
-        QQuickItem* page = find(content, "fullscreen-player-screen");
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
+        QQuickItem* page = openRemote(stage, fake, window);
+        QVERIFY(page);
         // Opening reads what the player plays and shows it.
         QTRY_VERIFY_WITH_TIMEOUT(fake.requestCount("/music/current_playlist/current_playing") > 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(app.musicProvider().currentMusic().has_value(), 5000);
@@ -144,6 +155,78 @@ private slots:
         // Close goes back to where it was opened from.
         click(window, find(page, "remote-control-close"));
         QTRY_VERIFY_WITH_TIMEOUT(!find(content, "fullscreen-player-screen"), 10'000);
+    }
+
+    // Plus held past the long press raises the volume at the slider's pace
+    // (14 steps a second, on the test's clock), each step sent to the player,
+    // until the limit or the release; a hold is no tap.
+    void holdingPlusKeepsRaisingTheVolume() {
+        FakePlayer fake;
+        QVERIFY(startPlayer(fake));
+        // The player reports the volume it was last given.
+        QString volume = "40";
+        fake.setRouteHandler("GET", "/settings/audio/status", [&](const RecordedRequest&) {
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200},
+                                                             {"data", QJsonObject{{"currentVolume", volume},
+                                                                                  {"maxVolumeLimit", "0"}}}})
+                                       .toJson(QJsonDocument::Compact));
+        });
+        QStringList sent;
+        fake.setRouteHandler("POST", "/settings/command", [&](const RecordedRequest& r) {
+            const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+            if (body.value("operate").toString() != "changeVolume") return FakeReply::json(R"({"code":200,"data":true})");
+            // Sent in dB; reported raw, 0…64.
+            sent << body.value("volume_value").toString();
+            volume = QString::number(sent.last().toInt() + 64);
+            return FakeReply::json(R"({"code":200,"data":true})");
+        });
+        // Outlives the page, whose volume keys take their timers from it.
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, QSize(420, 860));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* page = openRemote(stage, fake, window);
+        QVERIFY(page);
+        QQuickItem* value = find(page, "player-volume-value");
+        QVERIFY(value);
+        QTRY_COMPARE_WITH_TIMEOUT(value->property("text").toString(), QString("-24db"), 5000);
+        auto* volumeRow = find(page, "player-volume-row");
+        auto* controller = qvariant_cast<PlayerVolumeController*>(volumeRow->property("controller"));
+        QVERIFY(controller);
+        controller->setClock(&clock);
+
+        QQuickItem* plus = find(page, "player-volume-plus");
+        QVERIFY(plus && plus->isEnabled());
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        fakeClock.advance(PlayerVolumeController::kLongPressMs - 1);
+        QVERIFY(!controller->holding());
+        QCOMPARE(value->property("text").toString(), QString("-24db"));
+        fakeClock.advance(1);
+        QVERIFY(controller->holding());
+        fakeClock.advance(1000);
+        QCOMPARE(value->property("text").toString(), QString("-10db"));  // 14 steps in the second
+        QTRY_COMPARE_WITH_TIMEOUT(sent.isEmpty() ? QString() : sent.last(), QString("-10"), 5000);  // the player's dB
+        // Held on, it stops at the limit and sends nothing past it.
+        fakeClock.advance(2000);
+        QCOMPARE(value->property("text").toString(), QString("0db"));
+        QTRY_COMPARE_WITH_TIMEOUT(sent.last(), QString("0"), 5000);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        QVERIFY(!controller->holding());
+        QTRY_COMPARE_WITH_TIMEOUT(value->property("text").toString(), QString("0db"), 5000);
+        for (int i = 1; i < sent.size(); ++i) QVERIFY2(sent[i].toInt() > sent[i - 1].toInt(), qPrintable(sent.join(',')));
+
+        // Lowered again by hand, released after the hold: nothing moves on.
+        const qsizetype before = sent.size();
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(find(page, "player-volume-minus"), 0.5));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(find(page, "player-volume-minus"), 0.5));
+        QCOMPARE(value->property("text").toString(), QString("-1db"));
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        fakeClock.advance(PlayerVolumeController::kLongPressMs + 50);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        fakeClock.advance(2000);
+        QCOMPARE(value->property("text").toString(), QString("-1db"));  // the hold had no step due yet; no tap on release
+        QTRY_COMPARE_WITH_TIMEOUT(sent.size(), before + 1, 5000);
     }
 
     void withoutAPlayerPowerOffersTheWayBack() {
