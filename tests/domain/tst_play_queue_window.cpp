@@ -18,6 +18,13 @@ QStringList keys(const PlayQueueWindow& w) {
     return out;
 }
 
+CurrentPlaylistItem streaming(const QString& path, const QString& platform, const QString& title = {}) {
+    CurrentPlaylistItem e = entry(path);
+    e.sourcePlatform = platform;
+    if (!title.isEmpty()) e.title = title;
+    return e;
+}
+
 CurrentPlaylistResponse reply(int count, int total, int firstId = 1) {
     CurrentPlaylistResponse r;
     r.code = 200;
@@ -176,6 +183,58 @@ private slots:
         if (duration) local.duration = duration;
         if (!title.isEmpty()) local.title = title;
         QCOMPARE(window.currentIndex({std::nullopt, local}), expected);
+    }
+
+    // A streaming app track against entries that spell its song differently:
+    // the service's song id decides, not the path, and another service's
+    // entry never matches by title.
+    void matchesAStreamingEntryBySongId_data() {
+        QTest::addColumn<QList<CurrentPlaylistItem>>("items");
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("songPath");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("expected");
+        const QString netease = "com.vessany.vsncloudmusic", kugou = "com.vessany.kugouhifi",
+                      apple = "com.vessany.vsnapplemusic";
+        QTest::newRow("NetEase: id in a URL query")
+            << QList<CurrentPlaylistItem>{streaming("https://music.example/song?id=123", netease),
+                                          streaming("https://music.example/song?id=456", netease)}
+            << netease << "external_com.vessany.vsncloudmusic:456" << "" << 1;
+        QTest::newRow("NetEase: track suffix after the id")
+            << QList<CurrentPlaylistItem>{streaming("external_com.vessany.vsncloudmusic:45", ""),
+                                          streaming("external_com.vessany.vsncloudmusic:456#track=1", "")}
+            << netease << "external_com.vessany.vsncloudmusic:456" << "" << 1;
+        QTest::newRow("Apple Music: song path against a query id")
+            << QList<CurrentPlaylistItem>{streaming("https://music.example/album?i=999", apple),
+                                          streaming("https://music.example/album?i=123", apple)}
+            << apple << "applemusic:song:123?x=1" << "" << 1;
+        QTest::newRow("Rodaz: kg id, same title elsewhere")
+            << QList<CurrentPlaylistItem>{streaming("kugouhifi://song?songId=111", kugou, "Song"),
+                                          streaming("kugouhifi://song?songId=kg789", kugou, "Other")}
+            << kugou << "external_com.vessany.kugouhifi:kg789" << "Song" << 1;
+        QTest::newRow("same service, another id: none")
+            << QList<CurrentPlaylistItem>{streaming("external_com.vessany.vsncloudmusic:7", netease)} << netease
+            << "external_com.vessany.vsncloudmusic:8" << "" << -1;
+        QTest::newRow("no song path: the title within the service")
+            << QList<CurrentPlaylistItem>{entry("/m/Song.flac"), streaming("kugouhifi://song?songId=5", kugou, "Song")}
+            << kugou << "" << "Song" << 1;
+        QTest::newRow("a local file never by the service track's title")
+            << QList<CurrentPlaylistItem>{entry("/m/Song.flac")} << kugou << "" << "Song.flac" << -1;
+    }
+    void matchesAStreamingEntryBySongId() {
+        QFETCH(QList<CurrentPlaylistItem>, items);
+        QFETCH(QString, package);
+        QFETCH(QString, songPath);
+        QFETCH(QString, title);
+        QFETCH(int, expected);
+        PlayQueueWindow window;
+        window.replace(items, 0);
+        ThirdPartyMusicInfo app;
+        app.metadataKeySource = package;
+        app.source = package;
+        if (!songPath.isEmpty()) app.songPath = songPath;
+        if (!title.isEmpty()) app.title = title;
+        QCOMPARE(window.currentIndex({app, std::nullopt}), expected);
     }
 
     // Nothing names the track: the device's own flag decides.

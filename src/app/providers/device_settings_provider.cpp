@@ -10,6 +10,7 @@
 #include "data/services/device_api/device_settings_api.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/session/current_device_source.h"
+#include "domain/settings/audio_io_rules.h"
 #include "domain/device/audio_device_profile.h"
 #include "domain/streaming/streaming_app_region_policy.h"
 #include "my_app.h"
@@ -921,7 +922,8 @@ QCoro::Task<bool> DeviceSettingsProvider::pollAudioOutputConfirmation(QString ou
 }
 
 QCoro::Task<bool> DeviceSettingsProvider::updateAudioOutputGain(int gainDb) {
-    if (m_audio.isUpdatingOutputGain || gainDb < m_audio.outputGainMinDb || gainDb > m_audio.outputGainMaxDb) co_return false;
+    const auto range = AudioIoRules::gainRange(m_audio.outputGainRangeReported, m_audio.outputGainMinDb, m_audio.outputGainMaxDb);
+    if (m_audio.isUpdatingOutputGain || !range || gainDb < range->minDb || gainDb > range->maxDb) co_return false;
     QPointer<DeviceSettingsProvider> self(this);
     const std::optional<QString> key = m_deviceKey;
     m_audio.isUpdatingOutputGain = true;

@@ -1,4 +1,7 @@
 #include "domain/settings/audio_io_rules.h"
+#include "data/models/device/audio_output_gain_status.h"
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -89,6 +92,34 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, expected);
         QCOMPARE(AudioIoRules::gainToSend(value, -20, 0), expected);
+    }
+
+    // The player's gain block as it arrives: only a range it gave in full, with
+    // room to move, is offered; the reader's 0…13 stand-ins never are.
+    void gainRangeFromThePlayer_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<int>("minDb");
+        QTest::addColumn<int>("maxDb");
+        QTest::newRow("both ends") << QByteArray(R"({"minDb":-20,"maxDb":0})") << true << -20 << 0;
+        QTest::newRow("ends as text") << QByteArray(R"({"minDb":"-10","maxDb":"6"})") << true << -10 << 6;
+        QTest::newRow("no range") << QByteArray(R"({"currentDb":-6})") << false << 0 << 0;
+        QTest::newRow("minimum only") << QByteArray(R"({"minDb":-20})") << false << 0 << 0;
+        QTest::newRow("maximum only") << QByteArray(R"({"maxDb":0})") << false << 0 << 0;
+        QTest::newRow("unreadable end") << QByteArray(R"({"minDb":"low","maxDb":0})") << false << 0 << 0;
+        QTest::newRow("empty range") << QByteArray(R"({"minDb":0,"maxDb":0})") << false << 0 << 0;
+        QTest::newRow("upside down") << QByteArray(R"({"minDb":6,"maxDb":-6})") << false << 0 << 0;
+        QTest::newRow("beyond any int gain") << QByteArray(R"({"minDb":-99999999999,"maxDb":0})") << false << 0 << 0;
+    }
+    void gainRangeFromThePlayer() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, offered);
+        QFETCH(int, minDb);
+        QFETCH(int, maxDb);
+        const auto gain = AudioOutputGainStatus::fromJson(QJsonDocument::fromJson(json).object());
+        const auto range = AudioIoRules::gainRange(gain.rangeReported, gain.minDb, gain.maxDb);
+        QCOMPARE(range.has_value(), offered);
+        if (offered) QCOMPARE(*range, (AudioIoRules::GainRange{minDb, maxDb}));
     }
 };
 

@@ -43,6 +43,36 @@ QJsonObject status(const QString& output) {
         {"outputGain", QJsonObject{{"visible", true}, {"supported", true}, {"currentDb", -4}, {"minDb", -20}, {"maxDb", 0}}},
     };
 }
+
+// A fake player serving `audioStatus` and playing a track.
+void startPlayer(FakePlayer& player, FakeSettingsDevice& settings, const QJsonObject& audioStatus) {
+    settings.audioStatus = audioStatus;
+    settings.install(player);
+    installPlayingPlayerRoutes(player, QStringLiteral("/music/kind_of_blue/03.flac"));
+    // Left unanswered: a read that the root's teardown would wake into freed clients.
+    player.setRoute("GET", "/music/play_mode", FakeReply::hang());
+    player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+}
+
+// The now-playing page over the connected player, its audio sheet opened; null when it did not come.
+QQuickWindow* openSheet(QmlScreenStage& stage, FakePlayer& player, QSize size) {
+    MyApp& app = stage.app();
+    QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+    if (!window) return nullptr;
+    if (awaitTask(app.deviceSession().connectToDeviceByIp(player.host())) != std::optional<bool>(true)) return nullptr;
+    MusicModel track;
+    track.title = QStringLiteral("Blue in Green");
+    track.path = QStringLiteral("/music/kind_of_blue/03.flac");
+    app.musicProvider().setCurrentPlayingMusic(track);
+    QQuickItem* content = window->contentItem();
+    app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
+    if (!QTest::qWaitFor([&] { return findVisible(content, "player-output-port-control") != nullptr; }, 15'000)) return nullptr;
+    QQuickItem* page = findVisible(content, "music-screen");
+    if (!QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000)) return nullptr;
+    QTest::mouseClick(window, Qt::LeftButton, {}, ScreenProbe::pointIn(findVisible(content, "player-output-port-control")));
+    if (!QTest::qWaitFor([&] { return findVisible(content, "audio-output-card") != nullptr; }, 10'000)) return nullptr;
+    return window;
+}
 }  // namespace
 
 class TestScreenAudioIo : public QObject {
@@ -58,29 +88,12 @@ private slots:
         FakePlayer player;
         FakeSettingsDevice settings;
         QVERIFY(player.start());
-        settings.audioStatus = status("HDMI_AUDIO");
-        settings.install(player);
-        installPlayingPlayerRoutes(player, QStringLiteral("/music/kind_of_blue/03.flac"));
-        // Left unanswered: a read that the root's teardown would wake into freed clients.
-        player.setRoute("GET", "/music/play_mode", FakeReply::hang());
-        player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
-
+        startPlayer(player, settings, status("HDMI_AUDIO"));
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
-        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QQuickWindow* window = openSheet(stage, player, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
-        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
-        MusicModel track;
-        track.title = QStringLiteral("Blue in Green");
-        track.path = QStringLiteral("/music/kind_of_blue/03.flac");
-        app.musicProvider().setCurrentPlayingMusic(track);
         QQuickItem* content = window->contentItem();
-        app.playerNavigator().openNowPlaying(findVisible(content, "shell"));
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "player-output-port-control"), 15'000);
-        QQuickItem* page = findVisible(content, "music-screen");
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5, 15'000);
-        QTest::mouseClick(window, Qt::LeftButton, {}, ScreenProbe::pointIn(findVisible(content, "player-output-port-control")));
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "audio-output-card"), 10'000);
 
         // HDMI audio: OPT/COA listed first, two DSD modes, the lower rate limits, D2P locked with its hint.
         QQuickItem* outputs = findVisible(content, "audio_output_port_list");
@@ -132,6 +145,33 @@ private slots:
                  player.requests("/settings/audio/gain").first().body.constData());
         QTRY_COMPARE_WITH_TIMEOUT(textOf(content, "audio-output-gain-value"), QString("-11dB"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(app.deviceSettingsProvider().audio().outputGainDb, std::optional<qint64>(-11), 5000);
+    }
+
+    // A player that gives its gain but no range to choose from: the slider
+    // shows the player's own value and cannot be moved, and nothing is sent.
+    void aGainWithoutARangeCannotBeMoved() {
+        FakePlayer player;
+        FakeSettingsDevice settings;
+        QVERIFY(player.start());
+        QJsonObject audio = status("XLR_RCA");
+        audio["outputGain"] = QJsonObject{{"visible", true}, {"supported", true}, {"currentDb", -6}, {"maxDb", 0}};
+        startPlayer(player, settings, audio);
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        QQuickWindow* window = openSheet(stage, player, QSize(420, 860));
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "audio-output-gain-slider"), 10'000);
+        QQuickItem* slider = findVisible(content, "audio-output-gain-slider");
+        QCOMPARE(textOf(content, "audio-output-gain-value"), QString("-6dB"));
+        QVERIFY(!slider->isEnabled());
+        QVERIFY(!findVisible(content, "audio-output-gain-min") && !findVisible(content, "audio-output-gain-max"));
+        QVERIFY(!ScreenCapture::save(window, QStringLiteral("audio_io_gain_without_range_420x860"), 600).isEmpty());
+
+        // The settings refuse it too, before anything leaves for the player.
+        player.clearLog();
+        QCOMPARE(awaitTask(app.deviceSettingsProvider().updateAudioOutputGain(-6)), std::optional<bool>(false));
+        QCOMPARE(player.requestCount("/settings/audio/gain"), 0);
     }
 };
 

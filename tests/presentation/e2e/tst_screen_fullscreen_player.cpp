@@ -1,11 +1,14 @@
 #include "quick_items.h"
 #include "data/services/session/device_session.h"
+#include "fake_clock.h"
 #include "fake_device_routes.h"
 #include "fake_player.h"
 #include "my_app.h"
 #include "presentation/app/app_root_state.h"
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/navigation/root_popup_route_provider.h"
+#include "presentation/screens/music/player_volume_controller.h"
+#include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
@@ -63,6 +66,7 @@ QStringList keys(const FakePlayer& fake) {
     }
     return out;
 }
+
 }  // namespace
 
 class TestScreenFullscreenPlayer : public QObject {
@@ -218,6 +222,75 @@ private slots:
         QCOMPARE(posted, QStringList{"/device/screen-off"});
         QVERIFY2(fake.framesReceived().filter("restart").isEmpty(), "a restart frame went out");
         QVERIFY(app.deviceSession().isCurrentDeviceHealthy());
+    // Plus held past the long press raises the volume at the slider's pace
+    // (14 steps a second, on the test's clock), each step sent to the player,
+    // until the limit or the release; a hold is no tap.
+    void holdingPlusKeepsRaisingTheVolume() {
+        FakePlayer fake;
+        QVERIFY(startPlayer(fake));
+        // The player reports the volume it was last given.
+        QString volume = "40";
+        fake.setRouteHandler("GET", "/settings/audio/status", [&](const RecordedRequest&) {
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200},
+                                                             {"data", QJsonObject{{"currentVolume", volume},
+                                                                                  {"maxVolumeLimit", "0"}}}})
+                                       .toJson(QJsonDocument::Compact));
+        });
+        QStringList sent;
+        fake.setRouteHandler("POST", "/settings/command", [&](const RecordedRequest& r) {
+            const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+            if (body.value("operate").toString() != "changeVolume") return FakeReply::json(R"({"code":200,"data":true})");
+            // Sent in dB; reported raw, 0…64.
+            sent << body.value("volume_value").toString();
+            volume = QString::number(sent.last().toInt() + 64);
+            return FakeReply::json(R"({"code":200,"data":true})");
+        });
+        // Outlives the page, whose volume keys take their timers from it.
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QQuickWindow* window = nullptr;
+        QQuickItem* page = openRemotePage(stage, fake, QSize(420, 860), window);
+        QVERIFY2(page, qPrintable(stage.errorString()));
+        QQuickItem* value = find(page, "player-volume-value");
+        QVERIFY(value);
+        QTRY_COMPARE_WITH_TIMEOUT(value->property("text").toString(), QString("-24db"), 5000);
+        auto* volumeRow = find(page, "player-volume-row");
+        auto* controller = qvariant_cast<PlayerVolumeController*>(volumeRow->property("controller"));
+        QVERIFY(controller);
+        controller->setClock(&clock);
+
+        QQuickItem* plus = find(page, "player-volume-plus");
+        QVERIFY(plus && plus->isEnabled());
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        fakeClock.advance(PlayerVolumeController::kLongPressMs - 1);
+        QVERIFY(!controller->holding());
+        QCOMPARE(value->property("text").toString(), QString("-24db"));
+        fakeClock.advance(1);
+        QVERIFY(controller->holding());
+        fakeClock.advance(1000);
+        QCOMPARE(value->property("text").toString(), QString("-10db"));  // 14 steps in the second
+        QTRY_COMPARE_WITH_TIMEOUT(sent.isEmpty() ? QString() : sent.last(), QString("-10"), 5000);  // the player's dB
+        // Held on, it stops at the limit and sends nothing past it.
+        fakeClock.advance(2000);
+        QCOMPARE(value->property("text").toString(), QString("0db"));
+        QTRY_COMPARE_WITH_TIMEOUT(sent.last(), QString("0"), 5000);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        QVERIFY(!controller->holding());
+        QTRY_COMPARE_WITH_TIMEOUT(value->property("text").toString(), QString("0db"), 5000);
+        for (int i = 1; i < sent.size(); ++i) QVERIFY2(sent[i].toInt() > sent[i - 1].toInt(), qPrintable(sent.join(',')));
+
+        // Lowered again by hand, released after the hold: nothing moves on.
+        const qsizetype before = sent.size();
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(find(page, "player-volume-minus"), 0.5));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(find(page, "player-volume-minus"), 0.5));
+        QCOMPARE(value->property("text").toString(), QString("-1db"));
+        QTest::mousePress(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        fakeClock.advance(PlayerVolumeController::kLongPressMs + 50);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointIn(plus, 0.5));
+        fakeClock.advance(2000);
+        QCOMPARE(value->property("text").toString(), QString("-1db"));  // the hold had no step due yet; no tap on release
+        QTRY_COMPARE_WITH_TIMEOUT(sent.size(), before + 1, 5000);
     }
 
     void withoutAPlayerPowerOffersTheWayBack() {

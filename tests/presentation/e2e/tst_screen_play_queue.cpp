@@ -9,19 +9,39 @@
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include "screen_probe.h"
+#include "quick_items.h"
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 // The queue sheet of the real now-playing page over the real root, connected
 // to a loopback fake player that holds a long queue and edits it as a player does.
 using namespace ScreenProbe;
 
 namespace {
+// Resident memory of this process, in KiB (Linux).
+qint64 residentKiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * 4 : -1;
+}
+
+qint64 medianOf(QList<qint64> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 QString songPath(int n) { return QStringLiteral("/music/long/%1.flac").arg(n, 4, 10, QLatin1Char('0')); }
 
 // A player with a queue of `size` songs, the one at `current` playing.
@@ -29,6 +49,8 @@ struct QueuePlayer {
     FakePlayer fake;
     QJsonArray queue;
     int current = 2;
+    // Told each time a page has been made and is on its way.
+    std::function<void()> pageServed;
 
     void fill(int size, int firstNumber = 1) {
         queue = {};
@@ -64,11 +86,13 @@ struct QueuePlayer {
             const int size = r.queryValue("pageSize").toInt();
             QJsonArray data;
             for (int i = page * size; i < qMin(int(queue.size()), (page + 1) * size); ++i) data.append(queue.at(i));
-            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 200},
-                                                             {"total", int(queue.size())},
-                                                             {"currentIndex", current < queue.size() ? current : -1},
-                                                             {"data", data}})
-                                       .toJson(QJsonDocument::Compact));
+            const FakeReply reply = FakeReply::json(QJsonDocument(QJsonObject{{"code", 200},
+                                                                              {"total", int(queue.size())},
+                                                                              {"currentIndex", current < queue.size() ? current : -1},
+                                                                              {"data", data}})
+                                                        .toJson(QJsonDocument::Compact));
+            if (pageServed) pageServed();
+            return reply;
         });
         fake.setRouteHandler("POST", "/music/current_playlist/remove", [this](const RecordedRequest& r) {
             const int id = QJsonDocument::fromJson(r.body).object().value("id").toInt();
@@ -254,6 +278,77 @@ private slots:
         QCOMPARE(findVisible(findVisible(content, "play-queue-row-3"), "play-queue-row-title")->property("text").toString(),
                  QString("Track 503 - Unknown Artist"));
         QCOMPARE(o.controller->headerCount(), 12);
+    }
+
+    // Opt-in benchmark (VSN_BENCH=1), no timing asserted: opening the sheet on
+    // a 10,000-entry queue against an empty one, alternated in one run. Time
+    // from the player's first page leaving to the first frame that shows it,
+    // and the memory the open sheet holds; only the first page is held.
+    void openingATenThousandEntryQueueBenchmark() {
+        if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+        QueuePlayer player;
+        player.fill(10'000);
+        QVERIFY(player.start());
+        QElapsedTimer since;
+        since.start();
+        qint64 servedAt = -1;
+        player.pageServed = [&] {
+            if (servedAt < 0) servedAt = since.elapsed();
+        };
+        Opened o;  // its clock outlives the page that reads it
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));  // warm-up
+        QQuickItem* content = o.window->contentItem();
+        QPointer<QObject> sheet = o.page->findChild<QObject*>("play-queue-sheet");
+        QVERIFY(sheet);
+        // Closed as its close button does: a key would also reach the page under it.
+        const auto close = [&] {
+            QMetaObject::invokeMethod(sheet, "close");
+            return QTest::qWaitFor([&] { return sheet && !sheet->property("visible").toBool(); }, 10'000);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 500, 10'000);
+        QVERIFY(close());
+
+        struct Sample {
+            QList<qint64> ms, kib;
+        };
+        Sample empty, full;
+        const int rounds = qMax(1, qEnvironmentVariableIntValue("VSN_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("VSN_BENCH_ROUNDS") : 5);
+        for (int round = 0; round < rounds; ++round) {
+            for (const int size : {0, 10'000}) {
+                player.fill(size);
+                QVERIFY(QuickItems::waitForFrame(o.window));
+                const qint64 before = residentKiB();
+                servedAt = -1;
+                QTest::mouseClick(o.window, Qt::LeftButton, {}, pointIn(findVisible(content, "player-queue-button"), 0.5));
+                const char* shown = size ? "play-queue-row-0" : "playlistEmptyHint";
+                QVERIFY(QTest::qWaitFor([&] { return servedAt >= 0 && findVisible(content, shown); }, 20'000));
+                QVERIFY(QuickItems::waitForFrame(o.window));
+                const qint64 ms = since.elapsed() - servedAt;
+                const qint64 kib = residentKiB() - before;
+                // Only the first page is held, however long the queue.
+                QCOMPARE(o.controller->window().size(), size ? 500 : 0);
+                (size ? full : empty).ms << ms;
+                (size ? full : empty).kib << kib;
+                QVERIFY(close());
+            }
+        }
+        const qint64 emptyMs = medianOf(empty.ms), fullMs = medianOf(full.ms);
+        const qint64 emptyKib = medianOf(empty.kib), fullKib = medianOf(full.kib);
+        const QByteArray line =
+            QStringLiteral("BENCH queue sheet, first page sent to first frame: empty %1 ms, 10,000 entries %2 ms, ratio %3x; "
+                           "resident memory gained while open: empty %4 KiB, 10,000 entries %5 KiB, ratio %6x (medians of %7)")
+                .arg(emptyMs)
+                .arg(fullMs)
+                .arg(double(fullMs) / double(qMax<qint64>(1, emptyMs)), 0, 'f', 2)
+                .arg(emptyKib)
+                .arg(fullKib)
+                .arg(double(fullKib) / double(qMax<qint64>(1, emptyKib)), 0, 'f', 2)
+                .arg(rounds)
+                .toUtf8();
+        fprintf(stdout, "%s\n", line.constData());
+        fflush(stdout);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "domain/playback/play_queue_window.h"
 #include "domain/playback/managed_music_source_policy.h"
 #include "domain/playback/playlist_backed_track_policy.h"
+#include "domain/playback/streaming_song_ids.h"
 #include <cmath>
 #include <cstdlib>
 
@@ -79,6 +80,11 @@ QString PlayQueueWindow::stableKey(const CurrentPlaylistItem& item) {
 QString PlayQueueWindow::dedupPath(const CurrentPlaylistItem& item) {
     const int at = int(item.musicPath.lastIndexOf(QStringLiteral("#track"), -1, Qt::CaseInsensitive));
     return at > 0 ? item.musicPath.left(at) : item.musicPath;
+}
+
+std::optional<QString> PlayQueueWindow::songId(const CurrentPlaylistItem& item, const QString& package) {
+    if (auto id = StreamingSongIds::bySource(package, item.musicPath)) return id;
+    return StreamingSongIds::bySource(package, item.platformURL);
 }
 
 QString PlayQueueWindow::indexLabel(int position) const {
@@ -188,6 +194,20 @@ std::optional<bool> PlayQueueWindow::durationScopedMatch(const CurrentPlaylistIt
 bool PlayQueueWindow::isCurrent(const CurrentPlaylistItem& item, const PlayQueueNowPlaying& now) const {
     const auto& app = now.appTrack;
     const auto& local = now.localTrack;
+    // A streaming entry names its song by the service's id, which its path, URL
+    // and the app track may each spell differently.
+    const std::optional<QString> source = app ? StreamingSongIds::currentSource(*app) : std::nullopt;
+    QString entryId;
+    bool sameSource = false;
+    if (source) {
+        entryId = songId(item, *source).value_or(QString());
+        const QString control = controlSource(item);
+        sameSource = control == *source || (control.isEmpty() && !entryId.isEmpty());
+        if (sameSource) {
+            if (const auto currentId = StreamingSongIds::ofAppTrack(*app, *source))
+                return StreamingSongIds::same(*currentId, entryId);
+        }
+    }
     const QString appPath = app && app->songPath ? app->songPath->trimmed() : QString();
     const QString path = !appPath.isEmpty() ? appPath : local ? local->path.trimmed() : QString();
     const auto entryNumber = [&]() -> qint64 {
@@ -195,7 +215,11 @@ bool PlayQueueWindow::isCurrent(const CurrentPlaylistItem& item, const PlayQueue
         return PlaylistBackedTrackPolicy::trackSuffix(item.musicPath).value_or(0);
     };
     if (!path.isEmpty()) {
-        if (!PlaylistBackedTrackPolicy::samePath(item.musicPath, path)) return false;
+        if (!PlaylistBackedTrackPolicy::samePath(item.musicPath, path)) {
+            if (!sameSource) return false;
+            const auto pathId = StreamingSongIds::bySource(*source, path);
+            return pathId && StreamingSongIds::same(*pathId, entryId);
+        }
         std::optional<qint64> current = positive(app ? app->trackId : std::nullopt);
         if (!current) current = positive(local ? local->trackId : std::nullopt);
         if (!current) current = PlaylistBackedTrackPolicy::trackSuffix(path);
@@ -214,6 +238,8 @@ bool PlayQueueWindow::isCurrent(const CurrentPlaylistItem& item, const PlayQueue
         if (entry >= 1 && current >= 1) return entry == current;
         return item.isCurrentPlaying == 1;
     }
+    // Another service's track is never this entry by its title alone.
+    if (source && !sameSource) return false;
     return PlaylistBackedTrackPolicy::sameTitle(item.displayTitle(), title);
 }
 

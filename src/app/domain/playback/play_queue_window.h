@@ -62,6 +62,8 @@ public:
     static QString controlSource(const CurrentPlaylistItem& item);
     static QString stableKey(const CurrentPlaylistItem& item);
     static QString dedupPath(const CurrentPlaylistItem& item);
+    // The song id of `package` in the entry's path, else in its platform URL.
+    static std::optional<QString> songId(const CurrentPlaylistItem& item, const QString& package);
 
     // The loaded entry that plays now, -1 when none matches.
     int currentIndex(const PlayQueueNowPlaying& now) const;

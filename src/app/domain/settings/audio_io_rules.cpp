@@ -112,6 +112,13 @@ QString AudioIoRules::iconFor(const Name& name, bool output) {
                            : inputs.value(name.id(), QStringLiteral("this_device_player")));
 }
 
+std::optional<AudioIoRules::GainRange> AudioIoRules::gainRange(bool reported, qint64 minDb, qint64 maxDb) {
+    // Anything wider is no range a player means.
+    constexpr qint64 kLimit = 1000;
+    if (!reported || minDb >= maxDb || minDb < -kLimit || maxDb > kLimit) return std::nullopt;
+    return GainRange{int(minDb), int(maxDb)};
+}
+
 int AudioIoRules::gainToSend(double value, int minDb, int maxDb) {
     return qBound(minDb, int(std::lround(value)), maxDb);
 }

@@ -43,6 +43,14 @@ public:
     static QStringList filterKeys();
     static QString iconFor(const Name& name, bool output);
 
+    struct GainRange {
+        int minDb = 0;
+        int maxDb = 0;
+        bool operator==(const GainRange&) const = default;
+    };
+    // The range a gain slider may offer: none when the player left either end
+    // out or gave one with nothing to choose (min not below max).
+    static std::optional<GainRange> gainRange(bool reported, qint64 minDb, qint64 maxDb);
     // The gain a release at `value` sends: rounded, then kept inside the range.
     static int gainToSend(double value, int minDb, int maxDb);
 };

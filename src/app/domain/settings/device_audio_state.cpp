@@ -95,6 +95,7 @@ bool DeviceAudioState::applyAudioStatus(const QJsonObject& data) {
         outputGainDb = route->outputGain.currentDb;
         outputGainMinDb = route->outputGain.minDb;
         outputGainMaxDb = route->outputGain.maxDb;
+        outputGainRangeReported = route->outputGain.rangeReported;
         if (route->input.current) currentAudioInput = route->input.current;
         else if (route->input.lastKnown) currentAudioInput = route->input.lastKnown;
         if (route->output.current) currentAudioOutput = route->output.current;

@@ -42,6 +42,7 @@ struct APP_EXPORT DeviceAudioState {
     std::optional<qint64> outputGainDb;
     qint64 outputGainMinDb = 0;
     qint64 outputGainMaxDb = 13;
+    bool outputGainRangeReported = false;
     bool isUpdatingOutputGain = false;
 
     // The raw volume 0..64 and the limit on the device scale (-64..0), as text.

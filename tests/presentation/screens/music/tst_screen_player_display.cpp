@@ -113,6 +113,16 @@ private slots:
         for (const char* missing : {"vu-display-style-midnight", "vu-display-style-bar", "vu-display-style-needle"})
             QVERIFY2(!findVisible(content, missing), missing);
         QVERIFY(!findVisible(content, "vu-display-message"));
+        // Each device page row carries its own drawn icon.
+        const char* icons[] = {"icon_player_open_device_screen.svg", "icon_player_show_spectrum.svg",
+                               "icon_player_show_vu_meter.svg", "icon_player_lyrics.svg", "icon_player_show_art_lyrics.svg"};
+        for (int i = 0; i < 5; ++i) {
+            const QString name = QStringLiteral("player-display-page-%1-icon").arg(i);
+            QQuickItem* icon = findVisible(content, name);
+            QVERIFY2(icon, qPrintable(name));
+            QVERIFY2(icon->property("source").toUrl().toString().endsWith(icons[i]), qPrintable(name));
+            QTRY_COMPARE(icon->property("status").toInt(), 1);  // Image.Ready
+        }
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("player_display_sheet_%1x%2").arg(size.width()).arg(size.height()))
                      .isEmpty());
         player.clearLog();

@@ -11,8 +11,10 @@ AudioOutputGainStatus AudioOutputGainStatus::fromJson(const QJsonValue& value) {
     g.visible = AudioRouteStatus::routeFlag(o.value(QLatin1String("visible")));
     g.supported = AudioRouteStatus::routeFlag(o.value(QLatin1String("supported")));
     g.currentDb = gain("currentDb");
-    g.minDb = gain("minDb").value_or(0);
-    g.maxDb = gain("maxDb").value_or(13);
+    const std::optional<qint64> minDb = gain("minDb"), maxDb = gain("maxDb");
+    g.minDb = minDb.value_or(0);
+    g.maxDb = maxDb.value_or(13);
+    g.rangeReported = minDb && maxDb;
     g.confirmed = AudioRouteStatus::routeFlag(o.value(QLatin1String("confirmed")));
     g.error = AudioRouteStatus::routeText(o.value(QLatin1String("error")));
     return g;

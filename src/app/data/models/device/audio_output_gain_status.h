@@ -11,6 +11,8 @@ struct APP_EXPORT AudioOutputGainStatus {
     std::optional<qint64> currentDb;
     qint64 minDb = 0;
     qint64 maxDb = 13;
+    // Both ends came from the player; the defaults above stand in otherwise.
+    bool rangeReported = false;
     bool confirmed = false;
     std::optional<QString> error;
 

@@ -4,7 +4,8 @@ import Vessany
 
 // The volume row: the speaker, minus, the slider capped by the user's volume
 // limit, plus and the value ("-10db" in dB display). It follows the player's
-// volume from `source` and sends its changes there.
+// volume from `source` and sends its changes there. Holding plus raises the
+// volume step by step; minus has no hold.
 Item {
     id: root
     objectName: "player-volume-row"
@@ -20,7 +21,7 @@ Item {
     readonly property bool dragging: slider.pressed
     implicitHeight: 36 * unit
 
-    PlayerVolumeController { id: volume; source: root.source }
+    PlayerVolumeController { id: volume; source: root.source; clock: AppClock }
 
     // A wheel notch is one step; small touchpad deltas add up to a notch.
     property real wheelRest: 0
@@ -110,7 +111,10 @@ Item {
                 radius: height / 2; color: "white"; opacity: plus.pressed ? 0.14 : 0
                 border.color: "white"; border.width: plus.visualFocus ? 1 : 0
             }
-            onClicked: volume.step(1)
+            // A tap steps once on release; held, it keeps raising the volume until let go.
+            onPressed: volume.pressStep(1)
+            onReleased: volume.releaseStep()
+            onCanceled: volume.cancelStep()
         }
         Text {
             id: valueLabel

@@ -1,4 +1,5 @@
 #include "presentation/screens/music/player_favorite_controller.h"
+#include "domain/playback/streaming_song_ids.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -102,21 +103,11 @@ QString PlayerFavoriteController::playbackIdentity() const {
 
 std::optional<QString> PlayerFavoriteController::resolveExternalFavoriteSource(const ThirdPartyMusicInfo& info,
                                                                                const QString& activeSource) {
-    const auto managed = ManagedMusicSourcePolicy::resolve(
-        activeSource, {info.actualSource().value_or(QString()), info.metadataKeySource.value_or(QString()),
-                       info.songPath.value_or(QString()), info.source.value_or(QString())});
-    if (!managed) return std::nullopt;
-    return managedMusicSourceAppId(*managed);
+    return StreamingSongIds::currentSource(info, activeSource);
 }
 
 std::optional<QString> PlayerFavoriteController::resolveExternalSongIdBySource(const QString& package, const QString& value) {
-    const QString p = package.trimmed().toLower();
-    std::optional<QString> id;
-    if (p == kFavKugouPackage) id = ThirdPartyMusicInfo::extractKugouHifiSongId(value);
-    else if (p == kFavCloudPackage) id = ThirdPartyMusicInfo::extractCloudMusicSongId(value);
-    else if (p == kFavQqPackage) id = ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(value);
-    else if (p == kFavApplePackage && !value.trimmed().isEmpty()) id = ThirdPartyMusicInfo::extractAppleMusicSongId(value);
-    return favNonEmpty(id);
+    return StreamingSongIds::bySource(package, value);
 }
 
 std::optional<QString> PlayerFavoriteController::resolveExternalFavoriteSongId(const ThirdPartyMusicInfo& info,

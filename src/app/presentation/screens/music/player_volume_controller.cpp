@@ -1,4 +1,5 @@
 #include "presentation/screens/music/player_volume_controller.h"
+#include "core/async/clock.h"
 #include "domain/device/volume_display_utils.h"
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,75 @@ void PlayerVolumeController::choose(double displayValue, bool send) {
 void PlayerVolumeController::step(int step) {
     const double raw = rawAfterStep(step);
     if (raw >= 0 && m_source) m_source->setVolume(raw, true);
+}
+
+PlayerVolumeController::~PlayerVolumeController() = default;
+
+void PlayerVolumeController::setClock(AppClock* clock) {
+    if (m_clock == clock) return;
+    endPress();
+    m_clock = clock;
+    m_pressTimer.reset();
+    m_holdTimer.reset();
+    if (m_clock) {
+        m_pressTimer = m_clock->clock().createTimer(this);
+        m_pressTimer->setSingleShot(true);
+        connect(m_pressTimer.get(), &ClockTimer::timeout, this, &PlayerVolumeController::startHold);
+        m_holdTimer = m_clock->clock().createTimer(this);
+        m_holdTimer->setSingleShot(true);
+        connect(m_holdTimer.get(), &ClockTimer::timeout, this, &PlayerVolumeController::holdTick);
+    }
+    emit clockChanged();
+}
+
+void PlayerVolumeController::pressStep(int step) {
+    endPress();
+    if (step == 0) return;
+    m_pressedStep = step > 0 ? 1 : -1;
+    if (m_pressTimer) m_pressTimer->start(kLongPressMs);
+}
+
+void PlayerVolumeController::releaseStep() {
+    const std::optional<int> tapped = m_holding ? std::nullopt : m_pressedStep;
+    endPress();
+    if (tapped) step(*tapped);
+}
+
+void PlayerVolumeController::cancelStep() { endPress(); }
+
+void PlayerVolumeController::endPress() {
+    m_pressedStep.reset();
+    if (m_pressTimer) m_pressTimer->stop();
+    if (m_holdTimer) m_holdTimer->stop();
+    if (!m_holding) return;
+    m_holding = false;
+    emit holdingChanged();
+}
+
+void PlayerVolumeController::startHold() {
+    if (!m_pressedStep || !m_clock) return;
+    m_holding = true;
+    m_holdStartMs = m_clock->clock().nowMs();
+    m_holdSteps = 0;
+    emit holdingChanged();
+    holdTick();
+}
+
+void PlayerVolumeController::holdTick() {
+    if (!m_holding || !m_pressedStep || !m_clock) return;
+    const qint64 due = qint64(double(m_clock->clock().nowMs() - m_holdStartMs) * kHoldUnitsPerSecond / 1000);
+    for (; m_holdSteps < due; ++m_holdSteps) {
+        const double raw = rawAfterStep(*m_pressedStep);
+        // At the end of the range the hold has nothing left to do.
+        if (raw < 0) {
+            if (m_holdTimer) m_holdTimer->stop();
+            return;
+        }
+        if (m_source) m_source->setVolume(raw, true);
+    }
+    // Wakes when the next step falls due; how far the hold has come is read from the clock.
+    const qint64 next = m_holdStartMs + qint64(std::ceil(double(m_holdSteps + 1) * 1000 / kHoldUnitsPerSecond));
+    m_holdTimer->start(std::max<qint64>(1, next - m_clock->clock().nowMs()));
 }
 
 void PlayerVolumeController::setLinear(bool linear) {

@@ -1,15 +1,21 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/player_volume_source.h"
 #include <QPointer>
 #include <QObject>
 #include <QString>
+#include <memory>
+#include <optional>
 #include <qqmlregistration.h>
+
+class ClockTimer;
 
 // The volume row's numbers: the slider range capped by the user's volume
 // limit, the shown value and its label, in dB or as the raw 0…64 number.
 // With a `source` it follows the player's volume and sends the row's changes
-// there; without one the texts are fed as they arrive.
+// there; without one the texts are fed as they arrive. A key held past the
+// long-press time keeps stepping at the slider's ramp pace until released.
 class APP_EXPORT PlayerVolumeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -22,9 +28,21 @@ class APP_EXPORT PlayerVolumeController : public QObject {
     Q_PROPERTY(double fullScale READ fullScale NOTIFY changed)
     Q_PROPERTY(double value READ value NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)
+    // Times the long press and the steps of a hold; without one a press is a tap.
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY clockChanged)
+    Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
 
 public:
+    // The long press of a key, and the hold's pace: the slider's ramp of 14 units a second.
+    static constexpr qint64 kLongPressMs = 500;
+    static constexpr double kHoldUnitsPerSecond = 14;
+
     using QObject::QObject;
+    ~PlayerVolumeController() override;
+
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
+    bool holding() const { return m_holding; }
 
     PlayerVolumeSource* source() const { return m_source; }
     void setSource(PlayerVolumeSource* source);
@@ -50,13 +68,32 @@ public:
     Q_INVOKABLE void choose(double displayValue, bool send);
     // One step of the minus or plus button (or the wheel); nothing at either end.
     Q_INVOKABLE void step(int step);
+    // A key went down: held past the long press it steps on its own until released.
+    Q_INVOKABLE void pressStep(int step);
+    // The key came up: one step when it was a tap, the end of the hold otherwise.
+    Q_INVOKABLE void releaseStep();
+    // The press ended elsewhere (the pointer left, the key lost focus): no tap step.
+    Q_INVOKABLE void cancelStep();
 
 signals:
     void changed();
     void sourceChanged();
+    void clockChanged();
+    void holdingChanged();
 
 private:
     void readSource();
+    void startHold();
+    void holdTick();
+    void endPress();
+
+    QPointer<AppClock> m_clock;
+    std::unique_ptr<ClockTimer> m_pressTimer;
+    std::unique_ptr<ClockTimer> m_holdTimer;
+    std::optional<int> m_pressedStep;
+    bool m_holding = false;
+    qint64 m_holdStartMs = 0;
+    qint64 m_holdSteps = 0;
 
     QPointer<PlayerVolumeSource> m_source;
     bool m_linear = false;

@@ -44,16 +44,18 @@ Column {
     Row {
         width: parent.width
         spacing: 8
+        // Without a range from the player there are no ends to name.
         Label {
             objectName: "audio-output-gain-min"
             anchors.verticalCenter: parent.verticalCenter
+            visible: gain.controller.gainRangeKnown
             text: gain.controller.gainMinDb + "dB"
             color: gain.secondaryTextColor; font.pixelSize: 12
         }
         Slider {
             id: slider
             objectName: "audio-output-gain-slider"
-            width: parent.width - minLabel.width - maxLabel.width - 16
+            width: parent.width - (gain.controller.gainRangeKnown ? minLabel.width + maxLabel.width + 16 : 0)
             height: 48
             from: gain.controller.gainMinDb
             to: gain.controller.gainMaxDb
@@ -75,6 +77,7 @@ Column {
             id: maxLabel
             objectName: "audio-output-gain-max"
             anchors.verticalCenter: parent.verticalCenter
+            visible: gain.controller.gainRangeKnown
             text: gain.controller.gainMaxDb + " dB"
             color: gain.secondaryTextColor; font.pixelSize: 12
         }

@@ -1,5 +1,6 @@
 #include "presentation/screens/music/audio_io/audio_io_sheet_controller.h"
 #include "core/async/detached_task.h"
+#include <algorithm>
 
 namespace {
 QVariantMap nameMap(const AudioIoRules::Name& name) {
@@ -157,16 +158,35 @@ bool AudioIoSheetController::gainShown() const {
     return a.outputGainVisible && a.outputGainSupported && a.outputGainDb.has_value();
 }
 
-bool AudioIoSheetController::gainEnabled() const {
-    return gainShown() && !m_settings->audio().isUpdatingOutputGain && gainMinDb() < gainMaxDb();
+std::optional<AudioIoRules::GainRange> AudioIoSheetController::gainRange() const {
+    if (!m_settings) return std::nullopt;
+    const auto& a = m_settings->audio();
+    return AudioIoRules::gainRange(a.outputGainRangeReported, a.outputGainMinDb, a.outputGainMaxDb);
 }
 
-int AudioIoSheetController::gainMinDb() const { return m_settings ? int(m_settings->audio().outputGainMinDb) : 0; }
-int AudioIoSheetController::gainMaxDb() const { return m_settings ? int(m_settings->audio().outputGainMaxDb) : 0; }
+bool AudioIoSheetController::gainRangeKnown() const { return gainRange().has_value(); }
+
+bool AudioIoSheetController::gainEnabled() const {
+    return gainShown() && !m_settings->audio().isUpdatingOutputGain && gainRangeKnown();
+}
+
+// Without a usable range the slider stands still on the player's own value.
+int AudioIoSheetController::gainMinDb() const {
+    const auto range = gainRange();
+    return range ? range->minDb : gainDb();
+}
+
+int AudioIoSheetController::gainMaxDb() const {
+    const auto range = gainRange();
+    return range ? range->maxDb : gainDb();
+}
 
 int AudioIoSheetController::gainDb() const {
     if (!m_settings) return 0;
-    return qBound(gainMinDb(), int(m_settings->audio().outputGainDb.value_or(gainMinDb())), gainMaxDb());
+    const auto range = gainRange();
+    // Kept to the span a range may have, so any reading fits an int.
+    const int current = int(std::clamp<qint64>(m_settings->audio().outputGainDb.value_or(range ? range->minDb : 0), -1000, 1000));
+    return range ? std::clamp(current, range->minDb, range->maxDb) : current;
 }
 
 void AudioIoSheetController::commitGain(double value) {

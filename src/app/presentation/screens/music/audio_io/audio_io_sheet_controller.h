@@ -34,6 +34,8 @@ class APP_EXPORT AudioIoSheetController : public QObject {
     Q_PROPERTY(int gainDb READ gainDb NOTIFY changed)
     Q_PROPERTY(int gainMinDb READ gainMinDb NOTIFY changed)
     Q_PROPERTY(int gainMaxDb READ gainMaxDb NOTIFY changed)
+    // The player gave a range to choose from; without one the slider is shown but disabled.
+    Q_PROPERTY(bool gainRangeKnown READ gainRangeKnown NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -59,6 +61,7 @@ public:
     int gainDb() const;
     int gainMinDb() const;
     int gainMaxDb() const;
+    bool gainRangeKnown() const;
 
     // Reads the player's audio status unless a switch is under way.
     Q_INVOKABLE void refresh();
@@ -75,6 +78,7 @@ signals:
     void gainCommitted(int sentDb, bool confirmed);
 
 private:
+    std::optional<AudioIoRules::GainRange> gainRange() const;
     QVariantList tiles(bool output) const;
     QList<AudioIoRules::Name> names(bool output) const;
     std::optional<AudioIoRules::Name> currentName(bool output) const;

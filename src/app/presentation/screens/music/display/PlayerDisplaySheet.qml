@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Vessany
 
 // What the player shows on its own screen: its pages, the style of its
@@ -38,14 +39,28 @@ AppBottomSheet {
     component ChoiceRow: AbstractButton {
         id: row
         property string label
+        property string iconSource: ""
         property bool busy: false
         x: 20
         width: parent.width - 40
         height: 44
         Accessible.name: label
         contentItem: Item {
+            Item {
+                id: iconBox
+                objectName: row.objectName + "-icon"
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                width: row.iconSource !== "" ? 20 : 0
+                height: 20
+                visible: row.iconSource !== ""
+                opacity: row.enabled ? 1 : 0.45
+                readonly property alias status: glyph.status
+                readonly property alias source: glyph.source
+                Image { id: glyph; anchors.fill: parent; source: row.iconSource; sourceSize: Qt.size(40, 40); visible: false }
+                ColorOverlay { anchors.fill: glyph; source: glyph; color: sheet.textColor }
+            }
             Label {
-                anchors { left: parent.left; right: ring.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                anchors { left: iconBox.right; leftMargin: row.iconSource !== "" ? 12 : 0; right: ring.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 text: row.label
                 color: sheet.textColor
                 opacity: row.enabled ? 1 : 0.45
@@ -74,6 +89,7 @@ AppBottomSheet {
         delegate: ChoiceRow {
             objectName: "player-display-page-" + index
             label: sheet.text(modelData.labelKey)
+            iconSource: modelData.icon
             onClicked: choices.selectControl(index)
         }
     }

@@ -7,9 +7,25 @@
 namespace Rules = PlayerDisplayStyleRules;
 
 namespace {
+// The device pages' icons; the playback styles have none.
+QString displayPageIcon(DevicePlayerDisplayMode mode) {
+    switch (mode) {
+    case DevicePlayerDisplayMode::player: return QStringLiteral("icon_player_open_device_screen.svg");
+    case DevicePlayerDisplayMode::spectrum: return QStringLiteral("icon_player_show_spectrum.svg");
+    case DevicePlayerDisplayMode::vuMeter: return QStringLiteral("icon_player_show_vu_meter.svg");
+    case DevicePlayerDisplayMode::lyrics: return QStringLiteral("icon_player_lyrics.svg");
+    case DevicePlayerDisplayMode::artLyrics: return QStringLiteral("icon_player_show_art_lyrics.svg");
+    default: return {};
+    }
+}
+
 QVariantList rowsOf(const QList<Rules::Row>& rows) {
     QVariantList out;
-    for (const Rules::Row& row : rows) out.append(QVariantMap{{QStringLiteral("labelKey"), row.labelKey}});
+    for (const Rules::Row& row : rows) {
+        const QString icon = displayPageIcon(row.mode);
+        out.append(QVariantMap{{QStringLiteral("labelKey"), row.labelKey},
+                               {QStringLiteral("icon"), icon.isEmpty() ? QString() : QStringLiteral("qrc:/Vessany/assets/images/svg/") + icon}});
+    }
     return out;
 }
 }  // namespace

@@ -1,0 +1,45 @@
+#include "domain/playback/streaming_song_ids.h"
+#include "domain/playback/managed_music_source_policy.h"
+
+namespace {
+std::optional<QString> songIdText(const std::optional<QString>& s) {
+    if (!s) return std::nullopt;
+    const QString t = s->trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+}  // namespace
+
+std::optional<QString> StreamingSongIds::currentSource(const ThirdPartyMusicInfo& track, const QString& activeSource) {
+    const auto managed = ManagedMusicSourcePolicy::resolve(
+        activeSource, {track.actualSource().value_or(QString()), track.metadataKeySource.value_or(QString()),
+                       track.songPath.value_or(QString()), track.source.value_or(QString())});
+    if (!managed) return std::nullopt;
+    return managedMusicSourceAppId(*managed);
+}
+
+std::optional<QString> StreamingSongIds::bySource(const QString& package, const QString& value) {
+    const QString p = package.trimmed().toLower();
+    std::optional<ManagedMusicSource> source;
+    for (const auto s : {ManagedMusicSource::kugouHifi, ManagedMusicSource::vsnCloudMusic, ManagedMusicSource::vsnAppleMusic,
+                         ManagedMusicSource::vsnQqMusic})
+        if (managedMusicSourceAppId(s) == p) source = s;
+    if (!source) return std::nullopt;
+    switch (*source) {
+    case ManagedMusicSource::kugouHifi: return songIdText(ThirdPartyMusicInfo::extractKugouHifiSongId(value));
+    case ManagedMusicSource::vsnCloudMusic: return songIdText(ThirdPartyMusicInfo::extractCloudMusicSongId(value));
+    case ManagedMusicSource::vsnQqMusic: return songIdText(ThirdPartyMusicInfo::normalizeQqMusicSongIdentity(value));
+    case ManagedMusicSource::vsnAppleMusic:
+        return value.trimmed().isEmpty() ? std::nullopt : songIdText(ThirdPartyMusicInfo::extractAppleMusicSongId(value));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> StreamingSongIds::ofAppTrack(const ThirdPartyMusicInfo& track, const QString& package) {
+    const QString path = track.songPath.value_or(QString()).trimmed();
+    return path.isEmpty() ? std::nullopt : bySource(package, path);
+}
+
+bool StreamingSongIds::same(const QString& a, const QString& b) {
+    const QString x = a.trimmed();
+    return !x.isEmpty() && x == b.trimmed();
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/streaming/third_party_music_info.h"
+#include <QString>
+#include <optional>
+
+// The streaming services' song ids as tracks, queue entries and favourites
+// carry them: one service's song looks different in a path, a URL or a bare
+// id, and only the id says two of them are the same song.
+class APP_EXPORT StreamingSongIds {
+public:
+    // The managed app an app track belongs to ("com.vessany.kugouhifi", …); none for others.
+    static std::optional<QString> currentSource(const ThirdPartyMusicInfo& track, const QString& activeSource = {});
+    // The song id that `package`'s rules find in one raw value; none for an unmanaged package.
+    static std::optional<QString> bySource(const QString& package, const QString& value);
+    // The song id of an app track of `package`, read from its song path.
+    static std::optional<QString> ofAppTrack(const ThirdPartyMusicInfo& track, const QString& package);
+    // Both trimmed, both non-empty and equal.
+    static bool same(const QString& a, const QString& b);
+};
