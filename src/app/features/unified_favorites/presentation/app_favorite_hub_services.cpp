@@ -65,12 +65,12 @@ void AppFavoriteHubServices::showPlaying(const MusicModel& track) {
 }
 
 const MusicModel* AppFavoriteHubServices::currentTrack() const {
-    const std::optional<MusicModel>& current = m_s.music.currentMusic();
+    const std::optional<MusicModel>& current = m_s.music.state().track.currentMusic;
     return current ? &*current : nullptr;
 }
 
 const ThirdPartyMusicInfo* AppFavoriteHubServices::currentStreamingTrack() const {
-    const auto& track = m_s.music.thirdPartyMusicInfo();
+    const auto& track = m_s.music.state().app.thirdPartyMusicInfo;
     return track ? &*track : nullptr;
 }
 
