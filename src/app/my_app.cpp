@@ -72,6 +72,7 @@
 #include "providers/now_playing_visual_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "data/services/session/device_session.h"
+#include "data/models/streaming/streaming_apps_response.h"
 #include "providers/mdns_device_provider.h"
 #include "data/services/session/network_diagnostic_service.h"
 #include "platform/preferences_plugin.h"
@@ -137,6 +138,7 @@
 #include "providers/hardware_volume_provider.h"
 #include "providers/home_sections_provider.h"
 #include "providers/home_shortcuts_provider.h"
+#include "providers/quick_apps_provider.h"
 #include <QGuiApplication>
 #include <QTimer>
 #include "providers/favorite_provider.h"
@@ -159,6 +161,23 @@ T* registeredOrOwn(PluginRegistry& registry, std::unique_ptr<T>& own) {
     if (T* found = registry.find<T>()) return found;
     own = std::make_unique<T>();
     return own.get();
+}
+
+// The current player's apps for the home row, read as the Discover tab reads them.
+QCoro::Task<QuickAppsProvider::FetchReply> fetchQuickApps(DiscoverAppSource* source) {
+    const DiscoverAppSource::LibraryReply reply = co_await source->loadLibrary();
+    if (reply.kind != DiscoverAppSource::LibraryReply::Kind::Library) co_return QuickAppsProvider::FetchReply{{}, reply.message};
+    QString error;
+    std::optional<StreamingAppsResponse> apps = StreamingAppsResponse::tryFromJson(reply.library, &error);
+    co_return QuickAppsProvider::FetchReply{std::move(apps), error};
+}
+
+// "sn:…", else "address:…", of the player that is current and ready; empty otherwise.
+QString quickAppsDeviceKey(const DeviceSession& session) {
+    const std::optional<ServiceInfo> device = session.currentDevice();
+    if (!device || session.isConnecting() || !session.isCurrentDeviceHealthy()) return {};
+    const QString sn = device->sn.value_or(QString()).trimmed();
+    return sn.isEmpty() ? QStringLiteral("address:") + device->address.trimmed() : QStringLiteral("sn:") + sn;
 }
 
 // The device's lyrics call for the lyric service's query.
@@ -460,9 +479,22 @@ MyApp::MyApp(PluginRegistry& registry, const LocaleProvider::Locale& desktopLoca
             shortcuts->initialize();
         });
     }
+    {
+        PreferencesUtils* prefs = m_preferences.get();
+        m_quickAppsProvider = std::make_unique<QuickAppsProvider>(QuickAppsProvider::Services{
+            [apps = m_discoverAppSource.get()] { return fetchQuickApps(apps); },
+            [prefs] { return prefs->getHomeQuickAppsSelection(); },
+            [prefs](const QStringList& list) { return prefs->saveHomeQuickAppsSelection(list); }});
+        // The player's apps are read again for each player that becomes ready.
+        QObject::connect(m_deviceSession.get(), &DeviceSession::changed, m_quickAppsProvider.get(),
+                         [session = m_deviceSession.get(), quickApps = m_quickAppsProvider.get()] {
+                             quickApps->setActiveDevice(quickAppsDeviceKey(*session));
+                         });
+        QTimer::singleShot(0, m_quickAppsProvider.get(), [quickApps = m_quickAppsProvider.get()] { quickApps->initialize(); });
+    }
     m_homeScreenServices = std::make_unique<AppHomeScreenServices>(AppHomeScreenServices::Services{
         *m_deviceSession, *m_deviceSettingsProvider, *m_musicHomeSummaryRepository, *m_playbackReadinessCommands,
-        *m_preferences, *m_musicProvider, m_clock});
+        *m_preferences, *m_musicProvider, m_clock, *m_api});
     // The volume keys reach the player through the key bridge while the window is active.
     m_hardwareVolumeChannel = std::make_unique<MethodChannel>(QString::fromLatin1(HardwareVolumeProvider::kChannel));
     m_hardwareVolumeBridge = std::make_unique<QtHardwareVolumeKeyBridge>();

@@ -131,6 +131,7 @@ class HomeScreenServices;
 class HardwareVolumeInputs;
 class HomeSectionsProvider;
 class HomeShortcutsProvider;
+class QuickAppsProvider;
 class HardwareVolumeProvider;
 class MethodChannel;
 class QtHardwareVolumeKeyBridge;
@@ -297,6 +298,7 @@ public:
     HardwareVolumeProvider& hardwareVolumeProvider() const { return *m_hardwareVolumeProvider; }
     HomeSectionsProvider& homeSectionsProvider() const { return *m_homeSectionsProvider; }
     HomeShortcutsProvider& homeShortcutsProvider() const { return *m_homeShortcutsProvider; }
+    QuickAppsProvider& quickAppsProvider() const { return *m_quickAppsProvider; }
 
 private:
     Clock& m_clock;
@@ -434,6 +436,7 @@ private:
     std::unique_ptr<LibraryDetailServices> m_libraryDetailServices;
     std::unique_ptr<HomeSectionsProvider> m_homeSectionsProvider;
     std::unique_ptr<HomeShortcutsProvider> m_homeShortcutsProvider;
+    std::unique_ptr<QuickAppsProvider> m_quickAppsProvider;
     std::unique_ptr<HomeScreenServices> m_homeScreenServices;
     std::unique_ptr<MethodChannel> m_hardwareVolumeChannel;
     std::unique_ptr<QtHardwareVolumeKeyBridge> m_hardwareVolumeBridge;
