@@ -3,6 +3,7 @@
 #include "providers/quick_apps_provider.h"
 #include <QCoroSignal>
 #include <QCoroTask>
+#include <QCoreApplication>
 #include <QTest>
 #include <deque>
 
@@ -43,7 +44,11 @@ public:
                     return true;
                 }};
     }
-    void release() { emit released(); }
+    // The waiting fetches answer, oldest first, and their refreshes finish.
+    void release() {
+        emit released();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
 
 signals:
     void released();

@@ -8,7 +8,9 @@
 QString QuickAppOption::canonicalAppName(const QString& name) {
     static const QRegularExpression separators(QStringLiteral("[\\s_-]+"), QRegularExpression::UseUnicodePropertiesOption);
     QString key = name.trimmed().toLower().remove(separators);
-    if ((key.contains(u"kugou") || key.contains(u"酷狗")) && key.contains(u"hifi")) return QStringLiteral("kugou_hifi");
+    // The player also reports Kugou HiFi under its brand name.
+    if (((key.contains(u"kugou") || key.contains(u"酷狗")) && key.contains(u"hifi")) || key == u"rodazovav")
+        return QStringLiteral("kugou_hifi");
     return key;
 }
 
