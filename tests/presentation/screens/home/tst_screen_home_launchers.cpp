@@ -143,7 +143,10 @@ private slots:
         QCOMPARE(s.player.requestCount("/music/command"), 0);
     }
 
-    void favouriteShelvesOpenTheirPages_data() { QmlScreenStage::addWindowSizes(); }
+    void favouriteShelvesOpenTheirPages_data() {
+        QmlScreenStage::addWindowSizes();
+        QTest::newRow("wide") << QSize(2000, 1200) << QString("2000x1200");
+    }
     void favouriteShelvesOpenTheirPages() {
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
