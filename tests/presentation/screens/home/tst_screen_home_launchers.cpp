@@ -77,19 +77,21 @@ class TestScreenHomeLaunchers : public QObject {
             if (!item(name)->isEnabled()) qWarning().noquote() << "disabled:" << name;
             return QuickItems::pressWhereDrawn(window, name);
         }
-        // Escape until the page named `name` has left.
-        // No page of any navigator is still moving in or out.
+        // No page is still sliding out over the one it uncovers.
         bool settled() {
-            const auto views = window->contentItem()->findChildren<QQuickItem*>();
-            return std::none_of(views.cbegin(), views.cend(), [](QQuickItem* v) {
-                return v->inherits("QQuickStackView") && v->property("busy").toBool();
+            const auto items = window->contentItem()->findChildren<QQuickItem*>();
+            return std::none_of(items.cbegin(), items.cend(), [](QQuickItem* i) {
+                return i->property("routeName").isValid() && i->property("closing").toBool();
             });
         }
-        // Escape until the page named `name` has left and the page under it is back at rest.
-        bool leave(const QString& name) {
+        // Presses the back button `back` until the page named `name` has left and the page
+        // under it is back at rest; a press while the page still moves in is refused.
+        bool leave(const QString& name, const QString& back) {
             for (int i = 0; i < 5 && item(name); ++i) {
                 if (!QTest::qWaitFor([&] { return settled(); }, 5000)) return false;
-                QTest::keyClick(window, Qt::Key_Escape);
+                if (QQuickItem* button = item(back))
+                    QTest::mouseClick(window, Qt::LeftButton, {},
+                                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
                 (void)QTest::qWaitFor([&] { return !item(name); }, 3000);
             }
             return !item(name) && QTest::qWaitFor([&] { return settled(); }, 5000);
@@ -119,7 +121,7 @@ private slots:
                      (QStringList{R"({"category":"apps","appName":"Tidal"})", R"({"category":"cloud","appName":"Ve-Link"})"}));
         QTRY_COMPARE(s.item("quick-app-toggle-apps:tidal")->property("value").toBool(), true);
         QVERIFY(!s.shot("home_quick_apps_management_" + suffix).isEmpty());
-        QVERIFY(s.leave("quick-apps-management"));
+        QVERIFY(s.leave("quick-apps-management", "backButton"));
 
         // The picks show in the order picked, then the add tile.
         QTRY_VERIFY(s.item("home-quick-app-2"));
@@ -134,7 +136,7 @@ private slots:
         QCOMPARE(launch.queryValue("streaming_media_type"), QString("Tidal"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("placeholderBackButton"), 10'000);
         QVERIFY(!s.item("home-launch-dialog"));
-        QVERIFY(s.leave("placeholderBackButton"));
+        QVERIFY(s.leave("placeholderBackButton", "placeholderBackButton"));
 
         // The storage link opens its browser in this app, with nothing launched.
         s.player.clearLog();
@@ -164,11 +166,19 @@ private slots:
         // The album's songs are read from the player's favourites.
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/music/collect_list") > 0, 10'000);
         QCOMPARE(s.player.requests("/music/collect_list").first().queryValue("detailInfo"), QString("Album 1"));
-        QVERIFY(s.leave("album-songs-page"));
+        QVERIFY(s.leave("album-songs-page", "album-back"));
+    }
 
+    void anArtistOpensItsPage_data() { QmlScreenStage::addWindowSizes(); }
+    void anArtistOpensItsPage() {
+        QFETCH(QSize, size);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-favorite-artists-2"), 10'000);
+        s.player.clearLog();
         QVERIFY(s.press("home-favorite-artists-2"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("artist-detail-page"), 10'000);
-        QVERIFY(s.leave("artist-detail-page"));
+        QVERIFY(s.leave("artist-detail-page", "artist-back"));
     }
 
     void emptyShelvesSayWhatWillAppear() {
