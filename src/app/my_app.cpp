@@ -158,4 +158,5 @@ ScanSourcesServices& MyApp::scanSourcesServices() const { return *m->m_scanSourc
 HomeScreenServices& MyApp::homeScreenServices() const { return *m->m_homeScreenServices; }
 HardwareVolumeProvider& MyApp::hardwareVolumeProvider() const { return *m->m_hardwareVolumeProvider; }
 HomeSectionsProvider& MyApp::homeSectionsProvider() const { return *m->m_homeSectionsProvider; }
+QuickAppsProvider& MyApp::quickAppsProvider() const { return *m->m_quickAppsProvider; }
 HomeShortcutsProvider& MyApp::homeShortcutsProvider() const { return *m->m_homeShortcutsProvider; }

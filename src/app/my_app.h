@@ -134,6 +134,7 @@ class ScanSourcesServices;
 class HomeScreenServices;
 class HardwareVolumeInputs;
 class HomeSectionsProvider;
+class QuickAppsProvider;
 class HomeShortcutsProvider;
 class HardwareVolumeProvider;
 class MethodChannel;
@@ -311,6 +312,7 @@ public:
     HomeScreenServices& homeScreenServices() const;
     HardwareVolumeProvider& hardwareVolumeProvider() const;
     HomeSectionsProvider& homeSectionsProvider() const;
+    QuickAppsProvider& quickAppsProvider() const;
     HomeShortcutsProvider& homeShortcutsProvider() const;
 
 private:

@@ -28,10 +28,33 @@
 #include "providers/hardware_volume_provider.h"
 #include "providers/home_sections_provider.h"
 #include "providers/home_shortcuts_provider.h"
+#include "providers/quick_apps_provider.h"
+#include "data/models/streaming/streaming_apps_response.h"
+#include "presentation/screens/discover/discover_app_source.h"
 #include <QGuiApplication>
 #include <QTimer>
 #include "providers/favorite_provider.h"
 #include "providers/search_provider.h"
+
+
+namespace {
+// The current player's apps for the home row, read as the Discover tab reads them.
+QCoro::Task<QuickAppsProvider::FetchReply> fetchQuickApps(DiscoverAppSource* source) {
+    const DiscoverAppSource::LibraryReply reply = co_await source->loadLibrary();
+    if (reply.kind != DiscoverAppSource::LibraryReply::Kind::Library) co_return QuickAppsProvider::FetchReply{{}, reply.message};
+    QString error;
+    std::optional<StreamingAppsResponse> apps = StreamingAppsResponse::tryFromJson(reply.library, &error);
+    co_return QuickAppsProvider::FetchReply{std::move(apps), error};
+}
+
+// "sn:…", else "address:…", of the player that is current and ready; empty otherwise.
+QString quickAppsDeviceKey(const DeviceSession& session) {
+    const std::optional<ServiceInfo> device = session.currentDevice();
+    if (!device || session.isConnecting() || !session.isCurrentDeviceHealthy()) return {};
+    const QString sn = device->sn.value_or(QString()).trimmed();
+    return sn.isEmpty() ? QStringLiteral("address:") + device->address.trimmed() : QStringLiteral("sn:") + sn;
+}
+}  // namespace
 
 void MyApp::Members::buildScreens(MyApp& root) {
     {
@@ -109,9 +132,22 @@ void MyApp::Members::buildScreens(MyApp& root) {
             shortcuts->initialize();
         });
     }
+    {
+        PreferencesUtils* prefs = m_preferences.get();
+        m_quickAppsProvider = std::make_unique<QuickAppsProvider>(QuickAppsProvider::Services{
+            [apps = m_discoverAppSource.get()] { return fetchQuickApps(apps); },
+            [prefs] { return prefs->getHomeQuickAppsSelection(); },
+            [prefs](const QStringList& list) { return prefs->saveHomeQuickAppsSelection(list); }});
+        // The player's apps are read again for each player that becomes ready.
+        QObject::connect(m_deviceSession.get(), &DeviceSession::changed, m_quickAppsProvider.get(),
+                         [session = m_deviceSession.get(), quickApps = m_quickAppsProvider.get()] {
+                             quickApps->setActiveDevice(quickAppsDeviceKey(*session));
+                         });
+        QTimer::singleShot(0, m_quickAppsProvider.get(), [quickApps = m_quickAppsProvider.get()] { quickApps->initialize(); });
+    }
     m_homeScreenServices = std::make_unique<AppHomeScreenServices>(AppHomeScreenServices::Services{
         *m_deviceSession, *m_deviceSettingsProvider, *m_musicHomeSummaryRepository, *m_playbackReadinessCommands,
-        *m_preferences, *m_musicProvider, m_clock});
+        *m_preferences, *m_musicProvider, m_clock, *m_api});
     // The volume keys reach the player through the key bridge while the window is active.
     m_hardwareVolumeChannel = std::make_unique<MethodChannel>(QString::fromLatin1(HardwareVolumeProvider::kChannel));
     m_hardwareVolumeBridge = std::make_unique<QtHardwareVolumeKeyBridge>();

@@ -110,6 +110,7 @@
 #include "providers/hardware_volume_inputs.h"
 #include "providers/hardware_volume_provider.h"
 #include "providers/home_sections_provider.h"
+#include "providers/quick_apps_provider.h"
 #include "providers/home_shortcuts_provider.h"
 #include "providers/mdns_device_provider.h"
 #include "providers/multi_room_provider.h"

@@ -166,6 +166,7 @@ struct MyApp::Members {
     std::unique_ptr<ScanSourcesServices> m_scanSourcesServices;
     std::unique_ptr<HomeSectionsProvider> m_homeSectionsProvider;
     std::unique_ptr<HomeShortcutsProvider> m_homeShortcutsProvider;
+    std::unique_ptr<QuickAppsProvider> m_quickAppsProvider;
     std::unique_ptr<HomeScreenServices> m_homeScreenServices;
     std::unique_ptr<MethodChannel> m_hardwareVolumeChannel;
     std::unique_ptr<QtHardwareVolumeKeyBridge> m_hardwareVolumeBridge;

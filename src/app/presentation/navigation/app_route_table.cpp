@@ -115,7 +115,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"QqMusicSearchPage", nullptr},
     {"QqMusicSongCollectionPage", nullptr},
     {"QrScannerScreen", nullptr},
-    {"QuickAppsManagementScreen", nullptr},
+    {"QuickAppsManagementScreen", "qrc:/Vessany/presentation/screens/home/QuickAppsManagementScreen.qml"},
     {"RecentPlayedListScreen", nullptr},
     {"RecentPlayedPage", nullptr},
     {"RecentlyAddedAlbumsScreen", "qrc:/Vessany/presentation/screens/library/RecentlyAddedAlbumsScreen.qml"},

@@ -247,33 +247,11 @@ FocusScope {
         FocusRing {}
     }
 
-    Popup {
+    AppLaunchDialog {
         id: launchDialog
         objectName: "discoverLaunchDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
-        visible: controller.launchDialogApp !== "" || controller.checkDialogKey !== ""
-        Overlay.modal: Rectangle { color: "#80000000" }
-        padding: 24
-        background: Rectangle {
-            radius: 14
-            color: ThemeProvider.isLight ? "#F4F6FA" : ThemeProvider.theme === 0 ? "#15313D" : "#17181A"
-        }
-        contentItem: Column {
-            spacing: 20
-            GifLoadingWidget { anchors.horizontalCenter: parent.horizontalCenter; size: 45 }
-            Label {
-                objectName: "discoverLaunchDialogText"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: controller.launchDialogApp !== ""
-                      ? S.message("launchingApp", [controller.launchDialogApp], S.localeName)
-                      : S.message(controller.checkDialogKey, [], S.localeName)
-                textFormat: Text.PlainText
-                color: ThemeProvider.isLight ? "black" : "white"
-                font.pixelSize: 15
-            }
-        }
+        textObjectName: "discoverLaunchDialogText"
+        appName: controller.launchDialogApp
+        messageKey: controller.checkDialogKey
     }
 }

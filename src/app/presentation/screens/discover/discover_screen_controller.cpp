@@ -23,23 +23,23 @@ QString inAppServiceRoute(const QString& name) {
 }
 }  // namespace
 
-struct DiscoverScreenController::Launch {
-    QString appName;
-    QMetaObject::Connection result;
-    std::unique_ptr<ClockTimer> timeout;
-};
-
-DiscoverScreenController::DiscoverScreenController(QObject* parent) : QObject(parent) {}
-
-DiscoverScreenController::~DiscoverScreenController() {
-    for (auto& [token, launch] : m_launches) disconnect(launch->result);
+DiscoverScreenController::DiscoverScreenController(QObject* parent) : QObject(parent) {
+    connect(&m_launches, &DeviceAppLaunches::changed, this, [this] {
+        emit listsChanged();
+        emit stateChanged();
+    });
+    connect(&m_launches, &DeviceAppLaunches::toastRequested, this, &DiscoverScreenController::toastRequested);
+    connect(&m_launches, &DeviceAppLaunches::openRouteRequested, this, &DiscoverScreenController::openRouteRequested);
 }
+
+DiscoverScreenController::~DiscoverScreenController() = default;
 
 void DiscoverScreenController::setSource(DiscoverAppSource* source) {
     if (m_source == source) return;
     disconnect(m_deviceConnection);
     disconnect(m_timeZoneConnection);
     m_source = source;
+    m_launches.setSource(source);
     if (m_source) {
         m_identity = m_source->identity();
         m_deviceConnection = connect(m_source, &DiscoverAppSource::deviceChanged, this, &DiscoverScreenController::onDeviceChanged);
@@ -53,6 +53,7 @@ void DiscoverScreenController::setSource(DiscoverAppSource* source) {
 void DiscoverScreenController::setClock(AppClock* clock) {
     if (m_clock == clock) return;
     m_clock = clock;
+    m_launches.setClock(clock);
     emit clockChanged();
 }
 
@@ -93,7 +94,7 @@ QVariantList DiscoverScreenController::rows(const QList<StreamingApp>& list, int
                                {"displayName", name},
                                {"icon", icon},
                                {"installed", app.isInstalled()},
-                               {"launching", m_launching.contains(app.appName)}});
+                               {"launching", m_launches.isLaunching(app.appName)}});
     }
     return out;
 }
@@ -201,7 +202,7 @@ QCoro::Task<> DiscoverScreenController::loadLibrary(bool force, QString reason, 
 
 void DiscoverScreenController::tapApp(int tab, const QString& appName) {
     const std::optional<StreamingApp> row = findRow(tab, appName);
-    if (!row || m_launching.contains(appName)) return;
+    if (!row || m_launches.isLaunching(appName)) return;
     const bool installed = row->isInstalled();
     if (tab == StreamTab && installed) {
         if (KugouEntryAppPolicy::isKugouHifi(appName)) {
@@ -236,8 +237,9 @@ void DiscoverScreenController::tapApp(int tab, const QString& appName) {
         Async::startDetached(openWebDav(), "discover webdav");
         return;
     }
-    Async::startDetached(launchStreamingApp(appName, tab == AppsTab ? DiscoverAppLists::launchPackageName(appName) : QString()),
-                         "discover launch");
+    Async::startDetached(
+        m_launches.launchMirrored(appName, tab == AppsTab ? DiscoverAppLists::launchPackageName(appName) : QString()),
+        "discover launch");
 }
 
 void DiscoverScreenController::setCheckDialog(const QString& key) {
@@ -286,7 +288,7 @@ QCoro::Task<> DiscoverScreenController::openWebDav() {
         co_return;
     }
     qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("WebDAV root unavailable, launching the player's app");
-    co_await launchStreamingApp(QStringLiteral("WebDAV"), QString());
+    co_await m_launches.launchMirrored(QStringLiteral("WebDAV"), QString());
 }
 
 QCoro::Task<> DiscoverScreenController::openKugouEntry(QString appName) {
@@ -294,93 +296,9 @@ QCoro::Task<> DiscoverScreenController::openKugouEntry(QString appName) {
         toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
         co_return;
     }
-    const quint64 token = ++m_nextToken;
-    m_launching.insert(appName, token);
-    m_launches[token] = std::make_unique<Launch>(Launch{appName, {}, {}});
-    emit listsChanged();
     QPointer<DiscoverScreenController> self(this);
-    const bool accepted = co_await m_source->launch(appName, kKugouEntryPackage, false);
+    const bool accepted = co_await m_launches.launchEntry(appName, kKugouEntryPackage);
     if (!self) co_return;
-    settleLaunch(token);
     if (accepted) emit openRouteRequested(QStringLiteral("KugouMusicPage"));
     else toast(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
-}
-
-QCoro::Task<> DiscoverScreenController::launchStreamingApp(QString appName, QString packageName) {
-    if (!m_source || !m_source->playerOnline()) {
-        toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
-        co_return;
-    }
-    const quint64 token = ++m_nextToken;
-    auto launch = std::make_unique<Launch>();
-    launch->appName = appName;
-    // Connected before sending: an HTTP launch reports its result before the send returns.
-    launch->result = connect(m_source, &DiscoverAppSource::launchResult, this,
-                             [this, token, appName](const QString& name, bool success) {
-                                 if (name == appName) onLaunchResult(token, success);
-                             });
-    m_launches[token] = std::move(launch);
-    m_launching.insert(appName, token);
-    m_dialogToken = token;
-    m_dialogApp = appName;
-    emit listsChanged();
-    emit stateChanged();
-
-    QPointer<DiscoverScreenController> self(this);
-    const bool accepted = co_await m_source->launch(appName, packageName, true);
-    if (!self) co_return;
-    auto it = m_launches.find(token);
-    if (it == m_launches.end()) co_return;  // the result already came
-    if (!accepted) {
-        settleLaunch(token);
-        toast(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
-        co_return;
-    }
-    if (!m_clock) co_return;
-    it->second->timeout = m_clock->clock().createTimer(this);
-    ClockTimer* timer = it->second->timeout.get();
-    timer->setSingleShot(true);
-    connect(timer, &ClockTimer::timeout, this, [this, token, appName] {
-        if (!m_launches.count(token)) return;
-        qCWarning(lcUi).noquote() << kDiscoverTag + QStringLiteral("launch timed out: ") + appName;
-        settleLaunch(token);
-        toast(QStringLiteral("appLaunchTimeout"), {appName}, kShortToastMs);
-    });
-    timer->start(kLaunchTimeoutMs);
-}
-
-void DiscoverScreenController::onLaunchResult(quint64 token, bool success) {
-    auto it = m_launches.find(token);
-    if (it == m_launches.end()) return;
-    const QString appName = it->second->appName;
-    settleLaunch(token);
-    if (!success) {
-        toast(QStringLiteral("appLaunchFailedRetry"), {appName}, kShortToastMs);
-        return;
-    }
-    emit openRouteRequested(QStringLiteral("RemoteControlScreen"));
-    if (StreamingAppMapper::isKnownVideoApp(appName) && m_clock) {
-        m_clock->clock().singleShot(kVideoPlayerDelayMs, this,
-                                    [this] { emit openRouteRequested(QStringLiteral("FullscreenPlayerScreen")); });
-    }
-}
-
-void DiscoverScreenController::settleLaunch(quint64 token) {
-    auto it = m_launches.find(token);
-    if (it == m_launches.end()) return;
-    disconnect(it->second->result);
-    const QString appName = it->second->appName;
-    // Settling may run inside the timer's own signal: stop it now, delete it later.
-    if (ClockTimer* timer = it->second->timeout.release()) {
-        timer->stop();
-        timer->deleteLater();
-    }
-    m_launches.erase(it);
-    if (m_launching.value(appName) == token) m_launching.remove(appName);
-    if (m_dialogToken == token) {
-        m_dialogToken = 0;
-        m_dialogApp.clear();
-    }
-    emit listsChanged();
-    emit stateChanged();
 }

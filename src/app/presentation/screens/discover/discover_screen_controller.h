@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "data/models/streaming/streaming_apps_response.h"
 #include "data/services/session/device_endpoint_identity.h"
+#include "presentation/screens/discover/device_app_launches.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
@@ -37,9 +38,9 @@ class APP_EXPORT DiscoverScreenController : public QObject {
     Q_PROPERTY(QString checkDialogKey READ checkDialogKey NOTIFY stateChanged)
 
 public:
-    static constexpr qint64 kLaunchTimeoutMs = 10'000;
-    static constexpr qint64 kVideoPlayerDelayMs = 500;
-    static constexpr qint64 kShortToastMs = 1'000;
+    static constexpr qint64 kLaunchTimeoutMs = DeviceAppLaunches::kLaunchTimeoutMs;
+    static constexpr qint64 kVideoPlayerDelayMs = DeviceAppLaunches::kVideoPlayerDelayMs;
+    static constexpr qint64 kShortToastMs = DeviceAppLaunches::kShortToastMs;
     static constexpr qint64 kNoticeToastMs = 2'000;
     enum Tab { StreamTab = 0, AppsTab = 1, CloudTab = 2 };
     Q_ENUM(Tab)
@@ -59,9 +60,9 @@ public:
     QVariantList cloudApps() const;
     bool loadingLibrary() const { return m_loading; }
     bool dacMode() const;
-    QString launchDialogApp() const { return m_dialogApp; }
+    QString launchDialogApp() const { return m_launches.dialogApp(); }
     QString checkDialogKey() const { return m_checkDialogKey; }
-    bool isLaunching(const QString& appName) const { return m_launching.contains(appName); }
+    bool isLaunching(const QString& appName) const { return m_launches.isLaunching(appName); }
 
     // The first load (unless in DAC mode).
     Q_INVOKABLE void start();
@@ -85,19 +86,15 @@ signals:
     void openRouteRequested(const QString& routeName);
 
 private:
-    struct Launch;
     QCoro::Task<> loadLibrary(bool force, QString reason, bool showErrors, bool showLoading);
     void refresh(const QString& reason);
     void onDeviceChanged();
-    QCoro::Task<> launchStreamingApp(QString appName, QString packageName);
     QCoro::Task<> openKugouEntry(QString appName);
     // Baidu: the player's sign-in is checked first. WebDAV: its root is read
     // first; a share not set up says so, anything else launches the player's app.
     QCoro::Task<> openBaiduDrive();
     QCoro::Task<> openWebDav();
     void setCheckDialog(const QString& key);
-    void settleLaunch(quint64 token);
-    void onLaunchResult(quint64 token, bool success);
     QVariantList rows(const QList<StreamingApp>& list, int tab) const;
     std::optional<StreamingApp> findRow(int tab, const QString& appName) const;
     void toast(const QString& key, const QStringList& arguments, qint64 durationMs) { emit toastRequested(key, arguments, durationMs); }
@@ -111,11 +108,7 @@ private:
     bool m_refreshing = false;
     bool m_started = false;
     quint64 m_libraryGeneration = 0;
-    QHash<QString, quint64> m_launching;  // app name → its launch's token
-    std::map<quint64, std::unique_ptr<Launch>> m_launches;
-    quint64 m_nextToken = 0;
-    quint64 m_dialogToken = 0;
-    QString m_dialogApp;
+    DeviceAppLaunches m_launches{QStringLiteral("[DiscoverScreen] ")};
     QString m_checkDialogKey;
     QMetaObject::Connection m_deviceConnection;
     QMetaObject::Connection m_timeZoneConnection;

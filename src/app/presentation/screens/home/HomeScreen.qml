@@ -13,8 +13,21 @@ Item {
     readonly property bool isLight: ThemeProvider.isLight
     readonly property var layout: controller.layoutFor(width, height)
     // The visible sections in the user's order, of those this page draws.
-    readonly property var sections: HomeSectionsProvider.visibleIds.filter(id => id === "library" || id === "shortcuts" || id === "recent")
+    readonly property var sections: HomeSectionsProvider.visibleIds.filter(id => ["library", "shortcuts", "apps", "recent", "albums", "artists"].indexOf(id) >= 0)
 
+    HomeQuickAppsController {
+        id: quickApps
+        apps: QuickAppsProvider
+        source: DiscoverAppSource
+        clock: AppClock
+        onToastRequested: (key, args, ms) => ToastUtils.show(S.message(key, args, S.localeName), ms)
+        onOpenRouteRequested: name => AppNavigator.push(home, name, {
+            bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
+    }
+    AppLaunchDialog {
+        objectName: "home-launch-dialog"
+        appName: quickApps.launchDialogApp
+    }
     HomeScreenController {
         id: controller
         services: HomeScreenServices
@@ -33,7 +46,10 @@ Item {
     Connections {
         target: home.tabShellController
         ignoreUnknownSignals: true
-        function onHomeBecameVisible() { controller.handleBecameVisible() }
+        function onHomeBecameVisible() {
+            controller.handleBecameVisible()
+            if (!QuickAppsProvider.isLoading) QuickAppsProvider.refreshInstalledApps()
+        }
         function onHomeBecameHidden() { controller.handleBecameHidden() }
     }
     Connections {
@@ -63,16 +79,27 @@ Item {
     readonly property var shortcutIcons: ({
         favorite: "icon_home_feature_favorite.svg", playlist: "icon_home_feature_playlist.svg",
         files: "icon_home_feature_files.svg", screenMirroring: "icon_home_feature_screen_mirroring.svg",
-        roomCalibration: "icon_home_sound_optimization.svg", remote: "icon_home_remote_control.svg"
+        roomCalibration: "icon_home_sound_optimization.svg", remote: "icon_home_remote_control.svg",
+        playbackDisplay: "icon_player_display_controls.svg"
     })
     function shortcutLabel(id) {
         return ({ favorite: S.homeShortcutFavorite, playlist: S.homeShortcutPlaylist, files: S.homeShortcutFiles,
                   screenMirroring: S.homeShortcutScreenMirroring, roomCalibration: S.homeShortcutRoomCalibration,
-                  remote: S.homeShortcutRemote })[id] || id
+                  playbackDisplay: S.homeShortcutPlaybackDisplay, remote: S.homeShortcutRemote })[id] || id
     }
     function openShortcut(id) {
+        if (id === "playbackDisplay") return displaySheet.show()
         const target = shortcutRoutes[id]
         if (target) AppNavigator.push(home, target.route, { bottomBarBehavior: target.bar })
+    }
+    // A page that changed the library closes with true: the shelves are read again.
+    LibraryDetailRoutes {
+        id: detailRoutes
+        from: home
+        onChanged: controller.refresh(true)
+    }
+    function openFavorites() {
+        AppNavigator.push(home, "UnifiedFavoritesScreen", { bottomBarBehavior: BottomBarBehavior.Fixed })
     }
     function openRecentList() {
         AppNavigator.push(home, "RecentPlayedListScreen", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
@@ -92,7 +119,8 @@ Item {
         objectName: "home-scroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: content.implicitHeight + 12 + 32
+        // Room below the last section for the floating mini player and tab bar.
+        contentHeight: content.implicitHeight + 12 + 132
         boundsBehavior: Flickable.DragOverBounds
         clip: true
         ScrollBar.vertical: ScrollBar { }
@@ -149,21 +177,36 @@ Item {
     }
 
     AudioIoSettingsSheet { id: audioIoSheet }
+    // The now-playing page's display sheet: its controller owns the display choices.
+    PlayerDisplaySheet { id: displaySheet }
+    function selectPlayerDisplay(mode) {
+        if (mode === "player" || mode === "vuMeter") return displaySheet.show()
+        const key = ({ spectrum: "spectrumOnDevice", lyrics: "lyricsOnDevice", artLyrics: "artLyricsOnDevice" })[mode]
+        displaySheet.controller.selectControl(displaySheet.controller.controlRows.findIndex(row => row.labelKey === key))
+    }
 
     function sectionComponent(id) {
         return id === "library" ? librarySection : id === "recent" ? recentSection
-             : id === "shortcuts" ? shortcutsSection : null
+              : id === "shortcuts" ? shortcutsSection : id === "apps" ? appsSection
+             : id === "albums" ? albumsSection : id === "artists" ? artistsSection : null
     }
 
     Component {
         id: librarySection
         Item {
             objectName: "home-section-library"
-            implicitHeight: card.implicitHeight
+            implicitHeight: rail.height + 12 + card.implicitHeight
             height: implicitHeight
+            HomePlayerDisplayRail {
+                id: rail
+                objectName: "home-player-display-rail"
+                width: parent.width
+                onSelected: mode => home.selectPlayerDisplay(mode)
+            }
             HomeMusicLibraryCard {
                 id: card
                 objectName: "home_music_library_card"
+                y: rail.height + 12
                 width: parent.width
                 hasCover: controller.hasLibrarySongs
                 coverTitle: controller.libraryCoverTitle
@@ -248,6 +291,100 @@ Item {
                         onClicked: home.openShortcut(modelData)
                     }
                 }
+            }
+        }
+    }
+
+    Component {
+        id: appsSection
+        Column {
+            id: appsColumn
+            objectName: "home-section-apps"
+            spacing: 14
+            readonly property var picked: QuickAppsProvider.visibleSelectedApps
+            Label {
+                width: parent.width
+                text: S.homeQuickAppsTitle
+                elide: Text.ElideRight
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: home.isLight ? "black" : "white"
+            }
+            Flow {
+                width: parent.width
+                spacing: 12
+                Repeater {
+                    model: appsColumn.picked
+                    AbstractButton {
+                        id: appTile
+                        required property var modelData
+                        required property int index
+                        objectName: "home-quick-app-" + index
+                        width: 72
+                        height: 72
+                        Accessible.role: Accessible.Button
+                        Accessible.name: QuickAppsProvider.displayName(modelData.id, S.localeName)
+                        ToolTip.text: Accessible.name
+                        ToolTip.visible: hovered
+                        contentItem: QuickAppIcon { asset: appTile.modelData.icon; size: 72 }
+                        FocusRing { }
+                        onClicked: quickApps.open(modelData.id)
+                    }
+                }
+                AbstractButton {
+                    objectName: "home-quick-app-" + appsColumn.picked.length
+                    width: 72
+                    height: 72
+                    Accessible.role: Accessible.Button
+                    Accessible.name: S.add
+                    ToolTip.text: S.add
+                    ToolTip.visible: hovered
+                    contentItem: Image {
+                        source: "qrc:/Vessany/assets/images/svg/icon_home_quick_app_add.svg"
+                        sourceSize: Qt.size(144, 144)
+                    }
+                    FocusRing { }
+                    onClicked: AppNavigator.push(home, "QuickAppsManagementScreen", { bottomBarBehavior: BottomBarBehavior.Fixed })
+                }
+            }
+        }
+    }
+
+    Component {
+        id: albumsSection
+        HomeFavoriteShelf {
+            objectName: "home-section-albums"
+            kind: "albums"
+            title: S.homeSectionAlbums
+            state_: controller.albumsState
+            entries: controller.favoriteAlbums
+            emptyMessage: S.homeEmptyAlbumsDescription
+            emptyIcon: "qrc:/Vessany/assets/images/svg/home_empty_album.svg"
+            bleed: home.layout.wide ? 10 : home.layout.leftPadding
+            onViewAll: home.openFavorites()
+            onOpenEntry: entry => {
+                if (entry.album === "") return
+                detailRoutes.open("AlbumSongsScreen", { albumName: entry.album, artistName: entry.artist,
+                                                        songCount: entry.songCount, coverArt: entry.coverArt,
+                                                        dataSource: "collectApi" })
+            }
+        }
+    }
+    Component {
+        id: artistsSection
+        HomeFavoriteShelf {
+            objectName: "home-section-artists"
+            kind: "artists"
+            title: S.homeSectionArtists
+            state_: controller.artistsState
+            entries: controller.favoriteArtists
+            emptyMessage: S.homeEmptyArtistsDescription
+            emptyIcon: "qrc:/Vessany/assets/images/svg/home_empty_artist.svg"
+            bleed: home.layout.wide ? 10 : home.layout.leftPadding
+            onViewAll: home.openFavorites()
+            onOpenEntry: entry => {
+                if (entry.artist.trim() === "") return
+                detailRoutes.open("ArtistDetailScreen", { artistName: entry.artist, singerPhoto: entry.photo })
             }
         }
     }

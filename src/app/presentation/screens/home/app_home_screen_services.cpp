@@ -1,4 +1,7 @@
 #include "presentation/screens/home/app_home_screen_services.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/device_api/music_cover_url_builder.h"
+#include "presentation/widgets/artwork_image_provider.h"
 #include "core/async/playback_confirmation_waiter.h"
 #include "data/repositories/music_home_summary_repository.h"
 #include "data/services/commands/playback_readiness_commands.h"
@@ -110,4 +113,9 @@ bool AppHomeScreenServices::isRecentSelected(const MusicModel& song) const {
     const auto& streaming = m_s.music.state().app.thirdPartyMusicInfo;
     return RecentPlaybackSelectionMatcher::matches(current ? &*current : nullptr, streaming ? &*streaming : nullptr,
                                                    song, identity);
+}
+
+QString AppHomeScreenServices::coverUrl(const QString& path) const {
+    const std::optional<QString> url = MusicCoverUrlBuilder::build(path, m_s.api.baseUrl());
+    return url ? ArtworkImageProvider::imageSource(*url) : QString();
 }

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "presentation/screens/home/home_screen_services.h"
 
+class ApiService;
 class Clock;
 class DeviceSession;
 class DeviceSettingsProvider;
@@ -23,6 +24,7 @@ public:
         PreferencesUtils& preferences;
         MusicProvider& music;
         Clock& clock;
+        ApiService& api;
     };
     explicit AppHomeScreenServices(Services services, QObject* parent = nullptr);
 
@@ -35,6 +37,7 @@ public:
     QCoro::Task<Outcome<>> playRecent(RecentPlayedRecord record, std::function<bool()> stillCurrent) override;
     std::optional<MusicModel> currentTrack() const override;
     bool isRecentSelected(const MusicModel& song) const override;
+    QString coverUrl(const QString& path) const override;
 
 private:
     Services m_s;

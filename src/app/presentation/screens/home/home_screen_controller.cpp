@@ -1,4 +1,5 @@
 #include "presentation/screens/home/home_screen_controller.h"
+#include "domain/home/home_favorite_shelves.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -351,4 +352,33 @@ QCoro::Task<> HomeScreenController::performPlayRecent(RecentPlayedRecord record,
     }
     if (m_pendingRecentIdentity == identity) m_pendingRecentIdentity.clear();
     emit stateChanged();
+}
+
+QString HomeScreenController::albumsState() const {
+    return HomeFavoriteShelves::state(deviceReady(), favoriteAlbums().isEmpty(), m_isFavoriteAlbumsLoading);
+}
+
+QVariantList HomeScreenController::favoriteAlbums() const {
+    QVariantList out;
+    for (const HomeFavoriteAlbumItem& a : HomeFavoriteShelves::albums(m_shown.favoriteAlbums, m_shown.recentCollected))
+        out.append(QVariantMap{{"album", a.album},
+                               {"artist", a.artist},
+                               {"coverArt", a.coverArt},
+                               {"coverUrl", m_services ? m_services->coverUrl(a.coverArt) : QString()},
+                               {"songCount", a.songCount}});
+    return out;
+}
+
+QString HomeScreenController::artistsState() const {
+    return HomeFavoriteShelves::state(deviceReady(), m_shown.favoriteArtists.isEmpty(), m_isFavoriteArtistsLoading);
+}
+
+QVariantList HomeScreenController::favoriteArtists() const {
+    QVariantList out;
+    for (const RecentlyCollectedArtistItem& a : HomeFavoriteShelves::artists(m_shown.favoriteArtists))
+        out.append(QVariantMap{{"artist", a.artist},
+                               {"name", a.displayArtist()},
+                               {"photo", a.singerPhoto},
+                               {"photoUrl", m_services ? m_services->coverUrl(a.singerPhoto) : QString()}});
+    return out;
 }

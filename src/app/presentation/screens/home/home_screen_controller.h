@@ -38,6 +38,12 @@ class APP_EXPORT HomeScreenController : public QObject {
     Q_PROPERTY(QString libraryCoverArt READ libraryCoverArt NOTIFY stateChanged)
     Q_PROPERTY(bool isPlayingAllLibrary READ isPlayingAllLibrary NOTIFY stateChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged)
+    // The favourite shelves: "loading", "entries" or "empty", and their
+    // entries ({album, artist, coverArt, coverUrl, songCount}; {artist, name, photo, photoUrl}).
+    Q_PROPERTY(QString albumsState READ albumsState NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList favoriteAlbums READ favoriteAlbums NOTIFY stateChanged)
+    Q_PROPERTY(QString artistsState READ artistsState NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList favoriteArtists READ favoriteArtists NOTIFY stateChanged)
 
 public:
     static constexpr qint64 kSongCacheFreshMs = 30'000;
@@ -63,6 +69,10 @@ public:
     QString libraryCoverArt() const { return m_libraryPreview ? m_libraryPreview->coverArt.value_or(QString()) : QString(); }
     bool isPlayingAllLibrary() const { return m_isPlayingAllLibrary; }
     bool isRefreshing() const { return m_runningGeneration != 0; }
+    QString albumsState() const;
+    QVariantList favoriteAlbums() const;
+    QString artistsState() const;
+    QVariantList favoriteArtists() const;
     QList<RecentPlayedRecord> recentForDisplay() const;
     const MusicHomeSummary& shownSummary() const { return m_shown; }
 

@@ -53,6 +53,9 @@ public:
     // Whether the entry is what plays now (by identity, or by the service's id).
     virtual bool isRecentSelected(const MusicModel&) const { return false; }
 
+    // The picture URL of a cover or photo path of the player; empty without one.
+    virtual QString coverUrl(const QString&) const { return {}; }
+
     LruMap<QString, CachedSummary>& summaryCache() { return m_summaryCache; }
 
 signals:

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// One favourite shelf of Home: its title (with "View All" when it has
+// entries), then the loading box, the empty shelf or a row of up to ten
+// entries that runs past the section's left edge by the page padding and
+// fades where more entries hide.
+Column {
+    id: shelf
+    // "albums" or "artists".
+    property string kind
+    property string title
+    property string state_
+    property var entries: []
+    property string emptyMessage
+    property string emptyIcon
+    // How far the row reaches past the section on each side.
+    property real bleed: 20
+    signal openEntry(var entry)
+    signal viewAll()
+    readonly property bool isLight: ThemeProvider.isLight
+
+    spacing: state_ === "empty" ? 16 : 13
+    HomeSectionHeader {
+        width: parent.width
+        title: shelf.title
+        tappable: shelf.state_ === "entries"
+        onClicked: shelf.viewAll()
+    }
+    Item {
+        objectName: "home-" + shelf.kind + "-loading"
+        visible: shelf.state_ === "loading"
+        width: parent.width
+        height: visible ? 140 : 0
+        BusyIndicator { anchors.centerIn: parent; running: parent.visible; palette.dark: "#3478F6" }
+    }
+    HomeEmptyMusicShelf {
+        visible: shelf.state_ === "empty"
+        width: parent.width
+        height: visible ? implicitHeight : 0
+        message: shelf.emptyMessage
+        iconAsset: shelf.emptyIcon
+    }
+    Item {
+        visible: shelf.state_ === "entries"
+        width: parent.width
+        height: visible ? 140 : 0
+        ListView {
+            id: list
+            objectName: "home-favorite-" + shelf.kind + "-list"
+            x: -shelf.bleed
+            width: parent.width + 2 * shelf.bleed
+            height: parent.height
+            orientation: ListView.Horizontal
+            leftMargin: shelf.bleed
+            rightMargin: shelf.bleed
+            spacing: shelf.kind === "albums" ? 12 : 16
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: shelf.entries
+            // The edge fades show only where entries are hidden, by more than a pixel.
+            readonly property bool leadingFade: contentX - originX + leftMargin > 1
+            readonly property bool trailingFade: originX + contentWidth + rightMargin - (contentX + width) > 1
+            delegate: AbstractButton {
+                id: entry
+                required property var modelData
+                required property int index
+                objectName: "home-favorite-" + shelf.kind + "-" + index
+                width: 94
+                height: 140
+                Accessible.role: Accessible.Button
+                Accessible.name: shelf.kind === "albums" ? modelData.album : modelData.name
+                contentItem: Column {
+                    spacing: shelf.kind === "albums" ? 4 : 7
+                    Item {
+                        width: 94
+                        height: 94
+                        SharedMusicCover {
+                            visible: shelf.kind === "albums"
+                            size: 94
+                            cornerRadius: 8
+                            title: ""
+                            source: entry.modelData.coverUrl
+                                    || "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Album, entry.modelData.album ?? "")
+                        }
+                        SharedMusicCover {
+                            visible: shelf.kind === "artists"
+                            size: 94
+                            cornerRadius: 47
+                            title: ""
+                            source: entry.modelData.photoUrl
+                                    || "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, entry.modelData.artist ?? "")
+                        }
+                    }
+                    Label {
+                        width: 94
+                        horizontalAlignment: shelf.kind === "albums" ? Text.AlignLeft : Text.AlignHCenter
+                        text: shelf.kind === "albums" ? entry.modelData.album : ShellServices.uiText(entry.modelData.name, S.localeName)
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: 14
+                        color: shelf.isLight ? "black" : "white"
+                    }
+                    Label {
+                        visible: shelf.kind === "albums"
+                        width: 94
+                        text: entry.modelData.artist ?? ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: 12
+                        color: "#8D8E91"
+                    }
+                }
+                FocusRing { }
+                onClicked: shelf.openEntry(modelData)
+            }
+        }
+        // The fades are drawn over the row in the page's colour.
+        Rectangle {
+            visible: list.leadingFade
+            x: list.x
+            width: list.width * 0.05
+            height: parent.height
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: ThemeProvider.pageBackgroundColor }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+        Rectangle {
+            visible: list.trailingFade
+            x: list.x + list.width * 0.95
+            width: list.width * 0.05
+            height: parent.height
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: ThemeProvider.pageBackgroundColor }
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "app_export.h"
+#include "presentation/screens/discover/device_app_launches.h"
+#include "presentation/screens/discover/discover_app_source.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/quick_apps_provider.h"
+#include <QObject>
+#include <QPointer>
+#include <qqmlregistration.h>
+
+// What a tap on one of Home's quick apps opens: the storage-link browser, the
+// page of a service this app browses itself, or the app launched on the
+// player with its screen mirrored (through the launches Discover uses too).
+class APP_EXPORT HomeQuickAppsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QuickAppsProvider* apps READ apps WRITE setApps NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(DiscoverAppSource* source READ source WRITE setSource NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
+    Q_PROPERTY(QString launchDialogApp READ launchDialogApp NOTIFY launchesChanged)
+
+public:
+    explicit HomeQuickAppsController(QObject* parent = nullptr);
+
+    QuickAppsProvider* apps() const { return m_apps; }
+    void setApps(QuickAppsProvider* apps);
+    DiscoverAppSource* source() const { return m_source; }
+    void setSource(DiscoverAppSource* source);
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
+    QString launchDialogApp() const { return m_launches.dialogApp(); }
+
+    // The route a quick app opens in this app, empty when it is launched on the player.
+    static QString inAppRoute(const QuickAppOption& app);
+    // A tap on the quick app with this id.
+    Q_INVOKABLE void open(const QString& id);
+
+signals:
+    void servicesChanged();
+    void launchesChanged();
+    // A catalogue key with its arguments, shown for `durationMs`.
+    void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
+    void openRouteRequested(const QString& routeName);
+
+private:
+    QPointer<QuickAppsProvider> m_apps;
+    QPointer<DiscoverAppSource> m_source;
+    QPointer<AppClock> m_clock;
+    DeviceAppLaunches m_launches{QStringLiteral("[HomeQuickApps] ")};
+};

@@ -1,0 +1,233 @@
+#include "data/services/preferences/preferences_utils.h"
+#include "data/services/session/device_session.h"
+#include "fake_home_shelves.h"
+#include "fake_music_library.h"
+#include "fake_player.h"
+#include "my_app.h"
+#include "providers/quick_apps_provider.h"
+#include "providers/toast_utils.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+
+// Home's quick apps, favourite shelves and player display rail over the real
+// root, connected to a loopback player: each is pressed as a user presses it
+// and what it sends is looked for in the player's log.
+using QuickItems::findVisible;
+
+class TestScreenHomeLaunchers : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        FakePlayer player;
+        FakeMusicLibrary library{200};
+        QmlScreenStage screen{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QQuickWindow* window = nullptr;
+        int albums = 12;
+        int artists = 3;
+
+        bool start(QSize size) {
+            if (!player.start()) return false;
+            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-L","deviceName":"Den"})"));
+            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+            player.setRoute("GET", "/service/capabilities",
+                            FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1",)"
+                                            R"("features":{"httpMusicHomeSummaryV1":true,"httpPlayerDisplayStylesV1":true}})"));
+            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            FakeHomeShelves::installQuickApps(player);
+            FakeHomeShelves::installDisplay(player);
+            player.setRouteHandler("GET", "/music/home_summary", [this](const RecordedRequest&) {
+                return FakeReply::json(FakeHomeShelves::summary(library, 4, albums, artists));
+            });
+            library.install(player);
+            window = screen.show(QmlScreenStage::kShellWindow, size);
+            if (!window) return false;
+            if (!QCoro::waitFor(screen.app().deviceSession().connectToDeviceByIp(player.host()))) return false;
+            return QTest::qWaitFor([&] { return item("home-screen") && screen.app().deviceSession().isCurrentDeviceHealthy(); },
+                                   10'000);
+        }
+        QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        // Scrolls the page that holds `name` until it is in view.
+        bool scrollTo(const QString& name) {
+            QQuickItem* target = item(name);
+            if (!target) return false;
+            for (QQuickItem* p = target->parentItem(); p; p = p->parentItem()) {
+                if (!p->inherits("QQuickFlickable") || p->property("contentHeight").toDouble() <= p->height()) continue;
+                QQuickItem* inner = p->property("contentItem").value<QQuickItem*>();
+                const double top = target->mapToItem(inner, QPointF(0, 0)).y();
+                const double maxY = p->property("contentHeight").toDouble() - p->height();
+                p->setProperty("contentY", qBound(0.0, top + target->height() / 2 - p->height() / 2, maxY));
+                break;
+            }
+            return true;
+        }
+        // Presses `name` where it is drawn once it is in view; says why it could not.
+        bool press(const QString& name) {
+            if (!scrollTo(name)) {
+                qWarning().noquote() << "no visible item" << name;
+                return false;
+            }
+            if (!item(name)->isEnabled()) qWarning().noquote() << "disabled:" << name;
+            return QuickItems::pressWhereDrawn(window, name);
+        }
+        // No page is still sliding out over the one it uncovers.
+        bool settled() {
+            const auto items = window->contentItem()->findChildren<QQuickItem*>();
+            return std::none_of(items.cbegin(), items.cend(), [](QQuickItem* i) {
+                return i->property("routeName").isValid() && i->property("closing").toBool();
+            });
+        }
+        // Presses the back button `back` until the page named `name` has left and the page
+        // under it is back at rest; a press while the page still moves in is refused.
+        bool leave(const QString& name, const QString& back) {
+            for (int i = 0; i < 5 && item(name); ++i) {
+                if (!QTest::qWaitFor([&] { return settled(); }, 5000)) return false;
+                if (QQuickItem* button = item(back))
+                    QTest::mouseClick(window, Qt::LeftButton, {},
+                                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+                (void)QTest::qWaitFor([&] { return !item(name); }, 3000);
+            }
+            return !item(name) && QTest::qWaitFor([&] { return settled(); }, 5000);
+        }
+        QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+    };
+
+private slots:
+    void quickAppsArePickedAndLaunched_data() { QmlScreenStage::addWindowSizes(); }
+    void quickAppsArePickedAndLaunched() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        // Nothing picked yet: only the add tile.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(!s.item("home-quick-app-1"));
+        QCOMPARE(s.item("home-quick-app-0")->property("objectName").toString(), QString("home-quick-app-0"));
+        QVERIFY(s.press("home-quick-app-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-apps:tidal"), 10'000);
+        QVERIFY(s.item("quick-app-toggle-streaming:applemusic"));
+        QVERIFY(s.item("quick-app-toggle-cloud:velink"));
+        QVERIFY(s.item("quick-app-toggle-streaming:qq音乐"));  // offered although the player lists none
+        QVERIFY(s.press("quick-app-toggle-apps:tidal"));
+        QVERIFY(s.press("quick-app-toggle-cloud:velink"));
+        QTRY_COMPARE(s.screen.app().preferences().getHomeQuickAppsSelection(),
+                     (QStringList{R"({"category":"apps","appName":"Tidal"})", R"({"category":"cloud","appName":"Ve-Link"})"}));
+        QTRY_COMPARE(s.item("quick-app-toggle-apps:tidal")->property("value").toBool(), true);
+        QVERIFY(!s.shot("home_quick_apps_management_" + suffix).isEmpty());
+        QVERIFY(s.leave("quick-apps-management", "backButton"));
+
+        // The picks show in the order picked, then the add tile.
+        QTRY_VERIFY(s.item("home-quick-app-2"));
+        QVERIFY(!s.shot("home_quick_apps_" + suffix).isEmpty());
+
+        // Tidal is launched on the player and mirrored.
+        s.player.clearLog();
+        QVERIFY(s.press("home-quick-app-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/music/command") > 0, 10'000);
+        const RecordedRequest launch = s.player.requests("/music/command").last();
+        QCOMPARE(launch.queryValue("action"), QString("streaming_media_app"));
+        QCOMPARE(launch.queryValue("streaming_media_type"), QString("Tidal"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("placeholderBackButton"), 10'000);
+        QVERIFY(!s.item("home-launch-dialog"));
+        QVERIFY(s.leave("placeholderBackButton", "placeholderBackButton"));
+
+        // The storage link opens its browser in this app, with nothing launched.
+        s.player.clearLog();
+        QVERIFY(s.press("home-quick-app-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/server/velink/storages") > 0, 10'000);
+        QCOMPARE(s.player.requestCount("/music/command"), 0);
+    }
+
+    void favouriteShelvesOpenTheirPages_data() {
+        QmlScreenStage::addWindowSizes();
+        QTest::newRow("wide") << QSize(2000, 1200) << QString("2000x1200");
+    }
+    void favouriteShelvesOpenTheirPages() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-favorite-albums-list"), 10'000);
+        QTRY_COMPARE(s.item("home-favorite-albums-list")->property("count").toInt(), 10);  // of 12
+        QCOMPARE(s.item("home-favorite-artists-list")->property("count").toInt(), 3);
+        QVERIFY(s.scrollTo("home-section-artists"));
+        QVERIFY(!s.shot("home_favourite_shelves_" + suffix).isEmpty());
+
+        s.player.clearLog();
+        QVERIFY(s.press("home-favorite-albums-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("album-songs-page"), 10'000);
+        // The album's songs are read from the player's favourites.
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/music/collect_list") > 0, 10'000);
+        QCOMPARE(s.player.requests("/music/collect_list").first().queryValue("detailInfo"), QString("Album 1"));
+        QVERIFY(s.leave("album-songs-page", "album-back"));
+    }
+
+    void anArtistOpensItsPage_data() { QmlScreenStage::addWindowSizes(); }
+    void anArtistOpensItsPage() {
+        QFETCH(QSize, size);
+        Stage s;
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-favorite-artists-2"), 10'000);
+        s.player.clearLog();
+        QVERIFY(s.press("home-favorite-artists-2"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("artist-detail-page"), 10'000);
+        QVERIFY(s.leave("artist-detail-page", "artist-back"));
+    }
+
+    void emptyShelvesSayWhatWillAppear() {
+        Stage s;
+        s.albums = 0;
+        s.artists = 0;
+        QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-section-albums") && s.item("home-section-albums")->property("state_") == "empty",
+                                 10'000);
+        QCOMPARE(s.item("home-section-artists")->property("state_").toString(), QString("empty"));
+        QVERIFY(!s.item("home-favorite-albums-list"));
+    }
+
+    void displayRailSendsEachPage() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-player-display-rail"), 10'000);
+        QVERIFY(!s.shot("home_display_rail_1180x820").isEmpty());
+        struct Case {
+            const char* pill;
+            const char* target;
+        };
+        for (const Case& c : {Case{"home-player-display-spectrum", "spectrum"}, Case{"home-player-display-lyrics", "lyrics"},
+                              Case{"home-player-display-artLyrics", nullptr}}) {
+            const int before = s.player.requestCount("/player/display");
+            QVERIFY2(s.press(c.pill), c.pill);
+            QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > before, 10'000);
+            const QJsonObject sent = QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object();
+            if (c.target) QCOMPARE(sent.value("target").toString(), QString(c.target));
+        }
+        // The playback pill opens the style choices; a style goes to the player.
+        QVERIFY(s.press("home-player-display-player"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("playback-display-style-1"), 10'000);
+        QVERIFY(!s.shot("home_display_styles_1180x820").isEmpty());
+        const int before = s.player.requestCount("/player/display");
+        QVERIFY(s.press("playback-display-style-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > before, 10'000);
+        QCOMPARE(QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object().value("target").toString(),
+                 QString("player_album"));
+        // The VU styles are the ones the player offers.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("vu-display-style-classic"), 10'000);
+        QVERIFY(s.item("vu-display-style-twin"));
+        const int beforeVu = s.player.requestCount("/player/display");
+        QVERIFY(s.press("vu-display-style-classic"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > beforeVu, 10'000);
+        QCOMPARE(QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object().value("styleId").toString(),
+                 QString("classic"));
+    }
+};
+
+QTEST_MAIN(TestScreenHomeLaunchers)
+#include "tst_screen_home_launchers.moc"
