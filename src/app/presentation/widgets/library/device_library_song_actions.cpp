@@ -97,7 +97,7 @@ QCoro::Task<bool> DeviceLibrarySongActions::collect(bool favorite, MusicModel so
 }
 
 void DeviceLibrarySongActions::showFavorite(const MusicModel& song, bool favorite) {
-    const auto& current = m_services.music.currentMusic();
+    const auto& current = m_services.music.state().track.currentMusic;
     if (current && current->hasSamePlaybackIdentity(song)) m_services.music.updateCurrentMusicFavoriteStatus(favorite);
 }
 
