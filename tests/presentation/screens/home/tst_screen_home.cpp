@@ -119,14 +119,15 @@ private slots:
         QTRY_VERIFY(s.item("home_music_library_play_all_button"));
         QTRY_COMPARE(s.recentRows(), 5);
         QCOMPARE(s.item("home-recent-music-shelf")->height(), 190.0);
-        // Wide windows pair the sections, the odd third alone at the left; centred above 1344.
+        // Wide windows pair the sections in their order (library and shortcuts, then quick apps
+        // and recent plays), so recent plays sit in the right column; centred above 1344.
         QQuickItem* library = s.item("home-section-library");
         QQuickItem* shortcuts = s.item("home-section-shortcuts");
         QQuickItem* recent = s.item("home-section-recent");
         QVERIFY(library && shortcuts && recent);
         const bool wide = size.width() >= 760 && size.width() > size.height();
         QCOMPARE(library->mapToScene({0, 0}).y() == shortcuts->mapToScene({0, 0}).y(), wide);
-        QCOMPARE(recent->mapToScene({0, 0}).x(), library->mapToScene({0, 0}).x());
+        QCOMPARE(recent->mapToScene({0, 0}).x(), (wide ? shortcuts : library)->mapToScene({0, 0}).x());
         QVERIFY(recent->mapToScene({0, 0}).y() > shortcuts->mapToScene({0, 0}).y());
         if (size.width() == 2000) QCOMPARE(library->mapToScene({0, 0}).x(), 348.0);
         QVERIFY(!s.shot("home_connected_" + suffix).isEmpty());
