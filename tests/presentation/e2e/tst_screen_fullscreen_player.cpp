@@ -1,4 +1,3 @@
-#include "quick_items.h"
 #include "data/services/session/device_session.h"
 #include "fake_clock.h"
 #include "fake_device_routes.h"
@@ -12,6 +11,7 @@
 #include "providers/music_provider.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,7 +66,6 @@ QStringList keys(const FakePlayer& fake) {
     }
     return out;
 }
-
 }  // namespace
 
 class TestScreenFullscreenPlayer : public QObject {
@@ -222,6 +221,8 @@ private slots:
         QCOMPARE(posted, QStringList{"/device/screen-off"});
         QVERIFY2(fake.framesReceived().filter("restart").isEmpty(), "a restart frame went out");
         QVERIFY(app.deviceSession().isCurrentDeviceHealthy());
+    }
+
     // Plus held past the long press raises the volume at the slider's pace
     // (14 steps a second, on the test's clock), each step sent to the player,
     // until the limit or the release; a hold is no tap.
