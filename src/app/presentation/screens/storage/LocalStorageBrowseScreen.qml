@@ -231,6 +231,7 @@ Item {
     }
     Menu {
         id: fileMenu
+        Component.onCompleted: RootPopupRouteProvider.follow(fileMenu)
         objectName: "local-storage-file-menu"
         MenuItem { id: menuPlay; objectName: "local-storage-menu-play"; text: S.play
                    height: visible ? implicitHeight : 0
@@ -254,6 +255,8 @@ Item {
         property string format
         property string path
         parent: Overlay.overlay
+        // Counted over the root, so Escape closes it before the page goes back.
+        Component.onCompleted: RootPopupRouteProvider.follow(details)
         modal: true
         width: Math.min(page.width - 32, 480)
         x: (page.width - width) / 2
