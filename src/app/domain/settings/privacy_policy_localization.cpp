@@ -61,7 +61,8 @@ QString privacyPolicyLanguage(const QString& languageCode) {
 
 QUrl localizedPrivacyPolicyUri(const QString& language, const QUrl& root) {
     QUrl url = root;
-    url.setPath(QString());
+    // A site root has no path; a local copy of the page keeps its file.
+    if (!root.isLocalFile()) url.setPath(QString());
     QUrlQuery query(url);
     query.removeAllQueryItems(QStringLiteral("lang"));
     query.addQueryItem(QStringLiteral("lang"), language);
