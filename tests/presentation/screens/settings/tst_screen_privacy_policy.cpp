@@ -1,6 +1,7 @@
 #include "my_app.h"
 #include "platform/plugin_registry.h"
 #include "platform/web_view_plugin.h"
+#include "web_engine_test_main.h"
 #include "presentation/shell/shell_services.h"
 #include "providers/privacy_consent_service.h"
 #include "qml_item_search.h"
@@ -131,17 +132,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // Chromium's sandbox refuses a root user, as in a build container.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QGuiApplication app(argc, argv);
-    TestScreenPrivacyPolicy test;
-    return QTest::qExec(&test, argc, argv);
-}
+WEB_ENGINE_TEST_MAIN(TestScreenPrivacyPolicy)
 #include "tst_screen_privacy_policy.moc"
 
-// Chromium inside Debian's libQt6WebEngineCore frees some objects through a
-// base of another size; AddressSanitizer would stop the test on that library's
-// own code.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
