@@ -89,7 +89,9 @@ private slots:
         QVERIFY(s.item("privacyPolicyWithdraw"));
         // Not there yet: the failure view and the title bar's reload.
         QTRY_VERIFY_WITH_TIMEOUT(s.controller()->property("failed").toBool(), 60000);
-        QTRY_VERIFY(s.item("privacyPolicyReload"));
+        // The title bar's reload where it has room beside the title, else Retry.
+        const QString reload = size.width() >= 520 ? "privacyPolicyReload" : "privacyPolicyRetry";
+        QTRY_VERIFY(s.item(reload));
         QVERIFY(s.item("privacyPolicyRetry"));
         QVERIFY(!s.shot("privacy_failed_" + suffix).isEmpty());
 
@@ -97,7 +99,7 @@ private slots:
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.write(kPolicyPage);
         page.close();
-        QVERIFY(s.press("privacyPolicyReload"));
+        QVERIFY(s.press(reload));
         QTRY_VERIFY(!s.controller()->property("failed").toBool());
         QQuickItem* view = s.view();
         QVERIFY(view);

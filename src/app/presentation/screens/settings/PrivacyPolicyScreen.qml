@@ -54,9 +54,13 @@ DevicesPageFrame {
         spacing: 4
         ToolButton {
             objectName: "privacyPolicyReload"
-            visible: controller.failed
+            // A narrow bar has no room beside the title and the withdraw
+            // action; the failure view's Retry does the same there.
+            visible: controller.failed && (page.width >= 520 || !page.showWithdrawConsent)
             text: "\u21BB"
-            font.pixelSize: 22
+            font.pixelSize: 18
+            leftPadding: 4
+            rightPadding: 4
             Material.foreground: page.textColor
             ToolTip.visible: hovered
             ToolTip.text: S.privacyPolicyRetryOnline
@@ -67,6 +71,11 @@ DevicesPageFrame {
             objectName: "privacyPolicyWithdraw"
             visible: page.showWithdrawConsent
             text: S.privacyConsentWithdraw
+            // Compact, so the centred title keeps its room in a narrow window.
+            font.capitalization: Font.MixedCase
+            font.pixelSize: 13
+            leftPadding: 6
+            rightPadding: 6
             Material.foreground: page.accent
             onClicked: withdrawDialog.open()
         }
