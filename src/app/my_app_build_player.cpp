@@ -39,6 +39,7 @@ void MyApp::Members::buildPlayer(PluginRegistry& registry) {
     m_playerNavigator = std::make_unique<PlayerNavigator>(*m_appNavigator);
     m_shellServices = std::make_unique<ShellServices>(*m_deviceSession, *m_preferences, *m_localeProvider,
                                                       registry.find<UrlLauncherPlugin>());
+    m_shellServices->setPrivacyConsent(m_privacyConsent.get());
     // The player controls' collaborators, behind the small interfaces their pages pass in.
     m_appClock = std::make_unique<AppClock>(m_clock);
     m_appVersionSource = std::make_unique<AppVersionSource>(m_versionService.get(), m_updateDownload.get());

@@ -1,4 +1,5 @@
 #include "platform/web_view_plugin.h"
+#include "web_engine_test_main.h"
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -52,17 +53,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // Chromium's sandbox refuses a root user, as in a build container.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QGuiApplication app(argc, argv);
-    TestWebViewPlugin test;
-    return QTest::qExec(&test, argc, argv);
-}
+WEB_ENGINE_TEST_MAIN(TestWebViewPlugin)
 #include "tst_web_view_plugin.moc"
 
-// Chromium inside Debian's libQt6WebEngineCore frees some objects through a
-// base of another size; AddressSanitizer would stop the test on that library's
-// own code.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }

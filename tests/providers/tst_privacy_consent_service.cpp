@@ -37,6 +37,17 @@ private slots:
         consent.decline();
         QCOMPARE(quits, 1);
     }
+
+    // The app closes only once the acceptance is gone from the store.
+    void withdrawingFromThePolicyPageCloses() {
+        PreferencesPlugin store;
+        QStringList seenAtQuit;
+        PrivacyConsentService consent(store, [&] { seenAtQuit << store.value("privacy_policy_accepted_version").toString(); });
+        QVERIFY(consent.acceptCurrentPolicy());
+        QVERIFY(consent.withdrawAndClose());
+        QCOMPARE(seenAtQuit, QStringList{QString()});
+        QVERIFY(!consent.hasAcceptedCurrentPolicy());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPrivacyConsentService)

@@ -21,6 +21,13 @@ bool PrivacyConsentService::acceptCurrentPolicy() {
 
 bool PrivacyConsentService::withdrawConsent() { return m_store.remove(kAcceptedVersionKey); }
 
+bool PrivacyConsentService::withdrawAndClose() {
+    if (!withdrawConsent()) return false;
+    qCInfo(lcUi).noquote() << "[PrivacyConsent] consent withdrawn, closing the app";
+    m_quit();
+    return true;
+}
+
 bool PrivacyConsentService::shouldShowForInitialDeviceSetup(bool initialDeviceSetup) const {
     return initialDeviceSetup && !hasAcceptedCurrentPolicy();
 }

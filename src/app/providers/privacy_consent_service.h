@@ -16,6 +16,9 @@ public:
     bool hasAcceptedCurrentPolicy() const;
     bool acceptCurrentPolicy();
     bool withdrawConsent();
+    // Withdrawal from the policy page: the app closes once the stored
+    // acceptance is gone, so the next start asks again.
+    bool withdrawAndClose();
     bool shouldShowForInitialDeviceSetup(bool initialDeviceSetup) const;
     // The user declined the dialog: the app cannot run without consent.
     void decline();

@@ -53,7 +53,7 @@ QQuickItem* visibleItem(QQuickItem* from, const QString& name) {
 }  // namespace
 
 // The privacy notice: its buttons keep their whole words in every language
-// and window, and "View Privacy Policy" opens the policy in the browser.
+// and window, and "View Privacy Policy" opens the policy page over it.
 class TestScreenConsentDialog : public QObject {
     Q_OBJECT
 
@@ -132,13 +132,23 @@ private slots:
         const QString file = QStringLiteral("consent_%1_%2x%3").arg(language).arg(size.width()).arg(size.height());
         QVERIFY(!ScreenCapture::save(stage.window, file, 400).isEmpty());
 
-        // The policy opens in the browser, in the official language nearest the app's;
-        // the notice stays up, unanswered.
+        // The policy page opens over the notice, in the official language nearest
+        // the app's and without the withdraw action; the notice stays up, unanswered.
         QQuickItem* view = stage.item("privacyConsentViewPolicy");
         QTest::mouseClick(stage.window, Qt::LeftButton, {},
                           view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint());
-        QTRY_COMPARE(stage.launcher->opened.size(), 1);
-        QCOMPARE(stage.launcher->opened.first(), QUrl("https://www.vessany.com?lang=en"));
+        QTRY_VERIFY(stage.item("privacyPolicyScreen"));
+        QQuickItem* policy = stage.item("privacyPolicyScreen");
+        auto* controller = policy->property("controller").value<QObject*>();
+        QVERIFY(controller);
+        QCOMPARE(controller->property("language").toString(), PrivacyPolicyLocalization::privacyPolicyLanguage(language));
+        QVERIFY(!stage.item("privacyPolicyWithdraw"));
+        QVERIFY(stage.launcher->opened.isEmpty());
+        QVERIFY(dialog->property("opened").toBool());
+        // Back returns to the notice.
+        QTest::mouseClick(stage.window, Qt::LeftButton, {},
+                          stage.item("backButton")->mapToScene(QPointF(10, 10)).toPoint());
+        QTRY_VERIFY(!stage.item("privacyPolicyScreen"));
         QVERIFY(dialog->property("opened").toBool());
     }
 };

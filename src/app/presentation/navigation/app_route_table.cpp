@@ -100,7 +100,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"PcmUpsamplingSettingsScreen", "qrc:/Vessany/presentation/screens/device/PcmUpsamplingSettingsScreen.qml"},
     {"PhotoAlbumSlideShowScreen", nullptr},
     {"PlaylistSongsScreen", "qrc:/Vessany/presentation/screens/playlist/PlaylistSongsScreen.qml"},
-    {"PrivacyPolicyScreen", nullptr},
+    {"PrivacyPolicyScreen", "qrc:/Vessany/presentation/screens/settings/PrivacyPolicyScreen.qml"},
     {"QqMusicArtistDetailPage", nullptr},
     {"QqMusicAudiobookListingPage", nullptr},
     {"QqMusicCollectedPage", nullptr},

@@ -1,4 +1,5 @@
 #include "presentation/shell/shell_services.h"
+#include "providers/privacy_consent_service.h"
 #include "domain/settings/privacy_policy_localization.h"
 #include "core/log/log_categories.h"
 #include "core/common/app_constants.h"
@@ -14,7 +15,8 @@
 
 ShellServices::ShellServices(DeviceSession& session, PreferencesUtils& preferences, LocaleProvider& locale,
                              UrlLauncherPlugin* urlLauncher, QObject* parent)
-    : QObject(parent), m_session(session), m_preferences(preferences), m_locale(locale), m_urlLauncher(urlLauncher), m_neutralScope(new BottomChromeScope(this)) {
+    : QObject(parent), m_session(session), m_preferences(preferences), m_locale(locale), m_urlLauncher(urlLauncher),
+      m_privacyPolicyRoot(PrivacyPolicyLocalization::platformRoot()), m_neutralScope(new BottomChromeScope(this)) {
     m_deviceReady = deviceReady();
     connect(&m_session, &DeviceSession::changed, this, [this] {
         const bool ready = deviceReady();
@@ -70,15 +72,7 @@ QUrl ShellServices::openUserManual() {
     return url;
 }
 
-QUrl ShellServices::openPrivacyPolicy() {
-    const QUrl url = PrivacyPolicyLocalization::localizedPrivacyPolicyUri(
-        PrivacyPolicyLocalization::privacyPolicyLanguage(m_locale.locale().language));
-    if (!m_urlLauncher || !m_urlLauncher->launch(url)) {
-        const S catalogue = UiTextContext::forLocale(QLocale(m_locale.localeName())).catalogueOrEnglish();
-        qCWarning(lcUi).noquote() << "[PrivacyConsentDialog]" << catalogue.errorCannotOpenUrl(url.toString());
-    }
-    return url;
-}
+bool ShellServices::withdrawPrivacyConsent() { return m_privacyConsent && m_privacyConsent->withdrawAndClose(); }
 
 QString ShellServices::uiText(const QString& text, const QString&) const {
     return localizeHardcodedUiText(UiTextContext::forLocale(QLocale(m_locale.localeName())), text);

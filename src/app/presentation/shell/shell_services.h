@@ -13,6 +13,7 @@ class PreferencesUtils;
 class QJSEngine;
 class QQmlEngine;
 class UrlLauncherPlugin;
+class PrivacyConsentService;
 class BottomChromeScope;
 class QQuickItem;
 
@@ -24,6 +25,8 @@ class APP_EXPORT ShellServices : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool deviceReady READ deviceReady NOTIFY deviceReadyChanged)
+    // Where the privacy policy page loads the policy from: the web platform's root.
+    Q_PROPERTY(QUrl privacyPolicyRoot READ privacyPolicyRoot WRITE setPrivacyPolicyRoot NOTIFY privacyPolicyRootChanged)
 
 public:
     ShellServices(DeviceSession& session, PreferencesUtils& preferences, LocaleProvider& locale,
@@ -46,9 +49,15 @@ public:
 
     // Opens the manual of the current language; a failure is only logged.
     Q_INVOKABLE QUrl openUserManual();
-    // Opens the privacy policy in the user's browser, in its official
-    // language nearest the app's; a failure is only logged.
-    Q_INVOKABLE QUrl openPrivacyPolicy();
+    void setPrivacyConsent(PrivacyConsentService* consent) { m_privacyConsent = consent; }
+    QUrl privacyPolicyRoot() const { return m_privacyPolicyRoot; }
+    void setPrivacyPolicyRoot(const QUrl& root) {
+        if (root == m_privacyPolicyRoot) return;
+        m_privacyPolicyRoot = root;
+        emit privacyPolicyRootChanged();
+    }
+    // Removes the stored consent, then closes the app.
+    Q_INVOKABLE bool withdrawPrivacyConsent();
     // A literal or catalogue text in the user's language. `localeName` is
     // only there so a binding follows the language.
     Q_INVOKABLE QString uiText(const QString& text, const QString& localeName = {}) const;
@@ -60,12 +69,15 @@ public:
 
 signals:
     void deviceReadyChanged();
+    void privacyPolicyRootChanged();
 
 private:
     DeviceSession& m_session;
     PreferencesUtils& m_preferences;
     LocaleProvider& m_locale;
     UrlLauncherPlugin* m_urlLauncher;
+    PrivacyConsentService* m_privacyConsent = nullptr;
+    QUrl m_privacyPolicyRoot;
     bool m_deviceReady = false;
     BottomChromeScope* m_neutralScope;
 };

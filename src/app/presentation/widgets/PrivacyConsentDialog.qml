@@ -32,6 +32,29 @@ Popup {
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     background: Rectangle { radius: 16; color: dialog.cardColor }
 
+    // The policy without the withdraw action: nothing was agreed yet.
+    Popup {
+        id: policyPopup
+        objectName: "privacyConsentPolicy"
+        parent: Overlay.overlay
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        background: null
+        contentItem: Loader {
+            active: policyPopup.visible
+            source: "qrc:/Vessany/presentation/screens/settings/PrivacyPolicyScreen.qml"
+            onLoaded: {
+                item.embedded = true
+                item.closeRequested.connect(policyPopup.close)
+            }
+        }
+    }
+
     // Scrolls when the window is too low for the whole text.
     contentItem: Flickable {
         implicitHeight: column.implicitHeight
@@ -67,10 +90,10 @@ Popup {
                 text: dialog.buttonText(S.privacyConsentViewPolicy)
                 font.capitalization: Font.MixedCase
                 Material.foreground: "#52C8FF"
-                // The desktop form of the policy page: the browser shows it and
-                // the dialog stays open, unanswered, until the user comes back.
+                // The policy page covers the window; the dialog stays open,
+                // unanswered, until the user comes back.
                 FocusRing {}
-                onClicked: { ShellServices.openPrivacyPolicy(); dialog.viewPolicyRequested() }
+                onClicked: { policyPopup.open(); dialog.viewPolicyRequested() }
             }
             Label {
                 width: parent.width

@@ -215,8 +215,8 @@ FocusScope {
                     objectName: "settings-privacy"
                     iconSource: "qrc:/Vessany/assets/images/svg/icon_settings_privacy.svg"
                     title: S.privacyPolicy
-                    // The policy opens in the browser on the desktop.
-                    onClicked: ShellServices.openPrivacyPolicy()
+                    onClicked: screen.push("PrivacyPolicyScreen", { bottomBarBehavior: BottomBarBehavior.Hidden,
+                                                                     properties: { showWithdrawConsent: true } })
                 }
             }
             // Keeps the last card clear of the bottom chrome.

@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vessany
+
+// The maker's privacy policy in an embedded web view, in one of its two
+// official languages. From Settings it also offers withdrawing consent.
+DevicesPageFrame {
+    id: page
+    objectName: "privacyPolicyScreen"
+    property string screenName
+    property bool showWithdrawConsent: false
+    readonly property alias controller: controller
+    readonly property color accent: "#52C8FF"
+    property Item webView: null
+    // Back while shown outside the navigation (over the consent dialog).
+    signal closeRequested()
+    property bool embedded: false
+    pageTitle: S.privacyPolicy
+    onBackRequested: embedded ? closeRequested() : navigation.back()
+    Material.accent: accent
+
+    PrivacyPolicyController {
+        id: controller
+        root: ShellServices.privacyPolicyRoot
+        onLoadRequested: (url, acceptLanguage) => page.load(url, acceptLanguage)
+    }
+
+    function load(url, acceptLanguage) {
+        if (!webView) webView = controller.createView(webHost)
+        if (!webView) { controller.loadFailed(); return }
+        webView.profile.httpAcceptLanguage = acceptLanguage
+        if (webView.url.toString() === url.toString()) webView.reload()
+        else webView.url = url
+    }
+    // The web view's loading states: started, stopped, succeeded, failed.
+    function handleLoading(info) {
+        if (info.status === 0) controller.pageStarted()
+        else if (info.status === 3) controller.loadFailed()
+        else if (info.status === 2) {
+            const script = controller.pageFinished(info.url, S.privacyPolicy)
+            if (script !== "") webView.runJavaScript(script)
+        }
+    }
+    onWebViewChanged: if (webView) webView.loadingChanged.connect(handleLoading)
+    // The page follows the app language, first when it opens.
+    readonly property string appLanguage: S.localeName
+    onAppLanguageChanged: controller.appLanguage = appLanguage
+    Component.onCompleted: controller.appLanguage = appLanguage
+
+    // Side by side: the slot itself does not lay out.
+    trailing: Row {
+        spacing: 4
+        ToolButton {
+            objectName: "privacyPolicyReload"
+            // A narrow bar has no room beside the title and the withdraw
+            // action; the failure view's Retry does the same there.
+            visible: controller.failed && (page.width >= 520 || !page.showWithdrawConsent)
+            text: "\u21BB"
+            font.pixelSize: 18
+            leftPadding: 4
+            rightPadding: 4
+            Material.foreground: page.textColor
+            ToolTip.visible: hovered
+            ToolTip.text: S.privacyPolicyRetryOnline
+            Accessible.name: S.privacyPolicyRetryOnline
+            onClicked: controller.retry()
+        }
+        ToolButton {
+            objectName: "privacyPolicyWithdraw"
+            visible: page.showWithdrawConsent
+            text: S.privacyConsentWithdraw
+            // Compact, so the centred title keeps its room in a narrow window.
+            font.capitalization: Font.MixedCase
+            font.pixelSize: 13
+            leftPadding: 6
+            rightPadding: 6
+            Material.foreground: page.accent
+            onClicked: withdrawDialog.open()
+        }
+    }
+
+    ColumnLayout {
+        anchors { fill: parent; topMargin: 64 }
+        spacing: 12
+        Label {
+            objectName: "privacyPolicyNotice"
+            visible: controller.showNotice
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            text: S.privacyPolicyLanguagesNotice
+            wrapMode: Text.Wrap
+            color: page.mutedColor
+            font.pixelSize: 13
+        }
+        Row {
+            objectName: "privacyPolicyLanguages"
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 0
+            Repeater {
+                // Fixed literals: each language named in itself.
+                model: [{ value: "zh", label: "\u4E2D\u6587" }, { value: "en", label: "English" }]
+                delegate: Button {
+                    required property var modelData
+                    objectName: "privacyPolicyLanguage-" + modelData.value
+                    text: modelData.label
+                    checkable: true
+                    checked: controller.language === modelData.value
+                    highlighted: checked
+                    flat: !checked
+                    width: 120
+                    onClicked: controller.chooseLanguage(modelData.value)
+                }
+            }
+        }
+        Item {
+            id: webHost
+            objectName: "privacyPolicyWebHost"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !controller.failed
+            ProgressBar {
+                objectName: "privacyPolicyProgress"
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: 2
+                z: 1
+                indeterminate: true
+                visible: controller.loading
+            }
+        }
+        ColumnLayout {
+            objectName: "privacyPolicyFailure"
+            visible: controller.failed
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 16
+            Item { Layout.fillHeight: true }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "\u2601"
+                font.pixelSize: 56
+                color: page.mutedColor
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                text: S.privacyPolicyLoadFailed
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                color: page.textColor
+            }
+            Button {
+                objectName: "privacyPolicyRetry"
+                Layout.alignment: Qt.AlignHCenter
+                text: "\u21BB  " + S.retry
+                highlighted: true
+                onClicked: controller.retry()
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    Popup {
+        id: withdrawDialog
+        objectName: "privacyWithdrawDialog"
+        parent: Overlay.overlay
+        modal: true
+        dim: true
+        closePolicy: Popup.NoAutoClose
+        width: parent ? Math.min(360, parent.width - 48) : 360
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
+        padding: 24
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+        background: Rectangle { radius: 16; color: page.sheetColor }
+        contentItem: Column {
+            spacing: 16
+            Label {
+                width: withdrawDialog.availableWidth
+                text: S.privacyConsentWithdrawTitle
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                color: page.textColor
+            }
+            Label {
+                width: withdrawDialog.availableWidth
+                text: S.privacyConsentWithdrawMessage
+                wrapMode: Text.Wrap
+                color: page.textColor
+                font.pixelSize: 14
+            }
+            RowLayout {
+                width: withdrawDialog.availableWidth
+                spacing: 12
+                Button {
+                    objectName: "privacyWithdrawCancel"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: S.cancel
+                    onClicked: withdrawDialog.close()
+                }
+                Button {
+                    objectName: "privacyWithdrawConfirm"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: S.privacyConsentConfirmWithdraw
+                    highlighted: true
+                    Material.accent: page.accent
+                    onClicked: { withdrawDialog.close(); ShellServices.withdrawPrivacyConsent() }
+                }
+            }
+        }
+    }
+}
