@@ -92,7 +92,6 @@ class TestScreenUnifiedFavorites : public QObject {
             for (const QVariant& t : model) out << t.toMap().value("name").toString();
             return out;
         }
-        bool shows(const QString& name) { return QTest::qWaitFor([&] { return item(name) != nullptr; }, 10'000); }
     };
 
     std::unique_ptr<Stage> m_stage;
@@ -113,7 +112,7 @@ private slots:
         QVERIFY(s.home(size));
         QVERIFY(s.openHub());
         QCOMPARE(s.tabNames(), (QStringList{"local", "recent", "appleMusic"}));
-        QVERIFY(s.shows("favorites-panel-message"));
+        QVERIFY(s.waitFor("favorites-panel-message"));
         QTRY_COMPARE(s.item("favorites-panel-message")->property("text").toString(), QString("Please connect device first"));
         QVERIFY(!s.shot("favorites_no_device_" + suffix).isEmpty());
         QVERIFY(s.press("favorites-tab-appleMusic"));
@@ -155,18 +154,18 @@ private slots:
         QVERIFY(s.openHub());
         QCOMPARE(s.tabNames(), (QStringList{"local", "recent", "appleMusic"}));
         QTRY_COMPARE(s.player.requestCount("/settings/get_info"), 1);
-        QVERIFY(s.shows("favorites-section-local_songs"));
+        QVERIFY(s.waitFor("favorites-section-local_songs"));
         QVERIFY(!s.shot("favorites_three_tabs_420x860").isEmpty());
         QVERIFY(s.useZone("", "Asia/Shanghai"));
         QTRY_COMPARE(s.tabNames(), (QStringList{"local", "recent", "qqMusic", "netease", "appleMusic", "kugou"}));
         QVERIFY(s.item("favorites-screen"));
-        QVERIFY(s.shows("favorites-song-local_songs-0"));
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
         // The same region again keeps what was loaded.
         // Every answer of that reload has landed before the log is cleared.
         QTRY_VERIFY(!s.hub()->property("refreshing").toBool());
         s.player.clearLog();
         QVERIFY(s.useZone("", "Asia/Hong_Kong"));
-        QVERIFY(s.shows("favorites-section-local_songs"));
+        QVERIFY(s.waitFor("favorites-section-local_songs"));
         QCOMPARE(s.player.requestCount("/music/collect_list"), 0);
     }
 
@@ -179,8 +178,8 @@ private slots:
         Stage& s = *m_stage;
         QVERIFY(s.home(size));
         QVERIFY(s.openHub());
-        QVERIFY(s.shows("favorites-card-local_albums-3"));
-        QVERIFY(s.shows("favorites-song-local_songs-0"));
+        QVERIFY(s.waitFor("favorites-card-local_albums-3"));
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
         QVERIFY(!s.item("favorites-section-local_artists"));
         QCOMPARE(s.player.requests("/music/collect_list").first().queryValue("pageSize"), QString("100"));
         QCOMPARE(s.player.requests("/music/collect_lbums").first().queryValue("type"), QString("1"));
@@ -194,7 +193,7 @@ private slots:
         QTRY_VERIFY(s.screen.app().toasts().messages().contains("Playlist has no songs"));
         QVERIFY(!s.item("playlist-songs-screen"));
         QVERIFY(s.press("favorites-card-local_playlists-0"));
-        QVERIFY(s.shows("playlist-songs-screen"));
+        QVERIFY(s.waitFor("playlist-songs-screen"));
         QTRY_COMPARE(s.player.requests("/music/all/playlists/details").value(0).queryValue("playListId"), QString("21"));
         QVERIFY(s.waitAndPress("playlist-songs-back"));
         QTRY_VERIFY(!s.item("playlist-songs-screen"));
@@ -225,7 +224,7 @@ private slots:
         QCOMPARE(add.queryValue("action"), QString("playlist_update"));
         QCOMPARE(add.queryValue("playlist_operate"), QString("add"));
         QCOMPARE(add.queryValue("playlist_name"), QString("Road Trip"));
-        QTRY_VERIFY(s.shows("favorites-card-local_playlists-3"));
+        QTRY_VERIFY(s.waitFor("favorites-card-local_playlists-3"));
     }
 
     // A section that fails shows its retry box; the others load; the box retries.
@@ -234,14 +233,14 @@ private slots:
         QVERIFY(s.home(QSize(1180, 820)));
         s.favorites.refuseAlbums = true;
         QVERIFY(s.openHub());
-        QVERIFY(s.shows("favorites-section-failure-local_albums"));
-        QVERIFY(s.shows("favorites-song-local_songs-0"));
+        QVERIFY(s.waitFor("favorites-section-failure-local_albums"));
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
         QVERIFY(!s.shot("favorites_failed_section_1180x820").isEmpty());
         s.favorites.refuseAlbums = false;
         const int asked = s.player.requestCount("/music/collect_lbums");
         QVERIFY(s.press("favorites-section-failure-local_albums"));
         QTRY_COMPARE(s.player.requestCount("/music/collect_lbums"), asked + 1);
-        QVERIFY(s.shows("favorites-card-local_albums-0"));
+        QVERIFY(s.waitFor("favorites-card-local_albums-0"));
     }
 
     // Recent plays: one list; NetEase's records stay hidden outside the mainland.
@@ -255,7 +254,7 @@ private slots:
         QVERIFY(s.openHub());
         QTRY_COMPARE(s.tabNames(), (QStringList{"local", "recent", "appleMusic"}));
         QVERIFY(s.waitAndPress("favorites-tab-recent"));
-        QVERIFY(s.shows("favorites-recent-row-4"));
+        QVERIFY(s.waitFor("favorites-recent-row-4"));
         QVERIFY(!s.item("favorites-recent-row-5"));
         QStringList titles;
         for (int i = 0; i < 5; ++i)
@@ -269,7 +268,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.sentPath("/music/recent/1.flac"), 10'000);
         // A streaming tab: not available in this version.
         QVERIFY(s.press("favorites-tab-appleMusic"));
-        QVERIFY(s.shows("favorites-panel-message"));
+        QVERIFY(s.waitFor("favorites-panel-message"));
         QVERIFY(!s.shot("favorites_apple_unsupported_" + suffix).isEmpty());
     }
 };

@@ -56,10 +56,7 @@ class TestScreenLibraryTabs : public QObject {
             return waitFor(shown);
         }
         bool pressIn(const QString& parent, const QString& child) { return item(parent) && click(child, item(parent)); }
-        bool leaveLibrary() {
-            for (int i = 0; i < 3 && item("music-management-page"); ++i) QuickItems::pressWhereDrawn(window, "music-library-back");
-            return QTest::qWaitFor([&] { return !item("music-management-page"); }, 5000);
-        }
+        bool leaveLibrary() { return leave("music-library-back", "music-management-page"); }
     };
 
     std::unique_ptr<Stage> m_stage;
