@@ -14,6 +14,7 @@
 #include "quick_items.h"
 #include "screen_capture.h"
 #include <QJsonDocument>
+#include <QPointer>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -192,10 +193,11 @@ private slots:
         fake.clearLog();
         click(window, find(content, "device-management-" + action));
         // Open, and the top of the root's popups that the back key closes first.
-        QObject* dialog = window->findChild<QObject*>(QStringLiteral("appConfirmationDialog"));
+        // A confirmed standby lets go of the player and its page, which may take the dialog with it.
+        QPointer<QObject> dialog = window->findChild<QObject*>(QStringLiteral("appConfirmationDialog"));
         QVERIFY(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(app.rootPopupRoutes().topPopup(), dialog, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.rootPopupRoutes().topPopup(), dialog.data(), 5000);
         QQuickItem* confirm = find(content, "appConfirmationConfirm");
         QVERIFY(confirm && QuickItems::waitForFrame(window));
         if (answer == "confirm") {
@@ -205,7 +207,7 @@ private slots:
         } else {
             QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->property("visible").toBool(), 5000);
         if (!sentPath.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(fake.requestCount(sentPath), 1, 5000);
             return;
