@@ -43,7 +43,9 @@ inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 10000) {
     QObject receiver;
     auto frames = std::make_shared<int>(0);
     QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [frames] { ++*frames; }, Qt::QueuedConnection);
-    window->requestUpdate();
+    // update(), not requestUpdate(): only update() forces a render pass, so a
+    // scene with nothing dirty still swaps a frame instead of timing out.
+    window->update();
     return QTest::qWaitFor([&] { return *frames > 0; }, timeoutMs);
 }
 
