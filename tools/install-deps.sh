@@ -17,6 +17,9 @@ PACKAGES=(
   fonts-noto-cjk fonts-dejavu-core xvfb xauth imagemagick
   iproute2 python3-zeroconf util-linux avahi-daemon dbus
   opencc
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev
+  gstreamer1.0-plugins-bad gstreamer1.0-nice gstreamer1.0-libav gstreamer1.0-plugins-ugly gstreamer1.0-tools
+  libkissfft-dev
   desktop-file-utils appstream dpkg-dev fakeroot file openbox xdotool x11-utils
 )
 
