@@ -3,6 +3,7 @@
 #include "presentation/screens/device/firmware_version_controller.h"
 #include "providers/toast_utils.h"
 #include "qml_item_search.h"
+#include "quick_items.h"
 #include "settings_page_stage.h"
 #include <QQuickItem>
 #include <QTest>
@@ -69,12 +70,15 @@ private slots:
 
     void deviceInfo_data() {
         QTest::addColumn<bool>("read");
-        QTest::addColumn<QStringList>("about");  // software, firmware, total, storage; "-" when absent
+        QTest::addColumn<QStringList>("about");  // software, firmware, total, storage[, used, ram]; "-" when absent
         QTest::addColumn<QStringList>("shown");  // version, storage, ram
         QTest::newRow("nothing read: no version made up") << false << QStringList{} << QStringList{"Unknown", "0G/0GB", "0GB"};
         QTest::newRow("firmware stands in") << true << QStringList{"-", "1.2", "128", "64"} << QStringList{"1.2", "12G/128GB", "4GB"};
         QTest::newRow("storage stands in for total") << true << QStringList{"2.0", "-", "-", "64"} << QStringList{"2.0", "12G/64GB", "4GB"};
         QTest::newRow("no total known") << true << QStringList{"2.0", "-", "-", "-"} << QStringList{"2.0", "12G/0GB", "4GB"};
+        QTest::newRow("player's own unknown total") << true << QStringList{"2.0", "-", "未知", "-"} << QStringList{"2.0", "12G/0GB", "4GB"};
+        QTest::newRow("player's own unknowns") << true << QStringList{"2.0", "-", "-", "-", "未知", "未知"}
+                                               << QStringList{"2.0", "Unknown", "Unknown"};
     }
     void deviceInfo() {
         QFETCH(bool, read);
@@ -88,8 +92,8 @@ private slots:
             info->data.about.firmwareVersion = field(1);
             info->data.about.totalStorage = field(2);
             info->data.about.storage = field(3);
-            info->data.about.useStorage = QStringLiteral("12");
-            info->data.about.ram = QStringLiteral("4");
+            info->data.about.useStorage = about.size() > 4 ? about[4] : QStringLiteral("12");
+            info->data.about.ram = about.size() > 5 ? about[5] : QStringLiteral("4");
         }
         const QVariantMap shownInfo = DeviceInfoController::infoOf(info, QStringLiteral("Unknown"));
         QCOMPARE((QStringList{shownInfo["softwareVersion"].toString(), shownInfo["storage"].toString(), shownInfo["ram"].toString()}),
@@ -125,6 +129,13 @@ private slots:
         QCOMPARE(QmlItemSearch::awaitTask(s.provider->requestDeviceSettings()), std::optional<bool>(true));
         QTRY_VERIFY(!s.item("deviceInfoDecoderChip"));
         QVERIFY(!s.item("deviceInfoAudioChip"));
+
+        // What the player does not know reads in the page's language, the name as the user gave it.
+        s.device.info.data = DeviceInfoData::empty();
+        s.device.info.data.about.deviceName = QStringLiteral("客厅");
+        QCOMPARE(QmlItemSearch::awaitTask(s.provider->requestDeviceSettings()), std::optional<bool>(true));
+        QTRY_COMPARE(s.item("deviceInfoName-value")->property("text").toString(), QStringLiteral("客厅"));
+        QCOMPARE(QuickItems::visibleHanTexts(s.window->contentItem()), QStringList{QStringLiteral("客厅")});
     }
 
     // Without a realtime link the reset cannot be sent: the page says so and stays.

@@ -44,6 +44,7 @@ DevicesPageFrame {
         id: card
         property string label
         property string value
+        property bool gated: true
         property string badge: ""
         property bool editable: false
         signal tapped()
@@ -76,7 +77,9 @@ DevicesPageFrame {
                 Text {
                     objectName: card.objectName + "-value"
                     width: parent.width
-                    text: card.value
+                    // The player's own placeholders ("未知", "未连接") pass the text gate;
+                    // a name the user chose is shown as given.
+                    text: card.gated ? ShellServices.uiText(card.value, S.localeName) : card.value
                     textFormat: Text.PlainText
                     color: page.textColor
                     font.pixelSize: 16; font.weight: Font.Medium
@@ -136,7 +139,7 @@ DevicesPageFrame {
                         Layout.fillWidth: true
                         spacing: 4
                         Text { anchors.horizontalCenter: parent.horizontalCenter; text: modelData.label; color: page.mutedColor; font.pixelSize: 14 }
-                        Text { objectName: modelData.id; anchors.horizontalCenter: parent.horizontalCenter; text: modelData.value; textFormat: Text.PlainText; color: page.textColor; font.pixelSize: 16; font.weight: Font.Medium }
+                        Text { objectName: modelData.id; anchors.horizontalCenter: parent.horizontalCenter; text: ShellServices.uiText(modelData.value, S.localeName); textFormat: Text.PlainText; color: page.textColor; font.pixelSize: 16; font.weight: Font.Medium }
                     }
                 }
             }
@@ -147,6 +150,7 @@ DevicesPageFrame {
                 objectName: "deviceInfoName"
                 label: S.deviceInfoDeviceName
                 value: page.info.name
+                gated: false
                 editable: true
                 onTapped: page.openRename()
             }
@@ -154,8 +158,8 @@ DevicesPageFrame {
                 objectName: "deviceInfoNetwork"
                 label: S.networkInfo
                 value: !page.info.networkKnown ? S.networkNotConnected
-                       : "IP\uFF1A" + (page.info.ip !== "" ? page.info.ip : S.networkNotConnected) + "\n"
-                         + "MAC\uFF1A" + (page.info.mac !== "" ? page.info.mac : S.networkNotConnected)
+                       : "IP\uFF1A" + (page.info.ip !== "" ? ShellServices.uiText(page.info.ip, S.localeName) : S.networkNotConnected) + "\n"
+                         + "MAC\uFF1A" + (page.info.mac !== "" ? ShellServices.uiText(page.info.mac, S.localeName) : S.networkNotConnected)
             }
             InfoCard { objectName: "deviceInfoMainChip"; label: S.deviceInfoMainChip; value: page.info.mainChip; badge: "ARM" }
             InfoCard { objectName: "deviceInfoAudioChip"; visible: page.info.decoderConnected === true; label: S.deviceInfoAudioChip; value: page.info.soundChip; badge: "DSP" }

@@ -21,9 +21,12 @@ QVariantMap DeviceInfoController::infoOf(const std::optional<DeviceSettingsInfo>
     }
     const DeviceAboutSettings& about = settings->data.about;
     const DeviceNetWorkSettings& net = settings->data.network;
+    // The player fills what it does not know with its own placeholder; a
+    // size built around one would read "未知G" in every language.
+    const auto known = [&](const QString& v) { return !v.trimmed().isEmpty() && v != u"未知" && v != unknown; };
     // The total as the player reports it; a total it does not know counts as 0.
     const QString reportedTotal = about.totalStorage.value_or(about.storage.value_or(unknown));
-    const QString total = reportedTotal == unknown ? QStringLiteral("0") : reportedTotal;
+    const QString total = known(reportedTotal) ? reportedTotal : QStringLiteral("0");
     return {{"model", about.deviceModel.value_or(QString())},
             {"softwareVersion", about.softwareVersion.value_or(about.firmwareVersion.value_or(unknown))},
             {"name", about.deviceName},
@@ -34,8 +37,8 @@ QVariantMap DeviceInfoController::infoOf(const std::optional<DeviceSettingsInfo>
             {"decoderConnected", about.decoderConnect.value_or(false)},
             {"soundChip", about.soundChip.value_or(QString())},
             {"decoderChip", about.decoderChip.value_or(QString())},
-            {"storage", about.useStorage + QStringLiteral("G/") + total + QStringLiteral("GB")},
-            {"ram", about.ram + QStringLiteral("GB")},
+            {"storage", known(about.useStorage) ? about.useStorage + QStringLiteral("G/") + total + QStringLiteral("GB") : unknown},
+            {"ram", known(about.ram) ? about.ram + QStringLiteral("GB") : unknown},
             {"image", imageUrl(about.deviceModel)}};
 }
 
