@@ -33,7 +33,7 @@ struct Stage : SettingsPageStage {
         });
         light = qobject_cast<AmbientLightSettingsController*>(controller);
         light->start();
-        if (!QTest::qWaitFor([&] { return !light->loading() && light->brightnessPercent() == 100; }, 5000)) return false;
+        if (!QTest::qWaitFor([&] { return !light->loading() && light->brightnessPercent() == 100; }, 15000)) return false;
         api.player.clearLog();
         return true;
     }

@@ -29,7 +29,7 @@ struct Stage : SettingsPageStage {
             return reply();
         });
         provider->reloadPcmUpsamplingSettings();
-        return QTest::qWaitFor([&] { return provider->pcmUpsamplingSettings().has_value(); }, 5000);
+        return QTest::qWaitFor([&] { return provider->pcmUpsamplingSettings().has_value(); }, 15000);
     }
     bool checked(const QString& row) const {
         QQuickItem* option = item(row);

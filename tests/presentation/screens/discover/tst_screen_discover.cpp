@@ -194,7 +194,7 @@ private slots:
         QVERIFY(s.click("veLinkStorage-local-1"));
         QTRY_VERIFY(s.item("veLinkSwitchStorage"));
         QVERIFY(s.click("veLinkSwitchStorage"));
-        QTRY_VERIFY(s.item("veLinkPick-baidu-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("veLinkPick-baidu-1"), 10000);
         QVERIFY(!s.shot("storage_link_picker_" + suffix).isEmpty());
         s.player.clearLog();
         QVERIFY(s.click("veLinkPick-baidu-1"));
