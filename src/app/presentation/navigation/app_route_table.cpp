@@ -116,7 +116,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"QqMusicSongCollectionPage", nullptr},
     {"QrScannerScreen", nullptr},
     {"QuickAppsManagementScreen", "qrc:/Vessany/presentation/screens/home/QuickAppsManagementScreen.qml"},
-    {"RecentPlayedListScreen", nullptr},
+    {"RecentPlayedListScreen", "qrc:/Vessany/presentation/screens/recent/RecentPlayedListScreen.qml"},
     {"RecentPlayedPage", nullptr},
     {"RecentlyAddedAlbumsScreen", "qrc:/Vessany/presentation/screens/library/RecentlyAddedAlbumsScreen.qml"},
     {"RecentlyAddedSongsScreen", "qrc:/Vessany/presentation/screens/library/RecentlyAddedSongsScreen.qml"},

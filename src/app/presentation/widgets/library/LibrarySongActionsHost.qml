@@ -11,9 +11,11 @@ Item {
     property string deviceSn
     property bool allowLibraryActions: true
     property bool offersPlayNext: true
+    property bool offersRemoveRecent: false
     readonly property alias controller: controller
     // A song left the library: the page reads its list again.
     signal songRemoved()
+    signal removeRecentChosen()
 
     function openOptions(record) { controller.openOptions(record) }
     function toggleFavorite(record) { controller.toggleFavorite(record) }
@@ -25,6 +27,7 @@ Item {
         deviceSn: host.deviceSn
         allowLibraryActions: host.allowLibraryActions
         offersPlayNext: host.offersPlayNext
+        offersRemoveRecent: host.offersRemoveRecent
         onOptionsRequested: (song, flags) => {
             song.artist = SongRowRules.artistText(song.artist, LocaleProvider.localeName)
             optionsSheet.show(song, flags)
@@ -40,6 +43,7 @@ Item {
         }
         onToastRequested: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
         onSongRemoved: host.songRemoved()
+        onRemoveRecentChosen: host.removeRecentChosen()
     }
     MusicOptionsBottomSheet {
         id: optionsSheet

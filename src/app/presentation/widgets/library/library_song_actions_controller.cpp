@@ -95,6 +95,7 @@ void LibrarySongActionsController::openOptions(const QVariantMap& record) {
     const auto caps = m_allowLibraryActions ? m_actions->knownCapabilities() : std::nullopt;
     QVariantMap flags = optionFlags(*song, caps);
     flags.insert(QStringLiteral("showPlayNextAction"), m_offersPlayNext);
+    flags.insert(QStringLiteral("showRemoveRecentAction"), m_offersRemoveRecent);
     emit optionsRequested(sheetSong(*song), flags);
 }
 
@@ -120,6 +121,8 @@ void LibrarySongActionsController::choose(const QString& key) {
         if (song.format) details.insert(QStringLiteral("format"), *song.format);
         if (song.duration) details.insert(QStringLiteral("duration"), *song.duration);
         emit detailsRequested(details);
+    } else if (key == u"remove_recent") {
+        emit removeRecentChosen();
     } else if (key == u"remove_from_library" || key == u"delete_local_file") {
         Async::startDetached(runRemoval(song, sn, key == u"delete_local_file"), "library removal");
     }

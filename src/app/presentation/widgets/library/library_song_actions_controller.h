@@ -30,6 +30,8 @@ class APP_EXPORT LibrarySongActionsController : public QObject {
     Q_PROPERTY(bool allowLibraryActions MEMBER m_allowLibraryActions NOTIFY allowLibraryActionsChanged)
     // False where the rows have a play-next button of their own.
     Q_PROPERTY(bool offersPlayNext MEMBER m_offersPlayNext NOTIFY allowLibraryActionsChanged)
+    // True where the song is a record of the player's history it can drop: the sheet ends with Remove.
+    Q_PROPERTY(bool offersRemoveRecent MEMBER m_offersRemoveRecent NOTIFY allowLibraryActionsChanged)
 
 public:
     explicit LibrarySongActionsController(QObject* parent = nullptr);
@@ -75,6 +77,8 @@ signals:
     // A song left the library: the list reads its first page again.
     void songRemoved();
     void confirmationAnswered();
+    // "Remove from recent records" was chosen; the history's page removes the record.
+    void removeRecentChosen();
 
 private:
     QString expectedSn() const;
@@ -95,6 +99,7 @@ private:
     QString m_deviceSn;
     bool m_allowLibraryActions = true;
     bool m_offersPlayNext = true;
+    bool m_offersRemoveRecent = false;
     std::optional<MusicModel> m_sheetSong;
     QString m_sheetSn;
     std::optional<MusicModel> m_playlistSong;

@@ -1,19 +1,18 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 
-// A white single-colour drawing shown in the card's content colour.
+// A white single-colour drawing shown in the card's content colour. Tinted
+// by the icon image itself: no shader effect, so it draws on every backend.
 Item {
     id: icon
     property url source
     property color tint: "white"
     implicitWidth: 24; implicitHeight: 24
-    Image {
-        id: glyph
+    IconImage {
         anchors.fill: parent
         source: icon.source
+        color: icon.tint
         sourceSize: Qt.size(icon.width * 2, icon.height * 2)
         fillMode: Image.PreserveAspectFit
-        visible: false
     }
-    ColorOverlay { anchors.fill: glyph; source: glyph; color: icon.tint }
 }

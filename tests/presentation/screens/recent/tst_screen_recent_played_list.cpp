@@ -1,0 +1,131 @@
+#include "connected_shell_stage.h"
+#include "fake_favorites_routes.h"
+#include "quick_items.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+// The player's play history page from Home: pages by the player's cursor,
+// hides what the region cannot play, plays a record again and removes one
+// where the player drops records by id — every press seen in its log.
+using QuickItems::findVisible;
+
+class TestScreenRecentPlayedList : public QObject {
+    Q_OBJECT
+
+    struct Stage : ConnectedShellStage {
+        FakeFavoritesRoutes favorites;
+        bool removesById = true;
+        QList<QJsonObject> mutations;
+
+        ~Stage() { player.stop(); }
+        bool start(int records) {
+            if (!serveHandshake("SN-R")) return false;
+            favorites.install(player);
+            for (int i = 0; i < records; ++i)
+                favorites.recent.append({i + 1, QStringLiteral("Played %1").arg(i), i == 2 ? u"netease"_qs : QString()});
+            player.setRouteHandler("POST", "/scan/v2/command", [this](const RecordedRequest& r) {
+                const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+                mutations << body;
+                QJsonObject answer{{"code", 200}, {"complete", true}, {"resourceType", "recent_played"}, {"resourceVersion", 1}};
+                if (body.value("operation").toString() == u"DELETE") {
+                    answer.insert("deleted", true);
+                    favorites.recent.removeIf([&](const FakeFavoritesRoutes::Recent& rec) {
+                        return rec.recordId == body.value("recordId").toInteger(-1)
+                               || rec.recordId == body.value("payload").toObject().value("recordId").toInteger(-1);
+                    });
+                } else {
+                    answer.insert("identityCheckVersion", 1);
+                    answer.insert("capabilities", QJsonObject{{"removeByRecordId", removesById}});
+                }
+                return FakeReply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            });
+            return showAndConnect();
+        }
+        // The list from Home's recently played section.
+        bool openList() {
+            if (!waitFor("home-screen")) return false;
+            QMetaObject::invokeMethod(item("home-screen"), "openRecentList");
+            return waitFor("recent-row-0");
+        }
+        QString title(int row) const {
+            QQuickItem* r = item("recent-row-" + QString::number(row));
+            QQuickItem* t = r ? findVisible(r, "song-row-title") : nullptr;
+            return t ? t->property("text").toString() : QString();
+        }
+        QObject* controller() const {
+            QQuickItem* page = item("recent-played-page");
+            return page ? page->property("recent").value<QObject*>() : nullptr;
+        }
+        int rows() const {
+            QObject* c = controller();
+            QObject* model = c ? c->property("rows").value<QObject*>() : nullptr;
+            return model ? model->property("count").toInt() : -1;
+        }
+        bool sentPath(const QString& path) const {
+            for (const RecordedRequest& r : player.requests())
+                if (r.query.toString(QUrl::FullyDecoded).contains(path) || QString::fromUtf8(r.body).contains(path)) return true;
+            return false;
+        }
+    };
+
+private slots:
+    void pagesPlaysAndRemoves() {
+        Stage s;
+        s.favorites.recentPageSize = 100;
+        QVERIFY(s.start(130));
+        QVERIFY(s.openList());
+        // Outside Greater China the NetEase record is hidden; the rest keep the player's order.
+        QCOMPARE((QStringList{s.title(0), s.title(1), s.title(2)}), (QStringList{"Played 0", "Played 1", "Played 3"}));
+        QCOMPARE(s.player.requests("/music/recently_played").first().queryValue("limit"), QString("100"));
+        QVERIFY(!s.shot("recent_played_list").isEmpty());
+
+        // Scrolling to the end reads the next page by the player's cursor.
+        auto* list = qobject_cast<QQuickItem*>(s.item("recent-played-list"));
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(s.rows() >= 99, 10'000);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_COMPARE_WITH_TIMEOUT(s.rows(), 129, 10'000);
+        QCOMPARE(s.player.requests("/music/recently_played").last().queryValue("cursor"), QString("c100"));
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+
+        // A tap plays the record again from the player's history.
+        s.player.clearLog();
+        QVERIFY(s.waitAndClick("recent-row-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.sentPath("/music/recent/1.flac"), 10'000);
+
+        // Remove: offered where the player removes by id, sent once, and the row is gone after the reload.
+        bool removable = false;
+        QTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(s.controller(), "removable", Q_RETURN_ARG(bool, removable), Q_ARG(int, 0)), removable), 10'000);
+        QVERIFY(s.click("song-row-more", s.item("recent-row-0")));
+        QVERIFY(s.waitAndClick("song-option-remove_recent"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.title(0) == u"Played 1", 10'000);
+        int deletes = 0;
+        for (const QJsonObject& m : s.mutations) deletes += m.value("operation").toString() == u"DELETE" ? 1 : 0;
+        QCOMPARE(deletes, 1);
+    }
+
+    void removalOnlyWhereThePlayerSupportsIt() {
+        Stage s;
+        s.removesById = false;
+        QVERIFY(s.start(3));
+        QVERIFY(s.openList());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.mutations.isEmpty(), 10'000);  // the probe was answered
+        QVERIFY(s.click("song-row-more", s.item("recent-row-0")));
+        QVERIFY(s.waitFor("song-option-show_details"));
+        QVERIFY(!s.item("song-option-remove_recent"));
+        QVERIFY(s.item("song-option-add_to_custom_playlist"));
+    }
+
+    void emptyHistory() {
+        Stage s;
+        QVERIFY(s.start(0));
+        QMetaObject::invokeMethod(s.item("home-screen"), "openRecentList");
+        QVERIFY(s.waitFor("recent-empty"));
+        QVERIFY(!s.shot("recent_played_empty").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScreenRecentPlayedList)
+#include "tst_screen_recent_played_list.moc"
