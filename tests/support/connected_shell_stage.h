@@ -32,6 +32,9 @@ struct ConnectedShellStage {
     // Presses `name` (inside `within` when given) where it is drawn.
     bool click(const QString& name, QQuickItem* within = nullptr);
     bool waitAndClick(const QString& name);
+    // Presses `name` inside the item named `scope`, both looked up once the
+    // window has drawn: a list may rebuild its rows while the frame is awaited.
+    bool clickIn(const QString& scope, const QString& name);
     // Presses `press` until `page` shows: a press while the navigator still
     // moves the previous page in is refused by design.
     bool open(const QString& press, const QString& page);

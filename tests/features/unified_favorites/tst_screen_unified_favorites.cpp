@@ -12,6 +12,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -28,9 +29,28 @@ class TestScreenUnifiedFavorites : public QObject {
         FakeFavoritesRoutes favorites;
         FakePlaylistRoutes playlists;
 
+        // What the player answers to record removals, and what it was sent.
+        bool removesById = true;
+        QList<QJsonObject> mutations;
+
         ~Stage() { player.stop(); }
         bool start() {
             if (!serveHandshake("SN-F")) return false;
+            player.setRouteHandler("POST", "/scan/v2/command", [this](const RecordedRequest& r) {
+                const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+                mutations << body;
+                QJsonObject answer{{"code", 200}, {"complete", true}, {"resourceType", "recent_played"}, {"resourceVersion", 1}};
+                if (body.value("operation").toString() == u"DELETE") {
+                    answer.insert("deleted", true);
+                    favorites.recent.removeIf([&](const FakeFavoritesRoutes::Recent& rec) {
+                        return rec.recordId == body.value("recordId").toInteger(-1);
+                    });
+                } else {
+                    answer.insert("identityCheckVersion", 1);
+                    answer.insert("capabilities", QJsonObject{{"removeByRecordId", removesById}});
+                }
+                return FakeReply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            });
             playlists.install(player);
             favorites.install(player);
             playlists.playlists = {{21, "Late Night", 120, {"/c/1.jpg", "/c/2.jpg", "/c/3.jpg", "/c/4.jpg"}},
@@ -270,6 +290,38 @@ private slots:
         QVERIFY(s.press("favorites-tab-appleMusic"));
         QVERIFY(s.waitFor("favorites-panel-message"));
         QVERIFY(!s.shot("favorites_apple_unsupported_" + suffix).isEmpty());
+    }
+
+    // A song's more button: a favourite offers Unfavorite, a recent play Remove where the
+    // player drops records by id; each choice reaches the player.
+    void songActions() {
+        Stage& s = *m_stage;
+        QVERIFY(s.useZone("", "Europe/Berlin"));
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-local"));
+        QVERIFY(s.waitFor("favorites-song-local_songs-0"));
+        QVERIFY(s.clickIn("favorites-song-local_songs-0", "favorites-song-more"));
+        QVERIFY(s.waitFor("song-option-toggle_favorite"));
+        QVERIFY(!s.item("song-option-remove_recent"));
+        QCOMPARE(s.item("song-option-toggle_favorite")->property("text").toString(), QString("Unfavorite"));
+        QVERIFY(!s.shot("favorites_song_actions").isEmpty());
+        QVERIFY(s.waitAndClick("song-option-toggle_favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong").size(), 1, 10'000);
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_collect"), QString("0"));
+
+        QVERIFY(s.waitAndPress("favorites-tab-recent"));
+        QVERIFY(s.waitFor("favorites-recent-row-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("song-option-toggle_favorite"), 10'000);
+        const int before = s.mutations.size();
+        QVERIFY(s.clickIn("favorites-recent-row-0", "favorites-song-more"));
+        QVERIFY(s.waitAndClick("song-option-remove_recent"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.item("favorites-recent-row-0"), "favorites-song-title")
+                                     && findVisible(s.item("favorites-recent-row-0"), "favorites-song-title")->property("text") == u"Played 1"_qs,
+                                 10'000);
+        int deletes = 0;
+        for (int i = before; i < s.mutations.size(); ++i) deletes += s.mutations.at(i).value("operation").toString() == u"DELETE" ? 1 : 0;
+        QCOMPARE(deletes, 1);
     }
 };
 

@@ -98,7 +98,7 @@ private slots:
         // Remove: offered where the player removes by id, sent once, and the row is gone after the reload.
         bool removable = false;
         QTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(s.controller(), "removable", Q_RETURN_ARG(bool, removable), Q_ARG(int, 0)), removable), 10'000);
-        QVERIFY(s.click("song-row-more", s.item("recent-row-0")));
+        QVERIFY(s.clickIn("recent-row-0", "song-row-more"));
         QVERIFY(s.waitAndClick("song-option-remove_recent"));
         QTRY_VERIFY_WITH_TIMEOUT(s.title(0) == u"Played 1", 10'000);
         int deletes = 0;
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(s.start(3));
         QVERIFY(s.openList());
         QTRY_VERIFY_WITH_TIMEOUT(!s.mutations.isEmpty(), 10'000);  // the probe was answered
-        QVERIFY(s.click("song-row-more", s.item("recent-row-0")));
+        QVERIFY(s.clickIn("recent-row-0", "song-row-more"));
         QVERIFY(s.waitFor("song-option-show_details"));
         QVERIFY(!s.item("song-option-remove_recent"));
         QVERIFY(s.item("song-option-add_to_custom_playlist"));

@@ -8,6 +8,7 @@ Column {
     id: view
     required property var modelData
     property UnifiedFavoritesController controller
+    signal songActionsRequested(string sectionId, int index)
     property color textColor
     property color secondaryColor
     property color tileColor
@@ -118,6 +119,8 @@ Column {
                     textColor: view.textColor
                     secondaryColor: view.secondaryColor
                     onClicked: view.controller.openItem(view.section.id, modelData)
+                    hasActions: item.hasActions === true
+                    onMoreRequested: view.songActionsRequested(view.section.id, modelData)
                 }
             }
         }

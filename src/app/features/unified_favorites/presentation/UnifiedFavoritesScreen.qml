@@ -30,6 +30,13 @@ Item {
         localeName: S.localeName
         onNotice: text => ToastUtils.show(text)
         onNoticeKey: key => ToastUtils.show(S.message(key, [], S.localeName))
+        onSongActionsRequested: (record, libraryActions, removable) => {
+            songActions.offersRemoveRecent = removable
+            if (libraryActions) songActions.openOptions(record)
+            else if (removable) removeOnly.popup()
+            // A streaming service's own song actions come with its pages.
+            else ToastUtils.show(ShellServices.uiText("暂不支持此来源的歌曲操作", S.localeName), 2000)
+        }
         onOpenRoute: (route, properties, sectionId) => page.open(route, properties, sectionId)
     }
     Component.onCompleted: controller.start()
@@ -192,6 +199,7 @@ Item {
                 tileColor: page.tileColor
                 controller: page.controller
                 onCreateRequested: creator.requestName()
+                onSongActionsRequested: (sectionId, index) => page.openSongActions(sectionId, index)
             }
         }
         PullToRefresh {
@@ -228,6 +236,8 @@ Item {
                 textColor: page.textColor
                 secondaryColor: page.secondaryColor
                 onClicked: controller.openItem(recentList.section.id, index)
+                hasActions: modelData.hasActions === true
+                onMoreRequested: page.openSongActions(recentList.section.id, index)
             }
             footer: Item {
                 width: ListView.view.width
@@ -283,6 +293,30 @@ Item {
             target: recentList
             refreshing: controller.refreshing
             onRefreshRequested: controller.refresh()
+        }
+    }
+
+    // The song whose actions are open.
+    property string actionSection
+    property int actionIndex: -1
+    function openSongActions(sectionId, index) {
+        page.actionSection = sectionId
+        page.actionIndex = index
+        controller.openSongActions(sectionId, index)
+    }
+    LibrarySongActionsHost {
+        id: songActions
+        allowLibraryActions: false
+        offersPlayNext: false
+        onRemoveRecentChosen: controller.removeRecent(page.actionSection, page.actionIndex)
+    }
+    Menu {
+        id: removeOnly
+        objectName: "favorites-recent-remove-menu"
+        MenuItem {
+            objectName: "favorites-recent-remove-item"
+            text: S.localLibraryRemoveRecentRecord
+            onTriggered: controller.removeRecent(page.actionSection, page.actionIndex)
         }
     }
 

@@ -2,10 +2,12 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/device_api/music_cover_url_builder.h"
+#include "domain/recent/recent_music_source_resolver.h"
 #include "domain/streaming/streaming_app_region_policy.h"
 #include "features/unified_favorites/application/favorite_hub_controller.h"
 #include "features/unified_favorites/application/favorite_playback_coordinator.h"
 #include "features/unified_favorites/application/favorite_source_set.h"
+#include "features/unified_favorites/data/recent_favorite_source_gateway.h"
 #include "features/unified_favorites/presentation/favorite_hub_services.h"
 #include "presentation/l10n/favorite_ui_localizations.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -241,7 +243,10 @@ QVariantMap UnifiedFavoritesController::itemMap(const FavoriteItem& item) const 
             {"playable", item.isPlayable},
             {"coverUrls", item.resourceRef.coverUrls},
             {"badge", item.playbackSource ? favoriteSourceName(*item.playbackSource) : QString()},
-            {"state", playbackStateName(m_coordinator ? m_coordinator->stateFor(item) : FavoritePlaybackState::idle)}};
+            {"state", playbackStateName(m_coordinator ? m_coordinator->stateFor(item) : FavoritePlaybackState::idle)},
+            {"hasActions", item.resourceType == FavoriteResourceType::song &&
+                               (item.resourceRef.kind == FavoriteResourceRef::Kind::localSong ||
+                                item.resourceRef.kind == FavoriteResourceRef::Kind::recentSong)}};
 }
 
 QVariantMap UnifiedFavoritesController::sectionMap(const FavoriteSectionDefinition& d, const FavoriteSectionState& s) const {
@@ -399,4 +404,56 @@ void UnifiedFavoritesController::createPlaylist(const QString& name) {
         emit self->noticeKey(u"unifiedFavoritesPlaylistCreated"_qs);
         self->retrySection(u"local_playlists"_qs);
     }(this, m_playlists, trimmed), "favourites new playlist");
+}
+
+namespace {
+RecentFavoriteSourceGateway* recentGatewayOf(FavoriteSourceSet* set) {
+    if (!set) return nullptr;
+    for (FavoriteSourceGateway* g : set->gateways())
+        if (g->source() == FavoriteSource::recent) return static_cast<RecentFavoriteSourceGateway*>(g);
+    return nullptr;
+}
+}  // namespace
+
+void UnifiedFavoritesController::openSongActions(const QString& sectionId, int index) {
+    const std::optional<FavoriteItem> item = itemAt(sectionId, index);
+    if (!item || item->resourceType != FavoriteResourceType::song) return;
+    const FavoriteResourceRef& ref = item->resourceRef;
+    MusicModel music = ref.music;
+    const bool library = RecentMusicSourceResolver::resolve(music).origin == RecentMusicOrigin::local;
+    if (ref.kind == FavoriteResourceRef::Kind::localSong) {
+        music.isFavorite = 1;  // a favourite, whatever the list's copy says
+        emit songActionsRequested(music.toJson().toVariantMap(), true, false);
+        return;
+    }
+    if (ref.kind != FavoriteResourceRef::Kind::recentSong || m_removingRecentKeys.contains(item->stableKey())) return;
+    RecentFavoriteSourceGateway* gateway = recentGatewayOf(m_sourceSet.get());
+    if (!gateway || !ref.isRemovable || ref.recordId <= 0) {
+        emit songActionsRequested(music.toJson().toVariantMap(), library, false);
+        return;
+    }
+    Async::startDetached([](QPointer<UnifiedFavoritesController> self, RecentFavoriteSourceGateway* gateway,
+                            FavoriteSourceSet* set, QVariantMap record, bool library) -> QCoro::Task<> {
+        const bool supported = co_await gateway->checkItemRemovalAvailability();
+        // A source set rebuilt meanwhile took this gateway with it.
+        if (!self || self->m_sourceSet.get() != set) co_return;
+        emit self->songActionsRequested(record, library, supported);
+    }(this, gateway, m_sourceSet.get(), music.toJson().toVariantMap(), library), "favourite recent actions");
+}
+
+void UnifiedFavoritesController::removeRecent(const QString& sectionId, int index) {
+    const std::optional<FavoriteItem> item = itemAt(sectionId, index);
+    RecentFavoriteSourceGateway* gateway = recentGatewayOf(m_sourceSet.get());
+    if (!item || !gateway || m_removingRecentKeys.contains(item->stableKey())) return;
+    m_removingRecentKeys.insert(item->stableKey());
+    Async::startDetached([](QPointer<UnifiedFavoritesController> self, RecentFavoriteSourceGateway* gateway,
+                            FavoriteSourceSet* set, FavoriteItem item, QString sectionId) -> QCoro::Task<> {
+        const FavoriteItemRemovalResult r = co_await gateway->removeItem(item);
+        if (!self) co_return;
+        self->m_removingRecentKeys.remove(item.stableKey());
+        if (self->m_sourceSet.get() != set) co_return;
+        if (!r.message.trimmed().isEmpty()) emit self->notice(self->ui(r.message.trimmed()));
+        else emit self->noticeKey(r.success ? u"deleteSuccess"_qs : u"removeFailed"_qs);
+        if (r.success) self->retrySection(sectionId);
+    }(this, gateway, m_sourceSet.get(), *item, sectionId), "favourite recent removal");
 }

@@ -7,6 +7,7 @@
 #include "providers/device_settings_provider.h"
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
@@ -91,6 +92,10 @@ public:
     Q_INVOKABLE void createPlaylist(const QString& name);
     // Back from a page the hub opened: that section may have changed.
     Q_INVOKABLE void reloadSection(const QString& sectionId);
+    // The more button of a song: answers with songActionsRequested once it is known whether
+    // the player can drop a recent play; nothing while that play is being removed.
+    Q_INVOKABLE void openSongActions(const QString& sectionId, int index);
+    Q_INVOKABLE void removeRecent(const QString& sectionId, int index);
 
 signals:
     void servicesChanged();
@@ -99,6 +104,9 @@ signals:
     // A catalogue text for a toast.
     void noticeKey(const QString& key);
     void openRoute(const QString& route, const QVariantMap& properties, const QString& sectionId);
+    // `record`: the song as the library's actions read it; `libraryActions`: a song of the
+    // player's library (else a streaming service's, whose own actions are not available yet).
+    void songActionsRequested(const QVariantMap& record, bool libraryActions, bool removable);
 
 private:
     void synchronizeRegion();
@@ -123,4 +131,5 @@ private:
     QString m_appliedEnvironment;
     QString m_pendingEnvironment;
     bool m_started = false;
+    QSet<QString> m_removingRecentKeys;
 };

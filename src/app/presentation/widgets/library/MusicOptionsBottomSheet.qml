@@ -96,6 +96,8 @@ AppBottomSheet {
         ItemDelegate {
             id: entry
             objectName: "song-option-" + modelData
+            // Also what a screen reader says for the entry.
+            text: sheet.label(modelData)
             readonly property color entryColor: LibrarySheetRules.isDestructive(modelData) ? Qt.color("#FF4D4F") : sheet.textColor
             width: sheet.width
             height: 52
@@ -137,7 +139,7 @@ AppBottomSheet {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: sheet.label(modelData)
+                    text: entry.text
                     textFormat: Text.PlainText
                     color: entry.entryColor
                     font.pixelSize: 15
