@@ -1,7 +1,9 @@
 #include "data/models/sound/peq_response.h"
 #include "presentation/screens/sound/peq_graph_geometry.h"
 #include "presentation/screens/sound/peq_response_graph.h"
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -144,8 +146,13 @@ private slots:
         QElapsedTimer peak;
         peak.start();
         for (int i = 0; i < 20; ++i) QVERIFY(PeqResponse::peakGainDb(preset, 48000) > 0);
-        qInfo("graph paint per frame: ten bands %.3f ms, grid only %.3f ms, ratio %.2f; peak search %.2f ms",
-              full[2], grid[2], full[2] / grid[2], double(peak.nsecsElapsed()) / 20 / 1e6);
+        const QString line = QString::asprintf(
+            "graph paint per frame: ten bands %.3f ms, grid only %.3f ms, ratio %.2f; peak search %.2f ms",
+            full[2], grid[2], full[2] / grid[2], double(peak.nsecsElapsed()) / 20 / 1e6);
+        qInfo().noquote() << line;
+        // ctest shows a passing test's output only when asked: keep the line.
+        QFile out(QDir(qEnvironmentVariable("VSN_SCREENSHOT_DIR", QStringLiteral("."))).filePath(QStringLiteral("peq_graph_benchmark.txt")));
+        if (out.open(QIODevice::Append | QIODevice::Text)) out.write(line.toUtf8() + '\n');
     }
 };
 

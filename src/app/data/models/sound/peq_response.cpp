@@ -61,7 +61,10 @@ std::optional<PeqBiquad> PeqBiquad::design(const PeqBand& band, double fs) {
 
 double PeqBiquad::gainDb(double f, double fs) const {
     const double w = 2 * std::numbers::pi * f / fs;
-    const double cw = std::cos(w), sw = std::sin(w), c2w = std::cos(2 * w), s2w = std::sin(2 * w);
+    return gainDbAt(std::cos(w), std::sin(w), std::cos(2 * w), std::sin(2 * w));
+}
+
+double PeqBiquad::gainDbAt(double cw, double sw, double c2w, double s2w) const {
     const double nRe = b0 + b1 * cw + b2 * c2w, nIm = b1 * sw + b2 * s2w;
     const double n = nRe * nRe + nIm * nIm;
     if (!std::isfinite(n)) return 0;
@@ -75,8 +78,10 @@ double PeqBiquad::gainDb(double f, double fs) const {
 
 double PeqPreparedResponse::gainDb(double f) const {
     if (!std::isfinite(f) || f < 0 || f > sampleRateHz / 2) return 0;
+    const double w = 2 * std::numbers::pi * f / sampleRateHz;
+    const double cw = std::cos(w), sw = std::sin(w), c2w = std::cos(2 * w), s2w = std::sin(2 * w);
     double sum = 0;
-    for (const PeqBiquad& q : biquads) sum += q.gainDb(f, sampleRateHz);
+    for (const PeqBiquad& q : biquads) sum += q.gainDbAt(cw, sw, c2w, s2w);
     return std::isfinite(sum) ? sum : 0;
 }
 

@@ -12,6 +12,9 @@ struct APP_EXPORT PeqBiquad {
     static std::optional<PeqBiquad> design(const PeqBand& band, double sampleRateHz);
     // Magnitude at `frequencyHz` in dB, never below the floor.
     double gainDb(double frequencyHz, double sampleRateHz) const;
+    // The same from cos w, sin w, cos 2w and sin 2w, which every section of a
+    // response shares at one frequency.
+    double gainDbAt(double cw, double sw, double c2w, double s2w) const;
 };
 
 // A preset's sections designed once, so painting only sums them.
