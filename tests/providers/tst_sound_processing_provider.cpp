@@ -1,8 +1,11 @@
 #include "api_test_fixture.h"
+#include "core/async/detached_task.h"
 #include "data/models/sound/sound_processing_state.h"
+#include "data/models/sound/peq_codec.h"
 #include "data/models/sound/tone_equalizer_preset.h"
 #include "data/services/device_api/sound_processing_api.h"
 #include "fake_current_device.h"
+#include "fake_eq_editor_device.h"
 #include "fake_sound_processing_device.h"
 #include "providers/sound_processing_provider.h"
 #include <QJsonArray>
@@ -18,10 +21,12 @@ class TestSoundProcessingProvider : public QObject {
     struct Stage {
         ApiTestFixture api;
         FakeSoundProcessingDevice device;
+        FakeEqEditorDevice editor;
         std::unique_ptr<SoundProcessingProvider> provider;
         bool start() {
             if (!api.start()) return false;
             device.install(api.player);
+            editor.install(api.player);
             provider = std::make_unique<SoundProcessingProvider>(*api.clients->soundProcessing, api.clock);
             return true;
         }
@@ -201,6 +206,206 @@ private slots:
         QVERIFY(s.provider->state().toneEqEnabled);
         QVERIFY(changed.size() >= 2);  // at the start and at the end, so indicators stop
         QCOMPARE(ApiTestFixture::await(s.provider->setToneEq(QList<int>(10, 0), false)), false);
+    }
+
+    static PeqPreset gainPreset(double gain) {
+        PeqPreset p = PeqCodec::flatPreset(EqEditorMode::Parametric);
+        p.bands[0] = p.bands[0].copyWith({.enabled = true, .gainDb = gain});
+        p.name = QStringLiteral("Mine");
+        return p;
+    }
+
+    // Quick applies reach the player in order with the ordered preset text;
+    // a read started meanwhile answers but does not roll the snapshot back.
+    void eqWritesKeepOrderAndWinOverReads() {
+        Stage s;
+        QVERIFY(s.start());
+        QCOMPARE(ApiTestFixture::await(s.provider->refreshEqEditor(EqEditorMode::Parametric)), true);
+        QCOMPARE(s.provider->eqEditor(EqEditorMode::Parametric)->revision, QStringLiteral("1"));
+        QVERIFY(!s.provider->eqEditor(EqEditorMode::Graphic));
+        s.editor.writeDelayMs = 30;
+        auto first = s.provider->applyEqEditorPreset("1", EqEditorMode::Parametric, gainPreset(1));
+        auto second = s.provider->applyEqEditorPreset("2", EqEditorMode::Parametric, gainPreset(2));
+        auto third = s.provider->applyEqEditorPreset("3", EqEditorMode::Parametric, gainPreset(3));
+        auto read = s.provider->refreshEqEditor(EqEditorMode::Parametric);
+        QCOMPARE(ApiTestFixture::await(std::move(first)), true);
+        QCOMPARE(s.provider->eqEditor(EqEditorMode::Parametric)->revision, QStringLiteral("2"));
+        QCOMPARE(ApiTestFixture::await(std::move(second)), true);
+        QCOMPARE(ApiTestFixture::await(std::move(third)), true);
+        QCOMPARE(ApiTestFixture::await(std::move(read)), true);
+        const auto applies = FakeEqEditorDevice::writes(s.api.player, "/eq-editor/apply");
+        QCOMPARE(applies.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(applies[i].value("preset").toObject().value("bands").toArray()[0].toObject().value("gainDb"),
+                     QJsonValue(i + 1));
+        QVERIFY(s.api.player.requests(FakeSoundProcessingDevice::path("/eq-editor/apply"))
+                    .first()
+                    .body.startsWith(R"({"mode":"parametric","preset":{"format":"vsn-peq","version":1,"name":"Mine",)"));
+        const auto snapshot = s.provider->eqEditor(EqEditorMode::Parametric);
+        QCOMPARE(snapshot->revision, QStringLiteral("4"));
+        QCOMPARE(snapshot->preset.bands[0].gainDb, 3.0);
+        QCOMPARE(s.provider->state().eqActiveMode, QStringLiteral("parametric"));
+        QVERIFY(s.provider->state().peqSupported);
+    }
+
+    // A stale revision is refused: the write answers false and the provider
+    // shows what the player holds.
+    void refusedWriteRereads() {
+        Stage s;
+        QVERIFY(s.start());
+        s.editor.graphic.revision = 7;
+        QCOMPARE(ApiTestFixture::await(s.provider->applyEqEditorPreset("6", EqEditorMode::Graphic, gainPreset(4))),
+                 false);
+        const auto snapshot = s.provider->eqEditor(EqEditorMode::Graphic);
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->revision, QStringLiteral("7"));
+        QCOMPARE(snapshot->preset.bands[0].gainDb, 0.0);
+        QCOMPARE(s.api.player.requestCount(FakeSoundProcessingDevice::path("/eq-editor/status")), 1);
+    }
+
+    // `clear` voids a queued write before it is sent; another device voids a
+    // read on its way and keeps the snapshot.
+    void clearAndDeviceChangeVoidReplies() {
+        Stage s;
+        QVERIFY(s.start());
+        s.editor.writeDelayMs = 30;
+        auto running = s.provider->setEqEditorEnabled(false, "1", EqEditorMode::Parametric);
+        auto waiting = s.provider->applyEqEditorPreset("2", EqEditorMode::Parametric, gainPreset(1));
+        s.provider->clear();
+        QCOMPARE(ApiTestFixture::await(std::move(running)), false);
+        QCOMPARE(ApiTestFixture::await(std::move(waiting)), false);
+        QCOMPARE(FakeEqEditorDevice::writes(s.api.player, "/eq-editor/apply").size(), 0);
+        QVERIFY(!s.provider->eqEditor(EqEditorMode::Parametric));
+
+        QCOMPARE(ApiTestFixture::await(s.provider->refreshEqEditor(EqEditorMode::Parametric)), true);
+        const auto before = s.provider->eqEditor(EqEditorMode::Parametric);
+        s.editor.readDelayMs = 30;
+        s.editor.parametric.revision = 9;
+        auto read = s.provider->refreshEqEditor(EqEditorMode::Parametric);
+        s.api.bindDevice({QStringLiteral("Other"), s.api.player.host(), s.api.player.httpPort(), QStringLiteral("sn-2")});
+        QCOMPARE(ApiTestFixture::await(std::move(read)), false);
+        QCOMPARE(s.provider->eqEditor(EqEditorMode::Parametric), before);
+    }
+
+    // A reply is stored under the mode the player names.
+    void replyStoredUnderItsOwnMode() {
+        Stage s;
+        QVERIFY(s.start());
+        s.api.player.setRouteHandler("GET", FakeSoundProcessingDevice::path("/eq-editor/status"), [&](const RecordedRequest&) {
+            return FakeReply::json(QJsonDocument(QJsonObject{{"code", 1}, {"data", s.editor.snapshot("graphic")}})
+                                       .toJson(QJsonDocument::Compact));
+        });
+        QCOMPARE(ApiTestFixture::await(s.provider->refreshEqEditor(EqEditorMode::Parametric)), true);
+        QVERIFY(!s.provider->eqEditor(EqEditorMode::Parametric));
+        QVERIFY(s.provider->eqEditor(EqEditorMode::Graphic));
+    }
+
+    static QByteArray envelope(const QJsonObject& data) {
+        return QJsonDocument(QJsonObject{{"code", 1}, {"data", data}}).toJson(QJsonDocument::Compact);
+    }
+
+    void oldestRoomProfile_data() {
+        QTest::addColumn<QJsonArray>("profiles");
+        QTest::addColumn<QString>("oldest");
+        auto p = [](const char* id, qint64 at) {
+            QJsonObject o{{"profileId", id}, {"name", id}};
+            if (at) o["createdAtEpochMs"] = at;
+            return o;
+        };
+        QTest::newRow("untimed wins") << QJsonArray{p("a", 1000), p("b", 0), p("c", 900)} << "b";
+        QTest::newRow("earliest") << QJsonArray{p("a", 1000), p("c", 900)} << "c";
+        QTest::newRow("tie keeps first") << QJsonArray{p("a", 900), p("c", 900)} << "a";
+        QTest::newRow("none") << QJsonArray{} << "";
+    }
+    void oldestRoomProfile() {
+        QFETCH(QJsonArray, profiles);
+        QFETCH(QString, oldest);
+        Stage s;
+        QVERIFY(s.start());
+        s.device.status["profiles"] = profiles;
+        QVERIFY(ApiTestFixture::await(s.provider->refresh()));
+        const auto got = s.provider->oldestRoomProfile();
+        QCOMPARE(got ? got->profileId : QString(), oldest);
+        if (!profiles.isEmpty()) {
+            QCOMPARE(s.provider->roomProfileNamed("  a ")->profileId, QStringLiteral("a"));
+            QVERIFY(!s.provider->roomProfileNamed("a", "a"));
+        }
+    }
+
+    // A commit whose answer is lost is judged by one read-back of the profiles.
+    void commitConfirmedByReadBack_data() {
+        QTest::addColumn<QJsonObject>("readBack");
+        QTest::addColumn<bool>("verified");
+        QTest::addColumn<bool>("pendingKept");
+        const QJsonArray saved{QJsonObject{{"profileId", "cand"}, {"name", "Den"}}};
+        QTest::newRow("saved, no candidate") << QJsonObject{{"profiles", saved}, {"candidateAvailable", false}} << true
+                                             << false;
+        QTest::newRow("no candidateAvailable") << QJsonObject{{"profiles", saved}} << false << true;
+        QTest::newRow("candidate still staged")
+            << QJsonObject{{"profiles", QJsonArray{}}, {"candidateAvailable", true},
+                           {"candidate", QJsonObject{{"profileId", "cand"}, {"name", "Den"}}}}
+            << false << false;
+    }
+    void commitConfirmedByReadBack() {
+        QFETCH(QJsonObject, readBack);
+        QFETCH(bool, verified);
+        QFETCH(bool, pendingKept);
+        Stage s;
+        QVERIFY(s.start());
+        s.device.status["candidateAvailable"] = true;
+        s.device.status["candidate"] = QJsonObject{{"profileId", "cand"}, {"name", "Den"}};
+        QVERIFY(ApiTestFixture::await(s.provider->refresh()));
+        s.api.player.setRoute("POST", FakeSoundProcessingDevice::path("/profile/candidate/commit"), FakeReply::drop());
+        s.api.player.setRoute("GET", FakeSoundProcessingDevice::path("/profiles"), FakeReply::json(envelope(readBack)));
+        QCOMPARE(ApiTestFixture::await(s.provider->commitCandidate("new", " Den ")), verified);
+        QCOMPARE(s.provider->hasPendingCommit(), pendingKept);
+        QVERIFY(!s.provider->commitInProgress());
+        const int commits = s.api.player.requestCount(FakeSoundProcessingDevice::path("/profile/candidate/commit"));
+        QVERIFY(commits >= 1);
+        // While a commit waits for confirmation, another commit only re-reads.
+        if (pendingKept) {
+            ApiTestFixture::await(s.provider->commitCandidate("new", "Den"));
+            QCOMPARE(s.api.player.requestCount(FakeSoundProcessingDevice::path("/profile/candidate/commit")), commits);
+        }
+    }
+
+    void commitWithoutCandidateSendsNothing() {
+        Stage s;
+        QVERIFY(s.start());
+        QCOMPARE(ApiTestFixture::await(s.provider->commitCandidate("new", "Den")), false);
+        QCOMPARE(s.api.player.requestCount(FakeSoundProcessingDevice::path("/profile/candidate/commit")), 0);
+    }
+
+    void measurementChannelAndCleanup() {
+        Stage s;
+        QVERIFY(s.start());
+        s.api.player.setRoute("POST", FakeSoundProcessingDevice::path("/measurement/start"),
+                              FakeReply::json(envelope({{"startDelayMs", 300}})));
+        QVERIFY(ApiTestFixture::await(s.provider->startMeasurement("combined")).ok());
+        const auto start = s.api.player.requests(FakeSoundProcessingDevice::path("/measurement/start"));
+        QCOMPARE(QJsonDocument::fromJson(start.first().body).object().value("channel").toString(), QStringLiteral("both"));
+
+        // The player never confirms the pause.
+        s.device.status["roomMeasurementActive"] = true;
+        s.api.player.setRoute("POST", FakeSoundProcessingDevice::path("/measurement/pause"),
+                              FakeReply::json(envelope({{"roomMeasurementActive", true}})));
+        std::optional<ApiResult<QJsonObject>> pausedResult;
+        Async::startDetached([](SoundProcessingProvider* p, std::optional<ApiResult<QJsonObject>>* out) -> QCoro::Task<> {
+            *out = co_await p->pauseMeasurement();
+        }(s.provider.get(), &pausedResult), "pause");
+        const auto blocked = ApiTestFixture::await(s.provider->startMeasurement("left"));
+        QCOMPARE(blocked.error.message, QStringLiteral("room_measurement_cleanup_in_progress"));
+        QVERIFY(QTest::qWaitFor([&] {
+            s.api.clock.advance(50);
+            return pausedResult.has_value();
+        }, 20000));
+        const ApiResult<QJsonObject> paused = *pausedResult;
+        QVERIFY(!paused.ok());
+        QVERIFY2(paused.error.message.startsWith("room_measurement_pause_not_confirmed: "), qPrintable(paused.error.message));
+        QVERIFY(paused.error.message.contains("room_measurement_still_active"));
+        s.api.player.setRoute("POST", FakeSoundProcessingDevice::path("/measurement/level-preview/start"),
+                              FakeReply::json(envelope({})));
+        QCOMPARE(ApiTestFixture::await(s.provider->startMeasurementLevelPreview()), true);
     }
 };
 

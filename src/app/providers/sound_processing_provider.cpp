@@ -2,6 +2,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/device_api/sound_processing_api.h"
+#include "data/models/sound/sound_processing_values.h"
 #include "data/services/session/current_device_source.h"
 #include "my_app.h"
 #include <QJsonArray>
@@ -97,6 +98,9 @@ void SoundProcessingProvider::clear() {
     m_state = SoundProcessingState{};
     m_roomProfiles.clear();
     m_roomCandidate.reset();
+    m_eqEditors.clear();
+    m_roomReport.reset();
+    m_pendingCommit.reset();
     notify();
 }
 
@@ -140,4 +144,382 @@ void SoundProcessingProvider::followSession(CurrentDeviceSource& session) {
     };
     session.observeCurrentDevice(this, follow);
     follow();
+}
+
+std::optional<EqEditorSnapshot> SoundProcessingProvider::eqEditor(EqEditorMode mode) const {
+    const auto it = m_eqEditors.constFind(int(mode));
+    if (it == m_eqEditors.constEnd()) return std::nullopt;
+    return *it;
+}
+
+void SoundProcessingProvider::acceptEqEditor(const QJsonObject& reply) {
+    const EqEditorSnapshot snapshot = EqEditorSnapshot::fromJson(reply);
+    m_eqEditors.insert(int(snapshot.mode), snapshot);
+    m_state = m_state.copyWith({snapshot.toneEqEnabled, snapshot.toneEqActive, snapshot.roomCorrectionEnabled,
+                                snapshot.roomCorrectionActive, snapshot.supported,
+                                EqEditorModes::wire(snapshot.activeMode), snapshot.eqPresetName});
+    notify();
+}
+
+QCoro::Task<bool> SoundProcessingProvider::refreshEqEditor(EqEditorMode mode) {
+    QPointer<SoundProcessingProvider> self(this);
+    const quint64 writeGeneration = m_eqWriteGeneration.value(int(mode));
+    const bool writing = m_eqWritesInFlight.value(int(mode)) > 0;
+    const quint64 clearGeneration = m_clearGeneration;
+    const quint64 endpoint = m_api.endpointGeneration();
+    const ApiResult<QJsonObject> reply = co_await m_api.getEqEditorStatus(EqEditorModes::wire(mode));
+    if (!self) co_return false;
+    if (clearGeneration != m_clearGeneration || endpoint != m_api.endpointGeneration() || !reply.ok()) {
+        if (!reply.ok())
+            qCDebug(lcDeviceApi).noquote() << "[SoundProcessing] EQ editor read failed: " + reply.error.message;
+        notify();
+        co_return false;
+    }
+    // A write of this mode brings its own, newer snapshot.
+    if (!writing && writeGeneration == m_eqWriteGeneration.value(int(mode))) acceptEqEditor(*reply);
+    co_return true;
+}
+
+quint64 SoundProcessingProvider::endpointGeneration() const { return m_api.endpointGeneration(); }
+
+QCoro::Task<bool> SoundProcessingProvider::queueEqEditorWrite(EqEditorMode mode, EqWrite write,
+                                                              std::optional<quint64> endpointGeneration) {
+    QPointer<SoundProcessingProvider> self(this);
+    const quint64 endpoint = endpointGeneration.value_or(m_api.endpointGeneration());
+    const quint64 clearGeneration = m_clearGeneration;
+    ++m_eqWriteGeneration[int(mode)];
+    ++m_eqWritesInFlight[int(mode)];
+    auto finished = [this, mode] {
+        const auto it = m_eqWritesInFlight.find(int(mode));
+        const int before = it == m_eqWritesInFlight.end() ? 1 : *it;
+        m_eqWritesInFlight[int(mode)] = std::max(0, before - 1);
+    };
+    auto stale = [&] { return clearGeneration != m_clearGeneration || endpoint != m_api.endpointGeneration(); };
+    SerialTaskQueue::Turn turn = m_eqWrites.enter();
+    co_await turn.wait(m_clock);
+    if (!self) co_return false;
+    if (stale()) {
+        finished();
+        notify();
+        co_return false;
+    }
+    const ApiResult<QJsonObject> reply = co_await write();
+    if (!self) co_return false;
+    finished();
+    if (stale()) {
+        notify();
+        co_return false;
+    }
+    if (reply.ok()) {
+        acceptEqEditor(*reply);
+        co_return true;
+    }
+    qCWarning(lcDeviceApi).noquote() << "[SoundProcessing] EQ editor write failed: " + reply.error.message;
+    notify();
+    // Show what the player really holds now.
+    co_await refreshEqEditor(mode);
+    co_return false;
+}
+
+QCoro::Task<bool> SoundProcessingProvider::applyEqEditorPreset(QString expectedRevision, EqEditorMode mode,
+                                                               PeqPreset preset,
+                                                               std::optional<quint64> endpointGeneration) {
+    co_return co_await queueEqEditorWrite(
+        mode,
+        [this, expectedRevision, mode, preset] {
+            return m_api.applyEqEditorPreset(expectedRevision, EqEditorModes::wire(mode), preset.toJson());
+        },
+        endpointGeneration);
+}
+
+QCoro::Task<bool> SoundProcessingProvider::saveEqEditorPreset(QString expectedRevision, EqEditorMode mode,
+                                                              PeqPreset preset) {
+    co_return co_await queueEqEditorWrite(mode, [this, expectedRevision, mode, preset] {
+        return m_api.saveEqEditorPreset(expectedRevision, EqEditorModes::wire(mode), preset.toJson());
+    });
+}
+
+QCoro::Task<bool> SoundProcessingProvider::deleteEqEditorPreset(QString expectedRevision, EqEditorMode mode,
+                                                                QString name) {
+    co_return co_await queueEqEditorWrite(mode, [this, expectedRevision, mode, name] {
+        return m_api.deleteEqEditorPreset(expectedRevision, EqEditorModes::wire(mode), name);
+    });
+}
+
+QCoro::Task<bool> SoundProcessingProvider::setEqEditorEnabled(bool enabled, QString expectedRevision,
+                                                              EqEditorMode mode) {
+    co_return co_await queueEqEditorWrite(mode, [this, enabled, expectedRevision, mode] {
+        return m_api.setEqEditorEnabled(enabled, expectedRevision, EqEditorModes::wire(mode));
+    });
+}
+
+std::optional<RoomCorrectionProfileSummary> SoundProcessingProvider::oldestRoomProfile() const {
+    if (m_roomProfiles.isEmpty()) return std::nullopt;
+    RoomCorrectionProfileSummary choice = m_roomProfiles.first();
+    for (qsizetype i = 1; i < m_roomProfiles.size(); ++i) {
+        const auto& p = m_roomProfiles[i];
+        // The first profile without a time wins, else the earliest.
+        if (!choice.createdAtEpochMs) continue;
+        if (!p.createdAtEpochMs || *p.createdAtEpochMs < *choice.createdAtEpochMs) choice = p;
+    }
+    return choice;
+}
+
+std::optional<RoomCorrectionProfileSummary> SoundProcessingProvider::roomProfileNamed(
+    const QString& name, const QString& excludingProfileId) const {
+    const QString wanted = name.trimmed();
+    for (const auto& p : m_roomProfiles)
+        if (p.profileId != excludingProfileId && p.name == wanted) return p;
+    return std::nullopt;
+}
+
+namespace {
+// At least two frequencies, and every curve as long as the frequency list.
+bool curvesValid(const QJsonObject& report) {
+    const QJsonObject curves = report.value(u"curves").toObject();
+    const QJsonArray frequencies = curves.value(u"frequencies").toArray();
+    if (frequencies.size() < 2) return false;
+    for (auto it = curves.begin(); it != curves.end(); ++it)
+        if (it.value().isArray() && it.value().toArray().size() != frequencies.size()) return false;
+    return true;
+}
+
+bool isJsonFalse(const QJsonValue& v) { return v.isBool() && !v.toBool(); }
+
+QString flagText(const QJsonValue& v) {
+    if (v.isUndefined() || v.isNull()) return QStringLiteral("null");
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return SoundProcessingValues::text(v);
+}
+}  // namespace
+
+bool SoundProcessingProvider::acceptReport(const QJsonObject& report, const QString& profileId) {
+    if (SoundProcessingValues::text(report.value(u"profileId")) != profileId || !curvesValid(report)) return false;
+    m_roomReport = report;
+    return true;
+}
+
+QCoro::Task<bool> SoundProcessingProvider::refreshRoomProfiles() {
+    QPointer<SoundProcessingProvider> self(this);
+    const ApiResult<QJsonObject> reply = co_await m_api.getRoomCorrectionProfiles();
+    if (!self) co_return false;
+    if (!reply.ok() || !reply->value(u"profiles").isArray()) {
+        notify();
+        co_return false;
+    }
+    co_return accept(reply.value);
+}
+
+QCoro::Task<bool> SoundProcessingProvider::refreshRoomCorrectionReport() {
+    QPointer<SoundProcessingProvider> self(this);
+    if (m_state.roomCorrectionProfileId.isEmpty()) {
+        m_roomReport.reset();
+        notify();
+        co_return true;
+    }
+    const ApiResult<QJsonObject> reply = co_await m_api.getRoomCorrectionReport();
+    if (!self) co_return false;
+    if (reply.ok() && reply->value(u"available") == QJsonValue(true) && reply->value(u"report").isObject() &&
+        acceptReport(reply->value(u"report").toObject(), m_state.roomCorrectionProfileId)) {
+        notify();
+        co_return true;
+    }
+    m_roomReport.reset();
+    notify();
+    co_return false;
+}
+
+QCoro::Task<bool> SoundProcessingProvider::selectRoomProfile(QString profileId) {
+    QPointer<SoundProcessingProvider> self(this);
+    const ApiResult<QJsonObject> reply = co_await m_api.selectRoomCorrectionProfile(profileId);
+    if (!self || !accept(reply.value)) co_return false;
+    co_await refreshRoomCorrectionReport();
+    co_return true;
+}
+
+QCoro::Task<bool> SoundProcessingProvider::renameRoomProfile(QString name, QString profileId,
+                                                             std::optional<QString> replaceProfileId) {
+    QPointer<SoundProcessingProvider> self(this);
+    const ApiResult<QJsonObject> reply = co_await m_api.renameRoomCorrectionProfile(name, profileId, replaceProfileId);
+    if (!self) co_return false;
+    co_return accept(reply.value);
+}
+
+QCoro::Task<bool> SoundProcessingProvider::deleteRoomProfile(QString profileId) {
+    QPointer<SoundProcessingProvider> self(this);
+    const ApiResult<QJsonObject> reply = co_await m_api.deleteRoomCorrectionProfile(profileId);
+    if (!self) co_return false;
+    const bool ok = accept(reply.value);
+    if (ok && m_state.roomCorrectionProfileId.isEmpty()) m_roomReport.reset();
+    co_return ok;
+}
+
+QCoro::Task<bool> SoundProcessingProvider::setRoomCorrectionEnabled(bool enabled) {
+    QPointer<SoundProcessingProvider> self(this);
+    const ApiResult<QJsonObject> reply = co_await m_api.setRoomCorrectionEnabled(enabled);
+    if (!self) co_return false;
+    co_return accept(reply.value);
+}
+
+QCoro::Task<bool> SoundProcessingProvider::stageCandidate(SoundProcessingApi::Candidate candidate) {
+    QPointer<SoundProcessingProvider> self(this);
+    const QString profileId = candidate.profileId;
+    const QJsonObject report = candidate.report;
+    const ApiResult<QJsonObject> reply = co_await m_api.stageRoomCorrectionCandidate(std::move(candidate));
+    if (!self) co_return false;
+    if (!accept(reply.value)) co_return false;
+    if (!m_roomCandidate || m_roomCandidate->profileId != profileId) {
+        notify();
+        co_return false;
+    }
+    m_pendingCommit.reset();
+    const bool stored = acceptReport(report, profileId);
+    notify();
+    co_return stored;
+}
+
+QCoro::Task<bool> SoundProcessingProvider::discardCandidate() {
+    QPointer<SoundProcessingProvider> self(this);
+    const ApiResult<QJsonObject> reply = co_await m_api.discardRoomCorrectionCandidate();
+    if (!self || !accept(reply.value)) co_return false;
+    m_pendingCommit.reset();
+    co_await refreshRoomCorrectionReport();
+    co_return true;
+}
+
+bool SoundProcessingProvider::isCurrent(const PendingRoomCommit& commit) const {
+    return commit.endpointGeneration == m_api.endpointGeneration() && commit.clearGeneration == m_clearGeneration;
+}
+
+QCoro::Task<bool> SoundProcessingProvider::commitCandidate(QString mode, QString name,
+                                                           std::optional<QString> replaceProfileId) {
+    QPointer<SoundProcessingProvider> self(this);
+    if (m_commitInProgress) co_return false;
+    if (m_pendingCommit) co_return co_await verifyPendingCandidateCommit();
+    const QString candidateId = m_roomCandidate ? m_roomCandidate->profileId : QString();
+    if (candidateId.isEmpty()) {
+        notify();
+        co_return false;
+    }
+    const PendingRoomCommit commit{candidateId, name.trimmed(), replaceProfileId, m_api.endpointGeneration(),
+                                   m_clearGeneration};
+    m_pendingCommit = commit;
+    m_commitInProgress = true;
+    const ApiResult<QJsonObject> reply = co_await m_api.commitRoomCorrectionCandidate(mode, name, replaceProfileId);
+    if (!self) co_return false;
+    // A lost answer proves nothing either way: the read-back decides.
+    if (!reply.ok())
+        qCWarning(lcDeviceApi).noquote() << "[RoomCommit] submission failed profileId=" + candidateId +
+                                                " error=" + reply.error.message;
+    const bool verified = co_await verifyRoomCommit(commit);
+    if (self) m_commitInProgress = false;
+    co_return verified;
+}
+
+QCoro::Task<bool> SoundProcessingProvider::verifyPendingCandidateCommit() {
+    QPointer<SoundProcessingProvider> self(this);
+    if (!m_pendingCommit || m_commitInProgress) co_return false;
+    m_commitInProgress = true;
+    const bool verified = co_await verifyRoomCommit(*m_pendingCommit);
+    if (self) m_commitInProgress = false;
+    co_return verified;
+}
+
+QCoro::Task<bool> SoundProcessingProvider::verifyRoomCommit(PendingRoomCommit commit) {
+    QPointer<SoundProcessingProvider> self(this);
+    if (!isCurrent(commit)) co_return false;
+    const ApiResult<QJsonObject> reply = co_await m_api.getRoomCorrectionProfiles();
+    if (!self || !isCurrent(commit)) co_return false;
+    if (!reply.ok()) {
+        qCWarning(lcDeviceApi).noquote() << "[RoomCommit] readback failed profileId=" + commit.candidateProfileId +
+                                                " error=" + reply.error.message;
+        notify();
+        co_return false;
+    }
+    const QJsonValue profiles = reply->value(u"profiles");
+    bool saved = false;
+    bool replacementRemoved = !commit.replacedProfileId || *commit.replacedProfileId == commit.candidateProfileId;
+    if (profiles.isArray()) {
+        bool replacedSeen = false;
+        for (const QJsonValue& p : profiles.toArray()) {
+            if (!p.isObject()) continue;
+            const QJsonObject o = p.toObject();
+            const QJsonValue id = o.value(u"profileId");
+            if (id == QJsonValue(commit.candidateProfileId) &&
+                SoundProcessingValues::text(o.value(u"name")).trimmed() == commit.name)
+                saved = true;
+            if (commit.replacedProfileId && id == QJsonValue(*commit.replacedProfileId)) replacedSeen = true;
+        }
+        if (!replacementRemoved) replacementRemoved = !replacedSeen;
+    }
+    const QJsonValue candidateAvailable = reply->value(u"candidateAvailable");
+    const bool verified = saved && replacementRemoved && isJsonFalse(candidateAvailable);
+    qCInfo(lcDeviceApi).noquote() << "[RoomCommit] readback profileId=" + commit.candidateProfileId +
+                                         " saved=" + flagText(saved) + " replacementRemoved=" +
+                                         flagText(replacementRemoved) + " candidateAvailable=" +
+                                         flagText(candidateAvailable) + " activeProfileId=" +
+                                         flagText(reply->value(u"roomCorrectionProfileId")) +
+                                         " verified=" + flagText(verified);
+    if (verified) {
+        m_pendingCommit.reset();
+        co_return accept(reply.value);
+    }
+    if (profiles.isArray()) {
+        replaceState(*reply);
+        // The same candidate still staged: the commit never landed, so a new one may go.
+        if (m_roomCandidate && m_roomCandidate->profileId == commit.candidateProfileId) m_pendingCommit.reset();
+    }
+    notify();
+    co_return false;
+}
+
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::startMeasurement(QString channel) {
+    if (m_cleanupsInFlight > 0)
+        co_return ApiResult<QJsonObject>::failure(
+            ApiError::make(ApiError::Kind::Other, QStringLiteral("room_measurement_cleanup_in_progress")));
+    co_return co_await m_api.startRoomMeasurement(channel == u"combined" ? QStringLiteral("both") : channel);
+}
+
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::getMeasurementStatus() {
+    co_return co_await m_api.getRoomMeasurementStatus();
+}
+
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::cleanupStep(
+    QString step, QCoro::Task<ApiResult<QJsonObject>> completion) {
+    QPointer<SoundProcessingProvider> self(this);
+    ++m_cleanupsInFlight;
+    ApiResult<QJsonObject> reply = co_await std::move(completion);
+    if (!self) co_return reply;
+    --m_cleanupsInFlight;
+    if (!reply.ok()) co_return reply;
+    accept(reply.value);
+    if (m_state.roomMeasurementActive)
+        co_return ApiResult<QJsonObject>::failure(ApiError::make(
+            ApiError::Kind::Other,
+            QStringLiteral("room_measurement_%1_not_confirmed: room_measurement_still_active").arg(step)));
+    co_return reply;
+}
+
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::pauseMeasurement() {
+    co_return co_await cleanupStep(QStringLiteral("pause"), m_api.pauseRoomMeasurement());
+}
+
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::finishMeasurement(bool cancel) {
+    co_return co_await cleanupStep(cancel ? QStringLiteral("cancel") : QStringLiteral("finish"),
+                                   m_api.finishRoomMeasurement(cancel));
+}
+
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::cancelMeasurementLevelPreview() {
+    co_return co_await cleanupStep(QStringLiteral("level_preview_cancel"), m_api.cancelRoomMeasurementLevelPreview());
+}
+
+QCoro::Task<bool> SoundProcessingProvider::startMeasurementLevelPreview() {
+    if (m_cleanupsInFlight > 0) co_return false;
+    const ApiResult<QJsonObject> reply = co_await m_api.startRoomMeasurementLevelPreview();
+    co_return reply.ok();
+}
+
+QCoro::Task<bool> SoundProcessingProvider::confirmMeasurementLevelPreview() {
+    const ApiResult<QJsonObject> reply = co_await m_api.confirmRoomMeasurementLevelPreview();
+    co_return reply.ok();
 }

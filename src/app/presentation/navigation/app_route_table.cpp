@@ -96,7 +96,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"NetworkServerScreen", nullptr},
     {"NetworkSettingsScreen", "qrc:/Vessany/presentation/screens/device/NetworkSettingsScreen.qml"},
     {"NewArtistsScreen", "qrc:/Vessany/presentation/screens/library/NewArtistsScreen.qml"},
-    {"ParametricEqualizerScreen", nullptr},
+    {"ParametricEqualizerScreen", "qrc:/Vessany/presentation/screens/sound/ParametricEqualizerScreen.qml"},
     {"PcmUpsamplingSettingsScreen", "qrc:/Vessany/presentation/screens/device/PcmUpsamplingSettingsScreen.qml"},
     {"PhotoAlbumSlideShowScreen", nullptr},
     {"PlaylistSongsScreen", "qrc:/Vessany/presentation/screens/playlist/PlaylistSongsScreen.qml"},

@@ -30,7 +30,7 @@ QString soundText(const ApiResult<QJsonObject>& r) {
     return QStringLiteral("ok ") + QString::fromUtf8(QJsonDocument(*r).toJson(QJsonDocument::Compact));
 }
 
-QJsonObject presetObject() { return QJsonObject{{"name", "Warm"}, {"bands", QJsonArray{1, -2}}}; }
+OrderedJson presetObject() { return OrderedJson{{"name", "Warm"}, {"bands", QJsonArray{1, -2}}}; }
 
 // Built outside the coroutine: GCC 12 rejects braced lists inside them.
 QList<int> toneBands() { return {-2, 0, 3}; }
@@ -51,9 +51,9 @@ QCoro::Task<ApiResult<QJsonObject>> runSoundCall(SoundProcessingApi& api, SoundC
     switch (c) {
     case SoundCall::status: co_return co_await api.getSoundProcessingStatus();
     case SoundCall::eqEditorStatus: co_return co_await api.getEqEditorStatus(QStringLiteral("graphic+"));
-    case SoundCall::applyPreset: co_return co_await api.applyEqEditorPreset(3, QStringLiteral("graphic"), presetObject());
-    case SoundCall::deletePreset: co_return co_await api.deleteEqEditorPreset(3, QStringLiteral("graphic"), QStringLiteral("Warm"));
-    case SoundCall::eqEditorEnabled: co_return co_await api.setEqEditorEnabled(true, 3, QStringLiteral("graphic"));
+    case SoundCall::applyPreset: co_return co_await api.applyEqEditorPreset(QStringLiteral("3"), QStringLiteral("graphic"), presetObject());
+    case SoundCall::deletePreset: co_return co_await api.deleteEqEditorPreset(QStringLiteral("3"), QStringLiteral("graphic"), QStringLiteral("Warm"));
+    case SoundCall::eqEditorEnabled: co_return co_await api.setEqEditorEnabled(true, QStringLiteral("3"), QStringLiteral("graphic"));
     case SoundCall::toneEq: co_return co_await api.updateToneEq(toneBands(), true);
     case SoundCall::renameReplacing:
         co_return co_await api.renameRoomCorrectionProfile(QStringLiteral("Den"), QStringLiteral("p1"), QStringLiteral("p0"));
@@ -123,17 +123,17 @@ private slots:
         QTest::newRow("editor status, mode encoded") << SoundCall::eqEditorStatus << get << "/eq-editor/status"
                                                      << QStringList{"mode=graphic+"} << QByteArray() << 200 << ok << okText;
         QTest::newRow("apply preset") << SoundCall::applyPreset << post << "/eq-editor/apply" << QStringList{}
-                                      << QByteArray(R"({"mode":"graphic","preset":{"bands":[1,-2],"name":"Warm"},"expectedRevision":3})")
+                                      << QByteArray(R"({"mode":"graphic","preset":{"name":"Warm","bands":[1,-2]},"expectedRevision":"3"})")
                                       << 200 << ok << okText;
         QTest::newRow("apply preset refused with a 2xx")
             << SoundCall::applyPreset << post << "/eq-editor/apply" << QStringList{}
-            << QByteArray(R"({"mode":"graphic","preset":{"bands":[1,-2],"name":"Warm"},"expectedRevision":3})") << 200
+            << QByteArray(R"({"mode":"graphic","preset":{"name":"Warm","bands":[1,-2]},"expectedRevision":"3"})") << 200
             << QByteArray(R"({"code":0,"error":"REVISION_CONFLICT"})") << "fail error";
         QTest::newRow("delete preset") << SoundCall::deletePreset << post << "/eq-editor/preset/delete" << QStringList{}
-                                       << QByteArray(R"({"mode":"graphic","name":"Warm","expectedRevision":3})") << 200 << ok
+                                       << QByteArray(R"({"mode":"graphic","name":"Warm","expectedRevision":"3"})") << 200 << ok
                                        << okText;
         QTest::newRow("editor enabled") << SoundCall::eqEditorEnabled << post << "/eq-editor/enabled" << QStringList{}
-                                        << QByteArray(R"({"mode":"graphic","enabled":true,"expectedRevision":3})") << 200 << ok
+                                        << QByteArray(R"({"mode":"graphic","enabled":true,"expectedRevision":"3"})") << 200 << ok
                                         << okText;
         QTest::newRow("tone EQ") << SoundCall::toneEq << post << "/eq" << QStringList{}
                                  << QByteArray(R"({"enabled":true,"bands":[-2,0,3]})") << 200 << ok << okText;

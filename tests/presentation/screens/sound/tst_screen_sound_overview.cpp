@@ -11,6 +11,7 @@
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
 #include "screen_probe.h"
+#include "sound_screen_stage.h"
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -22,45 +23,7 @@
 using namespace ScreenProbe;
 
 namespace {
-struct Stage {
-    FakePlayer player;
-    FakeSoundProcessingDevice sound;
-    std::unique_ptr<QmlScreenStage> screen;
-    QQuickWindow* window = nullptr;
-
-    bool start(QSize size) {
-        if (!player.start()) return false;
-        sound.install(player);
-        installPlayingPlayerRoutes(player, QStringLiteral("/music/a.flac"));
-        player.setRoute("GET", "/music/play_mode", FakeReply::hang());
-        player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
-        screen = std::make_unique<QmlScreenStage>(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
-        window = screen->show(QmlScreenStage::kShellWindow, size);
-        if (!window) return false;
-        if (awaitTask(app().deviceSession().connectToDeviceByIp(player.host())) != std::optional<bool>(true)) return false;
-        MusicModel track;
-        track.title = QStringLiteral("Blue in Green");
-        track.path = QStringLiteral("/music/a.flac");
-        app().musicProvider().setCurrentPlayingMusic(track);
-        app().playerNavigator().openNowPlaying(findVisible(content(), "shell"));
-        return true;
-    }
-    MyApp& app() { return screen->app(); }
-    QQuickItem* content() const { return window->contentItem(); }
-    void click(QQuickItem* item) { QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(item)); }
-    // The navigator holding `page` takes pushes again once its transition ends.
-    bool settled(QQuickItem* page) { return !app().appNavigator().isTransitionLocked(AppNavigator::nearestNavigator(page)); }
-    // Presses the now-playing sound button once the page has settled.
-    bool pressSoundButton() {
-        QQuickItem* button = nullptr;
-        if (!QTest::qWaitFor([&] { return (button = findVisible(content(), "player-sound-optimization-icon")); }, 15'000))
-            return false;
-        QQuickItem* page = findVisible(content(), "music-screen");
-        if (!QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000)) return false;
-        player.clearLog();
-        click(button);
-        return true;
-    }
+struct Stage : SoundScreenStage {
     QString shot(const QString& name, QSize size) const {
         return ScreenCapture::save(window, QStringLiteral("sound_overview_%1_%2x%3").arg(name).arg(size.width()).arg(size.height()), 400);
     }

@@ -248,6 +248,8 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::getSoundProcessingStatus
     co_return co_await requestSoundProcessing(QStringLiteral("/status"), std::move(options));
 }
 
+quint64 SoundProcessingApi::endpointGeneration() const { return m_api.deviceEndpointGeneration(); }
+
 QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::getEqEditorStatus(QString mode) {
     Options options;
     options.query.set(QStringLiteral("mode"), mode);
@@ -255,7 +257,7 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::getEqEditorStatus(QStrin
 }
 
 namespace {
-OrderedJson presetBody(const QString& mode, const QJsonObject& preset, qint64 expectedRevision) {
+OrderedJson presetBody(const QString& mode, const OrderedJson& preset, const QString& expectedRevision) {
     OrderedJson body;
     body.set(QStringLiteral("mode"), mode);
     body.set(QStringLiteral("preset"), preset);
@@ -264,17 +266,17 @@ OrderedJson presetBody(const QString& mode, const QJsonObject& preset, qint64 ex
 }
 }  // namespace
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::applyEqEditorPreset(qint64 expectedRevision, QString mode,
-                                                                            QJsonObject preset) {
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::applyEqEditorPreset(QString expectedRevision, QString mode,
+                                                                            OrderedJson preset) {
     co_return co_await exposed(QStringLiteral("/eq-editor/apply"), presetBody(mode, preset, expectedRevision));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::saveEqEditorPreset(qint64 expectedRevision, QString mode,
-                                                                           QJsonObject preset) {
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::saveEqEditorPreset(QString expectedRevision, QString mode,
+                                                                           OrderedJson preset) {
     co_return co_await exposed(QStringLiteral("/eq-editor/preset/save"), presetBody(mode, preset, expectedRevision));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::deleteEqEditorPreset(qint64 expectedRevision, QString mode,
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::deleteEqEditorPreset(QString expectedRevision, QString mode,
                                                                              QString name) {
     OrderedJson body;
     body.set(QStringLiteral("mode"), mode);
@@ -283,7 +285,7 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::deleteEqEditorPreset(qin
     co_return co_await exposed(QStringLiteral("/eq-editor/preset/delete"), body);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::setEqEditorEnabled(bool enabled, qint64 expectedRevision,
+QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::setEqEditorEnabled(bool enabled, QString expectedRevision,
                                                                            QString mode) {
     OrderedJson body;
     body.set(QStringLiteral("mode"), mode);

@@ -45,16 +45,19 @@ public:
     ~SoundProcessingApi();
 
     QCoro::Task<ApiResult<QJsonObject>> requestSoundProcessing(QString path, Options options);
+    // The transport's current endpoint generation: callers compare it around
+    // a request to drop another device's reply.
+    quint64 endpointGeneration() const;
     static bool isUnsupportedSoundProcessingResponse(const std::optional<QJsonObject>& reply);
     static bool measurementIsInactive(const std::optional<QJsonObject>& status);
     static bool isRetryableMeasurementCleanupError(const ApiError& error);
 
     QCoro::Task<ApiResult<QJsonObject>> getSoundProcessingStatus(bool capabilityProbe = false);
     QCoro::Task<ApiResult<QJsonObject>> getEqEditorStatus(QString mode);
-    QCoro::Task<ApiResult<QJsonObject>> applyEqEditorPreset(qint64 expectedRevision, QString mode, QJsonObject preset);
-    QCoro::Task<ApiResult<QJsonObject>> saveEqEditorPreset(qint64 expectedRevision, QString mode, QJsonObject preset);
-    QCoro::Task<ApiResult<QJsonObject>> deleteEqEditorPreset(qint64 expectedRevision, QString mode, QString name);
-    QCoro::Task<ApiResult<QJsonObject>> setEqEditorEnabled(bool enabled, qint64 expectedRevision, QString mode);
+    QCoro::Task<ApiResult<QJsonObject>> applyEqEditorPreset(QString expectedRevision, QString mode, OrderedJson preset);
+    QCoro::Task<ApiResult<QJsonObject>> saveEqEditorPreset(QString expectedRevision, QString mode, OrderedJson preset);
+    QCoro::Task<ApiResult<QJsonObject>> deleteEqEditorPreset(QString expectedRevision, QString mode, QString name);
+    QCoro::Task<ApiResult<QJsonObject>> setEqEditorEnabled(bool enabled, QString expectedRevision, QString mode);
     QCoro::Task<ApiResult<QJsonObject>> updateToneEq(QList<int> bands, bool enabled);
     QCoro::Task<ApiResult<QJsonObject>> getRoomCorrectionProfiles();
     QCoro::Task<ApiResult<QJsonObject>> getRoomCorrectionReport();

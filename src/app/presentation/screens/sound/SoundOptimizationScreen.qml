@@ -113,7 +113,7 @@ Item {
                 text: controller.toneTitle
                 subtitle: controller.toneSubtitle
                 active: controller.toneActive
-                onClicked: page.push(controller.toneCardRoute())
+                onClicked: page.push(controller.toneCardRoute(), controller.toneCardRoute() === "ParametricEqualizerScreen" ? { mode: 1 } : {})
             }
             SoundNavigationCard {
                 objectName: "sound-parametric-card"
@@ -124,7 +124,7 @@ Item {
                 text: S.parametricEqualizer
                 subtitle: controller.parametricSubtitle
                 active: controller.parametricActive
-                onClicked: page.push("ParametricEqualizerScreen")
+                onClicked: page.push("ParametricEqualizerScreen", { mode: 0 })
             }
             Text {
                 objectName: "sound-overview-order-hint"

@@ -1,0 +1,373 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vessany
+
+// The player's shared EQ editor for one mode: the response graph, the band
+// grid, the selected band's controls and the preamp. Edits reach the player
+// 100 ms after the last one; back waits until they have.
+Item {
+    id: page
+    objectName: "peq-editor"
+    property string screenName
+    // 0 parametric, 1 graphic; fixed for the page's life.
+    property int mode: 0
+    property real textScale: 1.0
+    readonly property alias controller: controller
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property color accent: "#4BC7F4"
+    readonly property color panel: "#151D26"
+    readonly property color dim: Qt.rgba(1, 1, 1, 0.55)
+    property bool leaving: false
+    function handleBack() {
+        if (leaving) return
+        leaving = true
+        controller.flushThenLeave()
+    }
+    Material.theme: Material.Dark
+    Material.accent: accent
+
+    ParametricEqualizerController {
+        id: controller
+        sound: SoundProcessingProvider
+        clock: AppClock
+        mode: page.mode
+        onMessageRequested: key => ToastUtils.show(S.message(key))
+        onLeaveReady: page.navigation.back()
+    }
+    Component.onCompleted: Qt.callLater(controller.start)
+
+    Rectangle { anchors.fill: parent; color: "#0B1117" }
+
+    Item {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 56
+        ToolButton {
+            id: back
+            objectName: "peq-back"
+            anchors { left: parent.left; leftMargin: 6; verticalCenter: parent.verticalCenter }
+            width: 44; height: 44
+            contentItem: Image {
+                source: "qrc:/Vessany/assets/images/svg/radix_chevron_left.svg"
+                sourceSize: Qt.size(48, 48)
+                fillMode: Image.PreserveAspectFit
+                mirror: back.mirrored
+            }
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.delay: 600
+            ToolTip.text: S.back
+            Accessible.name: S.back
+            FocusRing {}
+            onClicked: page.handleBack()
+        }
+        Text {
+            anchors.centerIn: parent
+            text: controller.graphic ? S.graphicEqualizer : S.parametricEqualizer
+            color: "white"
+            font.pixelSize: 18; font.weight: Font.DemiBold
+        }
+        Switch {
+            objectName: "eq_enabled"
+            anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+            checked: controller.eqEnabled
+            enabled: controller.switchAvailable
+            onToggled: controller.setEqEnabled(checked)
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: controller.loading && !controller.hasSnapshot
+        visible: running
+    }
+    Text {
+        objectName: "peq-unsupported"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        visible: !controller.loading && !controller.supported || controller.hasSnapshot && !controller.supported
+        text: S.eqUnsupported
+        color: page.dim
+        font.pixelSize: 15
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    component Section: Rectangle {
+        id: section
+        default property alias inner: box.data
+        property bool filled: true
+        width: parent ? parent.width : 0
+        height: box.childrenRect.height + (filled ? 28 : 8)
+        radius: 12
+        color: filled ? "#151D26" : "transparent"
+        Item { id: box; x: section.filled ? 14 : 0; y: section.filled ? 14 : 4; width: section.width - 2 * x }
+    }
+
+    // Inline components see no ids of the page: the controller comes in.
+    component NumericBox: Rectangle {
+        id: numeric
+        required property ParametricEqualizerController editor
+        property string control
+        property string label
+        property string valueText
+        height: 78
+        radius: 10
+        color: Qt.rgba(1, 1, 1, 0.04)
+        border.width: numeric.editor.focusedControl === control ? 2 : 1
+        border.color: numeric.editor.focusedControl === control ? "#4BC7F4" : Qt.rgba(1, 1, 1, 0.12)
+        Column {
+            anchors { fill: parent; margins: 8 }
+            spacing: 2
+            Text { text: numeric.label; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 12 }
+            Text {
+                objectName: "eq_value_" + numeric.control
+                text: numeric.valueText
+                color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold
+                TapHandler { onTapped: numeric.editor.focusedControl = numeric.control }
+            }
+            Row {
+                spacing: 6
+                Repeater {
+                    model: [false, true]
+                    RoundButton {
+                        required property bool modelData
+                        objectName: "eq_step_" + numeric.control + "_" + (modelData ? "up" : "down")
+                        width: 30; height: 30
+                        text: modelData ? "+" : "\u2212"
+                        enabled: numeric.editor.version >= 0 && numeric.editor.canStep(numeric.control, modelData)
+                        onClicked: numeric.editor.step(numeric.control, modelData)
+                    }
+                }
+            }
+        }
+    }
+
+    Flickable {
+        id: list
+        objectName: "peq-body"
+        visible: controller.supported
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+        contentHeight: body.height + 32
+        clip: true
+        Column {
+            id: body
+            x: Math.max(16, (list.width - 760) / 2)
+            width: Math.min(list.width - 32, 760)
+            spacing: 12
+            Section {
+                filled: false
+                Text {
+                    objectName: "peq-preset-name"
+                    width: parent.width
+                    text: controller.presetName
+                    textFormat: Text.PlainText
+                    color: "white"; font.pixelSize: 16; font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+            }
+            Text {
+                objectName: "peq-notice"
+                visible: controller.noticeKey !== ""
+                text: controller.noticeKey !== "" ? S.message(controller.noticeKey) : ""
+                color: "#F2B544"; font.pixelSize: 12
+            }
+            Section {
+                filled: false
+                Column {
+                    width: parent.width
+                    spacing: 6
+                    RowLayout {
+                        width: parent.width
+                        Text { Layout.fillWidth: true; text: S.eqResponse; color: "white"; font.pixelSize: 14; elide: Text.ElideRight }
+                        Text {
+                            text: controller.sampleRateHz < 1 ? S.eqUnknownRateReference
+                                                              : S.message("eqProcessingRate", [controller.sampleRateHz])
+                            color: page.dim; font.pixelSize: 11
+                        }
+                    }
+                    PeqResponseGraph {
+                        id: graph
+                        objectName: "peq-response-canvas"
+                        width: parent.width
+                        height: page.height >= 800 ? 154 : 140
+                        content: controller.graphContent
+                        editable: controller.canEdit
+                        onBandPressed: index => controller.selectBand(index)
+                        onBandDragged: (index, f, g) => controller.dragBand(index, f, g)
+                    }
+                }
+            }
+            Grid {
+                id: grid
+                objectName: "peq-band-grid"
+                width: parent.width
+                columns: controller.gridColumnsFor(page.textScale)
+                spacing: 7
+                Repeater {
+                    model: controller.bands
+                    Rectangle {
+                        id: tile
+                        required property var modelData
+                        objectName: "eq_band_tile_" + modelData.index
+                        width: (grid.width - (grid.columns - 1) * grid.spacing) / grid.columns
+                        height: 90 * Math.max(1, page.textScale)
+                        radius: 10
+                        color: page.panel
+                        readonly property bool isSelected: controller.selectedBand === modelData.index
+                        border.width: isSelected ? 2 : 1
+                        border.color: isSelected ? modelData.colour : Qt.rgba(1, 1, 1, 0.10)
+                        Behavior on border.width { NumberAnimation { duration: 140 } }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: S.message("eqBand", [modelData.index + 1])
+                        Accessible.selected: isSelected
+                        TapHandler { onTapped: controller.selectBand(tile.modelData.index) }
+                        Column {
+                            anchors { fill: parent; margins: 8 }
+                            spacing: 2
+                            Row {
+                                spacing: 6
+                                Rectangle { width: 8; height: 8; radius: 4; color: tile.modelData.colour; anchors.verticalCenter: parent.verticalCenter }
+                                Text { text: tile.modelData.index + 1; color: "white"; font.bold: true; font.pixelSize: 13 }
+                            }
+                            Text { text: tile.modelData.frequencyText; color: page.dim; font.pixelSize: 12 }
+                            Text {
+                                text: tile.modelData.gainText
+                                color: tile.modelData.dimmed ? Qt.rgba(1, 1, 1, 0.35) : "white"
+                                font.pixelSize: 13
+                            }
+                        }
+                        Switch {
+                            objectName: "eq_band_enabled_" + tile.modelData.index
+                            visible: !controller.graphic
+                            anchors { right: parent.right; bottom: parent.bottom }
+                            scale: 0.7
+                            checked: tile.modelData.enabled
+                            enabled: controller.canEdit
+                            onToggled: controller.setBandEnabled(tile.modelData.index, checked)
+                        }
+                    }
+                }
+            }
+            Section {
+                Column {
+                    width: parent.width
+                    spacing: 10
+                    RowLayout {
+                        width: parent.width
+                        Rectangle {
+                            width: 26; height: 26; radius: 13
+                            color: controller.selected.colour
+                            Text { anchors.centerIn: parent; text: controller.selected.index + 1; color: "#081119"; font.bold: true }
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: S.message("eqBand", [controller.selected.index + 1])
+                            color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold
+                        }
+                        Switch {
+                            objectName: "eq_selected_band_enabled"
+                            visible: !controller.graphic
+                            checked: controller.selected.enabled
+                            enabled: controller.canEdit
+                            onToggled: controller.setBandEnabled(controller.selectedBand, checked)
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: S.eqBandEnabled
+                        }
+                    }
+                    Text {
+                        visible: controller.graphic
+                        text: S.message("eqGraphicBandFixed", [controller.selected.index + 1, controller.selected.fixedFrequency])
+                        color: page.dim; font.pixelSize: 13
+                    }
+                    ComboBox {
+                        objectName: "eq_filter_type"
+                        visible: !controller.graphic
+                        width: Math.min(parent.width, 260)
+                        enabled: controller.canEdit
+                        model: controller.filterTypes.map(t => S.message(t.key))
+                        currentIndex: controller.selected.typeIndex
+                        onActivated: index => controller.setBandType(controller.filterTypes[index].type)
+                    }
+                    Flow {
+                        id: values
+                        width: parent.width
+                        spacing: 8
+                        readonly property int count: (controller.selected.showFrequency ? 1 : 0) + (controller.selected.showGain ? 1 : 0) + (controller.selected.showQ ? 1 : 0)
+                        readonly property bool sideBySide: width >= 260 && 14 * page.textScale <= 18
+                        readonly property real boxWidth: sideBySide ? (width - (count - 1) * spacing) / Math.max(1, count) : width
+                        NumericBox {
+                            visible: controller.selected.showFrequency
+                            width: values.boxWidth
+                            editor: controller
+                            control: "frequency"; label: S.eqFrequency; valueText: controller.selected.frequencyText
+                        }
+                        NumericBox {
+                            visible: controller.selected.showGain
+                            width: values.boxWidth
+                            editor: controller
+                            control: "gain"; label: S.eqGain; valueText: controller.selected.gainText
+                        }
+                        NumericBox {
+                            visible: controller.selected.showQ
+                            width: values.boxWidth
+                            editor: controller
+                            control: "q"; label: S.eqQ; valueText: controller.selected.qText
+                        }
+                    }
+                    Slider {
+                        objectName: "eq_slider_band"
+                        width: parent.width
+                        visible: controller.focusedControl !== "preamp" && controller.version >= 0 && controller.sliderShown()
+                        enabled: controller.canEdit
+                        from: 0; to: 1
+                        value: controller.version >= 0 ? controller.sliderPosition() : 0
+                        onMoved: controller.moveSlider(value)
+                    }
+                }
+            }
+            Section {
+                Column {
+                    width: parent.width
+                    spacing: 8
+                    RowLayout {
+                        width: parent.width
+                        Text { Layout.fillWidth: true; text: S.eqPreamp; color: "white"; font.pixelSize: 15 }
+                        Button {
+                            objectName: "eq_value_preamp"
+                            text: controller.preampText
+                            font.capitalization: Font.MixedCase
+                            flat: true
+                            enabled: controller.canEdit
+                            onClicked: controller.focusedControl = "preamp"
+                        }
+                        Button {
+                            objectName: "eq_auto_preamp"
+                            text: S.eqAutoPreamp
+                            enabled: controller.canEdit
+                            onClicked: controller.autoPreamp()
+                        }
+                    }
+                    Text {
+                        objectName: "eq_headroom"
+                        text: S.message("eqHeadroomReserved", [controller.headroomText])
+                        color: controller.headroomDb >= 0 ? "#F2B544" : "#F0605D"
+                        font.pixelSize: 13
+                    }
+                    Slider {
+                        objectName: "eq_slider_preamp"
+                        width: parent.width
+                        visible: controller.focusedControl === "preamp"
+                        enabled: controller.canEdit
+                        from: 0; to: 1
+                        value: controller.version >= 0 ? controller.sliderPosition() : 0
+                        onMoved: controller.moveSlider(value)
+                    }
+                }
+            }
+        }
+    }
+    Keys.onEscapePressed: page.handleBack()
+}

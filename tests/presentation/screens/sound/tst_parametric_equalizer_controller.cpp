@@ -1,0 +1,241 @@
+#include "api_test_fixture.h"
+#include "data/services/device_api/sound_processing_api.h"
+#include "fake_eq_editor_device.h"
+#include "fake_sound_processing_device.h"
+#include "presentation/screens/sound/parametric_equalizer_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "providers/sound_processing_provider.h"
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+// The EQ editor's edit model over a fake player: debounced applies, edits
+// during an apply, refusals, the player's own changes, leaving, and the
+// band and preamp controls' rules.
+class TestParametricEqualizerController : public QObject {
+    Q_OBJECT
+
+    struct Stage {
+        ApiTestFixture api;
+        FakeSoundProcessingDevice device;
+        FakeEqEditorDevice editor;
+        std::unique_ptr<SoundProcessingProvider> provider;
+        std::unique_ptr<AppClock> appClock;
+        std::unique_ptr<ParametricEqualizerController> controller;
+        QStringList messages;
+        bool start(int mode = 0) {
+            if (!api.start()) return false;
+            device.install(api.player);
+            editor.install(api.player);
+            provider = std::make_unique<SoundProcessingProvider>(*api.clients->soundProcessing, api.clock);
+            appClock = std::make_unique<AppClock>(api.clock);
+            controller = std::make_unique<ParametricEqualizerController>();
+            controller->setSound(provider.get());
+            controller->setClock(appClock.get());
+            controller->setModeIndex(mode);
+            QObject::connect(controller.get(), &ParametricEqualizerController::messageRequested,
+                             [this](const QString& key) { messages << key; });
+            controller->start();
+            return QTest::qWaitFor([&] { return !controller->loading(); }, 5000);
+        }
+        QList<QJsonObject> applies() const { return FakeEqEditorDevice::writes(api.player, "/eq-editor/apply"); }
+        static double firstGain(const QJsonObject& apply) {
+            return apply.value("preset").toObject().value("bands").toArray()[0].toObject().value("gainDb").toDouble();
+        }
+        // Runs due timers and lets replies arrive.
+        void settle(qint64 ms) {
+            api.clock.advance(ms);
+            QTest::qWait(0);
+        }
+    };
+
+private slots:
+    void tenQuickDragsSendOneApply() {
+        Stage s;
+        QVERIFY(s.start());
+        QCOMPARE(s.controller->snapshot()->revision, QStringLiteral("1"));
+        for (int i = 1; i <= 10; ++i) {
+            s.controller->dragBand(0, 100, i);
+            s.api.clock.advance(90);
+        }
+        QCOMPARE(s.applies().size(), 0);
+        s.api.clock.advance(10);
+        QTRY_COMPARE(s.applies().size(), 1);
+        QCOMPARE(Stage::firstGain(s.applies()[0]), 10.0);
+        QCOMPARE(s.applies()[0].value("expectedRevision").toString(), QStringLiteral("1"));
+        QTRY_COMPARE(s.controller->snapshot()->revision, QStringLiteral("2"));
+        QCOMPARE(s.controller->history().size(), 10);
+    }
+
+    void editDuringApplyFollowsWithNewRevision() {
+        Stage s;
+        QVERIFY(s.start());
+        s.editor.writeDelayMs = 40;
+        s.controller->dragBand(0, 100, 3);
+        s.api.clock.advance(100);
+        QTRY_COMPARE(s.api.player.requestCount(FakeSoundProcessingDevice::path("/eq-editor/apply")), 1);
+        s.controller->dragBand(0, 100, 5);  // while the first is in flight
+        s.api.clock.advance(100);
+        QTRY_VERIFY(s.controller->snapshot()->revision == QStringLiteral("2"));
+        QCOMPARE(s.applies().size(), 1);
+        s.api.clock.advance(100);
+        QTRY_COMPARE(s.applies().size(), 2);
+        QCOMPARE(s.applies()[1].value("expectedRevision").toString(), QStringLiteral("2"));
+        QCOMPARE(Stage::firstGain(s.applies()[1]), 5.0);
+        QTRY_COMPARE(s.controller->snapshot()->revision, QStringLiteral("3"));
+        QCOMPARE(s.controller->workingPreset().bands[0].gainDb, 5.0);
+    }
+
+    void refusedApplyShowsPlayersPreset() {
+        Stage s;
+        QVERIFY(s.start());
+        // Someone else changed the EQ meanwhile.
+        s.editor.parametric.revision = 5;
+        QJsonObject theirs = s.editor.snapshot("parametric").value("preset").toObject();
+        theirs["name"] = "Theirs";
+        s.editor.parametric.preset = theirs;
+        s.controller->dragBand(0, 100, 4);
+        s.api.clock.advance(100);
+        QTRY_COMPARE(s.messages, QStringList{"eqDeviceChangedReloaded"});
+        QCOMPARE(s.controller->workingPreset().name, QStringLiteral("Theirs"));
+        QCOMPARE(s.controller->snapshot()->revision, QStringLiteral("5"));
+        QCOMPARE(s.controller->history().size(), 1);
+    }
+
+    void sameRevisionChangesOnlyFlags() {
+        Stage s;
+        QVERIFY(s.start());
+        s.controller->dragBand(0, 100, 4);
+        QVERIFY(s.controller->canEdit());
+        s.editor.eligible = false;  // playback now bypasses the EQ; same revision
+        QVERIFY(ApiTestFixture::await(s.provider->refreshEqEditor(EqEditorMode::Parametric)));
+        QCOMPARE(s.controller->noticeKey(), QStringLiteral("eqBypassedByPlayback"));
+        QVERIFY(!s.controller->canEdit());
+        QCOMPARE(s.controller->workingPreset().bands[0].gainDb, 4.0);
+    }
+
+    void backSendsPendingEditThenLeaves() {
+        Stage s;
+        QVERIFY(s.start());
+        s.controller->dragBand(0, 100, 6);
+        QSignalSpy left(s.controller.get(), &ParametricEqualizerController::leaveReady);
+        s.controller->flushThenLeave();
+        QTRY_COMPARE(left.size(), 1);
+        QCOMPARE(s.applies().size(), 1);
+        QCOMPARE(Stage::firstGain(s.applies()[0]), 6.0);
+    }
+
+    void leavingOtherwiseSendsOneFinalApply_data() {
+        QTest::addColumn<bool>("deviceSwitched");
+        QTest::addColumn<int>("applies");
+        QTest::newRow("same device") << false << 1;
+        QTest::newRow("device switched first") << true << 0;
+    }
+    void leavingOtherwiseSendsOneFinalApply() {
+        QFETCH(bool, deviceSwitched);
+        QFETCH(int, applies);
+        Stage s;
+        QVERIFY(s.start());
+        s.controller->dragBand(0, 100, 7);
+        if (deviceSwitched)
+            s.api.bindDevice({QStringLiteral("Other"), s.api.player.host(), s.api.player.httpPort(), QStringLiteral("sn-2")});
+        s.controller.reset();
+        s.settle(200);
+        QTest::qWait(50);
+        QTRY_COMPARE(s.applies().size(), applies);
+        if (applies) QCOMPARE(Stage::firstGain(s.applies()[0]), 7.0);
+    }
+
+    void unsupportedPlayer() {
+        Stage s;
+        s.editor.supported = false;
+        QVERIFY(s.start());
+        QVERIFY(s.controller->hasSnapshot());
+        QVERIFY(!s.controller->supported());
+    }
+
+    void stepsAndTypedValues() {
+        Stage s;
+        QVERIFY(s.start());
+        s.controller->setBandEnabled(0, true);
+        s.controller->dragBand(0, 990, 0);
+        s.controller->step("frequency", true);
+        QCOMPARE(s.controller->workingPreset().bands[0].frequencyHz, 1000.0);
+        s.controller->step("frequency", true);
+        QCOMPARE(s.controller->workingPreset().bands[0].frequencyHz, 1100.0);
+        s.controller->enterValue("frequency", "1000");
+        s.controller->step("frequency", false);
+        QCOMPARE(s.controller->workingPreset().bands[0].frequencyHz, 900.0);
+        QCOMPARE(s.controller->focusedControl(), QStringLiteral("frequency"));
+        s.controller->enterValue("gain", " 30 ");
+        QCOMPARE(s.controller->workingPreset().bands[0].gainDb, 12.0);
+        QVERIFY(!s.controller->canStep("gain", true));
+        const int edits = int(s.controller->history().size());
+        s.controller->enterValue("gain", "abc");
+        s.controller->enterValue("gain", "");
+        QCOMPARE(s.controller->history().size(), edits);
+    }
+
+    void headroom_data() {
+        QTest::addColumn<double>("preamp");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("negative");
+        QTest::newRow("reserved") << -6.0 << "2.00" << false;
+        QTest::newRow("short") << 0.0 << "-4.00" << true;
+    }
+    void headroom() {
+        QFETCH(double, preamp);
+        QFETCH(QString, text);
+        QFETCH(bool, negative);
+        Stage s;
+        QVERIFY(s.start());
+        s.controller->dragBand(0, 1000, 4);
+        s.controller->enterValue("preamp", QString::number(preamp));
+        QCOMPARE(s.controller->headroomText(), text);
+        QCOMPARE(s.controller->headroomDb() < 0, negative);
+    }
+
+    void autoPreampOnlyWhenItDiffers() {
+        Stage s;
+        QVERIFY(s.start());
+        s.controller->dragBand(0, 1000, 6);
+        s.controller->autoPreamp();
+        QVERIFY(std::abs(s.controller->preampDb() - -6.5) < 0.01);
+        const int edits = int(s.controller->history().size());
+        s.controller->autoPreamp();
+        QCOMPARE(s.controller->history().size(), edits);
+    }
+
+    void texts() {
+        QCOMPARE(ParametricEqualizerController::formatFrequency(31.25), QStringLiteral("31 Hz"));
+        QCOMPARE(ParametricEqualizerController::formatFrequency(2500), QStringLiteral("2.50 kHz"));
+        QCOMPARE(ParametricEqualizerController::formatFrequency(16000), QStringLiteral("16 kHz"));
+        QCOMPARE(ParametricEqualizerController::tileFrequency(2500), QStringLiteral("2.5 kHz"));
+        QCOMPARE(ParametricEqualizerController::shortestDecimal(20), QStringLiteral("20.0"));
+        QCOMPARE(ParametricEqualizerController::shortestDecimal(0.707), QStringLiteral("0.707"));
+        QCOMPARE(ParametricEqualizerController::gridColumns(1.3), 3);
+        QCOMPARE(ParametricEqualizerController::gridColumns(1.0), 5);
+    }
+
+    void filterTypesFollowPlayer() {
+        Stage s;
+        s.editor.filterVersion = 1;
+        QJsonObject notch = s.editor.snapshot("parametric").value("preset").toObject();
+        QJsonArray bands = notch.value("bands").toArray();
+        bands[0] = QJsonObject{{"enabled", true}, {"type", "NO"}, {"frequencyHz", 500}, {"q", 2}};
+        notch["bands"] = bands;
+        s.editor.parametric.preset = notch;
+        QVERIFY(s.start());
+        QCOMPARE(s.controller->filterTypes().size(), 3);
+        QCOMPARE(s.controller->selected().value("typeIndex").toInt(), 0);  // shown as peak
+        QCOMPARE(s.controller->workingPreset().bands[0].type, QStringLiteral("NO"));
+        QVERIFY(!s.controller->selected().value("showGain").toBool());
+        s.controller->setFocusedControl("gain");
+        QVERIFY(!s.controller->sliderShown());
+        s.controller->setFocusedControl("frequency");
+        QVERIFY(s.controller->sliderShown());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestParametricEqualizerController)
+#include "tst_parametric_equalizer_controller.moc"
