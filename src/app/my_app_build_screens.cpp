@@ -116,7 +116,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
         *m_nowPlayingCommands,
         *m_playbackReadinessCommands, *m_musicProvider, m_clock});
     m_scanSourcesServices = std::make_unique<AppScanSourcesServices>(AppScanSourcesServices::Services{
-        *m_apiClients->scan, *m_libraryScanCommands, *m_playCommands, *m_preferenceStore, m_clock});
+        *m_apiClients->scan, *m_apiClients->folders, *m_libraryScanCommands, *m_playCommands, *m_preferenceStore, m_clock});
     {
         PreferencesUtils* prefs = m_preferences.get();
         m_homeSectionsProvider = std::make_unique<HomeSectionsProvider>(HomeLayoutListProvider::Storage{

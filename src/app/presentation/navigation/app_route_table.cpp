@@ -13,7 +13,7 @@ struct AppRouteEntry {
 // Sorted by name. A screen that lands fills in its page.
 constexpr AppRouteEntry kAppRoutes[] = {
     {"AboutScreen", "qrc:/Vessany/presentation/screens/device/AboutScreen.qml"},
-    {"AddFolderScreen", nullptr},
+    {"AddFolderScreen", "qrc:/Vessany/presentation/screens/library/AddFolderScreen.qml"},
     {"AlbumSongsScreen", "qrc:/Vessany/presentation/screens/library/AlbumSongsScreen.qml"},
     {"AmbientLightSettingsScreen", "qrc:/Vessany/presentation/screens/device/AmbientLightSettingsScreen.qml"},
     {"AppVersionScreen", "qrc:/Vessany/presentation/screens/settings/AppVersionScreen.qml"},
@@ -47,7 +47,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"FileFavoritesScreen", nullptr},
     {"FileStorageListScreen", "qrc:/Vessany/presentation/screens/storage/FileStorageListScreen.qml"},
     {"FirmwareUpgradeScreen", "qrc:/Vessany/presentation/screens/device/FirmwareUpgradeScreen.qml"},
-    {"FolderMusicListScreen", nullptr},
+    {"FolderMusicListScreen", "qrc:/Vessany/presentation/screens/library/FolderMusicListScreen.qml"},
     {"FullscreenPlayerScreen", "qrc:/Vessany/presentation/screens/music/fullscreen/FullscreenPlayerScreen.qml"},
     {"GenreListScreen", "qrc:/Vessany/presentation/screens/library/GenreListScreen.qml"},
     {"GenreSongsScreen", "qrc:/Vessany/presentation/screens/library/GenreSongsScreen.qml"},
@@ -75,7 +75,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"KugouSingerDetailPage", nullptr},
     {"KugouSingerSongsPage", nullptr},
     {"LocalStorageBrowseScreen", "qrc:/Vessany/presentation/screens/storage/LocalStorageBrowseScreen.qml"},
-    {"LocalStorageScreen", nullptr},
+    {"LocalStorageScreen", "qrc:/Vessany/presentation/screens/library/LocalStorageScreen.qml"},
     {"LyricsPage", nullptr},
     {"MobileFeedbackScreen", "qrc:/Vessany/presentation/screens/settings/MobileFeedbackScreen.qml"},
     {"MusicAiEncyclopediaScreen", nullptr},

@@ -2,9 +2,16 @@
 #include "connected_shell_stage.h"
 #include "fake_device_routes.h"
 #include "fake_genre_library.h"
+#include "fake_library_song_routes.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
+#include "fake_player_storage.h"
+#include "fake_scan_music_list.h"
 #include "fake_scan_sources.h"
+#include "platform/preferences_plugin.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include "my_app.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
@@ -17,8 +24,11 @@
 // The library's genre and scan-source tabs over the real root and a loopback
 // player: the genre cards as the player lists them, a card opening its genre,
 // its songs paged in the background, a row tap, the pinned Play All bar and a
-// song's queue entry; the scan folders with a live progress strip, their
-// options sheet's commands and a failed refresh, as the player receives them.
+// song's shared actions (queue, play next, favourite, removal); the scan folders with a live progress strip, their
+// options sheet's commands and a failed refresh, as the player receives them;
+// adding a folder of the player's storage through the add-folder screen and
+// its picker, down to the scan command and the tab's reload; a scan folder's
+// songs in both displays, paged, sorted by the player and played in scope.
 using QuickItems::findVisible;
 
 class TestScreenLibraryTabs : public QObject {
@@ -28,15 +38,29 @@ class TestScreenLibraryTabs : public QObject {
         FakeMusicLibrary library{60};
         FakeGenreLibrary genres{library};
         FakeScanSources sources;
+        FakePlayerStorage storage;
+        FakeScanMusicList folderSongs;
 
         ~Stage() { player.stop(); }
         bool start() {
-            if (!serveHandshake("SN-G")) return false;
+            // A player that declares play next and removal, so the song sheets offer them.
+            if (!serveHandshake("SN-G", R"({"httpLocalLibraryPlayNextV1":true,"httpLocalLibraryRemoveV1":true})"))
+                return false;
             FakeDeviceRoutes::installCommandRoute(player);
+            FakeLibrarySongRoutes::install(player);  // the action routes; the library's own lists replace its songs
             library.sourceCount = int(sources.folders.size());  // the overview and the sources tab agree
             library.install(player);
             genres.install(player);
             sources.install(player);
+            storage.addVolume({"emulated", "/storage/emulated/0", "", ""});
+            storage.addVolume({"USB", "/mnt/usb", "", ""});
+            storage.folder("/mnt/usb").folders = {"Music", "New Rips"};
+            storage.folder("/mnt/usb").files = {"readme.txt"};
+            storage.folder("/mnt/usb/New Rips").folders = {"Disc 1"};
+            storage.install(player);
+            folderSongs.folders.insert("/mnt/usb/Music", {450, {"Live", "Studio"}});
+            folderSongs.folders.insert("/mnt/usb/Music/Live", {3, {}});
+            folderSongs.install(player);
             return showAndConnect();
         }
         QString text(const QString& name) const {
@@ -56,7 +80,18 @@ class TestScreenLibraryTabs : public QObject {
             return waitFor(shown);
         }
         bool pressIn(const QString& parent, const QString& child) { return item(parent) && click(child, item(parent)); }
+        // The options sheet of `row`, once the previous sheet and dialog closed.
+        bool openOptions(const QString& row) {
+            if (!QTest::qWaitFor([&] { return !item("song-option-show_details") && !item("appConfirmationConfirm"); }, 10'000))
+                return false;
+            return waitFor(row) && pressIn(row, "song-row-more") && waitFor("song-option-show_details");
+        }
         bool leaveLibrary() { return leave("music-library-back", "music-management-page"); }
+        // The library page from Home at `size`, on tab `index` once `shown` is.
+        bool openLibraryTab(QSize size, int index, const QString& shown) {
+            return resizeTo(size) && waitFor("home_music_library_card") &&
+                   open("home_music_library_card", "music-management-page") && openTab(index, shown);
+        }
     };
 
     std::unique_ptr<Stage> m_stage;
@@ -73,10 +108,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         Stage& s = *m_stage;
-        QVERIFY(s.resizeTo(size));
-        QVERIFY(s.waitFor("home_music_library_card"));
-        QVERIFY(s.open("home_music_library_card", "music-management-page"));
-        QVERIFY(s.openTab(4, "genre-card-0"));
+        QVERIFY(s.openLibraryTab(size, 4, "genre-card-0"));
 
         // The player's order; built-in genres by the catalogue, others by their own name.
         QStringList names;
@@ -126,16 +158,43 @@ private slots:
 
         // A song's sheet adds it to the player's queue.
         songs->setProperty("contentY", songs->property("originY").toReal());
-        QVERIFY(s.waitFor("genre-song-2"));
-        QQuickItem* more = findVisible(s.item("genre-song-2"), "song-row-more");
-        QVERIFY(more);
-        QVERIFY(QuickItems::waitForFrame(s.window));
-        QTest::mouseClick(s.window, Qt::LeftButton, {}, more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint());
-        QVERIFY(s.waitFor("song-option-add_to_playlist"));
+        QVERIFY(s.openOptions("genre-song-2"));
         QVERIFY(!s.shot("genre_song_options_" + suffix).isEmpty());
         QVERIFY(QuickItems::pressWhereDrawn(s.window, "song-option-add_to_playlist"));
         QTRY_VERIFY(!s.player.requests("/music/list/add/local").isEmpty());
         QCOMPARE(s.player.requests("/music/list/add/local").last().queryValue("song_path"), rock.at(2).path);
+
+        // Play next, through the library's action.
+        QVERIFY(s.openOptions("genre-song-2"));
+        s.player.clearLog();
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "song-option-play_next"));
+        QVERIFY(s.player.waitForRequest("/music/library/play-next", 10'000));
+        QCOMPARE(FakeLibrarySongRoutes::actionBodies(s.player, "play-next").first().value("path").toString(), rock.at(2).path);
+
+        // Favourite, then the sheet offers the reverse.
+        QVERIFY(s.openOptions("genre-song-2"));
+        s.player.clearLog();
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "song-option-toggle_favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong").size(), 1, 10'000);
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_path"), rock.at(2).path);
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_collect"), QString("1"));
+        QVERIFY(s.openOptions("genre-song-2"));
+        s.player.clearLog();
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "song-option-toggle_favorite"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands("collectSong").size(), 1, 10'000);
+        QCOMPARE(s.commands("collectSong").first().queryValue("song_collect"), QString("0"));
+
+        // Removal from the library: confirmed, sent, and the genre read again.
+        QVERIFY(s.openOptions("genre-song-2"));
+        s.player.clearLog();
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "song-option-remove_from_library"));
+        QVERIFY(s.waitFor("appConfirmationConfirm"));
+        QVERIFY(s.player.requests("/music/library/remove").isEmpty());
+        QVERIFY(s.waitAndClick("appConfirmationConfirm"));
+        QVERIFY(s.player.waitForRequest("/music/library/remove", 10'000));
+        QCOMPARE(FakeLibrarySongRoutes::actionBodies(s.player, "remove").first().value("path").toString(), rock.at(2).path);
+        QVERIFY(s.player.waitForRequest("/music/genrecategory/categorymusiclist", 10'000));
+        QTRY_VERIFY(!s.item("appConfirmationConfirm"));
 
         QVERIFY(s.leave("genre-back", "genre-songs-page"));
         QVERIFY(s.item("library-genres-tab"));
@@ -193,6 +252,140 @@ private slots:
         QVERIFY(s.item("scan-folder-2"));
         QVERIFY(!s.shot("library_scan_sources_failed_" + suffix).isEmpty());
         s.sources.listFailureStatus = 0;
+        QVERIFY(s.leaveLibrary());
+    }
+
+    void addingAFolderFromThePlayersStorage_data() { QmlScreenStage::addWindowSizes(); }
+    void addingAFolderFromThePlayersStorage() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        QVERIFY(s.openLibraryTab(size, 5, "scan-folder-2"));
+
+        // Backing out of both pages adds nothing and reads nothing again.
+        QVERIFY(s.open("music-library-add-source", "add-folder-page"));
+        QCOMPARE(s.text("add-folder-root"), QString("Root Directory"));
+        QVERIFY(!s.shot("library_add_folder_" + suffix).isEmpty());
+        QVERIFY(s.open("add-folder-type-0", "scan-picker-page"));
+        QVERIFY(s.waitFor("scan-picker-row-1"));
+        QCOMPARE(findVisible(s.item("scan-picker-row-0"), "scan-picker-row-title")->property("text").toString(),
+                 QString("Internal Shared Storage"));
+        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local"));
+        s.player.clearLog();
+        QVERIFY(s.leave("scan-picker-back", "scan-picker-page"));
+        QVERIFY(s.item("add-folder-page"));
+        QVERIFY(s.leave("add-folder-back", "add-folder-page"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QCOMPARE(s.player.requestCount("/scan/list"), 0);
+
+        // Into the USB disk, one folder marked and added.
+        QVERIFY(s.open("music-library-add-source", "add-folder-page"));
+        QVERIFY(s.open("add-folder-type-0", "scan-picker-page"));
+        QVERIFY(s.waitFor("scan-picker-row-1"));
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "scan-picker-row-1"));
+        QTRY_VERIFY(s.item("scan-picker-crumb-2"));
+        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("folder"), QString("/mnt/usb"));
+        QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local_twe"));
+        QVERIFY(s.waitFor("scan-picker-row-2"));
+        QVERIFY(!findVisible(s.item("scan-picker-row-2"), "scan-picker-mark"));  // a file has no mark
+        QVERIFY(!s.item("scan-picker-add"));
+        QVERIFY(s.pressIn("scan-picker-row-1", "scan-picker-mark"));
+        QVERIFY(s.waitFor("scan-picker-add"));
+        QVERIFY(!s.shot("library_scan_folder_picker_" + suffix).isEmpty());
+        s.player.clearLog();
+        QVERIFY(s.click("scan-picker-add"));
+        QTRY_VERIFY(!s.commands("scan_folder").isEmpty());
+        QCOMPARE(s.commands("scan_folder").size(), 1);
+        QCOMPARE(s.commands("scan_folder").first().queryValue("path"), QString("/mnt/usb/New Rips"));
+        // Both pages close with the folder and the tab reads its list again, once.
+        QTRY_VERIFY2_WITH_TIMEOUT(!s.item("scan-picker-page") && !s.item("add-folder-page"),
+                                  qPrintable(QStringLiteral("picker %1, add-folder %2, snack %3")
+                                                 .arg(s.item("scan-picker-page") != nullptr)
+                                                 .arg(s.item("add-folder-page") != nullptr)
+                                                 .arg(s.text("scan-picker-snack-text"))),
+                                  10'000);
+        QTRY_COMPARE(s.player.requestCount("/scan/list"), 1);
+        QVERIFY(s.item("library-sources-tab"));
+        QVERIFY(s.leaveLibrary());
+    }
+
+    void aScanFolderListsItsSongs_data() { QmlScreenStage::addWindowSizes(); }
+    void aScanFolderListsItsSongs() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage& s = *m_stage;
+        // Each run starts flat and unsorted, as a first visit does.
+        s.screen.app().preferenceStore().remove("scan_music_browse_folders");
+        s.screen.app().preferenceStore().remove("scan_music_file_sort");
+        QVERIFY(s.openLibraryTab(size, 5, "scan-folder-2"));
+        // A folder opens once it no longer scans (the rescan above holds it for up to 15 s).
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.item("scan-folder-0"), "scan-folder-status")->property("text").toString() !=
+                                     QString("Scanning"),
+                                 20'000);
+        s.player.clearLog();
+        QVERIFY(s.open("scan-folder-0", "folder-music-page"));
+        QCOMPARE(s.text("folder-music-title"), QString("Music"));
+
+        // Flat: 450 songs, all three pages read by number without scrolling.
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount("/scan/music/list"), 3, 15'000);
+        const auto pages = s.player.requests("/scan/music/list");
+        for (int i = 0; i < pages.size(); ++i) {
+            QCOMPARE(pages.at(i).queryValue("scan_path"), QString("/mnt/usb/Music"));
+            QCOMPARE(pages.at(i).queryValue("page"), QString::number(i));
+            QCOMPARE(pages.at(i).queryValue("pageSize"), QString("200"));
+        }
+        const QString requestId = pages.first().queryValue("requestId");
+        QVERIFY2(QRegularExpression("^scan_music_\\d+_0_200$").match(requestId).hasMatch(), qPrintable(requestId));
+        QCOMPARE(pages.first().header("X-VSN-Request-Id"), requestId.toUtf8());
+        QCOMPARE(pages.first().header("Accept-Encoding"), QByteArray("identity"));
+        QVERIFY(s.waitFor("folder-song-2"));
+        QVERIFY(!s.shot("library_folder_songs_flat_" + suffix).isEmpty());
+
+        // A row plays within the scan folder.
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "folder-song-1"));
+        QTRY_VERIFY(!s.commands("play_music_all").isEmpty());
+        RecordedRequest play = s.commands("play_music_all").last();
+        QCOMPARE(play.queryValue("music_all_type"), QString("scanLibrary"));
+        QCOMPARE(play.queryValue("music_path"), QString("/mnt/usb/Music/Track 0002.flac"));
+        QCOMPARE(play.queryValue("playback_scope"), QString("LIBRARY"));
+        QCOMPARE(play.queryValue("auto_advance_policy"), QString("WITHIN_SCOPE"));
+
+        // Name Z-A: the player sorts, and is asked in the scan folder's JSON.
+        s.player.clearLog();
+        QVERIFY(s.click("folder-music-sort"));
+        QVERIFY(s.waitAndClick("sort-option-nameZA"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/scan/music/list") > 0, 10'000);
+        const QJsonObject sorted =
+            QJsonDocument::fromJson(s.player.requests("/scan/music/list").first().queryValue("scan_folder").toUtf8()).object();
+        QCOMPARE(sorted.value("sortType").toString(), QString("NAME_DESC"));
+        QObject* folderList = s.item("folder-music-page")->property("folders").value<QObject*>();
+        const auto firstTitle = [&] {
+            QVariantMap record;
+            QMetaObject::invokeMethod(folderList, "songRecord", Q_RETURN_ARG(QVariantMap, record), Q_ARG(int, 0));
+            return record.value("title").toString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(firstTitle(), QString("Track 0450"), 10'000);
+
+        // By folder: the sub-folders first; one opened, a song played within it, and back up.
+        s.player.clearLog();
+        QVERIFY(s.click("folder-music-display"));
+        QVERIFY(s.waitFor("folder-music-child-1"));
+        QCOMPARE(s.player.requests("/scan/music/list").last().queryValue("browseMode"), QString("hierarchy"));
+        QVERIFY(!s.item("folder-music-sort"));
+        QVERIFY(!s.shot("library_folder_songs_folders_" + suffix).isEmpty());
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "folder-music-child-0"));
+        QTRY_COMPARE(s.text("folder-music-title"), QString("Live"));
+        QVERIFY(s.waitFor("folder-song-2"));
+        s.player.clearLog();
+        QVERIFY(QuickItems::pressWhereDrawn(s.window, "folder-song-0"));
+        QTRY_VERIFY(!s.commands("play_music_all").isEmpty());
+        play = s.commands("play_music_all").last();
+        QCOMPARE(play.queryValue("playback_scope"), QString("DIRECTORY"));
+        QCOMPARE(play.queryValue("playback_scope_root"), QString("/mnt/usb/Music/Live"));
+        QVERIFY(s.click("folder-music-back"));
+        QTRY_COMPARE(s.text("folder-music-title"), QString("Music"));
+        QVERIFY(s.item("folder-music-page"));
+        QVERIFY(s.leave("folder-music-back", "folder-music-page"));
         QVERIFY(s.leaveLibrary());
     }
 };

@@ -6,7 +6,8 @@ import Vessany
 // One genre of the player's library: its picture, name and count, a Play All
 // bar that stays under the app bar once the header scrolled away, and its
 // songs a page at a time. A row tap plays the genre from that song; the row
-// shows "preparing" until the player confirms.
+// shows "preparing" until the player confirms; its options act through the
+// library's shared song actions.
 Item {
     id: page
     objectName: "genre-songs-page"
@@ -194,7 +195,7 @@ Item {
             hasMoreAction: true
             isPreparing: controller.preparingIdentity !== "" && row.identity === controller.preparingIdentity
             onClicked: controller.playRow(index)
-            onMoreTapped: page.showOptions(index)
+            onMoreTapped: songActions.openOptions(controller.songRecord(index))
         }
         footer: Item {
             width: list.width
@@ -231,22 +232,13 @@ Item {
         onRefreshRequested: controller.refresh()
     }
 
-    // The song sheets: the options first, then details once the options closed.
-    property int sheetRow: -1
-    function showOptions(row) {
-        page.sheetRow = row
-        options.show(controller.songSheetRow(row), { showFavoriteAction: false, showPlayNextAction: false })
+    // The shared song actions: options, favourite, play next, queue, playlists, removal.
+    LibrarySongActionsHost {
+        id: songActions
+        rows: controller.model
+        deviceSn: page.deviceSn
+        onSongRemoved: controller.refresh()
     }
-    MusicOptionsBottomSheet {
-        id: options
-        objectName: "genre-song-options"
-        onChosen: (key, song) => {
-            if (key === "add_to_playlist") controller.queueRow(page.sheetRow)
-            else if (key === "show_details") details.show(controller.songSheetRow(page.sheetRow))
-            else if (key === "add_to_custom_playlist") ToastUtils.show(S.featureDevelopment)
-        }
-    }
-    MusicDetailBottomSheet { id: details; objectName: "genre-song-details" }
 
     Item {
         id: bar

@@ -113,39 +113,9 @@ Item {
         onOptionSelected: (key, folder) => controller.chooseOption(key, folder.folderPath)
     }
 
-    // Green for what worked, red for what failed; two seconds each.
-    Rectangle {
+    ScanSnackBar {
         id: snack
         objectName: "scan-sources-snack"
-        property bool error: false
-        property string text
-        function show(message, isError) {
-            text = message
-            error = isError
-            hide.restart()
-        }
-        parent: Overlay.overlay
-        z: 1000
-        visible: hide.running
-        anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-        anchors.bottom: parent ? parent.bottom : undefined
-        // Above the shell's mini player and tab bar.
-        anchors.bottomMargin: 150
-        width: parent ? Math.min(560, parent.width - 32) : 560
-        height: snackText.implicitHeight + 28
-        radius: 8
-        color: error ? "#D32F2F" : "#2E7D32"
-        Label {
-            id: snackText
-            objectName: "scan-sources-snack-text"
-            anchors.fill: parent
-            anchors.margins: 14
-            text: snack.text
-            textFormat: Text.PlainText
-            color: "white"
-            wrapMode: Text.Wrap
-            verticalAlignment: Text.AlignVCenter
-        }
-        Timer { id: hide; interval: 2000 }
+        textName: "scan-sources-snack-text"
     }
 }

@@ -3,6 +3,7 @@
 #include "core/log/log_categories.h"
 #include "data/services/commands/library_scan_commands.h"
 #include "data/services/commands/play_commands.h"
+#include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/scan_api.h"
 #include "platform/preferences_plugin.h"
 #include <QJsonArray>
@@ -49,6 +50,9 @@ bool AppScanSourcesServices::saveFolders(const QString& serial, const QList<Scan
 }
 
 QCoro::Task<Outcome<>> AppScanSourcesServices::rescan(QString path) { return m_s.scan.scanFolderViaWebSocket(std::move(path)); }
+QCoro::Task<Outcome<>> AppScanSourcesServices::addFolder(QString path) {
+    return m_s.scan.scanFolderViaWebSocket(std::move(path), true);
+}
 QCoro::Task<Outcome<>> AppScanSourcesServices::removeFolder(QString path) {
     return m_s.scan.scanDelFolderViaWebSocket(std::move(path));
 }
@@ -59,6 +63,30 @@ QCoro::Task<Outcome<>> AppScanSourcesServices::playFolder(QString name, QString 
     options.playbackScopeRoot = path;
     options.autoAdvancePolicy = QStringLiteral("WITHIN_SCOPE");
     return m_s.play.sendPlayMusicAllViaWebSocket(std::move(name), QStringLiteral("scanLibrary"), std::move(path), options);
+}
+
+QCoro::Task<Outcome<>> AppScanSourcesServices::playInFolder(MusicModel song, QString scope, QString scopeRoot) {
+    PlayMusicAllOptions options;
+    options.trackId = int(song.trackId.value_or(0));
+    options.playbackScope = std::move(scope);
+    options.playbackScopeRoot = std::move(scopeRoot);
+    options.autoAdvancePolicy = QStringLiteral("WITHIN_SCOPE");
+    return m_s.play.sendPlayMusicAllViaWebSocket(song.displayTitle(), QStringLiteral("scanLibrary"), song.path, options);
+}
+
+QCoro::Task<ApiResult<ScanMusicListResponse>> AppScanSourcesServices::folderSongs(FolderApi::ScanMusicListQuery query) {
+    return m_s.folders.getScanMusicList(std::move(query));
+}
+
+bool AppScanSourcesServices::browseFolders() const {
+    return m_s.store.value(QStringLiteral("scan_music_browse_folders")).toBool();
+}
+void AppScanSourcesServices::setBrowseFolders(bool on) { m_s.store.setValue(QStringLiteral("scan_music_browse_folders"), on); }
+QString AppScanSourcesServices::folderSort() const {
+    return m_s.store.value(QStringLiteral("scan_music_file_sort")).toString();
+}
+void AppScanSourcesServices::setFolderSort(const QString& key) {
+    m_s.store.setValue(QStringLiteral("scan_music_file_sort"), key);
 }
 
 QCoro::Task<Outcome<>> AppScanSourcesServices::requestProgress(QString path) {

@@ -3,6 +3,7 @@
 #include "presentation/screens/library/scan_sources_services.h"
 
 class Clock;
+class FolderApi;
 class LibraryScanCommands;
 class PlayCommands;
 class PreferencesPlugin;
@@ -15,6 +16,7 @@ class APP_EXPORT AppScanSourcesServices final : public ScanSourcesServices {
 public:
     struct Services {
         ScanApi& scanApi;
+        FolderApi& folders;
         LibraryScanCommands& scan;
         PlayCommands& play;
         PreferencesPlugin& store;
@@ -33,9 +35,16 @@ public:
     QList<ScanFolderModel> cachedFolders(const QString& serial) const override;
     bool saveFolders(const QString& serial, const QList<ScanFolderModel>& folders) override;
     QCoro::Task<Outcome<>> rescan(QString path) override;
+    QCoro::Task<Outcome<>> addFolder(QString path) override;
     QCoro::Task<Outcome<>> removeFolder(QString path) override;
     QCoro::Task<Outcome<>> playFolder(QString name, QString path) override;
     QCoro::Task<Outcome<>> requestProgress(QString path) override;
+    QCoro::Task<Outcome<>> playInFolder(MusicModel song, QString scope, QString scopeRoot) override;
+    QCoro::Task<ApiResult<ScanMusicListResponse>> folderSongs(FolderApi::ScanMusicListQuery query) override;
+    bool browseFolders() const override;
+    void setBrowseFolders(bool on) override;
+    QString folderSort() const override;
+    void setFolderSort(const QString& key) override;
     void beginScan(const QString& path) override;
     void confirmScan(const QString& path) override;
     void cancelScan(const QString& path) override;

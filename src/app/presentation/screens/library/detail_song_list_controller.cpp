@@ -87,7 +87,7 @@ QCoro::Task<> DetailSongListController::loadPage(int page, int offset, quint64 g
     m_errorText.clear();
     songsChanged();
     emit stateChanged();
-    if (more && m_nextPage < kPrefetchPages) m_model->fetchNext();
+    if (more && m_nextPage < prefetchPages()) m_model->fetchNext();
 }
 
 QVariantMap DetailSongListController::songRecord(int row) const {

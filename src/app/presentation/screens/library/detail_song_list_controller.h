@@ -67,6 +67,8 @@ protected:
     // The text of the error view for a failed first page.
     virtual QString firstPageError(const QString& message) const { return message; }
     virtual void songsChanged() {}
+    // Pages read in the background before the user scrolls.
+    virtual int prefetchPages() const { return kPrefetchPages; }
     qint64 total() const { return m_total; }
     bool firstPageLoading() const { return m_firstPageLoading; }
 

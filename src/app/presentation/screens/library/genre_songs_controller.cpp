@@ -2,7 +2,6 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/screens/library/genre_list_controller.h"
-#include "presentation/screens/library/library_rows.h"
 
 GenreSongsController::GenreSongsController(QObject* parent) : DetailSongListController(parent) {
     model()->setPageSize(kPageSize);
@@ -90,31 +89,4 @@ QCoro::Task<> GenreSongsController::runPlay(MusicModel song, bool playAll, int r
     }
     services->showPlaying(song);
     stop();
-}
-
-QVariantMap GenreSongsController::songSheetRow(int row) const {
-    if (row < 0 || row >= songs().size()) return {};
-    const MusicModel& song = songs().at(row);
-    QVariantMap out = LibraryRows::song(song);
-    out.insert(QStringLiteral("favorite"), song.isFavorite.value_or(0) == 1);
-    out.insert(QStringLiteral("cover"), QString());
-    if (song.duration) out.insert(QStringLiteral("duration"), *song.duration);
-    return out;
-}
-
-void GenreSongsController::queueRow(int row) {
-    if (!services() || row < 0 || row >= songs().size()) return;
-    if (!services()->isPrimaryControlAvailable()) {
-        emit toastRequested(QStringLiteral("设备未连接，请先连接设备"), false);
-        return;
-    }
-    Async::startDetached(runQueue(songs().at(row)), "genre queue add");
-}
-
-QCoro::Task<> GenreSongsController::runQueue(MusicModel song) {
-    const QPointer<GenreSongsController> self(this);
-    const QPointer<LibraryDetailServices> services(this->services());
-    const Outcome<> added = co_await services->queueSong(song);
-    if (!self) co_return;
-    emit toastRequested(added ? QStringLiteral("已添加到播放列表") : QStringLiteral("添加失败，请检查设备连接"), false);
 }

@@ -31,10 +31,6 @@ public:
 
     Q_INVOKABLE void playRow(int row);
     Q_INVOKABLE void playAll();
-    // The row's song as the song sheets show it; empty for a row not loaded.
-    Q_INVOKABLE QVariantMap songSheetRow(int row) const;
-    // Appends the row's song to the player's queue.
-    Q_INVOKABLE void queueRow(int row);
 
 signals:
     void genreChanged();
@@ -46,7 +42,6 @@ protected:
 private:
     void play(const MusicModel& song, bool playAll);
     QCoro::Task<> runPlay(MusicModel song, bool playAll, int request);
-    QCoro::Task<> runQueue(MusicModel song);
 
     QString m_genreKey;
 };

@@ -12,8 +12,15 @@ QCoro::Task<ScanFolderListResponse> ScanSourcesServices::folderList() { co_retur
 QList<ScanFolderModel> ScanSourcesServices::cachedFolders(const QString&) const { return {}; }
 bool ScanSourcesServices::saveFolders(const QString&, const QList<ScanFolderModel>&) { return false; }
 QCoro::Task<Outcome<>> ScanSourcesServices::rescan(QString) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
+QCoro::Task<Outcome<>> ScanSourcesServices::addFolder(QString) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
 QCoro::Task<Outcome<>> ScanSourcesServices::removeFolder(QString) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
 QCoro::Task<Outcome<>> ScanSourcesServices::playFolder(QString, QString) {
     co_return Outcome<>::failure(OutcomeKind::NotConnected);
 }
 QCoro::Task<Outcome<>> ScanSourcesServices::requestProgress(QString) { co_return Outcome<>::failure(OutcomeKind::NotConnected); }
+QCoro::Task<Outcome<>> ScanSourcesServices::playInFolder(MusicModel, QString, QString) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+QCoro::Task<ApiResult<ScanMusicListResponse>> ScanSourcesServices::folderSongs(FolderApi::ScanMusicListQuery) {
+    co_return ApiResult<ScanMusicListResponse>::success(ScanMusicListResponse::defaultValue());
+}

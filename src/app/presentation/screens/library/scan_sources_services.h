@@ -1,6 +1,10 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/outcome.h"
+#include "data/models/library/music_model.h"
+#include "data/models/library/scan_music_list_response.h"
+#include "data/services/device_api/api_result.h"
+#include "data/services/device_api/folder_api.h"
 #include "data/models/library/scan_folder_list_response.h"
 #include "data/models/library/scan_progress_snapshot.h"
 #include <QCoroTask>
@@ -41,9 +45,20 @@ public:
     virtual bool saveFolders(const QString& serial, const QList<ScanFolderModel>& folders);
 
     virtual QCoro::Task<Outcome<>> rescan(QString path);
+    // Adds `path` to the player's scan folders and scans it.
+    virtual QCoro::Task<Outcome<>> addFolder(QString path);
     virtual QCoro::Task<Outcome<>> removeFolder(QString path);
     // Plays every song under the folder, within the folder's scope.
     virtual QCoro::Task<Outcome<>> playFolder(QString name, QString path);
+    // The song list command for `song` within `scopeRoot` ("DIRECTORY" or "LIBRARY" scope).
+    virtual QCoro::Task<Outcome<>> playInFolder(MusicModel song, QString scope, QString scopeRoot);
+    // One page of the songs the library holds under a scanned folder.
+    virtual QCoro::Task<ApiResult<ScanMusicListResponse>> folderSongs(FolderApi::ScanMusicListQuery query);
+    // The folder song list's remembered display and sort ("" for none).
+    virtual bool browseFolders() const { return false; }
+    virtual void setBrowseFolders(bool on) { Q_UNUSED(on) }
+    virtual QString folderSort() const { return {}; }
+    virtual void setFolderSort(const QString& key) { Q_UNUSED(key) }
     // Asks for one folder's progress; failure when none is available.
     virtual QCoro::Task<Outcome<>> requestProgress(QString path);
 
