@@ -244,10 +244,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
         QVERIFY(s.player.commandActions().contains("music_progress"));
         QVERIFY(page->previewShown());
+        // The refused line never became the playing one.
+        QCOMPARE(page->currentIndex(), 2);
+        QCOMPARE(s.screen->app().musicProvider().currentPositionMs(), 21'000);
         fakeClock.advance(5'000);
         QVERIFY(page->following());
         QCOMPARE(page->previewIndex(), -1);
-        QCOMPARE(page->focusedIndex(), page->currentIndex());
+        QCOMPARE(page->currentIndex(), 2);
+        QCOMPARE(page->focusedIndex(), 2);
     }
 
     // The landscape player shows the lines around the current one beside
