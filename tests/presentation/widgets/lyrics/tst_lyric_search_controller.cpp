@@ -20,19 +20,10 @@ const char* const kTwoCandidates = R"json({"code":"0","candidates":[
 class TestLyricSearchController : public QObject {
     Q_OBJECT
 
-    struct Search : LyricPlaybackFixture {
-        LyricsPageController page;
+    struct Search : LyricsPageFixture {
         LyricSearchController search;
 
-        Search() {
-            page.setMusic(&music);
-            page.setLyrics(&source);
-            page.setClock(&appClock);
-            page.setViewportWidth(300);
-            page.setViewportHeight(541);
-            search.setPage(&page);
-            source.replyMs = 100;
-        }
+        Search() { search.setPage(&page); }
         // The sheet opened on `title` and a search run to its end.
         void searchFor(const QString& song, const QString& artist) {
             search.search(song, artist);
