@@ -82,11 +82,15 @@ Item {
         property string label
         property alias field: input
         property string hint
+        readonly property real labelWidth: labelMetrics.advanceWidth
+        // Both rows' fields start at one edge.
+        property real labelColumn: labelWidth
+        TextMetrics { id: labelMetrics; text: inputRow.label; font.pixelSize: 15 }
         width: parent.width
         height: 40
         spacing: 12
         Text {
-            width: Math.max(36, Math.min(72, implicitWidth))
+            width: Math.max(36, Math.min(72, inputRow.labelColumn))
             anchors.verticalCenter: parent.verticalCenter
             text: inputRow.label
             color: "white"
@@ -104,6 +108,9 @@ Item {
             font.pixelSize: 15
             rightPadding: clear.visible ? 36 : 12
             leftPadding: 12
+            topPadding: 0
+            bottomPadding: 0
+            verticalAlignment: TextInput.AlignVCenter
             background: Rectangle { radius: 8; color: "#2A2E35" }
             AbstractButton {
                 id: clear
@@ -154,12 +161,14 @@ Item {
             Item { width: 1; height: 14 }
             InputRow {
                 id: songRow
+                labelColumn: Math.max(songRow.labelWidth, artistRow.labelWidth)
                 label: S.lyricsInputSongLabel
                 hint: S.lyricsInputSongHint
             }
             Item { width: 1; height: 10 }
             InputRow {
                 id: artistRow
+                labelColumn: Math.max(songRow.labelWidth, artistRow.labelWidth)
                 label: S.lyricsInputArtistLabel
                 hint: S.lyricsInputArtistHint
             }
