@@ -24,6 +24,12 @@ void FakeLyricRoutes::setClearReply(const QByteArray& json) {
     m_player.setRoute("POST", QString::fromLatin1(kClearAllPath), FakeReply::json(json));
 }
 
+void FakeLyricRoutes::setSearchReplies(const QByteArray& seed, const QByteArray& candidates, const QByteArray& apply) {
+    m_player.setRoute("GET", QString::fromLatin1(kSeedPath), FakeReply::json(seed));
+    m_player.setRoute("GET", QString::fromLatin1(kSearchPath), FakeReply::json(candidates));
+    m_player.setRoute("POST", QString::fromLatin1(kApplyPath), FakeReply::json(apply));
+}
+
 void FakeLyricRoutes::setLyrics(const QString& title, const QString& lrc, const QString& fetchSource) {
     m_bodies.insert(title, QJsonDocument(QJsonObject{{"code", 200},
                                                      {"hasData", true},

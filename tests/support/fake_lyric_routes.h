@@ -24,6 +24,11 @@ public:
     void setSettingsReply(const QByteArray& json);
     void setSaveReply(const QByteArray& json);
     void setClearReply(const QByteArray& json);
+    // The manual lyric search: the player's seed, its candidates, and its answer to a chosen one.
+    static constexpr auto kSeedPath = "/music/getManualLyricSearchSeed/json";
+    static constexpr auto kSearchPath = "/music/searchManualLyricCandidates/json";
+    static constexpr auto kApplyPath = "/music/applyManualLyricCandidate/json";
+    void setSearchReplies(const QByteArray& seed, const QByteArray& candidates, const QByteArray& apply);
     QList<RecordedRequest> lyricRequests() const { return m_player.requests(QString::fromLatin1(kLyricsPath)); }
 
     // A small LRC text: one line per entry, "[mm:ss.xx]text".

@@ -53,6 +53,33 @@ public:
         co_return co_await later(clearReply);
     }
 
+    // The manual search's replies, each after `replyMs`.
+    std::optional<QJsonObject> seedReply;
+    std::optional<QJsonObject> searchReply;
+    std::optional<QJsonObject> applyReply = QJsonObject{{"applied", true}};
+    QList<ManualSearch> seedQueries;
+    QList<ManualSearch> searches;
+    struct Applied {
+        QJsonObject body;
+        QString musicPath;
+        int trackId;
+    };
+    QList<Applied> applied;
+
+    QCoro::Task<std::optional<QJsonObject>> manualSearchSeed(ManualSearch search) override {
+        seedQueries << search;
+        co_return co_await later(seedReply);
+    }
+    QCoro::Task<std::optional<QJsonObject>> searchManualCandidates(ManualSearch search) override {
+        searches << search;
+        co_return co_await later(searchReply);
+    }
+    QCoro::Task<std::optional<QJsonObject>> applyManualCandidate(QJsonObject body, QString musicPath,
+                                                                 int trackId) override {
+        applied << Applied{body, musicPath, trackId};
+        co_return co_await later(applyReply);
+    }
+
     static LyricLoadResult lines(const QList<qint64>& startsMs, const QString& fetchSource = QStringLiteral("local")) {
         LyricModel lyric;
         int i = 0;

@@ -2,6 +2,7 @@
 #include "fake_clock.h"
 #include "fake_lyric_source.h"
 #include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/lyrics/lyrics_page_controller.h"
 #include "providers/music_provider.h"
 
 // What a lyric view stands on in tests: the playback state and a scripted
@@ -21,5 +22,19 @@ struct LyricPlaybackFixture {
         track.duration = 300'000;
         music.setCurrentPlayingMusic(track);
         music.updateRealTimeProgress(positionMs, 300'000, playing, {}, {}, {}, {});
+    }
+};
+
+// A lyrics page over that fixture, on a 300 × 541 viewport, each reply after 100 ms.
+struct LyricsPageFixture : LyricPlaybackFixture {
+    LyricsPageController page;
+
+    LyricsPageFixture() {
+        page.setMusic(&music);
+        page.setLyrics(&source);
+        page.setClock(&appClock);
+        page.setViewportWidth(300);
+        page.setViewportHeight(541);
+        source.replyMs = 100;
     }
 };

@@ -266,31 +266,41 @@ private slots:
         QCOMPARE(f.sent[0].package, QStringLiteral("com.vessany.vsncloudmusic"));
     }
 
+    // A lyric seek moves the shown position only once the player takes it.
     void lyricSeek_data() {
         QTest::addColumn<qint64>("durationMs");
         QTest::addColumn<qint64>("lineMs");
+        QTest::addColumn<bool>("accept");
         QTest::addColumn<bool>("result");
         QTest::addColumn<qint64>("sentMs");
         QTest::addColumn<int>("sentPercent");
-        QTest::newRow("line past the end") << qint64(200'000) << qint64(300'000) << true << qint64(200'000) << 100;
-        QTest::newRow("line in the middle") << qint64(200'000) << qint64(50'000) << true << qint64(50'000) << 25;
-        QTest::newRow("before the start") << qint64(200'000) << qint64(-5) << true << qint64(0) << 0;
-        QTest::newRow("unknown duration") << qint64(0) << qint64(50'000) << false << qint64(-1) << -1;
+        QTest::addColumn<qint64>("positionAfterMs");
+        QTest::newRow("line past the end") << qint64(200'000) << qint64(300'000) << true << true << qint64(200'000) << 100
+                                           << qint64(200'000);
+        QTest::newRow("line in the middle") << qint64(200'000) << qint64(50'000) << true << true << qint64(50'000) << 25
+                                            << qint64(50'000);
+        QTest::newRow("before the start") << qint64(200'000) << qint64(-5) << true << true << qint64(0) << 0 << qint64(0);
+        QTest::newRow("refused by the player") << qint64(200'000) << qint64(50'000) << false << false << qint64(50'000)
+                                               << 25 << qint64(10'000);
+        QTest::newRow("unknown duration") << qint64(0) << qint64(50'000) << true << false << qint64(-1) << -1 << qint64(-1);
     }
     void lyricSeek() {
         QFETCH(qint64, durationMs);
         QFETCH(qint64, lineMs);
+        QFETCH(bool, accept);
         QFETCH(bool, result);
         QFETCH(qint64, sentMs);
         QFETCH(int, sentPercent);
+        QFETCH(qint64, positionAfterMs);
         SeekFixture f;
-        f.playLocal(durationMs);
+        f.accept = accept;
+        f.playLocal(durationMs, durationMs > 0 ? 10'000 : 0);
         QCOMPARE(f.run(f.controller->seekToLyricPosition(lineMs)), result);
-        QCOMPARE(f.sent.size(), result ? 1 : 0);
-        if (!result) return;
+        QCOMPARE(f.sent.size(), sentMs >= 0 ? 1 : 0);
+        if (sentMs < 0) return;
         QCOMPARE(f.sent[0].positionMs, sentMs);
         QCOMPARE(f.sent[0].percent, sentPercent);
-        QCOMPARE(f.music.currentPositionMs(), sentMs);
+        QCOMPARE(f.music.currentPositionMs(), positionAfterMs);
     }
 
     void outputPortIcon_data() {

@@ -15,19 +15,10 @@ QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object
 class TestLyricSettingsController : public QObject {
     Q_OBJECT
 
-    struct Sheet : LyricPlaybackFixture {
-        LyricsPageController page;
+    struct Sheet : LyricsPageFixture {
         LyricSettingsController settings;
 
-        Sheet() {
-            page.setMusic(&music);
-            page.setLyrics(&source);
-            page.setClock(&appClock);
-            page.setViewportWidth(300);
-            page.setViewportHeight(541);
-            settings.setPage(&page);
-            source.replyMs = 100;
-        }
+        Sheet() { settings.setPage(&page); }
         QList<bool> values() const {
             return {settings.localEnabled(), settings.networkEnabled(), settings.aiEnabled(),
                     settings.aiDisableAutoScroll()};

@@ -223,6 +223,83 @@ private slots:
         QTRY_VERIFY(!s.overlayItem("lyrics-settings-title"));
     }
 
+    // The search button: the sheet pre-filled from the track, the player's
+    // candidates as cards, and a chosen card bound on the player and shown.
+    void manualSearch_data() { QmlScreenStage::addWindowSizes(); }
+    void manualSearch() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.open(size, "Blue in Green", 21'000));
+        s.player.lyrics->setSearchReplies(
+            R"({"code":0,"title":"Blue in Green","artist":"Miles Davis","supportsSyncSongInfo":true})",
+            R"json({"code":"0","candidates":[
+                {"title":"Blue in Green","artist":"Miles Davis","candidateId":"c1","lyricType":"synced",
+                 "lrcText":"[00:01.00]Candidate one\n[00:25.00]Candidate two"},
+                {"title":"Blue in Green (take 2)","candidateId":"c2","sourceLabel":"静态","album":"Kind of Blue"}]})json",
+            R"({"code":0,"applied":"1"})");
+        click(s.window, s.item("player-lyrics-button"));
+        LyricsPageController* page = s.controller();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
+        s.player.fake.clearLog();
+
+        click(s.window, s.item("lyrics-song-info-search-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-button"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kSeedPath).size(), 1, 5000);
+        QTRY_VERIFY(s.overlayItem("lyrics-search-sync"));
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_search_sheet_" + suffix, 400).isEmpty());
+        click(s.window, s.overlayItem("lyrics-search-button"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kSearchPath).size(), 1, 5000);
+        const RecordedRequest asked = s.player.fake.requests(FakeLyricRoutes::kSearchPath).first();
+        QCOMPARE(asked.queryValue("title"), QString("Blue in Green"));
+        QCOMPARE(asked.queryValue("artist"), QString("Miles Davis"));
+        QCOMPARE(asked.queryValue("track_id"), QString("3"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-result-1"), 5000);
+        QCOMPARE(s.overlayItem("lyrics-search-result-hint")->property("text").toString(),
+                 QString("2 results found, please choose a matching one"));
+        QCOMPARE(s.overlayItem("lyrics-search-result-tag-0")->property("text").toString(), QString("Synced"));
+        QCOMPARE(s.overlayItem("lyrics-search-result-tag-1")->property("text").toString(), QString("静态"));
+        QVERIFY(s.overlayItem("lyrics-search-result-tag-1")->property("grey").toBool());
+        QCOMPARE(s.overlayItem("lyrics-search-result-description-1")->property("text").toString(), QString("Kind of Blue"));
+        QCOMPARE(s.overlayItem("lyrics-search-result-description-0")->property("text").toString(),
+                 QString("Candidate ID: c1"));
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_search_results_" + suffix, 400).isEmpty());
+
+        click(s.window, s.overlayItem("lyrics-search-result-0"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kApplyPath).size(), 1, 5000);
+        QVERIFY(s.player.fake.requests(FakeLyricRoutes::kApplyPath)[0].body.contains("c1"));
+        QTRY_COMPARE_WITH_TIMEOUT(page->lines(), (QStringList{"Candidate one", "Candidate two"}), 5000);
+        QTRY_VERIFY(!s.overlayItem("lyrics-search-result-0"));
+    }
+
+    // Nothing found while the player may generate lyrics: the no-result
+    // sheet, whose back button opens the search again with what was typed.
+    void manualSearchNothingFound_data() { QmlScreenStage::addWindowSizes(); }
+    void manualSearchNothingFound() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.open(size, "Blue in Green", 21'000));
+        s.player.lyrics->setSearchReplies(R"({"code":0})", R"({"code":1})", R"({"code":0})");
+        s.player.lyrics->setSettingsReply(R"({"local_enabled":true})");
+        click(s.window, s.item("player-lyrics-button"));
+        LyricsPageController* page = s.controller();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
+        click(s.window, s.item("lyrics-song-info-search-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-button"), 5000);
+        click(s.window, s.overlayItem("lyrics-search-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-not-found-title"), 5000);
+        QCOMPARE(s.overlayItem("lyrics-search-not-found-title")->property("text").toString(), QString("No Search Results"));
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_search_none_" + suffix, 400).isEmpty());
+        click(s.window, s.overlayItem("lyrics-search-back-to-edit"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-button"), 5000);
+        QTRY_VERIFY(!s.overlayItem("lyrics-search-not-found-title"));
+        QVERIFY(page->hasLines());
+    }
+
     // A refused seek: the failure text, and the current line again 5 s later
     // (on the test's clock).
     void refusedSeekReturns() {
@@ -244,10 +321,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
         QVERIFY(s.player.commandActions().contains("music_progress"));
         QVERIFY(page->previewShown());
+        // The refused line never became the playing one.
+        QCOMPARE(page->currentIndex(), 2);
+        QCOMPARE(s.screen->app().musicProvider().currentPositionMs(), 21'000);
         fakeClock.advance(5'000);
         QVERIFY(page->following());
         QCOMPARE(page->previewIndex(), -1);
-        QCOMPARE(page->focusedIndex(), page->currentIndex());
+        QCOMPARE(page->currentIndex(), 2);
+        QCOMPARE(page->focusedIndex(), 2);
     }
 
     // The landscape player shows the lines around the current one beside

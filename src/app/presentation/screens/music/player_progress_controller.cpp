@@ -224,9 +224,12 @@ QCoro::Task<bool> PlayerProgressController::seekToLyricPosition(qint64 positionM
     const qint64 durationMs = std::llround(m_music->totalDuration() * 1000);
     if (durationMs <= 0) co_return false;
     const qint64 target = std::clamp<qint64>(positionMs, 0, durationMs);
-    m_music->setCurrentPosition(target / 1000.0);
     const int percent = std::clamp(int(std::lround(double(target) / double(durationMs) * 100)), 0, 100);
-    co_return co_await sendProgressToServer(percent, target);
+    QPointer<MusicProvider> music = m_music;
+    const bool accepted = co_await sendProgressToServer(percent, target);
+    // Moved only once the player took it: a refused seek leaves the lyrics on the playing line.
+    if (accepted && music) music->setCurrentPosition(target / 1000.0);
+    co_return accepted;
 }
 
 void PlayerProgressController::seekToLyricPositionFromQml(double positionMs) {

@@ -83,7 +83,7 @@ Item {
         }
         Column {
             x: 82 + page.scaleFactor * 12
-            width: parent.width - x - settingsButton.width - 12
+            width: parent.width - x - settingsButton.width - searchButton.width - 40
             spacing: 4
             Text {
                 objectName: "lyrics-song-title"
@@ -131,6 +131,30 @@ Item {
         }
     }
     LyricSettingsSheet { id: settingsSheet; page: lyrics }
+
+    // The player's manual lyric search, left of the settings; dimmed for a
+    // streaming app's track, where the player may know its lyrics better.
+    AbstractButton {
+        id: searchButton
+        objectName: "lyrics-song-info-search-button"
+        x: settingsButton.x - 20 - width
+        y: settingsButton.y
+        z: 1
+        width: 32; height: 32
+        opacity: lyricSearch.controller.localSource ? 1 : page.landscape ? 0.65 : 0.3
+        ToolTip.text: S.lyricsSearchNetworkTitle
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        Accessible.name: S.lyricsSearchNetworkTitle
+        onClicked: lyricSearch.openSearch()
+        contentItem: Image {
+            source: "qrc:/Vessany/assets/images/svg/icon_lyrics_search.svg"
+            sourceSize: Qt.size(48, 48)
+            width: 24; height: 24
+            anchors.centerIn: parent
+        }
+    }
+    LyricSearchSheet { id: lyricSearch; page: lyrics }
 
     // Landscape: the cover column on the left.
     Column {

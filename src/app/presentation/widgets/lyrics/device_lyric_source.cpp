@@ -44,3 +44,17 @@ QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::clearCurrentLyricCach
 QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::clearAllLyricCache() {
     co_return replyOf(co_await m_api.clearAllLyricCache());
 }
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::manualSearchSeed(ManualSearch search) {
+    co_return replyOf(co_await m_api.getManualLyricSearchSeed(search.artist, search.musicPath, search.title, search.trackId));
+}
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::searchManualCandidates(ManualSearch search) {
+    co_return replyOf(
+        co_await m_api.searchManualLyricCandidates(search.artist, search.musicPath, search.title, search.trackId));
+}
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::applyManualCandidate(QJsonObject body, QString musicPath,
+                                                                                int trackId) {
+    co_return replyOf(co_await m_api.applyManualLyricCandidate(std::move(body), std::move(musicPath), trackId));
+}

@@ -24,6 +24,10 @@ public:
     QCoro::Task<std::optional<QJsonObject>> saveLyricSettings(Settings settings) override;
     QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricService::Query query) override;
     QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache() override;
+    QCoro::Task<std::optional<QJsonObject>> manualSearchSeed(ManualSearch search) override;
+    QCoro::Task<std::optional<QJsonObject>> searchManualCandidates(ManualSearch search) override;
+    QCoro::Task<std::optional<QJsonObject>> applyManualCandidate(QJsonObject body, QString musicPath,
+                                                                 int trackId) override;
 
 private:
     LyricService& m_service;

@@ -29,4 +29,18 @@ public:
     virtual QCoro::Task<std::optional<QJsonObject>> saveLyricSettings(Settings) { co_return std::nullopt; }
     virtual QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricService::Query) { co_return std::nullopt; }
     virtual QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache() { co_return std::nullopt; }
+
+    // The player's manual lyric search: its seed for the inputs, its
+    // candidates, and binding a chosen candidate to the track.
+    struct ManualSearch {
+        QString artist;
+        QString musicPath;
+        QString title;
+        int trackId = 0;
+    };
+    virtual QCoro::Task<std::optional<QJsonObject>> manualSearchSeed(ManualSearch) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<QJsonObject>> searchManualCandidates(ManualSearch) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<QJsonObject>> applyManualCandidate(QJsonObject, QString, int) {
+        co_return std::nullopt;
+    }
 };

@@ -1,0 +1,334 @@
+#include "presentation/widgets/lyrics/lyric_search_controller.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "data/services/lyrics/lyric_service.h"
+#include "presentation/widgets/lyrics/lyric_playback_request.h"
+#include <QJsonArray>
+#include <utility>
+
+namespace {
+const QString kLyricSearchTag = QStringLiteral("[LyricsPage] ");
+
+// The first key's value, else the second's; absent and null both count as missing.
+QJsonValue candidateValueOf(const QJsonObject& map, const char* first, const char* second = nullptr) {
+    const QJsonValue a = map.value(QLatin1String(first));
+    if (!a.isUndefined() && !a.isNull()) return a;
+    return second ? map.value(QLatin1String(second)) : QJsonValue();
+}
+
+QString candidateTextOf(const QJsonValue& value) {
+    if (value.isString()) return value.toString();
+    if (value.isDouble() || value.isBool()) return value.toVariant().toString();
+    return {};
+}
+
+QString candidateTextOf(const QJsonObject& map, const char* first, const char* second = nullptr) {
+    return candidateTextOf(candidateValueOf(map, first, second));
+}
+
+// A missing or empty settings reply lets the player generate lyrics.
+bool searchAiEnabledIn(const std::optional<QJsonObject>& reply) {
+    if (!reply) return true;
+    const QJsonValue value = reply->contains(QStringLiteral("aiEnabled")) ? reply->value(QStringLiteral("aiEnabled"))
+                                                                         : reply->value(QStringLiteral("ai_enabled"));
+    if (value.isNull() || value.isUndefined()) return true;
+    return LyricsPageController::parseBool(value);
+}
+}  // namespace
+
+bool LyricCandidate::isAi() const {
+    return isAiGenerated || lyricType.toLower() == u"ai" || sourceType.toLower() == u"ai" ||
+           sourceLabel.toLower().contains(QStringLiteral("ai"));
+}
+
+LyricCandidate::Tag LyricCandidate::tag() const {
+    if (!sourceLabel.isEmpty()) return Tag::label;
+    if (lyricType == u"synced") return Tag::synced;
+    if (lyricType == u"static") return Tag::statik;
+    if (lyricType == u"ai") return Tag::ai;
+    return Tag::candidate;
+}
+
+LyricCandidate::Description LyricCandidate::descriptionKind() const {
+    if (!description.isEmpty()) return Description::own;
+    if (isAiGenerated) return Description::aiGenerated;
+    if (!candidateId.isEmpty()) return Description::candidateId;
+    return Description::fallback;
+}
+
+QString LyricCandidate::normalizeLyricsText(const QJsonValue& value) {
+    if (value.isUndefined() || value.isNull()) return {};
+    if (value.isString()) return value.toString().trimmed();
+    if (value.isArray()) {
+        QStringList parts;
+        for (const QJsonValue& item : value.toArray())
+            if (const QString t = normalizeLyricsText(item); !t.isEmpty()) parts << t;
+        return parts.join(u'\n').trimmed();
+    }
+    if (value.isObject()) {
+        const QJsonObject map = value.toObject();
+        for (const char* key : {"lyrics", "lrcText", "lrc_text", "content", "text"})
+            if (const QString t = normalizeLyricsText(map.value(QLatin1String(key))); !t.isEmpty()) return t;
+        return {};
+    }
+    return value.toVariant().toString().trimmed();
+}
+
+LyricCandidate LyricCandidate::from(const QJsonObject& map, const QString& fallbackArtist) {
+    LyricCandidate c;
+    c.title = candidateTextOf(map, "title", "name");
+    c.artist = candidateTextOf(map, "artist");
+    if (candidateValueOf(map, "artist").isUndefined() || candidateValueOf(map, "artist").isNull()) c.artist = fallbackArtist;
+    c.candidateId = candidateTextOf(map, "candidateId", "candidate_id");
+    c.sourceType = candidateTextOf(map, "sourceType", "source_type");
+    c.sourceLabel = candidateTextOf(map, "sourceLabel", "source_label");
+    c.lyricType = candidateTextOf(map, "lyricType", "lyric_type");
+    c.description = candidateTextOf(map, "description", "album");
+    c.isSynced = LyricsPageController::parseBool(candidateValueOf(map, "isSynced", "is_synced"));
+    c.isAiGenerated = LyricsPageController::parseBool(candidateValueOf(map, "isAiGenerated", "is_ai_generated"));
+    QJsonValue lrc = candidateValueOf(map, "lrcText", "lrc_text");
+    if (lrc.isUndefined() || lrc.isNull()) lrc = map.value(QStringLiteral("lyrics"));
+    c.lrcText = normalizeLyricsText(lrc);
+    c.album = candidateTextOf(map, "album");
+    return c;
+}
+
+QList<LyricCandidate> LyricCandidate::listFrom(const std::optional<QJsonObject>& reply, const QString& fallbackArtist) {
+    if (!reply) return {};
+    const std::optional<int> code = LyricsPageController::parseCode(reply->value(QStringLiteral("code")));
+    if (code && *code != 0) return {};
+    QList<LyricCandidate> out;
+    for (const QJsonValue& item : reply->value(QStringLiteral("candidates")).toArray())
+        if (item.isObject()) out << from(item.toObject(), fallbackArtist);
+    return out;
+}
+
+LyricSearchController::LyricSearchController(QObject* parent) : QObject(parent) {}
+
+void LyricSearchController::setPage(LyricsPageController* page) {
+    if (m_page == page) return;
+    if (m_page) disconnect(m_page, nullptr, this, nullptr);
+    m_page = page;
+    if (m_page) connect(m_page, &LyricsPageController::collaboratorsChanged, this, &LyricSearchController::followMusic);
+    followMusic();
+    emit pageChanged();
+}
+
+// The page may be handed its playback state after this controller its page.
+void LyricSearchController::followMusic() {
+    MusicProvider* music = m_page ? m_page->music() : nullptr;
+    if (m_music == music) return;
+    if (m_music) disconnect(m_music, nullptr, this, nullptr);
+    m_music = music;
+    if (m_music) connect(m_music, &MusicProvider::changed, this, &LyricSearchController::localSourceChanged);
+    emit localSourceChanged();
+}
+
+bool LyricSearchController::localSource() const { return m_music && m_music->reads().isLocalSource(); }
+
+LyricSource* LyricSearchController::source() const { return m_page ? m_page->lyrics() : nullptr; }
+
+bool LyricSearchController::isUnknownArtistText(const QString& artist) {
+    const QString t = artist.trimmed();
+    if (t.isEmpty()) return false;
+    const QString lower = t.toLower();
+    return lower == u"unknown artist" || lower == u"unknown" || t == QStringLiteral("未知艺术家") ||
+           t == QStringLiteral("未知歌手");
+}
+
+QString LyricSearchController::normalizeArtistForSearchInput(const QString& artist) {
+    const QString t = artist.trimmed();
+    return t.isEmpty() || isUnknownArtistText(t) ? QString() : t;
+}
+
+LyricSearchController::Fields LyricSearchController::fieldsOf(const MusicProvider& music) {
+    const auto& local = music.state().track.currentMusic;
+    const auto& info = music.state().app.thirdPartyMusicInfo;
+    Fields f;
+    if (local && local->duration && *local->duration > 0) f.durationSec = LyricPlaybackRequest::ceilSeconds(*local->duration);
+    else if (info) f.durationSec = LyricPlaybackRequest::ceilSeconds(info->durationMs);
+    if (local) {
+        const QString artist = local->artist.value_or(QString());
+        f.artist = artist.isEmpty() ? QStringLiteral("未知艺术家") : artist;
+        f.title = local->displayTitle();
+        f.musicPath = local->path;
+    } else if (info) {
+        f.artist = info->artist.value_or(QString());
+        f.title = info->title.value_or(QString());
+        if (f.title.isEmpty()) f.title = QStringLiteral("未知歌曲");
+    }
+    if (f.musicPath.isEmpty() && info) f.musicPath = info->songPath.value_or(QString());
+    if (local && local->trackId && *local->trackId > 0) f.trackId = int(*local->trackId);
+    else if (info && info->trackId && *info->trackId > 0) f.trackId = int(*info->trackId);
+    return f;
+}
+
+QJsonObject LyricSearchController::applyBody(const LyricCandidate& candidate, bool syncSongInfo, int trackId) {
+    if (candidate.candidateId.isEmpty()) return {};
+    QJsonObject body{{"candidate_id", candidate.candidateId},
+                     {"title", candidate.title},
+                     {"artist", candidate.artist},
+                     {"sync_song_info", syncSongInfo}};
+    if (trackId > 0) {
+        body.insert(QStringLiteral("track_id"), trackId);
+        body.insert(QStringLiteral("cue_track_id"), trackId);
+    }
+    return body;
+}
+
+void LyricSearchController::setSyncSongInfo(bool value) {
+    if (m_syncSongInfo == value) return;
+    m_syncSongInfo = value;
+    emit seedChanged();
+}
+
+void LyricSearchController::setSearching(bool value) {
+    if (m_searching == value) return;
+    m_searching = value;
+    emit searchingChanged();
+}
+
+void LyricSearchController::open() {
+    if (!m_music) return;
+    Fields fields = fieldsOf(*m_music);
+    fields.artist = normalizeArtistForSearchInput(fields.artist);
+    // What the lyrics found here are for: a later song never shows them.
+    m_expectedKey = m_page ? m_page->currentKey() : std::nullopt;
+    startOpening(std::move(fields));
+}
+
+void LyricSearchController::reopen(const QString& title, const QString& artist) {
+    Fields fields = m_fields;
+    fields.title = title;
+    fields.artist = normalizeArtistForSearchInput(artist);
+    startOpening(std::move(fields));
+}
+
+void LyricSearchController::startOpening(Fields fields) {
+    m_fields = std::move(fields);
+    ++m_opening;
+    m_seedTitle.reset();
+    m_seedArtist.clear();
+    m_supportsSyncSongInfo = false;
+    m_syncSongInfo = false;
+    emit openingChanged();
+    emit seedChanged();
+    Async::startDetached(loadSeed(m_opening, false), "read the player's lyric search seed");
+}
+
+void LyricSearchController::restoreSeed() {
+    Async::startDetached(loadSeed(m_opening, true), "restore the player's lyric search seed");
+}
+
+QCoro::Task<> LyricSearchController::loadSeed(int opening, bool restore) {
+    QPointer<LyricSearchController> self(this);
+    QPointer<LyricSource> lyrics(source());
+    if (!lyrics) co_return;
+    const std::optional<QJsonObject> reply =
+        co_await lyrics->manualSearchSeed({m_fields.artist, m_fields.musicPath, m_fields.title, m_fields.trackId});
+    if (!self || opening != m_opening || !reply) co_return;
+    const QJsonValue title = reply->value(QStringLiteral("title"));
+    m_seedTitle = title.isUndefined() || title.isNull() ? std::nullopt : std::optional<QString>(candidateTextOf(title));
+    m_seedArtist = normalizeArtistForSearchInput(candidateTextOf(reply->value(QStringLiteral("artist"))));
+    m_supportsSyncSongInfo = reply->value(QStringLiteral("supportsSyncSongInfo")) == QJsonValue(true);
+    if (restore) m_syncSongInfo = false;
+    emit seedChanged();
+    if (restore) emit inputsRestored(m_seedTitle.value_or(m_fields.title), m_seedArtist);
+}
+
+void LyricSearchController::search(const QString& songInput, const QString& artistInput) {
+    if (m_searching) return;
+    const QString song = songInput.trimmed();
+    const QString artist = normalizeArtistForSearchInput(artistInput);
+    if (song.isEmpty() && artist.isEmpty()) {
+        emit message(PleaseInputSongOrArtist);
+        return;
+    }
+    setSearching(true);
+    Async::startDetached(runSearch(song, artist), "search the player's lyric sources");
+}
+
+QCoro::Task<> LyricSearchController::runSearch(QString song, QString artist) {
+    QPointer<LyricSearchController> self(this);
+    QPointer<LyricSource> lyrics(source());
+    const int opening = m_opening;
+    const Fields fields = m_fields;
+    const bool sync = m_syncSongInfo;
+    if (!lyrics) {
+        setSearching(false);
+        co_return;
+    }
+    const bool aiEnabled = searchAiEnabledIn(co_await lyrics->lyricSettings());
+    if (!self) co_return;
+    if (!lyrics) {
+        setSearching(false);
+        co_return;
+    }
+    const std::optional<QJsonObject> reply =
+        co_await lyrics->searchManualCandidates({artist, fields.musicPath, song, fields.trackId});
+    if (!self) co_return;
+    setSearching(false);
+    if (opening != m_opening) co_return;  // the sheet was opened again meanwhile
+    QList<LyricCandidate> found = LyricCandidate::listFrom(reply, artist);
+    qCInfo(lcLyrics).noquote() << kLyricSearchTag + QStringLiteral("手动搜索歌词候选: ") << found.size();
+    if (found.isEmpty()) {
+        if (aiEnabled) emit notFound(song, artist);
+        else emit message(NoLyrics);
+        co_return;
+    }
+    m_candidates = std::move(found);
+    m_resultTitle = song.isEmpty() ? fields.title : song;
+    m_resultSync = sync;
+    emit resultsChanged();
+    emit resultsReady();
+}
+
+QVariantList LyricSearchController::results() const {
+    static const char* const tags[] = {"label", "synced", "static", "ai", "candidate"};
+    static const char* const descriptions[] = {"own", "aiGenerated", "candidateId", "fallback"};
+    QVariantList out;
+    for (const LyricCandidate& c : m_candidates) {
+        const LyricCandidate::Description kind = c.descriptionKind();
+        out << QVariantMap{{"title", c.title},
+                           {"artist", c.artist.isEmpty() ? m_fields.artist : c.artist},
+                           {"tag", QString::fromLatin1(tags[int(c.tag())])},
+                           {"label", c.sourceLabel},
+                           {"greyTag", c.greyTag()},
+                           {"description", QString::fromLatin1(descriptions[int(kind)])},
+                           {"descriptionText", kind == LyricCandidate::Description::own ? c.description : c.candidateId}};
+    }
+    return out;
+}
+
+void LyricSearchController::apply(int index) {
+    if (index < 0 || index >= m_candidates.size()) return;
+    Async::startDetached(applyCandidate(m_candidates[index], m_resultSync, m_fields, m_expectedKey),
+                         "apply a lyric candidate");
+}
+
+QCoro::Task<> LyricSearchController::applyCandidate(LyricCandidate candidate, bool syncSongInfo, Fields fields,
+                                                    std::optional<QString> expectedKey) {
+    QPointer<LyricSearchController> self(this);
+    QPointer<LyricsPageController> page(m_page);
+    QPointer<LyricSource> lyrics(source());
+    const bool ai = candidate.isAi();
+    const QJsonObject body = applyBody(candidate, syncSongInfo, fields.trackId);
+    if (!body.isEmpty()) {
+        if (!lyrics) co_return;
+        const std::optional<QJsonObject> reply =
+            co_await lyrics->applyManualCandidate(body, fields.musicPath, fields.trackId);
+        if (!self || !page) co_return;
+        if (!reply || !LyricsPageController::parseBool(reply->value(QStringLiteral("applied")))) {
+            QString reason = reply ? candidateTextOf(*reply, "message", "msg").trimmed() : QString();
+            emit applyFailed(reason);
+            co_return;
+        }
+    }
+    if (ai) {
+        co_await page->refreshAiDisableAutoScroll();
+        if (!self || !page) co_return;
+    }
+    if (candidate.lrcText.isEmpty()) co_return;
+    const LyricModel lyric = LyricService::parseLrcContent(candidate.lrcText);
+    if (lyric.hasLyrics()) page->adoptResolvedLyric(lyric, ai, expectedKey);
+}
