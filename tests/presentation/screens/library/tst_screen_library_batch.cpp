@@ -68,7 +68,7 @@ class TestScreenLibraryBatch : public QObject {
             }, 15'000);
         }
         bool longPress(const QString& row) {
-            QQuickItem* it = item(row);
+            QQuickItem* it = waitFor(row) ? item(row) : nullptr;
             return it && QMetaObject::invokeMethod(it, "longPressed");
         }
         bool leavePage() {

@@ -38,7 +38,10 @@ Item {
             if (sheet) sheet.show(count)
             else host.batch.choose("")
         }
-        function onEndTrackingConfirmRequested() { endTrackingDialog.open() }
+        function onEndTrackingConfirmRequested() {
+            const dialog = endTrackingComponent.createObject(host)
+            if (dialog) dialog.open()
+        }
         // Opened and closed here: a dismissal must not break a binding.
         function onResultChanged() {
             if (host.batch.result.lines !== undefined) resultDialog.open()
@@ -60,100 +63,120 @@ Item {
                 host.sheetAnswered = true
                 const action = value ? String(value) : ""
                 if (action === "favorite" || action === "") host.batch.choose(action)
-                else if (action === "createPlaylist") nameDialog.open()
-                else if (action === "assignPlaylist") playlistSheet.showForSelection(host.selectedCount)
-                else if (action === "delete") deleteDialog.open()
+                else if (action === "createPlaylist") host.openInput(nameDialogComponent)
+                else if (action === "assignPlaylist") host.openInput(playlistSheetComponent)
+                else if (action === "delete") host.openInput(deleteDialogComponent)
             }
         }
     }
 
-    CenteredNameInputDialog {
-        id: nameDialog
-        objectName: "song-batch-playlist-name"
-        title: S.unifiedFavoritesNewPlaylist
-        property bool chosen: false
-        onAboutToShow: { chosen = false; text = "" }
-        onConfirmed: value => {
-            if (value.trim() === "") return
-            chosen = true
-            close()
-            host.batch.choose("createPlaylist", { name: value.trim() })
-        }
-        onClosed: if (!chosen) host.batch.choose("")
+    // The input views are built only while asked for: a standing drawer or
+    // dialog would be followed by the root's back handling all the time.
+    function openInput(component) {
+        const view = component.createObject(host)
+        if (!view) host.batch.choose("")
+        else if (view.showForSelection) view.showForSelection(host.selectedCount)
+        else view.open()
     }
-    PlayerPlaylistListSource {
-        id: playlistSource
-        actions: DevicePlayerSongActions
-    }
-    PlaylistSelectionBottomSheet {
-        id: playlistSheet
-        objectName: "song-batch-playlist-sheet"
-        source: playlistSource
-        property bool chosen: false
-        onAboutToShow: chosen = false
-        onPlaylistChosen: playlist => {
-            chosen = true
-            const input = { playlistId: playlist.playListId, playlistName: playlist.playListName }
-            if (playlist.catalogRevision !== undefined && playlist.catalogRevision !== null)
-                input.revision = playlist.catalogRevision
-            host.batch.choose("assignPlaylist", input)
+
+    Component {
+        id: nameDialogComponent
+        CenteredNameInputDialog {
+            id: nameDialog
+            objectName: "song-batch-playlist-name"
+            title: S.unifiedFavoritesNewPlaylist
+            property bool chosen: false
+            onConfirmed: value => {
+                if (value.trim() === "") return
+                chosen = true
+                close()
+                host.batch.choose("createPlaylist", { name: value.trim() })
+            }
+            onClosed: {
+                if (!chosen) host.batch.choose("")
+                nameDialog.destroy(500)
+            }
         }
-        onClosed: if (!chosen) host.batch.choose("")
+    }
+    Component {
+        id: playlistSheetComponent
+        PlaylistSelectionBottomSheet {
+            id: playlistSheet
+            objectName: "song-batch-playlist-sheet"
+            source: PlayerPlaylistListSource { actions: DevicePlayerSongActions }
+            property bool chosen: false
+            onPlaylistChosen: playlist => {
+                chosen = true
+                const input = { playlistId: playlist.playListId, playlistName: playlist.playListName }
+                if (playlist.catalogRevision !== undefined && playlist.catalogRevision !== null)
+                    input.revision = playlist.catalogRevision
+                host.batch.choose("assignPlaylist", input)
+            }
+            onClosed: {
+                if (!chosen) host.batch.choose("")
+                playlistSheet.destroy(500)
+            }
+        }
     }
 
     // Delete asks what goes: the files themselves or only the library's entries.
-    Popup {
-        id: deleteDialog
-        objectName: "song-batch-delete-dialog"
-        Component.onCompleted: RootPopupRouteProvider.follow(deleteDialog)
-        property bool chosen: false
-        parent: Overlay.overlay
-        modal: true
-        dim: true
-        width: parent ? Math.min(360, parent.width - 72) : 360
-        x: parent ? Math.round((parent.width - width) / 2) : 0
-        y: parent ? Math.round((parent.height - height) / 2) : 0
-        padding: 20
-        onAboutToShow: chosen = false
-        onClosed: if (!chosen) host.batch.choose("")
-        background: Rectangle { radius: 16; color: host.cardColor }
-        function pick(files) {
-            chosen = true
-            close()
-            host.batch.choose("delete", { deleteFiles: files })
-        }
-        contentItem: Column {
-            spacing: 10
-            Label {
-                width: parent.width
-                text: S.selected + " " + S.message("songCount", [host.selectedCount], S.localeName)
-                color: host.textColor
-                font.pixelSize: 16
-                font.weight: Font.DemiBold
-                wrapMode: Text.Wrap
+    Component {
+        id: deleteDialogComponent
+        Popup {
+            id: deleteDialog
+            objectName: "song-batch-delete-dialog"
+            Component.onCompleted: RootPopupRouteProvider.follow(deleteDialog)
+            property bool chosen: false
+            parent: Overlay.overlay
+            modal: true
+            dim: true
+            width: parent ? Math.min(360, parent.width - 72) : 360
+            x: parent ? Math.round((parent.width - width) / 2) : 0
+            y: parent ? Math.round((parent.height - height) / 2) : 0
+            padding: 20
+            onClosed: {
+                if (!chosen) host.batch.choose("")
+                deleteDialog.destroy(500)
             }
-            Button {
-                objectName: "song-batch-remove-from-library"
-                width: parent.width
-                text: S.localLibraryRemoveFromLibrary
-                font.capitalization: Font.MixedCase
-                onClicked: deleteDialog.pick(false)
+            background: Rectangle { radius: 16; color: host.cardColor }
+            function pick(files) {
+                chosen = true
+                close()
+                host.batch.choose("delete", { deleteFiles: files })
             }
-            Button {
-                objectName: "song-batch-delete-files"
-                width: parent.width
-                text: S.localLibraryDeleteLocalFile
-                Material.background: "#FF4D4F"
-                Material.foreground: "white"
-                font.capitalization: Font.MixedCase
-                onClicked: deleteDialog.pick(true)
-            }
-            Button {
-                width: parent.width
-                text: S.cancel
-                flat: true
-                font.capitalization: Font.MixedCase
-                onClicked: deleteDialog.close()
+            contentItem: Column {
+                spacing: 10
+                Label {
+                    width: parent.width
+                    text: S.selected + " " + S.message("songCount", [host.selectedCount], S.localeName)
+                    color: host.textColor
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "song-batch-remove-from-library"
+                    width: parent.width
+                    text: S.localLibraryRemoveFromLibrary
+                    font.capitalization: Font.MixedCase
+                    onClicked: deleteDialog.pick(false)
+                }
+                Button {
+                    objectName: "song-batch-delete-files"
+                    width: parent.width
+                    text: S.localLibraryDeleteLocalFile
+                    Material.background: "#FF4D4F"
+                    Material.foreground: "white"
+                    font.capitalization: Font.MixedCase
+                    onClicked: deleteDialog.pick(true)
+                }
+                Button {
+                    width: parent.width
+                    text: S.cancel
+                    flat: true
+                    font.capitalization: Font.MixedCase
+                    onClicked: deleteDialog.close()
+                }
             }
         }
     }
@@ -256,11 +279,17 @@ Item {
         }
     }
 
-    AppConfirmationDialog {
-        id: endTrackingDialog
-        title: S.libraryBatchEndTracking
-        message: S.libraryBatchEndTrackingConfirm
-        confirmLabel: S.libraryBatchEndTrackingConfirmed
-        onAnswered: confirmed => host.batch.confirmEndTracking(confirmed)
+    Component {
+        id: endTrackingComponent
+        AppConfirmationDialog {
+            id: endTrackingDialog
+            title: S.libraryBatchEndTracking
+            message: S.libraryBatchEndTrackingConfirm
+            confirmLabel: S.libraryBatchEndTrackingConfirmed
+            onAnswered: confirmed => {
+                host.batch.confirmEndTracking(confirmed)
+                endTrackingDialog.destroy(500)
+            }
+        }
     }
 }
