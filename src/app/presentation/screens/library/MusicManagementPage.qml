@@ -135,6 +135,10 @@ Item {
                 Layout.fillWidth: true
                 text: page.title
                 textFormat: Text.PlainText
+                // The selected count must stay readable on a narrow window: it shrinks before it elides.
+                fontSizeMode: page.selecting ? Text.HorizontalFit : Text.FixedSize
+                minimumPixelSize: 13
+                verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
                 color: page.textColor
                 font.pixelSize: 20
