@@ -155,6 +155,7 @@ PlaylistServices& MyApp::playlistServices() const { return *m->m_playlistService
 FavoriteHubServices& MyApp::favoriteHubServices() const { return *m->m_favoriteHubServices; }
 LibraryDetailServices& MyApp::libraryDetailServices() const { return *m->m_libraryDetailServices; }
 ScanSourcesServices& MyApp::scanSourcesServices() const { return *m->m_scanSourcesServices; }
+SongBatchServices& MyApp::songBatchServices() const { return *m->m_songBatchServices; }
 HomeScreenServices& MyApp::homeScreenServices() const { return *m->m_homeScreenServices; }
 HardwareVolumeProvider& MyApp::hardwareVolumeProvider() const { return *m->m_hardwareVolumeProvider; }
 HomeSectionsProvider& MyApp::homeSectionsProvider() const { return *m->m_homeSectionsProvider; }

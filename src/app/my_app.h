@@ -131,6 +131,7 @@ class PlaylistServices;
 class FavoriteHubServices;
 class LibraryDetailServices;
 class ScanSourcesServices;
+class SongBatchServices;
 class HomeScreenServices;
 class HardwareVolumeInputs;
 class HomeSectionsProvider;
@@ -309,6 +310,7 @@ public:
     FavoriteHubServices& favoriteHubServices() const;
     LibraryDetailServices& libraryDetailServices() const;
     ScanSourcesServices& scanSourcesServices() const;
+    SongBatchServices& songBatchServices() const;
     HomeScreenServices& homeScreenServices() const;
     HardwareVolumeProvider& hardwareVolumeProvider() const;
     HomeSectionsProvider& homeSectionsProvider() const;

@@ -93,6 +93,7 @@
 #include "presentation/screens/settings/app_version_source.h"
 #include "presentation/screens/settings/mobile_support_source.h"
 #include "presentation/screens/library/app_scan_sources_services.h"
+#include "presentation/screens/library/app_song_batch_services.h"
 #include "features/unified_favorites/presentation/app_favorite_hub_services.h"
 #include "presentation/screens/storage/storage_browse_services.h"
 #include "presentation/shell/shell_services.h"

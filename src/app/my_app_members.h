@@ -159,6 +159,7 @@ struct MyApp::Members {
     std::unique_ptr<SearchProvider> m_searchProvider;
     std::unique_ptr<SearchTabServices> m_searchTabServices;
     std::unique_ptr<LibraryPageServices> m_libraryPageServices;
+    std::unique_ptr<SongBatchServices> m_songBatchServices;
     std::unique_ptr<StorageBrowseServices> m_storageBrowseServices;
     std::unique_ptr<PlaylistServices> m_playlistServices;
     std::unique_ptr<FavoriteHubServices> m_favoriteHubServices;

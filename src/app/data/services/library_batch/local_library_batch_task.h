@@ -46,6 +46,7 @@ public:
     LocalLibraryBatchAction action() const { return m_options.action; }
     const LocalLibrarySelectionSnapshot& selection() const { return m_options.selection; }
     QString lastReason() const { return m_lastReason; }
+    QString playlistName() const { return m_options.playlistName; }
 
 protected:
     explicit LocalLibraryBatchTask(Options options);

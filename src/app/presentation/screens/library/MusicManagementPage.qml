@@ -16,22 +16,52 @@ Item {
     readonly property PageNavigation navigation: PageNavigation { page: page }
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     readonly property var tabLabels: [S.allTab, S.songsTab, S.albumsTab, S.artistsTab, S.genreTab, S.musicSourcesTab]
-    readonly property string title: controller.currentTabIndex === 0 ? S.musicLibrary
+    readonly property bool selecting: songSelection.selectionMode && controller.currentTabIndex === 1
+    readonly property string title: selecting ? S.selected + " " + S.message("songCount", [songSelection.selectedCount], S.localeName)
+        : controller.currentTabIndex === 0 ? S.musicLibrary
         : tabLabels[controller.currentTabIndex] + "(" + controller.countTexts[controller.currentTabIndex] + ")"
 
     MusicManagementController {
         id: controller
         services: LibraryPageServices
         initialTabIndex: page.initialTabIndex
+        // Selection mode ends with a tab change and with another player.
+        onCurrentTabIndexChanged: songSelection.clear()
+        onDeviceSnChanged: {
+            songSelection.clear()
+            songBatch.restorePending()
+        }
     }
+    SongSelectionController {
+        id: songSelection
+        objectName: "music-library-selection"
+    }
+    SongBatchController {
+        id: songBatch
+        services: SongBatchServices
+        pageServices: LibraryPageServices
+        selection: songSelection
+        deviceSn: controller.deviceSn
+        sortType: controller.songSortType
+        formatFilter: controller.songFormatFilter
+        onToastRequested: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
+        onLibraryChanged: controller.refreshAll()
+    }
+    SongBatchHost { batch: songBatch }
     // The route this page sits in: the sources tab reads its list again only while it is on top.
     property Item ownRoute: null
     Component.onCompleted: {
         ownRoute = navigation.route()
         controller.initialize()
+        songBatch.restorePending()
     }
 
     function handleBack() {
+        // In selection mode back only leaves it.
+        if (page.selecting) {
+            if (!songBatch.running) songSelection.clear()
+            return
+        }
         if (controller.handleBack() === MusicManagementController.Pop) navigation.back()
     }
     function openSearch() {
@@ -87,7 +117,7 @@ Item {
             Layout.rightMargin: 16
             spacing: 16
             ToolButton {
-                objectName: "music-library-back"
+                objectName: page.selecting ? "music-library-selection-close" : "music-library-back"
                 Layout.preferredWidth: 44; Layout.preferredHeight: 44
                 Accessible.name: S.back
                 ToolTip.visible: hovered
@@ -105,10 +135,34 @@ Item {
                 Layout.fillWidth: true
                 text: page.title
                 textFormat: Text.PlainText
+                // The selected count must stay readable on a narrow window: it shrinks before it elides.
+                fontSizeMode: page.selecting ? Text.HorizontalFit : Text.FixedSize
+                minimumPixelSize: 13
+                verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
                 color: page.textColor
                 font.pixelSize: 20
                 font.bold: true
+            }
+            Button {
+                objectName: "music-library-select-all"
+                visible: page.selecting
+                flat: true
+                enabled: !songBatch.running
+                text: songSelection.areAllSelected ? S.deselectAll : S.selectAll
+                font.capitalization: Font.MixedCase
+                Material.foreground: "#52C8FF"
+                onClicked: songSelection.toggleAll()
+            }
+            Button {
+                objectName: "music-library-batch"
+                visible: page.selecting
+                enabled: songSelection.selectedCount > 0 && !songBatch.busy
+                text: S.more
+                font.capitalization: Font.MixedCase
+                Material.background: "#52C8FF"
+                Material.foreground: "white"
+                onClicked: songBatch.open()
             }
             LibraryBarAction {
                 objectName: "music-library-view-switch"
@@ -121,7 +175,7 @@ Item {
             }
             LibraryBarAction {
                 objectName: "music-library-song-format-filter"
-                visible: controller.currentTabIndex === 1
+                visible: controller.currentTabIndex === 1 && !page.selecting
                 iconName: "qq_artist_filter"
                 tint: controller.songFormatFilter !== "" ? "#2F78F6" : page.textColor
                 label: S.songAudioFormatTitle
@@ -129,7 +183,7 @@ Item {
             }
             LibraryBarAction {
                 objectName: "music-library-song-sort"
-                visible: controller.currentTabIndex === 1
+                visible: controller.currentTabIndex === 1 && !page.selecting
                 iconName: "icon_sort"
                 tint: page.textColor
                 label: S.sortBy
@@ -145,6 +199,7 @@ Item {
             }
             LibraryBarAction {
                 objectName: "music-library-search"
+                visible: !page.selecting
                 iconName: "icon_music_library_search"
                 tint: page.textColor
                 label: S.search
@@ -187,6 +242,38 @@ Item {
             }
         }
 
+        // An unfinished batch of this player, on the songs tab.
+        ItemDelegate {
+            objectName: "music-library-pending-batch-task"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 40
+            visible: controller.currentTabIndex === 1 && songBatch.hasPendingTask
+            onClicked: songBatch.open()
+            background: Rectangle { color: Qt.rgba(0x52 / 255, 0xC8 / 255, 1, 0.12) }
+            contentItem: Row {
+                spacing: 10
+                leftPadding: 16
+                DacTintedIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18; height: 18
+                    source: "qrc:/Vessany/assets/images/search/icon_history.svg"
+                    tint: "#52C8FF"
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: S.libraryBatchPending
+                    color: "#52C8FF"
+                    font.pixelSize: 14
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "›"
+                    color: "#52C8FF"
+                    font.pixelSize: 18
+                }
+            }
+        }
+
         StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -205,6 +292,9 @@ Item {
                 sortType: controller.songSortType
                 formatFilter: controller.songFormatFilter
                 refreshCounter: controller.refreshCounter
+                selection: songSelection
+                totalSongs: controller.totalSongCount
+                selectionLocked: songBatch.running
                 onSortTypeResolved: sortId => controller.songSortType = sortId
                 onRefreshed: controller.refreshOverview()
             }

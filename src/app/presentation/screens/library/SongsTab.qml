@@ -12,6 +12,11 @@ Item {
     property string sortType
     property string formatFilter
     property int refreshCounter: 0
+    property SongSelectionController selection: null
+    property var totalSongs: null
+    // A running batch holds the selection still.
+    property bool selectionLocked: false
+    readonly property bool selecting: selection !== null && selection.selectionMode
     readonly property alias songs: controller
     readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
     signal sortTypeResolved(string sortId)
@@ -25,6 +30,8 @@ Item {
         sortType: tab.sortType
         formatFilter: tab.formatFilter
         refreshCounter: tab.refreshCounter
+        selection: tab.selection
+        totalSongs: tab.totalSongs
         onSortTypeResolved: sortId => tab.sortTypeResolved(sortId)
         onRefreshed: tab.refreshed()
         onToastRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
@@ -113,9 +120,18 @@ Item {
             format: row.format
             isFavorite: row.isFavorite
             isPreparing: controller.pendingPlayIdentity !== "" && row.identity === controller.pendingPlayIdentity
-            hasFavoriteAction: true
-            hasMoreAction: true
-            onClicked: controller.playRow(index)
+            hasFavoriteAction: !tab.selecting
+            hasMoreAction: !tab.selecting
+            isSelectionMode: tab.selecting
+            isSelected: tab.selecting && tab.selection.revision >= 0 && tab.selection.isSelected(row.identity)
+            onClicked: {
+                if (tab.selecting) {
+                    if (!tab.selectionLocked) controller.toggleSelection(index)
+                } else {
+                    controller.playRow(index)
+                }
+            }
+            onLongPressed: if (!tab.selecting && !tab.selectionLocked) controller.toggleSelection(index)
             onFavoriteTapped: songActions.toggleFavorite(controller.songRecord(index))
             onMoreTapped: songActions.openOptions(controller.songRecord(index))
         }

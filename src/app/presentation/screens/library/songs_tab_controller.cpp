@@ -24,6 +24,11 @@ SongsTabController::SongsTabController(QObject* parent)
     connect(m_model, &PagedListModel::pageRequested, this, &SongsTabController::onPageRequested);
     for (auto changed : {&PagedListModel::countChanged, &PagedListModel::loadingChanged, &PagedListModel::hasMoreChanged})
         connect(m_model, changed, this, &SongsTabController::stateChanged);
+    // A total that arrives after the rows still counts for the selection.
+    connect(this, &SongsTabController::selectionChanged, this, [this] {
+        if (m_selection && m_model->rowCount() > 0)
+            m_selection->addLoadedSongs({}, m_model->hasMore(), selectionTotal(m_model->hasMore()));
+    });
 }
 
 SongsTabController::~SongsTabController() { m_activeRequest.cancel(QStringLiteral("SongsTab disposed")); }
@@ -134,6 +139,7 @@ void SongsTabController::setRefreshCounter(int counter) {
 // Empties the list; the next first page goes to the player, not the cache.
 void SongsTabController::startOver(bool load) {
     m_model->clear();
+    if (m_selection) m_selection->updateSongs({}, true, std::nullopt);
     m_hasAnswered = false;
     setErrorText({});
     emit stateChanged();
@@ -171,6 +177,7 @@ void SongsTabController::onPageRequested(int offset, int, quint64 generation) {
             for (const MusicModel& song : cached) m_songsByIdentity.insert(song.playbackIdentity(), song);
             // Applied as a last page, so rows of an earlier load beyond it go.
             m_model->applyPage(generation, 0, songRows(cached), false);
+            feedSelection(0, cached, true);
             m_model->reload();
             return;
         }
@@ -216,12 +223,36 @@ QCoro::Task<> SongsTabController::loadPage(int offset, quint64 generation, QStri
     for (const MusicModel& song : reply->data) m_songsByIdentity.insert(song.playbackIdentity(), song);
     const bool more = reply->data.size() >= kPageSize;
     m_model->applyPage(generation, offset, songRows(reply->data), more);
+    feedSelection(offset, reply->data, more);
     if (!more) qCDebug(lcUi).noquote() << "SongsTab: 已加载全部数据";
     m_hasAnswered = true;
     setErrorText({});
     emit stateChanged();
     if (offset == 0 && !reply->data.isEmpty() && effectiveSort == u"NAME_ASC" && m_formatFilter.isEmpty())
         services->setCachedSongs(m_deviceSn.trimmed(), reply->data);
+}
+
+std::optional<qint64> SongsTabController::selectionTotal(bool hasMore) const {
+    // While pages remain the page's count is the total; a complete list counts itself.
+    if (!hasMore) return m_model->rowCount();
+    if (m_totalSongs.isValid() && !m_totalSongs.isNull()) return m_totalSongs.toLongLong();
+    return std::nullopt;
+}
+
+void SongsTabController::feedSelection(int offset, const QList<MusicModel>& songs, bool hasMore) {
+    if (!m_selection) return;
+    const std::optional<qint64> total = selectionTotal(hasMore);
+    if (offset == 0)
+        m_selection->updateSongs(songs, hasMore, total);
+    else
+        m_selection->addLoadedSongs(songs, hasMore, total);
+}
+
+void SongsTabController::toggleSelection(int row) {
+    const QString identity = m_model->rowAt(row).value(QStringLiteral("identity")).toString();
+    const auto song = m_songsByIdentity.constFind(identity);
+    if (song == m_songsByIdentity.cend() || !m_selection) return;
+    m_selection->toggleSong(*song);
 }
 
 void SongsTabController::playRow(int row) {

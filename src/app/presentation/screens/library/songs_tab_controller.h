@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "core/async/cancel_token.h"
 #include "presentation/screens/library/library_page_services.h"
+#include "presentation/screens/library/song_selection_controller.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QCoroTask>
 #include <QHash>
@@ -32,6 +33,10 @@ class APP_EXPORT SongsTabController : public QObject {
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
     Q_PROPERTY(QString pendingPlayIdentity READ pendingPlayIdentity NOTIFY playbackChanged)
+    // The page's selection, fed with every loaded page; optional.
+    Q_PROPERTY(SongSelectionController* selection READ selection WRITE setSelection NOTIFY selectionChanged)
+    // The library's song count the selection counts against while pages remain; null while unknown.
+    Q_PROPERTY(QVariant totalSongs MEMBER m_totalSongs NOTIFY selectionChanged)
 
 public:
     enum class ContentState { Loading, Content, Empty, Error };
@@ -60,6 +65,12 @@ public:
     bool isLoadingMore() const { return m_model->loading() && m_model->rowCount() > 0; }
     bool hasMore() const { return m_model->hasMore(); }
     QString pendingPlayIdentity() const { return m_pendingPlayIdentity; }
+    SongSelectionController* selection() const { return m_selection; }
+    void setSelection(SongSelectionController* selection) {
+        if (selection == m_selection) return;
+        m_selection = selection;
+        emit selectionChanged();
+    }
 
     // The device sort value of a UI sort id: none for none, NAME_ASC for an unknown one.
     static QString toBackendSortType(const QString& sortId);
@@ -75,6 +86,8 @@ public:
     Q_INVOKABLE void playRow(int row);
     // The full record of the song in `row`, for its actions; empty for none.
     Q_INVOKABLE QVariantMap songRecord(int row) const;
+    // Ticks or unticks the song in `row`, entering selection mode.
+    Q_INVOKABLE void toggleSelection(int row);
     // The device's own error text in the user's language.
     Q_INVOKABLE static QString deviceText(const QString& text, const QString& localeName);
 
@@ -87,6 +100,7 @@ signals:
     void refreshCounterChanged();
     void stateChanged();
     void playbackChanged();
+    void selectionChanged();
     // The device answered in another order than the one asked for.
     void sortTypeResolved(const QString& sortId);
     void refreshed();
@@ -101,6 +115,8 @@ private:
     QCoro::Task<> performPlay(MusicModel song, int requestId);
     void cancelRunning(const QString& reason);
     void setErrorText(const QString& text, bool isKey = false);
+    void feedSelection(int offset, const QList<MusicModel>& songs, bool hasMore);
+    std::optional<qint64> selectionTotal(bool hasMore) const;
 
     QPointer<LibraryPageServices> m_services;
     PagedListModel* m_model;
@@ -119,4 +135,6 @@ private:
     QHash<QString, MusicModel> m_songsByIdentity;
     int m_playRequestId = 0;
     QString m_pendingPlayIdentity;
+    QPointer<SongSelectionController> m_selection;
+    QVariant m_totalSongs;
 };

@@ -1,0 +1,71 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/library/local_library_selection_snapshot.h"
+#include "data/models/library/music_model.h"
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <qqmlregistration.h>
+
+// The songs tab's multi-select state. The list is paged, so "select all"
+// cannot be a list of loaded songs: it is either an explicit set, or every
+// song of the list except a set, counted against the total the list reports.
+class APP_EXPORT SongSelectionController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY changed)
+    Q_PROPERTY(bool allSelectedMode READ allSelectedMode NOTIFY changed)
+    Q_PROPERTY(qint64 selectedCount READ selectedCount NOTIFY changed)
+    Q_PROPERTY(bool areAllSelected READ areAllSelected NOTIFY changed)
+    Q_PROPERTY(bool hasSongs READ hasSongs NOTIFY changed)
+    // Grows with every change, so delegates re-ask isSelected.
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+
+public:
+    explicit SongSelectionController(QObject* parent = nullptr);
+
+    bool selectionMode() const { return m_selectionMode; }
+    bool allSelectedMode() const { return m_allSelectedMode; }
+    qint64 selectedCount() const;
+    bool areAllSelected() const;
+    bool hasSongs() const { return !m_availableIds.isEmpty(); }
+    int revision() const { return m_revision; }
+    // The total that counts: the reported one, never below what is loaded.
+    qint64 effectiveTotal() const;
+
+    Q_INVOKABLE bool isSelected(const QString& identity) const;
+    Q_INVOKABLE void toggle(const QString& identity);
+    void toggleSong(const MusicModel& song);
+    Q_INVOKABLE void toggleAll();
+    Q_INVOKABLE void clear();
+    void replaceSelection(const QList<MusicModel>& songs);
+    // The list as loaded so far, whether pages remain and its reported total.
+    void updateSongs(const QList<MusicModel>& songs, bool hasMore, std::optional<qint64> total);
+    void updateAvailableSongs(const QSet<QString>& identities, std::optional<qint64> total);
+    // Adds one loaded page without rebuilding the whole set (large libraries).
+    void addLoadedSongs(const QList<MusicModel>& songs, bool hasMore, std::optional<qint64> total);
+    LocalLibrarySelectionSnapshot snapshot() const;
+    // Every song the controller was shown, by identity; none for an unknown one.
+    std::optional<MusicModel> knownSong(const QString& identity) const;
+
+signals:
+    void changed();
+
+private:
+    void remember(const MusicModel& song);
+    void notify();
+
+    bool m_selectionMode = false;
+    bool m_allSelectedMode = false;
+    QSet<QString> m_availableIds;
+    QSet<QString> m_selectedIds;
+    QSet<QString> m_excludedIds;
+    std::optional<qint64> m_totalCount;
+    QHash<QString, MusicModel> m_knownSongs;
+    QStringList m_knownOrder;
+    bool m_hasMore = true;
+    int m_revision = 0;
+};
