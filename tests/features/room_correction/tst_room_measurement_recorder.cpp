@@ -114,6 +114,7 @@ private slots:
         QCOMPARE(taken.has_value(), capture);
         if (capture) {
             QCOMPARE(taken->sampleRate, expectedRate);
+            QCOMPARE(taken->input.routeKey, QStringLiteral("usb:a"));
             QCOMPARE(taken->startDelayMs, 700);
             QCOMPARE(taken->tailSilenceMs, 500);
             QCOMPARE(taken->pcm16.size(), (700 + 1000 + 500 + 300) * 48 * 2);
@@ -157,8 +158,6 @@ private slots:
             clock.advance(1);
         }
         QVERIFY(result.has_value());
-        // Open defect: a trial whose input does record still answers none here.
-        if (!verified.isEmpty()) QEXPECT_FAIL("", "a verified trial answers none over the fake backend", Continue);
         QVERIFY2((result->has_value() ? (*result)->routeKey : QString()) == verified, qPrintable(backend.log.join(", ")));
     }
 

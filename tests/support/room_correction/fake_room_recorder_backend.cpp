@@ -12,7 +12,9 @@ QCoro::Task<std::optional<QVariantMap>> FakeRoomRecorderBackend::startRecording(
     for (const QVariant& input : std::as_const(inputs))
         if (input.toMap().value("routeKey").toString() == wanted) m_opened = input.toMap();
     m_recording = true;
-    co_return m_opened;
+    // A copy: a member handed to co_return may be moved from.
+    const QVariantMap opened = m_opened;
+    co_return opened;
 }
 
 QCoro::Task<bool> FakeRoomRecorderBackend::markRecordingStart() {
