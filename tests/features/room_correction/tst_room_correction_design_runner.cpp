@@ -1,0 +1,184 @@
+#include "fake_clock.h"
+#include "features/room_correction/application/room_correction_design_runner.h"
+#include "room_correction/recorded_design_events.h"
+#include <QTest>
+#include <QThread>
+
+namespace {
+using Runner = RoomCorrectionDesignRunner;
+using Kind = RoomCorrectionRunFailure::Kind;
+
+// A designer under the test's control: it notes where it ran and, when told
+// to hang, holds until the runner gives it up through the cancel flag.
+struct ScriptedDesigner {
+    std::shared_ptr<std::atomic_bool> hang = std::make_shared<std::atomic_bool>(false);
+    std::shared_ptr<std::atomic_int> calls = std::make_shared<std::atomic_int>(0);
+    std::shared_ptr<QString> threadName = std::make_shared<QString>();
+    std::shared_ptr<std::atomic_bool> onGuiThread = std::make_shared<std::atomic_bool>(false);
+    QString error;
+
+    Runner::Designer designer() const {
+        return [*this](const RoomCorrectionDesignRequest& request, const RoomCorrectionDesignHooks& hooks) {
+            ++*calls;
+            *threadName = QThread::currentThread()->objectName();
+            *onGuiThread = QThread::currentThread() == qApp->thread();
+            hooks.progress(QStringLiteral("design_started"), {{"durationMs", request.durationMs}});
+            while (*hang && !hooks.cancelled->load()) QThread::yieldCurrentThread();
+            if (hooks.cancelled->load()) return Expected<RoomCorrectionDesignResult, QString>::failure(RoomCorrectionDesign::kCancelled);
+            if (!error.isEmpty()) return Expected<RoomCorrectionDesignResult, QString>::failure(error);
+            RoomCorrectionDesignResult result;
+            result.preampMillibels = -42;
+            return Expected<RoomCorrectionDesignResult, QString>::success(result);
+        };
+    }
+};
+
+using Events = RecordedDesignEvents;
+
+// Starts a run and keeps its answer once it comes.
+std::shared_ptr<std::optional<Runner::RunResult>> start(Runner& runner, Events& events) {
+    auto answer = std::make_shared<std::optional<Runner::RunResult>>();
+    RoomCorrectionDesignRequest request;
+    request.leftPcms = {QByteArray(10, 'a'), QByteArray(6, 'b')};
+    request.rightPcms = {QByteArray(4, 'c')};
+    request.channelMode = QStringLiteral("separate");
+    runner.run(request, events.sink()).then([answer](Runner::RunResult r) { *answer = std::move(r); });
+    return answer;
+}
+}  // namespace
+
+class TestRoomCorrectionDesignRunner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void designsOnItsOwnThread() {
+        FakeClock clock;
+        ScriptedDesigner script;
+        Runner runner(clock, {60000, 10000, script.designer(), true});
+        Events events;
+        auto answer = start(runner, events);
+        QTRY_VERIFY(answer->has_value());
+        QVERIFY((*answer)->ok());
+        QCOMPARE((**answer)->preampMillibels, -42);
+        QCOMPARE(*script.threadName, QStringLiteral("room-correction-design"));
+        QVERIFY(!runner.isRunning());
+        QCOMPARE(events.phases, (QStringList{"runner_start", "isolate_spawned", "worker_started", "worker_ready", "input_dispatched",
+                                             "worker_input_received", "input_materialized", "design_started",
+                                             "worker_result_received"}));
+        for (const auto& d : events.details) QVERIFY(d.contains("elapsedMs"));
+        const auto summary = events.details.first();
+        QCOMPARE(summary.value("leftCount").toInt(), 2);
+        QCOMPARE(summary.value("leftBytes").toInt(), 16);
+        QCOMPARE(summary.value("rightBytes").toInt(), 4);
+        QCOMPARE(summary.value("channelMode").toString(), QStringLiteral("separate"));
+    }
+
+    void secondRunIsRefused() {
+        FakeClock clock;
+        ScriptedDesigner script;
+        *script.hang = true;
+        Runner runner(clock, {60000, 10000, script.designer(), true});
+        Events events;
+        auto first = start(runner, events);
+        Events other;
+        auto second = start(runner, other);
+        QVERIFY(second->has_value());
+        QCOMPARE((*second)->error().kind, Kind::AlreadyRunning);
+        QCOMPARE((*second)->error().message, QStringLiteral("room_correction_design_already_running"));
+        QVERIFY(other.phases.isEmpty());
+        QVERIFY(!first->has_value());
+        *script.hang = false;
+        QTRY_VERIFY(first->has_value());
+        QVERIFY((*first)->ok());
+    }
+
+    void hungDesignTimesOut() {
+        FakeClock clock;
+        ScriptedDesigner script;
+        *script.hang = true;
+        Runner runner(clock, {60000, 10000, script.designer(), true});
+        Events events;
+        auto answer = start(runner, events);
+        QTRY_COMPARE(int(*script.calls), 1);
+        clock.advance(59999);
+        QVERIFY(!answer->has_value());
+        clock.advance(1);
+        QVERIFY(answer->has_value());
+        QCOMPARE((*answer)->error().kind, Kind::Timeout);
+        QCOMPARE((*answer)->error().message, QStringLiteral("room_correction_design_generation_timeout: 60s"));
+        QCOMPARE(events.phases.last(), QStringLiteral("runner_timeout"));
+        QCOMPARE(events.details.last().value("elapsedMs").toLongLong(), 60000);
+        QCOMPARE(clock.activeTimerCount(), 0);
+    }
+
+    void cancelEndsTheRun() {
+        FakeClock clock;
+        ScriptedDesigner script;
+        *script.hang = true;
+        Runner runner(clock, {60000, 10000, script.designer(), true});
+        runner.cancel();  // nothing to cancel
+        Events events;
+        auto answer = start(runner, events);
+        QTRY_COMPARE(int(*script.calls), 1);
+        runner.cancel();
+        QTRY_VERIFY(answer->has_value());
+        QCOMPARE((*answer)->error().kind, Kind::Cancelled);
+        QCOMPARE((*answer)->error().message, QStringLiteral("room_correction_design_cancelled"));
+        // Late messages of the abandoned design are dropped.
+        const auto seen = events.phases.size();
+        QTest::qWait(0);
+        QCOMPARE(events.phases.size(), seen);
+        QVERIFY(!runner.isRunning());
+    }
+
+    // A worker that never gets ready: the design moves to the thread pool,
+    // never onto the GUI thread.
+    void fallbackOffTheGuiThread() {
+        FakeClock clock;
+        ScriptedDesigner script;
+        Runner runner(clock, {60000, 10000, script.designer(), false});
+        Events events;
+        auto answer = start(runner, events);
+        clock.advance(9999);
+        QCOMPARE(int(*script.calls), 0);
+        clock.advance(1);
+        QTRY_VERIFY(answer->has_value());
+        QVERIFY((*answer)->ok());
+        QVERIFY(!*script.onGuiThread);
+        QCOMPARE(events.phases, (QStringList{"runner_start", "main_isolate_fallback_started", "design_started",
+                                             "main_isolate_fallback_completed"}));
+        QCOMPARE(events.details[1].value("startupTimeoutSeconds").toInt(), 10);
+    }
+
+    // The overall limit still holds for a fallback design, since the GUI
+    // thread stays free to run it.
+    void hungFallbackTimesOut() {
+        FakeClock clock;
+        ScriptedDesigner script;
+        *script.hang = true;
+        Runner runner(clock, {60000, 10000, script.designer(), false});
+        Events events;
+        auto answer = start(runner, events);
+        clock.advance(10000);
+        QTRY_COMPARE(int(*script.calls), 1);
+        clock.advance(50000);
+        QVERIFY(answer->has_value());
+        QCOMPARE((*answer)->error().kind, Kind::Timeout);
+    }
+
+    // The design's own message reaches the caller word for word.
+    void designErrorKeepsItsWords() {
+        FakeClock clock;
+        ScriptedDesigner script;
+        script.error = QStringLiteral("Measurement signal is clipping (left position 2, peak=1.000000, clipped=900/307200, ratio=0.002930)");
+        Runner runner(clock, {60000, 10000, script.designer(), true});
+        Events events;
+        auto answer = start(runner, events);
+        QTRY_VERIFY(answer->has_value());
+        QCOMPARE((*answer)->error().kind, Kind::Design);
+        QCOMPARE((*answer)->error().message, script.error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRoomCorrectionDesignRunner)
+#include "tst_room_correction_design_runner.moc"

@@ -1,0 +1,31 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <vector>
+
+// A room made of peaking biquads at 48 kHz: renders what a microphone hears
+// when the player's sweep plays through it, so a design can be checked
+// against what it must undo.
+struct SimulatedRoom {
+    struct Resonance {
+        double frequencyHz = 80;
+        double gainDb = 6;
+        double q = 4;
+    };
+    QList<Resonance> resonances;  // none: a unit impulse
+    double level = 0.5;           // the sweep's level at the microphone
+    double noiseDb = -70;         // noise RMS against the sweep's RMS
+    unsigned seed = 1;
+
+    // Silence (with noise) for `delayMs`, the sweep through the room, then
+    // `tailMs` + 300 ms more, as the wizard records it.
+    std::vector<double> render(int durationMs, int delayMs = 700, int tailMs = 500) const;
+    // A unit impulse at `lead` through the room, windowed as the
+    // deconvolution windows a measured response.
+    std::vector<double> windowedImpulse(int length = 8192, int lead = 256) const;
+    static QByteArray toPcm16(const std::vector<double>& samples);
+    // Runs `signal` through the room's resonances in place.
+    void filter(std::vector<double>& signal) const;
+    // The room's magnitude in dB at `hz`, from the biquads' own formula.
+    double magnitudeDb(double hz) const;
+};
