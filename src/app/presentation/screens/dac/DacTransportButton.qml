@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+
+// A transport button of the DAC player: a glyph in a round target, dimmed when disabled.
+AbstractButton {
+    id: button
+    property string glyph
+    property string tip
+    property bool big: false
+    width: big ? 72 : 52; height: width
+    hoverEnabled: true
+    opacity: enabled ? 1 : 0.35
+    ToolTip.visible: hovered
+    ToolTip.text: tip
+    background: Rectangle {
+        radius: width / 2
+        color: button.big ? "white" : (button.hovered || button.visualFocus ? "#26FFFFFF" : "transparent")
+        border.width: button.visualFocus ? 2 : 0
+        border.color: "#2A73FF"
+    }
+    contentItem: Text {
+        text: button.glyph
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: button.big ? "black" : "white"
+        font.pixelSize: button.big ? 30 : 24
+    }
+}
