@@ -82,10 +82,11 @@ private slots:
 
     void aVolumeSettingIsConfirmedByTheTunnelsOwnRead() {
         bool done = false, confirmed = false;
-        auto setting = [&]() -> QCoro::Task<> {
+        auto body = [&]() -> QCoro::Task<> {
             confirmed = co_await m_provider->setVolume(m_entry, 50);
             done = true;
-        }();
+        };
+        auto setting = body();
         QTRY_COMPARE(m_dac->sets(kSessionTunnel).size(), 2);
         QCOMPARE(m_dac->sets(kSessionTunnel).at(0).values, QStringList{"04012c"});
         QCOMPARE(m_dac->sets(kSessionTunnel).at(1).values, QStringList{"67"});
@@ -100,10 +101,11 @@ private slots:
         m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>101</u8><u8>0</u8>"}});
         QVERIFY(advanceUntil([&] { return m_provider->playbackState().outputPort.has_value(); }));
         bool done = false, confirmed = true;
-        auto setting = [&]() -> QCoro::Task<> {
+        auto body = [&]() -> QCoro::Task<> {
             confirmed = co_await m_provider->setOutputPort(DacOutputPort::aux);
             done = true;
-        }();
+        };
+        auto setting = body();
         QCOMPARE(m_provider->playbackState().outputPort, std::optional(DacOutputPort::aux));  // shown at once
         QTRY_COMPARE(m_dac->sets(kSessionTunnel).size(), 2);
         QCOMPARE(m_dac->sets(kSessionTunnel).at(0).values, QStringList{"0201"});

@@ -53,7 +53,7 @@ private slots:
         QTest::newRow("DSD128 of 48k") << Bytes{100, 'D', 'S', 'D', 0x00, 0x5D, 0xC0, 0x00} << true << "DSD DSD128";
         QTest::newRow("DSD at no multiple reads as PCM") << Bytes{100, 'D', 'S', 'D', 0x00, 0x2D, 0xC6, 0xC0} << true
                                                          << "DSD 3000 kHz";
-        QTest::newRow("MQA 352.8") << Bytes{100, 'M', 'Q', 'A', 0x00, 0x05, 0x62, 0xA0} << true << "MQA 352.8 kHz";
+        QTest::newRow("MQA 352.8") << Bytes{100, 'M', 'Q', 'A', 0x00, 0x05, 0x62, 0x20} << true << "MQA 352.8 kHz";
         QTest::newRow("11025 Hz") << Bytes{100, 'P', 'C', 'M', 0x00, 0x00, 0x2B, 0x11} << true << "PCM 11 kHz";
         QTest::newRow("nine-byte format") << kPcm44 + Bytes{0} << false << "";
         QTest::newRow("rate 0") << Bytes{100, 'P', 'C', 'M', 0, 0, 0, 0} << false << "";

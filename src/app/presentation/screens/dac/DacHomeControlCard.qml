@@ -8,7 +8,7 @@ AbstractButton {
     id: card
     property string title
     property string value
-    property string icon
+    property string picture
     property color accent
     implicitHeight: 176
     hoverEnabled: true
@@ -38,7 +38,7 @@ AbstractButton {
         DacTintedIcon {
             anchors.centerIn: parent
             width: 56; height: 56
-            source: card.icon !== "" ? card.icon : "qrc:/Vessany/assets/images/svg/dac_unknown_port.svg"
+            source: card.picture !== "" ? card.picture : "qrc:/Vessany/assets/images/svg/dac_unknown_port.svg"
             tint: card.accent
         }
         Text {

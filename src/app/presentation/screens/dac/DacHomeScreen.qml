@@ -103,7 +103,7 @@ Rectangle {
                     width: (parent.width - parent.spacing) / 2
                     title: controller.inputTitle
                     value: controller.inputValue
-                    icon: controller.inputIcon
+                    picture: controller.inputIcon
                     accent: page.inputAccent
                     onClicked: controller.openInputSources()
                 }
@@ -112,7 +112,7 @@ Rectangle {
                     width: (parent.width - parent.spacing) / 2
                     title: controller.outputTitle
                     value: controller.outputValue
-                    icon: controller.outputIcon
+                    picture: controller.outputIcon
                     accent: page.outputAccent
                     onClicked: outputSheet.open()
                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Vessany
 
 // The DAC's now-playing page: header, artwork, title and artist, the format,
@@ -116,6 +117,7 @@ Rectangle {
             enabled: controller.seekEnabled
             value: controller.progress
             live: true
+            Material.accent: page.accent
             onMoved: controller.dragProgress(value)
             onPressedChanged: if (!pressed) controller.releaseProgress(value)
         }
@@ -129,21 +131,21 @@ Rectangle {
             spacing: 40
             DacTransportButton {
                 objectName: "dacPrevButton"
-                glyph: "\u23EE"
+                glyph: "previous"
                 tip: "Previous"
                 enabled: controller.canPrevious
                 onClicked: controller.previous()
             }
             DacTransportButton {
                 objectName: "dacPlayButton"
-                glyph: controller.playing ? "\u23F8" : "\u25B6"
+                glyph: controller.playing ? "pause" : "play"
                 tip: controller.playing ? "Pause" : "Play"
                 big: true
                 onClicked: controller.togglePlay()
             }
             DacTransportButton {
                 objectName: "dacNextButton"
-                glyph: "\u23ED"
+                glyph: "next"
                 tip: "Next"
                 enabled: controller.canNext
                 onClicked: controller.next()

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Vessany
 
-// A transport button of the DAC player: a glyph in a round target, dimmed when disabled.
+// A transport button of the DAC player: a drawing (previous, play, pause, next) in a round target, dimmed when disabled.
 AbstractButton {
     id: button
     property string glyph
@@ -18,11 +19,12 @@ AbstractButton {
         border.width: button.visualFocus ? 2 : 0
         border.color: "#2A73FF"
     }
-    contentItem: Text {
-        text: button.glyph
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        color: button.big ? "black" : "white"
-        font.pixelSize: button.big ? 30 : 24
+    contentItem: Item {
+        DacTintedIcon {
+            anchors.centerIn: parent
+            width: button.big ? 34 : 28; height: width
+            source: "qrc:/Vessany/assets/images/svg/dac_" + button.glyph + ".svg"
+            tint: button.big ? "black" : "white"
+        }
     }
 }
