@@ -104,8 +104,6 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
                                                                 dacNetRemotePinSetting(*m_preferenceStore));
     m_dacDeviceProvider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_preferenceStore),
                                                               *m_dacNetRemoteClient, m_clock);
-    // The tunnel's own confirming read needs the notification reader; the older volume node stands in.
-    m_dacDeviceProvider->setTunnelVolumeQuery(DacDeviceProvider::legacyNodeVolumeQuery(*m_dacNetRemoteClient));
     m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
     m_foregroundPollSession->setDacSessionActive(
         [dac = m_dacDeviceProvider.get()] { return dac->isConnected() || dac->isConnecting(); });

@@ -187,8 +187,13 @@ private slots:
 
     void unconfirmedOrFailedVolumeIsRolledBack() {
         const ServiceInfo entry = connectedEntry();
-        // No confirming read yet: the setting is put back, without an error text.
-        QVERIFY(!run(m_provider->setVolume(entry, 80)));
+        // No report answers the tunnel's confirming read: the setting is put back, without an error text.
+        auto unanswered = m_provider->setVolume(entry, 80);
+        QTRY_VERIFY([&] {
+            m_clock.advance(100);
+            return unanswered.isReady();
+        }());
+        QVERIFY(!run(std::move(unanswered)));
         QCOMPARE(m_provider->volumePercent(), 50.0);
         QVERIFY(!m_provider->volumeRaw());
         QVERIFY(m_provider->errorText().isEmpty());

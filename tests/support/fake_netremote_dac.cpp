@@ -9,7 +9,8 @@ FakeReply fakeDacXml(const QString& body, int status = 200) {
 
 const QStringList kFakeDacSetNodes{QStringLiteral("netRemote.platform.tunnel.app"), QStringLiteral("netRemote.sys.audio.mute"),
                                    QStringLiteral("netRemote.sys.audio.volume"), QStringLiteral("netRemote.sys.power"),
-                                   QStringLiteral("netRemote.sys.isu.control")};
+                                   QStringLiteral("netRemote.sys.isu.control"),
+                                   QStringLiteral("netRemote.play.control"), QStringLiteral("netRemote.play.position")};
 }  // namespace
 
 FakeNetRemoteDac::FakeNetRemoteDac(QObject* parent) : QObject(parent) { m_http.setHttpPort(kPort); }
@@ -29,6 +30,7 @@ QList<FakeNetRemoteDac::SetCall> FakeNetRemoteDac::sets(const QString& node) con
 void FakeNetRemoteDac::install() {
     m_http.setRouteHandler("GET", QStringLiteral("/fsapi/CREATE_SESSION"), [this](const RecordedRequest& r) { return createSession(r); });
     m_http.setRouteHandler("GET", QStringLiteral("/fsapi/GET_MULTIPLE"), [this](const RecordedRequest& r) { return getMultiple(r); });
+    m_http.setRouteHandler("GET", QStringLiteral("/fsapi/GET_NOTIFIES"), [this](const RecordedRequest& r) { return getNotifies(r); });
     for (const QString& node : kFakeDacSetNodes)
         m_http.setRouteHandler("GET", setPath(node), [this, node](const RecordedRequest& r) { return set(node, r); });
 }
@@ -58,4 +60,16 @@ FakeReply FakeNetRemoteDac::set(const QString& node, const RecordedRequest& r) {
     QStringList& statuses = m_setStatuses[node];
     const QString status = statuses.isEmpty() ? QStringLiteral("FS_OK") : statuses.size() == 1 ? statuses.first() : statuses.takeFirst();
     return fakeDacXml(QStringLiteral("<fsapiResponse><status>%1</status></fsapiResponse>").arg(status));
+}
+
+FakeReply FakeNetRemoteDac::getNotifies(const RecordedRequest& r) {
+    if (r.queryValue(QStringLiteral("pin")) != m_pin) return fakeDacXml(QStringLiteral("Forbidden"), 403);
+    if (r.queryValue(QStringLiteral("sid")) != m_sessionId) return fakeDacXml(QStringLiteral("Not found"), 404);
+    if (m_notifies.isEmpty())
+        return fakeDacXml(QStringLiteral("<fsapiResponse><status>FS_TIMEOUT</status></fsapiResponse>"));
+    const auto [status, batch] = m_notifies.takeFirst();
+    if (status != 200) return fakeDacXml(QStringLiteral("Error"), status);
+    QString body = QStringLiteral("<fsapiResponse><status>FS_OK</status>");
+    for (const auto& [node, value] : batch) body += QStringLiteral("<notify node=\"%1\"><value>%2</value></notify>").arg(node, value);
+    return fakeDacXml(body + QStringLiteral("</fsapiResponse>"));
 }

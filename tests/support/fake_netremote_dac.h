@@ -12,6 +12,7 @@ class FakeNetRemoteDac : public QObject {
     Q_OBJECT
 public:
     static constexpr quint16 kPort = 80;
+    using NotifyReply = QPair<int, QList<QPair<QString, QString>>>;
     struct SetCall {
         QString node;
         QStringList values;  // every "value" parameter, decoded
@@ -30,6 +31,11 @@ public:
     void setNodeValue(const QString& node, const QString& valueXml) { m_values.insert(node, valueXml); }
     // The status a SET of `node` answers (a list: one per call, the last repeats).
     void setSetStatuses(const QString& node, const QStringList& statuses) { m_setStatuses.insert(node, statuses); }
+    // The next GET_NOTIFIES replies: each a batch of (node, value XML); an
+    // empty queue answers FS_TIMEOUT at once. A status other than 200 answers that.
+    void queueNotifies(const QList<QPair<QString, QString>>& batch) { m_notifies.append(NotifyReply{200, batch}); }
+    void queueNotifyStatus(int httpStatus) { m_notifies.append(NotifyReply{httpStatus, {}}); }
+    int notifyCount() const { return m_http.requestCount(QStringLiteral("/fsapi/GET_NOTIFIES")); }
     QList<SetCall> sets() const { return m_sets; }
     QList<SetCall> sets(const QString& node) const;
     int createSessionCount() const { return m_http.requestCount(QStringLiteral("/fsapi/CREATE_SESSION")); }
@@ -41,6 +47,7 @@ private:
     FakeReply createSession(const RecordedRequest& r);
     FakeReply getMultiple(const RecordedRequest& r);
     FakeReply set(const QString& node, const RecordedRequest& r);
+    FakeReply getNotifies(const RecordedRequest& r);
 
     FakePlayer m_http;
     QString m_pin = QStringLiteral("8590");
@@ -48,4 +55,5 @@ private:
     QHash<QString, QString> m_values;
     QHash<QString, QStringList> m_setStatuses;
     QList<SetCall> m_sets;
+    QList<NotifyReply> m_notifies;
 };

@@ -3,9 +3,15 @@
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
+#include "core/async/detached_task.h"
+#include "data/services/dac/dac_net_remote_notification_request.h"
+#include "data/services/dac/dac_notification_batch.h"
+#include "data/services/dac/dac_tunnel_transactions.h"
 #include "data/services/dac/dac_volume_scale.h"
 #include "my_app.h"
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -22,7 +28,27 @@ QString dacProviderBytes(const QList<int>& bytes) {
 DacDeviceProvider::DacDeviceProvider(DacDeviceStateStore store, const DacNetRemoteClient& client, Clock& clock,
                                      QObject* parent)
     : QObject(parent), m_store(store), m_client(client), m_clock(clock) {
-    m_tunnelVolumeQuery = [](DacNetRemoteTarget, int) -> QCoro::Task<std::optional<int>> { co_return std::nullopt; };
+    const auto stamp = [this] {
+        const ConnectionContext c = captureConnectionContext();
+        return DacTunnelTransactions::Stamp{c.generation, c.deviceKey, c.sessionId};
+    };
+    // Query bytes go through the request chain like every other NetRemote call of the connection.
+    const auto write = [this](QList<int> bytes, qint64 timeoutMs) -> QCoro::Task<DacResult> {
+        if (!m_connectedDevice) co_return DacResult::success(false);
+        const auto target = resolveNetRemoteTarget(*m_connectedDevice);
+        if (!target) co_return DacResult::failure(target.error());
+        const DacNetRemoteClient& client = m_client;
+        const DacNetRemoteTarget t = *target;
+        std::function<QCoro::Task<DacResult>()> op = [&client, t, bytes, timeoutMs]() -> QCoro::Task<DacResult> {
+            const QString node = kTunnelNode;
+            co_return co_await client.setByteArray(t.fsapiPath, t.host, node, t.port, t.scheme, bytes, timeoutMs);
+        };
+        co_return co_await runInChain(std::move(op));
+    };
+    m_tunnel = std::make_unique<DacTunnelTransactions>(clock, stamp, write);
+    m_tunnelVolumeQuery = [this](DacNetRemoteTarget, int expectedRaw) {
+        return queryTunnelVolume(QStringLiteral("设置音量确认"), expectedRaw);
+    };
 }
 
 DacDeviceProvider::~DacDeviceProvider() { dispose(); }
@@ -169,11 +195,13 @@ QCoro::Task<> DacDeviceProvider::initialize() {
 
 void DacDeviceProvider::invalidateTransactions(const QString& reason) {
     ++m_generation;
+    m_tunnel->invalidate(reason);
     qCDebug(lcSession).noquote() << "[DacDeviceProvider] DAC invalidate transactions reason=" + reason +
                                         " generation=" + QString::number(m_generation);
 }
 
 void DacDeviceProvider::clearConnection() {
+    stopNetRemoteNotifies();
     m_connected = false;
     m_connectedDevice.reset();
     m_sessionId.reset();
@@ -193,6 +221,14 @@ void DacDeviceProvider::clearPerConnectionValues() {
     m_volumeSource.reset();
     m_identity.reset();
     m_bluetoothConnected.reset();
+    m_playback = {};
+    m_pendingSource.reset();
+    m_pendingOutputPort.reset();
+    ++m_outputRevision;
+    ++m_sourceRevision;
+    m_notifyRecoveryFailed = false;
+    m_notifyRecoveryAttempts = 0;
+    m_notifyFailureCount = 0;
 }
 
 void DacDeviceProvider::resetRequestBookkeeping() {
@@ -206,6 +242,7 @@ QCoro::Task<bool> DacDeviceProvider::connectToDevice(ServiceInfo entry) {
     if (m_disposed) co_return false;
     if (isConnectedTo(entry)) co_return true;
     invalidateTransactions(QStringLiteral("开始连接设备"));
+    stopNetRemoteNotifies();
     const quint64 generation = m_generation;
     m_connected = false;
     m_hasSession = false;
@@ -262,6 +299,7 @@ QCoro::Task<bool> DacDeviceProvider::connectToDevice(ServiceInfo entry) {
         m_errorMessage = connectionErrorMessage(*failure);
     } else {
         qCInfo(lcSession).noquote() << "[DacDeviceProvider] DAC connected " + m_connectedDevice->name;
+        startNetRemoteNotifies();
     }
     m_connecting = false;
     emit changed();
@@ -289,6 +327,7 @@ void DacDeviceProvider::dispose() {
     if (m_disposed) return;
     m_disposed = true;
     m_connected = false;
+    stopNetRemoteNotifies();
     invalidateTransactions(QStringLiteral("释放DAC设备状态"));
 }
 
@@ -359,6 +398,7 @@ void DacDeviceProvider::applyVolumeRaw(std::optional<int> value) {
     const int v = DacVolumeScale::normalizeRaw(*value);
     m_volumePercent = DacVolumeScale::rawToPercent(v);
     m_volumeRaw = v;
+    m_playback.volumeRaw = v;
 }
 
 void DacDeviceProvider::rememberStaleVolumeRaw(std::optional<int> value) {
@@ -478,6 +518,7 @@ QCoro::Task<bool> DacDeviceProvider::setMuted(ServiceInfo device, bool muted) {
         co_return false;
     }
     m_muted = muted;
+    m_playback.muted = muted;
     m_errorMessage.reset();
     emit changed();
     co_return true;
@@ -563,5 +604,262 @@ QCoro::Task<bool> DacDeviceProvider::readDeviceStatus() {
     const int state = values->value(2).toInt(&ok);
     // 2 is "connected"; connecting and idle both count as not connected.
     if (values->value(2).isValid() && ok) applyBluetoothConnected(state == 2);
+    co_return true;
+}
+
+// ---------------------------------------------------------------- tunnel queries and notifications
+
+QCoro::Task<std::optional<int>> DacDeviceProvider::queryTunnelVolume(QString reason, std::optional<int> expectedRaw) {
+    DacTunnelTransactions::Query q;
+    q.bytes = DacTunnelMessage::buildVolumeQuery();
+    q.reason = reason;
+    q.sourceRevision = m_sourceRevision;
+    const auto answer = co_await m_tunnel->exchange(q);
+    const std::optional<int> raw = answer ? answer->snapshot.volumeRaw : std::nullopt;
+    if (raw && expectedRaw && *raw != *expectedRaw)
+        qCDebug(lcSession).noquote() << QStringLiteral("[DAC] DAC协议 音量设置未生效 请求=%1 设备=%2").arg(*expectedRaw).arg(*raw);
+    co_return raw;
+}
+
+void DacDeviceProvider::applyNetRemoteNotifies(const QList<DacNetRemoteNotify>& batch) {
+    if (batch.isEmpty() || m_disposed) return;
+    DacNotificationBatch::Context c;
+    c.pendingSource = m_pendingSource;
+    c.sourceRevision = m_sourceRevision;
+    if (m_sessionScheme && m_sessionHost && m_sessionPort)
+        c.baseUrl = *m_sessionScheme + QStringLiteral("://") + *m_sessionHost + u':' + QString::number(*m_sessionPort);
+    c.answersQuery = [this, &c](const DacTunnelMessage& message, std::optional<qint64> sourceId) {
+        const int sequence = m_tunnel->noteNotification();
+        const auto id = sourceId ? std::optional(int(*sourceId)) : std::nullopt;
+        return m_tunnel->tryComplete(message, sequence, id, c.sourceRevision, c.pendingSource.has_value());
+    };
+    c.acceptVolume = [this](int raw, bool fromQuery) { return acceptRemoteVolumeRaw(raw, fromQuery); };
+    // While a chosen port awaits its confirming read, only that read's report may show a port.
+    c.acceptOutput = [this](bool fromQuery) { return fromQuery || !m_pendingOutputPort; };
+    DacPlaybackState next = m_playback;
+    const auto effects = DacNotificationBatch::apply(next, c, batch);
+    m_pendingSource = c.pendingSource;
+    m_sourceRevision = c.sourceRevision;
+    if (effects.tunnelVolumeRaw) {
+        m_tunnelVolumeRaw = effects.tunnelVolumeRaw;
+        m_volumeSource = ValueSource::notifyConfirmed;
+        if (m_volumeRaw != effects.tunnelVolumeRaw) applyVolumeRaw(effects.tunnelVolumeRaw);
+    }
+    next.volumeRaw = m_volumeRaw;
+    if (effects.identity)
+        applyIdentity(Identity{effects.identity->modelName, DacSettingsProvider::firmwareText(effects.identity->firmwareVersion)});
+    if (!effects.changed && !effects.tunnelVolumeRaw) return;
+    m_muted = next.muted;
+    m_playback = next;
+    m_errorMessage.reset();
+    emit changed();
+}
+
+void DacDeviceProvider::startNetRemoteNotifies() {
+    ++m_notifyGeneration;
+    if (m_notifyLoopRunning || m_disposed || m_notifyRecoveryFailed) return;
+    m_notifyLoopRunning = true;
+    Async::startDetached(listenNetRemoteNotifies(), "DAC notifications");
+}
+
+void DacDeviceProvider::stopNetRemoteNotifies() {
+    ++m_notifyGeneration;
+    if (m_notifyRequest) m_notifyRequest->cancel();
+    m_notifyRequest.reset();
+}
+
+QCoro::Task<> DacDeviceProvider::listenNetRemoteNotifies() {
+    QPointer<DacDeviceProvider> self(this);
+    while (self && m_connected && m_hasSession && !m_disposed && !m_notifyRecoveryFailed) {
+        if (m_notifyRecovery) {
+            co_await AsyncLatch::wait(m_notifyRecovery, m_clock, -1);
+            continue;
+        }
+        const qint64 due = m_lastNotifyPollMs < 0 ? 0 : m_lastNotifyPollMs + kNotifyPollSpacingMs - m_clock.nowMs();
+        if (due > 0) {
+            co_await m_clock.sleep(due);
+            continue;
+        }
+        m_lastNotifyPollMs = m_clock.nowMs();
+        const quint64 g = m_notifyGeneration;
+        if (!m_sessionId || !m_sessionHost || !m_sessionPort) break;
+        auto request = std::make_shared<DacNetRemoteNotificationRequest>();
+        m_notifyRequest = request;
+        const auto batch = co_await m_client.getNotifies(m_sessionFsapiPath.value_or(QStringLiteral("/fsapi")), *m_sessionHost,
+                                                         *m_sessionPort, request, m_sessionScheme, *m_sessionId);
+        if (!self) co_return;
+        if (m_notifyRequest == request) m_notifyRequest.reset();
+        if (g != m_notifyGeneration) continue;
+        if (batch) {
+            m_notifyFailureCount = 0;
+            m_notifyRecoveryAttempts = 0;
+            applyNetRemoteNotifies(*batch);
+            continue;
+        }
+        qCWarning(lcSession).noquote() << "[DAC] DAC通知接收失败 错误=" + batch.error().message;
+        ++m_notifyFailureCount;
+        const bool recover = batch.error().httpStatus == 404 || batch.error().kind == DacNetRemoteError::Kind::status ||
+                             m_notifyFailureCount >= 2;
+        if (!recover) continue;
+        const bool recovered = co_await recoverNotificationSession(QStringLiteral("通知接收失败"));
+        if (!self) co_return;
+        if (!recovered) break;
+    }
+    if (self) m_notifyLoopRunning = false;
+}
+
+QCoro::Task<bool> DacDeviceProvider::recoverNotificationSession(QString reason) {
+    if (m_notifyRecovery) {
+        auto running = m_notifyRecovery;
+        QPointer<DacDeviceProvider> waiter(this);
+        co_await AsyncLatch::wait(running, m_clock, -1);
+        co_return waiter && m_notifyRecoveryOk;
+    }
+    if (m_disposed || !m_connected || !m_hasSession) co_return false;
+    stopNetRemoteNotifies();
+    invalidateTransactions(QStringLiteral("重建通知会话"));
+    ++m_sourceRevision;
+    m_pendingSource.reset();
+    if (m_playback.audioInfo) m_playback.audioInfo = m_playback.audioInfo->copyWith();
+    if (m_notifyRecoveryAttempts >= kMaxNotifyRecoveries) {
+        m_notifyRecoveryFailed = true;
+        m_errorMessage = kNotifyRecoveryFailedMessage;
+        emit changed();
+        co_return false;
+    }
+    ++m_notifyRecoveryAttempts;
+    m_notifyRecoveryFailed = false;
+    auto latch = AsyncLatch::create();
+    m_notifyRecovery = latch;
+    emit changed();
+    qCInfo(lcSession).noquote() << "[DAC] DAC通知会话开始恢复 原因=" + reason + " 次数=" + QString::number(m_notifyRecoveryAttempts);
+    const ConnectionContext context = captureConnectionContext();
+    QPointer<DacDeviceProvider> self(this);
+    bool ok = false;
+    if (m_sessionHost && m_sessionPort) {
+        const auto session = co_await m_client.createSessionEndpoint(m_sessionFsapiPath.value_or(QStringLiteral("/fsapi")),
+                                                                     *m_sessionHost, *m_sessionPort);
+        if (!self) co_return false;
+        if (isConnectionContextCurrent(context)) {
+            if (session) {
+                m_sessionId = session->sessionId;
+                m_sessionHost = session->host;
+                m_sessionScheme = session->scheme;
+                m_sessionPort = session->port;
+                m_sessionFsapiPath = session->path;
+                m_notifyFailureCount = 0;
+                m_errorMessage.reset();
+                ok = true;
+                qCInfo(lcSession).noquote() << "[DAC] DAC通知会话恢复成功 连接代次=" + QString::number(m_generation);
+            } else {
+                m_notifyRecoveryFailed = true;
+                m_errorMessage = kNotifyRecoveryFailedMessage;
+                qCWarning(lcSession).noquote() << "[DAC] DAC通知会话恢复失败 错误=" + session.error().message;
+            }
+        }
+    }
+    m_notifyRecoveryOk = ok;
+    if (m_notifyRecovery == latch) m_notifyRecovery.reset();
+    latch->open();
+    emit changed();
+    if (ok && m_connected && !m_disposed) startNetRemoteNotifies();
+    co_return ok;
+}
+
+QCoro::Task<bool> DacDeviceProvider::setOutputPort(DacOutputPort port) {
+    if (m_disposed || !m_connected || !m_hasSession || !m_connectedDevice) co_return false;
+    const ServiceInfo device = *m_connectedDevice;
+    const auto before = m_pendingOutputPort ? std::optional<DacOutputPort>() : m_playback.outputPort;
+    const quint64 revision = ++m_outputRevision;
+    m_pendingOutputPort = port;
+    m_playback.outputPort = port;
+    m_errorMessage.reset();
+    emit changed();
+    QPointer<DacDeviceProvider> self(this);
+    DacTunnelTransactions::Query q;
+    q.bytes = DacTunnelMessage::buildOutputPortQuery();
+    q.reason = QStringLiteral("设置输出端口确认");
+    q.sourceRevision = m_sourceRevision;
+    q.isCurrent = [self, revision] { return self && self->m_outputRevision == revision; };
+    // The setting and its confirming read run as one tunnel operation, nothing in between.
+    q.beforeQuery = [self, device, port]() -> QCoro::Task<DacResult> {
+        if (!self) co_return DacResult::success(false);
+        co_return co_await self->setTunnelBytes(device, QStringLiteral("outputPort"), DacOutputPorts::bytes(port), std::nullopt);
+    };
+    const auto answer = co_await m_tunnel->exchange(q);
+    if (!self || m_outputRevision != revision) co_return false;
+    m_pendingOutputPort.reset();
+    const bool confirmed = answer && answer->snapshot.outputPort == port;
+    if (!confirmed) {
+        qCDebug(lcSession).noquote() << "[DAC] DAC协议 输出端口设置未生效 请求=" + DacOutputPorts::label(port);
+        m_playback.outputPort = before;
+    }
+    emit changed();
+    co_return confirmed;
+}
+
+// ---------------------------------------------------------------- transport
+
+QCoro::Task<DacResult> DacDeviceProvider::setNodeValue(QString node, qint64 value) {
+    if (!m_connectedDevice) co_return DacResult::failure({DacNetRemoteError::Kind::invalidArgument, kMissingHostMessage});
+    const auto target = resolveNetRemoteTarget(*m_connectedDevice);
+    if (!target) co_return DacResult::failure(target.error());
+    // Transport goes straight to the client, beside the request chain.
+    co_return co_await m_client.set(target->fsapiPath, target->host, node, target->port, target->scheme, value);
+}
+
+QCoro::Task<bool> DacDeviceProvider::setPlaybackControl(int control) {
+    if (m_disposed || !m_connected || !m_hasSession || !m_connectedDevice) co_return false;
+    if (control == 3 && !m_playback.can(DacPlaybackState::kCapNext)) co_return false;
+    if (control == 4 && !m_playback.can(DacPlaybackState::kCapPrevious)) co_return false;
+    QPointer<DacDeviceProvider> self(this);
+    const ConnectionContext context = captureConnectionContext();
+    const auto result = co_await setNodeValue(kPlayControlNode, control);
+    if (!self || !isConnectionContextCurrent(context)) co_return false;
+    if (!result) {
+        qCWarning(lcSession).noquote() << QStringLiteral("[DAC] DAC SET play.control failed %1 %2").arg(control).arg(result.error().message);
+        m_errorMessage = result.error().message;
+        emit changed();
+        co_return false;
+    }
+    qCDebug(lcSession).noquote() << "[DAC] DAC SET play.control " + QString::number(control);
+    if (control == 1) m_playback.playStatus = 2;
+    if (control == 2) m_playback.playStatus = 3;
+    m_errorMessage.reset();
+    emit changed();
+    co_return true;
+}
+
+QCoro::Task<bool> DacDeviceProvider::togglePlayPause() { return setPlaybackControl(m_playback.isPlaying() ? 2 : 1); }
+
+QCoro::Task<bool> DacDeviceProvider::nextTrack() { return setPlaybackControl(3); }
+
+QCoro::Task<bool> DacDeviceProvider::previousTrack() { return setPlaybackControl(4); }
+
+QCoro::Task<bool> DacDeviceProvider::seekToProgress(double fraction) {
+    const auto duration = m_playback.durationMs;
+    if (!duration || *duration <= 0) return [] () -> QCoro::Task<bool> { co_return false; }();
+    const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+    return seekToPositionMs(std::llround(double(*duration) * f));
+}
+
+QCoro::Task<bool> DacDeviceProvider::seekToPositionMs(qint64 ms) {
+    if (m_disposed || !m_connected || !m_hasSession || !m_connectedDevice) co_return false;
+    const auto duration = m_playback.durationMs;
+    if (!duration || *duration <= 0 || !m_playback.can(DacPlaybackState::kCapSeek)) co_return false;
+    const qint64 position = std::clamp<qint64>(ms, 0, *duration);
+    QPointer<DacDeviceProvider> self(this);
+    const ConnectionContext context = captureConnectionContext();
+    const auto result = co_await setNodeValue(kPlayPositionNode, position);
+    if (!self || !isConnectionContextCurrent(context)) co_return false;
+    if (!result) {
+        qCWarning(lcSession).noquote() << QStringLiteral("[DAC] DAC SET play.position failed %1 %2").arg(position).arg(result.error().message);
+        m_errorMessage = result.error().message;
+        emit changed();
+        co_return false;
+    }
+    m_playback.positionMs = position;
+    m_errorMessage.reset();
+    emit changed();
     co_return true;
 }

@@ -5,6 +5,7 @@
 #include "data/models/device/service_info.h"
 #include "data/services/dac/dac_net_remote_client.h"
 #include "data/services/dac/dac_net_remote_target.h"
+#include "data/services/dac/dac_playback_state.h"
 #include "data/services/preferences/dac_device_state_store.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -17,6 +18,9 @@
 
 class AsyncLatch;
 class Clock;
+class DacNetRemoteNotificationRequest;
+class DacTunnelTransactions;
+struct DacNetRemoteNotify;
 class QJSEngine;
 class QQmlEngine;
 
@@ -26,6 +30,7 @@ class QQmlEngine;
 // its connection context) and leaves the state alone when it moved on.
 class APP_EXPORT DacDeviceProvider : public QObject {
     Q_OBJECT
+    using DacResultOf = Expected<bool, DacNetRemoteError>;
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool connected READ isConnected NOTIFY changed)
@@ -42,7 +47,12 @@ public:
     static inline const QString kUnreachableMessage = QStringLiteral("DAC设备暂时不可达，请确认手机和设备在同一WiFi后重试");
     static inline const QString kMissingHostMessage = QStringLiteral("缺少DAC蓝牙地址，请重新配网后再连接");
     static inline const QString kChainCancelledMessage = QStringLiteral("DAC请求已取消：设备连接或通知会话已变化");
+    static inline const QString kNotifyRecoveryFailedMessage = QStringLiteral("设备通知恢复失败，请重新连接设备");
     static constexpr int kStaleVolumeLimit = 8;
+    // Two recoveries without a good poll between them, and notifications are given up.
+    static constexpr int kMaxNotifyRecoveries = 2;
+    // A DAC that answers every poll at once must not be polled back to back.
+    static constexpr qint64 kNotifyPollSpacingMs = 250;
 
     enum class ValueSource { localPending, getUnverified, notifyConfirmed, legacyFallback };
     struct ConnectionContext {
@@ -50,9 +60,8 @@ public:
         std::optional<QString> deviceKey;
         std::optional<QString> sessionId;
     };
-    // The tunnel's confirming volume read (command 103, answered through the
-    // change notifications). Until the notification session is built the
-    // default answers none, so a setting is rolled back as unconfirmed.
+    // The confirming volume read; by default the tunnel's own volume query
+    // (0x67), answered through the change notifications.
     using TunnelVolumeQuery = std::function<QCoro::Task<std::optional<int>>(DacNetRemoteTarget target, int expectedRaw)>;
 
     DacDeviceProvider(DacDeviceStateStore store, const DacNetRemoteClient& client, Clock& clock, QObject* parent = nullptr);
@@ -117,6 +126,24 @@ public:
     const std::optional<Identity>& identity() const { return m_identity; }
     // Whether a device is connected to the DAC's Bluetooth receiver; none until read once.
     std::optional<bool> isBluetoothConnected() const { return m_bluetoothConnected; }
+    const DacPlaybackState& playbackState() const { return m_playback; }
+    bool notificationsRunning() const { return m_notifyLoopRunning; }
+    bool notificationRecoveryFailed() const { return m_notifyRecoveryFailed; }
+    static inline const QString kPlayControlNode = QStringLiteral("netRemote.play.control");
+    static inline const QString kPlayPositionNode = QStringLiteral("netRemote.play.position");
+    // Transport: play-control 1 play, 2 pause, 3 next, 4 previous; a refused command answers false.
+    QCoro::Task<bool> togglePlayPause();
+    QCoro::Task<bool> nextTrack();
+    QCoro::Task<bool> previousTrack();
+    QCoro::Task<bool> seekToProgress(double fraction);
+    QCoro::Task<bool> seekToPositionMs(qint64 ms);
+    // Selects an output port; true only when the DAC's port report confirms it.
+    // Shown at once; a port the DAC does not confirm is put back.
+    QCoro::Task<bool> setOutputPort(DacOutputPort port);
+    // One batch of the notification long poll, applied to the playback state.
+    void applyNetRemoteNotifies(const QList<DacNetRemoteNotify>& batch);
+    // A tunnel query of the connected DAC through the tunnel queue: the report's snapshot, or none.
+    QCoro::Task<std::optional<int>> queryTunnelVolume(QString reason, std::optional<int> expectedRaw);
     // The DAC's reports as they arrive; each notifies only on a change.
     void applyIdentity(std::optional<Identity> identity);
     void applyBluetoothConnected(std::optional<bool> connected);
@@ -135,6 +162,12 @@ signals:
     void changed();
 
 private:
+    void startNetRemoteNotifies();
+    void stopNetRemoteNotifies();
+    QCoro::Task<> listenNetRemoteNotifies();
+    QCoro::Task<bool> recoverNotificationSession(QString reason);
+    QCoro::Task<bool> setPlaybackControl(int control);
+    QCoro::Task<DacResultOf> setNodeValue(QString node, qint64 value);
     std::optional<QJsonObject> findConfiguredDeviceInfo(const ServiceInfo& entry) const;
     std::optional<ServiceInfo> firstConfiguredDevice() const;
     void invalidateTransactions(const QString& reason);
@@ -183,4 +216,21 @@ private:
     std::optional<int> m_tunnelVolumeRaw;
     std::optional<Identity> m_identity;
     std::optional<bool> m_bluetoothConnected;
+
+    std::unique_ptr<DacTunnelTransactions> m_tunnel;
+    DacPlaybackState m_playback;
+    int m_sourceRevision = 0;
+    std::optional<qint64> m_pendingSource;
+    quint64 m_outputRevision = 0;
+    std::optional<DacOutputPort> m_pendingOutputPort;
+
+    bool m_notifyLoopRunning = false;
+    quint64 m_notifyGeneration = 0;
+    std::shared_ptr<DacNetRemoteNotificationRequest> m_notifyRequest;
+    std::shared_ptr<AsyncLatch> m_notifyRecovery;  // set while a recovery runs
+    bool m_notifyRecoveryOk = false;
+    bool m_notifyRecoveryFailed = false;
+    int m_notifyRecoveryAttempts = 0;
+    int m_notifyFailureCount = 0;
+    qint64 m_lastNotifyPollMs = -1;
 };

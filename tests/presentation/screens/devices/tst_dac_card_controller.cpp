@@ -102,7 +102,12 @@ private slots:
             m_card->beginVolumeDrag(50);
             m_card->endVolumeDrag(30);
         }
-        QTRY_COMPARE(m_world.toasts.size(), 1);
+        // An unconfirmed setting waits out the tunnel's confirming read on the fake clock.
+        QTRY_VERIFY([&] {
+            m_clock.advance(100);
+            return !m_world.toasts.isEmpty();
+        }());
+        QCOMPARE(m_world.toasts.size(), 1);
         QCOMPARE(m_world.toasts.first(), toast);
         QCOMPARE(m_world.toastTimes.first(), qint64(2000));
         QCOMPARE(m_card->volume(), 50.0);

@@ -133,7 +133,8 @@ QCoro::Task<bool> DacNetRemoteClient::isReachable(QString host, int port) const 
     co_return reachable;
 }
 
-QCoro::Task<DacNetRemoteClient::Result<QString>> DacNetRemoteClient::exchange(QUrl url, qint64 timeoutMs) const {
+QCoro::Task<DacNetRemoteClient::Result<QString>> DacNetRemoteClient::exchange(
+    QUrl url, qint64 timeoutMs, qint64 maxBytes, std::shared_ptr<DacNetRemoteNotificationRequest> notification) const {
     QNetworkRequest request(url);
     request.setRawHeader("Connection", "close");  // one connection per request
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -144,9 +145,9 @@ QCoro::Task<DacNetRemoteClient::Result<QString>> DacNetRemoteClient::exchange(QU
     reply->setReadBufferSize(kReadBufferBytes);
     auto received = std::make_shared<QByteArray>();
     auto overCap = std::make_shared<bool>(false);
-    QObject::connect(reply.data(), &QNetworkReply::readyRead, reply.data(), [r = reply.data(), received, overCap] {
+    QObject::connect(reply.data(), &QNetworkReply::readyRead, reply.data(), [r = reply.data(), received, overCap, maxBytes] {
         if (*overCap) return;
-        if (received->size() + r->bytesAvailable() > kMaxReplyBytes) {
+        if (received->size() + r->bytesAvailable() > maxBytes) {
             *overCap = true;
             r->abort();
             return;
@@ -163,21 +164,30 @@ QCoro::Task<DacNetRemoteClient::Result<QString>> DacNetRemoteClient::exchange(QU
     });
     auto latch = AsyncLatch::create();
     QObject::connect(reply.data(), &QNetworkReply::finished, latch.get(), [l = latch.get()] { l->open(); });
+    if (notification) {
+        // A cancel ends the wait at once; aborting also drops the DAC's held connection.
+        QObject::connect(notification->cancelled().get(), &AsyncLatch::wake, latch.get(), [l = latch.get()] { l->openWith(2); });
+        if (notification->isCancelled()) latch->openWith(2);
+    }
     const bool finished = co_await AsyncLatch::wait(latch, m_clock, timeoutMs);
     if (!reply) co_return Result<QString>::failure(dacClientError(Kind::socket, QStringLiteral("Request dropped")));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply.data(), [](QNetworkReply* r) { r->deleteLater(); });
+    if (latch->outcome() == 2) {
+        reply->abort();
+        co_return Result<QString>::failure(dacClientError(Kind::socket, kNotifyCancelledMessage));
+    }
     if (!finished) {
         reply->abort();
         co_return Result<QString>::failure(dacClientError(Kind::timeout, QStringLiteral("Request timed out")));
     }
     if (*overCap)
         co_return Result<QString>::failure(
-            dacClientError(Kind::format, QStringLiteral("Reply body above %1 bytes").arg(kMaxReplyBytes)));
+            dacClientError(Kind::format, QStringLiteral("Reply body above %1 bytes").arg(maxBytes)));
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttr.isValid()) co_return Result<QString>::failure(dacTransportError(reply->error()));
-    if (received->size() + reply->bytesAvailable() > kMaxReplyBytes)
+    if (received->size() + reply->bytesAvailable() > maxBytes)
         co_return Result<QString>::failure(
-            dacClientError(Kind::format, QStringLiteral("Reply body above %1 bytes").arg(kMaxReplyBytes)));
+            dacClientError(Kind::format, QStringLiteral("Reply body above %1 bytes").arg(maxBytes)));
     const QByteArray bytes = *received + reply->readAll();
     const int status = statusAttr.toInt();
     if (status != 200)
@@ -354,4 +364,30 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::setByteArray(Q
     }
     last.message = QStringLiteral("DAC SET array failed: ") + last.message;
     co_return R::failure(last);
+}
+
+QCoro::Task<DacNetRemoteClient::Result<QList<DacNetRemoteNotify>>> DacNetRemoteClient::getNotifies(
+    QString basePath, QString host, int port, std::shared_ptr<DacNetRemoteNotificationRequest> request,
+    std::optional<QString> scheme, QString sessionId) const {
+    using R = Result<QList<DacNetRemoteNotify>>;
+    host = host.trimmed();
+    sessionId = sessionId.trimmed();
+    if (host.isEmpty()) co_return R::failure(dacClientError(Kind::invalidArgument, QStringLiteral("Missing DAC NetRemote host")));
+    if (sessionId.isEmpty())
+        co_return R::failure(dacClientError(Kind::invalidArgument, QStringLiteral("Missing DAC NetRemote sessionId")));
+    if (auto bad = checkHost(host)) co_return R::failure(*bad);
+    const auto endpoints = candidateEndpoints(port, scheme);
+    if (endpoints.isEmpty()) co_return R::failure(dacClientError(Kind::invalidArgument, QStringLiteral("Invalid DAC NetRemote port")));
+    const QUrl url = requestUrl({host, endpoints.first()}, operationPath(basePath, QStringLiteral("GET_NOTIFIES")),
+                                {{QStringLiteral("pin"), m_pin}, {QStringLiteral("sid"), sessionId}});
+    const auto body = co_await exchange(url, kNotifyTimeoutMs, kMaxNotifyBytes, request);
+    if (!body) co_return R::failure(body.error());
+    const auto status = DacNetRemoteXml::status(*body);
+    if (!status) co_return R::failure(dacClientError(Kind::format, status.error()));
+    const QString text = status->value_or(QStringLiteral("未知状态")).left(64);
+    if (text == u"FS_TIMEOUT") co_return R::success({});
+    if (text != u"FS_OK") co_return R::failure(dacClientError(Kind::status, QStringLiteral("GET_NOTIFIES status ") + text));
+    auto entries = DacNetRemoteXml::notifies(*body);
+    if (!entries) co_return R::failure(dacClientError(Kind::format, entries.error()));
+    co_return R::success(*entries);
 }

@@ -3,6 +3,8 @@
 #include "core/result/expected.h"
 #include "data/services/dac/dac_certificate_pins.h"
 #include "data/services/dac/dac_net_remote_error.h"
+#include "data/services/dac/dac_net_remote_notification_request.h"
+#include "data/services/dac/dac_net_remote_notify.h"
 #include "data/services/dac/dac_net_remote_session.h"
 #include <QCoroTask>
 #include <QList>
@@ -30,6 +32,10 @@ public:
     // as a format error instead of filling memory or the GUI thread's time.
     static constexpr qint64 kMaxReplyBytes = 64 * 1024;
     static constexpr qint64 kReadBufferBytes = 16 * 1024;
+    // A long poll waits up to this for the DAC to report; a batch of changes may be long.
+    static constexpr qint64 kNotifyTimeoutMs = 35'000;
+    static constexpr qint64 kMaxNotifyBytes = 1024 * 1024;
+    static inline const QString kNotifyCancelledMessage = QStringLiteral("DAC通知请求已取消");
 
     struct Endpoint {
         QString scheme;
@@ -56,6 +62,13 @@ public:
                                            std::optional<QString> scheme, QList<int> values,
                                            qint64 timeoutMs = kDefaultTimeoutMs) const;
 
+    // One GET_NOTIFIES long poll on the first candidate endpoint only: the
+    // changed nodes, or none when the DAC answered FS_TIMEOUT. Cancelling
+    // `request` ends it at once with kNotifyCancelledMessage.
+    QCoro::Task<Result<QList<DacNetRemoteNotify>>> getNotifies(QString basePath, QString host, int port,
+                                                               std::shared_ptr<DacNetRemoteNotificationRequest> request,
+                                                               std::optional<QString> scheme, QString sessionId) const;
+
     // The ordered, duplicate-free endpoints to try for a port and a preferred scheme.
     static QList<Endpoint> candidateEndpoints(int port, const std::optional<QString>& preferredScheme);
     // "/fsapi" and "fsapi/" both give "/fsapi/<operation>"; an empty base gives "/<operation>".
@@ -68,7 +81,8 @@ private:
         QString host;
         Endpoint endpoint;
     };
-    QCoro::Task<Result<QString>> exchange(QUrl url, qint64 timeoutMs) const;
+    QCoro::Task<Result<QString>> exchange(QUrl url, qint64 timeoutMs, qint64 maxBytes = kMaxReplyBytes,
+                                          std::shared_ptr<DacNetRemoteNotificationRequest> notification = nullptr) const;
     QCoro::Task<bool> isReachable(QString host, int port) const;
     QUrl requestUrl(const Target& target, const QString& path, const QList<QPair<QString, QString>>& query) const;
     QCoro::Task<Result<QList<QVariant>>> getBatch(QString basePath, QString host, QStringList nodes, int port,

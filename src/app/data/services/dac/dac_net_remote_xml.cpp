@@ -245,4 +245,24 @@ Read<QList<QVariant>> multipleValues(const QString& body, qsizetype nodesAsked) 
     return R::success({*value});
 }
 
+Read<QList<DacNetRemoteNotify>> notifies(const QString& body) {
+    using R = Read<QList<DacNetRemoteNotify>>;
+    DacXmlReader reader(body);
+    if (reader.refused()) return R::failure(reader.error());
+    QXmlStreamReader& xml = reader.xml();
+    QList<DacNetRemoteNotify> out;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (!dacXmlNameIs(xml.name(), QLatin1StringView("notify"))) continue;
+        const QString node = xml.attributes().value(QStringLiteral("node")).toString().trimmed().toLower();
+        bool responseInside = false;
+        auto value = dacFirstValue(xml, &responseInside);
+        if (xml.hasError()) break;
+        if (!value) return R::failure(value.error());
+        if (!node.isEmpty()) out.append({node, *value});
+    }
+    if (xml.hasError()) return R::failure(reader.error());
+    return R::success(out);
+}
+
 }  // namespace DacNetRemoteXml

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/expected.h"
+#include "data/services/dac/dac_net_remote_notify.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -36,4 +37,7 @@ APP_EXPORT Read<std::optional<QString>> status(const QString& body);
 // A reply without any response element gives one value read from the whole
 // reply; a response without a value element gives none at its position.
 APP_EXPORT Read<QList<QVariant>> multipleValues(const QString& body, qsizetype nodesAsked);
+// The notify entries of a GET_NOTIFIES reply in document order; entries
+// without a "node" attribute are skipped.
+APP_EXPORT Read<QList<DacNetRemoteNotify>> notifies(const QString& body);
 }  // namespace DacNetRemoteXml

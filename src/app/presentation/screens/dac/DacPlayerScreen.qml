@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vessany
+
+// The DAC's now-playing page: header, artwork, title and artist, the format,
+// the progress with seeking, the transport and the volume, from the DAC provider.
+Rectangle {
+    id: page
+    objectName: "dacPlayerScreen"
+    color: "#0B0B0D"
+    readonly property alias controller: controller
+    readonly property color accent: "#2A73FF"
+    readonly property real margin: width < 600 ? 20 : 48
+    readonly property real artSize: Math.min(width - 2 * margin, height * 0.4, 420)
+
+    DacPlayerController {
+        id: controller
+        dac: DacDeviceProvider
+    }
+
+    function leave() { if (page.StackView.view) page.StackView.view.pop() }
+
+    Item {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: page.margin; rightMargin: page.margin; topMargin: 12 }
+        height: 48
+        AbstractButton {
+            objectName: "dacPlayerBackButton"
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            width: 40; height: 40
+            hoverEnabled: true
+            ToolTip.visible: hovered
+            ToolTip.text: "Back"
+            background: Rectangle { radius: 20; color: parent.hovered || parent.visualFocus ? "#26FFFFFF" : "transparent" }
+            contentItem: DacTintedIcon { source: "qrc:/Vessany/assets/images/svg/dac_chevron_down.svg"; tint: "white" }
+            onClicked: page.leave()
+        }
+        Text {
+            anchors.centerIn: parent
+            text: controller.headerText
+            textFormat: Text.PlainText
+            color: "#C8C9CC"
+            font.pixelSize: 15
+        }
+    }
+
+    Column {
+        anchors { left: parent.left; right: parent.right; top: header.bottom; leftMargin: page.margin; rightMargin: page.margin; topMargin: 16 }
+        spacing: 14
+
+        Rectangle {
+            objectName: "dacPlayerArtwork"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: page.artSize; height: page.artSize
+            radius: 16
+            color: "#1C1D21"
+            clip: true
+            Image {
+                id: art
+                anchors.fill: parent
+                source: controller.artworkUrl
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+                sourceSize: Qt.size(width * 2, height * 2)
+            }
+            Text {
+                anchors.centerIn: parent
+                visible: art.status !== Image.Ready
+                text: "\u266A"
+                color: "#55FFFFFF"
+                font.pixelSize: 72
+            }
+        }
+        Text {
+            objectName: "dacPlayerTitle"
+            width: parent.width
+            text: controller.title
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 22; font.weight: Font.Bold
+            elide: Text.ElideRight; maximumLineCount: 1
+        }
+        Text {
+            objectName: "dacPlayerArtist"
+            width: parent.width
+            visible: text !== ""
+            text: controller.artist
+            textFormat: Text.PlainText
+            color: "#A0A1A5"
+            font.pixelSize: 16
+            elide: Text.ElideRight; maximumLineCount: 1
+        }
+        Row {
+            spacing: 8
+            visible: controller.badge !== "" || controller.formatText !== ""
+            Rectangle {
+                visible: controller.badge !== ""
+                width: badgeText.implicitWidth + 12; height: 20; radius: 4
+                color: "transparent"
+                border.color: page.accent
+                Text { id: badgeText; anchors.centerIn: parent; text: controller.badge; color: page.accent; font.pixelSize: 11; font.weight: Font.Bold }
+            }
+            Text {
+                objectName: "dacPlayerFormat"
+                text: controller.formatText
+                textFormat: Text.PlainText
+                color: "#C8C9CC"
+                font.pixelSize: 13
+            }
+        }
+        Slider {
+            id: progress
+            objectName: "dacPlayerProgress"
+            width: parent.width
+            from: 0; to: 1
+            enabled: controller.seekEnabled
+            value: controller.progress
+            live: true
+            Material.accent: page.accent
+            onMoved: controller.dragProgress(value)
+            onPressedChanged: if (!pressed) controller.releaseProgress(value)
+        }
+        Item {
+            width: parent.width; height: 18
+            Text { objectName: "dacPlayerPosition"; text: controller.positionText; color: "#A0A1A5"; font.pixelSize: 12 }
+            Text { anchors.right: parent.right; text: controller.durationText; color: "#A0A1A5"; font.pixelSize: 12 }
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 40
+            DacTransportButton {
+                objectName: "dacPrevButton"
+                glyph: "previous"
+                tip: "Previous"
+                enabled: controller.canPrevious
+                onClicked: controller.previous()
+            }
+            DacTransportButton {
+                objectName: "dacPlayButton"
+                glyph: controller.playing ? "pause" : "play"
+                tip: controller.playing ? "Pause" : "Play"
+                big: true
+                onClicked: controller.togglePlay()
+            }
+            DacTransportButton {
+                objectName: "dacNextButton"
+                glyph: "next"
+                tip: "Next"
+                enabled: controller.canNext
+                onClicked: controller.next()
+            }
+        }
+        DacVolumeBar {
+            objectName: "dacPlayerVolume"
+            width: parent.width
+            value: controller.volume
+            dbLabel: controller.dbLabel
+            muted: controller.muted
+            accent: page.accent
+            onMuteTapped: controller.toggleMuted()
+            onMoved: v => controller.dragVolume(v)
+            onReleased: v => controller.commitVolume(v)
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// The DAC's volume: a mute button, a track with a 36 px thumb that writes
+// once when a drag or tap ends, and the volume in dB.
+Item {
+    id: bar
+    property real value: 0.5
+    property string dbLabel
+    property bool muted: false
+    property color accent
+    signal muteTapped()
+    signal moved(real value)
+    signal released(real value)
+    implicitHeight: 52
+    property real gestureValue: -1
+    readonly property real shown: gestureValue >= 0 ? gestureValue : Math.max(0, Math.min(1, value))
+
+    AbstractButton {
+        id: speaker
+        objectName: "dacMuteButton"
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+        width: 36; height: 36
+        opacity: bar.muted ? 0.45 : 1
+        ToolTip.visible: hovered
+        ToolTip.text: bar.muted ? "Unmute" : "Mute"
+        hoverEnabled: true
+        background: Item {}
+        contentItem: DacTintedIcon {
+            source: bar.muted ? "qrc:/Vessany/assets/images/svg/icon_dac_muted.svg" : "qrc:/Vessany/assets/images/svg/icon_dac_speaker.svg"
+            tint: "white"
+        }
+        onClicked: bar.muteTapped()
+    }
+    Item {
+        id: track
+        objectName: "dacVolumeTrack"
+        anchors { left: speaker.right; leftMargin: 12; right: label.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+        height: 44
+        readonly property real thumbLeft: width < 36 ? 0 : Math.max(0, Math.min(width - 36, bar.shown * (width - 36)))
+        Rectangle { anchors.fill: parent; radius: height / 2; color: "#3C414C" }
+        Rectangle {
+            height: parent.height; radius: height / 2
+            width: track.thumbLeft + 18
+            color: bar.accent
+        }
+        Text { x: 8; anchors.verticalCenter: parent.verticalCenter; text: "\u2212"; color: track.thumbLeft < 28 ? bar.accent : "white"; font.pixelSize: 18 }
+        Text { anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter } text: "+"; color: track.thumbLeft + 36 > track.width - 28 ? bar.accent : "white"; font.pixelSize: 18 }
+        Rectangle {
+            objectName: "dacVolumeThumb"
+            x: track.thumbLeft
+            anchors.verticalCenter: parent.verticalCenter
+            width: 36; height: 36; radius: 18
+            color: "white"
+        }
+        MouseArea {
+            anchors.fill: parent
+            function valueAt(x) { return track.width > 0 ? Math.max(0, Math.min(1, x / track.width)) : -1 }
+            onPressed: mouse => { const v = valueAt(mouse.x); if (v >= 0) { bar.gestureValue = v; bar.moved(v) } }
+            onPositionChanged: mouse => { const v = valueAt(mouse.x); if (v >= 0) { bar.gestureValue = v; bar.moved(v) } }
+            function finish() {
+                const v = bar.gestureValue >= 0 ? bar.gestureValue : Math.max(0, Math.min(1, bar.value))
+                bar.gestureValue = -1
+                bar.released(v)
+            }
+            onReleased: finish()
+            onCanceled: finish()
+            onWheel: wheel => {
+                const v = Math.max(0, Math.min(1, bar.value + (wheel.angleDelta.y > 0 ? 0.05 : -0.05)))
+                bar.released(v)
+            }
+        }
+    }
+    Text {
+        id: label
+        objectName: "dacVolumeDb"
+        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        width: 72
+        horizontalAlignment: Text.AlignRight
+        text: bar.dbLabel
+        color: "white"
+        font.pixelSize: 16
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 10
+    }
+}

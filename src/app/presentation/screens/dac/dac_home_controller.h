@@ -1,0 +1,92 @@
+#pragma once
+#include "app_export.h"
+#include "providers/dac_device_provider.h"
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <optional>
+#include <qqmlregistration.h>
+
+// The DAC home page: the connected DAC's format, Bluetooth status, input and
+// output cards and volume bar, read from the DAC provider; the page's own
+// in-flight values (a dragged volume, an output switch) live here.
+class APP_EXPORT DacHomeController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(DacDeviceProvider* dac READ dac WRITE setDac NOTIFY collaboratorsChanged REQUIRED)
+    // The user's language, for the UI text gate.
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString formatText READ formatText NOTIFY changed)
+    Q_PROPERTY(QString rateText READ rateText NOTIFY changed)
+    Q_PROPERTY(QString unitText READ unitText NOTIFY changed)
+    Q_PROPERTY(bool bluetoothConnected READ bluetoothConnected NOTIFY changed)
+    Q_PROPERTY(QString bluetoothText READ bluetoothText NOTIFY changed)
+    Q_PROPERTY(QString inputTitle READ inputTitle NOTIFY changed)
+    Q_PROPERTY(QString inputValue READ inputValue NOTIFY changed)
+    Q_PROPERTY(QString inputIcon READ inputIcon NOTIFY changed)
+    Q_PROPERTY(QString outputTitle READ outputTitle NOTIFY changed)
+    Q_PROPERTY(QString outputValue READ outputValue NOTIFY changed)
+    Q_PROPERTY(QString outputIcon READ outputIcon NOTIFY changed)
+    Q_PROPERTY(QString outputSheetTitle READ outputSheetTitle NOTIFY changed)
+    // One map per row: label, icon, selected, busy.
+    Q_PROPERTY(QVariantList outputOptions READ outputOptions NOTIFY changed)
+    Q_PROPERTY(double volume READ volume NOTIFY changed)
+    Q_PROPERTY(QString dbLabel READ dbLabel NOTIFY changed)
+    Q_PROPERTY(bool muted READ muted NOTIFY changed)
+
+public:
+    explicit DacHomeController(QObject* parent = nullptr);
+
+    DacDeviceProvider* dac() const { return m_dac; }
+    void setDac(DacDeviceProvider* dac);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& name);
+
+    QString title() const;
+    QString formatText() const;
+    QString rateText() const;
+    QString unitText() const;
+    bool bluetoothConnected() const;
+    QString bluetoothText() const;
+    QString inputTitle() const { return gate(QStringLiteral("输入源")); }
+    QString inputValue() const;
+    QString inputIcon() const;
+    QString outputTitle() const { return gate(QStringLiteral("输出端口")); }
+    QString outputValue() const;
+    QString outputIcon() const;
+    QString outputSheetTitle() const { return gate(QStringLiteral("输出端口选择")); }
+    QVariantList outputOptions() const;
+    double volume() const;
+    QString dbLabel() const;
+    bool muted() const;
+
+    // A drag moves the bar only; its end writes the volume once.
+    Q_INVOKABLE void dragVolume(double value);
+    Q_INVOKABLE void commitVolume(double value);
+    Q_INVOKABLE void toggleMuted();
+    // The output sheet's row `index` (rca, xlr, xlr+rca); ignored while a switch runs.
+    Q_INVOKABLE void chooseOutput(int index);
+    // The input card: the sheet needs the DAC's source list, not read yet.
+    Q_INVOKABLE void openInputSources();
+
+signals:
+    void collaboratorsChanged();
+    void changed();
+    // A short message for the page's snack bar.
+    void message(const QString& text);
+    // The output switch succeeded: the sheet closes.
+    void outputChosen();
+
+private:
+    QString gate(const QString& text) const;
+    const DacPlaybackState& state() const;
+    QCoro::Task<> runVolume(double value);
+    QCoro::Task<> runOutput(DacOutputPort port);
+
+    QPointer<DacDeviceProvider> m_dac;
+    QString m_localeName;
+    std::optional<double> m_pendingVolume;
+    quint64 m_volumeSerial = 0;
+    std::optional<DacOutputPort> m_switchingOutput;
+};

@@ -1,0 +1,144 @@
+#include "presentation/screens/dac/dac_player_controller.h"
+#include "core/async/detached_task.h"
+#include "data/services/dac/dac_volume_scale.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const DacPlaybackState& emptyDacPlayerState() {
+    static const DacPlaybackState empty;
+    return empty;
+}
+}  // namespace
+
+DacPlayerController::DacPlayerController(QObject* parent) : QObject(parent) {}
+
+void DacPlayerController::setDac(DacDeviceProvider* dac) {
+    if (m_dac == dac) return;
+    if (m_dac) disconnect(m_dac, nullptr, this, nullptr);
+    m_dac = dac;
+    if (m_dac) connect(m_dac, &DacDeviceProvider::changed, this, &DacPlayerController::changed);
+    emit collaboratorsChanged();
+    emit changed();
+}
+
+const DacPlaybackState& DacPlayerController::state() const { return m_dac ? m_dac->playbackState() : emptyDacPlayerState(); }
+
+QString DacPlayerController::headerText() const {
+    const DacPlaybackState& s = state();
+    for (const auto& entry : {s.providerName, s.sourceLabel})
+        if (entry && entry->toLower().contains(QLatin1String("airplay"))) return QStringLiteral("AirPlay");
+    return s.providerName.value_or(QString()).trimmed();
+}
+
+QString DacPlayerController::title() const {
+    if (const auto t = state().displayTitle()) return *t;
+    const auto device = m_dac ? m_dac->connectedDevice() : std::nullopt;
+    if (device && !device->name.trimmed().isEmpty()) return device->name.trimmed();
+    return QStringLiteral("DAC");
+}
+
+QString DacPlayerController::artist() const {
+    const DacPlaybackState& s = state();
+    if (const auto a = s.displayArtist()) return *a;
+    QStringList candidates;
+    if (s.identity) candidates << s.identity->modelName;
+    if (const auto device = m_dac ? m_dac->connectedDevice() : std::nullopt)
+        candidates << device->attributes.value(QStringLiteral("dacModelName")) << device->model.value_or(QString());
+    for (const QString& c : candidates)
+        if (!c.trimmed().isEmpty()) return c.trimmed();
+    return {};
+}
+
+QString DacPlayerController::badge() const {
+    const auto& info = state().audioInfo;
+    return info && !info->stale ? info->format : QString();
+}
+
+QString DacPlayerController::formatText() const {
+    const auto& info = state().audioInfo;
+    return info && !info->stale ? info->compactLabel() : QString();
+}
+
+double DacPlayerController::progress() const { return std::clamp(m_pendingProgress.value_or(state().progress()), 0.0, 1.0); }
+
+QString DacPlayerController::positionText() const {
+    const DacPlaybackState& s = state();
+    if (m_pendingProgress && s.durationMs) return formatTime(std::llround(double(*s.durationMs) * progress()));
+    return formatTime(s.positionMs);
+}
+
+QString DacPlayerController::durationText() const { return formatTime(state().durationMs); }
+
+bool DacPlayerController::seekEnabled() const {
+    const DacPlaybackState& s = state();
+    return m_dac && m_dac->hasSession() && s.durationMs && *s.durationMs > 0 && s.can(DacPlaybackState::kCapSeek);
+}
+
+double DacPlayerController::volume() const { return std::clamp(m_pendingVolume.value_or(state().volumePercent()), 0.0, 1.0); }
+
+QString DacPlayerController::dbLabel() const {
+    if (m_pendingVolume) return DacPlaybackState::dbLabel(DacVolumeScale::protocolVolumeFromFraction(*m_pendingVolume));
+    return state().volumeDbLabel();
+}
+
+QString DacPlayerController::formatTime(std::optional<qint64> ms) {
+    if (!ms || *ms <= 0) return QStringLiteral("00:00");
+    const qint64 seconds = *ms / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void DacPlayerController::startDetached(QCoro::Task<bool> task, const char* what) {
+    Async::startDetached([](QCoro::Task<bool> t) -> QCoro::Task<> { co_await std::move(t); }(std::move(task)), what);
+}
+
+void DacPlayerController::togglePlay() {
+    if (m_dac) startDetached(m_dac->togglePlayPause(), "DAC player play/pause");
+}
+
+void DacPlayerController::previous() {
+    if (canPrevious()) startDetached(m_dac->previousTrack(), "DAC player previous");
+}
+
+void DacPlayerController::next() {
+    if (canNext()) startDetached(m_dac->nextTrack(), "DAC player next");
+}
+
+void DacPlayerController::dragProgress(double value) {
+    if (!seekEnabled()) return;
+    m_pendingProgress = std::clamp(value, 0.0, 1.0);
+    emit changed();
+}
+
+void DacPlayerController::releaseProgress(double value) {
+    if (!seekEnabled()) return;
+    m_pendingProgress.reset();
+    emit changed();
+    startDetached(m_dac->seekToProgress(std::clamp(value, 0.0, 1.0)), "DAC player seek");
+}
+
+void DacPlayerController::dragVolume(double value) {
+    m_pendingVolume = std::clamp(value, 0.0, 1.0);
+    emit changed();
+}
+
+void DacPlayerController::commitVolume(double value) {
+    m_pendingVolume = std::clamp(value, 0.0, 1.0);
+    emit changed();
+    Async::startDetached(runVolume(*m_pendingVolume), "DAC player volume");
+}
+
+QCoro::Task<> DacPlayerController::runVolume(double value) {
+    if (!m_dac || !m_dac->connectedDevice()) co_return;
+    const quint64 serial = ++m_volumeSerial;
+    QPointer<DacPlayerController> self(this);
+    co_await m_dac->setVolume(*m_dac->connectedDevice(), value * 100.0);
+    if (!self || serial != m_volumeSerial) co_return;
+    m_pendingVolume.reset();
+    emit changed();
+}
+
+void DacPlayerController::toggleMuted() {
+    if (!m_dac || !m_dac->connectedDevice()) return;
+    startDetached(m_dac->setMuted(*m_dac->connectedDevice(), !m_dac->muted()), "DAC player mute");
+}

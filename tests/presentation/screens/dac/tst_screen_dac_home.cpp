@@ -1,0 +1,144 @@
+#include "fake_netremote_dac.h"
+#include "platform/preferences_plugin.h"
+#include "presentation/navigation/player_navigator.h"
+#include "providers/dac_device_provider.h"
+#include "qml_screen_stage.h"
+#include "quick_items.h"
+#include "screen_capture.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+const QString kHomeTunnel = QStringLiteral("netRemote.platform.tunnel.app");
+QString dacHomeText(QQuickWindow* w, const char* name) {
+    QQuickItem* item = QuickItems::findVisible(w->contentItem(), QString::fromLatin1(name));
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+QStringList dacHomeSetValues(const FakeNetRemoteDac& dac) {
+    QStringList out;
+    for (const auto& call : dac.sets(kHomeTunnel)) out << call.values.join(u',');
+    return out;
+}
+}  // namespace
+
+// The Home tab of the real shell while only a DAC is connected, over a fake NetRemote DAC on loopback.
+class TestScreenDacHome : public QObject {
+    Q_OBJECT
+private slots:
+    void states_data() { QmlScreenStage::addWindowSizes(); }
+    void states() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        QmlScreenStage stage;
+        const QJsonObject record{{"name", "Study DAC"}, {"address", dac.host()}, {"port", 80}, {"netRemotePort", 80},
+                                 {"fsapiPath", "/fsapi"}, {"model", "DAC-ZOD1"}};
+        stage.app().preferenceStore().setValue("dac_configured_devices",
+                                               QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        DacDeviceProvider& provider = stage.app().dacDeviceProvider();
+        QCoro::waitFor(provider.loadConfiguredDevices());
+        const ServiceInfo entry({}, "Study DAC", "_undok._tcp", dac.host(), dac.host(), 80, QStringLiteral("DAC-ZOD1"));
+        QVERIFY(QCoro::waitFor(provider.connectToDevice(entry)));
+
+        // Connected with nothing reported yet: the title from the model, "--" cards, the thumb in the middle.
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
+        QCOMPARE(dacHomeText(window, "dacHomeTitle"), QString("DAC-ZOD1"));
+        QCOMPARE(dacHomeText(window, "dacFormatText"), QString("--"));
+        QCOMPARE(dacHomeText(window, "dacRateText"), QString("--"));
+        QCOMPARE(dacHomeText(window, "dacOutputCardValue"), QString("--"));
+        QCOMPARE(dacHomeText(window, "dacInputCardValue"), QString("--"));
+        QCOMPARE(dacHomeText(window, "dacVolumeDb"), QString("-30dB"));
+        QQuickItem* track = QuickItems::findVisible(window->contentItem(), "dacVolumeTrack");
+        QQuickItem* thumb = QuickItems::findVisible(window->contentItem(), "dacVolumeThumb");
+        QVERIFY(track && thumb);
+        QCOMPARE(thumb->x(), (track->width() - 36) / 2);
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(!ScreenCapture::save(window, "dac_home_empty_" + suffix).isEmpty());
+
+        // The DAC reports its source, PCM at 44.1 kHz and its output port.
+        dac.queueNotifies({{"netRemote.sys.mode", "<u32>2</u32>"},
+                           {kHomeTunnel, "<u8>100</u8><u8>80</u8><u8>67</u8><u8>77</u8><u8>0</u8><u8>0</u8><u8>172</u8><u8>68</u8>"},
+                           {kHomeTunnel, "<u8>101</u8><u8>0</u8>"}});
+        QTRY_COMPARE(dacHomeText(window, "dacRateText"), QString("44.1"));
+        QCOMPARE(dacHomeText(window, "dacFormatText"), QString("PCM"));
+        QCOMPARE(dacHomeText(window, "dacUnitText"), QString("kHz"));
+        QCOMPARE(dacHomeText(window, "dacOutputCardValue"), QString("XLR"));
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(!ScreenCapture::save(window, "dac_home_pcm_" + suffix).isEmpty());
+
+        dac.queueNotifies({{kHomeTunnel, "<u8>100</u8><u8>68</u8><u8>83</u8><u8>68</u8><u8>0</u8><u8>43</u8><u8>17</u8><u8>0</u8>"}});
+        QTRY_COMPARE(dacHomeText(window, "dacRateText"), QString("DSD64"));
+        QVERIFY(!QuickItems::findVisible(window->contentItem(), "dacUnitText"));
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(!ScreenCapture::save(window, "dac_home_dsd_" + suffix).isEmpty());
+
+        // The speaker mutes through the DAC's mute node.
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacMuteButton"));
+        QTRY_COMPARE(dac.sets("netRemote.sys.audio.mute").size(), 1);
+        QCOMPARE(dac.sets("netRemote.sys.audio.mute").last().values, QStringList{"1"});
+        QTRY_VERIFY(provider.muted());
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(!ScreenCapture::save(window, "dac_home_muted_" + suffix).isEmpty());
+
+        // A tap in the middle of the track writes half volume, then asks the tunnel to confirm it.
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacVolumeTrack"));
+        QTRY_VERIFY(dacHomeSetValues(dac).contains("67"));
+        QCOMPARE(dacHomeSetValues(dac).value(0), QString("04012c"));
+
+        // The output card opens its sheet; XLR and RCA is written and confirmed by the DAC's report.
+        const int before = dac.sets(kHomeTunnel).size();
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacOutputCard"));
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacOption2"));
+        QTest::qWait(400);  // the sheet has slid in
+        QVERIFY(!ScreenCapture::save(window, "dac_home_output_sheet_" + suffix).isEmpty());
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacOption2"));
+        QTRY_COMPARE(dac.sets(kHomeTunnel).size(), before + 2);
+        QCOMPARE(dacHomeSetValues(dac).mid(before), (QStringList{"0202", "65"}));
+        dac.queueNotifies({{kHomeTunnel, "<u8>101</u8><u8>2</u8>"}});
+        QTRY_COMPARE(dacHomeText(window, "dacOutputCardValue"), QString("XLR,RCA"));
+        QTRY_VERIFY(!QuickItems::findVisible(window->contentItem(), "dacOption2"));
+
+        // With no source list from the DAC the input card only says so.
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacInputCard"));
+        QVERIFY(QuickItems::waitForFrame(window));
+
+        // The DAC plays a track; its player page shows it and drives its transport.
+        dac.queueNotifies({{"netRemote.play.info.name", "<c8_array>Blue in Green</c8_array>"},
+                           {"netRemote.play.info.artist", "<c8_array>Miles Davis</c8_array>"},
+                           {"netRemote.play.info.duration", "<u32>200000</u32>"},
+                           {"netRemote.play.position", "<u32>40000</u32>"},
+                           {"netRemote.play.caps", "<u32>268</u32>"},
+                           {"netRemote.play.status", "<u8>4</u8>"}});
+        QTRY_COMPARE(provider.playbackState().caps, std::optional<qint64>(268));
+        stage.app().playerNavigator().openDacPlayer(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacPlayerScreen"));
+        QCOMPARE(dacHomeText(window, "dacPlayerTitle"), QString("Blue in Green"));
+        QCOMPARE(dacHomeText(window, "dacPlayerArtist"), QString("Miles Davis"));
+        QCOMPARE(dacHomeText(window, "dacPlayerPosition"), QString("00:40"));
+        QTest::qWait(400);  // the page has slid in
+        QVERIFY(!ScreenCapture::save(window, "dac_player_" + suffix).isEmpty());
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacPlayButton"));
+        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).size(), 1);
+        QCOMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).last().values, QStringList{"2"});  // it was playing: pause
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacNextButton"));
+        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).size(), 2);
+        QCOMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).last().values, QStringList{"3"});
+        // A press in the middle of the progress seeks once, to half the duration.
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacPlayerProgress"));
+        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayPositionNode).size(), 1);
+        const int seekMs = dac.sets(DacDeviceProvider::kPlayPositionNode).last().values.value(0).toInt();
+        QVERIFY2(qAbs(seekMs - 100000) <= 2000, qPrintable(QString::number(seekMs)));  // the handle's padding
+        QTest::qWait(200);
+        QCOMPARE(dac.sets(DacDeviceProvider::kPlayPositionNode).size(), 1);
+        provider.dispose();
+    }
+};
+
+QTEST_MAIN(TestScreenDacHome)
+#include "tst_screen_dac_home.moc"

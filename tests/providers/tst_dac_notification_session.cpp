@@ -1,0 +1,136 @@
+#include "data/services/dac/dac_net_remote_client.h"
+#include "fake_clock.h"
+#include "fake_netremote_dac.h"
+#include "platform/preferences_plugin.h"
+#include "providers/dac_device_provider.h"
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+namespace {
+const QString kSessionTunnel = QStringLiteral("netRemote.platform.tunnel.app");
+}
+
+// The DAC provider's notification long poll and the tunnel's confirming reads, over a fake DAC on loopback.
+class TestDacNotificationSession : public QObject {
+    Q_OBJECT
+    FakeClock m_clock;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<PreferencesPlugin> m_prefs;
+    std::unique_ptr<DacNetRemoteClient> m_client;
+    std::unique_ptr<DacDeviceProvider> m_provider;
+    std::unique_ptr<FakeNetRemoteDac> m_dac;
+    ServiceInfo m_entry;
+
+    // Moves the fake clock on in small steps until `done` holds (the poll itself is real loopback traffic).
+    bool advanceUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            m_clock.advance(25);
+            QTest::qWait(5);
+        }
+        return done();
+    }
+
+private slots:
+    void init() {
+        m_prefs = std::make_unique<PreferencesPlugin>();
+        m_client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
+        m_provider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_prefs), *m_client, m_clock);
+        m_dac = std::make_unique<FakeNetRemoteDac>();
+        QVERIFY(m_dac->start());
+        const QJsonObject record{{"name", "DAC-X1"}, {"address", m_dac->host()}, {"port", 80}, {"netRemotePort", 80},
+                                 {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}};
+        m_prefs->setValue("dac_configured_devices", QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+        QCoro::waitFor(m_provider->loadConfiguredDevices());
+        m_entry = ServiceInfo({}, "DAC-X1", "_undok._tcp", m_dac->host(), m_dac->host(), 0, QStringLiteral("DAC-X1"));
+        QVERIFY(QCoro::waitFor(m_provider->connectToDevice(m_entry)));
+        QVERIFY(m_provider->notificationsRunning());
+        QTRY_COMPARE(m_dac->notifyCount(), 1);
+    }
+    void cleanup() {
+        m_provider.reset();
+        QTest::qWait(20);  // cancelled polls unwind before their client goes
+        m_dac.reset();
+    }
+
+    void recoversAtOnceOn404AfterTwoFailuresAndGivesUpTheThirdTime() {
+        // Queued at once, so no good poll comes between them.
+        m_dac->queueNotifyStatus(404);  // a recovery at once
+        m_dac->queueNotifyStatus(500);  // one failure is not yet one
+        m_dac->queueNotifyStatus(500);  // the second is
+        m_dac->queueNotifyStatus(404);  // the third recovery without a good poll gives up
+        QVERIFY(advanceUntil([&] { return m_provider->notificationRecoveryFailed(); }));
+        QCOMPARE(m_dac->notifyCount(), 5);
+        QCOMPARE(m_dac->createSessionCount(), 3);
+        QCOMPARE(m_provider->errorText(), DacDeviceProvider::kNotifyRecoveryFailedMessage);
+        QVERIFY(advanceUntil([&] { return !m_provider->notificationsRunning(); }));
+        m_clock.advance(5000);
+        QTest::qWait(20);
+        QCOMPARE(m_dac->notifyCount(), 5);
+    }
+
+    void aGoodPollResetsTheFailureCount() {
+        m_dac->queueNotifyStatus(500);
+        m_dac->queueNotifies({{"netRemote.play.status", "<u8>2</u8>"}});
+        m_dac->queueNotifyStatus(500);
+        QVERIFY(advanceUntil([&] { return m_dac->notifyCount() == 5; }));
+        QCOMPARE(m_dac->createSessionCount(), 1);
+        QVERIFY(m_provider->playbackState().isPlaying());
+    }
+
+    void aVolumeSettingIsConfirmedByTheTunnelsOwnRead() {
+        bool done = false, confirmed = false;
+        auto body = [&]() -> QCoro::Task<> {
+            confirmed = co_await m_provider->setVolume(m_entry, 50);
+            done = true;
+        };
+        auto setting = body();
+        QTRY_COMPARE(m_dac->sets(kSessionTunnel).size(), 2);
+        QCOMPARE(m_dac->sets(kSessionTunnel).at(0).values, QStringList{"04012c"});
+        QCOMPARE(m_dac->sets(kSessionTunnel).at(1).values, QStringList{"67"});
+        m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>103</u8><u8>1</u8><u8>44</u8>"}});
+        QVERIFY(advanceUntil([&] { return done; }));
+        QVERIFY(confirmed);
+        QCOMPARE(m_provider->playbackState().volumeDbLabel(), QString("-30 dB"));
+        QCOMPARE(m_provider->volumeSource(), std::optional(DacDeviceProvider::ValueSource::notifyConfirmed));
+    }
+
+    void anOutputPortTheDacDoesNotConfirmIsPutBack() {
+        m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>101</u8><u8>0</u8>"}});
+        QVERIFY(advanceUntil([&] { return m_provider->playbackState().outputPort.has_value(); }));
+        bool done = false, confirmed = true;
+        auto body = [&]() -> QCoro::Task<> {
+            confirmed = co_await m_provider->setOutputPort(DacOutputPort::aux);
+            done = true;
+        };
+        auto setting = body();
+        QCOMPARE(m_provider->playbackState().outputPort, std::optional(DacOutputPort::aux));  // shown at once
+        QTRY_COMPARE(m_dac->sets(kSessionTunnel).size(), 2);
+        QCOMPARE(m_dac->sets(kSessionTunnel).at(0).values, QStringList{"0201"});
+        QCOMPARE(m_dac->sets(kSessionTunnel).at(1).values, QStringList{"65"});
+        m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>101</u8><u8>2</u8>"}});
+        QVERIFY(advanceUntil([&] { return done; }));
+        QVERIFY(!confirmed);
+        QCOMPARE(m_provider->playbackState().outputPort, std::optional(DacOutputPort::xlr));
+    }
+
+    void aBatchOfModeAndFormatReachesThePlaybackState() {
+        m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>100</u8><u8>80</u8><u8>67</u8><u8>77</u8><u8>0</u8><u8>0</u8><u8>172</u8><u8>68</u8>"},
+                              {"netRemote.sys.mode", "<u32>3</u32>"},
+                              {"netRemote.play.info.name", "<c8_array>Song</c8_array>"}});
+        QVERIFY(advanceUntil([&] { return m_provider->playbackState().sourceId.has_value(); }));
+        const DacPlaybackState& s = m_provider->playbackState();
+        QCOMPARE(s.sourceId, std::optional<qint64>(3));
+        QCOMPARE(s.audioInfo->compactLabel(), QString("44.1 kHz"));
+        QCOMPARE(s.title, std::optional<QString>("Song"));
+        m_dac->queueNotifies({{"netRemote.sys.mode", "<u32>4294967295</u32>"}});
+        QVERIFY(advanceUntil([&] { return !m_provider->playbackState().sourceId.has_value(); }));
+        QVERIFY(!m_provider->playbackState().title);
+        QVERIFY(m_provider->playbackState().audioInfo->stale);
+    }
+};
+
+QTEST_MAIN(TestDacNotificationSession)
+#include "tst_dac_notification_session.moc"
