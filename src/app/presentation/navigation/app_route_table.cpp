@@ -31,7 +31,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"ArtistDetailScreen", "qrc:/Vessany/presentation/screens/library/ArtistDetailScreen.qml"},
     {"BleDeviceScanScreen", nullptr},
     {"CdTrackListScreen", nullptr},
-    {"CloudStorageBrowseScreen", nullptr},
+    {"CloudStorageBrowseScreen", "qrc:/Vessany/presentation/screens/storage/CloudStorageBrowseScreen.qml"},
     {"DacHomeScreen", nullptr},
     {"DacPlayerScreen", nullptr},
     {"DacSettingsScreen", "qrc:/Vessany/presentation/screens/device/DacSettingsScreen.qml"},
