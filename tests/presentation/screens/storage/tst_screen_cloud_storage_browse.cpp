@@ -123,8 +123,10 @@ private slots:
         QCOMPARE(s.player.requests("/server/list/folder").size(), 1);
         QCOMPARE(s.text("cloud-storage-crumb-0"), QString("WebDAV"));
 
-        QVERIFY(s.tapRow("cover.jpg"));
-        QTRY_VERIFY(s.toasts().contains("Direct playback is not supported on the phone. Please operate on the device"));
+        // A page still sliding in takes no press, as for a user: pressed until it answers.
+        QTRY_VERIFY((s.tapRow("cover.jpg"),
+                     s.toasts().contains("Direct playback is not supported on the phone. Please operate on the device")));
+        QCOMPARE(s.player.requestCount("/server/webdav/play"), 0);
         QVERIFY(s.tapRow("song.flac"));
         QTRY_VERIFY(s.toasts().contains("Now playing: song.flac"));
         const QJsonObject play = bodyOf(s.player.requests("/server/webdav/play").first());

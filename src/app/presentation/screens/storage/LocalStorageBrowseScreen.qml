@@ -100,6 +100,7 @@ Item {
     }
     StorageFileMenu {
         id: fileMenu
+        host: page
         namePrefix: "local-storage"
         textColor: page.textColor
         onPlayRequested: row => controller.menuPlay(row)

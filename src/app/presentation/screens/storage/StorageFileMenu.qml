@@ -8,6 +8,8 @@ import Vessany
 Menu {
     id: fileMenu
     property string namePrefix
+    // The page the details panel is placed over.
+    property Item host
     property color textColor: ThemeProvider.primaryTextColor
     // The row whose menu is open.
     property int row: -1
@@ -42,8 +44,8 @@ Menu {
         property string name
         property string format
         property string path
-        readonly property Item host: Overlay.overlay
-        parent: Overlay.overlay
+        readonly property Item host: fileMenu.host
+        parent: fileMenu.host
         // Counted over the root, so Escape closes it before the page goes back.
         Component.onCompleted: RootPopupRouteProvider.follow(details)
         modal: true
