@@ -20,9 +20,7 @@ QList<QVariantMap> cloudRows(const FolderListResponse& reply) {
 }  // namespace
 
 CloudStorageBrowseController::CloudStorageBrowseController(QObject* parent)
-    : QObject(parent), m_model(new PagedListModel({"name", "path", "folder", "scanned", "kind", "audio"}, this)) {
-    m_model->setPageSize(kPageSize);
-    connect(m_model, &PagedListModel::pageRequested, this, &CloudStorageBrowseController::onPageRequested);
+    : QObject(parent), m_pages(new StorageRowPages({"name", "path", "folder", "scanned", "kind", "audio"}, kPageSize, this)) {
 }
 
 // Whatever listing is still out finds its generation gone.
@@ -47,7 +45,7 @@ void CloudStorageBrowseController::start() {
         const FolderListResponse root = m_initialListing.value<FolderListResponse>();
         if (root.isSuccess) {
             ++m_loadGeneration;
-            showRows(cloudRows(root));
+            m_pages->show(cloudRows(root));
             setState(false, {});
             return;
         }
@@ -81,7 +79,7 @@ QCoro::Task<bool> CloudStorageBrowseController::loadFolder(QString path) {
     if (!reply.ok() || !reply->isSuccess) {
         const QString message = reply.ok() ? reply->message : reply.error.message;
         qCInfo(lcUi).noquote() << kCloudBrowseTag + QStringLiteral("listing failed: ") + message;
-        showRows({});
+        m_pages->show({});
         setState(false, message);
         co_return false;
     }
@@ -90,25 +88,14 @@ QCoro::Task<bool> CloudStorageBrowseController::loadFolder(QString path) {
                                   ? co_await Async::offThread(build)
                                   : build();
     if (stale()) co_return false;
-    showRows(std::move(rows));
+    m_pages->show(std::move(rows));
     setState(false, {});
     co_return true;
 }
 
-void CloudStorageBrowseController::showRows(QList<QVariantMap> rows) {
-    m_rows = std::move(rows);
-    m_model->clear();
-    m_model->reload();
-}
-
-void CloudStorageBrowseController::onPageRequested(int offset, int limit, quint64 generation) {
-    const QList<QVariantMap> page = m_rows.mid(offset, limit);
-    m_model->applyPage(generation, offset, page, offset + page.size() < m_rows.size());
-}
-
 void CloudStorageBrowseController::openFolder(int row) {
-    if (row < 0 || row >= m_rows.size()) return;
-    const QVariantMap entry = m_rows.at(row);
+    if (row < 0 || row >= m_pages->rows().size()) return;
+    const QVariantMap entry = m_pages->rows().at(row);
     Async::startDetached(enterStep({entry.value("name").toString(), entry.value("path").toString()}, m_steps.size()),
                          "cloud folder");
 }
@@ -139,7 +126,7 @@ void CloudStorageBrowseController::reload() { listFolder(m_steps.isEmpty() ? QSt
 
 QStringList CloudStorageBrowseController::playListOfFolder() const {
     QStringList out;
-    for (const QVariantMap& row : m_rows) {
+    for (const QVariantMap& row : m_pages->rows()) {
         const QString path = row.value("path").toString();
         if (!row.value("folder").toBool() && row.value("audio").toBool() && !path.isEmpty()) out << path;
     }
@@ -147,8 +134,8 @@ QStringList CloudStorageBrowseController::playListOfFolder() const {
 }
 
 void CloudStorageBrowseController::tapFile(int row) {
-    if (row < 0 || row >= m_rows.size()) return;
-    const QVariantMap entry = m_rows.at(row);
+    if (row < 0 || row >= m_pages->rows().size()) return;
+    const QVariantMap entry = m_pages->rows().at(row);
     if (entry.value("folder").toBool()) return;
     if (!entry.value("audio").toBool()) {
         if (isWebDav()) emit toastRequested({}, {kWebDavUnsupported});

@@ -1,7 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/screens/storage/storage_browse_services.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/screens/storage/storage_row_pages.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -38,7 +38,7 @@ public:
 
     StorageBrowseServices* services() const { return m_services; }
     void setServices(StorageBrowseServices* services);
-    PagedListModel* model() const { return m_model; }
+    PagedListModel* model() const { return m_pages->model(); }
     QVariantList crumbs() const;
     bool loading() const { return m_loading; }
     QString errorText() const { return m_errorText; }
@@ -73,17 +73,14 @@ private:
     QCoro::Task<> enterStep(Step step, qsizetype keepSteps);
     QCoro::Task<> playEntry(QVariantMap row);
     void listFolder(const QString& path);
-    void showRows(QList<QVariantMap> rows);
     void setState(bool loading, const QString& error);
     QStringList playListOfFolder() const;
-    void onPageRequested(int offset, int limit, quint64 generation);
 
     QPointer<StorageBrowseServices> m_services;
     QString m_source;
     QString m_title;
     QVariant m_initialListing;
-    PagedListModel* m_model;
-    QList<QVariantMap> m_rows;
+    StorageRowPages* m_pages;
     QList<Step> m_steps;
     bool m_loading = true;
     QString m_errorText;

@@ -22,12 +22,10 @@ QList<QVariantMap> storageRows(const FolderListResponse& reply, const QString& p
 
 LocalStorageBrowseController::LocalStorageBrowseController(QObject* parent)
     : QObject(parent),
-      m_model(new PagedListModel({"name", "path", "folder", "scanned", "kind", "audio"}, this)),
+      m_pages(new StorageRowPages({"name", "path", "folder", "scanned", "kind", "audio"}, kPageSize, this)),
       m_playback(new StorageFilePlayback(this)) {
-    m_model->setPageSize(kPageSize);
     connect(m_playback, &StorageFilePlayback::toastRequested, this, &LocalStorageBrowseController::toastRequested);
     connect(m_playback, &StorageFilePlayback::highlightChanged, this, &LocalStorageBrowseController::highlightChanged);
-    connect(m_model, &PagedListModel::pageRequested, this, &LocalStorageBrowseController::onPageRequested);
 }
 
 // Whatever is still out finds its generation gone.
@@ -96,7 +94,7 @@ QCoro::Task<bool> LocalStorageBrowseController::loadFolder(QString path) {
     if (!success) {
         if (co_await checkStorage()) co_return false;
         if (stale()) co_return false;
-        showRows({});
+        m_pages->show({});
         setState(false, reply.ok() ? reply->message : reply.error.message);
         co_return false;
     }
@@ -106,22 +104,9 @@ QCoro::Task<bool> LocalStorageBrowseController::loadFolder(QString path) {
                                   ? co_await Async::offThread(build)
                                   : build();
     if (stale()) co_return false;
-    showRows(std::move(rows));
+    m_pages->show(std::move(rows));
     setState(false, {});
     co_return true;
-}
-
-// The view takes a folder's rows a page at a time: a folder of thousands of
-// files never builds thousands of delegates at once.
-void LocalStorageBrowseController::showRows(QList<QVariantMap> rows) {
-    m_rows = std::move(rows);
-    m_model->clear();
-    m_model->reload();
-}
-
-void LocalStorageBrowseController::onPageRequested(int offset, int limit, quint64 generation) {
-    const QList<QVariantMap> page = m_rows.mid(offset, limit);
-    m_model->applyPage(generation, offset, page, offset + page.size() < m_rows.size());
 }
 
 QCoro::Task<bool> LocalStorageBrowseController::checkStorage() {
@@ -146,8 +131,8 @@ QCoro::Task<bool> LocalStorageBrowseController::checkStorage() {
 }
 
 void LocalStorageBrowseController::openFolder(int row) {
-    if (row < 0 || row >= m_rows.size()) return;
-    const QVariantMap entry = m_rows.at(row);
+    if (row < 0 || row >= m_pages->rows().size()) return;
+    const QVariantMap entry = m_pages->rows().at(row);
     const QString name = entry.value("name").toString();
     Async::startDetached(enterFolder({name.isEmpty() ? QStringLiteral("unknown") : name, entry.value("path").toString()}),
                          "storage folder");
@@ -188,8 +173,8 @@ void LocalStorageBrowseController::reload() {
 }
 
 void LocalStorageBrowseController::tapFile(int row) {
-    if (row < 0 || row >= m_rows.size()) return;
-    const QVariantMap entry = m_rows.at(row);
+    if (row < 0 || row >= m_pages->rows().size()) return;
+    const QVariantMap entry = m_pages->rows().at(row);
     if (!entry.value("audio").toBool()) {
         emit toastRequested(QStringLiteral("unsupportedFileType"));
         return;
@@ -202,14 +187,14 @@ bool LocalStorageBrowseController::isHighlighted(const QString& path) const { re
 void LocalStorageBrowseController::menuOpened() { m_playback->menuOpened(); }
 
 void LocalStorageBrowseController::menuPlay(int row) {
-    if (row < 0 || row >= m_rows.size() || !m_playback->canRunMenuPlayback(QStringLiteral("deviceNotConnectedError"))) return;
-    const QVariantMap& entry = m_rows.at(row);
+    if (row < 0 || row >= m_pages->rows().size() || !m_playback->canRunMenuPlayback(QStringLiteral("deviceNotConnectedError"))) return;
+    const QVariantMap& entry = m_pages->rows().at(row);
     m_playback->play(entry.value("name").toString(), entry.value("path").toString(), folderPath(), m_playback->menuDeviceSn());
 }
 
 void LocalStorageBrowseController::menuPlayNext(int row) {
-    if (row < 0 || row >= m_rows.size() || !m_playback->canRunMenuPlayback(QStringLiteral("deviceNotConnectedError"))) return;
-    const QVariantMap& entry = m_rows.at(row);
+    if (row < 0 || row >= m_pages->rows().size() || !m_playback->canRunMenuPlayback(QStringLiteral("deviceNotConnectedError"))) return;
+    const QVariantMap& entry = m_pages->rows().at(row);
     m_playback->playNext(entry.value("name").toString(), entry.value("path").toString(), m_playback->menuDeviceSn());
 }
 

@@ -3,7 +3,7 @@
 #include "presentation/screens/storage/storage_browse_services.h"
 #include "presentation/screens/storage/storage_file_playback.h"
 #include "presentation/widgets/app_clock.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/screens/storage/storage_row_pages.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -46,7 +46,7 @@ public:
     void setServices(StorageBrowseServices* services);
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
-    PagedListModel* model() const { return m_model; }
+    PagedListModel* model() const { return m_pages->model(); }
     QVariantList crumbs() const;
     bool loading() const { return m_loading; }
     QString errorText() const { return m_errorText; }
@@ -93,17 +93,14 @@ private:
     QCoro::Task<> watchStorage();
     void listFolder(const QString& path);
     QCoro::Task<> enterFolder(Step step);
-    void showRows(QList<QVariantMap> rows);
     void setState(bool loading, const QString& error);
     QString folderPath() const;
-    void onPageRequested(int offset, int limit, quint64 generation);
 
     QPointer<StorageBrowseServices> m_services;
     QPointer<AppClock> m_clock;
     QString m_storageName;
     QString m_storagePath;
-    PagedListModel* m_model;
-    QList<QVariantMap> m_rows;
+    StorageRowPages* m_pages;
     QList<Step> m_steps;
     bool m_loading = true;
     QString m_errorText;

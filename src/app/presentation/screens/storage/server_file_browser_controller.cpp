@@ -35,10 +35,8 @@ bool isServerMountPath(const QString& path) {
 
 ServerFileBrowserController::ServerFileBrowserController(QObject* parent)
     : QObject(parent),
-      m_model(new PagedListModel({"name", "path", "folder", "scanned", "kind", "audio", "playable"}, this)),
+      m_pages(new StorageRowPages({"name", "path", "folder", "scanned", "kind", "audio", "playable"}, kPageSize, this)),
       m_playback(new StorageFilePlayback(this)) {
-    m_model->setPageSize(kPageSize);
-    connect(m_model, &PagedListModel::pageRequested, this, &ServerFileBrowserController::onPageRequested);
     connect(m_playback, &StorageFilePlayback::toastRequested, this, &ServerFileBrowserController::toastRequested);
     connect(m_playback, &StorageFilePlayback::highlightChanged, this, &ServerFileBrowserController::highlightChanged);
 }
@@ -136,25 +134,14 @@ QCoro::Task<bool> ServerFileBrowserController::loadLevel(Load load) {
                                   ? co_await Async::offThread(build)
                                   : build();
     if (!self || generation != m_loadGeneration) co_return false;
-    showRows(std::move(rows));
+    m_pages->show(std::move(rows));
     setState(false, {});
     co_return true;
 }
 
-void ServerFileBrowserController::showRows(QList<QVariantMap> rows) {
-    m_rows = std::move(rows);
-    m_model->clear();
-    m_model->reload();
-}
-
-void ServerFileBrowserController::onPageRequested(int offset, int limit, quint64 generation) {
-    const QList<QVariantMap> page = m_rows.mid(offset, limit);
-    m_model->applyPage(generation, offset, page, offset + page.size() < m_rows.size());
-}
-
 void ServerFileBrowserController::openFolder(int row) {
-    if (m_loading || row < 0 || row >= m_rows.size()) return;
-    const QVariantMap& entry = m_rows.at(row);
+    if (m_loading || row < 0 || row >= m_pages->rows().size()) return;
+    const QVariantMap& entry = m_pages->rows().at(row);
     const QString name = entry.value("name").toString();
     const QString path = entry.value("path").toString();
     QString request = name.isEmpty() ? path : name;
@@ -262,8 +249,8 @@ QCoro::Task<> ServerFileBrowserController::returnToCrumb(int index) {
 }
 
 void ServerFileBrowserController::tapFile(int row) {
-    if (row < 0 || row >= m_rows.size()) return;
-    const QVariantMap entry = m_rows.at(row);
+    if (row < 0 || row >= m_pages->rows().size()) return;
+    const QVariantMap entry = m_pages->rows().at(row);
     if (!entry.value("audio").toBool()) {
         emit toastRequested(QStringLiteral("unsupportedFileType"));
         return;
@@ -286,17 +273,17 @@ void ServerFileBrowserController::playRow(const QVariantMap& row, const QString&
 void ServerFileBrowserController::menuOpened() { m_playback->menuOpened(); }
 
 void ServerFileBrowserController::menuPlay(int row) {
-    if (row < 0 || row >= m_rows.size() ||
+    if (row < 0 || row >= m_pages->rows().size() ||
         !m_playback->canRunMenuPlayback(QStringLiteral("deviceNotConnectedPleaseTryAgain")))
         return;
-    playRow(m_rows.at(row), m_playback->menuDeviceSn());
+    playRow(m_pages->rows().at(row), m_playback->menuDeviceSn());
 }
 
 void ServerFileBrowserController::menuPlayNext(int row) {
-    if (row < 0 || row >= m_rows.size() ||
+    if (row < 0 || row >= m_pages->rows().size() ||
         !m_playback->canRunMenuPlayback(QStringLiteral("deviceNotConnectedPleaseTryAgain")))
         return;
-    const QVariantMap& entry = m_rows.at(row);
+    const QVariantMap& entry = m_pages->rows().at(row);
     m_playback->playNext(entry.value("name").toString(), entry.value("path").toString(), m_playback->menuDeviceSn());
 }
 

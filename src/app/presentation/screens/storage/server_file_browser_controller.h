@@ -3,7 +3,7 @@
 #include "presentation/screens/storage/storage_browse_services.h"
 #include "presentation/screens/storage/storage_file_playback.h"
 #include "presentation/widgets/app_clock.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/screens/storage/storage_row_pages.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -45,7 +45,7 @@ public:
     void setServices(StorageBrowseServices* services);
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
-    PagedListModel* model() const { return m_model; }
+    PagedListModel* model() const { return m_pages->model(); }
     QVariantList crumbs() const;
     QString title() const;
     bool loading() const { return m_loading; }
@@ -100,19 +100,16 @@ private:
     QCoro::Task<> returnToCrumb(int index);
     Location shownLocation() const;
     QList<Location> crumbLocations() const;
-    void showRows(QList<QVariantMap> rows);
     void setState(bool loading, const QString& errorKey);
     void playRow(const QVariantMap& row, const QString& expectedSn);
-    void onPageRequested(int offset, int limit, quint64 generation);
 
     QPointer<StorageBrowseServices> m_services;
     QPointer<AppClock> m_clock;
     QString m_serverIp;
     QString m_serverName;
     QString m_serverType;
-    PagedListModel* m_model;
+    StorageRowPages* m_pages;
     StorageFilePlayback* m_playback;
-    QList<QVariantMap> m_rows;
     bool m_loading = false;
     QString m_errorKey;
     std::optional<QString> m_currentFolder;
