@@ -17,7 +17,14 @@ public:
     QStringList volumes{"/storage/emulated/0", "/storage/ABCD-1234"};
     bool failVolumeChecks = false;
     QMap<QString, FolderListResponse> folders;
+    // A server's levels by the folder value the player gets: "go_back", the
+    // folder, the server's address or its name.
+    QMap<QString, FolderListResponse> serverFolders;
+    ApiResult<ServerListResponse> servers = ApiResult<ServerListResponse>::success({});
+    qint64 operationDelayMs = 0;
+    ApiResult<ServerOperationResponse> operation = ApiResult<ServerOperationResponse>::success({1, "ok", true, true});
     QHash<QString, qint64> playAllDelayMs;  // by file path
+    QHash<QString, qint64> listDelayMs;     // by folder
     QString playingPath;
     ServiceCapabilitiesProbeResult capabilities = ServiceCapabilitiesProbeResult::failed();
     qint64 volumeDelayMs = 0;
@@ -41,7 +48,32 @@ public:
             co_return ApiResult<FolderListResponse>::success(r);
         }
         calls << "list " + folder;
+        if (const qint64 delay = listDelayMs.value(folder); delay > 0) co_await m_clock.sleep(delay);
         co_return ApiResult<FolderListResponse>::success(folders.value(folder));
+    }
+    QCoro::Task<ApiResult<FolderListResponse>> serverFolderList(QString, QString folder, QString serverIp,
+                                                                QString serverName) override {
+        const QString value = serverName == u"go_back" ? serverName
+                              : !folder.isEmpty()      ? folder
+                              : !serverIp.isEmpty()    ? serverIp
+                                                       : serverName;
+        calls << "server " + value;
+        co_return ApiResult<FolderListResponse>::success(serverFolders.value(value));
+    }
+    QCoro::Task<ApiResult<ServerListResponse>> serverList() override {
+        calls << "servers";
+        co_return servers;
+    }
+    QCoro::Task<ApiResult<ServerOperationResponse>> loginServer(QString ip, bool guest, QString password,
+                                                                QString account) override {
+        calls << QStringList{"login", ip, guest ? "guest" : "user", password, account}.join('|');
+        if (operationDelayMs > 0) co_await m_clock.sleep(operationDelayMs);
+        co_return operation;
+    }
+    QCoro::Task<ApiResult<ServerOperationResponse>> addServer(QString ip, bool guest, std::optional<QString> password,
+                                                              QString account) override {
+        calls << QStringList{"add", ip, guest ? "guest" : "user", password.value_or("<none>"), account}.join('|');
+        co_return operation;
     }
     QCoro::Task<ServiceCapabilitiesProbeResult> serviceCapabilities() override {
         calls << "capabilities";
@@ -58,6 +90,14 @@ public:
     }
     QCoro::Task<Outcome<>> playNext(MusicModel track, QString expectedSn) override {
         calls << "next " + track.path + " " + expectedSn;
+        co_return nextOutcome;
+    }
+    QCoro::Task<Outcome<>> playCloudFiles(QString cloudId, QStringList fileIds, QString songName) override {
+        calls << "cloud " + cloudId + " " + fileIds.join(',') + " " + songName;
+        co_return nextOutcome;
+    }
+    QCoro::Task<Outcome<>> playWebDavFiles(QString filePath, QStringList filePaths, QString songName) override {
+        calls << "webdav " + filePath + " " + filePaths.join(',') + " " + songName;
         co_return nextOutcome;
     }
     bool isPlaying(const MusicModel& track) const override { return !playingPath.isEmpty() && track.path == playingPath; }

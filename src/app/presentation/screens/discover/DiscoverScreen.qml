@@ -24,8 +24,9 @@ FocusScope {
         clock: AppClock
         languageCode: S.localeName
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
-        onOpenRouteRequested: name => AppNavigator.push(screen, name, {
-            bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
+        onOpenRouteRequested: (name, properties) => AppNavigator.push(screen, name, {
+            bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
+            properties: properties })
     }
     Component.onCompleted: controller.start()
     onVisibleChanged: if (visible) controller.handleTabBecameVisible()

@@ -29,7 +29,8 @@ DiscoverScreenController::DiscoverScreenController(QObject* parent) : QObject(pa
         emit stateChanged();
     });
     connect(&m_launches, &DeviceAppLaunches::toastRequested, this, &DiscoverScreenController::toastRequested);
-    connect(&m_launches, &DeviceAppLaunches::openRouteRequested, this, &DiscoverScreenController::openRouteRequested);
+    connect(&m_launches, &DeviceAppLaunches::openRouteRequested, this,
+            [this](const QString& route) { emit openRouteRequested(route); });
 }
 
 DiscoverScreenController::~DiscoverScreenController() = default;
@@ -260,7 +261,7 @@ QCoro::Task<> DiscoverScreenController::openBaiduDrive() {
         toast(login.error.isTimeout() ? QStringLiteral("requestTimeout") : QStringLiteral("checkLoginStatusFailed"), {},
               kNoticeToastMs);
     } else if (*login) {
-        emit openRouteRequested(QStringLiteral("CloudStorageBrowseScreen"));
+        emit openRouteRequested(QStringLiteral("CloudStorageBrowseScreen"), {{QStringLiteral("source"), QStringLiteral("baidu")}});
     } else {
         toast(QStringLiteral("pleaseLoginBaiduOnDevice"), {}, kNoticeToastMs);
     }
@@ -278,7 +279,10 @@ QCoro::Task<> DiscoverScreenController::openWebDav() {
     if (!self) co_return;
     setCheckDialog({});
     if (root.ok() && root->hasExplicitSuccess && root->isSuccess) {
-        emit openRouteRequested(QStringLiteral("CloudStorageBrowseScreen"));
+        // The root already read is handed over, so the page does not list it again.
+        emit openRouteRequested(QStringLiteral("CloudStorageBrowseScreen"),
+                                {{QStringLiteral("source"), QStringLiteral("webdav")},
+                                 {QStringLiteral("initialListing"), QVariant::fromValue(*root)}});
         co_return;
     }
     if (root.ok() && root->isWebDavNotConfigured()) {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QVariantList>
 #include <map>
 #include <memory>
@@ -82,8 +83,8 @@ signals:
     // A catalogue key with its arguments, shown for `durationMs`; an empty
     // key shows the first argument as it is (a text from the player).
     void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
-    // A page to push into the Discover tab, by route name.
-    void openRouteRequested(const QString& routeName);
+    // A page to push into the Discover tab, by route name, with its properties.
+    void openRouteRequested(const QString& routeName, const QVariantMap& properties = {});
 
 private:
     QCoro::Task<> loadLibrary(bool force, QString reason, bool showErrors, bool showLoading);

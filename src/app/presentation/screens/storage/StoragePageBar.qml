@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// The storage pages' bar: a back arrow and a centred title.
+// The storage pages' bar: a back arrow, a centred title and the page's own
+// buttons at its right end.
 Item {
     id: bar
+    default property alias actions: actionRow.data
     property string title
     property string backName
     signal back()
@@ -33,5 +35,11 @@ Item {
         color: bar.textColor
         font.pixelSize: 18
         font.weight: Font.DemiBold
+    }
+    Row {
+        id: actionRow
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
     }
 }

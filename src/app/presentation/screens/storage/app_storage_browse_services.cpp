@@ -2,6 +2,8 @@
 #include "data/services/commands/library_edit_commands.h"
 #include "data/services/commands/play_commands.h"
 #include "data/services/device_api/folder_api.h"
+#include "data/services/device_api/storage_api.h"
+#include "data/services/device_api/streaming_apps_api.h"
 #include "data/services/session/device_session.h"
 #include "providers/music_provider.h"
 
@@ -24,6 +26,29 @@ QCoro::Task<ApiResult<FolderListResponse>> AppStorageBrowseServices::folderList(
     query.serverType = std::move(serverType);
     query.folder = std::move(folder);
     return m_s.folders.getFolderList(std::move(query));
+}
+
+QCoro::Task<ApiResult<FolderListResponse>> AppStorageBrowseServices::serverFolderList(QString serverType, QString folder,
+                                                                                  QString serverIp, QString serverName) {
+    FolderApi::FolderListQuery query;
+    query.serverType = std::move(serverType);
+    query.folder = std::move(folder);
+    query.serverIp = std::move(serverIp);
+    query.serverName = std::move(serverName);
+    return m_s.folders.getFolderList(std::move(query));
+}
+
+QCoro::Task<ApiResult<ServerListResponse>> AppStorageBrowseServices::serverList() { return m_s.storage.getServerList(); }
+
+QCoro::Task<ApiResult<ServerOperationResponse>> AppStorageBrowseServices::loginServer(QString serverIp, bool guest,
+                                                                                      QString password, QString account) {
+    return m_s.storage.loginServerFolder(std::move(serverIp), guest, std::move(password), std::move(account));
+}
+
+QCoro::Task<ApiResult<ServerOperationResponse>> AppStorageBrowseServices::addServer(QString serverIp, bool guest,
+                                                                                    std::optional<QString> password,
+                                                                                    QString account) {
+    return m_s.storage.addServerFolder(std::move(serverIp), guest, std::move(password), std::move(account));
 }
 
 QCoro::Task<ServiceCapabilitiesProbeResult> AppStorageBrowseServices::serviceCapabilities() {
@@ -49,3 +74,16 @@ QCoro::Task<Outcome<>> AppStorageBrowseServices::playNext(MusicModel track, QStr
 }
 
 bool AppStorageBrowseServices::isPlaying(const MusicModel& track) const { return m_s.music.reads().isMusicPlaying(track); }
+
+QCoro::Task<Outcome<>> AppStorageBrowseServices::playCloudFiles(QString cloudId, QStringList fileIds, QString songName) {
+    const ApiResult<QJsonObject> played =
+        co_await m_s.streamingApps.playCloudMusic(std::move(cloudId), std::move(fileIds), std::move(songName));
+    if (played.ok()) co_return Outcome<>{};
+    co_return Outcome<>::failure(OutcomeKind::Refused, played.error.message);
+}
+
+QCoro::Task<Outcome<>> AppStorageBrowseServices::playWebDavFiles(QString filePath, QStringList filePaths, QString songName) {
+    const ApiDone played = co_await m_s.storage.playWebDavMusic(std::move(filePath), std::move(filePaths), std::move(songName));
+    if (played.ok()) co_return Outcome<>{};
+    co_return Outcome<>::failure(OutcomeKind::Refused, played.error.message);
+}

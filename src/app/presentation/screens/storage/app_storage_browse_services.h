@@ -7,6 +7,8 @@ class FolderApi;
 class LibraryEditCommands;
 class MusicProvider;
 class PlayCommands;
+class StorageApi;
+class StreamingAppsApi;
 
 // The storage pages' services over the root's session, folder client, play
 // and library commands and playback state.
@@ -19,6 +21,8 @@ public:
         PlayCommands& play;
         LibraryEditCommands& libraryEdits;
         MusicProvider& music;
+        StorageApi& storage;
+        StreamingAppsApi& streamingApps;
     };
     explicit AppStorageBrowseServices(Services services, QObject* parent = nullptr);
 
@@ -26,10 +30,19 @@ public:
     QString currentDeviceSn() const override;
     QCoro::Task<ApiResult<FolderListResponse>> folderList(QString serverType, QString folder) override;
     QCoro::Task<ServiceCapabilitiesProbeResult> serviceCapabilities() override;
+    QCoro::Task<ApiResult<FolderListResponse>> serverFolderList(QString serverType, QString folder, QString serverIp,
+                                                                QString serverName) override;
+    QCoro::Task<ApiResult<ServerListResponse>> serverList() override;
+    QCoro::Task<ApiResult<ServerOperationResponse>> loginServer(QString serverIp, bool guest, QString password,
+                                                                QString account) override;
+    QCoro::Task<ApiResult<ServerOperationResponse>> addServer(QString serverIp, bool guest, std::optional<QString> password,
+                                                              QString account) override;
     QCoro::Task<Outcome<>> playFolderFrom(QString folder, QString filePath) override;
     QCoro::Task<Outcome<>> playFile(QString name, QString path) override;
     QCoro::Task<Outcome<>> playNext(MusicModel track, QString expectedSn) override;
     bool isPlaying(const MusicModel& track) const override;
+    QCoro::Task<Outcome<>> playCloudFiles(QString cloudId, QStringList fileIds, QString songName) override;
+    QCoro::Task<Outcome<>> playWebDavFiles(QString filePath, QStringList filePaths, QString songName) override;
 
 private:
     Services m_s;

@@ -5,77 +5,43 @@
 #include "core/log/log_categories.h"
 #include "domain/library/server_file_menu_policy.h"
 #include "domain/library/storage_volume_rules.h"
+#include "presentation/screens/storage/storage_rows.h"
 
 namespace {
 const QString kStorageBrowseTag = QStringLiteral("[LocalStorageBrowse] ");
 
-QString storageRowIconName(ServerFileMenuPolicy::IconKind kind) {
-    switch (kind) {
-    case ServerFileMenuPolicy::IconKind::Folder: return QStringLiteral("folder");
-    case ServerFileMenuPolicy::IconKind::Music: return QStringLiteral("music");
-    case ServerFileMenuPolicy::IconKind::Photo: return QStringLiteral("photo");
-    case ServerFileMenuPolicy::IconKind::Text: return QStringLiteral("text");
-    case ServerFileMenuPolicy::IconKind::Unknown: break;
-    }
-    return QStringLiteral("unknown");
-}
-
-MusicModel storageRowTrack(const QVariantMap& row) {
-    MusicModel track;
-    track.name = row.value("name").toString();
-    track.path = row.value("path").toString();
-    return track;
-}
-
 QList<QVariantMap> storageRows(const FolderListResponse& reply, const QString& path) {
     QList<QVariantMap> rows;
     rows.reserve(reply.folders.size() + reply.files.size());
-    for (const FolderItem& folder : reply.folders)
-        rows.append(QVariantMap{{"name", folder.name},
-                     {"path", folder.path},
-                     {"folder", true},
-                     {"scanned", folder.isScan.value_or(false)},
-                     {"kind", storageRowIconName(ServerFileMenuPolicy::IconKind::Folder)},
-                     {"audio", false}});
+    for (const FolderItem& folder : reply.folders) rows.append(StorageRows::folderRow(folder));
     for (const FileItem& file : reply.files)
-        rows.append(QVariantMap{{"name", file.name},
-                     {"path", StorageVolumeRules::resolvedFilePath(file.filesPath, path, file.name)},
-                     {"folder", false},
-                     {"scanned", false},
-                     {"kind", storageRowIconName(ServerFileMenuPolicy::iconKindOf(file.name, false))},
-                     {"audio", ServerFileMenuPolicy::isAudioFileName(file.name)}});
+        rows.append(StorageRows::fileRow(file.name, StorageVolumeRules::resolvedFilePath(file.filesPath, path, file.name)));
     return rows;
 }
 }  // namespace
 
 LocalStorageBrowseController::LocalStorageBrowseController(QObject* parent)
     : QObject(parent),
-      m_model(new PagedListModel({"name", "path", "folder", "scanned", "kind", "audio"}, this)) {
-    m_model->setPageSize(kPageSize);
-    connect(m_model, &PagedListModel::pageRequested, this, &LocalStorageBrowseController::onPageRequested);
+      m_pages(new StorageRowPages({"name", "path", "folder", "scanned", "kind", "audio"}, kPageSize, this)),
+      m_playback(new StorageFilePlayback(this)) {
+    connect(m_playback, &StorageFilePlayback::toastRequested, this, &LocalStorageBrowseController::toastRequested);
+    connect(m_playback, &StorageFilePlayback::highlightChanged, this, &LocalStorageBrowseController::highlightChanged);
 }
 
 // Whatever is still out finds its generation gone.
-LocalStorageBrowseController::~LocalStorageBrowseController() {
-    ++m_loadGeneration;
-    ++m_playGeneration;
-}
+LocalStorageBrowseController::~LocalStorageBrowseController() { ++m_loadGeneration; }
 
 void LocalStorageBrowseController::setServices(StorageBrowseServices* services) {
     if (m_services == services) return;
-    if (m_services) disconnect(m_services, nullptr, this, nullptr);
     m_services = services;
-    if (m_services)
-        connect(m_services, &StorageBrowseServices::playbackChanged, this, [this] {
-            ++m_highlightRevision;
-            emit highlightChanged();
-        });
+    m_playback->setServices(services);
     emit servicesChanged();
 }
 
 void LocalStorageBrowseController::setClock(AppClock* clock) {
     if (m_clock == clock) return;
     m_clock = clock;
+    m_playback->setClock(clock);
     emit clockChanged();
 }
 
@@ -128,7 +94,7 @@ QCoro::Task<bool> LocalStorageBrowseController::loadFolder(QString path) {
     if (!success) {
         if (co_await checkStorage()) co_return false;
         if (stale()) co_return false;
-        showRows({});
+        m_pages->show({});
         setState(false, reply.ok() ? reply->message : reply.error.message);
         co_return false;
     }
@@ -138,22 +104,9 @@ QCoro::Task<bool> LocalStorageBrowseController::loadFolder(QString path) {
                                   ? co_await Async::offThread(build)
                                   : build();
     if (stale()) co_return false;
-    showRows(std::move(rows));
+    m_pages->show(std::move(rows));
     setState(false, {});
     co_return true;
-}
-
-// The view takes a folder's rows a page at a time: a folder of thousands of
-// files never builds thousands of delegates at once.
-void LocalStorageBrowseController::showRows(QList<QVariantMap> rows) {
-    m_rows = std::move(rows);
-    m_model->clear();
-    m_model->reload();
-}
-
-void LocalStorageBrowseController::onPageRequested(int offset, int limit, quint64 generation) {
-    const QList<QVariantMap> page = m_rows.mid(offset, limit);
-    m_model->applyPage(generation, offset, page, offset + page.size() < m_rows.size());
 }
 
 QCoro::Task<bool> LocalStorageBrowseController::checkStorage() {
@@ -178,8 +131,8 @@ QCoro::Task<bool> LocalStorageBrowseController::checkStorage() {
 }
 
 void LocalStorageBrowseController::openFolder(int row) {
-    if (row < 0 || row >= m_rows.size()) return;
-    const QVariantMap entry = m_rows.at(row);
+    if (row < 0 || row >= m_pages->rows().size()) return;
+    const QVariantMap entry = m_pages->rows().at(row);
     const QString name = entry.value("name").toString();
     Async::startDetached(enterFolder({name.isEmpty() ? QStringLiteral("unknown") : name, entry.value("path").toString()}),
                          "storage folder");
@@ -220,110 +173,29 @@ void LocalStorageBrowseController::reload() {
 }
 
 void LocalStorageBrowseController::tapFile(int row) {
-    if (row < 0 || row >= m_rows.size()) return;
-    const QVariantMap entry = m_rows.at(row);
+    if (row < 0 || row >= m_pages->rows().size()) return;
+    const QVariantMap entry = m_pages->rows().at(row);
     if (!entry.value("audio").toBool()) {
         emit toastRequested(QStringLiteral("unsupportedFileType"));
         return;
     }
-    Async::startDetached(playEntry(entry, {}), "storage play");
+    m_playback->play(entry.value("name").toString(), entry.value("path").toString(), folderPath(), {});
 }
 
-QCoro::Task<> LocalStorageBrowseController::playEntry(QVariantMap row, QString expectedSn) {
-    const QPointer<LocalStorageBrowseController> self(this);
-    const QPointer<StorageBrowseServices> services(m_services);
-    if (!services) co_return;
-    const QString sn = expectedSn.isEmpty() ? services->currentDeviceSn() : expectedSn;
-    if (sn.isEmpty()) {
-        emit toastRequested(QStringLiteral("deviceNotConnectedError"));
-        co_return;
-    }
-    if (services->currentDeviceSn() != sn) {
-        emit toastRequested(QStringLiteral("localLibraryDeviceChanged"));
-        co_return;
-    }
-    if (!services->isPrimaryControlAvailable()) {
-        emit toastRequested(QStringLiteral("deviceNotConnectedError"));
-        co_return;
-    }
-    const QString name = row.value("name").toString();
-    const QString path = row.value("path").toString();
-    const quint64 generation = ++m_playGeneration;
-    // Only the newest play finishes; a switch of player in between cancels it.
-    const auto stillOurs = [&] {
-        if (!self || !services || generation != m_playGeneration) return false;
-        if (services->isPrimaryControlAvailable() && services->currentDeviceSn() == sn) return true;
-        emit toastRequested(QStringLiteral("localLibraryDeviceChanged"));
-        return false;
-    };
-    // The play-all's own answer decides nothing: the play that follows does.
-    (void)co_await services->playFolderFrom(folderPath(), path);
-    if (!stillOurs()) co_return;
-    const Outcome<> played = co_await services->playFile(name, path);
-    if (!stillOurs()) co_return;
-    if (played) setPendingPath(path);
-    else emit toastRequested(QStringLiteral("playFailedRetry"));
-}
+bool LocalStorageBrowseController::isHighlighted(const QString& path) const { return m_playback->isHighlighted(path); }
 
-void LocalStorageBrowseController::setPendingPath(const QString& path) {
-    m_pendingPath = path;
-    ++m_highlightRevision;
-    emit highlightChanged();
-    if (!m_clock) return;
-    if (!m_pendingTimer) {
-        m_pendingTimer = m_clock->clock().createTimer(this);
-        m_pendingTimer->setSingleShot(true);
-        connect(m_pendingTimer.get(), &ClockTimer::timeout, this, [this] {
-            m_pendingPath.clear();
-            ++m_highlightRevision;
-            emit highlightChanged();
-        });
-    }
-    m_pendingTimer->start(kPendingHighlightMs);
-}
-
-bool LocalStorageBrowseController::isHighlighted(const QString& path) const {
-    if (!m_pendingPath.isEmpty()) return StorageVolumeRules::pathsMatch(m_pendingPath, path);
-    MusicModel track;
-    track.path = path;
-    return m_services && m_services->isPlaying(track);
-}
-
-void LocalStorageBrowseController::menuOpened() { m_menuDeviceSn = m_services ? m_services->currentDeviceSn() : QString(); }
-
-bool LocalStorageBrowseController::canRunMenuPlayback(const QString& sn) {
-    if (sn.isEmpty()) {
-        emit toastRequested(QStringLiteral("deviceNotConnectedError"));
-        return false;
-    }
-    if (!m_services || m_services->currentDeviceSn() != sn) {
-        emit toastRequested(QStringLiteral("localLibraryDeviceChanged"));
-        return false;
-    }
-    return true;
-}
+void LocalStorageBrowseController::menuOpened() { m_playback->menuOpened(); }
 
 void LocalStorageBrowseController::menuPlay(int row) {
-    if (row < 0 || row >= m_rows.size() || !canRunMenuPlayback(m_menuDeviceSn)) return;
-    Async::startDetached(playEntry(m_rows.at(row), m_menuDeviceSn), "storage menu play");
+    if (row < 0 || row >= m_pages->rows().size() || !m_playback->canRunMenuPlayback(QStringLiteral("deviceNotConnectedError"))) return;
+    const QVariantMap& entry = m_pages->rows().at(row);
+    m_playback->play(entry.value("name").toString(), entry.value("path").toString(), folderPath(), m_playback->menuDeviceSn());
 }
 
 void LocalStorageBrowseController::menuPlayNext(int row) {
-    if (row < 0 || row >= m_rows.size() || !canRunMenuPlayback(m_menuDeviceSn)) return;
-    Async::startDetached(playNextEntry(m_rows.at(row), m_menuDeviceSn), "storage play next");
-}
-
-QCoro::Task<> LocalStorageBrowseController::playNextEntry(QVariantMap row, QString expectedSn) {
-    const QPointer<LocalStorageBrowseController> self(this);
-    const QPointer<StorageBrowseServices> services(m_services);
-    if (!services) co_return;
-    const Outcome<> queued = co_await services->playNext(storageRowTrack(row), expectedSn);
-    if (!self) co_return;
-    emit toastRequested(queued                                             ? QStringLiteral("playNextSuccess")
-                        : queued.kind() == OutcomeKind::Unsupported  ? QStringLiteral("playNextUnsupported")
-                        : queued.kind() == OutcomeKind::Cancelled    ? QStringLiteral("localLibraryDeviceChanged")
-                        : queued.kind() == OutcomeKind::NotConnected ? QStringLiteral("deviceNotConnectedError")
-                                                                     : QStringLiteral("playNextFailed"));
+    if (row < 0 || row >= m_pages->rows().size() || !m_playback->canRunMenuPlayback(QStringLiteral("deviceNotConnectedError"))) return;
+    const QVariantMap& entry = m_pages->rows().at(row);
+    m_playback->playNext(entry.value("name").toString(), entry.value("path").toString(), m_playback->menuDeviceSn());
 }
 
 QString LocalStorageBrowseController::formatOf(const QString& name) { return ServerFileMenuPolicy::extensionOf(name).toUpper(); }

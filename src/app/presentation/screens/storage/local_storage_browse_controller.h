@@ -1,8 +1,9 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/screens/storage/storage_browse_services.h"
+#include "presentation/screens/storage/storage_file_playback.h"
 #include "presentation/widgets/app_clock.h"
-#include "presentation/widgets/library/paged_list_model.h"
+#include "presentation/screens/storage/storage_row_pages.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -34,7 +35,7 @@ class APP_EXPORT LocalStorageBrowseController : public QObject {
 
 public:
     static constexpr qint64 kStorageCheckMs = 3'000;
-    static constexpr qint64 kPendingHighlightMs = 5'000;
+    static constexpr qint64 kPendingHighlightMs = StorageFilePlayback::kPendingHighlightMs;
     static constexpr int kPageSize = 200;
     static constexpr int kRowsBuiltOnWorker = 2'000;
 
@@ -45,11 +46,11 @@ public:
     void setServices(StorageBrowseServices* services);
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
-    PagedListModel* model() const { return m_model; }
+    PagedListModel* model() const { return m_pages->model(); }
     QVariantList crumbs() const;
     bool loading() const { return m_loading; }
     QString errorText() const { return m_errorText; }
-    int highlightRevision() const { return m_highlightRevision; }
+    int highlightRevision() const { return m_playback->revision(); }
     bool isWatchingStorage() const;
 
     // Lists the volume's root and, for a USB disk, starts watching it.
@@ -91,32 +92,21 @@ private:
     QCoro::Task<bool> checkStorage();
     QCoro::Task<> watchStorage();
     void listFolder(const QString& path);
-    QCoro::Task<> playEntry(QVariantMap row, QString expectedSn);
-    QCoro::Task<> playNextEntry(QVariantMap row, QString expectedSn);
     QCoro::Task<> enterFolder(Step step);
-    void showRows(QList<QVariantMap> rows);
     void setState(bool loading, const QString& error);
-    void setPendingPath(const QString& path);
-    bool canRunMenuPlayback(const QString& sn);
     QString folderPath() const;
-    void onPageRequested(int offset, int limit, quint64 generation);
 
     QPointer<StorageBrowseServices> m_services;
     QPointer<AppClock> m_clock;
     QString m_storageName;
     QString m_storagePath;
-    PagedListModel* m_model;
-    QList<QVariantMap> m_rows;
+    StorageRowPages* m_pages;
     QList<Step> m_steps;
     bool m_loading = true;
     QString m_errorText;
     quint64 m_loadGeneration = 0;
-    quint64 m_playGeneration = 0;
+    StorageFilePlayback* m_playback;
     bool m_checking = false;
     bool m_storageRemoved = false;
     std::unique_ptr<ClockTimer> m_storageTimer;
-    std::unique_ptr<ClockTimer> m_pendingTimer;
-    QString m_pendingPath;
-    QString m_menuDeviceSn;
-    int m_highlightRevision = 0;
 };

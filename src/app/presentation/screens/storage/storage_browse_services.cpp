@@ -24,3 +24,28 @@ QCoro::Task<Outcome<>> StorageBrowseServices::playFile(QString, QString) {
 QCoro::Task<Outcome<>> StorageBrowseServices::playNext(MusicModel, QString) {
     co_return Outcome<>::failure(OutcomeKind::NotConnected);
 }
+
+QCoro::Task<Outcome<>> StorageBrowseServices::playCloudFiles(QString, QStringList, QString) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+
+QCoro::Task<Outcome<>> StorageBrowseServices::playWebDavFiles(QString, QStringList, QString) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+
+QCoro::Task<ApiResult<FolderListResponse>> StorageBrowseServices::serverFolderList(QString, QString, QString, QString) {
+    co_return ApiResult<FolderListResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
+}
+
+QCoro::Task<ApiResult<ServerListResponse>> StorageBrowseServices::serverList() {
+    co_return ApiResult<ServerListResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
+}
+
+QCoro::Task<ApiResult<ServerOperationResponse>> StorageBrowseServices::loginServer(QString, bool, QString, QString) {
+    co_return ApiResult<ServerOperationResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
+}
+
+QCoro::Task<ApiResult<ServerOperationResponse>> StorageBrowseServices::addServer(QString, bool, std::optional<QString>,
+                                                                                 QString) {
+    co_return ApiResult<ServerOperationResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
+}

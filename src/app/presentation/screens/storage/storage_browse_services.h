@@ -4,6 +4,8 @@
 #include "data/models/device/service_capabilities.h"
 #include "data/models/library/folder_list_response.h"
 #include "data/models/library/music_model.h"
+#include "data/models/storage/server_list_response.h"
+#include "data/models/storage/server_operation_response.h"
 #include "data/services/device_api/api_result.h"
 #include <QCoroTask>
 #include <QObject>
@@ -30,6 +32,16 @@ public:
     // One listing of /server/list/folder; `folder` empty for the volumes.
     virtual QCoro::Task<ApiResult<FolderListResponse>> folderList(QString serverType, QString folder);
     virtual QCoro::Task<ServiceCapabilitiesProbeResult> serviceCapabilities();
+    // One level of a network server: `folder`, or the server's address (or
+    // name, without one) at its root, or "go_back" through `serverName`.
+    virtual QCoro::Task<ApiResult<FolderListResponse>> serverFolderList(QString serverType, QString folder, QString serverIp,
+                                                                        QString serverName);
+    // The network servers the player sees, its login to one and a server added by hand.
+    virtual QCoro::Task<ApiResult<ServerListResponse>> serverList();
+    virtual QCoro::Task<ApiResult<ServerOperationResponse>> loginServer(QString serverIp, bool guest, QString password,
+                                                                        QString account);
+    virtual QCoro::Task<ApiResult<ServerOperationResponse>> addServer(QString serverIp, bool guest,
+                                                                      std::optional<QString> password, QString account);
     // The folder as the play-all list, starting at the file.
     virtual QCoro::Task<Outcome<>> playFolderFrom(QString folder, QString filePath);
     // The file itself; nothing goes out right after a play-all of the same file.
@@ -38,6 +50,10 @@ public:
     // player became current, NotConnected without one.
     virtual QCoro::Task<Outcome<>> playNext(MusicModel track, QString expectedSn);
     virtual bool isPlaying(const MusicModel&) const { return false; }
+    // A cloud drive's file with the drive's files of its folder (ids).
+    virtual QCoro::Task<Outcome<>> playCloudFiles(QString cloudId, QStringList fileIds, QString songName);
+    // A WebDAV file with the WebDAV files of its folder (paths).
+    virtual QCoro::Task<Outcome<>> playWebDavFiles(QString filePath, QStringList filePaths, QString songName);
 
 signals:
     // The current player, its link or its serial changed.
