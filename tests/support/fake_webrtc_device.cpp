@@ -16,7 +16,6 @@ struct FakeWebRtcDevice::Impl {
     FakeSignalingLink& link;
     GstElement* pipeline = nullptr;
     GstElement* webrtc = nullptr;
-    GstElement* source = nullptr;
     GstWebRTCDataChannel* channel = nullptr;
     std::atomic<bool> channelOpen{false};
     QString sessionId;
@@ -57,7 +56,7 @@ FakeWebRtcDevice::FakeWebRtcDevice(FakeSignalingLink& link, quint32 rgb, QObject
     d->q = this;
     gst_init(nullptr, nullptr);
     const QByteArray description =
-        QStringLiteral("videotestsrc name=source is-live=true pattern=solid-color foreground-color=0x%1 ! "
+        QStringLiteral("videotestsrc is-live=true pattern=solid-color foreground-color=0x%1 ! "
                        "video/x-raw,width=320,height=240,framerate=30/1 ! videoconvert ! "
                        "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15 ! "
                        "video/x-h264,profile=constrained-baseline ! rtph264pay config-interval=-1 ! "
@@ -73,7 +72,6 @@ FakeWebRtcDevice::FakeWebRtcDevice(FakeSignalingLink& link, quint32 rgb, QObject
         return;
     }
     d->webrtc = gst_bin_get_by_name(GST_BIN(d->pipeline), "sender");
-    d->source = gst_bin_get_by_name(GST_BIN(d->pipeline), "source");
     GstWebRTCICE* ice = nullptr;
     g_object_get(d->webrtc, "ice-agent", &ice, nullptr);
     gboolean added = FALSE;
@@ -123,7 +121,6 @@ FakeWebRtcDevice::~FakeWebRtcDevice() {
         gst_object_unref(d->channel);
     }
     gst_element_set_state(d->pipeline, GST_STATE_NULL);
-    if (d->source) gst_object_unref(d->source);
     if (d->webrtc) gst_object_unref(d->webrtc);
     gst_object_unref(d->pipeline);
 }
@@ -136,11 +133,6 @@ void FakeWebRtcDevice::sendControl(const QJsonObject& message) {
     if (!d->channel) return;
     gst_webrtc_data_channel_send_string_full(d->channel, QJsonDocument(message).toJson(QJsonDocument::Compact).constData(),
                                              nullptr);
-}
-
-void FakeWebRtcDevice::stopVideo() {
-    // A picture that stops: the source is paused, the connection stays.
-    if (d->source) gst_element_set_state(d->source, GST_STATE_PAUSED);
 }
 
 void FakeWebRtcDevice::onAppMessage(const QJsonObject& message) {

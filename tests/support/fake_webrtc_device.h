@@ -20,8 +20,6 @@ public:
     ~FakeWebRtcDevice() override;
 
     bool isValid() const;
-    // Stops sending pictures; the connection stays up.
-    void stopVideo();
     // What arrived on the control channel, in order.
     QList<QJsonObject> controlMessages;
     bool controlOpen() const;
