@@ -20,6 +20,12 @@ struct Stage {
     bool playerAnswers = true;
     bool playerAcceptsAnswer = true;
 
+    // Waits still running end here, while the stage is alive to hear them.
+    ~Stage() {
+        link.onSent = nullptr;
+        service.dispose();
+        clock.advance(0);
+    }
     Stage() {
         link.onSent = [this](const QJsonObject& m) {
             if (!playerAnswers) return;

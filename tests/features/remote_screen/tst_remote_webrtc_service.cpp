@@ -27,6 +27,11 @@ struct Stage {
     RemoteWebRTCService service{link, factory, clock};
     std::optional<Outcome<>> result;
 
+    // A start still waiting ends here, while the stage is alive to hear it.
+    ~Stage() {
+        service.dispose();
+        clock.advance(0);
+    }
     void start(QJsonObject settings = {}, QString reason = {}) {
         service.startRemoteControl(std::move(settings), std::move(reason)).then([this](Outcome<> r) { result = r; });
         clock.advance(0);
