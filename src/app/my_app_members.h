@@ -5,6 +5,11 @@
 // last-built-first. Each build step fills its part; a new member goes here,
 // its accessor in my_app.h/.cpp, its construction in the step of its area and
 // its header in my_app_members.cpp (the one place that destroys it).
+class PeerConnectionFactory;
+class RemoteSignalingLink;
+class RemoteWebRTCService;
+class RemoteControlProvider;
+
 struct MyApp::Members {
     explicit Members(Clock& clock);
     ~Members();
@@ -114,6 +119,10 @@ struct MyApp::Members {
     std::unique_ptr<ForegroundDevicePoll> m_foregroundPoll;
     std::unique_ptr<RemoteInputRequests> m_remoteInputRequests;
     std::unique_ptr<RemoteInputController> m_remoteInput;
+    std::unique_ptr<PeerConnectionFactory> m_peerConnectionFactory;
+    std::unique_ptr<RemoteSignalingLink> m_remoteSignalingLink;
+    std::unique_ptr<RemoteWebRTCService> m_remoteWebRtc;
+    std::unique_ptr<RemoteControlProvider> m_remoteControl;
     std::unique_ptr<AppNavigator> m_appNavigator;
     std::unique_ptr<RootPopupRouteProvider> m_rootPopupRoutes;
     std::unique_ptr<PlayerNavigator> m_playerNavigator;

@@ -12,6 +12,8 @@ private slots:
             << R"({"type":"login","token":"abc123","sn":"VSN-42","deviceSn":"X1","keyword":"jazz"})"
             << R"({"type":"login","token":"***","sn":"***","deviceSn":"***","keyword":"jazz"})";
         QTest::newRow("bare values masked") << R"({"password":12345,"n":1})" << R"({"password":"***","n":1})";
+        QTest::newRow("typed text: kind and size only")
+            << R"({"type":"input_text","text":"hunter2","timestamp":1})" << "input_text (52 chars)";
     }
     void masksSecretsAndShortens() {
         QFETCH(QString, frame);

@@ -16,6 +16,10 @@ bool isFramePreviewSecretKey(const QString& key) {
 }  // namespace
 
 QString frameLogPreview(const QString& frame, int maxChars) {
+    // Typed text can be a password: only its kind and size are shown.
+    static const QRegularExpression typedText(QStringLiteral(R"RE("type"\s*:\s*"(input_text)")RE"));
+    if (const auto m = typedText.match(frame); m.hasMatch())
+        return QStringLiteral("%1 (%2 chars)").arg(m.captured(1)).arg(frame.size());
     // "key": "text" or "key": bare value, in JSON or JSON-like text.
     // A quoted value cut off by the window is masked to the window's end.
     static const QRegularExpression pair(QStringLiteral(R"RE("([^"\\]{1,64})"\s*:\s*("(?:[^"\\]|\\.)*+"?|[^,}\]\s]+))RE"));

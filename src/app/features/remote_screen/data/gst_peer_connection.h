@@ -1,0 +1,53 @@
+#pragma once
+#include "app_export.h"
+#include "features/remote_screen/data/peer_connection.h"
+#include <QStringList>
+#include <memory>
+
+class Clock;
+
+// The desktop's receive-only peer connection on GStreamer's webrtcbin:
+// max-bundle, no STUN or TURN, the player's H.264 or H.265 decoded into
+// RGBA frames for a QVideoSink. GStreamer calls back on its own threads;
+// every event is queued to the GUI thread and dropped there once the
+// connection is gone.
+class APP_EXPORT GstPeerConnection final : public PeerConnection {
+    Q_OBJECT
+public:
+    // `localAddresses`: where ICE gathers when given (tests: loopback, which
+    // the ICE library leaves out when it lists the interfaces itself).
+    GstPeerConnection(Clock& clock, const QStringList& localAddresses, QObject* parent = nullptr);
+    ~GstPeerConnection() override;
+
+    bool isValid() const;
+
+    QCoro::Task<bool> setRemoteOffer(QString sdp) override;
+    QCoro::Task<std::optional<QString>> createAnswer() override;
+    QCoro::Task<bool> setLocalAnswer(QString sdp) override;
+    QCoro::Task<bool> addRemoteCandidate(QString candidate, QString sdpMid, int sdpMLineIndex) override;
+    PeerDataChannel* createDataChannel(const QString& label) override;
+    QCoro::Task<QList<QJsonObject>> videoStats() override;
+    void setVideoSink(QVideoSink* sink) override;
+    void close() override;
+
+    PeerState connectionState() const override;
+    IceState iceState() const override;
+    bool signalingClosed() const override;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+class APP_EXPORT GstPeerConnectionFactory final : public PeerConnectionFactory {
+public:
+    explicit GstPeerConnectionFactory(Clock& clock, QStringList localAddresses = {});
+    // H.265 only when its depayloader and decoder are installed.
+    QStringList receiveCodecs() const override;
+    std::unique_ptr<PeerConnection> create() override;
+
+private:
+    Clock& m_clock;
+    QStringList m_localAddresses;
+};

@@ -1,0 +1,21 @@
+#include "features/remote_screen/data/web_socket_signaling_link.h"
+#include "data/services/realtime/web_socket_service.h"
+
+WebSocketSignalingLink::WebSocketSignalingLink(WebSocketService& webSocket, QObject* parent)
+    : RemoteSignalingLink(parent), m_webSocket(webSocket), m_lastConnected(webSocket.isConnectedToSessionTarget()) {
+    connect(&m_webSocket, &WebSocketService::messageReceived, this, &RemoteSignalingLink::textReceived);
+    connect(&m_webSocket, &WebSocketService::statusChanged, this, [this] {
+        const bool now = isConnected();
+        // Every change is told, and every fresh connection, even to the same state.
+        if (now != m_lastConnected || now) emit connectedChanged(now);
+        m_lastConnected = now;
+    });
+}
+
+bool WebSocketSignalingLink::sendText(const QString& text) { return m_webSocket.sendMessage(text); }
+
+bool WebSocketSignalingLink::isConnected() const { return m_webSocket.isConnectedToSessionTarget(); }
+
+std::optional<QString> WebSocketSignalingLink::senderPlatform() const { return m_webSocket.senderPlatform(); }
+
+std::optional<int> WebSocketSignalingLink::mirroringProtocolVersion() const { return m_webSocket.protocolVersion(); }

@@ -1,0 +1,110 @@
+#include "features/remote_screen/domain/remote_signaling_messages.h"
+#include "core/log/log_categories.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSet>
+
+namespace RemoteSignalingMessages {
+namespace {
+
+OrderedJson envelope(const char* operate) {
+    return OrderedJson{{QStringLiteral("type"), QLatin1String(kEnvelopeType)},
+                       {QStringLiteral("operate"), QLatin1String(operate)}};
+}
+
+const QSet<QString>& envelopeOperates() {
+    static const QSet<QString> set{"offer",       "answer",          "ice_candidate", "start_webrtc_success",
+                                   "start_webrtc_fail", "answer_success", "answer_fail", "capture_failed",
+                                   "codec_fallback_required", "control_event"};
+    return set;
+}
+
+}  // namespace
+
+OrderedJson startWebRtc(const std::optional<QString>& forcedCodec, const QJsonObject& config,
+                        const QStringList& receiveCodecs, const QString& restartReason, const QString& sessionId) {
+    OrderedJson message = envelope("start_webrtc");
+    message.set(QStringLiteral("first_frame_ack_supported"), true);
+    message.set(QStringLiteral("session_id"), sessionId);
+    if (!restartReason.isEmpty()) message.set(QStringLiteral("restart_reason"), restartReason);
+    if (!config.isEmpty()) message.set(QStringLiteral("config"), config);
+    OrderedJson capabilities{{QStringLiteral("schema_version"), 1},
+                             {QStringLiteral("video_codecs"), QJsonArray::fromStringList(receiveCodecs)}};
+    message.set(QStringLiteral("receiver_capabilities"), capabilities);
+    if (forcedCodec) message.set(QStringLiteral("force_video_codec"), *forcedCodec);
+    return message;
+}
+
+OrderedJson answer(const QString& sdp, const QString& sessionId) {
+    OrderedJson message = envelope("answer");
+    message.set(QStringLiteral("sdp"), sdp);
+    if (!sessionId.isEmpty()) message.set(QStringLiteral("session_id"), sessionId);
+    return message;
+}
+
+OrderedJson iceCandidate(const QString& candidate, const QString& sdpMid, int sdpMLineIndex, const QString& sessionId) {
+    OrderedJson message = envelope("ice_candidate");
+    message.set(QStringLiteral("candidate"), candidate);
+    message.set(QStringLiteral("sdpMid"), sdpMid);
+    message.set(QStringLiteral("sdpMLineIndex"), sdpMLineIndex);
+    if (!sessionId.isEmpty()) message.set(QStringLiteral("session_id"), sessionId);
+    return message;
+}
+
+OrderedJson firstFrameRendered(const QString& sessionId) {
+    OrderedJson message = envelope("first_frame_rendered");
+    message.set(QStringLiteral("session_id"), sessionId);
+    return message;
+}
+
+OrderedJson controlEvent(const OrderedJson& event, qint64 timestampMs) {
+    OrderedJson message = envelope("control_event");
+    message.set(QStringLiteral("event"), event);
+    message.set(QStringLiteral("timestamp"), timestampMs);
+    return message;
+}
+
+std::optional<QJsonObject> acceptSignaling(const QString& text) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qCDebug(lcRealtime) << "WebSocketAdapter: frame is not JSON:" << error.errorString();
+        return std::nullopt;
+    }
+    if (!doc.isObject()) return std::nullopt;
+    const QJsonObject message = doc.object();
+    const QString type = message.value(QLatin1String("type")).toString();
+    if (type == QLatin1String(kEnvelopeType)) {
+        const QJsonValue operate = message.value(QLatin1String("operate"));
+        if (operate.isUndefined() || operate.isNull()) {
+            qCDebug(lcRealtime) << "WebSocketAdapter: envelope without operate dropped";
+            return std::nullopt;
+        }
+        if (envelopeOperates().contains(operate.toString())) return message;
+        qCDebug(lcRealtime) << "WebSocketAdapter: unknown operate" << operate.toString();
+        return std::nullopt;
+    }
+    if (type == QLatin1String("offer") || type == QLatin1String("answer") || type == QLatin1String("ice_candidate") ||
+        type == QLatin1String("webrtc_connection_request"))
+        return message;
+    // Everything else is the app's other traffic on the same socket.
+    return std::nullopt;
+}
+
+bool isSessionScoped(const QString& type, const QString& operate) {
+    if (type == QLatin1String("offer") || type == QLatin1String("ice_candidate")) return true;
+    if (type != QLatin1String(kEnvelopeType)) return false;
+    static const QSet<QString> scoped{"start_webrtc_success", "start_webrtc_fail", "answer_success",
+                                      "answer_fail",          "capture_failed",    "codec_fallback_required",
+                                      "offer",                "ice_candidate"};
+    return scoped.contains(operate);
+}
+
+QString logLabel(const OrderedJson& message) {
+    return QStringLiteral("%1/%2 (%3 bytes)")
+        .arg(message.value(QStringLiteral("type")).toString(), message.value(QStringLiteral("operate")).toString())
+        .arg(message.toJson().size());
+}
+
+}  // namespace RemoteSignalingMessages

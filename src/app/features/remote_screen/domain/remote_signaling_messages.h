@@ -1,0 +1,36 @@
+#pragma once
+#include "app_export.h"
+#include "core/json/ordered_json.h"
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The remote-screen envelope on the player's WebSocket ("type"
+// "phoneControllerDeviceScreen", "operate", fields in the player's order),
+// and the filter that keeps the signalling out of the app's other traffic.
+namespace RemoteSignalingMessages {
+
+inline constexpr auto kEnvelopeType = "phoneControllerDeviceScreen";
+
+APP_EXPORT OrderedJson startWebRtc(const std::optional<QString>& forcedCodec, const QJsonObject& config,
+                                   const QStringList& receiveCodecs, const QString& restartReason,
+                                   const QString& sessionId);
+APP_EXPORT OrderedJson answer(const QString& sdp, const QString& sessionId);
+APP_EXPORT OrderedJson iceCandidate(const QString& candidate, const QString& sdpMid, int sdpMLineIndex,
+                                    const QString& sessionId);
+APP_EXPORT OrderedJson firstFrameRendered(const QString& sessionId);
+// The older whole-gesture message; it carries no session id.
+APP_EXPORT OrderedJson controlEvent(const OrderedJson& event, qint64 timestampMs);
+
+// A received frame that is remote-screen signalling, or none (other traffic,
+// unknown operations and frames that do not decode are left out).
+APP_EXPORT std::optional<QJsonObject> acceptSignaling(const QString& text);
+
+// True for the messages a session-scoped player must tag with its session.
+APP_EXPORT bool isSessionScoped(const QString& type, const QString& operate);
+
+// Log line of an outgoing message: type, operation and size, never its fields.
+APP_EXPORT QString logLabel(const OrderedJson& message);
+
+}  // namespace RemoteSignalingMessages

@@ -1,0 +1,78 @@
+#include "fake_remote_peer.h"
+#include "fake_webrtc_device.h"
+#include "core/async/clock.h"
+#include "features/remote_screen/data/gst_peer_connection.h"
+#include "features/remote_screen/data/remote_webrtc_service.h"
+#include "features/remote_screen/providers/remote_control_provider.h"
+#include <QSignalSpy>
+#include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+// The whole road on loopback: a player's sender on webrtcbin offers its
+// picture, the app answers with its own webrtcbin, the picture reaches the
+// video sink, and touches go back on the control channel.
+class TestRemoteScreenLoopback : public QObject {
+    Q_OBJECT
+private slots:
+    void pictureArrivesAndTouchesGoBack() {
+        FakeSignalingLink link;
+        FakeWebRtcDevice device(link, 0xff0000);
+        if (!device.isValid()) QSKIP("webrtcbin or x264enc missing");
+        GstPeerConnectionFactory factory(Clock::system(), {QStringLiteral("127.0.0.1")});
+        RemoteWebRTCService service(link, factory, Clock::system());
+        RemoteControlProvider provider(service, link, Clock::system());
+        QVideoSink sink;
+        QVideoFrame lastFrame;
+        connect(&sink, &QVideoSink::videoFrameChanged, this, [&](const QVideoFrame& f) { lastFrame = f; });
+        connect(&service, &RemoteWebRTCService::remoteStreamChanged, this, [&] {
+            service.peerConnection()->setVideoSink(&sink);
+            connect(service.peerConnection(), &PeerConnection::frameDelivered, &provider,
+                    &RemoteControlProvider::markFirstFrameRendered);
+        });
+        QList<QJsonObject> touchMessages;
+        connect(&service, &RemoteWebRTCService::touchMessage, this,
+                [&](const QJsonObject& m) { touchMessages.append(m); });
+
+        std::optional<bool> started;
+        provider.startRemoteControl(QJsonObject{{"width", 320}}).then([&](bool ok) { started = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(started.has_value(), 5000);
+        QVERIFY(*started);
+        QTRY_VERIFY_WITH_TIMEOUT(lastFrame.isValid(), 5000);
+        QCOMPARE(provider.state(), RemoteControlState::Streaming);
+
+        // The picture is the sender's solid red.
+        QVideoFrame frame = lastFrame;
+        QVERIFY(frame.map(QVideoFrame::ReadOnly));
+        const uchar* centre = frame.bits(0) + (frame.height() / 2) * frame.bytesPerLine(0) + (frame.width() / 2) * 4;
+        const int r = centre[0], g = centre[1], b = centre[2];
+        frame.unmap();
+        QCOMPARE(frame.size(), QSize(320, 240));
+        QVERIFY2(r > 200 && g < 60 && b < 60, qPrintable(QStringLiteral("rgb %1,%2,%3").arg(r).arg(g).arg(b)));
+
+        // The first drawn frame is acknowledged with the session.
+        QTRY_VERIFY_WITH_TIMEOUT(!link.sentOf("first_frame_rendered").isEmpty(), 2000);
+        QCOMPARE(link.sentOf("first_frame_rendered").first().value("session_id").toString(),
+                 service.currentSessionId().value());
+
+        // Touch session on the player's control channel, then a click.
+        QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
+        QVERIFY(service.sendTouchInit(1920, 1080));
+        QTRY_COMPARE_WITH_TIMEOUT(device.controlMessages.size(), 1, 3000);
+        QCOMPARE(device.controlMessages.first().value("type").toString(), QStringLiteral("touch_init"));
+        device.sendControl(QJsonObject{{"type", "touch_ready"}, {"width", 1920}, {"height", 1080}});
+        QTRY_VERIFY_WITH_TIMEOUT(!touchMessages.isEmpty() && touchMessages.last().value("type") == "touch_ready", 3000);
+        QVERIFY(service.sendTouchStream({1, TouchStreamAction::Down, 960, 540, 1}));
+        QVERIFY(service.sendTouchStream({2, TouchStreamAction::Up, 960, 540, 2}));
+        QTRY_COMPARE_WITH_TIMEOUT(device.controlMessages.size(), 3, 3000);
+        QCOMPARE(device.controlMessages.at(1).value("action").toString(), QStringLiteral("down"));
+        QCOMPARE(device.controlMessages.at(2).value("action").toString(), QStringLiteral("up"));
+        QCOMPARE(device.controlMessages.at(2).value("x").toDouble(), 960.0);
+
+        provider.stopRemoteControl();
+        QCOMPARE(provider.state(), RemoteControlState::Disconnected);
+    }
+};
+
+QTEST_MAIN(TestRemoteScreenLoopback)
+#include "tst_remote_screen_loopback.moc"

@@ -1,0 +1,282 @@
+#include "fake_clock.h"
+#include "fake_remote_peer.h"
+#include "features/remote_screen/data/remote_webrtc_service.h"
+#include <QSignalSpy>
+#include <QTest>
+
+// The mirroring session's signalling with a scripted player: the start
+// handshake, the answer, ICE in both directions, the control channel and the
+// player's failure reports.
+namespace {
+const QString kEnvelope = QStringLiteral("phoneControllerDeviceScreen");
+const QString kOffer = QStringLiteral(
+    "v=0\r\nm=video 9 UDP/TLS/RTP/SAVPF 98 96\r\na=rtpmap:98 H265/90000\r\na=rtpmap:96 H264/90000\r\n"
+    "a=fmtp:96 packetization-mode=1\r\n");
+
+QJsonObject fromPlayer(const QString& operate, const QString& sessionId, QJsonObject fields = {}) {
+    fields.insert("type", kEnvelope);
+    fields.insert("operate", operate);
+    if (!sessionId.isEmpty()) fields.insert("session_id", sessionId);
+    return fields;
+}
+
+struct Stage {
+    FakeClock clock;
+    FakeSignalingLink link;
+    FakePeerFactory factory;
+    RemoteWebRTCService service{link, factory, clock};
+    std::optional<Outcome<>> result;
+
+    // A start still waiting ends here, while the stage is alive to hear it.
+    ~Stage() {
+        service.dispose();
+        clock.advance(0);
+    }
+    void start(QJsonObject settings = {}, QString reason = {}) {
+        service.startRemoteControl(std::move(settings), std::move(reason)).then([this](Outcome<> r) { result = r; });
+        clock.advance(0);
+    }
+    // A message from the player; the session's waits resume on the next turn of the loop.
+    void push(const QJsonObject& message) {
+        link.push(message);
+        clock.advance(0);
+    }
+    QString id() const { return service.currentSessionId().value_or(QString()); }
+    FakePeerConnection& peer() { return *factory.last; }
+    // The player accepts the start and offers.
+    void acceptAndOffer() {
+        push(fromPlayer("start_webrtc_success", id()));
+        push(fromPlayer("offer", id(), {{"sdp", kOffer}}));
+    }
+};
+}  // namespace
+
+class TestRemoteWebRtcService : public QObject {
+    Q_OBJECT
+private slots:
+    void startMessageKeepsThePlayersKeyOrder() {
+        Stage s;
+        s.start(QJsonObject{{"width", 720}, {"force_video_codec", "h264"}}, QStringLiteral("codec_fallback"));
+        QCOMPARE(s.link.sentText.size(), 1);
+        const QString expected =
+            QStringLiteral(R"({"type":"phoneControllerDeviceScreen","operate":"start_webrtc","first_frame_ack_supported":true,)"
+                           R"("session_id":"%1","restart_reason":"codec_fallback","config":{"force_video_codec":"h264","width":720},)"
+                           R"("receiver_capabilities":{"schema_version":1,"video_codecs":["H264","H265"]},"force_video_codec":"H264"})")
+                .arg(s.id());
+        QCOMPARE(s.link.sentText.first(), expected);
+        QVERIFY(s.id().endsWith(QLatin1String("-1")));
+    }
+
+    void offerBeforeSuccessStillProceeds_andCandidatesWaitForAnswerSuccess() {
+        Stage s;
+        s.start();
+        const QString id = s.id();
+        s.push(fromPlayer("offer", id, {{"sdp", kOffer}}));
+        // A remote candidate before the offer is applied is parked.
+        s.push(fromPlayer("ice_candidate", id, {{"candidate", QJsonObject{{"candidate", " cand-remote-1 "},
+                                                                                {"sdpMid", "0"},
+                                                                                {"sdpMLineIndex", "0"}}}}));
+        QVERIFY(s.link.sentOf("answer").isEmpty());
+        s.push(fromPlayer("start_webrtc_success", id));
+        QCOMPARE(s.link.sentOf("answer").size(), 1);
+        QCOMPARE(s.peer().remoteCandidates, QStringList{"cand-remote-1"});
+        // The applied offer carries the repaired H.264 parameters.
+        QVERIFY(s.peer().offersApplied.first().contains(";profile-level-id=42c028;sprop-parameter-sets="));
+        QCOMPARE(s.service.activeVideoCodec(), QStringLiteral("H264"));  // what the answer kept
+
+        s.peer().gatherCandidate("cand-a");
+        s.peer().gatherCandidate("cand-b");
+        QVERIFY(s.link.sentOf("ice_candidate").isEmpty());
+        s.push(fromPlayer("answer_success", id));
+        QVERIFY(s.result && s.result->ok());
+        s.peer().gatherCandidate("cand-c");
+        const auto sent = s.link.sentOf("ice_candidate");
+        QCOMPARE(sent.size(), 3);
+        QStringList order;
+        for (const auto& m : sent) order.append(m.value("candidate").toString());
+        QCOMPARE(order, (QStringList{"cand-a", "cand-b", "cand-c"}));
+        QCOMPARE(sent.first().value("session_id").toString(), id);
+    }
+
+    void timeOuts_data() {
+        QTest::addColumn<bool>("playerStarts");
+        QTest::addColumn<bool>("playerOffers");
+        QTest::addColumn<qint64>("waitMs");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no answer to the start") << false << false << qint64(20'000)
+                                                << "WebRTC启动失败：服务端响应失败或超时";
+        QTest::newRow("success but no offer") << true << false << qint64(20'000)
+                                              << "WebRTC启动失败：服务端响应失败或超时";
+        QTest::newRow("no answer_success") << true << true << qint64(10'000) << "设备端Answer响应失败";
+    }
+    void timeOuts() {
+        QFETCH(bool, playerStarts);
+        QFETCH(bool, playerOffers);
+        QFETCH(qint64, waitMs);
+        QFETCH(QString, text);
+        Stage s;
+        s.start();
+        if (playerStarts) s.push(fromPlayer("start_webrtc_success", s.id()));
+        if (playerOffers) s.push(fromPlayer("offer", s.id(), {{"sdp", kOffer}}));
+        s.peer().gatherCandidate("held");
+        s.clock.advance(waitMs - 1);
+        QVERIFY(!s.result);
+        s.clock.advance(1);
+        QVERIFY(s.result);
+        QCOMPARE(s.result->message(), text);
+        s.push(fromPlayer("answer_success", s.id()));
+        QVERIFY(s.link.sentOf("ice_candidate").isEmpty());
+    }
+
+    void refusedStartAndFailedSend() {
+        Stage s;
+        s.link.connected = false;
+        s.start();
+        QCOMPARE(s.result->message(), QStringLiteral("WebRTC启动失败：启动请求发送失败"));
+        s.link.connected = true;
+        s.result.reset();
+        s.service.stopRemoteControl();
+        s.start();
+        s.push(fromPlayer("start_webrtc_fail", s.id(), {{"message", "busy"}}));
+        QCOMPARE(s.result->message(), QStringLiteral("WebRTC启动失败：服务端响应失败或超时"));
+    }
+
+    void stopDuringTheStartWaitFailsAtOnce() {
+        Stage s;
+        s.start();
+        s.service.stopRemoteControl();
+        s.clock.advance(0);
+        QVERIFY(s.result);
+        QCOMPARE(s.result->message(), QStringLiteral("WebRTC启动失败：服务端响应失败或超时"));
+        QCOMPARE(s.service.currentSessionId(), std::nullopt);
+    }
+
+    void messagesOfAnotherSessionAreDropped() {
+        Stage s;
+        s.start();
+        s.push(fromPlayer("start_webrtc_success", "other-session"));
+        s.push(fromPlayer("offer", "other-session", {{"sdp", kOffer}}));
+        s.clock.advance(1000);
+        QVERIFY(s.link.sentOf("answer").isEmpty());
+        // Without a session id they pass, unless the player scopes its signalling.
+        s.link.platform = " RK3576 ";
+        s.link.protocolVersion = 2;
+        s.push(fromPlayer("start_webrtc_success", {}));
+        s.push(fromPlayer("offer", {}, {{"sdp", kOffer}}));
+        QVERIFY(s.link.sentOf("answer").isEmpty());
+        s.link.protocolVersion = 1;
+        s.push(fromPlayer("start_webrtc_success", {}));
+        s.push(QJsonObject{{"type", "offer"}, {"sdp", kOffer}});
+        QCOMPARE(s.link.sentOf("answer").size(), 1);
+    }
+
+    void refusedRepairedOfferIsRetriedAsReceived() {
+        Stage s;
+        s.start();
+        s.peer().refuseRepairedOfferOnce = true;
+        s.acceptAndOffer();
+        QCOMPARE(s.peer().offersApplied.size(), 2);
+        QCOMPARE(s.peer().offersApplied.last(), kOffer);
+        QCOMPARE(s.link.sentOf("answer").size(), 1);
+    }
+
+    void ownChannelWhenThePlayerOpensNoneIn2s() {
+        Stage s;
+        s.start();
+        s.acceptAndOffer();
+        s.peer().setStates(PeerState::Connecting, IceState::Checking);
+        s.push(fromPlayer("answer_success", s.id()));
+        s.clock.advance(1999);
+        QVERIFY(s.peer().ownChannels.isEmpty());
+        s.clock.advance(1);
+        QCOMPARE(s.peer().ownChannels.size(), 1);
+        FakeDataChannel* own = s.peer().ownChannels.first();
+        QCOMPARE(own->label(), QStringLiteral("control"));
+        QSignalSpy touch(&s.service, &RemoteWebRTCService::touchMessage);
+        own->setState(DataChannelState::Open);
+        s.peer().setStates(PeerState::Connected, IceState::Connected);
+        QVERIFY(s.service.isConnected());
+        QCOMPARE(touch.first().first().toJsonObject().value("type").toString(), QStringLiteral("touch_transport_ready"));
+
+        // The player's channel arrives later: ours is closed, the player's is used.
+        FakeDataChannel* players = s.peer().openPlayerChannel("player");
+        QCOMPARE(own->state(), DataChannelState::Closed);
+        QVERIFY(s.service.sendTouchInit(1080, 1920));
+        QCOMPARE(players->sent.size(), 1);
+        QVERIFY(own->sent.isEmpty());
+        // A later channel while the player's is open is refused.
+        FakeDataChannel* third = s.peer().openPlayerChannel("again");
+        QCOMPARE(third->state(), DataChannelState::Closed);
+    }
+
+    void channelMessagesReachTheTouchSession() {
+        Stage s;
+        s.start();
+        s.acceptAndOffer();
+        s.push(fromPlayer("answer_success", s.id()));
+        FakeDataChannel* channel = s.peer().openPlayerChannel();
+        QSignalSpy touch(&s.service, &RemoteWebRTCService::touchMessage);
+        channel->receive(R"({"type":"lat_sample","t":1})");
+        channel->receive(R"({"type":"touch_ready","width":1080,"height":1920})");
+        channel->receive(R"({"type":"input_focus","field_id":"pw"})");
+        channel->receive("nonsense");
+        QCOMPARE(touch.size(), 2);
+        QCOMPARE(touch.at(0).first().toJsonObject().value("width").toInt(), 1080);
+        QCOMPARE(touch.at(1).first().toJsonObject().value("field_id").toString(), QStringLiteral("pw"));
+        // Sent as a whole; the channel closing tells the touch session.
+        QVERIFY(s.service.sendRawJson(OrderedJson{{"text", "x"}}));
+        channel->setState(DataChannelState::Closed);
+        QCOMPARE(touch.last().first().toJsonObject().value("type").toString(), QStringLiteral("touch_transport_closed"));
+        QVERIFY(!s.service.sendTouchCancel("pointer_cancel"));
+    }
+
+    void playerFailureReports() {
+        Stage s;
+        s.start();
+        QSignalSpy capture(&s.service, &RemoteWebRTCService::captureFailed);
+        QSignalSpy fallback(&s.service, &RemoteWebRTCService::codecFallbackRequested);
+        s.push(fromPlayer("capture_failed", s.id(), {{"retry_after_ms", "2500"}}));
+        QCOMPARE(capture.size(), 1);
+        const auto failure = capture.first().first().value<RemoteCaptureFailure>();
+        QCOMPARE(failure.retryAfterMs, 2500);
+        QCOMPARE(failure.message, QStringLiteral("capture_first_frame_timeout"));
+        QCOMPARE(failure.sessionId, std::optional<QString>(s.id()));
+        s.push(fromPlayer("codec_fallback_required", s.id(), {{"failed_video_codec", "H264"}}));
+        QCOMPARE(fallback.size(), 0);
+        s.push(fromPlayer("codec_fallback_required", s.id(), {{"failed_video_codec", "h265"}}));
+        QCOMPARE(fallback.size(), 1);
+        QVERIFY(s.service.isH265Session());
+    }
+
+    void firstFrameAcknowledgedWithTheSession() {
+        Stage s;
+        QVERIFY(!s.service.acknowledgeFirstFrameRendered());
+        s.start();
+        QVERIFY(s.service.acknowledgeFirstFrameRendered());
+        QCOMPARE(s.link.sentOf("first_frame_rendered").first().value("session_id").toString(), s.id());
+    }
+
+    void statisticsEvery3sFeedTheQuality() {
+        Stage s;
+        s.start();
+        s.acceptAndOffer();
+        s.push(fromPlayer("answer_success", s.id()));
+        QSignalSpy quality(&s.service, &RemoteWebRTCService::qualityChanged);
+        emit s.peer().videoTrackAdded();
+        QVERIFY(s.service.hasVideoStream());
+        QJsonObject report{{"type", "inbound-rtp"}, {"kind", "video"}, {"framesDecoded", 100}, {"jitter", 0.01}};
+        s.peer().stats = QList<QJsonObject>{report};
+        s.clock.advance(3000);
+        report.insert("framesDecoded", 190);
+        s.peer().stats = QList<QJsonObject>{report};
+        s.clock.advance(3000);
+        QCOMPARE(quality.size(), 2);
+        const auto snapshot = quality.last().first().value<RemoteScreenQualitySnapshot>();
+        QCOMPARE(snapshot.framesPerSecond, std::optional<double>(30.0));
+        QVERIFY(s.service.hasRecentDecodedVideoFrame());
+        QVERIFY(s.service.healthSummary().contains(QLatin1String("stream=true")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRemoteWebRtcService)
+#include "tst_remote_webrtc_service.moc"

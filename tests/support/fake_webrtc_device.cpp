@@ -1,0 +1,158 @@
+#pragma push_macro("signals")
+#undef signals
+#include <gst/gst.h>
+#include <gst/sdp/sdp.h>
+#define GST_USE_UNSTABLE_API
+#include <gst/webrtc/webrtc.h>
+#pragma pop_macro("signals")
+
+#include "fake_webrtc_device.h"
+#include "fake_remote_peer.h"
+#include <QJsonDocument>
+#include <QPointer>
+
+struct FakeWebRtcDevice::Impl {
+    FakeWebRtcDevice* q = nullptr;
+    FakeSignalingLink& link;
+    GstElement* pipeline = nullptr;
+    GstElement* webrtc = nullptr;
+    GstWebRTCDataChannel* channel = nullptr;
+    std::atomic<bool> channelOpen{false};
+    QString sessionId;
+    bool offerPending = false;
+
+    explicit Impl(FakeSignalingLink& l) : link(l) {}
+
+    void post(std::function<void()> fn) { QMetaObject::invokeMethod(q, std::move(fn), Qt::QueuedConnection); }
+
+    void send(QJsonObject message) {
+        message.insert("type", "phoneControllerDeviceScreen");
+        if (!sessionId.isEmpty()) message.insert("session_id", sessionId);
+        link.push(message);
+    }
+
+    void createOffer() {
+        GstPromise* promise = gst_promise_new_with_change_func(
+            [](GstPromise* p, gpointer self) {
+                auto* me = static_cast<Impl*>(self);
+                const GstStructure* reply = gst_promise_get_reply(p);
+                GstWebRTCSessionDescription* offer = nullptr;
+                gst_structure_get(reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &offer, nullptr);
+                g_signal_emit_by_name(me->webrtc, "set-local-description", offer, nullptr);
+                gchar* text = gst_sdp_message_as_text(offer->sdp);
+                const QString sdp = QString::fromUtf8(text);
+                g_free(text);
+                gst_webrtc_session_description_free(offer);
+                gst_promise_unref(p);
+                me->post([me, sdp] { me->send({{"operate", "offer"}, {"sdp", sdp}}); });
+            },
+            this, nullptr);
+        g_signal_emit_by_name(webrtc, "create-offer", nullptr, promise);
+    }
+};
+
+FakeWebRtcDevice::FakeWebRtcDevice(FakeSignalingLink& link, quint32 rgb, QObject* parent)
+    : QObject(parent), d(std::make_unique<Impl>(link)) {
+    d->q = this;
+    gst_init(nullptr, nullptr);
+    const QByteArray description =
+        QStringLiteral("videotestsrc is-live=true pattern=solid-color foreground-color=0x%1 ! "
+                       "video/x-raw,width=320,height=240,framerate=30/1 ! videoconvert ! "
+                       "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15 ! "
+                       "video/x-h264,profile=constrained-baseline ! rtph264pay config-interval=-1 ! "
+                       "application/x-rtp,media=video,encoding-name=H264,payload=96 ! "
+                       "webrtcbin name=sender bundle-policy=max-bundle")
+            .arg(0xff000000u | rgb, 8, 16, QLatin1Char('0'))
+            .toUtf8();
+    GError* error = nullptr;
+    d->pipeline = gst_parse_launch(description.constData(), &error);
+    if (error) {
+        qWarning() << "fake device pipeline:" << error->message;
+        g_error_free(error);
+        return;
+    }
+    d->webrtc = gst_bin_get_by_name(GST_BIN(d->pipeline), "sender");
+    GstWebRTCICE* ice = nullptr;
+    g_object_get(d->webrtc, "ice-agent", &ice, nullptr);
+    gboolean added = FALSE;
+    g_signal_emit_by_name(ice, "add-local-ip-address", "127.0.0.1", &added);
+    gst_object_unref(ice);
+    Impl* impl = d.get();
+    g_signal_connect(d->webrtc, "on-ice-candidate", G_CALLBACK(+[](GstElement*, guint mline, gchar* c, gpointer self) {
+                         auto* me = static_cast<Impl*>(self);
+                         const QString text = QString::fromUtf8(c);
+                         me->post([me, text, mline] {
+                             me->send({{"operate", "ice_candidate"},
+                                       {"candidate", text},
+                                       {"sdpMid", QString::number(mline)},
+                                       {"sdpMLineIndex", int(mline)}});
+                         });
+                     }),
+                     impl);
+    gst_element_set_state(d->pipeline, GST_STATE_READY);
+    // Send-only, with the control channel in the offer.
+    GstWebRTCRTPTransceiver* transceiver = nullptr;
+    g_signal_emit_by_name(d->webrtc, "get-transceiver", 0, &transceiver);
+    if (transceiver) {
+        g_object_set(transceiver, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY, nullptr);
+        gst_object_unref(transceiver);
+    }
+    g_signal_emit_by_name(d->webrtc, "create-data-channel", "control", nullptr, &d->channel);
+    if (d->channel) {
+        g_signal_connect(d->channel, "on-open", G_CALLBACK(+[](GstWebRTCDataChannel*, gpointer self) {
+                             static_cast<Impl*>(self)->channelOpen = true;
+                         }),
+                         impl);
+        g_signal_connect(d->channel, "on-message-string", G_CALLBACK(+[](GstWebRTCDataChannel*, gchar* text, gpointer self) {
+                             auto* me = static_cast<Impl*>(self);
+                             const QJsonObject message = QJsonDocument::fromJson(QByteArray(text)).object();
+                             me->post([me, message] { me->q->controlMessages.append(message); });
+                         }),
+                         impl);
+    }
+    connect(&link, &FakeSignalingLink::sentMessage, this, &FakeWebRtcDevice::onAppMessage);
+}
+
+FakeWebRtcDevice::~FakeWebRtcDevice() {
+    if (!d->pipeline) return;
+    if (d->webrtc) g_signal_handlers_disconnect_by_data(d->webrtc, d.get());
+    if (d->channel) {
+        g_signal_handlers_disconnect_by_data(d->channel, d.get());
+        gst_object_unref(d->channel);
+    }
+    gst_element_set_state(d->pipeline, GST_STATE_NULL);
+    if (d->webrtc) gst_object_unref(d->webrtc);
+    gst_object_unref(d->pipeline);
+}
+
+bool FakeWebRtcDevice::isValid() const { return d->webrtc != nullptr; }
+
+bool FakeWebRtcDevice::controlOpen() const { return d->channelOpen; }
+
+void FakeWebRtcDevice::sendControl(const QJsonObject& message) {
+    if (!d->channel) return;
+    gst_webrtc_data_channel_send_string_full(d->channel, QJsonDocument(message).toJson(QJsonDocument::Compact).constData(),
+                                             nullptr);
+}
+
+void FakeWebRtcDevice::onAppMessage(const QJsonObject& message) {
+    const QString operate = message.value("operate").toString();
+    if (operate == "start_webrtc") {
+        d->sessionId = message.value("session_id").toString();
+        d->send({{"operate", "start_webrtc_success"}});
+        gst_element_set_state(d->pipeline, GST_STATE_PLAYING);
+        d->createOffer();
+    } else if (operate == "answer") {
+        const QByteArray sdp = message.value("sdp").toString().toUtf8();
+        GstSDPMessage* parsed = nullptr;
+        gst_sdp_message_new(&parsed);
+        gst_sdp_message_parse_buffer(reinterpret_cast<const guint8*>(sdp.constData()), guint(sdp.size()), parsed);
+        GstWebRTCSessionDescription* answer = gst_webrtc_session_description_new(GST_WEBRTC_SDP_TYPE_ANSWER, parsed);
+        g_signal_emit_by_name(d->webrtc, "set-remote-description", answer, nullptr);
+        gst_webrtc_session_description_free(answer);
+        d->send({{"operate", "answer_success"}});
+    } else if (operate == "ice_candidate") {
+        g_signal_emit_by_name(d->webrtc, "add-ice-candidate", guint(message.value("sdpMLineIndex").toInt()),
+                              message.value("candidate").toString().toUtf8().constData());
+    }
+}
