@@ -182,10 +182,22 @@ private slots:
         QVERIFY(find(page, "searchCollectionRow_album_Album 1_未知艺术家"));
         QVERIFY2(QuickItems::visibleHanTexts(page).isEmpty(), qPrintable(QuickItems::visibleHanTexts(page).join(", ")));
         QVERIFY(!ScreenCapture::save(window, "search_results_albums_" + suffix).isEmpty());
+        // A library album opens the library's album page, which reads its songs from the player.
+        player.clearLog();
+        click(window, find(page, "searchCollectionRow_album_Album 0_Miles Davis"));
+        QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(window->contentItem(), "album-songs-page"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.requestCount("/music/artistsagg/album") >= 1, 10'000);
+        QCOMPARE(player.requests("/music/artistsagg/album").first().queryValue("albumname"), QString("Album 0"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!QuickItems::findVisible(window->contentItem(), "album-songs-page"), 10'000);
         click(window, find(page, "searchResultsTab2"));
         QTRY_VERIFY(player.requestCount("/search/music/artists") >= 1);
         QTRY_VERIFY(find(page, "searchCollectionRow_artist_Artist 1"));
         QVERIFY(!ScreenCapture::save(window, "search_results_artists_" + suffix).isEmpty());
+        click(window, find(page, "searchCollectionRow_artist_Artist 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(window->contentItem(), "artist-detail-page"), 10'000);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!QuickItems::findVisible(window->contentItem(), "artist-detail-page"), 10'000);
         click(window, find(page, "searchResultsTab0"));
 
         // Further results: the ten held, then the page after them at once (the

@@ -407,6 +407,12 @@ FocusScope {
                     }
                 }
                 background: Rectangle { color: collection.hovered ? page.boxColor : "transparent"; radius: 8 }
+                // A library hit opens the library's page; a streaming service's pages come with that service.
+                onClicked: {
+                    if (collection.modelData.local !== true) return
+                    if (tab.tabIndex === 1) detailRoutes.openAlbum(collection.modelData)
+                    else if (tab.tabIndex === 2) detailRoutes.openArtist(collection.modelData)
+                }
             }
         }
     }
@@ -415,6 +421,12 @@ FocusScope {
         id: filterSheet
         parent: Overlay.overlay
         onChosen: sources => controller.enabledSources = sources
+    }
+    // A library page that changed the library (an album or artist removed) searches again.
+    LibraryDetailRoutes {
+        id: detailRoutes
+        from: page
+        onChanged: controller.searchAgain()
     }
     LibrarySongActionsHost {
         id: songActions

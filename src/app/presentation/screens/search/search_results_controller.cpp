@@ -276,12 +276,21 @@ QVariantMap SearchResultsController::albumRow(const AlbumItem& album) {
     const QString artist = album.artist && !album.artist->isEmpty() ? *album.artist : kUnknownArtist;
     QVariantMap row = collectionRow("album_" + album.name + u'_' + artist, album.name, artist);
     row.insert("identity", QString::number(album.id) + u':' + album.name + u':' + album.artist.value_or(QString()));
+    // What the library's album page opens with.
+    row.insert("local", true);
+    row.insert("name", album.name);
+    row.insert("artist", artist);
+    row.insert("songCount", album.trackCount);
+    row.insert("coverArt", album.coverArt.value_or(QString()));
     return row;
 }
 
 QVariantMap SearchResultsController::artistRow(const ArtistItem& artist) {
     QVariantMap row = collectionRow("artist_" + artist.name, artist.name, QString());
     row.insert("identity", QString::number(artist.id) + u':' + artist.name);
+    row.insert("local", true);
+    row.insert("name", artist.name);
+    row.insert("singerPhoto", artist.singerPhoto.value_or(QString()));
     return row;
 }
 
