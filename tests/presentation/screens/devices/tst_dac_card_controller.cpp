@@ -76,8 +76,14 @@ private slots:
         QVERIFY(m_dac->sets().isEmpty());
         m_card->endVolumeDrag(80);
         QVERIFY(!m_card->dragging());
-        QTRY_COMPARE(m_dac->sets("netRemote.platform.tunnel.app").size(), 1);
-        QCOMPARE(m_dac->sets("netRemote.platform.tunnel.app").first().values, QStringList{"040078"});  // 80 % = 120
+        // One volume write ("0400" and the level); the tunnel's confirming read ("04012c") may follow it.
+        const auto volumeWrites = [this] {
+            QStringList out;
+            for (const auto& set : m_dac->sets("netRemote.platform.tunnel.app"))
+                if (!set.values.isEmpty() && set.values.first().startsWith(u"0400")) out << set.values.first();
+            return out;
+        };
+        QTRY_COMPARE(volumeWrites(), QStringList{"040078"});  // 80 % = 120
     }
 
     void failuresToastTheServiceTextOrTheFallback_data() {

@@ -172,7 +172,12 @@ private slots:
         QVERIFY(s.waitFor("music-detail-title"));
         QCOMPARE(s.item("music-detail-title")->property("text").toString(), QString("Blue in Green"));
         QVERIFY(!s.shot("library_song_details_" + suffix).isEmpty());
-        QTest::keyClick(s.window, Qt::Key_Escape);
+        // Escape closes the sheet once it has come to rest; a loaded machine may still be opening it.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!s.item("music-detail-title")) return true;
+            QTest::keyClick(s.window, Qt::Key_Escape);
+            return QTest::qWaitFor([&] { return !s.item("music-detail-title"); }, 2000);
+        }, 20'000));
         QVERIFY(s.settled());
 
         // A CUE track's file: two confirmations, the second resent with the same command.
