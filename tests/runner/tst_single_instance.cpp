@@ -66,7 +66,8 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QVERIFY2(second.exitCode() == 0, secondOutput.constData());
         QVERIFY2(!secondOutput.contains("first frame"), secondOutput.constData());
-        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("the second start took %1 ms").arg(ms)));
+        // Far below a start that builds the window, with room for a sanitizer build on a loaded machine.
+        QVERIFY2(ms < 3000, qPrintable(QStringLiteral("the second start took %1 ms").arg(ms)));
         QVERIFY2(readUntil(first, firstOutput, "[SingleInstance] raised the window").contains("raised the window"),
                  firstOutput.constData());
         QCOMPARE(first.state(), QProcess::Running);

@@ -79,7 +79,8 @@ private slots:
         QSignalSpy finished(&cover, &SharedMusicCoverSource::serviceArtworkDecoded);
         cover.setServiceArtwork(artwork);
         QCOMPARE(cover.source(), QString());  // the default picture while it decodes
-        QVERIFY(finished.wait(20'000));  // a loaded machine's thread pool can start late
+        // Counted, not waited for: the answer may come before the wait starts.
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 20'000);
         QCOMPARE(finished.first().first().toBool(), decoded);
         if (decoded) QVERIFY(cover.source().startsWith("image://nowplayingart/service-"));
         else QCOMPARE(cover.source(), QString());
