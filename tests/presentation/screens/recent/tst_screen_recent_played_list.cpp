@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 // The player's play history page from Home: pages by the player's cursor,
@@ -116,6 +117,32 @@ private slots:
         QVERIFY(s.waitFor("song-option-show_details"));
         QVERIFY(!s.item("song-option-remove_recent"));
         QVERIFY(s.item("song-option-add_to_custom_playlist"));
+    }
+
+    // A quiet reload that fails (after a removal, a pull) keeps the rows it had and says so in a
+    // toast; the footer's Retry reads the list from the top again.
+    void aFailedQuietReloadKeepsTheList() {
+        Stage s;
+        QVERIFY(s.start(3));
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(s.openList());
+        QVERIFY(!s.shot("recent_played_list_narrow").isEmpty());
+        QSignalSpy notices(s.controller(), SIGNAL(noticeKey(QString,QVariantList)));
+        s.player.setRouteHandler("GET", "/music/recently_played", [](const RecordedRequest&) {
+            return FakeReply::json(R"({"code":500,"message":"busy"})");
+        });
+        QMetaObject::invokeMethod(s.controller(), "reload");
+        QTRY_VERIFY_WITH_TIMEOUT(notices.count() > 0, 10'000);
+        QCOMPARE(notices.last().at(0).toString(), QString("operationFailedWithError"));
+        QCOMPARE(s.title(0), QString("Played 0"));
+        QVERIFY(!s.item("recent-error") || !s.item("recent-error")->isVisible());
+
+        s.favorites.install(s.player);
+        s.player.clearLog();
+        QVERIFY(s.waitAndClick("recent-more-retry"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.player.requests("/music/recently_played").isEmpty(), 10'000);
+        QCOMPARE(s.player.requests("/music/recently_played").first().queryValue("cursor"), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("recent-more-retry") || !s.item("recent-more-retry")->isVisible(), 10'000);
     }
 
     void emptyHistory() {

@@ -89,7 +89,7 @@ Item {
             // Shown as written in every language: the player could not tell where it came from.
             badgeText: row.origin === "unsupported" ? "未知来源" : ""
             hasMoreAction: true
-            isPreparing: controller.preparingKey !== "" && controller.preparingKey === row.key
+            isPreparing: controller.preparingKey !== "" && controller.preparingKey === row.playKey
             isPlaying: controller.playbackRevision >= 0 && controller.isPlaying(index)
             onClicked: controller.play(index)
             onMoreTapped: page.openActions(index)

@@ -119,6 +119,7 @@ void RecentPlayedListController::reload() {
         return;
     }
     m_loading = m_rows->rowCount() == 0;
+    m_firstPageFailed = false;
     m_errorKey.clear();
     m_nextCursor.reset();
     emit changed();
@@ -149,7 +150,13 @@ QCoro::Task<> RecentPlayedListController::loadPage(int offset, quint64 generatio
     if (!self || *loads != load || generation != m_rows->generation()) co_return;
     if (!result.page) {
         const QString reason = ui(result.failure.message);
-        if (offset == 0) {
+        if (offset == 0 && m_rows->rowCount() > 0) {
+            // A quiet reload (after a removal, a pull) keeps the list it had; the failure is
+            // told in a toast and the footer's Retry reads the list again from the top.
+            m_firstPageFailed = true;
+            m_rows->failPage(generation, reason.isEmpty() ? ui(QStringLiteral("加载失败")) : reason);
+            emit noticeKey(QStringLiteral("operationFailedWithError"), {reason});
+        } else if (offset == 0) {
             // A failed first page covers the list until Retry.
             m_loading = false;
             m_errorKey = QStringLiteral("operationFailedWithError");
@@ -162,6 +169,7 @@ QCoro::Task<> RecentPlayedListController::loadPage(int offset, quint64 generatio
         co_return;
     }
     QList<FavoriteItem> kept;
+    m_firstPageFailed = false;
     if (offset == 0) m_authoritativeKeys.clear();
     for (const FavoriteItem& item : result.page->items) {
         // A later page may repeat a record the player already gave; one by its own id shows once.
@@ -187,7 +195,9 @@ QVariantMap RecentPlayedListController::rowOf(const FavoriteItem& item, int inde
     const RecentMusicOrigin origin = RecentMusicSourceResolver::resolve(music).origin;
     // A record without its own id may repeat: its index keeps the row's key unique.
     const QString key = item.resourceRef.isRemovable ? item.stableKey() : item.stableKey() + u':' + QString::number(index);
+    // The coordinator knows a record by its stable key alone: the preparing mark compares with that.
     return {{"key", key},
+            {"playKey", item.stableKey()},
             {"title", item.title},
             {"artist", ui(item.subtitle)},
             {"artwork", UnifiedFavoritesController::artworkSource(item.artworkUrl, base)},
@@ -209,7 +219,10 @@ void RecentPlayedListController::loadMoreIfNeeded(int lastVisibleRow) {
     m_rows->fetchMoreIfNeeded(lastVisibleRow);
 }
 
-void RecentPlayedListController::retryMore() { m_rows->fetchNext(); }
+void RecentPlayedListController::retryMore() {
+    if (m_firstPageFailed) reload();
+    else m_rows->fetchNext();
+}
 
 void RecentPlayedListController::play(int row) {
     const std::optional<FavoriteItem> item = itemAt(row);

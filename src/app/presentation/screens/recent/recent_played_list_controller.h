@@ -102,6 +102,7 @@ private:
     bool m_canRemove = false;
     bool m_loading = false;
     bool m_started = false;
+    bool m_firstPageFailed = false;  // the last first-page read of a shown list failed
     QString m_errorKey;
     QString m_errorReason;
     int m_playbackRevision = 0;
