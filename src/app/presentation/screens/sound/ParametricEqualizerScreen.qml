@@ -89,7 +89,7 @@ Item {
             icon.source: "qrc:/Vessany/assets/images/svg/icon_player_more.svg"
             icon.color: "white"
             icon.width: 22; icon.height: 22
-            ToolTip.visible: hovered || visualFocus
+            ToolTip.visible: (hovered || visualFocus) && !editorMenu.visible
             ToolTip.delay: 600
             ToolTip.text: S.more
             Accessible.name: S.more
@@ -475,6 +475,18 @@ Item {
                 }
             }
         }
+    }
+    // Content scrolled under the bar fades out under a divider instead of
+    // being sliced through a line of text.
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: bar.bottom }
+        height: 18
+        visible: list.visible && list.contentY > 0
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#0B1117" }
+            GradientStop { position: 1; color: Qt.rgba(0.043, 0.067, 0.090, 0) }
+        }
+        Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.10) }
     }
     Keys.onEscapePressed: page.handleBack()
 }
