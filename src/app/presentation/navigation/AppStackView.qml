@@ -100,9 +100,19 @@ StackView {
         return -1
     }
 
+    // StackView has no veto: a page whose mayPop() answers false is asked to
+    // leave by itself (handleBack) and pops once it is ready.
+    function _pageVetoesPop(route) {
+        const page = route.isAppPageRoute === true ? route.page : route
+        if (!page || typeof page.mayPop !== "function" || page.mayPop()) return false
+        if (typeof page.handleBack === "function") page.handleBack()
+        return true
+    }
+
     function popTop(result, unused) {
         const top = currentItem
         if (!top || depth <= 1 || top.closing) return null
+        if (_pageVetoesPop(top)) return null
         const below = get(depth - 2, StackView.DontLoad)
         top.leave(result, below, -1)
         return top

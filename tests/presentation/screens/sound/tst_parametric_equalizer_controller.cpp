@@ -49,6 +49,22 @@ class TestParametricEqualizerController : public QObject {
         }
     };
 
+    // The player's presets: its built-in "Flat" and the user's "Warm", which is in force.
+    static void addWarmPreset(FakeEqEditorDevice& editor) {
+        QJsonObject flat = editor.snapshot("parametric").value("preset").toObject();
+        QJsonObject warm = flat;
+        QJsonArray bands = warm.value("bands").toArray();
+        QJsonObject first = bands[0].toObject();
+        first["gainDb"] = 3;
+        bands[0] = first;
+        warm["bands"] = bands;
+        warm["name"] = "Warm";
+        warm["builtIn"] = false;
+        editor.parametric.presets = QJsonArray{flat, warm};
+        editor.parametric.preset = warm;
+    }
+    static QList<QJsonObject> saves(const Stage& s) { return FakeEqEditorDevice::writes(s.api.player, "/eq-editor/preset/save"); }
+
 private slots:
     void tenQuickDragsSendOneApply() {
         Stage s;
@@ -215,6 +231,147 @@ private slots:
         QCOMPARE(ParametricEqualizerController::shortestDecimal(0.707), QStringLiteral("0.707"));
         QCOMPARE(ParametricEqualizerController::gridColumns(1.3), 3);
         QCOMPARE(ParametricEqualizerController::gridColumns(1.0), 5);
+    }
+
+    void savingFlushesTheEditAndNamesItTrimmed() {
+        Stage s;
+        s.editor.parametric.presets = QJsonArray{s.editor.snapshot("parametric").value("preset")};
+        QVERIFY(s.start());
+        QCOMPARE(s.controller->saveDialogText(), QString());  // "Flat" asks for a new name
+        s.controller->savePreset("   ");
+        s.controller->dragBand(0, 100, 5);
+        s.controller->savePreset("  Night  ");
+        QTRY_COMPARE(saves(s).size(), 1);
+        // The pending edit went out first, so the save names the newest revision.
+        QCOMPARE(s.applies().size(), 1);
+        QCOMPARE(saves(s)[0].value("expectedRevision").toString(), QStringLiteral("2"));
+        QCOMPARE(saves(s)[0].value("preset").toObject().value("name").toString(), QStringLiteral("Night"));
+        QCOMPARE(Stage::firstGain(saves(s)[0]), 5.0);
+        QTRY_COMPARE(s.controller->presetName(), QStringLiteral("Night"));
+        QCOMPARE(s.controller->presets().size(), 2);
+        QCOMPARE(s.controller->selectedPresetIndex(), 1);
+        QCOMPARE(s.controller->saveDialogText(), QStringLiteral("Night"));
+        QVERIFY(s.controller->canDeletePreset());
+        QVERIFY(s.messages.isEmpty());
+    }
+
+    void refusedSaveKeepsThePreset() {
+        Stage s;
+        QVERIFY(s.start());
+        s.editor.parametric.revision = 9;  // changed elsewhere: the save names a stale revision
+        s.controller->savePreset("Night");
+        QTRY_COMPARE(s.messages, QStringList{"eqPresetSaveFailed"});
+        QCOMPARE(s.controller->presets().size(), 1);
+    }
+
+    void pickedPresetIsOneEditAndStaysSelected() {
+        Stage s;
+        addWarmPreset(s.editor);
+        QVERIFY(s.start());
+        QCOMPARE(s.controller->selectedPresetIndex(), 1);
+        s.controller->choosePreset("Flat");
+        QCOMPARE(s.controller->presetName(), QStringLiteral("Flat"));
+        QCOMPARE(s.controller->history().size(), 1);
+        QVERIFY(!s.controller->canDeletePreset());  // built in
+        s.controller->choosePreset("Gone");
+        QCOMPARE(s.controller->history().size(), 1);
+        s.controller->choosePreset("Warm");
+        s.controller->dragBand(3, 500, 2);  // an edit keeps the preset selected
+        QCOMPARE(s.controller->selectedPresetIndex(), 1);
+        QVERIFY(s.controller->canDeletePreset());
+        s.settle(100);
+        QTRY_COMPARE(s.applies().size(), 1);
+        QCOMPARE(s.applies()[0].value("preset").toObject().value("name").toString(), QStringLiteral("Warm"));
+    }
+
+    void deleteSendsTheSelectedName() {
+        Stage s;
+        addWarmPreset(s.editor);
+        QVERIFY(s.start());
+        s.controller->deleteSelectedPreset();
+        QTRY_COMPARE(FakeEqEditorDevice::writes(s.api.player, "/eq-editor/preset/delete").size(), 1);
+        QCOMPARE(FakeEqEditorDevice::writes(s.api.player, "/eq-editor/preset/delete")[0].value("name").toString(),
+                 QStringLiteral("Warm"));
+        QTRY_COMPARE(s.controller->presets().size(), 1);
+        QVERIFY(s.messages.isEmpty());
+    }
+
+    void refusedDeleteKeepsThePreset() {
+        Stage s;
+        addWarmPreset(s.editor);
+        QVERIFY(s.start());
+        s.editor.parametric.revision = 9;
+        s.controller->deleteSelectedPreset();
+        QTRY_COMPARE(s.messages, QStringList{"eqPresetDeleteFailed"});
+        QCOMPARE(s.controller->presets().size(), 2);
+        QCOMPARE(s.controller->selectedPresetIndex(), 1);
+    }
+
+    void undoTwiceReturnsToWhereTheFirstStarted() {
+        Stage s;
+        QVERIFY(s.start());
+        s.controller->dragBand(0, 100, 2);
+        s.controller->dragBand(0, 100, 4);
+        s.controller->undo();
+        QCOMPARE(s.controller->workingPreset().bands[0].gainDb, 2.0);
+        s.controller->undo();
+        QCOMPARE(s.controller->workingPreset().bands[0].gainDb, 4.0);
+        s.settle(100);
+        QTRY_COMPARE(s.applies().size(), 1);
+        QCOMPARE(Stage::firstGain(s.applies()[0]), 4.0);
+    }
+
+    void resetShowsFlatOnlyWhenThePlayerListsIt_data() {
+        QTest::addColumn<bool>("playerListsFlat");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("listed") << true << 0;
+        QTest::newRow("not listed") << false << -1;
+    }
+    void resetShowsFlatOnlyWhenThePlayerListsIt() {
+        QFETCH(bool, playerListsFlat);
+        QFETCH(int, selected);
+        Stage s;
+        addWarmPreset(s.editor);
+        if (!playerListsFlat) s.editor.parametric.presets.removeFirst();
+        QVERIFY(s.start());
+        s.controller->reset();
+        const PeqPreset& flat = s.controller->workingPreset();
+        QCOMPARE(flat.name, QStringLiteral("Flat"));
+        QCOMPARE(flat.bands[0].gainDb, 0.0);
+        QCOMPARE(flat.bands[0].frequencyHz, 31.25);  // the frequencies stay
+        QCOMPARE(s.controller->selectedPresetIndex(), selected);
+    }
+
+    void abReturnsThePresetAsOpenedAndBack() {
+        Stage s;
+        addWarmPreset(s.editor);
+        QVERIFY(s.start());
+        s.controller->dragBand(0, 100, -6);
+        const int edits = int(s.controller->history().size());
+        s.controller->toggleAb();
+        QCOMPARE(s.controller->workingPreset().bands[0].gainDb, 3.0);  // "Warm" as opened
+        s.controller->toggleAb();
+        QCOMPARE(s.controller->workingPreset().bands[0].gainDb, -6.0);
+        QCOMPARE(s.controller->history().size(), edits);
+        s.settle(100);
+        QTRY_COMPARE(s.applies().size(), 1);
+        QCOMPARE(Stage::firstGain(s.applies()[0]), -6.0);
+    }
+
+    void menuEditsNeedAnEditableEditor() {
+        Stage s;
+        addWarmPreset(s.editor);
+        s.editor.eligible = false;
+        QVERIFY(s.start());
+        s.controller->reset();
+        s.controller->toggleAb();
+        s.controller->choosePreset("Flat");
+        s.controller->deleteSelectedPreset();
+        QCOMPARE(s.controller->presetName(), QStringLiteral("Warm"));
+        QVERIFY(!s.controller->canUndo());
+        s.settle(200);
+        QCOMPARE(s.api.player.requestCount(FakeSoundProcessingDevice::path("/eq-editor/preset/delete")), 0);
+        QCOMPARE(s.applies().size(), 0);
     }
 
     void filterTypesFollowPlayer() {

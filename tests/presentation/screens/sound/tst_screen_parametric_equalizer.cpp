@@ -14,6 +14,7 @@
 #include "sound_screen_stage.h"
 #include <QJsonArray>
 #include <algorithm>
+#include <string>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -69,6 +70,24 @@ struct Stage : SoundScreenStage {
     static QJsonObject band(const QJsonObject& apply, int i) {
         return apply.value("preset").toObject().value("bands").toArray()[i].toObject();
     }
+    // Opens the editor menu and presses `item` in it.
+    bool pressMenu(QQuickItem* page, const char* item) {
+        if (!openMenu(page)) return false;
+        QQuickItem* entry = findVisible(content(), item);
+        if (!entry || !entry->isEnabled()) return false;
+        click(entry);
+        return QTest::qWaitFor([&] { return !findVisible(content(), item); }, 5000);
+    }
+    // Waits until the page's popup `name` has finished opening.
+    static bool popupOpened(QQuickItem* page, const char* name) {
+        auto* popup = page->findChild<QObject*>(name);
+        return popup && QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 5000);
+    }
+    bool openMenu(QQuickItem* page) {
+        click(findVisible(page, "eq_editor_menu"));
+        return popupOpened(page, "eq-editor-menu");
+    }
+    QList<QJsonObject> writes(const char* route) const { return FakeEqEditorDevice::writes(player, route); }
     QString shot(const QString& name) const {
         return ScreenCapture::save(window, QStringLiteral("eq_editor_%1_%2x%3").arg(name).arg(size.width()).arg(size.height()), 400);
     }
@@ -120,6 +139,119 @@ private slots:
         QTRY_VERIFY(findVisible(s.content(), "sound-overview"));
     }
 
+    void presetsAndMenuReachPlayer_data() { QmlScreenStage::addWindowSizes(); }
+    void presetsAndMenuReachPlayer() {
+        QFETCH(QSize, size);
+        Stage s;
+        QVERIFY(s.start(size));
+        QJsonObject flat = s.editor.snapshot("parametric").value("preset").toObject();
+        QJsonObject warm = flat;
+        warm["name"] = "Warm";
+        warm["builtIn"] = false;
+        s.editor.parametric.presets = QJsonArray{flat, warm};
+        s.editor.parametric.preset = warm;
+        QQuickItem* page = s.openEditor("sound-parametric-card");
+        QVERIFY(page);
+        QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Warm"));
+
+        // Save under a new name: the dialog starts with the working preset's name.
+        s.press(page, "eq_save_preset");
+        QQuickItem* field = nullptr;
+        QVERIFY(Stage::popupOpened(page, "eq-text-entry"));
+        QTRY_VERIFY((field = findVisible(s.content(), "eq-text-entry-field")));
+        QCOMPARE(field->property("text").toString(), QString("Warm"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(s.window, Qt::Key_A, Qt::ControlModifier);
+        for (char c : std::string("  Evening  ")) QTest::keyClick(s.window, c);
+        QVERIFY(!s.shot("save_dialog").isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(s.writes("/eq-editor/preset/save").size(), 1, 5000);
+        QCOMPARE(s.writes("/eq-editor/preset/save")[0].value("preset").toObject().value("name").toString(),
+                 QString("Evening"));
+        QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Evening"));
+
+        // Pick "Flat" from the drop-down: the working preset becomes it and is applied.
+        QQuickItem* presets = findVisible(page, "peq-preset-menu");
+        auto* list = presets->property("popup").value<QObject*>();
+        // A press while the dialog still fades out lands on its overlay: press again.
+        auto openList = [&] {
+            return QTest::qWaitFor([&] {
+                if (!list->property("visible").toBool()) s.click(presets);
+                return QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 1000);
+            }, 10'000);
+        };
+        QVERIFY(openList());
+        QVERIFY(!s.shot("preset_menu").isEmpty());
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!list->property("visible").toBool());
+        QVERIFY(findVisible(s.content(), "peq-editor"));  // Escape closed the list, not the page
+        QVERIFY(openList());
+        QQuickItem* flatEntry = nullptr;
+        QMetaObject::invokeMethod(list->property("contentItem").value<QObject*>(), "itemAtIndex",
+                                  Q_RETURN_ARG(QQuickItem*, flatEntry), Q_ARG(int, 0));
+        QVERIFY(flatEntry);
+        s.click(flatEntry);
+        QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Flat"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.applies().size(), 1, 5000);
+        QCOMPARE(s.applies()[0].value("preset").toObject().value("name").toString(), QString("Flat"));
+
+        // Undo goes back to "Evening"; A/B then shows the preset as the page opened ("Warm").
+        QVERIFY(s.pressMenu(page, "eq_menu_undo"));
+        QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Evening"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.applies().size(), 2, 5000);
+        QVERIFY(s.pressMenu(page, "eq_menu_ab"));
+        QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Warm"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.applies().size(), 3, 5000);
+        QCOMPARE(s.applies()[2].value("preset").toObject().value("name").toString(), QString("Warm"));
+        QVERIFY(s.pressMenu(page, "eq_menu_ab"));
+        QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Evening"));
+
+        // Reset: "Flat", which the player lists.
+        QVERIFY(s.pressMenu(page, "eq_menu_reset"));
+        QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Flat"));
+        QVERIFY(s.pressMenu(page, "eq_menu_undo"));
+        QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Evening"));
+
+        // Delete the user's preset after confirming.
+        QVERIFY(s.openMenu(page));
+        QVERIFY(!s.shot("menu").isEmpty());
+        s.click(findVisible(s.content(), "eq_menu_delete"));
+        QVERIFY(Stage::popupOpened(page, "eq-delete-preset-dialog"));
+        s.click(findVisible(s.content(), "appConfirmationConfirm"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.writes("/eq-editor/preset/delete").size(), 1, 5000);
+        QCOMPARE(s.writes("/eq-editor/preset/delete")[0].value("name").toString(), QString("Evening"));
+        QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Current unsaved EQ"));
+    }
+
+    void desktopBackSendsTheLastEditFirst_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Escape") << 0;
+        QTest::newRow("mouse back") << 1;
+        QTest::newRow("navigator pop") << 2;
+    }
+    void desktopBackSendsTheLastEditFirst() {
+        QFETCH(int, way);
+        Stage s;
+        QVERIFY(s.start(QSize(1180, 820)));
+        QQuickItem* page = s.openEditor("sound-parametric-card");
+        QVERIFY(page);
+        QTRY_VERIFY(findVisible(page, "eq_step_gain_up"));
+        s.editor.writeDelayMs = 300;  // the page must wait for the reply before it goes
+        s.press(page, "eq_step_gain_up");
+        if (way == 0)
+            QTest::keyClick(s.window, Qt::Key_Escape);
+        else if (way == 1)
+            QTest::mouseClick(s.window, Qt::BackButton, {}, QPoint(s.window->width() / 2, s.window->height() / 2));
+        else  // what the shell's back key does: the navigator pops its top route
+            QVERIFY(s.app().appNavigator().maybePopNestedNavigator(AppNavigator::nearestNavigator(page)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.applies().size(), 1, 5000);
+        QCOMPARE(Stage::band(s.applies()[0], 0).value("gainDb").toDouble(), 0.25);
+        QVERIFY(findVisible(s.content(), "peq-editor"));  // still waiting for the player
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisible(s.content(), "peq-editor"), 5000);
+        QTRY_VERIFY(findVisible(s.content(), "sound-overview"));
+        QCOMPARE(s.applies().size(), 1);
+    }
+
     void graphicAndUnsupported_data() { QmlScreenStage::addWindowSizes(); }
     void graphicAndUnsupported() {
         QFETCH(QSize, size);
@@ -137,6 +269,7 @@ private slots:
         preset["bands"] = bands;
         preset["name"] = "Evening";
         s.editor.graphic.preset = preset;
+        s.editor.graphic.presets = QJsonArray{preset};
         QQuickItem* page = s.openEditor("sound-tone-card");
         QVERIFY(page);
         QTRY_COMPARE(textOf(page, "peq-preset-name"), QString("Evening"));

@@ -20,6 +20,9 @@ Item {
     readonly property color panel: "#151D26"
     readonly property color dim: Qt.rgba(1, 1, 1, 0.55)
     property bool leaving: false
+    // Set once the last edit has reached the player: only then may the page pop.
+    property bool allowPop: false
+    function mayPop() { return allowPop }
     function handleBack() {
         if (leaving) return
         leaving = true
@@ -34,7 +37,10 @@ Item {
         clock: AppClock
         mode: page.mode
         onMessageRequested: key => ToastUtils.show(S.message(key))
-        onLeaveReady: page.navigation.back()
+        onLeaveReady: {
+            page.allowPop = true
+            page.navigation.back()
+        }
     }
     Component.onCompleted: Qt.callLater(controller.start)
 
@@ -70,11 +76,79 @@ Item {
         }
         Switch {
             objectName: "eq_enabled"
-            anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+            anchors { right: menuButton.left; rightMargin: 2; verticalCenter: parent.verticalCenter }
             checked: controller.eqEnabled
             enabled: controller.switchAvailable
             onToggled: controller.setEqEnabled(checked)
         }
+        ToolButton {
+            id: menuButton
+            objectName: "eq_editor_menu"
+            anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
+            width: 44; height: 44
+            icon.source: "qrc:/Vessany/assets/images/svg/icon_player_more.svg"
+            icon.color: "white"
+            icon.width: 22; icon.height: 22
+            ToolTip.visible: (hovered || visualFocus) && !editorMenu.visible
+            ToolTip.delay: 600
+            ToolTip.text: S.more
+            Accessible.name: S.more
+            FocusRing {}
+            onClicked: editorMenu.open()
+            Menu {
+                id: editorMenu
+                objectName: "eq-editor-menu"
+                Component.onCompleted: RootPopupRouteProvider.follow(editorMenu)
+                y: menuButton.height
+                x: menuButton.width - width
+                Material.theme: Material.Dark
+                MenuItem {
+                    objectName: "eq_menu_refresh"
+                    height: 48
+                    text: S.eqEditorRefresh
+                    onTriggered: controller.reload()
+                }
+                MenuItem {
+                    objectName: "eq_menu_undo"
+                    height: 48
+                    text: S.eqUndo
+                    enabled: controller.canUndo
+                    onTriggered: controller.undo()
+                }
+                MenuItem {
+                    objectName: "eq_menu_reset"
+                    height: 48
+                    text: S.eqReset
+                    enabled: controller.canEdit
+                    onTriggered: controller.reset()
+                }
+                MenuItem {
+                    objectName: "eq_menu_ab"
+                    height: 48
+                    text: S.eqAb
+                    enabled: controller.canEdit
+                    onTriggered: controller.toggleAb()
+                }
+                MenuItem {
+                    objectName: "eq_menu_delete"
+                    height: 48
+                    text: S.eqDeleteDevicePreset
+                    enabled: controller.canDeletePreset
+                    onTriggered: deleteDialog.open()
+                }
+            }
+        }
+    }
+
+    EqTextEntryDialog { id: textEntry; objectName: "eq-text-entry" }
+    AppConfirmationDialog {
+        id: deleteDialog
+        objectName: "eq-delete-preset-dialog"
+        title: S.eqDeletePresetTitle
+        message: S.message("eqDeletePresetDescription", [controller.selectedPresetLabel], S.localeName)
+        confirmLabel: S.eqPresetDelete
+        destructive: true
+        onAnswered: confirmed => { if (confirmed) controller.deleteSelectedPreset() }
     }
 
     BusyIndicator {
@@ -158,13 +232,46 @@ Item {
             spacing: 12
             Section {
                 filled: false
-                Text {
-                    objectName: "peq-preset-name"
+                RowLayout {
                     width: parent.width
-                    text: controller.presetName
-                    textFormat: Text.PlainText
-                    color: "white"; font.pixelSize: 16; font.weight: Font.DemiBold
-                    elide: Text.ElideRight
+                    spacing: 10
+                    ComboBox {
+                        id: presetMenu
+                        objectName: "peq-preset-menu"
+                        Layout.fillWidth: true
+                        enabled: controller.canEdit
+                        model: controller.presets
+                        textRole: "label"
+                        valueRole: "name"
+                        currentIndex: controller.selectedPresetIndex
+                        displayText: currentIndex >= 0 ? currentText : S.eqCurrentUnsaved
+                        onActivated: index => {
+                            controller.choosePreset(controller.presets[index].name)
+                            // The shown entry is always the controller's, whatever the press did.
+                            currentIndex = Qt.binding(() => controller.selectedPresetIndex)
+                        }
+                        // Followed, so the desktop back closes the list before the page.
+                        Component.onCompleted: RootPopupRouteProvider.follow(presetMenu.popup)
+                        contentItem: Text {
+                            objectName: "peq-preset-name"
+                            leftPadding: 12
+                            rightPadding: presetMenu.indicator.width + 4
+                            text: presetMenu.displayText
+                            textFormat: Text.PlainText
+                            color: presetMenu.currentIndex >= 0 ? "white" : page.dim
+                            font.pixelSize: 16; font.weight: Font.DemiBold
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Button {
+                        objectName: "eq_save_preset"
+                        text: S.eqPresetSave
+                        enabled: controller.canEdit
+                        font.capitalization: Font.MixedCase
+                        onClicked: textEntry.ask(S.saveEqPreset, controller.saveDialogText, S.eqPresetName, false,
+                                                 answer => controller.savePreset(answer))
+                    }
                 }
             }
             Text {
@@ -368,6 +475,18 @@ Item {
                 }
             }
         }
+    }
+    // Content scrolled under the bar fades out under a divider instead of
+    // being sliced through a line of text.
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: bar.bottom }
+        height: 18
+        visible: list.visible && list.contentY > 0
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#0B1117" }
+            GradientStop { position: 1; color: Qt.rgba(0.043, 0.067, 0.090, 0) }
+        }
+        Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.10) }
     }
     Keys.onEscapePressed: page.handleBack()
 }

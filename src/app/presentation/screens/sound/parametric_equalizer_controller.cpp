@@ -209,7 +209,10 @@ QCoro::Task<> ParametricEqualizerController::load() {
     emit viewChanged();
     co_await m_sound->refreshEqEditor(m_mode);
     if (!self || generation != m_loadGeneration || !m_sound) co_return;
-    if (const auto s = m_sound->eqEditor(m_mode)) takeSnapshot(*s);
+    if (const auto s = m_sound->eqEditor(m_mode)) {
+        takeSnapshot(*s);
+        if (!m_abPreset) m_abPreset = s->preset;
+    }
     m_loading = false;
     emit viewChanged();
 }
@@ -450,4 +453,94 @@ void ParametricEqualizerController::autoPreamp() {
     if (!canEdit()) return;
     const double suggested = PeqResponse::suggestedPreampDb(m_working, responseSampleRate());
     if (suggested != m_working.preampDb) edit(m_working.copyWith({.preampDb = suggested}));
+}
+
+const PeqPreset* ParametricEqualizerController::selectedPreset() const {
+    if (!m_snapshot) return nullptr;
+    for (const PeqPreset& p : m_snapshot->presets)
+        if (p.name == m_working.name) return &p;
+    return nullptr;
+}
+
+QVariantList ParametricEqualizerController::presets() const {
+    QVariantList list;
+    if (!m_snapshot) return list;
+    for (const PeqPreset& p : m_snapshot->presets)
+        list.append(QVariantMap{{QStringLiteral("name"), p.name}, {QStringLiteral("label"), p.shownName()}});
+    return list;
+}
+
+int ParametricEqualizerController::selectedPresetIndex() const {
+    const PeqPreset* p = selectedPreset();
+    return p ? int(p - m_snapshot->presets.constData()) : -1;
+}
+
+QString ParametricEqualizerController::selectedPresetLabel() const {
+    const PeqPreset* p = selectedPreset();
+    return p ? p->shownName() : QString();
+}
+
+bool ParametricEqualizerController::canDeletePreset() const {
+    const PeqPreset* p = selectedPreset();
+    return canEdit() && p && !p->builtIn;
+}
+
+void ParametricEqualizerController::choosePreset(const QString& name) {
+    if (!canEdit()) return;
+    for (const PeqPreset& p : m_snapshot->presets) {
+        if (p.name != name) continue;
+        edit(p);
+        return;
+    }
+}
+
+void ParametricEqualizerController::undo() {
+    if (!canUndo()) return;
+    edit(m_history.takeLast());
+}
+
+void ParametricEqualizerController::reset() {
+    if (canEdit()) edit(PeqCodec::flatPreset(m_mode, m_working));
+}
+
+void ParametricEqualizerController::toggleAb() {
+    if (!canEdit()) return;
+    // Not an undo step: A/B flips between two working presets without growing the history.
+    PeqPreset a = m_working;
+    m_working = m_abPreset.value_or(PeqCodec::flatPreset(m_mode, a));
+    m_abPreset = std::move(a);
+    m_selectedBand = std::min(m_selectedBand, int(m_working.bands.size()) - 1);
+    ++m_editRevision;
+    emit viewChanged();
+    scheduleApply();
+}
+
+void ParametricEqualizerController::savePreset(const QString& answer) {
+    const QString name = answer.trimmed();
+    if (name.isEmpty() || !m_snapshot) return;
+    Async::startDetached(presetWriteTask(true, name.left(kPresetNameLimit)), "EQ editor save preset");
+}
+
+// Save and delete first flush, so they never overtake an apply and name the newest revision.
+QCoro::Task<> ParametricEqualizerController::presetWriteTask(bool save, QString name) {
+    QPointer<ParametricEqualizerController> self(this);
+    co_await flushPendingApply();
+    if (!self || !m_snapshot || !m_sound) co_return;
+    const bool ok = co_await (
+        save ? m_sound->saveEqEditorPreset(m_snapshot->revision, m_mode, m_working.copyWith({.name = name}))
+             : m_sound->deleteEqEditorPreset(m_snapshot->revision, m_mode, name));
+    if (!self) co_return;
+    const auto s = m_sound ? m_sound->eqEditor(m_mode) : std::nullopt;
+    if (!ok || !s) {
+        emit messageRequested(save ? QStringLiteral("eqPresetSaveFailed") : QStringLiteral("eqPresetDeleteFailed"));
+        co_return;
+    }
+    takeSnapshot(*s);
+    emit viewChanged();
+}
+
+void ParametricEqualizerController::deleteSelectedPreset() {
+    const PeqPreset* p = selectedPreset();
+    if (!canDeletePreset()) return;
+    Async::startDetached(presetWriteTask(false, p->name), "EQ editor delete preset");
 }

@@ -47,6 +47,14 @@ class APP_EXPORT ParametricEqualizerController : public QObject {
     Q_PROPERTY(double headroomDb READ headroomDb NOTIFY viewChanged)
     Q_PROPERTY(QString headroomText READ headroomText NOTIFY viewChanged)
     Q_PROPERTY(double fmax READ fmax NOTIFY viewChanged)
+    // The player's presets of this mode: {name, label}, in the player's order.
+    Q_PROPERTY(QVariantList presets READ presets NOTIFY viewChanged)
+    // Index in `presets` of the preset named like the working preset, or -1.
+    Q_PROPERTY(int selectedPresetIndex READ selectedPresetIndex NOTIFY viewChanged)
+    Q_PROPERTY(QString saveDialogText READ saveDialogText NOTIFY viewChanged)
+    Q_PROPERTY(QString selectedPresetLabel READ selectedPresetLabel NOTIFY viewChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY viewChanged)
+    Q_PROPERTY(bool canDeletePreset READ canDeletePreset NOTIFY viewChanged)
     // Bumped with every view change: bindings over invokables re-read on it.
     Q_PROPERTY(int version READ version NOTIFY viewChanged)
 
@@ -54,6 +62,7 @@ public:
     static constexpr int kApplyDebounceMs = 100;
     static constexpr int kPollMs = 2000;
     static constexpr int kHistoryLimit = 25;
+    static constexpr int kPresetNameLimit = 48;
 
     explicit ParametricEqualizerController(QObject* parent = nullptr);
     ~ParametricEqualizerController() override;
@@ -89,6 +98,14 @@ public:
     double fmax() const;
     double responseSampleRate() const;
 
+    QVariantList presets() const;
+    int selectedPresetIndex() const;
+    QString saveDialogText() const { return m_working.name == u"Flat" ? QString() : m_working.name; }
+    QString selectedPresetLabel() const;
+    bool canUndo() const { return canEdit() && !m_history.isEmpty(); }
+    bool canDeletePreset() const;
+    const std::optional<PeqPreset>& abPreset() const { return m_abPreset; }
+
     const PeqPreset& workingPreset() const { return m_working; }
     const QList<PeqPreset>& history() const { return m_history; }
     const std::optional<EqEditorSnapshot>& snapshot() const { return m_snapshot; }
@@ -112,6 +129,16 @@ public:
     Q_INVOKABLE void moveSlider(double position);
     Q_INVOKABLE void autoPreamp();
     Q_INVOKABLE void setEqEnabled(bool enabled);
+    // The preset row: a preset picked by name, and saving the working preset
+    // under the answer of the name dialog (trimmed; blank does nothing).
+    Q_INVOKABLE void choosePreset(const QString& name);
+    Q_INVOKABLE void savePreset(const QString& answer);
+    // The editor menu.
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void reset();
+    Q_INVOKABLE void toggleAb();
+    // Deletes the selected preset from the player, once the user confirmed.
+    Q_INVOKABLE void deleteSelectedPreset();
     // Sends what is pending; the page leaves when it settles.
     Q_INVOKABLE void flushThenLeave();
 
@@ -149,6 +176,8 @@ private:
     QCoro::Task<> poll();
     QCoro::Task<> flushApply();
     QCoro::Task<> setEnabledTask(bool enabled);
+    QCoro::Task<> presetWriteTask(bool save, QString name);
+    const PeqPreset* selectedPreset() const;
     void ensureTimers();
 
     QPointer<SoundProcessingProvider> m_sound;
@@ -157,6 +186,8 @@ private:
     std::optional<EqEditorSnapshot> m_snapshot;
     PeqPreset m_working;
     QList<PeqPreset> m_history;
+    // The other side of A/B: the player's preset as the page opened, until switched.
+    std::optional<PeqPreset> m_abPreset;
     std::unique_ptr<ClockTimer> m_applyTimer;
     std::unique_ptr<ClockTimer> m_pollTimer;
     quint64 m_loadGeneration = 0;
