@@ -100,6 +100,7 @@ SingerPhotoSyncService& MyApp::singerPhotoSync() const { return *m->m_singerPhot
 MediaSyncManager& MyApp::mediaSync() const { return *m->m_mediaSync; }
 LyricService& MyApp::lyrics() const { return *m->m_lyrics; }
 DeviceLyricSource& MyApp::lyricSource() const { return *m->m_lyricSource; }
+DeviceAiEncyclopediaSource& MyApp::encyclopediaSource() const { return *m->m_encyclopediaSource; }
 MobileSupportCooldownStore& MyApp::supportCooldowns() const { return *m->m_supportCooldowns; }
 MobileSupportService& MyApp::support() const { return *m->m_support; }
 VersionService& MyApp::versionService() const { return *m->m_versionService; }

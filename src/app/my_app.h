@@ -29,6 +29,7 @@ class CoverPaletteExtractor;
 class DeviceCoverArtworkSource;
 class DeviceCurrentPlayerLink;
 class DeviceLyricSource;
+class DeviceAiEncyclopediaSource;
 class DevicePlayerSongActions;
 class DeviceLibrarySongActions;
 class DevicePlayerDisplay;
@@ -248,6 +249,7 @@ public:
     MediaSyncManager& mediaSync() const;
     LyricService& lyrics() const;
     DeviceLyricSource& lyricSource() const;
+    DeviceAiEncyclopediaSource& encyclopediaSource() const;
     MobileSupportCooldownStore& supportCooldowns() const;
     MobileSupportService& support() const;
     VersionService& versionService() const;

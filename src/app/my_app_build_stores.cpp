@@ -24,6 +24,7 @@
 #include "data/services/library/genre_classification_service.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "presentation/widgets/lyrics/device_lyric_source.h"
+#include "presentation/screens/encyclopedia/device_ai_encyclopedia_source.h"
 #include "data/services/media_sync/cover_palette_extractor.h"
 #include "data/services/media_sync/cover_sync_service.h"
 #include "data/services/media_sync/device_artwork_service.h"
@@ -154,6 +155,7 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
 
     m_lyrics = std::make_unique<LyricService>(deviceLyricFetcher(*m_apiClients->lyrics));
     m_lyricSource = std::make_unique<DeviceLyricSource>(*m_lyrics, *m_apiClients->lyrics);
+    m_encyclopediaSource = std::make_unique<DeviceAiEncyclopediaSource>(*m_apiClients->encyclopedia, *m_encyclopediaCache);
     m_supportCooldowns = std::make_unique<MobileSupportCooldownStore>(*m_preferenceStore, &m_clock);
     MobileSupportService::Options support;
     support.network = m_webNetwork.get();

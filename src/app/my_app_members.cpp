@@ -108,6 +108,7 @@
 #include "presentation/widgets/device_player_transport_commands.h"
 #include "presentation/widgets/device_player_volume.h"
 #include "presentation/widgets/lyrics/device_lyric_source.h"
+#include "presentation/screens/encyclopedia/device_ai_encyclopedia_source.h"
 #include "providers/app_orientation_mode.h"
 #include "providers/dac_device_provider.h"
 #include "providers/device_settings_provider.h"

@@ -78,6 +78,7 @@ struct MyApp::Members {
     // 9. lyrics, support, updates
     std::unique_ptr<LyricService> m_lyrics;
     std::unique_ptr<DeviceLyricSource> m_lyricSource;
+    std::unique_ptr<DeviceAiEncyclopediaSource> m_encyclopediaSource;
     std::unique_ptr<MobileSupportCooldownStore> m_supportCooldowns;
     std::unique_ptr<MobileSupportService> m_support;
     std::unique_ptr<VersionService> m_versionService;

@@ -115,7 +115,7 @@ private slots:
             {"model selection", Road::ModelSelection, "deviceModelSelectionPage", "backButton", 1},
             {"DAC Bluetooth set-up", Road::BluetoothSetup, "placeholderComingText", "placeholderBackButton", 2},
             {"sound processing", Road::SoundProcessing, "sound-overview", "sound-overview-back", 1},
-            {"AI encyclopedia", Road::AiEncyclopedia, "placeholderComingText", "placeholderBackButton", 1},
+            {"AI encyclopedia", Road::AiEncyclopedia, "music-ai-encyclopedia-screen", "ai-encyclopedia-back-button", 1},
         };
         const std::pair<const char*, Leave> ways[] = {
             {"back button", Leave::BackButton}, {"Escape", Leave::Escape}, {"mouse back", Leave::MouseBack}};

@@ -78,7 +78,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"LocalStorageScreen", "qrc:/Vessany/presentation/screens/library/LocalStorageScreen.qml"},
     {"LyricsPage", nullptr},
     {"MobileFeedbackScreen", "qrc:/Vessany/presentation/screens/settings/MobileFeedbackScreen.qml"},
-    {"MusicAiEncyclopediaScreen", nullptr},
+    {"MusicAiEncyclopediaScreen", "qrc:/Vessany/presentation/screens/encyclopedia/MusicAiEncyclopediaScreen.qml"},
     {"MusicManagementPage", "qrc:/Vessany/presentation/screens/library/MusicManagementPage.qml"},
     {"MusicScreen", "qrc:/Vessany/presentation/screens/music/MusicScreen.qml"},
     {"MyPlaylistScreen", "qrc:/Vessany/presentation/screens/playlist/MyPlaylistScreen.qml"},

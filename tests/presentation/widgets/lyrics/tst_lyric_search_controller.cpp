@@ -196,6 +196,33 @@ private slots:
         if (outcome == "results") QCOMPARE(s.search.resultTitle(), QString("So What"));
     }
 
+    // The player's own chip label reads in the page's language; a label it
+    // does not know stays as the player wrote it.
+    void chipLabelInPageLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("English page") << "en_US" << "Static";
+        QTest::newRow("German page") << "de_DE" << "Statisch";
+        QTest::newRow("Chinese page") << "zh_CN" << "静态";
+    }
+    void chipLabelInPageLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QString, label);
+        Search s;
+        s.play("So What");
+        s.source.searchReply = json(R"json({"code":0,"candidates":[{"title":"A","sourceLabel":"静态"},
+                                            {"title":"B","sourceLabel":"Maintained"}]})json");
+        s.search.setProperty("localeName", locale);
+        s.search.open();
+        s.clock.advance(100);
+        s.searchFor("So What", "Miles");
+        const QVariantList results = s.search.results();
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results[0].toMap().value("label").toString(), label);
+        QVERIFY(results[0].toMap().value("greyTag").toBool());
+        QCOMPARE(results[1].toMap().value("label").toString(), QString("Maintained"));
+    }
+
     // A second press while the player searches sends nothing.
     void searchOnceAtATime() {
         Search s;

@@ -260,7 +260,8 @@ private slots:
         QCOMPARE(s.overlayItem("lyrics-search-result-hint")->property("text").toString(),
                  QString("2 results found, please choose a matching one"));
         QCOMPARE(s.overlayItem("lyrics-search-result-tag-0")->property("text").toString(), QString("Synced"));
-        QCOMPARE(s.overlayItem("lyrics-search-result-tag-1")->property("text").toString(), QString("静态"));
+        // The player's own "静态" label, in the page's language.
+        QCOMPARE(s.overlayItem("lyrics-search-result-tag-1")->property("text").toString(), QString("Static"));
         QVERIFY(s.overlayItem("lyrics-search-result-tag-1")->property("grey").toBool());
         QCOMPARE(s.overlayItem("lyrics-search-result-description-1")->property("text").toString(), QString("Kind of Blue"));
         QCOMPARE(s.overlayItem("lyrics-search-result-description-0")->property("text").toString(),

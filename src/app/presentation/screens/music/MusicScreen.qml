@@ -506,7 +506,8 @@ Item {
     function openAiEncyclopedia() {
         const args = controller.aiEncyclopediaArguments()
         args.baseColor = NowPlayingVisualProvider.baseColor
-        AppNavigator.push(screen, "MusicAiEncyclopediaScreen", { settings: { name: "MusicAiEncyclopediaScreen", arguments: args } })
+        AppNavigator.push(screen, "MusicAiEncyclopediaScreen",
+                          { settings: { name: "MusicAiEncyclopediaScreen", arguments: args }, properties: args })
     }
 
     // Command feedback: red snack bar for errors, popup-coloured for information, else a toast.

@@ -18,6 +18,7 @@ Item {
     LyricSearchController {
         id: search
         page: root.page
+        localeName: S.localeName
         onOpeningChanged: {
             songRow.field.text = search.initialTitle
             artistRow.field.text = search.initialArtist

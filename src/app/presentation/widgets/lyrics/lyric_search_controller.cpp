@@ -2,6 +2,8 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/services/lyrics/lyric_service.h"
+#include "presentation/l10n/hardcoded_ui_text.h"
+#include "presentation/l10n/ui_text_context.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
 #include <QJsonArray>
 #include <utility>
@@ -286,13 +288,15 @@ QCoro::Task<> LyricSearchController::runSearch(QString song, QString artist) {
 QVariantList LyricSearchController::results() const {
     static const char* const tags[] = {"label", "synced", "static", "ai", "candidate"};
     static const char* const descriptions[] = {"own", "aiGenerated", "candidateId", "fallback"};
+    const UiTextContext language = UiTextContext::forLocale(QLocale(m_localeName));
     QVariantList out;
     for (const LyricCandidate& c : m_candidates) {
         const LyricCandidate::Description kind = c.descriptionKind();
         out << QVariantMap{{"title", c.title},
                            {"artist", c.artist.isEmpty() ? m_fields.artist : c.artist},
                            {"tag", QString::fromLatin1(tags[int(c.tag())])},
-                           {"label", c.sourceLabel},
+                           // The player writes its labels in Chinese ("静态").
+                           {"label", localizeHardcodedUiText(language, c.sourceLabel)},
                            {"greyTag", c.greyTag()},
                            {"description", QString::fromLatin1(descriptions[int(kind)])},
                            {"descriptionText", kind == LyricCandidate::Description::own ? c.description : c.candidateId}};

@@ -60,6 +60,8 @@ class APP_EXPORT LyricSearchController : public QObject {
     Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY resultsChanged)
     Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
     Q_PROPERTY(int resultCount READ resultCount NOTIFY resultsChanged)
+    // The catalogue's locale: the player's own chip labels are shown in it.
+    Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY resultsChanged)
 
 public:
     enum Message { PleaseInputSongOrArtist, NoLyrics };
@@ -146,4 +148,5 @@ private:
     QString m_resultTitle;
     bool m_resultSync = false;
     QList<LyricCandidate> m_candidates;
+    QString m_localeName;
 };
