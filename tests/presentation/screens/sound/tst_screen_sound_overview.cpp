@@ -92,10 +92,10 @@ private slots:
         QTRY_VERIFY(controller->property("onTop").toBool());
         QTRY_VERIFY(s.settled(page));
         s.click(findVisible(page, "sound-room-card"));
-        QTRY_VERIFY(findVisible(s.content(), "placeholderComingText"));
+        QTRY_VERIFY(findVisible(s.content(), "room-calibration-home"));
         QTRY_VERIFY(!controller->property("onTop").toBool());
-        QTRY_VERIFY(findVisible(s.content(), "placeholderBackButton"));
-        s.click(findVisible(s.content(), "placeholderBackButton"));
+        QTRY_VERIFY(findVisible(s.content(), "room-calibration-back"));
+        s.click(findVisible(s.content(), "room-calibration-back"));
         QTRY_VERIFY(findVisible(s.content(), "sound-overview"));
         QTRY_VERIFY(controller->property("onTop").toBool());
         s.click(findVisible(s.content(), "sound-overview-back"));

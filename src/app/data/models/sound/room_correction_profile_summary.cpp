@@ -7,5 +7,8 @@ RoomCorrectionProfileSummary RoomCorrectionProfileSummary::fromJson(const QJsonO
     p.name = SoundProcessingValues::text(o.value(QLatin1String("name"))).trimmed();
     const qint64 created = SoundProcessingValues::integer(o.value(QLatin1String("createdAtEpochMs")));
     if (created > 0) p.createdAtEpochMs = created;
+    p.calibratedMicrophone = SoundProcessingValues::flag(o.value(QLatin1String("calibratedMicrophone")));
+    p.active = SoundProcessingValues::flag(o.value(QLatin1String("active")));
+    p.measurementPointCount = int(SoundProcessingValues::integer(o.value(QLatin1String("measurementPointCount"))));
     return p;
 }
