@@ -11,7 +11,7 @@
 // A favourites section's whole list, opened from its header in My Favorites,
 // over the real root and a loopback fake player: songs page as the list nears
 // its end, a tap plays, the more button's choice reaches the player; albums
-// as a grid; the empty and failed states.
+// as a grid; the empty and failed states; and the hub's search button.
 class TestScreenUnifiedFavoritesList : public QObject {
     Q_OBJECT
 
@@ -180,6 +180,15 @@ private slots:
         QTRY_COMPARE(s.player.requestCount("/music/collect_lbums"), 1);
         QCOMPARE(s.player.requests("/music/collect_lbums").first().queryValue("type"), QString("1"));
         QVERIFY(s.waitFor("favorites-list-cell-3"));
+    }
+
+    // The hub's search button opens the Search tab's search for the library.
+    void searchButton() {
+        Stage& s = *m_stage;
+        QVERIFY(s.hub(QSize(1180, 820)));
+        QVERIFY(s.waitFor("favorites-search"));
+        QVERIFY(s.waitAndClick("favorites-search"));
+        QTRY_VERIFY(s.item("searchScreen") && s.item("searchScreen")->isVisible());
     }
 };
 
