@@ -136,7 +136,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"SpotifyAuthorizationScreen", "qrc:/Vessany/presentation/screens/discover/SpotifyAuthorizationScreen.qml"},
     {"ThemeSettingsScreen", "qrc:/Vessany/presentation/screens/settings/ThemeSettingsScreen.qml"},
     {"ToneEqualizerScreen", "qrc:/Vessany/presentation/screens/sound/ToneEqualizerScreen.qml"},
-    {"UnifiedFavoritesListPage", nullptr},
+    {"UnifiedFavoritesListPage", "qrc:/Vessany/presentation/screens/favorites/UnifiedFavoritesListPage.qml"},
     {"UnifiedFavoritesScreen", "qrc:/Vessany/features/unified_favorites/presentation/UnifiedFavoritesScreen.qml"},
     {"VeLinkBrowseScreen", "qrc:/Vessany/presentation/screens/discover/VeLinkBrowseScreen.qml"},
     {"WifiNetworkListScreen", nullptr},

@@ -16,6 +16,14 @@ Item {
     readonly property color accent: "#2A73FF"
     function handleBack() { navigation.back() }
 
+    // The search of the source shown: the Search tab's for the library and the recent plays.
+    function openSearch() {
+        const route = controller.searchRoute()
+        AppNavigator.push(page, route, {
+            bottomBarBehavior: route === "SearchScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.Hidden
+        })
+    }
+
     function open(route, properties, sectionId) {
         const opened = AppNavigator.push(page, route, { bottomBarBehavior: BottomBarBehavior.Fixed, properties: properties })
         if (opened) opened.finished.connect(() => controller.reloadSection(sectionId))
@@ -79,6 +87,21 @@ Item {
                 color: page.textColor
                 font.pixelSize: 16
                 font.bold: true
+            }
+        }
+        ToolButton {
+            objectName: "favorites-search"
+            anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
+            width: 44; height: 44
+            Accessible.name: S.search
+            ToolTip.visible: hovered
+            ToolTip.text: S.search
+            onClicked: page.openSearch()
+            DacTintedIcon {
+                anchors.centerIn: parent
+                width: 24; height: 24
+                source: "qrc:/Vessany/assets/images/svg/icon_music_library_search.svg"
+                tint: page.textColor
             }
         }
     }

@@ -232,21 +232,26 @@ QString UnifiedFavoritesController::contentKind() const {
     return m_hub->currentSource() == FavoriteSource::recent ? u"recent"_qs : u"sections"_qs;
 }
 
-QVariantMap UnifiedFavoritesController::itemMap(const FavoriteItem& item) const {
-    const QString base = m_services ? m_services->coverBaseUrl() : QString();
+QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const QString& coverBaseUrl,
+                                                 const QString& localeName, const FavoritePlaybackCoordinator* coordinator) {
+    const UiTextContext context = UiTextContext::forLocale(QLocale(localeName));
     return {{"key", item.stableKey()},
             {"title", item.title},
-            {"subtitle", item.subtitle.trimmed().isEmpty() ? QString() : ui(item.subtitle)},
+            {"subtitle", item.subtitle.trimmed().isEmpty() ? QString() : localizeHardcodedUiText(context, item.subtitle)},
             {"itemCount", item.itemCount ? QVariant(*item.itemCount) : QVariant()},
-            {"artwork", artworkSource(item.artworkUrl, base)},
+            {"artwork", artworkSource(item.artworkUrl, coverBaseUrl)},
             {"type", favoriteResourceTypeName(item.resourceType)},
             {"playable", item.isPlayable},
             {"coverUrls", item.resourceRef.coverUrls},
             {"badge", item.playbackSource ? favoriteSourceName(*item.playbackSource) : QString()},
-            {"state", playbackStateName(m_coordinator ? m_coordinator->stateFor(item) : FavoritePlaybackState::idle)},
+            {"state", playbackStateName(coordinator ? coordinator->stateFor(item) : FavoritePlaybackState::idle)},
             {"hasActions", item.resourceType == FavoriteResourceType::song &&
                                (item.resourceRef.kind == FavoriteResourceRef::Kind::localSong ||
                                 item.resourceRef.kind == FavoriteResourceRef::Kind::recentSong)}};
+}
+
+QVariantMap UnifiedFavoritesController::itemMap(const FavoriteItem& item) const {
+    return itemView(item, m_services ? m_services->coverBaseUrl() : QString(), m_localeName, m_coordinator.get());
 }
 
 QVariantMap UnifiedFavoritesController::sectionMap(const FavoriteSectionDefinition& d, const FavoriteSectionState& s) const {
@@ -271,8 +276,7 @@ QVariantMap UnifiedFavoritesController::sectionMap(const FavoriteSectionDefiniti
             {"type", favoriteResourceTypeName(d.resourceType)},
             {"status", statusName(s.status)},
             {"body", body},
-            // Only the library's playlists have a whole-list page yet: no chevron that leads nowhere.
-            {"headerActive", canCreate},
+            {"headerActive", true},
             {"canCreate", canCreate},
             {"errorText", s.errorMessage.isEmpty() ? QString() : favoriteUiMessage(context, s.errorMessage)},
             {"items", items},
@@ -367,27 +371,51 @@ void UnifiedFavoritesController::openItem(const QString& sectionId, int index) {
         return;
     }
     if (ref.kind != FavoriteResourceRef::Kind::localCollection) return;
-    if (sectionId == u"local_playlists") {
-        if (item->itemCount && *item->itemCount == 0) {
-            emit noticeKey(u"playlistNoSongs"_qs);
-            return;
-        }
-        emit openRoute(u"PlaylistSongsScreen"_qs,
-                       {{"playlistId", ref.collectionId}, {"playlistName", item->title}, {"songCount", ref.songCount},
-                        {"coverUrls", ref.coverUrls}},
-                       sectionId);
-    } else if (item->resourceType == FavoriteResourceType::album) {
-        emit openRoute(u"AlbumSongsScreen"_qs,
-                       {{"albumName", item->title}, {"albumLookupName", ref.lookupName}, {"artistName", ref.artistName},
-                        {"songCount", ref.songCount}, {"coverArt", ref.artworkUrl}, {"dataSource", u"albumApi"_qs}},
-                       sectionId);
-    } else if (item->resourceType == FavoriteResourceType::artist) {
-        emit openRoute(u"ArtistDetailScreen"_qs, {{"artistName", item->title}, {"singerPhoto", ref.artworkUrl}}, sectionId);
+    if (sectionId == u"local_playlists" && item->itemCount && *item->itemCount == 0) {
+        emit noticeKey(u"playlistNoSongs"_qs);
+        return;
     }
+    if (const std::optional<CollectionRoute> target = collectionRouteOf(*item, sectionId))
+        emit openRoute(target->route, target->properties, sectionId);
+}
+
+std::optional<UnifiedFavoritesController::CollectionRoute>
+UnifiedFavoritesController::collectionRouteOf(const FavoriteItem& item, const QString& sectionId) {
+    const FavoriteResourceRef& ref = item.resourceRef;
+    if (ref.kind != FavoriteResourceRef::Kind::localCollection) return std::nullopt;
+    if (sectionId == u"local_playlists")
+        return CollectionRoute{u"PlaylistSongsScreen"_qs,
+                               {{"playlistId", ref.collectionId}, {"playlistName", item.title}, {"songCount", ref.songCount},
+                                {"coverUrls", ref.coverUrls}}};
+    if (item.resourceType == FavoriteResourceType::album)
+        return CollectionRoute{u"AlbumSongsScreen"_qs,
+                               {{"albumName", item.title}, {"albumLookupName", ref.lookupName}, {"artistName", ref.artistName},
+                                {"songCount", ref.songCount}, {"coverArt", ref.artworkUrl}, {"dataSource", u"albumApi"_qs}}};
+    if (item.resourceType == FavoriteResourceType::artist)
+        return CollectionRoute{u"ArtistDetailScreen"_qs, {{"artistName", item.title}, {"singerPhoto", ref.artworkUrl}}};
+    return std::nullopt;
 }
 
 void UnifiedFavoritesController::openFullList(const QString& sectionId) {
+    if (!favoriteSectionById(sectionId)) return;
     if (sectionId == u"local_playlists") emit openRoute(u"MyPlaylistScreen"_qs, {}, sectionId);
+    else emit openRoute(u"UnifiedFavoritesListPage"_qs, {{"hub", QVariant::fromValue(this)}, {"sectionId", sectionId}}, sectionId);
+}
+
+QString UnifiedFavoritesController::searchRouteOf(FavoriteSource source) {
+    switch (source) {
+    case FavoriteSource::local:
+    case FavoriteSource::recent: return u"SearchScreen"_qs;
+    case FavoriteSource::netease: return u"NetEaseSearchPage"_qs;
+    case FavoriteSource::appleMusic: return u"AppleMusicSearchPage"_qs;
+    case FavoriteSource::kugou: return u"KugouSearchPage"_qs;
+    case FavoriteSource::qqMusic: return u"QqMusicSearchPage"_qs;
+    }
+    return u"SearchScreen"_qs;
+}
+
+QString UnifiedFavoritesController::searchRoute() const {
+    return searchRouteOf(m_hub ? m_hub->currentSource() : FavoriteSource::local);
 }
 
 void UnifiedFavoritesController::createPlaylist(const QString& name) {

@@ -49,6 +49,18 @@ public:
     static bool hidesEmptySection(const FavoriteSectionDefinition& definition, const std::optional<FavoriteSectionState>& state);
     // The region the settings tell: true in Greater China, none while unknown.
     static std::optional<bool> chinaRegionOf(const std::optional<QString>& timeZone, const std::optional<QString>& timeZoneId);
+    // An entry as the pages show it (also the whole-list page's rows).
+    static QVariantMap itemView(const FavoriteItem& item, const QString& coverBaseUrl, const QString& localeName,
+                                const FavoritePlaybackCoordinator* coordinator);
+    // The page a library playlist, album or artist opens: a route and its properties.
+    struct CollectionRoute {
+        QString route;
+        QVariantMap properties;
+    };
+    static std::optional<CollectionRoute> collectionRouteOf(const FavoriteItem& item, const QString& sectionId);
+    // The search the header's button opens for a source: the Search tab's for the library
+    // and the recent plays, else the service's own.
+    static QString searchRouteOf(FavoriteSource source);
 
     explicit UnifiedFavoritesController(QObject* parent = nullptr);
     ~UnifiedFavoritesController() override;
@@ -86,8 +98,9 @@ public:
     // A tap on an entry of a section: a song plays (its section is the queue), a collection
     // opens its page, an empty device playlist only says so.
     Q_INVOKABLE void openItem(const QString& sectionId, int index);
-    // The section header: the device playlists page, or nothing yet for the others.
+    // The section header: the device playlists page, or the section's whole list.
     Q_INVOKABLE void openFullList(const QString& sectionId);
+    Q_INVOKABLE QString searchRoute() const;
     // Sends a new device playlist; its section reloads when the player took it.
     Q_INVOKABLE void createPlaylist(const QString& name);
     // Back from a page the hub opened: that section may have changed.
