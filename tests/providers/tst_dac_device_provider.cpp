@@ -14,6 +14,14 @@
 namespace {
 const QString kDacTunnel = QStringLiteral("netRemote.platform.tunnel.app");
 const QString kDacMute = QStringLiteral("netRemote.sys.audio.mute");
+const QString kDacModes = QStringLiteral("netRemote.sys.caps.validModes");
+const QString kDacMode = QStringLiteral("netRemote.sys.mode");
+
+FakeNetRemoteDac::ListItem dacInput(qint64 key, const QString& label) {
+    return {key, {{"id", QStringLiteral("<c8_array>%1</c8_array>").arg(label.toUpper())},
+                  {"label", QStringLiteral("<c8_array>%1</c8_array>").arg(label)},
+                  {"selectable", "<u8>1</u8>"}}};
+}
 
 QJsonObject dacProviderRecord(const QString& name, const QString& address, int port = 80) {
     return {{"name", name}, {"address", address}, {"port", port}, {"netRemotePort", port}, {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}};
@@ -53,6 +61,16 @@ class TestDacDeviceProvider : public QObject {
         m_provider->setTunnelVolumeQuery([](DacNetRemoteTarget, int expected) -> QCoro::Task<std::optional<int>> {
             co_return expected;
         });
+    }
+
+    // Connected to a DAC offering three inputs two a page, on USB and playing a track.
+    void connectOnUsb() {
+        m_dac->setList(kDacModes, {dacInput(0, "USB"), dacInput(1, "Bluetooth"), dacInput(3, "Coaxial")}, 2);
+        m_dac->setNodeValue(kDacMode, "<u32>0</u32>");
+        connectedEntry();
+        QTRY_COMPARE(m_provider->sourceModes().size(), 3);
+        m_provider->applyNetRemoteNotifies({{"netremote.sys.mode", qint64(0)}, {"netremote.play.info.name", QStringLiteral("Blue in Green")}});
+        QCOMPARE(m_provider->playbackState().sourceLabel, std::optional<QString>("USB"));
     }
 
 private slots:
@@ -354,6 +372,89 @@ private slots:
         // They were the connected DAC's.
         run(m_provider->disconnectDevice(entry));
         QVERIFY(!m_provider->isBluetoothConnected() && !m_provider->identity());
+    }
+
+    // ---- input sources
+
+    void readsTheListOnceAtConnectInTheDacsOrder() {
+        connectOnUsb();
+        QStringList shown;
+        for (const DacSourceMode& m : m_provider->sourceModes()) shown << QString::number(m.key) + u'=' + m.displayLabel();
+        QCOMPARE(shown, (QStringList{"0=USB", "1=Bluetooth", "3=Coaxial"}));
+        QCOMPARE(m_dac->listRequestCount(kDacModes), 2);  // two pages of two
+        QVERIFY(!m_provider->sourceModesRefreshing());
+        // An input the list does not name has no label; a later list names it.
+        m_provider->applyNetRemoteNotifies({{"netremote.sys.mode", qint64(9)}});
+        QCOMPARE(m_provider->playbackState().sourceLabel, std::nullopt);
+    }
+
+    void switchesAndKeepsOnlyWhatTheDacReadsBack_data() {
+        QTest::addColumn<qint64>("key");
+        QTest::addColumn<bool>("held");        // the DAC stays on the input it reports
+        QTest::addColumn<QString>("readBack");  // what it reports when held
+        QTest::addColumn<QString>("setStatus");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("sourceAfter");
+        QTest::addColumn<QString>("titleAfter");
+        QTest::addColumn<bool>("errorShown");
+        QTest::newRow("taken") << qint64(3) << false << "" << "FS_OK" << true << qint64(3) << "" << false;
+        QTest::newRow("same input keeps the track") << qint64(0) << false << "" << "FS_OK" << true << qint64(0) << "Blue in Green" << false;
+        QTest::newRow("read back as another: the state before") << qint64(3) << true << "<u32>5</u32>" << "FS_OK" << false << qint64(0)
+                                                                 << "Blue in Green" << false;
+        QTest::newRow("read back as none") << qint64(1) << true << "<u32>4294967295</u32>" << "FS_OK" << false << qint64(0)
+                                           << "Blue in Green" << false;
+        QTest::newRow("refused: the state before and the reason") << qint64(3) << false << "" << "FS_FAIL" << false << qint64(0)
+                                                                  << "Blue in Green" << true;
+    }
+    void switchesAndKeepsOnlyWhatTheDacReadsBack() {
+        QFETCH(qint64, key);
+        QFETCH(bool, held);
+        QFETCH(QString, readBack);
+        QFETCH(QString, setStatus);
+        QFETCH(bool, ok);
+        QFETCH(qint64, sourceAfter);
+        QFETCH(QString, titleAfter);
+        QFETCH(bool, errorShown);
+        connectOnUsb();
+        const DacPlaybackState before = m_provider->playbackState();
+        m_dac->holdMode(held);
+        if (held) m_dac->setNodeValue(kDacMode, readBack);
+        m_dac->setSetStatuses(kDacMode, {setStatus});
+        QCOMPARE(run(m_provider->setSource(key)), ok);
+        QCOMPARE(m_dac->sets(kDacMode).size(), 1);
+        QCOMPARE(m_dac->sets(kDacMode).first().values, QStringList{QString::number(key)});
+        QCOMPARE(m_provider->playbackState().sourceId, std::optional<qint64>(sourceAfter));
+        QCOMPARE(m_provider->playbackState().title.value_or(QString()), titleAfter);
+        if (!ok) QVERIFY(m_provider->playbackState() == before);
+        QCOMPARE(m_provider->errorMessage().has_value(), errorShown);
+    }
+
+    void aNewerSwitchOvertakesTheFirst() {
+        connectOnUsb();
+        auto first = m_provider->setSource(3);
+        auto second = m_provider->setSource(1);
+        QVERIFY(!run(std::move(first)));
+        QVERIFY(run(std::move(second)));
+        QCOMPARE(m_provider->playbackState().sourceId, std::optional<qint64>(1));
+        QCOMPARE(m_provider->playbackState().sourceLabel, std::optional<QString>("Bluetooth"));
+    }
+
+    void anInputReportOfAnotherSourceIsIgnoredWhileASwitchWaits() {
+        connectOnUsb();
+        m_dac->holdMode(true);
+        m_dac->setNodeValue(kDacMode, "<u32>3</u32>");
+        auto switching = m_provider->setSource(3);
+        // The DAC's report of its old input, sent before it switched, changes nothing.
+        m_provider->applyNetRemoteNotifies({{"netremote.sys.mode", qint64(0)}});
+        QCOMPARE(m_provider->playbackState().sourceId, std::optional<qint64>(3));
+        QVERIFY(run(std::move(switching)));
+        QCOMPARE(m_provider->playbackState().sourceLabel, std::optional<QString>("Coaxial"));
+    }
+
+    void noSwitchWithoutAConnection() {
+        QVERIFY(!run(m_provider->setSource(3)));
+        QVERIFY(!run(m_provider->refreshSourceModes()));
+        QCOMPARE(m_dac->sets(kDacMode).size(), 0);
     }
 };
 

@@ -9,11 +9,61 @@ FakeReply fakeDacXml(const QString& body, int status = 200) {
 
 const QStringList kFakeDacSetNodes{QStringLiteral("netRemote.platform.tunnel.app"), QStringLiteral("netRemote.sys.audio.mute"),
                                    QStringLiteral("netRemote.sys.audio.volume"), QStringLiteral("netRemote.sys.power"),
-                                   QStringLiteral("netRemote.sys.isu.control"),
+                                   QStringLiteral("netRemote.sys.isu.control"), QStringLiteral("netRemote.sys.mode"),
                                    QStringLiteral("netRemote.play.control"), QStringLiteral("netRemote.play.position")};
+
+const QString kFakeDacValidModes = QStringLiteral("netRemote.sys.caps.validModes");
+constexpr qint64 kFakeDacListStart = 4294967295LL;
+
+QString fakeDacListPath(const QString& node, qint64 key) {
+    return QStringLiteral("/fsapi/LIST_GET_NEXT/%1/%2").arg(node).arg(key);
+}
 }  // namespace
 
-FakeNetRemoteDac::FakeNetRemoteDac(QObject* parent) : QObject(parent) { m_http.setHttpPort(kPort); }
+FakeNetRemoteDac::FakeNetRemoteDac(QObject* parent) : QObject(parent) {
+    m_http.setHttpPort(kPort);
+    m_lists.insert(kFakeDacValidModes, {{}, 32});
+}
+
+void FakeNetRemoteDac::setList(const QString& node, const QList<ListItem>& items, int pageSize) {
+    m_lists.insert(node, {items, pageSize});
+    installList(node);
+}
+
+int FakeNetRemoteDac::listRequestCount(const QString& node) const {
+    int n = 0;
+    for (const RecordedRequest& r : m_http.requests())
+        if (r.path.startsWith(QStringLiteral("/fsapi/LIST_GET_NEXT/") + node + u'/')) ++n;
+    return n;
+}
+
+// Each page starts after a key the DAC handed out, so a route per key serves them all.
+void FakeNetRemoteDac::installList(const QString& node) {
+    QList<qint64> starts{kFakeDacListStart};
+    for (const ListItem& item : m_lists.value(node).first) starts << item.key;
+    for (qint64 from : starts)
+        m_http.setRouteHandler("GET", fakeDacListPath(node, from), [this, node, from](const RecordedRequest& r) { return listNext(node, from, r); });
+}
+
+FakeReply FakeNetRemoteDac::listNext(const QString& node, qint64 from, const RecordedRequest& r) {
+    if (r.queryValue(QStringLiteral("pin")) != m_pin) return fakeDacXml(QStringLiteral("Forbidden"), 403);
+    const auto& [items, pageSize] = m_lists.value(node);
+    qsizetype start = 0;
+    if (from != kFakeDacListStart) {
+        while (start < items.size() && items[start].key != from) ++start;
+        ++start;
+    }
+    if (start >= items.size()) return fakeDacXml(QStringLiteral("<fsapiResponse><status>FS_LIST_END</status></fsapiResponse>"));
+    const qsizetype take = std::min<qsizetype>({qsizetype(pageSize), r.queryValue(QStringLiteral("maxItems")).toLongLong(), items.size() - start});
+    QString body = QStringLiteral("<fsapiResponse><status>FS_OK</status>");
+    for (qsizetype i = start; i < start + take; ++i) {
+        body += QStringLiteral("<item key=\"%1\">").arg(items[i].key);
+        for (const auto& [name, value] : items[i].fields) body += QStringLiteral("<field name=\"%1\">%2</field>").arg(name, value);
+        body += QStringLiteral("</item>");
+    }
+    if (start + take >= items.size()) body += QStringLiteral("<listend/>");
+    return fakeDacXml(body + QStringLiteral("</fsapiResponse>"));
+}
 
 bool FakeNetRemoteDac::start(int hostOctet) {
     install();
@@ -33,6 +83,7 @@ void FakeNetRemoteDac::install() {
     m_http.setRouteHandler("GET", QStringLiteral("/fsapi/GET_NOTIFIES"), [this](const RecordedRequest& r) { return getNotifies(r); });
     for (const QString& node : kFakeDacSetNodes)
         m_http.setRouteHandler("GET", setPath(node), [this, node](const RecordedRequest& r) { return set(node, r); });
+    for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it) installList(it.key());
 }
 
 FakeReply FakeNetRemoteDac::createSession(const RecordedRequest& r) {
@@ -59,6 +110,8 @@ FakeReply FakeNetRemoteDac::set(const QString& node, const RecordedRequest& r) {
     m_sets.append({node, r.query.allQueryItemValues(QStringLiteral("value"), QUrl::FullyDecoded)});
     QStringList& statuses = m_setStatuses[node];
     const QString status = statuses.isEmpty() ? QStringLiteral("FS_OK") : statuses.size() == 1 ? statuses.first() : statuses.takeFirst();
+    if (status == u"FS_OK" && node == u"netRemote.sys.mode" && !m_modeHeld && !m_sets.last().values.isEmpty())
+        m_values.insert(node, QStringLiteral("<u32>%1</u32>").arg(m_sets.last().values.first()));
     return fakeDacXml(QStringLiteral("<fsapiResponse><status>%1</status></fsapiResponse>").arg(status));
 }
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // A DAC's NetRemote interface on 127.0.0.N, port 80: CREATE_SESSION,
-// GET_MULTIPLE and SET in the DAC's XML reply forms, with the PIN checked,
+// GET_MULTIPLE, SET and LIST_GET_NEXT in the DAC's XML reply forms, with the PIN checked,
 // node values the test sets, a log of every SET and scripted replies per path
 // (through http()).
 class FakeNetRemoteDac : public QObject {
@@ -13,6 +13,10 @@ class FakeNetRemoteDac : public QObject {
 public:
     static constexpr quint16 kPort = 80;
     using NotifyReply = QPair<int, QList<QPair<QString, QString>>>;
+    struct ListItem {
+        qint64 key = 0;
+        QList<QPair<QString, QString>> fields;  // name, value XML ("<c8_array>USB</c8_array>")
+    };
     struct SetCall {
         QString node;
         QStringList values;  // every "value" parameter, decoded
@@ -35,6 +39,11 @@ public:
     // empty queue answers FS_TIMEOUT at once. A status other than 200 answers that.
     void queueNotifies(const QList<QPair<QString, QString>>& batch) { m_notifies.append(NotifyReply{200, batch}); }
     void queueNotifyStatus(int httpStatus) { m_notifies.append(NotifyReply{httpStatus, {}}); }
+    // A list node's entries, at most `pageSize` a page; "validModes" is an empty list until set.
+    void setList(const QString& node, const QList<ListItem>& items, int pageSize = 32);
+    int listRequestCount(const QString& node) const;
+    // A SET of "netRemote.sys.mode" changes what it reads back, unless held.
+    void holdMode(bool held) { m_modeHeld = held; }
     int notifyCount() const { return m_http.requestCount(QStringLiteral("/fsapi/GET_NOTIFIES")); }
     QList<SetCall> sets() const { return m_sets; }
     QList<SetCall> sets(const QString& node) const;
@@ -48,6 +57,8 @@ private:
     FakeReply getMultiple(const RecordedRequest& r);
     FakeReply set(const QString& node, const RecordedRequest& r);
     FakeReply getNotifies(const RecordedRequest& r);
+    FakeReply listNext(const QString& node, qint64 from, const RecordedRequest& r);
+    void installList(const QString& node);
 
     FakePlayer m_http;
     QString m_pin = QStringLiteral("8590");
@@ -56,4 +67,6 @@ private:
     QHash<QString, QStringList> m_setStatuses;
     QList<SetCall> m_sets;
     QList<NotifyReply> m_notifies;
+    QHash<QString, QPair<QList<ListItem>, int>> m_lists;
+    bool m_modeHeld = false;
 };

@@ -6,6 +6,7 @@
 #include "data/services/dac/dac_net_remote_client.h"
 #include "data/services/dac/dac_net_remote_target.h"
 #include "data/services/dac/dac_playback_state.h"
+#include "data/services/dac/dac_source_mode.h"
 #include "data/services/preferences/dac_device_state_store.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -140,6 +141,17 @@ public:
     // Selects an output port; true only when the DAC's port report confirms it.
     // Shown at once; a port the DAC does not confirm is put back.
     QCoro::Task<bool> setOutputPort(DacOutputPort port);
+    static inline const QString kValidModesNode = QStringLiteral("netRemote.sys.caps.validModes");
+    static inline const QString kModeNode = QStringLiteral("netRemote.sys.mode");
+    static constexpr qint64 kModeReadTimeoutMs = 1200;
+    // The inputs the connected DAC offers, in its order; read once per connection.
+    const QList<DacSourceMode>& sourceModes() const { return m_sourceModes; }
+    bool sourceModesRefreshing() const { return m_sourceModesRefreshing; }
+    QCoro::Task<bool> refreshSourceModes();
+    // Switches the DAC's input; shown at once, true only when the DAC reads
+    // back that input, else the state before the call comes back whole.
+    QCoro::Task<bool> setSource(qint64 key);
+    std::optional<QString> sourceLabelFor(std::optional<qint64> sourceId) const;
     // One batch of the notification long poll, applied to the playback state.
     void applyNetRemoteNotifies(const QList<DacNetRemoteNotify>& batch);
     // A tunnel query of the connected DAC through the tunnel queue: the report's snapshot, or none.
@@ -167,6 +179,11 @@ private:
     QCoro::Task<> listenNetRemoteNotifies();
     QCoro::Task<bool> recoverNotificationSession(QString reason);
     QCoro::Task<bool> setPlaybackControl(int control);
+    QCoro::Task<bool> refreshSourceModesForTarget(DacNetRemoteTarget target, ConnectionContext context);
+    // The DAC's current input read back after a switch; none when it gave none or the connection moved on.
+    QCoro::Task<std::optional<qint64>> readDacInputSource(DacNetRemoteTarget target);
+    bool restoreSourceAfterFailedSet(const DacPlaybackState& before, quint64 requestRevision, qint64 key,
+                                     bool changesSource, int inputRevision);
     QCoro::Task<DacResultOf> setNodeValue(QString node, qint64 value);
     std::optional<QJsonObject> findConfiguredDeviceInfo(const ServiceInfo& entry) const;
     std::optional<ServiceInfo> firstConfiguredDevice() const;
@@ -221,6 +238,11 @@ private:
     DacPlaybackState m_playback;
     int m_sourceRevision = 0;
     std::optional<qint64> m_pendingSource;
+    QList<DacSourceMode> m_sourceModes;
+    bool m_sourceModesRefreshing = false;
+    quint64 m_sourceRequestRevision = 0;
+    int m_modeNotifyCount = 0;
+    std::optional<qint64> m_lastNotifiedSourceId;
     quint64 m_outputRevision = 0;
     std::optional<DacOutputPort> m_pendingOutputPort;
 

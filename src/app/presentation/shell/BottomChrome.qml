@@ -158,16 +158,29 @@ Item {
 
     Component {
         id: shellMiniPlayer
-        // The network player's bar; a tap opens the player the shell picks.
+        // The current player's bar; a tap opens the player the shell picks.
+        // While only a DAC is connected it shows and drives the DAC's own playback.
         MiniPlayer {
+            id: shellBar
             objectName: "shellMiniPlayer"
+            readonly property bool dacOnly: chrome.controller.dacOnly
             shellActions: true
             embedded: true
             isLandscape: chrome.controller.landscape
-            isPlaying: MusicProvider.isPlaying
+            externalSource: dacOnly
+            title: dacOnly ? dacPlayback.title : ""
+            artist: dacOnly ? dacPlayback.artist : ""
+            artworkUrl: dacOnly ? dacPlayback.artworkUrl : ""
+            isPlaying: dacOnly ? dacPlayback.playing : MusicProvider.isPlaying
             backgroundColor: miniPlayerSlot.surfaceColor
-            canSkipNext: true
+            canSkipNext: dacOnly ? dacPlayback.canNext : true
+            playPauseHandler: dacOnly ? (() => dacPlayback.togglePlay()) : null
+            nextHandler: dacOnly ? (() => dacPlayback.next()) : null
             tapHandler: () => pull.openFromHandle()
+            DacPlayerController {
+                id: dacPlayback
+                dac: DacDeviceProvider
+            }
         }
     }
 }

@@ -122,6 +122,51 @@ private slots:
         QVERIFY(!single->isValid());
     }
 
+    void getListPagesFromTheStartKeyInTheDacsOrder() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        QList<FakeNetRemoteDac::ListItem> items;
+        for (qint64 key : {0, 2, 11, 4, 7})
+            items.append({key, {{"id", QStringLiteral("<c8_array>M%1</c8_array>").arg(key)}}});
+        dac.setList("netRemote.sys.caps.validModes", items, 2);
+        DacNetRemoteClient client(m_network, m_clock);
+        const auto list = run(client.getList("/fsapi", dac.host(), "netRemote.sys.caps.validModes", 80, "http"));
+        QVERIFY2(list.ok(), qPrintable(list.ok() ? QString() : list.error().message));
+        QStringList keys;
+        for (const auto& item : *list) keys << QString::number(item.key) + u'=' + item.fields.value("id").toString();
+        QCOMPARE(keys, (QStringList{"0=M0", "2=M2", "11=M11", "4=M4", "7=M7"}));
+        QStringList asked;
+        for (const RecordedRequest& r : dac.http().requests())
+            if (r.path.contains("LIST_GET_NEXT")) asked << r.rawTarget;
+        QCOMPARE(asked, (QStringList{"/fsapi/LIST_GET_NEXT/netRemote.sys.caps.validModes/4294967295?pin=8590&maxItems=32",
+                                     "/fsapi/LIST_GET_NEXT/netRemote.sys.caps.validModes/2?pin=8590&maxItems=30",
+                                     "/fsapi/LIST_GET_NEXT/netRemote.sys.caps.validModes/4?pin=8590&maxItems=28"}));
+    }
+
+    void getListStopsAtARepeatedKeyAndFailsOnARefusal() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        const QByteArray same = "<fsapiResponse><status>FS_OK</status><item key=\"5\"><field name=\"id\">a</field></item></fsapiResponse>";
+        const QString path = "/fsapi/LIST_GET_NEXT/netRemote.sys.caps.validModes/";
+        dac.http().setRoute("GET", path + "4294967295", FakeReply::withStatus(200, same));
+        dac.http().setRoute("GET", path + "5", FakeReply::withStatus(200, same));
+        DacNetRemoteClient client(m_network, m_clock);
+        const auto list = run(client.getList("/fsapi", dac.host(), "netRemote.sys.caps.validModes", 80, "http"));
+        QVERIFY(list.ok());
+        QCOMPARE(list->size(), 2);
+        QCOMPARE(dac.listRequestCount("netRemote.sys.caps.validModes"), 2);
+
+        // A DAC without the list answers that on its first endpoint; no other is tried.
+        dac.http().setRoute("GET", path + "4294967295",
+                            FakeReply::withStatus(200, "<fsapiResponse><status>FS_NODE_DOES_NOT_EXIST</status></fsapiResponse>"));
+        const auto refused = run(client.getList("/fsapi", dac.host(), "netRemote.sys.caps.validModes", 80, "http"));
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().message, QStringLiteral("DAC LIST_GET_NEXT failed: LIST_GET_NEXT status FS_NODE_DOES_NOT_EXIST"));
+        QCOMPARE(dac.listRequestCount("netRemote.sys.caps.validModes"), 3);
+        const auto blank = run(client.getList("/fsapi", dac.host(), "  ", 80, "http"));
+        QCOMPARE(blank.error().message, QStringLiteral("Missing DAC NetRemote list node"));
+    }
+
     void setReportsStatusAndFallsBackOnHttpErrors() {
         FakeNetRemoteDac dac;
         QVERIFY(dac.start());

@@ -109,6 +109,46 @@ private slots:
         if (read.ok()) QCOMPARE(read->value_or("<none>"), status);
     }
 
+    void readsListPages_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("entries");  // key:field=value;... per entry, " | " between entries
+        QTest::addColumn<bool>("isEnd");
+        QTest::newRow("page with fields") << "<fsapiResponse><status>FS_OK</status>"
+                                             "<item key=\"0\"><field name=\"ID\"><c8_array>USB</c8_array></field>"
+                                             "<field name=\"selectable\"><u8>1</u8></field></item>"
+                                             "<item key=\"11\"><field name=\"label\"><c8_array>Wi-Fi</c8_array></field></item>"
+                                             "</fsapiResponse>"
+                                          << "FS_OK" << "0:id=USB;selectable=1 | 11:label=Wi-Fi" << false;
+        QTest::newRow("last page by listend") << "<fsapiResponse><status>FS_OK</status><item key=\"3\"></item><listend/></fsapiResponse>"
+                                              << "FS_OK" << "3:" << true;
+        QTest::newRow("list end status") << "<fsapiResponse><status>FS_LIST_END</status></fsapiResponse>" << "FS_LIST_END" << "" << true;
+        QTest::newRow("key that is no integer is skipped")
+            << "<fsapiResponse><status>FS_OK</status><item key=\"x\"><field name=\"id\">a</field></item>"
+               "<item key=\"0x10\"><field name=\"id\">b</field><field name=\"id\">c</field><field name=\" \">d</field></item></fsapiResponse>"
+            << "FS_OK" << "16:id=c" << false;
+        QTest::newRow("refused node") << "<fsapiResponse><status>FS_NODE_DOES_NOT_EXIST</status></fsapiResponse>"
+                                      << "FS_NODE_DOES_NOT_EXIST" << "" << false;
+    }
+    void readsListPages() {
+        QFETCH(QString, body);
+        QFETCH(QString, status);
+        QFETCH(QString, entries);
+        QFETCH(bool, isEnd);
+        const auto page = DacNetRemoteXml::listPage(body);
+        QVERIFY2(page.ok(), qPrintable(page.ok() ? QString() : page.error()));
+        QCOMPARE(page->status, status);
+        QStringList seen;
+        for (const DacNetRemoteListItem& item : page->items) {
+            QStringList fields;
+            for (auto it = item.fields.cbegin(); it != item.fields.cend(); ++it) fields << it.key() + u'=' + it.value().toString();
+            seen << QString::number(item.key) + u':' + fields.join(u';');
+        }
+        QCOMPARE(seen.join(QStringLiteral(" | ")), entries);
+        QCOMPARE(page->isEnd, isEnd);
+        QVERIFY(!DacNetRemoteXml::listPage("<fsapiResponse><item key=\"1\"><field name=\"id\"><u8>1</u8>").ok());
+    }
+
     void ordersCandidateEndpoints_data() {
         QTest::addColumn<int>("port");
         QTest::addColumn<std::optional<QString>>("scheme");

@@ -31,6 +31,58 @@ private slots:
         QCOMPARE(inputKindFromText(text), kind);
     }
 
+    void listsOneInputRowPerKind_data() {
+        QTest::addColumn<QStringList>("modes");  // key:id:label
+        QTest::addColumn<QString>("rows");       // kind label=key
+        QTest::newRow("Wi-Fi then Spotify: one Wi-Fi row")
+            << QStringList{"0:USB:", "11:WIFI:Wi-Fi", "12:SPOTIFY:Spotify", "3::Coaxial"} << "USB-DAC=0 Wi-Fi=11 COA=3";
+        QTest::newRow("streaming before Wi-Fi: the row still switches to 11")
+            << QStringList{"12::Tidal", "11::Wireless"} << "Wi-Fi=11";
+        QTest::newRow("no Wi-Fi at 11: no Wi-Fi row at all")
+            << QStringList{"9::AirPlay", "1::Bluetooth", "11::Optical"} << "蓝牙=1 OPT=11";
+        QTest::newRow("unknown kinds left out") << QStringList{"4::Phono", "5::HDMI ARC", "6::I2S"} << "IIS=5";
+        QTest::newRow("no modes") << QStringList{} << "";
+    }
+    void listsOneInputRowPerKind() {
+        QFETCH(QStringList, modes);
+        QFETCH(QString, rows);
+        QList<DacSourceMode> list;
+        for (const QString& m : modes) {
+            const QStringList p = m.split(u':');
+            DacSourceMode mode;
+            mode.key = p[0].toLongLong();
+            mode.id = p[1];
+            mode.label = p[2];
+            list << mode;
+        }
+        QStringList seen;
+        for (const auto& o : DacHomeRules::inputOptions(list))
+            seen << DacHomeRules::inputLabel(o.kind) + u'=' + QString::number(o.mode.key);
+        QCOMPARE(seen.join(u' '), rows);
+    }
+
+    void namesTheCurrentInputFromTheListFirst() {
+        DacSourceMode spotify;
+        spotify.key = 12;
+        spotify.label = "Spotify";
+        DacSourceMode phono;
+        phono.key = 4;
+        phono.label = "Phono";
+        DacPlaybackState s;
+        s.sourceId = 12;
+        s.sourceLabel = "USB";
+        QCOMPARE(DacHomeRules::currentInput(s, {phono, spotify}).first, QString("Wi-Fi"));
+        s.sourceId = 4;
+        QCOMPARE(DacHomeRules::currentInput(s, {phono, spotify}).first, QString("Phono"));
+        QVERIFY(!DacHomeRules::currentInput(s, {phono, spotify}).second);
+        // Not listed: the reported label decides; a blank one is unknown.
+        s.sourceId = 1;
+        s.sourceLabel = "Bluetooth";
+        QCOMPARE(DacHomeRules::currentInput(s, {phono}).first, QString("蓝牙"));
+        s.sourceLabel = " ";
+        QCOMPARE(DacHomeRules::currentInput(s, {phono}).first, QString("--"));
+    }
+
     void titlesThePage_data() {
         QTest::addColumn<QString>("identity");
         QTest::addColumn<QString>("model");

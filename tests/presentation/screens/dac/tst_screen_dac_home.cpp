@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -21,6 +22,20 @@ QStringList dacHomeSetValues(const FakeNetRemoteDac& dac) {
     QStringList out;
     for (const auto& call : dac.sets(kHomeTunnel)) out << call.values.join(u',');
     return out;
+}
+
+// The real shell with the fake DAC saved and connected; none when it did not come up.
+QQuickWindow* showConnectedDac(QmlScreenStage& stage, const FakeNetRemoteDac& dac, QSize size) {
+    const QJsonObject record{{"name", "Study DAC"}, {"address", dac.host()}, {"port", 80}, {"netRemotePort", 80},
+                             {"fsapiPath", "/fsapi"}, {"model", "DAC-ZOD1"}};
+    stage.app().preferenceStore().setValue("dac_configured_devices",
+                                           QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+    QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+    if (!window) return nullptr;
+    DacDeviceProvider& provider = stage.app().dacDeviceProvider();
+    QCoro::waitFor(provider.loadConfiguredDevices());
+    const ServiceInfo entry({}, "Study DAC", "_undok._tcp", dac.host(), dac.host(), 80, QStringLiteral("DAC-ZOD1"));
+    return QCoro::waitFor(provider.connectToDevice(entry)) ? window : nullptr;
 }
 }  // namespace
 
@@ -35,16 +50,9 @@ private slots:
         FakeNetRemoteDac dac;
         QVERIFY(dac.start());
         QmlScreenStage stage;
-        const QJsonObject record{{"name", "Study DAC"}, {"address", dac.host()}, {"port", 80}, {"netRemotePort", 80},
-                                 {"fsapiPath", "/fsapi"}, {"model", "DAC-ZOD1"}};
-        stage.app().preferenceStore().setValue("dac_configured_devices",
-                                               QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
-        QQuickWindow* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QQuickWindow* window = showConnectedDac(stage, dac, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
         DacDeviceProvider& provider = stage.app().dacDeviceProvider();
-        QCoro::waitFor(provider.loadConfiguredDevices());
-        const ServiceInfo entry({}, "Study DAC", "_undok._tcp", dac.host(), dac.host(), 80, QStringLiteral("DAC-ZOD1"));
-        QVERIFY(QCoro::waitFor(provider.connectToDevice(entry)));
 
         // Connected with nothing reported yet: the title from the model, "--" cards, the thumb in the middle.
         QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
@@ -136,6 +144,93 @@ private slots:
         QVERIFY2(qAbs(seekMs - 100000) <= 2000, qPrintable(QString::number(seekMs)));  // the handle's padding
         QTest::qWait(200);
         QCOMPARE(dac.sets(DacDeviceProvider::kPlayPositionNode).size(), 1);
+        provider.dispose();
+    }
+
+    // The input card lists the DAC's inputs, one row per kind, and switches through the DAC's mode node;
+    // the shell's mini player plays the DAC's own track.
+    void inputsAndMiniPlayer_data() { QmlScreenStage::addWindowSizes(); }
+    void inputsAndMiniPlayer() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeNetRemoteDac dac;
+        const auto input = [](qint64 key, const QString& label) {
+            return FakeNetRemoteDac::ListItem{key, {{"label", "<c8_array>" + label + "</c8_array>"}, {"selectable", "<u8>1</u8>"}}};
+        };
+        dac.setList("netRemote.sys.caps.validModes",
+                    {input(0, "USB"), input(1, "Bluetooth"), input(11, "Wi-Fi"), input(12, "Spotify"), input(3, "Coaxial")});
+        dac.setNodeValue("netRemote.sys.mode", "<u32>0</u32>");
+        QVERIFY(dac.start());
+        QmlScreenStage stage;
+        QQuickWindow* window = showConnectedDac(stage, dac, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        DacDeviceProvider& provider = stage.app().dacDeviceProvider();
+        QTRY_COMPARE(provider.sourceModes().size(), 5);
+        dac.queueNotifies({{"netRemote.sys.mode", "<u32>0</u32>"}});
+        QTRY_COMPARE(provider.playbackState().sourceId, std::optional<qint64>(0));
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacHomeScreen"));
+        QCOMPARE(dacHomeText(window, "dacInputCardValue"), QString("USB-DAC"));
+
+        // Four kinds (Spotify is the Wi-Fi row), USB marked as the current one.
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacInputCard"));
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacOption3"));
+        QVERIFY(!QuickItems::findVisible(window->contentItem(), "dacOption4"));
+        QQuickItem* home = QuickItems::findVisible(window->contentItem(), "dacHomeScreen");
+        QVERIFY(home);
+        QObject* controller = home->property("controller").value<QObject*>();
+        QStringList labels;
+        const QVariantList rows = controller ? controller->property("inputOptions").toList() : QVariantList();
+        for (const QVariant& row : rows) labels << row.toMap().value("label").toString() + (row.toMap().value("selected").toBool() ? "*" : "");
+        QCOMPARE(labels.size(), 4);
+        QCOMPARE(labels.first(), QString("USB-DAC*"));
+        QCOMPARE(labels.mid(1, 1), QStringList{"Bluetooth"});
+        QTest::qWait(400);  // the sheet has slid in
+        QVERIFY(!ScreenCapture::save(window, "dac_home_input_sheet_" + suffix).isEmpty());
+
+        // Bluetooth: the mode is written, read back, and the sheet closes on the new input.
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacOption1"));
+        QTRY_COMPARE(dac.sets("netRemote.sys.mode").size(), 1);
+        QCOMPARE(dac.sets("netRemote.sys.mode").last().values, QStringList{"1"});
+        QTRY_COMPARE(dacHomeText(window, "dacInputCardValue"), QString("Bluetooth"));
+        QTRY_VERIFY(!QuickItems::findVisible(window->contentItem(), "dacOption1"));
+
+        // Wi-Fi, which this DAC does not take: the sheet stays open, the card goes back to Bluetooth.
+        dac.holdMode(true);
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacInputCard"));
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "dacOption2"));
+        QTest::qWait(400);
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacOption2"));
+        QTRY_COMPARE(dac.sets("netRemote.sys.mode").size(), 2);
+        QCOMPARE(dac.sets("netRemote.sys.mode").last().values, QStringList{"11"});
+        QTRY_COMPARE(provider.playbackState().sourceId, std::optional<qint64>(1));
+        QTRY_COMPARE(dacHomeText(window, "dacInputCardValue"), QString("Bluetooth"));
+        QVERIFY(QuickItems::findVisible(window->contentItem(), "dacOption2"));
+        // Another row can be chosen at once: back to USB, which the DAC takes, and the sheet closes.
+        dac.holdMode(false);
+        QVERIFY(QuickItems::pressWhereDrawn(window, "dacOption0"));
+        QTRY_COMPARE(dac.sets("netRemote.sys.mode").size(), 3);
+        QCOMPARE(dac.sets("netRemote.sys.mode").last().values, QStringList{"0"});
+        QTRY_COMPARE(dacHomeText(window, "dacInputCardValue"), QString("USB-DAC"));
+        QTRY_VERIFY(!QuickItems::findVisible(window->contentItem(), "dacOption2"));
+
+        // The shell's mini player shows the DAC's track and drives the DAC's transport.
+        dac.queueNotifies({{"netRemote.play.info.name", "<c8_array>So What</c8_array>"},
+                           {"netRemote.play.info.artist", "<c8_array>Miles Davis</c8_array>"},
+                           {"netRemote.play.caps", "<u32>268</u32>"},
+                           {"netRemote.play.status", "<u8>2</u8>"}});
+        QTRY_COMPARE(dacHomeText(window, "miniPlayerTitle"), QString("So What"));
+        QCOMPARE(dacHomeText(window, "miniPlayerArtist"), QString("Miles Davis"));
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(!ScreenCapture::save(window, "dac_home_mini_player_" + suffix).isEmpty());
+        QVERIFY(QuickItems::pressWhereDrawn(window, "miniPlayerPlayPause"));
+        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).size(), 1);
+        QCOMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).last().values, QStringList{"2"});  // playing: pause
+        QTRY_COMPARE(provider.playbackState().playStatus, std::optional<qint64>(3));
+        QSignalSpy nextAnswered(&provider, &DacDeviceProvider::changed);
+        QVERIFY(QuickItems::pressWhereDrawn(window, "miniPlayerNext"));
+        QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).size(), 2);
+        QCOMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).last().values, QStringList{"3"});
+        QTRY_VERIFY(!nextAnswered.isEmpty());  // no request outlives the app
         provider.dispose();
     }
 };

@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <memory>
@@ -278,6 +279,60 @@ QCoro::Task<DacNetRemoteClient::Result<QVariant>> DacNetRemoteClient::get(QStrin
     auto values = co_await getMultiple(basePath, host, one, port, scheme, timeoutMs);
     if (!values) co_return Result<QVariant>::failure(values.error());
     co_return Result<QVariant>::success(values->isEmpty() ? QVariant() : values->first());
+}
+
+QCoro::Task<DacNetRemoteClient::Result<QList<DacNetRemoteListItem>>> DacNetRemoteClient::getList(
+    QString basePath, QString host, QString node, int port, std::optional<QString> scheme, qint64 timeoutMs) const {
+    using R = Result<QList<DacNetRemoteListItem>>;
+    host = host.trimmed();
+    if (auto bad = checkHost(host)) co_return R::failure(*bad);
+    node = node.trimmed();
+    if (node.isEmpty()) co_return R::failure(dacClientError(Kind::invalidArgument, QStringLiteral("Missing DAC NetRemote list node")));
+    const QString encodedNode = StrictUrlQuery::encode(node);
+    DacNetRemoteError last;
+    for (const Endpoint& e : candidateEndpoints(port, scheme)) {
+        QList<DacNetRemoteListItem> items;
+        QSet<qint64> seen;
+        qint64 key = kListStartKey;
+        std::optional<DacNetRemoteError> failed;
+        while (items.size() < kListCap) {
+            const QString path = operationPath(basePath, QStringLiteral("LIST_GET_NEXT/%1/%2").arg(encodedNode).arg(key));
+            const QUrl url = requestUrl({host, e}, path,
+                                        {{QStringLiteral("pin"), m_pin}, {QStringLiteral("maxItems"), QString::number(kListCap - items.size())}});
+            const auto body = co_await exchange(url, timeoutMs);
+            if (!body) {
+                failed = body.error();
+                break;
+            }
+            const auto page = DacNetRemoteXml::listPage(*body);
+            if (!page) {
+                failed = dacClientError(Kind::format, page.error());
+                break;
+            }
+            if (page->status != u"FS_OK" && page->status != u"FS_LIST_END") {
+                failed = dacClientError(Kind::status, QStringLiteral("LIST_GET_NEXT status ") + page->status);
+                break;
+            }
+            items += page->items;
+            qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC validModes page status=%1 items=%2 total=%3")
+                                                  .arg(page->status).arg(page->items.size()).arg(items.size());
+            if (page->isEnd || page->items.isEmpty()) break;
+            key = page->items.last().key;
+            if (seen.contains(key)) {
+                qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC validModes repeated key " + QString::number(key);
+                break;
+            }
+            seen.insert(key);
+        }
+        if (!failed) co_return R::success(items);
+        last = *failed;
+        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC LIST_GET_NEXT failed " + dacEndpointText(e.scheme, host, e.port) +
+                                              u' ' + node + u' ' + last.message;
+        // The DAC answered and has no such list: another endpoint will not have it either.
+        if (last.message.endsWith(QLatin1String("FS_NODE_DOES_NOT_EXIST"))) break;
+    }
+    last.message = QStringLiteral("DAC LIST_GET_NEXT failed: ") + last.message;
+    co_return R::failure(last);
 }
 
 QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::set(QString basePath, QString host, QString node,

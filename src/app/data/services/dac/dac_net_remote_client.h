@@ -3,6 +3,7 @@
 #include "core/result/expected.h"
 #include "data/services/dac/dac_certificate_pins.h"
 #include "data/services/dac/dac_net_remote_error.h"
+#include "data/services/dac/dac_net_remote_list_item.h"
 #include "data/services/dac/dac_net_remote_notification_request.h"
 #include "data/services/dac/dac_net_remote_notify.h"
 #include "data/services/dac/dac_net_remote_session.h"
@@ -26,6 +27,9 @@ public:
     static constexpr qint64 kDefaultTimeoutMs = 4000;
     static constexpr qint64 kProbeTimeoutMs = 800;
     static constexpr int kBatchSize = 6;
+    // A list read asks for at most this many entries in all.
+    static constexpr int kListCap = 32;
+    static constexpr qint64 kListStartKey = 4294967295;
     static inline const QString kDefaultPin = QStringLiteral("8590");
     // The largest reply read: a full list page (32 entries of a few fields)
     // is some 16 KiB, so four times that leaves room; a longer reply fails
@@ -56,6 +60,11 @@ public:
                                                      qint64 timeoutMs = kDefaultTimeoutMs) const;
     QCoro::Task<Result<QVariant>> get(QString basePath, QString host, QString node, int port,
                                       std::optional<QString> scheme, qint64 timeoutMs) const;
+    // Every entry of a list node in the DAC's order, paged by LIST_GET_NEXT
+    // from the start key until the DAC's last page, 32 entries, or a key seen twice.
+    QCoro::Task<Result<QList<DacNetRemoteListItem>>> getList(QString basePath, QString host, QString node, int port,
+                                                             std::optional<QString> scheme,
+                                                             qint64 timeoutMs = kDefaultTimeoutMs) const;
     QCoro::Task<Result<bool>> set(QString basePath, QString host, QString node, int port, std::optional<QString> scheme,
                                   qint64 value, qint64 timeoutMs = kDefaultTimeoutMs) const;
     QCoro::Task<Result<bool>> setByteArray(QString basePath, QString host, QString node, int port,

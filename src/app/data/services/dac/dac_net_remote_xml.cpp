@@ -265,4 +265,60 @@ Read<QList<DacNetRemoteNotify>> notifies(const QString& body) {
     return R::success(out);
 }
 
+namespace {
+// The "item" element just opened: its "field" children by lower-cased name, a later one replacing an earlier.
+Read<QVariantMap> dacListFields(QXmlStreamReader& xml) {
+    QVariantMap fields;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (depth == 0) break;
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) continue;
+        if (!dacXmlNameIs(xml.name(), QLatin1StringView("field"))) {
+            ++depth;
+            continue;
+        }
+        const QString name = xml.attributes().value(QStringLiteral("name")).toString().trimmed().toLower();
+        auto content = dacValueContent(xml);
+        if (!content) return Read<QVariantMap>::failure(content.error());
+        if (!name.isEmpty()) fields.insert(name, *content);
+    }
+    return Read<QVariantMap>::success(fields);
+}
+}  // namespace
+
+Read<ListPage> listPage(const QString& body) {
+    using R = Read<ListPage>;
+    DacXmlReader reader(body);
+    if (reader.refused()) return R::failure(reader.error());
+    QXmlStreamReader& xml = reader.xml();
+    ListPage page;
+    std::optional<QString> status;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (dacXmlNameIs(xml.name(), QLatin1StringView("listend"))) {
+            page.isEnd = true;
+        } else if (!status && dacXmlNameIs(xml.name(), QLatin1StringView("status")) && xml.attributes().isEmpty()) {
+            if (auto text = dacTextOnly(xml)) status = text->trimmed();
+        } else if (dacXmlNameIs(xml.name(), QLatin1StringView("item"))) {
+            const auto key = readInteger(xml.attributes().value(QStringLiteral("key")).toString().trimmed());
+            auto fields = dacListFields(xml);
+            if (xml.hasError()) break;
+            if (!fields) return R::failure(fields.error());
+            if (key) page.items.append({*key, *fields});
+        }
+    }
+    if (xml.hasError()) return R::failure(reader.error());
+    page.status = status.value_or(QStringLiteral("null")).left(64);
+    if (page.status == u"FS_LIST_END") {
+        page.items.clear();
+        page.isEnd = true;
+    }
+    return R::success(page);
+}
+
 }  // namespace DacNetRemoteXml

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/expected.h"
+#include "data/services/dac/dac_net_remote_list_item.h"
 #include "data/services/dac/dac_net_remote_notify.h"
 #include <QList>
 #include <QString>
@@ -40,4 +41,14 @@ APP_EXPORT Read<QList<QVariant>> multipleValues(const QString& body, qsizetype n
 // The notify entries of a GET_NOTIFIES reply in document order; entries
 // without a "node" attribute are skipped.
 APP_EXPORT Read<QList<DacNetRemoteNotify>> notifies(const QString& body);
+
+// One LIST_GET_NEXT reply: its status ("null" when absent), the entries
+// whose "key" reads as an integer, and whether the DAC marked it the last
+// page (FS_LIST_END, or a "listend" element).
+struct ListPage {
+    QString status;
+    QList<DacNetRemoteListItem> items;
+    bool isEnd = false;
+};
+APP_EXPORT Read<ListPage> listPage(const QString& body);
 }  // namespace DacNetRemoteXml

@@ -70,6 +70,7 @@ DacNotificationBatch::Effects DacNotificationBatch::apply(DacPlaybackState& s, C
                 continue;
             }
             e.batchSource = value;
+            e.sourceNotified = true;
             c.pendingSource.reset();
             const std::optional<QString> label = value && c.sourceLabel ? c.sourceLabel(*value) : std::nullopt;
             if (value != s.sourceId) {

@@ -31,6 +31,7 @@ public:
         bool playbackChanged = false;
         bool bluetoothChanged = false;
         bool sourceChanged = false;
+        bool sourceNotified = false;  // an input report was taken (batchSource then holds it)
         std::optional<qint64> batchSource;
         std::optional<DacDeviceIdentity> identity;  // a confirmed identity report, to persist
         std::optional<int> tunnelVolumeRaw;         // an accepted volume report

@@ -19,6 +19,8 @@ Rectangle {
         localeName: LocaleProvider.localeName
         onMessage: text => ToastUtils.show(text)
         onOutputChosen: outputSheet.close()
+        onInputSheetRequested: if (!outputSheet.opened) inputSheet.open()
+        onInputChosen: inputSheet.close()
     }
 
     Flickable {
@@ -130,6 +132,15 @@ Rectangle {
                 onReleased: v => controller.commitVolume(v)
             }
         }
+    }
+
+    DacOptionSheet {
+        id: inputSheet
+        objectName: "dacInputSheet"
+        title: controller.inputSheetTitle
+        options: controller.inputOptions
+        accent: page.inputAccent
+        onChosen: index => controller.chooseInput(index)
     }
 
     DacOptionSheet {

@@ -40,6 +40,8 @@ QString DacHomeController::gate(const QString& text) const {
 
 const DacPlaybackState& DacHomeController::state() const { return m_dac ? m_dac->playbackState() : emptyDacPlayback(); }
 
+QList<DacSourceMode> DacHomeController::modes() const { return m_dac ? m_dac->sourceModes() : QList<DacSourceMode>(); }
+
 QString DacHomeController::title() const {
     return DacHomeRules::title(state(), m_dac ? m_dac->connectedDevice() : std::nullopt);
 }
@@ -66,12 +68,12 @@ QString DacHomeController::bluetoothText() const {
 }
 
 QString DacHomeController::inputValue() const {
-    const auto [label, kind] = DacHomeRules::currentInput(state());
+    const auto [label, kind] = DacHomeRules::currentInput(state(), modes());
     return kind || label == u"--" ? gate(label) : label;
 }
 
 QString DacHomeController::inputIcon() const {
-    const auto kind = DacHomeRules::currentInput(state()).second;
+    const auto kind = DacHomeRules::currentInput(state(), modes()).second;
     return kind ? DacHomeRules::inputIcon(*kind) : QString();
 }
 
@@ -153,4 +155,52 @@ QCoro::Task<> DacHomeController::runOutput(DacOutputPort port) {
     else emit message(gate(QStringLiteral("输出端口切换失败")));
 }
 
-void DacHomeController::openInputSources() { emit message(gate(QStringLiteral("没有可切换的输入源"))); }
+QVariantList DacHomeController::inputOptions() const {
+    QVariantList rows;
+    const auto currentKind = DacHomeRules::currentInput(state(), modes()).second;
+    for (const DacHomeRules::InputOption& o : m_inputSheet) {
+        const bool selected = o.mode.key == state().sourceId || (currentKind && *currentKind == o.kind);
+        rows << QVariantMap{{QStringLiteral("label"), gate(DacHomeRules::inputLabel(o.kind))},
+                            {QStringLiteral("icon"), DacHomeRules::inputIcon(o.kind)},
+                            {QStringLiteral("selected"), selected},
+                            {QStringLiteral("busy"), m_switchingSource == o.mode.key}};
+    }
+    return rows;
+}
+
+void DacHomeController::openInputSources() { Async::startDetached(runOpenInputs(), "DAC home inputs"); }
+
+QCoro::Task<> DacHomeController::runOpenInputs() {
+    QPointer<DacHomeController> self(this);
+    if (m_dac && m_dac->sourceModes().isEmpty() && !m_dac->sourceModesRefreshing()) {
+        co_await m_dac->refreshSourceModes();
+        if (!self) co_return;
+    }
+    const auto options = DacHomeRules::inputOptions(modes());
+    if (options.isEmpty()) {
+        emit message(gate(QStringLiteral("没有可切换的输入源")));
+        co_return;
+    }
+    // The rows stay as they were when the sheet opened.
+    m_inputSheet = options;
+    emit changed();
+    emit inputSheetRequested();
+}
+
+void DacHomeController::chooseInput(int index) {
+    if (m_switchingSource || index < 0 || index >= m_inputSheet.size() || !m_dac) return;
+    Async::startDetached(runInput(m_inputSheet[index].mode.key), "DAC home input");
+}
+
+QCoro::Task<> DacHomeController::runInput(qint64 key) {
+    m_switchingSource = key;
+    emit changed();
+    QPointer<DacHomeController> self(this);
+    bool ok = false;
+    if (m_dac) ok = co_await m_dac->setSource(key);
+    if (!self) co_return;
+    m_switchingSource.reset();
+    emit changed();
+    if (ok) emit inputChosen();
+    else emit message(gate(QStringLiteral("输入源切换失败")));
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/screens/dac/dac_home_rules.h"
 #include "providers/dac_device_provider.h"
 #include <QObject>
 #include <QPointer>
@@ -29,6 +30,9 @@ class APP_EXPORT DacHomeController : public QObject {
     Q_PROPERTY(QString outputValue READ outputValue NOTIFY changed)
     Q_PROPERTY(QString outputIcon READ outputIcon NOTIFY changed)
     Q_PROPERTY(QString outputSheetTitle READ outputSheetTitle NOTIFY changed)
+    Q_PROPERTY(QString inputSheetTitle READ inputSheetTitle NOTIFY changed)
+    // The open input sheet's rows (fixed while it is open): label, icon, selected, busy.
+    Q_PROPERTY(QVariantList inputOptions READ inputOptions NOTIFY changed)
     // One map per row: label, icon, selected, busy.
     Q_PROPERTY(QVariantList outputOptions READ outputOptions NOTIFY changed)
     Q_PROPERTY(double volume READ volume NOTIFY changed)
@@ -57,6 +61,8 @@ public:
     QString outputIcon() const;
     QString outputSheetTitle() const { return gate(QStringLiteral("输出端口选择")); }
     QVariantList outputOptions() const;
+    QString inputSheetTitle() const { return gate(QStringLiteral("输入源选择")); }
+    QVariantList inputOptions() const;
     double volume() const;
     QString dbLabel() const;
     bool muted() const;
@@ -67,8 +73,11 @@ public:
     Q_INVOKABLE void toggleMuted();
     // The output sheet's row `index` (rca, xlr, xlr+rca); ignored while a switch runs.
     Q_INVOKABLE void chooseOutput(int index);
-    // The input card: the sheet needs the DAC's source list, not read yet.
+    // The input card: reads the DAC's source list when there is none yet,
+    // then opens the sheet, or says there is nothing to switch to.
     Q_INVOKABLE void openInputSources();
+    // The input sheet's row `index`; ignored while a switch runs.
+    Q_INVOKABLE void chooseInput(int index);
 
 signals:
     void collaboratorsChanged();
@@ -77,16 +86,23 @@ signals:
     void message(const QString& text);
     // The output switch succeeded: the sheet closes.
     void outputChosen();
+    void inputSheetRequested();
+    void inputChosen();
 
 private:
     QString gate(const QString& text) const;
     const DacPlaybackState& state() const;
+    QList<DacSourceMode> modes() const;
     QCoro::Task<> runVolume(double value);
     QCoro::Task<> runOutput(DacOutputPort port);
+    QCoro::Task<> runOpenInputs();
+    QCoro::Task<> runInput(qint64 key);
 
     QPointer<DacDeviceProvider> m_dac;
     QString m_localeName;
     std::optional<double> m_pendingVolume;
     quint64 m_volumeSerial = 0;
     std::optional<DacOutputPort> m_switchingOutput;
+    QList<DacHomeRules::InputOption> m_inputSheet;
+    std::optional<qint64> m_switchingSource;
 };

@@ -50,11 +50,37 @@ QString inputIcon(InputKind kind) {
     return QStringLiteral("qrc:/Vessany/assets/images/svg/dac_input_%1.svg").arg(QLatin1String(names[int(kind)]));
 }
 
-std::pair<QString, std::optional<InputKind>> currentInput(const DacPlaybackState& state) {
+std::optional<InputKind> inputKindOf(const DacSourceMode& mode) { return inputKindFromText(mode.id + u' ' + mode.displayLabel()); }
+
+std::pair<QString, std::optional<InputKind>> currentInput(const DacPlaybackState& state, const QList<DacSourceMode>& modes) {
+    for (const DacSourceMode& m : modes) {
+        if (m.key != state.sourceId) continue;
+        const auto kind = inputKindOf(m);
+        return {kind ? inputLabel(*kind) : m.displayLabel(), kind};
+    }
     const QString label = state.sourceLabel.value_or(QString()).trimmed();
     if (label.isEmpty()) return {QStringLiteral("--"), std::nullopt};
     const auto kind = inputKindFromText(label);
     return {kind ? inputLabel(*kind) : label, kind};
+}
+
+QList<InputOption> inputOptions(const QList<DacSourceMode>& modes) {
+    std::optional<DacSourceMode> wifiMode;
+    for (const DacSourceMode& m : modes)
+        if (m.key == 11 && inputKindOf(m) == InputKind::wifi) {
+            wifiMode = m;
+            break;
+        }
+    QList<InputOption> out;
+    QList<InputKind> seen;
+    for (const DacSourceMode& m : modes) {
+        const auto kind = inputKindOf(m);
+        if (!kind || seen.contains(*kind)) continue;
+        seen << *kind;
+        if (*kind != InputKind::wifi) out.append({m, *kind});
+        else if (wifiMode) out.append({*wifiMode, *kind});
+    }
+    return out;
 }
 
 QList<OutputKind> outputKinds() { return {OutputKind::rca, OutputKind::xlr, OutputKind::xlrRca}; }

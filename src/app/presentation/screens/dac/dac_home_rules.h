@@ -3,6 +3,7 @@
 #include "data/models/device/service_info.h"
 #include "data/services/dac/dac_output_port.h"
 #include "data/services/dac/dac_playback_state.h"
+#include "data/services/dac/dac_source_mode.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -18,8 +19,19 @@ APP_EXPORT QString title(const DacPlaybackState& state, const std::optional<Serv
 APP_EXPORT std::optional<InputKind> inputKindFromText(const QString& text);
 APP_EXPORT QString inputLabel(InputKind kind);
 APP_EXPORT QString inputIcon(InputKind kind);
-// The input card's label and kind when no source list is known: "--" for none.
-APP_EXPORT std::pair<QString, std::optional<InputKind>> currentInput(const DacPlaybackState& state);
+// The kind of a listed input, from its id and label together.
+APP_EXPORT std::optional<InputKind> inputKindOf(const DacSourceMode& mode);
+// The input card's label and kind: the listed mode of the current source
+// first, else the reported label; "--" for none.
+APP_EXPORT std::pair<QString, std::optional<InputKind>> currentInput(const DacPlaybackState& state,
+                                                                    const QList<DacSourceMode>& modes = {});
+// The input sheet's rows: one per kind, in the order kinds first occur; the
+// Wi-Fi row always switches to the Wi-Fi mode of key 11, and there is none without it.
+struct InputOption {
+    DacSourceMode mode;
+    InputKind kind;
+};
+APP_EXPORT QList<InputOption> inputOptions(const QList<DacSourceMode>& modes);
 APP_EXPORT QList<OutputKind> outputKinds();
 APP_EXPORT DacOutputPort portOf(OutputKind kind);
 APP_EXPORT std::optional<OutputKind> outputKindOf(std::optional<DacOutputPort> port);
