@@ -277,7 +277,7 @@ namespace {
 // At least two frequencies, and every curve as long as the frequency list.
 bool curvesValid(const QJsonObject& report) {
     const QJsonObject curves = report.value(u"curves").toObject();
-    const QJsonArray frequencies = curves.value(u"frequencies").toArray();
+    const QJsonArray frequencies = curves.value(u"frequencyHz").toArray();
     if (frequencies.size() < 2) return false;
     for (auto it = curves.begin(); it != curves.end(); ++it)
         if (it.value().isArray() && it.value().toArray().size() != frequencies.size()) return false;

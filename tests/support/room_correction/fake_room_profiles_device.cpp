@@ -24,7 +24,7 @@ QJsonObject FakeRoomProfilesDevice::profile(const QString& id, const QString& na
 
 QJsonObject FakeRoomProfilesDevice::report(const QString& profileId, int points) {
     const QJsonArray hz{20, 40, 80, 160, 315, 1000};
-    QJsonObject curves{{"frequencyHz", hz}, {"frequencies", hz},
+    QJsonObject curves{{"frequencyHz", hz},
                        {"leftBeforeDb", QJsonArray{2, 4, 8, 3, 1, 0}},
                        {"leftMinimumDb", QJsonArray{0, 2, 5, 1, -1, -1}},
                        {"leftMaximumDb", QJsonArray{4, 6, 10, 5, 2, 1}},
