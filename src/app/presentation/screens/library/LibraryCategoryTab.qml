@@ -26,6 +26,13 @@ Item {
         active: tab.shown
         refreshCounter: tab.refreshCounter
         onLibraryChanged: tab.libraryChanged()
+        clock: AppClock
+        // Rows have a fixed height, so a letter's row is a computed offset.
+        onScrollToRow: row => {
+            if (tab.isGridMode) return
+            list.positionViewAtIndex(row, ListView.Beginning)
+            list.lastContentY = list.contentY
+        }
     }
     Component.onCompleted: controller.start()
 
@@ -137,7 +144,19 @@ Item {
             height: tab.albums ? 74 : 72
             sourceComponent: tab.albums ? albumCard : artistCard
         }
-        onContentYChanged: tab.checkNearEnd(list)
+        // Scrolling up a letter view toward its top, or pulling past it, asks for the earlier letter.
+        property real lastContentY: 0
+        onContentYChanged: {
+            const up = contentY < lastContentY
+            lastContentY = contentY
+            if (up && !controller.canPullToRefresh && contentY - originY < tab.nearEndPx) {
+                controller.requestEarlierLetter()
+                return
+            }
+            tab.checkNearEnd(list)
+        }
+        onDraggingVerticallyChanged: if (draggingVertically) controller.dragStarted()
+        onVerticalOvershootChanged: if (draggingVertically && verticalOvershoot < 0) controller.requestEarlierLetter()
         ScrollBar.vertical: ScrollBar {}
     }
     GridView {
@@ -174,9 +193,43 @@ Item {
         onContentYChanged: tab.checkNearEnd(grid)
         ScrollBar.vertical: ScrollBar {}
     }
+    AlphabetNavigation {
+        objectName: tab.prefix + "-alphabet"
+        visible: list.visible
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.topMargin: 8
+        anchors.bottomMargin: 80
+        currentLetter: controller.highlightedLetter
+        onLetterSelected: letter => controller.letterSelected(letter)
+        onLetterReleased: letter => controller.letterReleased(letter)
+    }
+    // The letter under the finger, large in the middle of the list; it takes no touches.
+    Rectangle {
+        objectName: tab.prefix + "-letter-bubble"
+        visible: controller.highlightedLetter !== "" && list.visible
+        anchors.centerIn: list
+        width: 80
+        height: 80
+        radius: 12
+        readonly property bool white: ThemeProvider.isLight
+        color: white ? Qt.rgba(0, 0, 0, 0.12) : Qt.rgba(1, 1, 1, 0.16)
+        Text {
+            anchors.centerIn: parent
+            text: controller.highlightedLetter
+            color: parent.white ? "black" : "white"
+            font.pixelSize: 50
+            font.bold: true
+        }
+    }
     PullToRefresh {
+        id: pull
+        // In a letter view a pull at the top asks for the earlier letters instead.
+        readonly property bool allowed: tab.isGridMode || controller.canPullToRefresh
         target: tab.view
         refreshing: false
-        onRefreshRequested: controller.refresh()
+        visible: allowed && (refreshing || progress > 0)
+        onRefreshRequested: if (allowed) controller.refresh()
     }
 }

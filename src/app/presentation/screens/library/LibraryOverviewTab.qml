@@ -143,13 +143,18 @@ Item {
                     Repeater {
                         model: controller.recentSongColumns
                         Column {
+                            id: songColumn
                             required property var modelData
+                            required property int index
                             // The next column shows at the edge.
                             width: recentSongsStrip.width - 47
                             Repeater {
-                                model: modelData
+                                model: songColumn.modelData
                                 MusicItemWidget {
                                     required property var modelData
+                                    required property int index
+                                    objectName: "library-recent-song-"
+                                                + (songColumn.index * 3 + index)
                                     width: parent ? parent.width : 0
                                     height: 66
                                     leftPadding: 4
@@ -160,6 +165,7 @@ Item {
                                     isFavorite: modelData.isFavorite
                                     isPreparing: controller.pendingPlayIdentity !== ""
                                                  && modelData.identity === controller.pendingPlayIdentity
+                                    onClicked: controller.playRecentSong(modelData.identity)
                                 }
                             }
                         }

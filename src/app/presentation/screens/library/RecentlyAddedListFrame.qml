@@ -24,6 +24,7 @@ Item {
         services: LibraryPageServices
         source: frame.source
         onToastRequested: text => ToastUtils.show(text)
+        onMessageRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
     }
 
     LibraryDetailRoutes {
@@ -99,6 +100,8 @@ Item {
         model: list.rows
         delegate: Loader {
             required property var modelData
+            required property int index
+            objectName: "recently-added-row-" + index
             width: ListView.view.width
             sourceComponent: list.kind === RecentlyAddedListController.Songs ? songRow
                            : list.kind === RecentlyAddedListController.Albums ? albumRow : artistRow
@@ -118,6 +121,8 @@ Item {
             album: parent.row.album
             format: parent.row.format
             isFavorite: parent.row.isFavorite
+            isPreparing: list.pendingPlayIdentity !== "" && parent.row.identity === list.pendingPlayIdentity
+            onClicked: list.playRow(parent.index)
         }
     }
     Component {

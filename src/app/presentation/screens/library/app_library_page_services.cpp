@@ -104,6 +104,16 @@ QCoro::Task<ApiResult<ArtistListResponse>> AppLibraryPageServices::artistPage(in
     return m_s.library.getArtistList(std::move(token), page, pageSize, pagingVersion);
 }
 
+QCoro::Task<ApiResult<AlbumListResponse>> AppLibraryPageServices::albumLetterPage(int page, int pageSize,
+                                                                                  QString letter, CancelToken token) {
+    return m_s.library.getAlbumList(std::move(token), page, pageSize, true, std::move(letter));
+}
+
+QCoro::Task<ApiResult<ArtistListResponse>> AppLibraryPageServices::artistLetterPage(int page, int pageSize,
+                                                                                    QString letter, CancelToken token) {
+    return m_s.library.getArtistList(std::move(token), page, pageSize, true, std::move(letter));
+}
+
 QCoro::Task<ApiResult<QJsonObject>> AppLibraryPageServices::genreCategories() { return m_s.library.getGenreCategories(); }
 
 void AppLibraryPageServices::savePlayType(const QString& type) { m_s.preferences.savePlayType(type); }

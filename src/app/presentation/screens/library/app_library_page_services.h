@@ -41,6 +41,10 @@ public:
                                                         CancelToken token) override;
     QCoro::Task<ApiResult<ArtistListResponse>> artistPage(int page, int pageSize, bool pagingVersion,
                                                           CancelToken token) override;
+    QCoro::Task<ApiResult<AlbumListResponse>> albumLetterPage(int page, int pageSize, QString letter,
+                                                              CancelToken token) override;
+    QCoro::Task<ApiResult<ArtistListResponse>> artistLetterPage(int page, int pageSize, QString letter,
+                                                                CancelToken token) override;
     QCoro::Task<ApiResult<QJsonObject>> genreCategories() override;
     void savePlayType(const QString& type) override;
 

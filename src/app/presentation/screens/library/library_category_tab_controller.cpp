@@ -1,10 +1,13 @@
 #include "presentation/screens/library/library_category_tab_controller.h"
+#include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/screens/library/library_rows.h"
+#include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/library/alphabet_index.h"
 
 namespace {
-const QStringList kCategoryFields{"name", "artist", "songCount", "coverArt", "followed", "singerPhoto"};
+const QStringList kCategoryFields{"name", "artist", "songCount", "coverArt", "followed", "singerPhoto", "letter"};
 }  // namespace
 
 LibraryCategoryTabController::LibraryCategoryTabController(QObject* parent)
@@ -17,8 +20,11 @@ LibraryCategoryTabController::LibraryCategoryTabController(QObject* parent)
 }
 
 LibraryCategoryTabController::~LibraryCategoryTabController() {
-    m_activeRequest.cancel(m_kind == Kind::Albums ? QStringLiteral("album tab disposed")
-                                                  : QStringLiteral("artist tab disposed"));
+    const QString reason = m_kind == Kind::Albums ? QStringLiteral("album tab disposed")
+                                                  : QStringLiteral("artist tab disposed");
+    m_activeRequest.cancel(reason);
+    m_letterToken.cancel(reason);
+    m_earlierToken.cancel(reason);
 }
 
 QString LibraryCategoryTabController::tag() const {
@@ -88,6 +94,7 @@ void LibraryCategoryTabController::setDeviceSn(const QString& sn) {
     emit deviceSnChanged();
     // Another player: nothing of the old one's list stays.
     cancelRunning(QStringLiteral("device changed"));
+    resetLetterNavigation();
     m_model->clear();
     m_names.clear();
     m_hasAnswered = sn.trimmed().isEmpty();
@@ -109,6 +116,7 @@ void LibraryCategoryTabController::setRefreshCounter(int counter) {
 void LibraryCategoryTabController::loadFirstPage() {
     // Without a serial there is no player to ask; the serial's arrival loads.
     if (!m_active || !m_started || !m_services || m_deviceSn.trimmed().isEmpty()) return;
+    resetLetterNavigation();
     cancelRunning(m_kind == Kind::Albums ? QStringLiteral("album list force refresh")
                                          : QStringLiteral("artist list force refresh"));
     setErrorText({});
@@ -126,11 +134,21 @@ void LibraryCategoryTabController::refresh() {
 }
 
 void LibraryCategoryTabController::onPageRequested(int offset, int, quint64 generation) {
+    if (offset == 0 && m_viewToApply) {
+        // A letter view is shown as it was read or kept.
+        const LetterView view = *std::exchange(m_viewToApply, std::nullopt);
+        m_model->applyPage(generation, 0, view.rows, view.hasMore);
+        m_nextPage = view.nextPage;
+        m_hasAnswered = true;
+        emit stateChanged();
+        return;
+    }
     m_activeRequest = CancelToken();
     Async::startDetached(loadPage(offset, generation, m_activeRequest), "library category page");
 }
 
-QCoro::Task<LibraryCategoryTabController::Page> LibraryCategoryTabController::fetch(int page, CancelToken token) {
+QCoro::Task<LibraryCategoryTabController::Page> LibraryCategoryTabController::fetch(int page, CancelToken token,
+                                                                                   QString letter) {
     const auto convert = [](const auto& reply) {
         Page p;
         if (!reply.ok()) {
@@ -146,12 +164,20 @@ QCoro::Task<LibraryCategoryTabController::Page> LibraryCategoryTabController::fe
                 p.rows << LibraryRows::album(item);
             else
                 p.rows << LibraryRows::artist(item);
+            p.rows.last().insert(QStringLiteral("letter"),
+                                 AlphabetIndex::indexLetter(item.firstLetter.value_or(QString()), item.name));
         }
+        p.letter = reply->letter.value_or(QString());
         p.hasMore = reply->hasMore;
         p.total = reply->total;
         p.offset = reply->offset;
         return p;
     };
+    if (!letter.isEmpty()) {
+        if (m_kind == Kind::Albums)
+            co_return convert(co_await m_services->albumLetterPage(page, m_pageSize, letter, token));
+        co_return convert(co_await m_services->artistLetterPage(page, m_pageSize, letter, token));
+    }
     if (m_kind == Kind::Albums)
         co_return convert(co_await m_services->albumPage(page, m_pageSize, m_usesCategoryPaging, token));
     co_return convert(co_await m_services->artistPage(page, m_pageSize, m_usesCategoryPaging, token));
@@ -188,7 +214,8 @@ QCoro::Task<> LibraryCategoryTabController::loadPage(int offset, quint64 generat
     }
     const int page = first ? 0 : m_nextPage;
     if (!m_services) co_return;
-    const Page reply = co_await fetch(page, token);
+    // The next pages of a letter view continue its letter.
+    const Page reply = co_await fetch(page, token, first ? QString() : m_anchor);
     if (stale()) {
         if (self) qCDebug(lcUi).noquote() << tag() + "dropped a superseded page";
         co_return;
@@ -222,4 +249,367 @@ QCoro::Task<> LibraryCategoryTabController::loadPage(int offset, quint64 generat
     setErrorText({});
     emit stateChanged();
     if (first && std::exchange(m_notifyAfterReload, false)) emit libraryChanged();
+}
+
+Clock& LibraryCategoryTabController::letterClock() const { return m_appClock ? m_appClock->clock() : Clock::system(); }
+
+void LibraryCategoryTabController::setClock(AppClock* clock) {
+    if (clock == m_appClock) return;
+    m_appClock = clock;
+    m_restTimer.reset();
+    m_clearTimer.reset();
+    emit servicesChanged();
+}
+
+std::unique_ptr<ClockTimer> LibraryCategoryTabController::makeTimer(void (LibraryCategoryTabController::*fired)()) {
+    std::unique_ptr<ClockTimer> timer = letterClock().createTimer(this);
+    timer->setSingleShot(true);
+    connect(timer.get(), &ClockTimer::timeout, this, fired);
+    return timer;
+}
+
+void LibraryCategoryTabController::setHighlighted(const QString& letter) {
+    if (letter == m_highlighted) return;
+    m_highlighted = letter;
+    emit letterChanged();
+}
+
+int LibraryCategoryTabController::mainIndexOf(const QString& letter) const {
+    // The earlier segment is not searched: a restored view starts at its own letter.
+    for (int row = m_previousCount; row < m_model->rowCount(); ++row)
+        if (m_model->rowAt(row).value(QStringLiteral("letter")).toString() == letter) return row - m_previousCount;
+    return -1;
+}
+
+void LibraryCategoryTabController::cancelNextPage(const QString& reason) {
+    if (!m_model->loading() || m_model->rowCount() == 0) return;
+    cancelRunning(reason);
+    m_model->failPage(m_model->generation(), {});
+}
+
+void LibraryCategoryTabController::cancelEarlierLoad(const QString& reason) {
+    m_prefetched.reset();
+    m_earlierQueued = false;
+    m_earlierToken.cancel(reason);
+    m_earlierToken = CancelToken();
+    ++m_earlierSequence;
+    m_loadingEarlier = false;
+}
+
+void LibraryCategoryTabController::setReachedFirst(bool reached) {
+    if (reached == m_reachedFirst) return;
+    m_reachedFirst = reached;
+    emit letterChanged();
+}
+
+void LibraryCategoryTabController::letterSelected(const QString& letter) {
+    if (!m_restTimer) m_restTimer = makeTimer(&LibraryCategoryTabController::onRestTimer);
+    if (!m_clearTimer) m_clearTimer = makeTimer(&LibraryCategoryTabController::onClearTimer);
+    m_clearTimer->stop();
+    setHighlighted(letter);
+    if (m_selected == letter && (m_pending == letter || m_letterInFlight)) return;
+    m_restTimer->stop();
+    m_pending.clear();
+    cacheCurrentView(m_selected);
+    const QString reason = tag() + "navigation moved to " + letter;
+    m_letterToken.cancel(reason);
+    m_letterToken = CancelToken();
+    ++m_letterGeneration;
+    m_letterInFlight = false;
+    cancelEarlierLoad(reason);
+    cancelNextPage(reason);
+    m_requestedThisDrag = false;
+    m_selected = letter;
+    const int index = mainIndexOf(letter);
+    if (index >= 0) {
+        cacheCurrentView(letter);
+        emit scrollToRow(m_previousCount + index);
+        return;
+    }
+    // Without letter paging only what is listed can be reached.
+    if (!m_usesCategoryPaging) return;
+    ++m_viewGeneration;
+    if (const std::optional<LetterView> kept = m_letterViews.get(letter)) {
+        applyLetterView(letter, *kept);
+        return;
+    }
+    if (m_emptyLetters.contains(letter)) return;
+    m_pending = letter;
+    m_restTimer->start(kLetterRestMs);
+}
+
+void LibraryCategoryTabController::letterReleased(const QString& letter) {
+    if (m_selected != letter || !m_restTimer) return;
+    if (m_pending == letter) m_restTimer->start(kLetterRestMs);
+    m_clearTimer->start(kHighlightMs);
+}
+
+void LibraryCategoryTabController::onRestTimer() {
+    if (!m_pending.isEmpty() && m_pending == m_selected)
+        Async::startDetached(loadFromLetter(m_pending), "library letter page");
+}
+
+void LibraryCategoryTabController::onClearTimer() { setHighlighted({}); }
+
+void LibraryCategoryTabController::cacheCurrentView(const QString& letter) {
+    if (letter.isEmpty() || m_model->rowCount() <= m_previousCount) return;
+    const int index = mainIndexOf(letter);
+    if (index < 0) return;
+    // The earlier rows are not kept: they load again when the user scrolls up.
+    LetterView view;
+    view.rows.reserve(m_model->rowCount() - m_previousCount);
+    for (int row = m_previousCount; row < m_model->rowCount(); ++row) view.rows << m_model->rowAt(row);
+    view.nextPage = m_nextPage;
+    view.hasMore = m_model->hasMore();
+    view.anchor = m_anchor;
+    view.scrollIndex = index;
+    m_letterViews.put(letter, std::move(view));
+}
+
+void LibraryCategoryTabController::applyLetterView(const QString& letter, const LetterView& view) {
+    cancelRunning(tag() + "letter view " + letter);
+    const quint64 generation = ++m_viewGeneration;
+    m_requestedThisDrag = false;
+    m_earlierQueued = false;
+    m_anchor = view.anchor;
+    m_earliest = view.anchor;
+    m_reachedFirst = view.anchor == u"A";
+    m_previousCount = 0;
+    emit letterChanged();
+    m_names.clear();
+    for (const QVariantMap& row : view.rows) m_names.insert(row.value(QStringLiteral("name")).toString().toLower());
+    m_viewToApply = view;
+    m_model->clear();
+    m_model->reload();
+    // A fresh letter page fetches the earlier letters ahead; a restored one waits for the user.
+    const bool prefetch = !m_reachedFirst && view.scrollIndex == 0;
+    QMetaObject::invokeMethod(
+        this,
+        [this, letter, generation, prefetch, row = view.scrollIndex] {
+            if (m_selected != letter) return;
+            emit scrollToRow(row);
+            if (prefetch && generation == m_viewGeneration)
+                Async::startDetached(loadEarlier(true), "library earlier letters");
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<> LibraryCategoryTabController::loadFromLetter(QString letter) {
+    const QPointer<LibraryCategoryTabController> self(this);
+    if (!m_services || !m_usesCategoryPaging || m_selected != letter || m_emptyLetters.contains(letter)) co_return;
+    if (m_model->loading() && m_model->rowCount() == 0) co_return;  // the first page is still on its way
+    m_pending.clear();
+    const quint64 generation = ++m_letterGeneration;
+    m_letterToken = CancelToken();
+    const CancelToken token = m_letterToken;
+    m_letterInFlight = true;
+    ++m_viewGeneration;
+    cancelNextPage(tag() + "letter request " + letter);
+    const Page reply = co_await fetch(0, token, letter);
+    if (!self || token.isCancelled() || generation != m_letterGeneration || m_selected != letter) co_return;
+    m_letterInFlight = false;
+    if (!reply.ok || (reply.code != 1 && reply.code != 200)) {
+        // Nothing is shown: moving to the letter again asks again.
+        qCDebug(lcUi).noquote() << tag() + "字母定位失败 letter=" + letter + ", error=" + reply.message;
+        co_return;
+    }
+    bool listed = reply.letter.toUpper() == letter.toUpper();
+    for (const QVariantMap& row : reply.rows) listed = listed || row.value(QStringLiteral("letter")).toString() == letter;
+    if (reply.rows.isEmpty() || !listed) {
+        m_emptyLetters.insert(letter);
+        co_return;
+    }
+    LetterView view;
+    QSet<QString> names;
+    for (const QVariantMap& row : reply.rows) {
+        const QString key = row.value(QStringLiteral("name")).toString().toLower();
+        if (names.contains(key)) continue;
+        names.insert(key);
+        view.rows << row;
+    }
+    view.hasMore = replyHasMore(reply.hasMore, reply.total, reply.offset, int(reply.rows.size()), m_pageSize);
+    view.anchor = letter;
+    m_letterViews.put(letter, view);
+    applyLetterView(letter, view);
+}
+
+void LibraryCategoryTabController::dragStarted() {
+    if (!m_loadingEarlier) m_requestedThisDrag = false;
+}
+
+void LibraryCategoryTabController::requestEarlierLetter() {
+    // One request per drag; one that comes while a load runs is served when it ends.
+    if (m_anchor.isEmpty() || m_reachedFirst || m_requestedThisDrag) return;
+    m_requestedThisDrag = true;
+    if (m_loadingEarlier)
+        m_earlierQueued = true;
+    else
+        Async::startDetached(loadEarlier(false), "library earlier letter");
+}
+
+QCoro::Task<> LibraryCategoryTabController::loadEarlier(bool prefetchOnly) {
+    const QPointer<LibraryCategoryTabController> self(this);
+    const QString view = viewLetter();
+    if (!m_services || view.isEmpty() || m_loadingEarlier || (m_model->loading() && m_model->rowCount() == 0)) co_return;
+    const int position = int(AlphabetIndex::letters().indexOf(view));
+    if (position <= 0) {
+        setReachedFirst(true);
+        co_return;
+    }
+    m_loadingEarlier = true;
+    cancelNextPage(tag() + "previous letter navigation");
+    const quint64 generation = ++m_viewGeneration;
+    m_earlierToken = CancelToken();
+    const quint64 sequence = ++m_earlierSequence;
+    co_await loadEarlierSteps(view, position, generation, m_earlierToken, prefetchOnly);
+    // A newer load or a cancel took over: it owns the flags now.
+    if (!self || sequence != m_earlierSequence) co_return;
+    m_earlierToken = CancelToken();
+    m_loadingEarlier = false;
+    if (prefetchOnly && std::exchange(m_earlierQueued, false))
+        Async::startDetached(loadEarlier(false), "library earlier letter");
+}
+
+QCoro::Task<> LibraryCategoryTabController::loadEarlierSteps(QString view, int position, quint64 generation,
+                                                             CancelToken token, bool prefetchOnly) {
+    const QPointer<LibraryCategoryTabController> self(this);
+    if (!prefetchOnly) {
+        // A direct load takes a group fetched ahead for this view, and drops any other.
+        if (const std::optional<EarlierBatch> batch = std::exchange(m_prefetched, std::nullopt);
+            batch && batch->anchor == view) {
+            if (batch->rows.isEmpty())
+                setReachedFirst(true);
+            else
+                prependEarlier(batch->reachedFirst, batch->rows, batch->letter, generation);
+            co_return;
+        }
+    }
+    const auto stale = [&] {
+        return !self || token.isCancelled() || m_viewGeneration != generation || viewLetter() != view;
+    };
+    const auto failed = [&](const Page& page) {
+        if (page.ok && (page.code == 1 || page.code == 200)) return false;
+        qCDebug(lcUi).noquote() << tag() + "加载上一个字母失败 error=" + page.message;
+        return true;
+    };
+    const QStringList& letters = AlphabetIndex::letters();
+    QSet<QString> seen = m_names;
+    QList<QVariantMap> collected;
+    QString last = view;
+    int requested = 0;
+    for (int at = position - 1; at >= 0; --at) {
+        const QString letter = letters.at(at);
+        const bool first = at == 0;
+        // "A" is always asked: the list's own first page may hold its entries.
+        if (!first && m_emptyLetters.contains(letter)) continue;
+        ++requested;
+        QList<QVariantMap> fresh;
+        for (int page = 0;; ++page) {
+            const Page reply = co_await fetch(page, token, letter);
+            if (stale() || failed(reply)) co_return;
+            int ofLetter = 0, kept = 0;
+            for (const QVariantMap& row : reply.rows) {
+                if (row.value(QStringLiteral("letter")).toString() != letter) continue;
+                ++ofLetter;
+                const QString key = row.value(QStringLiteral("name")).toString().toLower();
+                if (seen.contains(key)) continue;
+                seen.insert(key);
+                fresh << row;
+                ++kept;
+            }
+            if (ofLetter == 0 || kept == 0 ||
+                !replyHasMore(reply.hasMore, reply.total, reply.offset, int(reply.rows.size()), m_pageSize))
+                break;
+        }
+        if (first) {
+            const Page top = co_await fetch(0, token);
+            if (stale() || failed(top)) co_return;
+            if (top.rows.isEmpty()) {
+                qCDebug(lcUi).noquote() << tag() + "加载上一个字母失败 error=" +
+                                               (m_kind == Kind::Albums ? "专辑列表第一页尚未加载成功"
+                                                                       : "艺人列表第一页尚未加载成功");
+                co_return;
+            }
+            QList<QVariantMap> head;
+            for (const QVariantMap& row : top.rows) {
+                const QString key = row.value(QStringLiteral("name")).toString().toLower();
+                if (row.value(QStringLiteral("letter")).toString() != letter || seen.contains(key)) continue;
+                seen.insert(key);
+                head << row;
+            }
+            fresh = head + fresh;
+        }
+        if (!fresh.isEmpty()) {
+            if (!prefetchOnly) {
+                prependEarlier(first, fresh, letter, generation);
+                co_return;
+            }
+            collected = fresh + collected;
+            if (!first && collected.size() < kPrefetchRecords && requested < kPrefetchLetters) {
+                last = letter;
+                continue;
+            }
+            m_prefetched = EarlierBatch{view, letter, collected, first};
+            co_return;
+        }
+        // Nothing new: either the letter is already above, or the player has none of it.
+        bool above = false;
+        for (int row = m_previousCount - 1; row >= 0 && !above; --row)
+            above = m_model->rowAt(row).value(QStringLiteral("letter")).toString() == letter;
+        if (!above) {
+            m_emptyLetters.insert(letter);
+            continue;
+        }
+        m_earliest = letter;
+        m_reachedFirst = first;
+        emit letterChanged();
+        co_return;
+    }
+    if (prefetchOnly)
+        m_prefetched = EarlierBatch{view, last, collected, true};
+    else
+        setReachedFirst(true);
+}
+
+void LibraryCategoryTabController::prependEarlier(bool reachedFirst, const QList<QVariantMap>& rows,
+                                                  const QString& letter, quint64 generation) {
+    m_model->prependRows(rows);
+    m_previousCount += int(rows.size());
+    for (const QVariantMap& row : rows) m_names.insert(row.value(QStringLiteral("name")).toString().toLower());
+    m_earliest = letter;
+    m_reachedFirst = reachedFirst;
+    emit letterChanged();
+    // Once the rows are laid out, the next earlier letters are fetched ahead.
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation != m_viewGeneration) return;
+            m_requestedThisDrag = false;
+            if (!m_reachedFirst) Async::startDetached(loadEarlier(true), "library earlier letters");
+        },
+        Qt::QueuedConnection);
+}
+
+void LibraryCategoryTabController::resetLetterNavigation() {
+    const QString reason = tag() + "letter navigation reset";
+    if (m_restTimer) m_restTimer->stop();
+    if (m_clearTimer) m_clearTimer->stop();
+    m_letterToken.cancel(reason);
+    m_letterToken = CancelToken();
+    cancelEarlierLoad(reason);
+    ++m_letterGeneration;
+    ++m_viewGeneration;
+    m_letterInFlight = false;
+    m_selected.clear();
+    m_pending.clear();
+    m_emptyLetters.clear();
+    m_letterViews = LruMap<QString, LetterView>(kCachedLetterViews);
+    m_viewToApply.reset();
+    m_highlighted.clear();
+    m_anchor.clear();
+    m_earliest.clear();
+    m_reachedFirst = false;
+    m_requestedThisDrag = false;
+    m_previousCount = 0;
+    emit letterChanged();
 }

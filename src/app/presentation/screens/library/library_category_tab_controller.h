@@ -1,18 +1,29 @@
 #pragma once
 #include "app_export.h"
 #include "core/async/cancel_token.h"
+#include "core/common/lru_map.h"
 #include "presentation/screens/library/library_page_services.h"
+#include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <qqmlregistration.h>
+#include <memory>
+
+class ClockTimer;
 
 // The player's albums or artists, a page at a time: 200 a page with the
 // letter-paging protocol, 500 without it. The next page only when the view
 // nears its end; a name already listed (any case) is not listed again. A
 // failed reload keeps the entries on screen.
+// The alphabet bar scrolls to a letter already listed; on a letter-paging
+// player a letter not listed yet replaces the list by the player's entries
+// from that letter onward, asked for once the finger rests 120 ms, and the
+// last eight such views are kept to be shown again at once. Scrolling back
+// up such a view puts the earlier letters' entries above it, a letter (or a
+// group fetched ahead) at a time, without moving the rows in view.
 class APP_EXPORT LibraryCategoryTabController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +39,14 @@ class APP_EXPORT LibraryCategoryTabController : public QObject {
     Q_PROPERTY(bool errorIsKey READ errorIsKey NOTIFY stateChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
+    // The clock of the letter bar's pauses; the system clock without one.
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged)
+    // The letter of the centre bubble; empty while none is shown.
+    Q_PROPERTY(QString highlightedLetter READ highlightedLetter NOTIFY letterChanged)
+    // The letter the list starts at after a jump; empty for the list from its top.
+    Q_PROPERTY(QString anchorLetter READ anchorLetter NOTIFY letterChanged)
+    // Pull to refresh only for the list from its top, or once the earlier letters reach "A".
+    Q_PROPERTY(bool canPullToRefresh READ canPullToRefresh NOTIFY letterChanged)
 
 public:
     enum class Kind { Albums, Artists };
@@ -36,6 +55,12 @@ public:
     Q_ENUM(ContentState)
     static constexpr int kLetterPageSize = 200;
     static constexpr int kLegacyPageSize = 500;
+    static constexpr int kLetterRestMs = 120;
+    static constexpr int kHighlightMs = 2'000;
+    static constexpr int kCachedLetterViews = 8;
+    // Earlier letters are fetched ahead until a group holds this many entries or letters.
+    static constexpr int kPrefetchRecords = 24;
+    static constexpr int kPrefetchLetters = 4;
 
     explicit LibraryCategoryTabController(QObject* parent = nullptr);
     ~LibraryCategoryTabController() override;
@@ -57,6 +82,20 @@ public:
     bool isLoadingMore() const { return m_model->loading() && m_model->rowCount() > 0; }
     bool hasMore() const { return m_model->hasMore(); }
     int pageSize() const { return m_pageSize; }
+    AppClock* clock() const { return m_appClock; }
+    void setClock(AppClock* clock);
+    QString highlightedLetter() const { return m_highlighted; }
+    QString anchorLetter() const { return m_anchor; }
+    // Whether a view of `letter` is kept (and makes it the most recent).
+    bool hasCachedLetterView(const QString& letter) { return m_letterViews.get(letter).has_value(); }
+    bool canPullToRefresh() const { return m_anchor.isEmpty() || m_reachedFirst; }
+    // The rows above the letter the view starts at.
+    int earlierRowCount() const { return m_previousCount; }
+    QString earliestLetter() const { return m_earliest; }
+    bool reachedFirstLetter() const { return m_reachedFirst; }
+    // The letter of the group fetched ahead and not shown yet; empty without one.
+    QString prefetchedLetter() const { return m_prefetched ? m_prefetched->letter : QString(); }
+    int prefetchedCount() const { return m_prefetched ? int(m_prefetched->rows.size()) : 0; }
 
     // Whether a reply of `count` entries asked with `pageSize` has pages after it:
     // the device's hasMore, else offset + count < total, else a full page.
@@ -69,6 +108,13 @@ public:
     Q_INVOKABLE void nearEnd();
     // Pull to refresh and the error view's retry.
     Q_INVOKABLE void refresh();
+    // The bar: a finger came down on or moved onto `letter`, or left the bar on it.
+    Q_INVOKABLE void letterSelected(const QString& letter);
+    Q_INVOKABLE void letterReleased(const QString& letter);
+    // The list nears its top while scrolled up, or is pulled past it, in a letter view.
+    Q_INVOKABLE void requestEarlierLetter();
+    // A user drag starts: it may ask for one earlier letter.
+    Q_INVOKABLE void dragStarted();
 
 signals:
     void servicesChanged();
@@ -79,6 +125,9 @@ signals:
     void stateChanged();
     // A reload the user asked for ended with the list read.
     void libraryChanged();
+    void letterChanged();
+    // The view shows `row` at its top, without animation.
+    void scrollToRow(int row);
 
 private:
     struct Page {
@@ -89,14 +138,46 @@ private:
         std::optional<bool> hasMore;
         std::optional<qint64> total;
         std::optional<qint64> offset;
+        QString letter;  // the letter the player says the page starts at
     };
     QString tag() const;
     void loadFirstPage();
     void onPageRequested(int offset, int limit, quint64 generation);
     QCoro::Task<> loadPage(int offset, quint64 generation, CancelToken token);
-    QCoro::Task<Page> fetch(int page, CancelToken token);
+    QCoro::Task<Page> fetch(int page, CancelToken token, QString letter = {});
     void cancelRunning(const QString& reason);
     void setErrorText(const QString& text, bool isKey = false);
+    struct LetterView {
+        QList<QVariantMap> rows;
+        int nextPage = 1;
+        bool hasMore = false;
+        QString anchor;
+        int scrollIndex = 0;
+    };
+    Clock& letterClock() const;
+    std::unique_ptr<ClockTimer> makeTimer(void (LibraryCategoryTabController::*fired)());
+    void setHighlighted(const QString& letter);
+    void onRestTimer();
+    void onClearTimer();
+    void cacheCurrentView(const QString& letter);
+    void applyLetterView(const QString& letter, const LetterView& view);
+    QCoro::Task<> loadFromLetter(QString letter);
+    void resetLetterNavigation();
+    struct EarlierBatch {
+        QString anchor;  // the view letter it was fetched for
+        QString letter;  // the earliest letter in it
+        QList<QVariantMap> rows;
+        bool reachedFirst = false;
+    };
+    QString viewLetter() const { return m_earliest.isEmpty() ? m_anchor : m_earliest; }
+    int mainIndexOf(const QString& letter) const;
+    void cancelNextPage(const QString& reason);
+    void cancelEarlierLoad(const QString& reason);
+    void setReachedFirst(bool reached);
+    QCoro::Task<> loadEarlier(bool prefetchOnly);
+    QCoro::Task<> loadEarlierSteps(QString view, int position, quint64 generation, CancelToken token,
+                                   bool prefetchOnly);
+    void prependEarlier(bool reachedFirst, const QList<QVariantMap>& rows, const QString& letter, quint64 generation);
 
     QPointer<LibraryPageServices> m_services;
     Kind m_kind = Kind::Albums;
@@ -116,4 +197,30 @@ private:
     // Lower-cased names listed in the current load.
     QSet<QString> m_names;
     CancelToken m_activeRequest;
+
+    AppClock* m_appClock = nullptr;
+    std::unique_ptr<ClockTimer> m_restTimer;
+    std::unique_ptr<ClockTimer> m_clearTimer;
+    QString m_highlighted;
+    QString m_selected;  // the letter the bar last reported
+    QString m_pending;   // the letter waiting for its rest
+    QString m_anchor;
+    CancelToken m_letterToken;
+    quint64 m_letterGeneration = 0;
+    bool m_letterInFlight = false;
+    QSet<QString> m_emptyLetters;  // the player listed nothing from them
+    LruMap<QString, LetterView> m_letterViews{kCachedLetterViews};
+    std::optional<LetterView> m_viewToApply;
+
+    // Superseded by every letter view, reload and earlier-letter load.
+    quint64 m_viewGeneration = 0;
+    int m_previousCount = 0;
+    QString m_earliest;
+    bool m_reachedFirst = false;
+    bool m_loadingEarlier = false;
+    bool m_earlierQueued = false;
+    bool m_requestedThisDrag = false;
+    CancelToken m_earlierToken;
+    quint64 m_earlierSequence = 0;
+    std::optional<EarlierBatch> m_prefetched;
 };

@@ -1,5 +1,6 @@
 #include "presentation/screens/library/library_overview_controller.h"
 #include "core/async/detached_task.h"
+#include <algorithm>
 #include "core/log/log_categories.h"
 #include "presentation/screens/library/library_rows.h"
 
@@ -29,7 +30,7 @@ QVariantList LibraryOverviewController::recentSongColumns() const {
     QVariantList columns;
     QVariantList column;
     for (qsizetype i = 0; i < m_overview.recentSongs.size() && i < kStripSongs; ++i) {
-        column << LibraryRows::song(m_overview.recentSongs.at(i));
+        column << LibraryRows::recentSong(m_overview.recentSongs.at(i));
         if (column.size() == kSongsPerColumn) {
             columns << QVariant(column);
             column.clear();
@@ -46,7 +47,7 @@ QVariantList LibraryOverviewController::newArtists() const {
     return LibraryRows::firstRows(m_overview.newArtists, kStripCards, LibraryRows::artist);
 }
 QVariantList LibraryOverviewController::allRecentSongs() const {
-    return LibraryRows::firstRows(m_overview.recentSongs, m_overview.recentSongs.size(), LibraryRows::song);
+    return LibraryRows::firstRows(m_overview.recentSongs, m_overview.recentSongs.size(), LibraryRows::recentSong);
 }
 QVariantList LibraryOverviewController::allRecentAlbums() const {
     return LibraryRows::firstRows(m_overview.recentAlbums, m_overview.recentAlbums.size(), LibraryRows::album);
@@ -118,21 +119,39 @@ void LibraryOverviewController::playLibrary() {
     m_isStartingPlayback = true;
     m_pendingPlayIdentity = m_overview.firstSong->playbackIdentity();
     emit playbackChanged();
-    Async::startDetached(performPlay(*m_overview.firstSong, requestId), "library play all");
+    Async::startDetached(performPlay(*m_overview.firstSong, requestId, false), "library play all");
 }
 
-QCoro::Task<> LibraryOverviewController::performPlay(MusicModel song, int requestId) {
+void LibraryOverviewController::playRecentSong(const QString& identity) {
+    const auto song = std::find_if(m_overview.recentSongs.cbegin(), m_overview.recentSongs.cend(),
+                                   [&](const MusicModel& s) { return s.playbackIdentity() == identity; });
+    if (song == m_overview.recentSongs.cend() || !m_services) return;
+    if (!m_services->isPrimaryControlAvailable()) {
+        emit toastRequested(QStringLiteral("deviceNotConnectedError"));
+        return;
+    }
+    const int requestId = ++m_playRequestId;
+    m_isStartingPlayback = true;
+    m_pendingPlayIdentity = identity;
+    emit playbackChanged();
+    Async::startDetached(performPlay(*song, requestId, true), "library recent song play");
+}
+
+QCoro::Task<> LibraryOverviewController::performPlay(MusicModel song, int requestId, bool single) {
     const QPointer<LibraryOverviewController> self(this);
     const QPointer<LibraryPageServices> services(m_services);
     if (!services) {
         endPlayRequest(requestId);
         co_return;
     }
-    const Outcome<> played = co_await services->playLibraryFrom(std::move(song));
+    const Outcome<> played =
+        co_await (single ? services->playSong(std::move(song)) : services->playLibraryFrom(std::move(song)));
+    // Only the newest tap speaks.
     if (!self || requestId != m_playRequestId) co_return;
     if (!played) {
         qCWarning(lcUi).noquote() << "MusicLibraryOverviewTab: 播放失败: " + played.message();
-        emit toastRequested(QStringLiteral("playFailed"));
+        const QString key = single ? LibraryPageServices::playSongFailureKey(played) : QStringLiteral("playFailed");
+        if (!key.isEmpty()) emit toastRequested(key);
     }
     endPlayRequest(requestId);
 }

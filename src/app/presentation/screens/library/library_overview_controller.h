@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE void load();
     // Plays the library from its first song; a stale overview opens the songs tab instead.
     Q_INVOKABLE void playLibrary();
+    // A recent song's tile: that song alone, on the player; a newer tap supersedes it.
+    Q_INVOKABLE void playRecentSong(const QString& identity);
 
 signals:
     void servicesChanged();
@@ -77,7 +79,7 @@ signals:
 
 private:
     QCoro::Task<> performLoad();
-    QCoro::Task<> performPlay(MusicModel song, int requestId);
+    QCoro::Task<> performPlay(MusicModel song, int requestId, bool single);
     void endPlayRequest(int requestId);
 
     QPointer<LibraryPageServices> m_services;

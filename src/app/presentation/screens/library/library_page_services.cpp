@@ -54,6 +54,20 @@ QCoro::Task<ApiResult<ArtistListResponse>> LibraryPageServices::artistPage(int, 
     co_return ApiResult<ArtistListResponse>::failure(ApiError::make(ApiError::Kind::Other, {}));
 }
 
+QString LibraryPageServices::playSongFailureKey(const Outcome<>& played) {
+    if (played || played.kind() == OutcomeKind::Cancelled) return {};
+    return played.kind() == OutcomeKind::Refused ? QStringLiteral("addFailedCheckConnection")
+                                                 : QStringLiteral("playFailed");
+}
+
+QCoro::Task<ApiResult<AlbumListResponse>> LibraryPageServices::albumLetterPage(int, int, QString, CancelToken) {
+    co_return ApiResult<AlbumListResponse>::failure(ApiError::make(ApiError::Kind::Other, {}));
+}
+
+QCoro::Task<ApiResult<ArtistListResponse>> LibraryPageServices::artistLetterPage(int, int, QString, CancelToken) {
+    co_return ApiResult<ArtistListResponse>::failure(ApiError::make(ApiError::Kind::Other, {}));
+}
+
 QCoro::Task<ApiResult<QJsonObject>> LibraryPageServices::genreCategories() {
     co_return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Other, {}));
 }

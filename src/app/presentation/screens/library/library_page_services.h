@@ -50,6 +50,9 @@ public:
     // Plays one song of the library: the list first, then the song itself.
     // A refused list answers Refused, a refused song Failed.
     virtual QCoro::Task<Outcome<>> playSong(MusicModel song);
+    // The toast of a playSong that did not play: a refused list asks to check
+    // the connection, a refused song says so; none when it was cancelled.
+    static QString playSongFailureKey(const Outcome<>& played);
     // The audio formats the library holds songs of, in the device's order.
     virtual QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> audioFormatCategories();
     // Whether the player pages albums and artists by letter (200 a page);
@@ -60,6 +63,11 @@ public:
                                                                 CancelToken token);
     virtual QCoro::Task<ApiResult<ArtistListResponse>> artistPage(int page, int pageSize, bool pagingVersion,
                                                                   CancelToken token);
+    // One page of the albums or artists from `letter` onward (letter paging only).
+    virtual QCoro::Task<ApiResult<AlbumListResponse>> albumLetterPage(int page, int pageSize, QString letter,
+                                                                      CancelToken token);
+    virtual QCoro::Task<ApiResult<ArtistListResponse>> artistLetterPage(int page, int pageSize, QString letter,
+                                                                        CancelToken token);
     // The genre categories reply as the player sent it: code, message, data.
     virtual QCoro::Task<ApiResult<QJsonObject>> genreCategories();
     // The preference "play_type" that the player's list commands follow.

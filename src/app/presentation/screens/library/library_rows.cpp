@@ -1,4 +1,5 @@
 #include "presentation/screens/library/library_rows.h"
+#include <QJsonObject>
 
 namespace LibraryRows {
 QVariantMap song(const MusicModel& song) {
@@ -10,6 +11,18 @@ QVariantMap song(const MusicModel& song) {
             {"identity", song.playbackIdentity()},
             {"isFavorite", song.isFavorite ? QVariant(*song.isFavorite) : QVariant()},
             {"coverArt", song.coverArt.value_or(QString())}};
+}
+
+QVariantMap recentSong(const MusicModel& s) {
+    QVariantMap row = song(s);
+    row.insert(QStringLiteral("record"), s.toJson().toVariantMap());
+    return row;
+}
+
+std::optional<MusicModel> recentSongRecord(const QVariantMap& row) {
+    const QVariantMap record = row.value(QStringLiteral("record")).toMap();
+    if (record.isEmpty()) return std::nullopt;
+    return MusicModel::tryFromJson(QJsonObject::fromVariantMap(record));
 }
 
 QVariantMap album(const AlbumItem& album) {

@@ -5,10 +5,15 @@
 #include "data/models/library/music_model.h"
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 // The library page's records as the rows its QML lists bind to.
 namespace LibraryRows {
 APP_EXPORT QVariantMap song(const MusicModel& song);
+// A song row of the short recent lists, which carries its whole record to play it from.
+APP_EXPORT QVariantMap recentSong(const MusicModel& song);
+// The record of a recentSong row; none when it has none.
+APP_EXPORT std::optional<MusicModel> recentSongRecord(const QVariantMap& row);
 APP_EXPORT QVariantMap album(const AlbumItem& album);
 APP_EXPORT QVariantMap artist(const ArtistItem& artist);
 // The first `limit` entries of `items` as rows.

@@ -31,6 +31,30 @@ void RecentlyAddedListController::refresh() {
     Async::startDetached(performRefresh(request), "recently added refresh");
 }
 
+void RecentlyAddedListController::playRow(int index) {
+    if (m_kind != Kind::Songs || index < 0 || index >= m_rows.size() || !m_services) return;
+    const std::optional<MusicModel> song = LibraryRows::recentSongRecord(m_rows.at(index).toMap());
+    if (!song) return;
+    if (!m_services->isPrimaryControlAvailable()) {
+        emit messageRequested(QStringLiteral("deviceNotConnectedError"));
+        return;
+    }
+    const int requestId = ++m_playRequestId;
+    m_pendingPlayIdentity = song->playbackIdentity();
+    emit playbackChanged();
+    Async::startDetached(performPlay(*song, requestId), "recently added song play");
+}
+
+QCoro::Task<> RecentlyAddedListController::performPlay(MusicModel song, int requestId) {
+    const QPointer<RecentlyAddedListController> self(this);
+    const Outcome<> played = co_await m_services->playSong(std::move(song));
+    // Only the newest tap speaks.
+    if (!self || requestId != m_playRequestId) co_return;
+    if (const QString key = LibraryPageServices::playSongFailureKey(played); !key.isEmpty()) emit messageRequested(key);
+    m_pendingPlayIdentity.clear();
+    emit playbackChanged();
+}
+
 QCoro::Task<> RecentlyAddedListController::performRefresh(quint64 request) {
     const QPointer<RecentlyAddedListController> self(this);
     const auto reply = co_await m_services->libraryOverview();
@@ -44,7 +68,7 @@ QCoro::Task<> RecentlyAddedListController::performRefresh(quint64 request) {
     }
     const MusicLibraryOverviewPayload& data = reply->data;
     switch (m_kind) {
-    case Kind::Songs: m_rows = LibraryRows::firstRows(data.recentSongs, kMaxRows, LibraryRows::song); break;
+    case Kind::Songs: m_rows = LibraryRows::firstRows(data.recentSongs, kMaxRows, LibraryRows::recentSong); break;
     case Kind::Albums: m_rows = LibraryRows::firstRows(data.recentAlbums, kMaxRows, LibraryRows::album); break;
     case Kind::Artists: m_rows = LibraryRows::firstRows(data.newArtists, kMaxRows, LibraryRows::artist); break;
     }

@@ -19,6 +19,8 @@ class APP_EXPORT RecentlyAddedListController : public QObject {
     Q_PROPERTY(QVariantList source READ rows WRITE setSource NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY refreshingChanged)
+    // The song row whose play request runs; empty without one.
+    Q_PROPERTY(QString pendingPlayIdentity READ pendingPlayIdentity NOTIFY playbackChanged)
 
 public:
     enum class Kind { Songs, Albums, Artists };
@@ -35,7 +37,11 @@ public:
     void setSource(const QVariantList& source);
     bool isRefreshing() const { return m_refreshing; }
 
+    QString pendingPlayIdentity() const { return m_pendingPlayIdentity; }
+
     Q_INVOKABLE void refresh();
+    // Plays the song of row `index` alone on the player; a newer tap supersedes it.
+    Q_INVOKABLE void playRow(int index);
 
 signals:
     void servicesChanged();
@@ -44,13 +50,19 @@ signals:
     void refreshingChanged();
     // The device's failure text, as it came.
     void toastRequested(const QString& text);
+    void playbackChanged();
+    // A catalogue key for a 2 s toast.
+    void messageRequested(const QString& key);
 
 private:
     QCoro::Task<> performRefresh(quint64 request);
+    QCoro::Task<> performPlay(MusicModel song, int requestId);
 
     QPointer<LibraryPageServices> m_services;
     Kind m_kind = Kind::Songs;
     QVariantList m_rows;
     quint64 m_latestRequest = 0;
     bool m_refreshing = false;
+    int m_playRequestId = 0;
+    QString m_pendingPlayIdentity;
 };

@@ -110,6 +110,15 @@ bool PagedListModel::failPage(quint64 generation, const QString& message) {
     return true;
 }
 
+void PagedListModel::prependRows(const QList<QVariantMap>& rows) {
+    if (rows.isEmpty() || m_loading) return;
+    beginInsertRows({}, 0, int(rows.size()) - 1);
+    m_rows = rows + m_rows;
+    m_loadedInGeneration += int(rows.size());
+    endInsertRows();
+    emit countChanged();
+}
+
 void PagedListModel::clear() {
     ++m_generation;
     m_loadedInGeneration = 0;

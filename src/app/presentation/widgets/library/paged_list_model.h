@@ -60,6 +60,9 @@ public:
     // Returns false when the page is stale and was dropped.
     bool applyPage(quint64 generation, int offset, const QList<QVariantMap>& rows, bool hasMore);
     bool failPage(quint64 generation, const QString& message);
+    // Rows above the first one, for a list that started part-way; the next
+    // pages follow the rows as before. Only while no page is loading.
+    void prependRows(const QList<QVariantMap>& rows);
     // Empties the list and forgets every page in flight.
     void clear();
 

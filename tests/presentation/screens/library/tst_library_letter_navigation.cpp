@@ -1,0 +1,243 @@
+#include "presentation/screens/library/library_category_tab_controller.h"
+#include "fake_clock.h"
+#include "presentation/widgets/app_clock.h"
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+// The artists tab's alphabet bar over a letter-paging player and the fake
+// clock: a letter not listed yet costs one request once the finger rests,
+// a listed one only scrolls, views of eight letters are kept, the bubble
+// goes 2 s after the release, and the earlier letters of a view are
+// fetched ahead in groups and put above it.
+namespace {
+using ArtistsResult = ApiResult<ArtistListResponse>;
+
+ArtistItem artist(const QString& letter, int i) {
+    ArtistItem a;
+    a.name = QStringLiteral("%1 artist %2").arg(letter).arg(i);
+    a.firstLetter = letter;
+    return a;
+}
+
+class LetterPlayer final : public LibraryPageServices {
+public:
+    QStringList lettersAsked;
+    int topPages = 0;
+    QSet<QString> empty;  // letters the player lists nothing from
+    QMap<QString, int> counts;  // entries of a letter; 20 when not named
+    QString topLetter = "A";    // the letter of the list's first page
+    // The letters asked while the bar shows them: the jumps, not the earlier letters fetched ahead.
+    std::function<QString()> highlighted;
+    QStringList jumps;
+    std::optional<QString> currentDeviceSn() override { return QStringLiteral("SN-A"); }
+    bool isPrimaryControlAvailable() const override { return true; }
+    QCoro::Task<std::optional<bool>> categoryPagingSupported() override { co_return true; }
+    QCoro::Task<ArtistsResult> artistPage(int, int pageSize, bool, CancelToken) override {
+        ++topPages;
+        ArtistListResponse r;
+        r.code = 1;
+        for (int i = 0; i < pageSize; ++i) r.data << artist(topLetter, i);
+        r.hasMore = true;
+        co_return ArtistsResult::success(r);
+    }
+    QCoro::Task<ArtistsResult> artistLetterPage(int, int, QString letter, CancelToken) override {
+        lettersAsked << letter;
+        if (highlighted && highlighted() == letter) jumps << letter;
+        ArtistListResponse r;
+        r.code = 1;
+        r.letter = letter;
+        if (!empty.contains(letter))
+            for (int i = 0; i < counts.value(letter, 20); ++i) r.data << artist(letter, i);
+        r.hasMore = false;
+        co_return ArtistsResult::success(r);
+    }
+};
+
+struct Tab {
+    FakeClock fake;
+    AppClock clock{fake};
+    LetterPlayer player;
+    LibraryCategoryTabController c;
+    Tab() {
+        c.setKind(LibraryCategoryTabController::Kind::Artists);
+        c.setServices(&player);
+        c.setClock(&clock);
+        player.highlighted = [this] { return c.highlightedLetter(); };
+        c.setActive(true);
+        c.setDeviceSn(QStringLiteral("SN-A"));
+        c.start();
+        QTRY_COMPARE(c.model()->rowCount(), 200);
+    }
+    // A finger down on `letter` and up again.
+    void tap(const QString& letter) {
+        c.letterSelected(letter);
+        c.letterReleased(letter);
+    }
+    QString firstName() const { return c.model()->rowAt(0).value("name").toString(); }
+    QString nameAt(int row) const { return c.model()->rowAt(row).value("name").toString(); }
+    // Jumps to `letter` and lets the view's prefetch run.
+    void jump(const QString& letter) {
+        tap(letter);
+        fake.advance(LibraryCategoryTabController::kLetterRestMs);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+    }
+};
+}  // namespace
+
+class TestLibraryLetterNavigation : public QObject {
+    Q_OBJECT
+private slots:
+    void unlistedLetterIsOneRequestAfterTheRest() {
+        Tab t;
+        t.tap("#");
+        t.fake.advance(LibraryCategoryTabController::kLetterRestMs - 1);
+        QVERIFY(t.player.jumps.isEmpty());
+        t.fake.advance(1);
+        QCOMPARE(t.player.jumps, QStringList{"#"});
+        QCOMPARE(t.c.anchorLetter(), QString("#"));
+        QCOMPARE(t.c.model()->rowCount(), 20);
+        QCOMPARE(t.firstName(), QString("# artist 0"));
+    }
+
+    void slidingOverLettersAsksOnlyForTheOneItRestsOn() {
+        Tab t;
+        for (const QString letter : {"M", "N", "O"}) {
+            t.c.letterSelected(letter);
+            t.fake.advance(50);
+        }
+        t.c.letterReleased("O");
+        t.fake.advance(LibraryCategoryTabController::kLetterRestMs);
+        QCOMPARE(t.player.lettersAsked.first(), QString("O"));
+        QCOMPARE(t.player.jumps, QStringList{"O"});
+    }
+
+    void listedLetterOnlyScrolls() {
+        Tab t;
+        QSignalSpy scrolled(&t.c, &LibraryCategoryTabController::scrollToRow);
+        t.tap("A");
+        t.fake.advance(1'000);
+        QCOMPARE(scrolled.count(), 1);
+        QCOMPARE(scrolled.first().first().toInt(), 0);
+        QVERIFY(t.player.lettersAsked.isEmpty());
+    }
+
+    void emptyLetterIsNotAskedAgain() {
+        Tab t;
+        t.player.empty = {"Q"};
+        t.tap("Q");
+        t.fake.advance(200);
+        t.tap("R");
+        t.fake.advance(200);
+        t.tap("Q");
+        t.fake.advance(200);
+        QCOMPARE(t.player.jumps, (QStringList{"Q", "R"}));
+        QCOMPARE(t.player.lettersAsked.count("Q"), 1);
+    }
+
+    // Views of eight letters are kept; the ninth pushes out the oldest, and
+    // a kept view comes back without a request.
+    void ninthLetterEvictsTheOldestView() {
+        Tab t;
+        const QStringList letters{"B", "C", "D", "E", "F", "G", "H", "I", "J"};
+        for (const QString& letter : letters) {
+            t.tap(letter);
+            t.fake.advance(200);
+        }
+        QCOMPARE(t.player.jumps, letters);
+        QVERIFY(!t.c.hasCachedLetterView("B"));
+        t.tap("C");
+        t.fake.advance(200);
+        QCOMPARE(t.player.jumps.count("C"), 1);
+        QCOMPARE(t.firstName(), QString("C artist 0"));
+    }
+
+    void highlightGoesTwoSecondsAfterRelease() {
+        Tab t;
+        t.c.letterSelected("K");
+        QCOMPARE(t.c.highlightedLetter(), QString("K"));
+        t.fake.advance(5'000);  // held: it stays
+        QCOMPARE(t.c.highlightedLetter(), QString("K"));
+        t.c.letterReleased("K");
+        t.fake.advance(LibraryCategoryTabController::kHighlightMs - 1);
+        QCOMPARE(t.c.highlightedLetter(), QString("K"));
+        t.fake.advance(1);
+        QCOMPARE(t.c.highlightedLetter(), QString());
+    }
+
+    // Earlier letters are fetched ahead until the group holds 24 entries or
+    // 4 letters were asked; "A" ends the alphabet and is always asked.
+    void prefetchStopsAtEnoughEntriesOrLetters_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QStringList>("counts");  // "letter=count" pairs
+        QTest::addColumn<QStringList>("asked");   // after the view's own letter
+        QTest::addColumn<QString>("batchLetter");
+        QTest::addColumn<int>("batchCount");
+        QTest::newRow("enough entries") << "E" << QStringList{"D=10", "C=0", "B=20"} << QStringList{"D", "C", "B"}
+                                        << "B" << 30;
+        QTest::newRow("four letters") << "F" << QStringList{"E=5", "D=5", "C=5", "B=5"}
+                                      << QStringList{"E", "D", "C", "B"} << "B" << 20;
+        // "A" is the last: its page and the list's first page, each name once.
+        QTest::newRow("up to A") << "B" << QStringList{} << QStringList{"A"} << "A" << 200;
+    }
+    void prefetchStopsAtEnoughEntriesOrLetters() {
+        QFETCH(QString, view);
+        QFETCH(QStringList, counts);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, batchLetter);
+        QFETCH(int, batchCount);
+        Tab t;
+        for (const QString& pair : counts) t.player.counts.insert(pair.section('=', 0, 0), pair.section('=', 1).toInt());
+        t.jump(view);
+        QTRY_COMPARE(t.player.lettersAsked, QStringList{view} + asked);
+        QTRY_COMPARE(t.c.prefetchedLetter(), batchLetter);
+        QCOMPARE(t.c.prefetchedCount(), batchCount);
+        QCOMPARE(t.c.earlierRowCount(), 0);  // nothing shows until the user scrolls up
+    }
+
+    // Scrolling up takes the group fetched ahead without asking again and
+    // puts it above: the row that was first is still there, below it.
+    void scrollingUpPutsTheEarlierLettersAbove() {
+        Tab t;
+        t.player.counts = {{"D", 10}, {"C", 0}, {"B", 20}};
+        t.jump("E");
+        QTRY_COMPARE(t.c.prefetchedCount(), 30);
+        const int asked = int(t.player.lettersAsked.size());
+        t.c.requestEarlierLetter();
+        QCOMPARE(t.c.earlierRowCount(), 30);
+        QCOMPARE(t.c.earliestLetter(), QString("B"));
+        QCOMPARE(t.firstName(), QString("B artist 0"));
+        QCOMPARE(t.nameAt(20), QString("D artist 0"));
+        QCOMPARE(t.nameAt(30), QString("E artist 0"));
+        QCOMPARE(t.c.model()->rowCount(), 50);
+        // The next group is fetched ahead once the rows are laid out: "A" and the list's first page.
+        QTRY_COMPARE(t.c.prefetchedLetter(), QString("A"));
+        QCOMPARE(t.player.lettersAsked.mid(asked), QStringList{"A"});
+        QVERIFY(!t.c.canPullToRefresh());
+    }
+
+    // A view of "A" has nothing before it: no request, and pull-to-refresh is back.
+    void viewOfAHasNothingBefore() {
+        Tab t;
+        t.player.counts = {{"A", 3}};
+        t.player.topLetter = "Z";
+        t.c.setDeviceSn("SN-B");  // a new first page without any "A"
+        QTRY_COMPARE(t.firstName(), QString("Z artist 0"));
+        t.jump("B");
+        QTRY_COMPARE(t.c.prefetchedLetter(), QString("A"));
+        QCOMPARE(t.c.prefetchedCount(), 3);
+        t.c.requestEarlierLetter();
+        QCOMPARE(t.c.earliestLetter(), QString("A"));
+        QVERIFY(t.c.reachedFirstLetter());
+        QVERIFY(t.c.canPullToRefresh());
+        const int asked = int(t.player.lettersAsked.size());
+        t.c.dragStarted();
+        t.c.requestEarlierLetter();
+        QTest::qWait(0);
+        QCOMPARE(t.player.lettersAsked.size(), asked);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibraryLetterNavigation)
+#include "tst_library_letter_navigation.moc"

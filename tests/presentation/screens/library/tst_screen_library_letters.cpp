@@ -1,0 +1,163 @@
+#include "connected_shell_stage.h"
+#include "fake_clock.h"
+#include "fake_device_routes.h"
+#include "fake_music_library.h"
+#include "fake_player.h"
+#include "presentation/screens/library/library_category_tab_controller.h"
+#include "presentation/widgets/app_clock.h"
+#include "quick_items.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// The artists tab's alphabet bar pressed in QML over a loopback player with
+// 27,000 artists in name order: a letter costs one page request
+// once the finger rests 120 ms (on the test's clock), the list then starts at
+// that letter, its bubble goes 2 s after the release, and scrolling back up
+// puts the earlier letter's artists above without moving the rows in view.
+namespace {
+constexpr int kPerLetter = 1'000;
+const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ#");
+
+// Artists in the player's order, letter by letter; rows are made per request.
+QJsonObject artistAt(int index) {
+    const QChar letter = kLetters.at(index / kPerLetter);
+    const QString name = letter == u'#' ? QStringLiteral("%1 Ensemble").arg(index % kPerLetter)
+                                        : QStringLiteral("%1 Artist %2").arg(letter).arg(index % kPerLetter, 4, 10, QChar('0'));
+    return {{"id", index + 1},     {"name", name},         {"songCount", 3},
+            {"albumCount", 1},     {"isArtistFollowed", false}, {"firstLetter", QString(letter)}};
+}
+
+// A page of 200 at most, from the letter onward when one is named.
+QByteArray artistsReply(const RecordedRequest& r) {
+    const int total = int(kLetters.size()) * kPerLetter;
+    const int page = qMax(0, r.queryValue("page").toInt());
+    const int pageSize = qBound(1, r.queryValue("pageSize").toInt(), 200);
+    const QString letter = r.queryValue("letter");
+    const int start = letter.isEmpty() ? 0 : qMax(0, int(kLetters.indexOf(letter))) * kPerLetter;
+    const int offset = start + page * pageSize;
+    QJsonArray rows;
+    for (int i = offset; i < total && i < offset + pageSize; ++i) rows.append(artistAt(i));
+    QJsonObject reply{{"code", 200},           {"message", "success"}, {"data", rows},
+                      {"total", total - start}, {"offset", page * pageSize},
+                      {"hasMore", offset + rows.size() < total}};
+    if (!letter.isEmpty()) reply.insert("letter", letter);
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+}  // namespace
+
+class TestScreenLibraryLetters : public QObject {
+    Q_OBJECT
+
+    struct Stage : ConnectedShellStage {
+        FakeMusicLibrary library{200};
+        FakeClock fakeClock;
+        AppClock clock{fakeClock};
+
+        ~Stage() { player.stop(); }
+        bool start() {
+            if (!serveHandshake("SN-AZ", R"({"httpMusicCategoryPagingV1":true})")) return false;
+            FakeDeviceRoutes::installCommandRoute(player);
+            library.install(player);
+            player.setRouteHandler("GET", "/music/artistsagg",
+                                   [](const RecordedRequest& r) { return FakeReply::json(artistsReply(r)); });
+            return showAndConnect();
+        }
+        LibraryCategoryTabController* artists() const {
+            return qobject_cast<LibraryCategoryTabController*>(
+                item("library-artists-tab")->property("category").value<QObject*>());
+        }
+        QList<RecordedRequest> letterRequests() const {
+            QList<RecordedRequest> out;
+            for (const RecordedRequest& r : player.requests("/music/artistsagg"))
+                if (!r.queryValue("letter").isEmpty()) out << r;
+            return out;
+        }
+        QString nameAt(int row) const { return artists()->model()->rowAt(row).value("name").toString(); }
+        // The row drawn at the top of the list.
+        int topRow() const {
+            QQuickItem* list = item("artists-list");
+            int row = -1;
+            QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 10.0),
+                                      Q_ARG(qreal, list->property("contentY").toReal() + 12));
+            return row;
+        }
+    };
+
+private slots:
+    void lettersOverALargeLibrary() {
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.waitFor("home_music_library_card") && s.click("home_music_library_card"));
+        QVERIFY(s.waitFor("music-management-page"));
+        QVERIFY(s.open("music-library-tab-3", "artists-list"));
+        QTRY_VERIFY(s.item("artists-row-0"));
+        LibraryCategoryTabController* tab = s.artists();
+        QCOMPARE(tab->model()->rowCount(), 200);
+        tab->setClock(&s.clock);
+        s.player.clearLog();
+
+        // "M" is far beyond the first page: one request, only after the rest.
+        QVERIFY(s.click("alphabet-letter-M"));
+        QCOMPARE(tab->highlightedLetter(), QString("M"));
+        s.fakeClock.advance(LibraryCategoryTabController::kLetterRestMs - 1);
+        QVERIFY(s.letterRequests().isEmpty());
+        s.fakeClock.advance(1);
+        QTRY_COMPARE(s.nameAt(0), QString("M Artist 0000"));
+        const RecordedRequest jump = s.letterRequests().first();
+        QCOMPARE(jump.queryValue("letter"), QString("M"));
+        QCOMPARE(jump.queryValue("page"), QString("0"));
+        QCOMPARE(jump.queryValue("pageSize"), QString("200"));
+        QCOMPARE(jump.queryValue("pagingVersion"), QString("1"));
+        QCOMPARE(tab->model()->rowCount(), 200);
+        QTRY_VERIFY(s.item("artists-letter-bubble"));
+        QVERIFY(!s.shot("music_library_artists_letter_1180x820").isEmpty());
+
+        // The earlier letter is fetched ahead, all of it, a page at a time, and
+        // nothing of it shows yet.
+        QTRY_COMPARE(tab->prefetchedLetter(), QString("L"));
+        QCOMPARE(tab->prefetchedCount(), kPerLetter);
+        const QList<RecordedRequest> asked = s.letterRequests();
+        QCOMPARE(asked.size(), 1 + kPerLetter / 200 + 1);  // the last page already starts at "M"
+        for (int i = 1; i < asked.size(); ++i) {
+            QCOMPARE(asked.at(i).queryValue("letter"), QString("L"));
+            QCOMPARE(asked.at(i).queryValue("page"), QString::number(i - 1));
+        }
+        QCOMPARE(tab->earlierRowCount(), 0);
+        s.fakeClock.advance(LibraryCategoryTabController::kHighlightMs);
+        QTRY_VERIFY(!s.item("artists-letter-bubble"));
+
+        // Scrolling down and back up toward the top puts L's artists above
+        // without a request; the row at the top stays where it was.
+        QQuickItem* list = s.item("artists-list");
+        const qreal originY = list->property("originY").toReal();
+        list->setProperty("contentY", originY + 2'000);
+        list->setProperty("contentY", originY + 500);  // up, but not near the top yet
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QCOMPARE(tab->earlierRowCount(), 0);
+        list->setProperty("contentY", originY + 300);
+        QCOMPARE(tab->earlierRowCount(), kPerLetter);
+        QCOMPARE(tab->earliestLetter(), QString("L"));
+        QCOMPARE(s.nameAt(0), QString("L Artist 0000"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QCOMPARE(s.nameAt(s.topRow()), QString("M Artist 0004"));
+        int askedForL = 0;
+        for (const RecordedRequest& r : s.letterRequests()) askedForL += r.queryValue("letter") == u"L";
+        QCOMPARE(askedForL, int(asked.size()) - 1);
+
+        // "#" goes out escaped.
+        s.player.clearLog();
+        QVERIFY(s.click("alphabet-letter-#"));
+        s.fakeClock.advance(LibraryCategoryTabController::kLetterRestMs);
+        QTRY_VERIFY(!s.letterRequests().isEmpty());
+        QVERIFY(s.letterRequests().first().rawTarget.contains("letter=%23"));
+        QTRY_COMPARE(s.nameAt(0), QString("0 Ensemble"));
+    }
+};
+
+QTEST_MAIN(TestScreenLibraryLetters)
+#include "tst_screen_library_letters.moc"
