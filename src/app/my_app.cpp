@@ -119,6 +119,7 @@ DacNetRemoteClient& MyApp::dacNetRemoteClient() const { return *m->m_dacNetRemot
 DacDeviceProvider& MyApp::dacDeviceProvider() const { return *m->m_dacDeviceProvider; }
 ForegroundDevicePoll& MyApp::foregroundPoll() const { return *m->m_foregroundPoll; }
 RemoteInputController& MyApp::remoteInput() const { return *m->m_remoteInput; }
+RemoteControlProvider& MyApp::remoteControlProvider() const { return *m->m_remoteControl; }
 AppNavigator& MyApp::appNavigator() const { return *m->m_appNavigator; }
 RootPopupRouteProvider& MyApp::rootPopupRoutes() const { return *m->m_rootPopupRoutes; }
 PlayerNavigator& MyApp::playerNavigator() const { return *m->m_playerNavigator; }

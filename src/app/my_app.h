@@ -9,6 +9,7 @@
 #include <optional>
 
 class ApiService;
+class RemoteControlProvider;
 class AppClock;
 class AppVersionSource;
 class DiscoverAppSource;
@@ -268,6 +269,7 @@ public:
     DacDeviceProvider& dacDeviceProvider() const;
     ForegroundDevicePoll& foregroundPoll() const;
     RemoteInputController& remoteInput() const;
+    RemoteControlProvider& remoteControlProvider() const;
     AppNavigator& appNavigator() const;
     RootPopupRouteProvider& rootPopupRoutes() const;
     PlayerNavigator& playerNavigator() const;

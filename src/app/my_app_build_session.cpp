@@ -61,6 +61,11 @@ QString dacNetRemotePinSetting(PreferencesPlugin& store) {
 
 void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider::Locale& desktopLocale,
                                     LocalAddressLookup localAddress) {
+    // An injected lookup (a loopback player counts as on the LAN) also tells
+    // where ICE gathers: the ICE library leaves loopback out by itself.
+    QStringList iceAddresses;
+    if (localAddress)
+        if (const auto address = localAddress(QStringLiteral("127.0.0.1"))) iceAddresses << *address;
     DeviceSession::Network sessionNetwork;
     sessionNetwork.localAddress = std::move(localAddress);
     m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
@@ -129,7 +134,7 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     QObject::connect(m_deviceSession.get(), &DeviceSession::deviceDisconnected, m_remoteInput.get(),
                      &RemoteInputController::dismissRemoteInputDialog);
     // The player's screen: signalling on the same WebSocket, video over webrtcbin.
-    m_peerConnectionFactory = std::make_unique<GstPeerConnectionFactory>(m_clock);
+    m_peerConnectionFactory = std::make_unique<GstPeerConnectionFactory>(m_clock, iceAddresses);
     m_remoteSignalingLink = std::make_unique<WebSocketSignalingLink>(*m_webSocket);
     m_remoteWebRtc = std::make_unique<RemoteWebRTCService>(*m_remoteSignalingLink, *m_peerConnectionFactory, m_clock);
     m_remoteControl = std::make_unique<RemoteControlProvider>(*m_remoteWebRtc, *m_remoteSignalingLink, m_clock);

@@ -55,19 +55,28 @@ private slots:
         QCOMPARE(link.sentOf("first_frame_rendered").first().value("session_id").toString(),
                  service.currentSessionId().value());
 
-        // Touch session on the player's control channel, then a click.
+        // Touch session on the player's control channel (the provider asks
+        // for it as the channel opens), then a click.
         QTRY_VERIFY_WITH_TIMEOUT(service.isConnected(), 5000);
         QVERIFY(service.sendTouchInit(1920, 1080));
-        QTRY_COMPARE_WITH_TIMEOUT(device.controlMessages.size(), 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!device.controlMessages.isEmpty(), 3000);
         QCOMPARE(device.controlMessages.first().value("type").toString(), QStringLiteral("touch_init"));
         device.sendControl(QJsonObject{{"type", "touch_ready"}, {"width", 1920}, {"height", 1080}});
         QTRY_VERIFY_WITH_TIMEOUT(!touchMessages.isEmpty() && touchMessages.last().value("type") == "touch_ready", 3000);
         QVERIFY(service.sendTouchStream({1, TouchStreamAction::Down, 960, 540, 1}));
         QVERIFY(service.sendTouchStream({2, TouchStreamAction::Up, 960, 540, 2}));
-        QTRY_COMPARE_WITH_TIMEOUT(device.controlMessages.size(), 3, 3000);
-        QCOMPARE(device.controlMessages.at(1).value("action").toString(), QStringLiteral("down"));
-        QCOMPARE(device.controlMessages.at(2).value("action").toString(), QStringLiteral("up"));
-        QCOMPARE(device.controlMessages.at(2).value("x").toDouble(), 960.0);
+        QList<QJsonObject> touches;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                touches.clear();
+                for (const QJsonObject& m : device.controlMessages)
+                    if (m.value("type").toString() == u"touch_stream") touches.append(m);
+                return touches.size() == 2;
+            }(),
+            3000);
+        QCOMPARE(touches.at(0).value("action").toString(), QStringLiteral("down"));
+        QCOMPARE(touches.at(1).value("action").toString(), QStringLiteral("up"));
+        QCOMPARE(touches.at(1).value("x").toDouble(), 960.0);
 
         provider.stopRemoteControl();
         QCOMPARE(provider.state(), RemoteControlState::Disconnected);

@@ -120,7 +120,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"RecentPlayedPage", nullptr},
     {"RecentlyAddedAlbumsScreen", "qrc:/Vessany/presentation/screens/library/RecentlyAddedAlbumsScreen.qml"},
     {"RecentlyAddedSongsScreen", "qrc:/Vessany/presentation/screens/library/RecentlyAddedSongsScreen.qml"},
-    {"RemoteControlScreen", nullptr},
+    {"RemoteControlScreen", "qrc:/Vessany/features/remote_screen/presentation/RemoteControlScreen.qml"},
     {"RestoreFactoryScreen", "qrc:/Vessany/presentation/screens/device/RestoreFactoryScreen.qml"},
     {"RoomCorrectionScreen", "qrc:/Vessany/features/room_correction/presentation/RoomCorrectionScreen.qml"},
     {"RoomMeasurementWizard", nullptr},

@@ -139,6 +139,23 @@ private slots:
         QCOMPARE(tab.managedDevices().size(), 2);
     }
 
+    void theConnectedPlayerIsMirroredFromItsOptions() {
+        TabWorld world;
+        world.saved = {savedPlayer("Hall", "10.0.0.2", "B")};
+        world.current = ServiceInfo({}, "Hall", "_vsnctrl._tcp", "10.0.0.2", "10.0.0.2", 5000, {}, "B");
+        world.playerOnline = true;
+        DeviceScreenController tab;
+        QSignalSpy mirror(&tab, &DeviceScreenController::openRemoteControl);
+        tab.setServices(world.services());
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(tab.managedDevices().size(), 1);
+        QStringList keys;
+        for (const QVariant& o : tab.optionsFor(0)) keys << o.toMap().value("key").toString();
+        QVERIFY2(keys.contains("buttonScreenMirroringDevice"), qPrintable(keys.join(',')));
+        tab.runOption(0, "buttonScreenMirroringDevice");
+        QCOMPARE(mirror.size(), 1);
+    }
+
     void deletingTheOnlyDeviceOpensModelSelectionUnlessADacIsConfigured_data() {
         QTest::addColumn<bool>("withDac");
         QTest::newRow("only device") << false;

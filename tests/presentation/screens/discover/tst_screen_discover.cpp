@@ -104,10 +104,10 @@ private slots:
         const RecordedRequest launch = s.player.requests("/music/command").last();
         QCOMPARE(launch.queryValue("action"), QString("streaming_media_app"));
         QCOMPARE(launch.queryValue("streaming_media_type"), QString("Tidal"));
-        QTRY_VERIFY(s.item("placeholderBackButton"));
+        QTRY_VERIFY(s.item("remote-control-screen"));
         QVERIFY(!s.item("discoverLaunchDialog"));
         QTest::keyClick(s.window, Qt::Key_Escape);
-        QTRY_VERIFY(!s.item("placeholderBackButton"));
+        QTRY_VERIFY(!s.item("remote-control-screen"));
         QTRY_VERIFY(s.item("discoverApp-Presto Music"));
 
         // A launch the player has not answered yet: the row is busy under the dialog.

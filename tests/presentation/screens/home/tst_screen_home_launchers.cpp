@@ -134,14 +134,17 @@ private slots:
         const RecordedRequest launch = s.player.requests("/music/command").last();
         QCOMPARE(launch.queryValue("action"), QString("streaming_media_app"));
         QCOMPARE(launch.queryValue("streaming_media_type"), QString("Tidal"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("placeholderBackButton"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
         QVERIFY(!s.item("home-launch-dialog"));
-        QVERIFY(s.leave("placeholderBackButton", "placeholderBackButton"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.item("remote-control-screen"));
+        QTRY_VERIFY(s.settled());
 
         // The storage link opens its browser in this app, with nothing launched.
         s.player.clearLog();
-        QVERIFY(s.press("home-quick-app-1"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/server/velink/storages") > 0, 10'000);
+        // The mirroring page's failure dialog may still be fading out over Home: press until it is through.
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/server/velink/storages") > 0 || (s.press("home-quick-app-1") && false),
+                                 10'000);
         QCOMPARE(s.player.requestCount("/music/command"), 0);
     }
 

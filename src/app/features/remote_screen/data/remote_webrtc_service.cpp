@@ -9,6 +9,7 @@
 #include "features/remote_screen/domain/offer_sdp_rules.h"
 #include "features/remote_screen/domain/remote_signaling_messages.h"
 #include <QDateTime>
+#include <QVideoSink>
 
 namespace {
 
@@ -61,6 +62,7 @@ bool RemoteWebRTCService::initialize() {
     m_peer.reset(created.release());
     ++m_peerGeneration;
     bindPeer(m_peer.get(), m_peerGeneration);
+    if (m_videoSink) m_peer->setVideoSink(m_videoSink);
     m_initialized = true;
     return true;
 }
@@ -534,6 +536,11 @@ bool RemoteWebRTCService::sendTouchStream(const TouchStreamEvent& event) { retur
 
 bool RemoteWebRTCService::sendTouchCancel(const QString& reason) {
     return sendDataChannel(ControlChannelMessages::touchCancel(reason, m_clock.now().toMSecsSinceEpoch()));
+}
+
+void RemoteWebRTCService::setVideoSink(QVideoSink* sink) {
+    m_videoSink = sink;
+    if (m_peer) m_peer->setVideoSink(sink);
 }
 
 bool RemoteWebRTCService::sendRawJson(const OrderedJson& message) { return sendDataChannel(message); }

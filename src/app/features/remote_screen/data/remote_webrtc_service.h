@@ -20,6 +20,7 @@ class AsyncLatch;
 class Clock;
 class ClockTimer;
 class RemoteSignalingLink;
+class QVideoSink;
 
 // One mirroring session at a time with the player: the start handshake over
 // the WebSocket, the answer to the player's offer, ICE both ways, the control
@@ -50,6 +51,8 @@ public:
     std::optional<QString> currentSessionId() const { return m_currentSessionId; }
     QString activeVideoCodec() const { return m_activeVideoCodec; }
     PeerConnection* peerConnection() const { return m_peer.get(); }
+    // Where every session's decoded frames go, this one and the next ones.
+    void setVideoSink(QVideoSink* sink);
 
     // Control data channel; true when the message was handed to the channel.
     bool sendTouchInit(double width, double height);
@@ -149,6 +152,7 @@ private:
     std::optional<IceState> m_lastIceState;
     bool m_hasVideoStream = false;
 
+    QPointer<QVideoSink> m_videoSink;
     QPointer<PeerDataChannel> m_dataChannel;
     bool m_dataChannelIsRemote = false;
     std::optional<DataChannelState> m_lastDataChannelState;

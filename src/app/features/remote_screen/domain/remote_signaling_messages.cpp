@@ -58,6 +58,12 @@ OrderedJson firstFrameRendered(const QString& sessionId) {
     return message;
 }
 
+OrderedJson stopScreenController(const QString& sessionId) {
+    OrderedJson message = envelope("stop_screen_controller");
+    if (!sessionId.isEmpty()) message.set(QStringLiteral("session_id"), sessionId);
+    return message;
+}
+
 OrderedJson controlEvent(const OrderedJson& event, qint64 timestampMs) {
     OrderedJson message = envelope("control_event");
     message.set(QStringLiteral("event"), event);

@@ -23,6 +23,9 @@ APP_EXPORT OrderedJson firstFrameRendered(const QString& sessionId);
 // The older whole-gesture message; it carries no session id.
 APP_EXPORT OrderedJson controlEvent(const OrderedJson& event, qint64 timestampMs);
 
+// Leaving the screen: the player stops capturing; the id only when there is one.
+APP_EXPORT OrderedJson stopScreenController(const QString& sessionId);
+
 // A received frame that is remote-screen signalling, or none (other traffic,
 // unknown operations and frames that do not decode are left out).
 APP_EXPORT std::optional<QJsonObject> acceptSignaling(const QString& text);

@@ -5,6 +5,7 @@
 #include "core/log/log_categories.h"
 #include "features/remote_screen/data/remote_signaling_link.h"
 #include "features/remote_screen/data/remote_webrtc_service.h"
+#include "my_app.h"
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -21,7 +22,12 @@ QString compact(const std::optional<QJsonObject>& config) {
 
 RemoteControlProvider::RemoteControlProvider(RemoteWebRTCService& service, RemoteSignalingLink& link, Clock& clock,
                                              QObject* parent)
-    : QObject(parent), m_service(service), m_link(link), m_clock(clock) {
+    : QObject(parent),
+      m_service(service),
+      m_link(link),
+      m_clock(clock),
+      m_touch(std::make_unique<RemoteTouchSession>(static_cast<RemoteTouchSession::Host&>(*this), service, link, clock)) {
+    connect(m_touch.get(), &RemoteTouchSession::changed, this, &RemoteControlProvider::changed);
     connect(&m_service, &RemoteWebRTCService::qualityChanged, this, [this](const RemoteScreenQualitySnapshot& s) {
         m_screenQuality = s;
         emit changed();
@@ -40,6 +46,23 @@ RemoteControlProvider::RemoteControlProvider(RemoteWebRTCService& service, Remot
 RemoteControlProvider::~RemoteControlProvider() {
     cancelWebSocketGraceStop();
     cancelSessionTimers();
+}
+
+RemoteControlProvider* RemoteControlProvider::create(QQmlEngine*, QJSEngine*) {
+    return MyApp::forQml(&MyApp::remoteControlProvider);
+}
+
+void RemoteControlProvider::setVideoSink(QVideoSink* sink) { m_service.setVideoSink(sink); }
+
+bool RemoteControlProvider::sendWebSocketMessage(const QString& text) { return m_link.sendText(text); }
+
+bool RemoteControlProvider::supportsAtomicScreenMirrorConfig() const {
+    return m_link.senderPlatform().value_or(QString()).trimmed().toLower() == QLatin1String("rk3576") &&
+           m_link.mirroringProtocolVersion().value_or(0) > 1;
+}
+
+bool RemoteControlProvider::canSendKeys() const {
+    return m_state == RemoteControlState::Connected || m_state == RemoteControlState::Streaming;
 }
 
 void RemoteControlProvider::updateState(RemoteControlState state) {
@@ -96,6 +119,7 @@ QJsonObject RemoteControlProvider::createH264FallbackConfig() {
 QCoro::Task<bool> RemoteControlProvider::startInternal(std::optional<QJsonObject> config, QString reason) {
     QPointer<RemoteControlProvider> self(this);
     m_screenQuality = RemoteScreenQualitySnapshot::unknown();
+    m_touch->reset();
     emit changed();
     cancelSessionTimers();
     m_firstFrameRendered = false;
@@ -216,6 +240,7 @@ void RemoteControlProvider::stopSession(bool keepResumable) {
     stopService();
     m_remoteStream = false;
     m_screenQuality = RemoteScreenQualitySnapshot::unknown();
+    m_touch->reset();
     updateState(RemoteControlState::Disconnected);
     qCInfo(lcRealtime) << "[RemoteControl] 远程控制功能已停止";
     if (keepResumable) {

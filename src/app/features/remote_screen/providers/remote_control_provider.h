@@ -4,8 +4,10 @@
 #include "features/remote_screen/data/peer_connection.h"
 #include "features/remote_screen/domain/remote_screen_quality.h"
 #include "features/remote_screen/domain/remote_signal_records.h"
+#include "features/remote_screen/providers/remote_touch_session.h"
 #include <QJsonObject>
 #include <QObject>
+#include <qqmlregistration.h>
 #include <QCoroTask>
 #include <memory>
 #include <optional>
@@ -15,6 +17,9 @@ class Clock;
 class ClockTimer;
 class RemoteSignalingLink;
 class RemoteWebRTCService;
+class QVideoSink;
+class QJSEngine;
+class QQmlEngine;
 
 enum class RemoteControlState { Disconnected, Connecting, Connected, Streaming, Error };
 
@@ -22,8 +27,10 @@ enum class RemoteControlState { Disconnected, Connecting, Connected, Streaming, 
 // queues and joins restarts, and repairs it without the user when the
 // WebSocket drops, ICE fails, no first frame comes, the player's capture
 // fails or an H.265 session stops decoding (rebuilt with H.264).
-class APP_EXPORT RemoteControlProvider : public QObject {
+class APP_EXPORT RemoteControlProvider : public QObject, private RemoteTouchSession::Host {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
     static constexpr qint64 kConnectionTimeoutMs = 10'000;
     static constexpr qint64 kFirstFrameH265Ms = 8'000;
@@ -42,6 +49,7 @@ public:
     RemoteControlProvider(RemoteWebRTCService& service, RemoteSignalingLink& link, Clock& clock,
                           QObject* parent = nullptr);
     ~RemoteControlProvider() override;
+    static RemoteControlProvider* create(QQmlEngine*, QJSEngine*);
 
     QCoro::Task<bool> startRemoteControl(std::optional<QJsonObject> config);
     QCoro::Task<bool> restartRemoteControl(std::optional<QJsonObject> config, QString reason);
@@ -62,6 +70,15 @@ public:
     bool isStreamingHealthy() const;
     QString streamingHealthDescription() const;
     RemoteWebRTCService& webRtcService() const { return m_service; }
+    // The input side: touch session, gestures, the player's text field.
+    RemoteTouchSession& touch() { return *m_touch; }
+    const RemoteTouchSession& touch() const { return *m_touch; }
+    // Where the player's video goes, for every session.
+    void setVideoSink(QVideoSink* sink);
+    // The player takes the whole stream config with a start (rk3576 protocol).
+    bool supportsAtomicScreenMirrorConfig() const;
+    // A frame of the remote-screen envelope on the player's WebSocket.
+    bool sendWebSocketMessage(const QString& text);
 
 signals:
     void changed();
@@ -106,6 +123,9 @@ private:
     bool graceStopDue(int generation) const;
     QCoro::Task<> runGraceStop(int generation, bool keepResumable);
     bool isOtherSession(const std::optional<QString>& sessionId) const;
+    bool hasVideo() const override { return m_remoteStream; }
+    bool canSendKeys() const override;
+    QString healthDescription() const override { return streamingHealthDescription(); }
 
     RemoteWebRTCService& m_service;
     RemoteSignalingLink& m_link;
@@ -141,4 +161,5 @@ private:
     int m_decodeStallTicks = 0;
     bool m_runtimeStatsUnavailableLogged = false;
     RemoteScreenQualitySnapshot m_screenQuality;
+    std::unique_ptr<RemoteTouchSession> m_touch;
 };

@@ -23,6 +23,7 @@ Item {
         }
         onOpenModelSelection: AppNavigator.push(page, "qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml",
                                                 { rootNavigator: true })
+        onOpenRemoteControl: AppNavigator.push(page, "RemoteControlScreen", { chrome: AppRouteChrome.Immersive })
     }
 
     // The group card reads the multi-room state; it is polled only while the tab shows.

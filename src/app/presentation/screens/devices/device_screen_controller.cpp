@@ -320,9 +320,10 @@ QVariantList DeviceScreenController::optionsFor(int row) const {
     const auto options = DeviceScreenRules::optionsFor(dac, DeviceScreenRules::isConfiguredDac(e), isConnectedEntry(e),
                                                        m_connectFlow->busy(), e.isOnline);
     for (auto option : options) {
-        // Restart, standby, mirroring, rename and DAC setup need services this build lacks: no dead rows.
+        // Restart, standby, rename and DAC setup need services this build lacks: no dead rows.
         if (option != DeviceScreenRules::Option::connect && option != DeviceScreenRules::Option::networkDetection &&
-            option != DeviceScreenRules::Option::deleteDevice && option != DeviceScreenRules::Option::disconnect)
+            option != DeviceScreenRules::Option::deleteDevice && option != DeviceScreenRules::Option::disconnect &&
+            option != DeviceScreenRules::Option::screenMirroring)
             continue;
         const QString key = DeviceScreenRules::optionKey(option);
         out << QVariantMap{{"key", key}, {"label", text(key)}};
@@ -356,6 +357,8 @@ void DeviceScreenController::runOption(int row, const QString& key) {
         Async::startDetached(deleteDevice(entry), "device tab delete");
     } else if (key == u"buttonDisconnect") {
         Async::startDetached(disconnectDevice(entry), "device tab disconnect");
+    } else if (key == u"buttonScreenMirroringDevice") {
+        emit openRemoteControl();
     }
 }
 

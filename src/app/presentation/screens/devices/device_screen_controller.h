@@ -103,6 +103,8 @@ signals:
     void nowPlayingChanged();
     void openNetworkDetection(const QString& name, const QString& address, int port);
     void openModelSelection();
+    // The connected player's screen, mirrored.
+    void openRemoteControl();
 
 private:
     std::optional<ServiceInfo> onlinePlayer() const;

@@ -1,0 +1,424 @@
+import QtQuick
+import QtQuick.Controls
+import QtMultimedia
+import Qt5Compat.GraphicalEffects
+import Vessany
+
+// The player's own screen, live: pointing at the picture touches the player,
+// typing goes into its focused field, and the panel at the right edge (folded
+// into a round button at first) holds the quality dots, back, volume, menu
+// and the stop button.
+Rectangle {
+    id: screen
+    objectName: "remote-control-screen"
+    focus: true
+
+    readonly property bool light: ThemeProvider.isLight
+    readonly property color primaryText: light ? "black" : "white"
+    readonly property color secondaryText: light ? Qt.rgba(0, 0, 0, 0.54) : Qt.rgba(1, 1, 1, 0.7)
+    readonly property color panelColor: light ? Qt.rgba(1, 1, 1, 0.88) : Qt.rgba(0, 0, 0, 0.65)
+    readonly property color panelBorder: light ? Qt.rgba(0, 0, 0, 0.08) : Qt.rgba(1, 1, 1, 0.12)
+    readonly property color buttonColor: light ? Qt.rgba(0, 0, 0, 0.05) : Qt.rgba(1, 1, 1, 0.08)
+    readonly property real panelWidth: controller.panelWidth(width)
+    readonly property real buttonSize: controller.buttonSize(panelWidth - 8)
+    property bool panelMinimized: true
+    property real restoreLeft: -1
+    property real restoreTop: -1
+
+    color: light ? "white" : "black"
+    readonly property PageNavigation navigation: PageNavigation { page: screen }
+
+    RemoteControlScreenController {
+        id: controller
+        provider: RemoteControlProvider
+        clock: AppClock
+        videoSink: video.videoSink
+        onCloseRequested: screen.navigation.back()
+        onTroubleshootingRequested: troubleshooting.open()
+        onInputFocusRequested: focus => {
+            if (focus) hiddenInput.forceActiveFocus()
+            else if (hiddenInput.activeFocus) screen.forceActiveFocus()
+        }
+        onInputClearRequested: hiddenInput.clear()
+    }
+
+    Component.onCompleted: Qt.callLater(controller.start)
+    Component.onDestruction: controller.leave()
+    function qualityColor(level) {
+        return level === "good" ? "#4CD964" : level === "fair" ? "#FFB340" : level === "poor" ? "#FF5A5F" : secondaryText
+    }
+
+    // The picture, contained and centred; the mapping in the controller
+    // inverts exactly this geometry.
+    Item {
+        id: videoArea
+        objectName: "remote-video-area"
+        anchors.fill: parent
+        visible: controller.page === "video"
+
+        VideoOutput {
+            id: video
+            anchors.fill: parent
+            fillMode: VideoOutput.PreserveAspectFit
+        }
+        MouseArea {
+            objectName: "remote-video-touch"
+            anchors.fill: parent
+            preventStealing: true
+            onPressed: mouse => controller.pointerDown(mouse.x, mouse.y, width, height)
+            onPositionChanged: mouse => controller.pointerMove(mouse.x, mouse.y, width, height)
+            onReleased: mouse => controller.pointerUp(mouse.x, mouse.y, width, height)
+            onCanceled: controller.pointerCancel()
+        }
+        Rectangle {
+            objectName: "remote-reconnect-badge"
+            visible: controller.reconnecting
+            x: 16
+            y: 16
+            width: 34
+            height: 34
+            radius: 8
+            color: Qt.rgba(0, 0, 0, 0.55)
+            BusyIndicator { anchors.centerIn: parent; width: 18; height: 18; running: parent.visible }
+        }
+    }
+
+    Column {
+        objectName: "remote-connecting-page"
+        anchors.centerIn: parent
+        spacing: 16
+        visible: controller.page === "connecting"
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        Label { anchors.horizontalCenter: parent.horizontalCenter; text: S.connectingToDevice; color: screen.primaryText }
+    }
+
+    Column {
+        objectName: "remote-error-page"
+        anchors.centerIn: parent
+        width: Math.min(screen.width - 48, 420)
+        spacing: 16
+        visible: controller.page === "error"
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 64
+            height: 64
+            sourceSize: Qt.size(128, 128)
+            source: "qrc:/Vessany/assets/images/svg/icon_error_outline.svg"
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: screen.primaryText
+            text: controller.errorText !== "" ? controller.errorText : S.remoteControlStartFailed
+        }
+        Button {
+            objectName: "remote-retry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.retry
+            onClicked: controller.retry()
+        }
+    }
+
+    Column {
+        objectName: "remote-waiting-page"
+        anchors.centerIn: parent
+        width: Math.min(screen.width - 48, 420)
+        spacing: 12
+        visible: controller.page === "waiting"
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 64
+            height: 64
+            opacity: 0.5
+            sourceSize: Qt.size(128, 128)
+            source: "qrc:/Vessany/assets/images/svg/remote_screen_phone.svg"
+            layer.enabled: screen.light
+            layer.effect: ColorOverlay { color: "grey" }
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            color: screen.secondaryText
+            text: controller.connected ? S.remoteControlWaitingScreen : S.remoteControlDeviceNotConnected
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            visible: controller.providerError !== ""
+            font.pixelSize: 12
+            color: "#FF5A5F"
+            text: controller.providerError
+        }
+    }
+
+    component PanelIcon: Image {
+        id: icon
+        property color tint: screen.primaryText
+        sourceSize: Qt.size(width * 2, height * 2)
+        layer.enabled: true
+        layer.effect: ColorOverlay { color: icon.tint }
+    }
+
+    component PanelButton: AbstractButton {
+        id: button
+        property string iconName
+        property string label
+        property bool active: false
+        width: screen.buttonSize
+        height: screen.buttonSize + 12
+        opacity: enabled ? 1 : 0.35
+        hoverEnabled: true
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+        ToolTip.text: enabled ? label : label + "（不可用）"
+        background: Rectangle {
+            y: 6
+            width: button.width
+            height: button.width
+            radius: width / 2
+            color: button.active ? (screen.light ? Qt.rgba(0, 0, 0, 0.14) : "#444444") : screen.buttonColor
+            border.color: screen.panelBorder
+            border.width: 1
+        }
+        contentItem: Item {
+            PanelIcon {
+                anchors.centerIn: parent
+                width: button.width * 0.5
+                height: width
+                source: "qrc:/Vessany/assets/images/svg/" + button.iconName
+            }
+        }
+    }
+
+    component QualityDots: Row {
+        id: dots
+        property string level
+        property int bars
+        property real dotSize: 6
+        property color tint
+        spacing: 3
+        property real phase: 0
+        NumberAnimation on phase {
+            running: dots.level === "unknown" && dots.visible
+            from: 0; to: 1; duration: 900; loops: Animation.Infinite
+        }
+        Repeater {
+            model: 3
+            Rectangle {
+                width: dots.dotSize
+                height: width
+                radius: width / 2
+                color: dots.level === "unknown" ? screen.secondaryText : index < dots.bars ? dots.tint : screen.secondaryText
+                opacity: dots.level === "unknown" ? (Math.abs(3 * dots.phase - index) < 0.5 ? 0.95 : 0.28)
+                                                  : (index < dots.bars ? 1 : 0.28)
+            }
+        }
+    }
+
+    // The folded panel: a round button that a tap unfolds and a drag moves.
+    Rectangle {
+        id: restoreButton
+        objectName: "remote-panel-restore"
+        visible: screen.panelMinimized
+        width: 56
+        height: 56
+        radius: 28
+        x: screen.restoreLeft >= 0 ? Math.min(screen.restoreLeft, screen.width - 56) : screen.width - 56
+        y: screen.restoreTop >= 0 ? Math.min(screen.restoreTop, screen.height - 56) : screen.height / 5
+        color: screen.panelColor
+        border.color: screen.panelBorder
+        PanelIcon {
+            anchors.centerIn: parent
+            width: 28
+            height: 28
+            source: "qrc:/Vessany/assets/images/svg/remote_screen_cast.svg"
+        }
+        MouseArea {
+            id: restoreDrag
+            anchors.fill: parent
+            hoverEnabled: true
+            property point grab
+            property bool dragged: false
+            ToolTip.visible: containsMouse && !pressed
+            ToolTip.delay: 500
+            ToolTip.text: S.remoteControlClickToRestore
+            onPressed: mouse => { grab = Qt.point(mouse.x, mouse.y); dragged = false }
+            onPositionChanged: mouse => {
+                if (!pressed) return
+                const p = mapToItem(screen, mouse.x, mouse.y)
+                if (!dragged && Math.abs(mouse.x - grab.x) + Math.abs(mouse.y - grab.y) < 6) return
+                dragged = true
+                screen.restoreLeft = Math.max(0, Math.min(screen.width - 56, p.x - grab.x))
+                screen.restoreTop = Math.max(0, Math.min(screen.height - 56, p.y - grab.y))
+            }
+            onClicked: if (!dragged) screen.panelMinimized = false
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "remote-panel"
+        visible: !screen.panelMinimized
+        width: screen.panelWidth
+        height: Math.min(panelColumn.implicitHeight + 16, screen.height * 0.96 - 16)
+        anchors.right: parent.right
+        anchors.rightMargin: screen.width * 0.02
+        anchors.verticalCenter: parent.verticalCenter
+        radius: 24
+        color: screen.panelColor
+        border.color: screen.panelBorder
+
+        Flickable {
+            anchors.fill: parent
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
+            contentHeight: panelColumn.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Column {
+                id: panelColumn
+                anchors.horizontalCenter: parent.horizontalCenter
+                AbstractButton {
+                    id: qualityIndicator
+                    objectName: "remote-quality"
+                    readonly property real side: Math.max(panel.width - 8, 36)
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: panel.width - 8
+                    height: side + 12
+                    hoverEnabled: true
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: S.remoteControlClickToMinimize
+                    onClicked: screen.panelMinimized = true
+                    background: Rectangle {
+                        radius: width / 2
+                        color: screen.buttonColor
+                        border.color: screen.panelBorder
+                    }
+                    contentItem: Column {
+                        spacing: 4
+                        topPadding: (qualityIndicator.height - qualityIcon.height - 4 - qualityDots.height) / 2
+                        PanelIcon {
+                            id: qualityIcon
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: qualityIndicator.side / 2
+                            height: width
+                            source: "qrc:/Vessany/assets/images/svg/remote_screen_monitor.svg"
+                        }
+                        QualityDots {
+                            id: qualityDots
+                            objectName: "remote-quality-dots"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            level: controller.quality
+                            bars: controller.qualityBars
+                            tint: screen.qualityColor(controller.quality)
+                            dotSize: Math.max(5, Math.min(8, 0.16 * qualityIndicator.side))
+                        }
+                    }
+                }
+                Item { width: 1; height: 10 }
+                PanelButton {
+                    objectName: "remote-back"
+                    iconName: "remote_control_return.svg"
+                    label: S.back
+                    enabled: controller.connected
+                    onClicked: controller.back()
+                }
+                PanelButton {
+                    objectName: "remote-volume"
+                    iconName: "remote_screen_volume.svg"
+                    label: S.volume
+                    enabled: controller.connected
+                }
+                PanelButton {
+                    objectName: "remote-menu"
+                    iconName: "remote_screen_menu.svg"
+                    label: S.remoteControlMenu
+                    enabled: controller.connected
+                }
+                Item { width: 1; height: 10 }
+                AbstractButton {
+                    id: stopButton
+                    objectName: "remote-stop"
+                    width: screen.buttonSize
+                    height: width
+                    hoverEnabled: true
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: S.remoteControlEndCasting
+                    onClicked: controller.stop()
+                    background: Rectangle {
+                        radius: width / 2
+                        color: screen.light ? "white" : "#1C1C1E"
+                        border.color: screen.panelBorder
+                    }
+                    contentItem: Item {
+                        PanelIcon {
+                            anchors.centerIn: parent
+                            width: stopButton.width * 0.5
+                            height: width
+                            source: "qrc:/Vessany/assets/images/svg/remote_screen_exit.svg"
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: troubleshooting
+        objectName: "remote-troubleshooting"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(screen.width - 48, 420)
+        modal: true
+        title: S.remoteControlStartupFailed
+        contentItem: Column {
+            spacing: 8
+            Label {
+                width: parent.width
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: "#FF5A5F"
+                font.bold: true
+                text: S.message("remoteControlErrorInfo", [controller.providerError !== "" ? controller.providerError : controller.errorText], S.localeName)
+            }
+            Label { width: parent.width; wrapMode: Text.Wrap; font.bold: true; text: S.remoteControlTroubleshootSteps }
+            Repeater {
+                model: [["checkDeviceConnection", "remoteControlStep1"], ["checkPermissions", "remoteControlStep2"],
+                        ["checkDeviceSupport", "remoteControlStep3"], ["networkEnvironment", "remoteControlStep4"],
+                        ["restartConnection", "remoteControlStep5"]]
+                Column {
+                    width: parent.width
+                    Label { width: parent.width; wrapMode: Text.Wrap; text: (index + 1) + ". " + S.message(modelData[0], [], S.localeName) }
+                    Label { width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 12; opacity: 0.6; text: S.message(modelData[1], [], S.localeName) }
+                }
+            }
+        }
+        footer: DialogButtonBox {
+            Button { text: S.closeLabel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                objectName: "remote-troubleshooting-retry"
+                text: S.retry
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: controller.retry()
+    }
+
+    // The player's focused field, mirrored: never seen, it only takes the keyboard.
+    TextInput {
+        id: hiddenInput
+        objectName: "remote-text-input"
+        x: -200
+        y: -200
+        width: 1
+        height: 1
+        onTextChanged: controller.inputTextChanged(text)
+    }
+}

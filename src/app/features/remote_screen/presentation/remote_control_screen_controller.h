@@ -1,0 +1,136 @@
+#pragma once
+#include "app_export.h"
+#include "features/remote_screen/domain/touch_stream_controller.h"
+#include "features/remote_screen/providers/remote_control_provider.h"
+#include "presentation/widgets/app_clock.h"
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QVideoSink>
+#include <memory>
+#include <optional>
+#include <qqmlregistration.h>
+
+class ClockTimer;
+
+// The remote control screen's session: starts the mirroring session when the
+// page shows, follows the provider's stream into the page's video sink, keeps
+// the last picture under a badge while the session repairs itself, maps
+// pointer input on the picture to the player's touch coordinates, mirrors the
+// player's focused text field, and stops the session once when the page goes.
+class APP_EXPORT RemoteControlScreenController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(RemoteControlProvider* provider READ provider WRITE setProvider NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
+    Q_PROPERTY(QVideoSink* videoSink READ videoSink WRITE setVideoSink NOTIFY collaboratorsChanged)
+    // What the video area shows: "connecting", "error", "waiting" or "video".
+    Q_PROPERTY(QString page READ page NOTIFY changed)
+    // A reconnect over a kept picture: the small badge.
+    Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
+    // The error page's text; empty when the generic failure text applies.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // The provider's own error, shown under the waiting page.
+    Q_PROPERTY(QString providerError READ providerError NOTIFY changed)
+    // Back, volume and menu work only while connected.
+    Q_PROPERTY(bool connected READ connected NOTIFY changed)
+    // "unknown", "good", "fair" or "poor", and how many dots it lights.
+    Q_PROPERTY(QString quality READ quality NOTIFY changed)
+    Q_PROPERTY(int qualityBars READ qualityBars NOTIFY changed)
+    Q_PROPERTY(QSize frameSize READ frameSize NOTIFY changed)
+
+public:
+    static constexpr qint64 kTouchInitRetryMs = 350;
+    static constexpr qint64 kTouchInitRetryForMs = 8'000;
+    static constexpr qint64 kFocusDelayMs = 50;
+
+    explicit RemoteControlScreenController(QObject* parent = nullptr);
+    ~RemoteControlScreenController() override;
+
+    RemoteControlProvider* provider() const { return m_provider; }
+    void setProvider(RemoteControlProvider* provider);
+    AppClock* clock() const { return m_clock; }
+    void setClock(AppClock* clock);
+    QVideoSink* videoSink() const { return m_sink; }
+    void setVideoSink(QVideoSink* sink);
+
+    QString page() const;
+    bool reconnecting() const { return m_connecting && m_hasFrame; }
+    QString errorText() const { return m_error.value_or(QString()); }
+    QString providerError() const;
+    bool connected() const;
+    QString quality() const;
+    int qualityBars() const;
+    QSize frameSize() const { return m_frameSize; }
+
+    // The page is shown: start the session.
+    Q_INVOKABLE void start();
+    // The error page's Retry.
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void back();
+    // The stop button: stop once, then the page closes itself.
+    Q_INVOKABLE void stop();
+    // The page goes: stop once (unless the stop button did) and let go.
+    Q_INVOKABLE void leave();
+
+    // Pointer input in the video area's pixels; `view` is the area's size.
+    Q_INVOKABLE void pointerDown(double x, double y, double viewWidth, double viewHeight);
+    Q_INVOKABLE void pointerMove(double x, double y, double viewWidth, double viewHeight);
+    Q_INVOKABLE void pointerUp(double x, double y, double viewWidth, double viewHeight);
+    Q_INVOKABLE void pointerCancel();
+    // The hidden text field's text, at every change.
+    Q_INVOKABLE void inputTextChanged(const QString& text);
+
+    Q_INVOKABLE static double panelWidth(double width);
+    Q_INVOKABLE static double buttonSize(double innerWidth);
+
+signals:
+    void collaboratorsChanged();
+    void changed();
+    void closeRequested();
+    void troubleshootingRequested();
+    // The hidden text field takes focus (a field on the player is focused)
+    // or gives it up.
+    void inputFocusRequested(bool focus);
+    // Empty the hidden text field; the change this causes is not sent.
+    void inputClearRequested();
+
+private:
+    QCoro::Task<> connectToDevice();
+    QCoro::Task<bool> startSession();
+    void beginVisualReconnect();
+    void finishVisualReconnect(bool clearFrame = false);
+    void onProviderChanged();
+    void onFrame(const QVideoFrame& frame);
+    void startTouchInitRetry();
+    void followInputFocus();
+    void sendStopCommand(const QString& sessionId);
+    bool beginExit();
+    std::optional<QPointF> toDevice(double x, double y, double w, double h) const;
+    QSizeF touchSize() const;
+    QJsonObject startConfig() const;
+    void wire();
+
+    QPointer<RemoteControlProvider> m_provider;
+    QPointer<AppClock> m_clock;
+    QPointer<QVideoSink> m_sink;
+    std::unique_ptr<TouchStreamController> m_touch;
+    bool m_started = false;
+    bool m_exiting = false;
+    bool m_connecting = true;
+    bool m_hasFrame = false;
+    bool m_preserveFrame = false;
+    bool m_hadStream = false;
+    std::optional<QString> m_error;
+    QString m_sessionId;
+    QSize m_frameSize;
+    std::unique_ptr<ClockTimer> m_touchInitRetry;
+    qint64 m_touchInitRetryStartedAt = 0;
+    std::unique_ptr<ClockTimer> m_focusTimer;
+    bool m_lastFocused = false;
+    std::optional<QString> m_lastFieldId;
+    int m_lastRevision = -1;
+    std::optional<QString> m_localFieldId;
+    QString m_lastSentText;
+    bool m_suppressTextChange = false;
+};

@@ -1,0 +1,218 @@
+#include "features/remote_screen/presentation/remote_control_screen_controller.h"
+#include "remote_session_stage.h"
+#include <QSignalSpy>
+#include <QTest>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+
+// The remote control screen over a scripted player: what the page shows
+// through a session's life, where pointer input lands on the player, the
+// mirrored text field and the one stop when the page goes.
+namespace {
+struct ScreenStage : RemoteSessionStage {
+    AppClock appClock{clock};
+    QVideoSink sink;
+    RemoteControlScreenController controller;
+
+    ScreenStage() {
+        controller.setProvider(&provider);
+        controller.setClock(&appClock);
+        controller.setVideoSink(&sink);
+    }
+    ~ScreenStage() { controller.leave(); }
+
+    void startPage() {
+        controller.start();
+        clock.advance(0);
+    }
+    // The player's video plays, its touch session is ready and a frame is drawn.
+    void play(QSize frame = {1280, 720}, QJsonObject touch = {{"type", "touch_ready"}, {"width", 1920}, {"height", 1080}}) {
+        video(false);
+        if (!touch.isEmpty()) channel->receive(QJsonDocument(touch).toJson());
+        QVideoFrame picture(QVideoFrameFormat(frame, QVideoFrameFormat::Format_RGBA8888));
+        sink.setVideoFrame(picture);
+        clock.advance(0);
+    }
+    QList<QJsonObject> sentOfType(const QString& type) const {
+        QList<QJsonObject> out;
+        for (const auto& m : channel->sent)
+            if (m.value("type").toString() == type) out.append(m);
+        return out;
+    }
+};
+}  // namespace
+
+class TestRemoteControlScreenController : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithTheStandardProfileAndShowsTheFirstFrame() {
+        ScreenStage s;
+        QCOMPARE(s.controller.page(), QStringLiteral("connecting"));
+        s.startPage();
+        QCOMPARE(s.starts().size(), 1);
+        // No player size known yet: 2:1 capture, and 20 fps on an older player.
+        const QJsonObject config = s.starts().first().value("config").toObject();
+        QCOMPARE(config.value("width").toInt(), 1280);
+        QCOMPARE(config.value("height").toInt(), 640);
+        QCOMPARE(config.value("capture_fps").toInt(), 20);
+        QCOMPARE(s.controller.page(), QStringLiteral("connecting"));
+
+        s.play();
+        QCOMPARE(s.controller.page(), QStringLiteral("video"));
+        QVERIFY(s.provider.firstFrameRendered());
+        QCOMPARE(s.provider.state(), RemoteControlState::Streaming);
+        QVERIFY(!s.controller.reconnecting());
+        QVERIFY(s.controller.connected());
+        // The touch session was asked for once the channel opened.
+        QVERIFY(!s.sentOfType("touch_init").isEmpty());
+    }
+
+    void pointerInputLandsOnThePlayer() {
+        ScreenStage s;
+        s.startPage();
+        s.play();
+        s.controller.pointerDown(500, 250, 1000, 500);
+        s.clock.advance(20);
+        s.controller.pointerMove(520, 250, 1000, 500);
+        s.clock.advance(20);
+        s.controller.pointerUp(520, 250, 1000, 500);
+        const auto touches = s.sentOfType("touch_stream");
+        QCOMPARE(touches.size(), 3);
+        QCOMPARE(touches[0].value("action").toString(), QStringLiteral("down"));
+        QCOMPARE(touches[0].value("x").toDouble(), 960.0);
+        QCOMPARE(touches[0].value("y").toDouble(), 540.0);
+        QCOMPARE(touches[2].value("action").toString(), QStringLiteral("up"));
+        QCOMPARE(touches[2].value("seq").toInt(), 3);
+
+        // In the bar beside the picture: nothing; let go there: a cancel.
+        s.controller.pointerDown(30, 250, 1000, 500);
+        QCOMPARE(s.sentOfType("touch_stream").size(), 3);
+        s.controller.pointerDown(500, 250, 1000, 500);
+        s.clock.advance(20);
+        s.controller.pointerUp(20, 250, 1000, 500);
+        const auto after = s.sentOfType("touch_stream");
+        QCOMPARE(after.size(), 5);
+        QCOMPARE(after.last().value("action").toString(), QStringLiteral("cancel"));
+    }
+
+    void beforeTheTouchSizeThePictureScalesOntoTheAskedSize() {
+        ScreenStage s;
+        s.startPage();
+        s.play({1280, 720}, {});
+        QVERIFY(!s.provider.touch().touchReady());
+        s.controller.pointerDown(500, 250, 1000, 500);
+        const auto touches = s.sentOfType("touch_stream");
+        QCOMPARE(touches.size(), 1);
+        QCOMPARE(touches[0].value("x").toDouble(), 640.0);
+        QCOMPARE(touches[0].value("y").toDouble(), 360.0);
+    }
+
+    void typedTextFollowsThePlayersField() {
+        ScreenStage s;
+        s.startPage();
+        s.play();
+        QSignalSpy focus(&s.controller, &RemoteControlScreenController::inputFocusRequested);
+        QSignalSpy clear(&s.controller, &RemoteControlScreenController::inputClearRequested);
+        // Nothing goes while no field on the player is focused.
+        s.controller.inputTextChanged("early");
+        QVERIFY(s.sentOfType("input_text").isEmpty());
+
+        s.channel->receive(R"({"type":"input_focus","field_id":"user"})");
+        s.clock.advance(RemoteControlScreenController::kFocusDelayMs);
+        QVERIFY(!focus.isEmpty() && focus.last().first().toBool());
+        for (const QString& text : {"a", "ab", "abc", "abc"}) s.controller.inputTextChanged(text);
+        QStringList sent;
+        for (const auto& m : s.sentOfType("input_text")) sent << m.value("text").toString();
+        QCOMPARE(sent, QStringList({"a", "ab", "abc"}));
+
+        // Another field: the local text goes without being sent, "x" goes alone.
+        connect(&s.controller, &RemoteControlScreenController::inputClearRequested, &s.controller,
+                [&] { s.controller.inputTextChanged(QString()); });
+        s.channel->receive(R"({"type":"input_focus","field_id":"password"})");
+        // Once for the text typed before any field, once now.
+        QCOMPARE(clear.size(), 2);
+        s.controller.inputTextChanged("x");
+        sent.clear();
+        for (const auto& m : s.sentOfType("input_text")) sent << m.value("text").toString();
+        QCOMPARE(sent, QStringList({"a", "ab", "abc", "x"}));
+    }
+
+    void twoFocusChangesAskForFocusOnce() {
+        ScreenStage s;
+        s.startPage();
+        s.play();
+        QSignalSpy focus(&s.controller, &RemoteControlScreenController::inputFocusRequested);
+        s.channel->receive(R"({"type":"input_focus","field_id":"a"})");
+        s.clock.advance(20);
+        s.channel->receive(R"({"type":"input_focus","field_id":"a"})");
+        s.clock.advance(49);
+        int asked = 0;
+        for (const auto& call : focus) asked += call.first().toBool();
+        QCOMPARE(asked, 0);
+        s.clock.advance(1);
+        for (const auto& call : focus) asked += call.first().toBool();
+        QCOMPARE(asked, 1);
+    }
+
+    void stopSendsOneStopAndClosesThePage() {
+        ScreenStage s;
+        s.startPage();
+        s.play();
+        const QString id = s.service.currentSessionId().value_or(QString());
+        QVERIFY(!id.isEmpty());
+        QSignalSpy closed(&s.controller, &RemoteControlScreenController::closeRequested);
+        s.controller.stop();
+        s.controller.leave();
+        const auto stops = s.link.sentOf("stop_screen_controller");
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(stops.first().value("session_id").toString(), id);
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(s.provider.state(), RemoteControlState::Disconnected);
+    }
+
+    void leavingWhileDisconnectedSendsNoStop() {
+        ScreenStage s;
+        s.playerAnswers = false;
+        s.startPage();
+        s.controller.leave();
+        QVERIFY(s.link.sentOf("stop_screen_controller").isEmpty());
+        QCOMPARE(s.provider.state(), RemoteControlState::Disconnected);
+    }
+
+    void aFailedStartKeepsItsTextOnTheErrorPage() {
+        ScreenStage s;
+        s.playerAnswers = false;
+        QSignalSpy troubleshooting(&s.controller, &RemoteControlScreenController::troubleshootingRequested);
+        s.startPage();
+        s.clock.advance(RemoteWebRTCService::kStartResponseTimeoutMs);
+        QCOMPARE(s.controller.page(), QStringLiteral("error"));
+        QVERIFY(s.controller.errorText().endsWith(QStringLiteral("WebRTC启动失败：服务端响应失败或超时")));
+        QCOMPARE(troubleshooting.size(), 1);
+
+        // Retry starts again; the player answers this time.
+        s.playerAnswers = true;
+        s.controller.retry();
+        s.clock.advance(0);
+        QCOMPARE(s.starts().size(), 2);
+        s.play();
+        QCOMPARE(s.controller.page(), QStringLiteral("video"));
+    }
+
+    void aRestartKeepsTheLastPictureUnderTheBadge() {
+        ScreenStage s;
+        s.startPage();
+        s.play();
+        // No frame decoded for long: the watchdogs restart the session.
+        s.provider.restartRemoteControl(std::nullopt, QStringLiteral("test_restart")).then([](bool) {});
+        QVERIFY(s.provider.isRestarting() || s.provider.state() != RemoteControlState::Streaming);
+        QCOMPARE(s.controller.page(), QStringLiteral("video"));
+        QVERIFY(s.controller.reconnecting());
+        s.clock.advance(0);
+        s.play();
+        QVERIFY(!s.controller.reconnecting());
+    }
+};
+
+QTEST_MAIN(TestRemoteControlScreenController)
+#include "tst_remote_control_screen_controller.moc"

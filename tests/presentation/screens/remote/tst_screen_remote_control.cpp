@@ -1,0 +1,117 @@
+#include "connected_shell_stage.h"
+#include "fake_remote_peer.h"
+#include "fake_webrtc_device.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/app_route_chrome.h"
+#include "quick_items.h"
+#include "data/services/session/device_session.h"
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// The remote control screen in the real shell, mirroring a sending fake
+// player on loopback: its signalling rides the loopback player's WebSocket,
+// its picture is a solid colour, and a press on the picture arrives on the
+// player's control channel at the mapped point.
+class TestScreenRemoteControl : public QObject {
+    Q_OBJECT
+
+    struct Stage : ConnectedShellStage {
+        FakeSignalingLink deviceSide;
+        std::unique_ptr<FakeWebRtcDevice> device;
+
+        ~Stage() {
+            device.reset();
+            player.stop();
+        }
+        bool start() {
+            if (!serveHandshake("SN-RC")) return false;
+            // The player's frames both ways: the app's remote-screen messages
+            // reach the fake sender, its answers go out on the socket.
+            QObject::connect(&player, &FakePlayer::frameReceived, &deviceSide, [this](const QString& frame) {
+                const QJsonObject m = QJsonDocument::fromJson(frame.toUtf8()).object();
+                if (m.value("type").toString() == u"phoneControllerDeviceScreen") deviceSide.sendText(frame);
+            });
+            QObject::connect(&deviceSide, &FakeSignalingLink::textReceived, &player,
+                             [this](const QString& text) { player.pushFrame(text); });
+            device = std::make_unique<FakeWebRtcDevice>(deviceSide, 0x2060C0);
+            if (!device->isValid() || !showAndConnect()) return false;
+            // What the mirroring entries hold while the page is open.
+            return QCoro::waitFor(screen.app().deviceSession().ensureRealtimeSession(QStringLiteral("remote_control_start")));
+        }
+        QObject* controller() const {
+            QQuickItem* page = item("remote-control-screen");
+            if (!page) return nullptr;
+            for (QObject* child : page->children())
+                if (child->inherits("RemoteControlScreenController")) return child;
+            return nullptr;
+        }
+        QString page() const {
+            QObject* c = controller();
+            return c ? c->property("page").toString() : QString();
+        }
+        bool open() {
+            if (!waitFor("home-screen")) return false;
+            screen.app().appNavigator().push(item("home-screen"), QStringLiteral("RemoteControlScreen"),
+                                             {{"chrome", int(AppRouteChrome::Immersive)}});
+            return waitFor("remote-control-screen");
+        }
+        QList<QJsonObject> control(const QString& type) const {
+            QList<QJsonObject> out;
+            for (const auto& m : device->controlMessages)
+                if (m.value("type").toString() == type) out.append(m);
+            return out;
+        }
+    };
+
+private slots:
+    void mirrorsThePlayerAndTouchesIt() {
+        Stage s;
+        QVERIFY(s.start());
+        QVERIFY(s.open());
+        QVERIFY(!s.shot("remote_control_connecting").isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("video"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.control("touch_init").isEmpty(), 5000);
+        s.device->sendControl(QJsonObject{{"type", "touch_ready"}, {"width", 1920}, {"height", 1080}});
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QVERIFY(!s.shot("remote_control_video_folded").isEmpty());
+
+        // The picture fills the window's height or width: its centre is the player's centre.
+        QQuickItem* area = s.item("remote-video-touch");
+        QVERIFY(area);
+        const QPointF centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(s.control("touch_stream").size(), 2, 5000);
+        const auto touches = s.control("touch_stream");
+        QCOMPARE(touches[0].value("action").toString(), QStringLiteral("down"));
+        QVERIFY2(qAbs(touches[0].value("x").toDouble() - 960) < 8 && qAbs(touches[0].value("y").toDouble() - 540) < 8,
+                 qPrintable(QJsonDocument(touches[0]).toJson(QJsonDocument::Compact)));
+        QCOMPARE(touches[1].value("action").toString(), QStringLiteral("up"));
+
+        // Unfolded panel; back reaches the player as its key.
+        QVERIFY(s.click("remote-panel-restore"));
+        QVERIFY(s.waitFor("remote-panel"));
+        QVERIFY(!s.shot("remote_control_video_panel").isEmpty());
+        QVERIFY(s.click("remote-back"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.control("back_key").isEmpty(), 5000);
+
+        // Narrow window: the smaller panel.
+        QVERIFY(s.resizeTo(QSize(420, 860)));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QCOMPARE(s.item("remote-panel")->width(), 40.0);
+        QVERIFY(!s.shot("remote_control_video_panel_narrow").isEmpty());
+
+        // The stop button ends the session with the player and closes the page.
+        QVERIFY(s.resizeTo(QSize(1180, 820)));
+        QVERIFY(s.click("remote-stop"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-control-screen"), 5000);
+        bool stopped = false;
+        for (const QString& frame : s.player.framesReceived()) stopped |= frame.contains("stop_screen_controller");
+        QVERIFY(stopped);
+    }
+};
+
+QTEST_MAIN(TestScreenRemoteControl)
+#include "tst_screen_remote_control.moc"
