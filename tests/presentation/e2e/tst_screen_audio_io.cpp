@@ -8,6 +8,7 @@
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
+#include "quick_items.h"
 #include "screen_capture.h"
 #include "screen_probe.h"
 #include <QCoroTask>
@@ -133,6 +134,16 @@ private slots:
         QTRY_VERIFY(slider->isEnabled());
         // The sheet has grown to the analog card: the slider lies inside the window.
         QTRY_VERIFY(slider->mapToScene(QPointF(0, slider->height())).y() <= window->height());
+        // On a loaded machine the sheet can still be moving: press once it has stood still for a frame.
+        QPointF lastAt(-1, -1);
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     QuickItems::waitForFrame(window);
+                                     const QPointF now = slider->mapToScene(QPointF(0, 0));
+                                     const bool still = now == lastAt;
+                                     lastAt = now;
+                                     return still;
+                                 })(),
+                                 5000);
         auto* handle = qvariant_cast<QQuickItem*>(slider->property("handle"));
         QVERIFY(handle);
         const double left = slider->property("leftPadding").toDouble() + handle->width() / 2;

@@ -2,6 +2,7 @@
 #include "data/services/device_api/device_settings_api.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QString kCommand = QStringLiteral("/music/command");
@@ -52,6 +53,9 @@ private slots:
         f.player.setRoute("GET", kCommand, FakeReply::hang());
         auto pending = f.playback->pauseMusic({}, {});
         QVERIFY(f.player.waitForRequest(kCommand));
+        QTimer nudge;  // as below: the time-out may be armed after the player saw the request
+        QObject::connect(&nudge, &QTimer::timeout, &nudge, [&f] { f.clock.advance(60'001); });
+        nudge.start(20);
         f.clock.advance(60'001);
         const MusicCommandResult timedOut = ApiTestFixture::await(std::move(pending));
         QCOMPARE(timedOut.failure, MusicCommandFailure::timeout);
@@ -256,6 +260,11 @@ private slots:
         f.player.setRoute("POST", "/music/search/play", FakeReply::hang());
         auto pending = f.playback->playSearchSongKeepingQueue({}, QStringLiteral("play_now"), QStringLiteral("q"), QStringLiteral("local"));
         QVERIFY(f.player.waitForRequest("/music/search/play"));
+        // The player can see the request before the client has armed its receive time-out:
+        // step the clock past it until the answer comes, not once.
+        QTimer nudge;
+        QObject::connect(&nudge, &QTimer::timeout, &nudge, [&f] { f.clock.advance(15'001); });
+        nudge.start(20);
         f.clock.advance(15'001);
         QCOMPARE(ApiTestFixture::await(std::move(pending)).errorCode, QStringLiteral("transport_error"));
     }

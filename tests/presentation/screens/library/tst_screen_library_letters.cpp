@@ -7,6 +7,7 @@
 #include "presentation/widgets/app_clock.h"
 #include "quick_items.h"
 #include <QJsonArray>
+#include <optional>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -153,8 +154,14 @@ private slots:
         s.player.clearLog();
         QVERIFY(s.click("alphabet-letter-#"));
         s.fakeClock.advance(LibraryCategoryTabController::kLetterRestMs);
-        QTRY_VERIFY(!s.letterRequests().isEmpty());
-        QVERIFY(s.letterRequests().first().rawTarget.contains("letter=%23"));
+        // A prefetch of the earlier letters may still be answered first: find the one for "#".
+        const auto hashRequest = [&s]() -> std::optional<RecordedRequest> {
+            for (const RecordedRequest& r : s.letterRequests())
+                if (r.queryValue("letter") == u"#") return r;
+            return std::nullopt;
+        };
+        QTRY_VERIFY(hashRequest().has_value());
+        QVERIFY(hashRequest()->rawTarget.contains("letter=%23"));
         QTRY_COMPARE(s.nameAt(0), QString("0 Ensemble"));
     }
 };
