@@ -232,17 +232,20 @@ void FakePlayer::send(QTcpSocket* socket, const FakeReply& reply) {
         socket->write(head);
         QPointer<QTcpSocket> guard(socket);
         int at = 0;
-        for (const auto& [delay, piece] : reply.chunks) {
+        for (qsizetype i = 0; i < reply.chunks.size(); ++i) {
+            const auto& [delay, piece] = reply.chunks.at(i);
             at += delay;
-            QTimer::singleShot(at, this, [guard, piece] {
-                if (guard) guard->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+            // Precise timers keep their order (coarse ones of 2 s and more may swap), and the
+            // body's end goes with the last piece, never before it.
+            const bool last = i == reply.chunks.size() - 1;
+            QTimer::singleShot(at, Qt::PreciseTimer, this, [guard, piece, last] {
+                if (!guard) return;
+                guard->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+                if (!last) return;
+                guard->write("0\r\n\r\n");
+                guard->disconnectFromHost();
             });
         }
-        QTimer::singleShot(at + 1, this, [guard] {
-            if (!guard) return;
-            guard->write("0\r\n\r\n");
-            guard->disconnectFromHost();
-        });
         return;
     }
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

@@ -990,8 +990,23 @@ QCoro::Task<bool> DacDeviceProvider::setSource(qint64 key) {
         if (m_sourceRequestRevision == request && m_pendingSource == key) m_pendingSource.reset();
     };
     const ServiceInfo device = *m_connectedDevice;
+    // One input SET at a time: two on parallel connections may reach the DAC in either order,
+    // and the DAC would end on the older choice.
+    while (m_sourceSetInFlight) {
+        const std::shared_ptr<AsyncLatch> running = m_sourceSetInFlight;
+        co_await AsyncLatch::wait(running, m_clock, -1);
+        if (!self) co_return false;
+    }
+    if (!isCurrent()) {
+        finish();
+        co_return false;
+    }
+    const std::shared_ptr<AsyncLatch> setDone = AsyncLatch::create();
+    m_sourceSetInFlight = setDone;
     const auto sent = co_await setNodeValue(kModeNode, key);
+    setDone->open();
     if (!self) co_return false;
+    if (m_sourceSetInFlight == setDone) m_sourceSetInFlight.reset();
     std::optional<DacNetRemoteError> failure;
     if (!sent) failure = sent.error();
     if (!failure && !isCurrent()) {

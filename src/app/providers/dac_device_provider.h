@@ -250,6 +250,7 @@ private:
     quint64 m_notifyGeneration = 0;
     std::shared_ptr<DacNetRemoteNotificationRequest> m_notifyRequest;
     std::shared_ptr<AsyncLatch> m_notifyRecovery;  // set while a recovery runs
+    std::shared_ptr<AsyncLatch> m_sourceSetInFlight;  // the input SET on its way, if any
     bool m_notifyRecoveryOk = false;
     bool m_notifyRecoveryFailed = false;
     int m_notifyRecoveryAttempts = 0;
