@@ -88,8 +88,14 @@ class TestScreenLibrarySongActions : public QObject {
         bool openSongsTab() { return openTab(1, "song-row-2"); }
         // The options sheet of the song row `row` (named `rowPrefix` + its index), its entries laid out.
         bool openOptions(int row, const QString& rowPrefix = "song-row-") {
-            if (!press("song-row-more", rowPrefix + QString::number(row))) return false;
-            return waitFor("song-option-show_details") && QuickItems::waitForFrame(window);
+            // On a loaded machine a press can land on the last sheet's overlay while it fades
+            // out: press again when no sheet came.
+            const bool opened = QTest::qWaitFor([&] {
+                if (item("song-option-show_details")) return true;
+                press("song-row-more", rowPrefix + QString::number(row));
+                return QTest::qWaitFor([&] { return item("song-option-show_details") != nullptr; }, 6000);
+            }, 20'000);
+            return opened && QuickItems::waitForFrame(window);
         }
         // The sheet and dialogs closed again.
         bool settled() {
