@@ -20,6 +20,7 @@
 #include "fake_player.h"
 #include <QCoroTask>
 #include <QNetworkAccessManager>
+#include <QTimer>
 #include <memory>
 
 // A fake player on loopback with an ApiService bound to it (through a fake
@@ -84,6 +85,17 @@ struct ApiTestFixture {
     // Runs a started task to its end, spinning the event loop.
     template <class T>
     static T await(QCoro::Task<T>&& task) {
+        return QCoro::waitFor(std::move(task));
+    }
+
+    // Awaits a request the player leaves unanswered, stepping the clock past `ms` until it
+    // answers: the player can see the request before the client has armed its time-out.
+    template <typename T>
+    T awaitTimedOut(QCoro::Task<T>&& task, qint64 ms) {
+        QTimer nudge;
+        QObject::connect(&nudge, &QTimer::timeout, &nudge, [this, ms] { clock.advance(ms); });
+        nudge.start(20);
+        clock.advance(ms);
         return QCoro::waitFor(std::move(task));
     }
 };

@@ -2,7 +2,6 @@
 #include "data/services/device_api/device_settings_api.h"
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 const QString kCommand = QStringLiteral("/music/command");
@@ -53,11 +52,7 @@ private slots:
         f.player.setRoute("GET", kCommand, FakeReply::hang());
         auto pending = f.playback->pauseMusic({}, {});
         QVERIFY(f.player.waitForRequest(kCommand));
-        QTimer nudge;  // as below: the time-out may be armed after the player saw the request
-        QObject::connect(&nudge, &QTimer::timeout, &nudge, [&f] { f.clock.advance(60'001); });
-        nudge.start(20);
-        f.clock.advance(60'001);
-        const MusicCommandResult timedOut = ApiTestFixture::await(std::move(pending));
+        const MusicCommandResult timedOut = f.awaitTimedOut(std::move(pending), 60'001);
         QCOMPARE(timedOut.failure, MusicCommandFailure::timeout);
         QCOMPARE(timedOut.message, QStringLiteral("设备响应超时，请稍后重试"));
 
@@ -260,13 +255,7 @@ private slots:
         f.player.setRoute("POST", "/music/search/play", FakeReply::hang());
         auto pending = f.playback->playSearchSongKeepingQueue({}, QStringLiteral("play_now"), QStringLiteral("q"), QStringLiteral("local"));
         QVERIFY(f.player.waitForRequest("/music/search/play"));
-        // The player can see the request before the client has armed its receive time-out:
-        // step the clock past it until the answer comes, not once.
-        QTimer nudge;
-        QObject::connect(&nudge, &QTimer::timeout, &nudge, [&f] { f.clock.advance(15'001); });
-        nudge.start(20);
-        f.clock.advance(15'001);
-        QCOMPARE(ApiTestFixture::await(std::move(pending)).errorCode, QStringLiteral("transport_error"));
+        QCOMPARE(f.awaitTimedOut(std::move(pending), 15'001).errorCode, QStringLiteral("transport_error"));
     }
 
     // ---- capability probe -----------------------------------------------------
