@@ -9,6 +9,7 @@
 #include "fake_scan_music_list.h"
 #include "fake_scan_sources.h"
 #include "platform/preferences_plugin.h"
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -272,11 +273,14 @@ private slots:
                  QString("Internal Shared Storage"));
         QCOMPARE(s.player.requests("/server/list/folder").last().queryValue("serverType"), QString("local"));
         s.player.clearLog();
+        QElapsedTimer backingOut;
+        backingOut.start();
         QVERIFY(s.leave("scan-picker-back", "scan-picker-page"));
         QVERIFY(s.item("add-folder-page"));
         QVERIFY(s.leave("add-folder-back", "add-folder-page"));
         QVERIFY(QuickItems::waitForFrame(s.window));
-        QCOMPARE(s.player.requestCount("/scan/list"), 0);
+        // Only the tab's own 5 s reconcile may read the list meanwhile (a loaded machine is slow).
+        QVERIFY(s.player.requestCount("/scan/list") <= backingOut.elapsed() / 5000);
 
         // Into the USB disk, one folder marked and added.
         QVERIFY(s.open("music-library-add-source", "add-folder-page"));

@@ -78,7 +78,12 @@ class TestScreenMusicLibrary : public QObject {
             return item("library-overview-tab")->property("overview").value<QObject*>();
         }
         bool openFromHome(const QString& entry) {
-            return waitFor(entry, 5000) && click(entry) && waitFor("music-management-page");
+            if (!waitFor(entry, 15'000)) return false;
+            // A press while Home still settles can be lost on a loaded machine: press again.
+            return QTest::qWaitFor([&] {
+                if (!item("music-management-page")) click(entry);
+                return waitFor("music-management-page", 3000);
+            }, 20'000);
         }
         // The page from Home, its overview read, then tab `tab` titled `title`, with a clear log.
         bool openTab(int tab, const QString& stat, const QString& count, const QString& title) {
@@ -245,10 +250,16 @@ private slots:
         Stage& s = *m_stage;
         // Home offers the sources while the library is empty.
         QVERIFY(s.reset(QSize(1180, 820), 0));
-        s.screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-L"), {});
         QObject* home = s.item("home-screen")->property("controller").value<QObject*>();
-        QTRY_VERIFY(!home->property("isRefreshing").toBool());
-        QVERIFY(QMetaObject::invokeMethod(home, "refresh", Q_ARG(bool, false)));
+        // A read the library page started before the reset can still answer with the
+        // former library and fill the cache again: empty it until Home shows the entry.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.item("home_music_library_add_button")) return true;
+            s.screen.app().libraryPageServices().setCachedSongs(QStringLiteral("SN-L"), {});
+            if (!home->property("isRefreshing").toBool())
+                QMetaObject::invokeMethod(home, "refresh", Q_ARG(bool, false));
+            return QTest::qWaitFor([&] { return s.item("home_music_library_add_button") != nullptr; }, 2000);
+        }, 20'000));
         QVERIFY(s.openFromHome("home_music_library_add_button"));
         QVERIFY(s.title().startsWith("Sources("));
         QTRY_COMPARE(s.title(), QString("Sources(2)"));

@@ -16,6 +16,8 @@ Item {
     property string deviceKey
     property string language
     property var baseColor
+    // A wide window keeps the article in a readable column.
+    readonly property real sideMargin: Math.max(24, (width - 760) / 2)
 
     readonly property PageNavigation navigation: PageNavigation { page: page }
     // Escape and the mouse's back button leave the page, like its back arrow.
@@ -99,7 +101,8 @@ Item {
 
     Column {
         id: songInfo
-        anchors { left: parent.left; right: parent.right; top: bar.bottom; topMargin: 16; leftMargin: 24; rightMargin: 24 }
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; topMargin: 16
+                  leftMargin: page.sideMargin; rightMargin: page.sideMargin }
         spacing: 6
         Text {
             objectName: "ai-encyclopedia-song-title"
@@ -127,7 +130,7 @@ Item {
     Item {
         id: body
         anchors { left: parent.left; right: parent.right; top: songInfo.bottom; bottom: exploreButton.visible ? exploreButton.top : parent.bottom
-                  topMargin: 20; leftMargin: 24; rightMargin: 24; bottomMargin: 20 }
+                  topMargin: 20; leftMargin: page.sideMargin; rightMargin: page.sideMargin; bottomMargin: 20 }
         GifLoadingWidget {
             objectName: "ai-encyclopedia-loading"
             anchors.centerIn: parent
