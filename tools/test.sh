@@ -7,7 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-tests}"
 "$root/tools/install-deps.sh"
 # -O1 without debug info: the sanitizers' checks stay cheap at run time and
-# the build stays inside the two-core budget.
+# the build stays inside the two-core budget. The tests' own sources build at
+# -O0 (tests/CMakeLists.txt): they cost a third of the compile time there.
 cmake -S "$root" -B "$build" -G Ninja --toolchain "$root/cmake/clang-16.cmake" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" -DVSN_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
