@@ -58,6 +58,27 @@ bool ConnectedShellStage::clickIn(const QString& scope, const QString& name) {
     return true;
 }
 
+bool ConnectedShellStage::waitAtRest(const QString& name) {
+    QPointF last(-1, -1);
+    for (int frame = 0; frame < 40; ++frame) {
+        if (!QuickItems::waitForFrame(window)) return false;
+        QQuickItem* target = item(name);
+        if (!target) return false;
+        const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        if (at == last) return true;
+        last = at;
+    }
+    return false;
+}
+
+bool ConnectedShellStage::pressAtRest(const QString& name) {
+    if (!waitAtRest(name)) return false;
+    QQuickItem* target = item(name);
+    if (!target || !target->isEnabled()) return false;
+    QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    return true;
+}
+
 bool ConnectedShellStage::open(const QString& press, const QString& page) {
     for (int attempt = 0; attempt < 5; ++attempt)
         if (click(press) && waitFor(page, 3000)) return true;

@@ -35,6 +35,11 @@ struct ConnectedShellStage {
     // Presses `name` inside the item named `scope`, both looked up once the
     // window has drawn: a list may rebuild its rows while the frame is awaited.
     bool clickIn(const QString& scope, const QString& name);
+    // Waits until two frames drew `name` at the same place: a sheet or dialog
+    // that slides in has come to rest.
+    bool waitAtRest(const QString& name);
+    // Presses `name` where it comes to rest.
+    bool pressAtRest(const QString& name);
     // Presses `press` until `page` shows: a press while the navigator still
     // moves the previous page in is refused by design.
     bool open(const QString& press, const QString& page);

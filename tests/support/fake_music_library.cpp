@@ -1,4 +1,8 @@
 #include "fake_music_library.h"
+#include <QRegularExpression>
+#include <QImage>
+#include <QColor>
+#include <QBuffer>
 #include "fake_player.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,7 +195,33 @@ QJsonObject FakeMusicLibrary::artistJson(int r) const {
             {"songCount", kAlbumsPerArtist * kSongsPerAlbum},
             {"albumCount", kAlbumsPerArtist},
             {"isArtistFollowed", r % 5 == 0},
-            {"firstLetter", firstLetterOf(name)}};
+            {"firstLetter", firstLetterOf(name)},
+            {"singerPhoto", hasPhoto(r) ? QStringLiteral("/data/singer/%1.jpg").arg(r + 1) : QString()}};
+}
+
+QStringList FakeMusicLibrary::singerPhotoNames(const RecordedRequest& request) {
+    static const QRegularExpression field(QStringLiteral(R"re(name="singerList\[(\d+)\]\[artistName\]"\r\n\r\n(.*?)\r\n)re"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList names;
+    auto it = field.globalMatch(QString::fromUtf8(request.body));
+    while (it.hasNext()) names << it.next().captured(2);
+    return names;
+}
+
+QByteArray FakeMusicLibrary::singerPhotoReply(const RecordedRequest& request) {
+    QJsonArray photos;
+    for (const QString& name : singerPhotoNames(request)) {
+        // A tiny picture of the artist's own colour.
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(int(qHash(name, 7) % 360), 160, 220));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        photos.append(QJsonObject{{"artistName", name},
+                                  {"coverContent", QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64())}});
+    }
+    return compact({{"code", 1}, {"message", "success"}, {"data", photos}});
 }
 
 QByteArray FakeMusicLibrary::albumsReply(const RecordedRequest& request) const {
@@ -214,4 +244,6 @@ void FakeMusicLibrary::install(FakePlayer& player) const {
     });
     player.setRouteHandler("GET", "/music/music_list",
                            [this](const RecordedRequest& r) { return FakeReply::json(musicListReply(r)); });
+    player.setRouteHandler("POST", "/music/singer/photo",
+                           [](const RecordedRequest& r) { return FakeReply::json(singerPhotoReply(r)); });
 }

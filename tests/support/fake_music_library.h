@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class FakePlayer;
 struct RecordedRequest;
@@ -47,6 +48,12 @@ public:
     // absent); with pagingVersion=1 at most 200 a page, an optional letter, and
     // total/offset/hasMore in the reply.
     QByteArray albumsReply(const RecordedRequest& request) const;
+    // "/music/singer/photo": a small PNG as a data URL for every artist the
+    // multipart body names ("singerList[i][artistName]"); most artists of the
+    // lists carry a "singerPhoto" path, every sixth none.
+    static QByteArray singerPhotoReply(const RecordedRequest& request);
+    static QStringList singerPhotoNames(const RecordedRequest& request);
+    static bool hasPhoto(int artist) { return artist % 6 != 5; }
     QByteArray artistsReply(const RecordedRequest& request) const;
     QString albumName(int album) const;
     // One song as the device's lists send it; `trackIndex` names a CUE track.

@@ -183,6 +183,47 @@ private slots:
         QTRY_COMPARE(empty.list.body(), QString("empty"));
     }
 
+    // A source that never answers: after 20 s the first page fails like any
+    // failure (the failure view, nothing shown), and a hung next page says so
+    // and leaves the list ready to ask again.
+    void aSilentSourceTimesOutAfter20s() {
+        Bench silent("local_albums");
+        silent.gateway.hold = AsyncLatch::create();
+        silent.list.start();
+        QTRY_COMPARE(silent.gateway.calls.size(), 1);
+        silent.clock.advance(FavoriteHubController::kSectionTimeoutMs - 1);
+        QVERIFY(silent.list.refreshing());
+        silent.clock.advance(1);
+        QTRY_COMPARE(silent.list.body(), QString("failure"));
+        QVERIFY(!silent.list.refreshing());
+        QVERIFY(!silent.list.errorText().isEmpty());
+        silent.gateway.hold->open();  // the late answer changes nothing
+        QTest::qWait(0);
+        QCOMPARE(silent.list.body(), QString("failure"));
+
+        Bench b("local_songs");
+        b.gateway.answers = {page({"a", "b"}, FavoritePageCursor::page(1)), page({"late"}, std::nullopt)};
+        QSignalSpy notices(&b.list, &UnifiedFavoritesListController::notice);
+        b.list.start();
+        QTRY_VERIFY(!b.list.refreshing());
+        const std::shared_ptr<AsyncLatch> held = AsyncLatch::create();
+        b.gateway.hold = held;
+        b.scrollToEnd();
+        QTRY_VERIFY(b.list.loadingMore());
+        b.clock.advance(FavoriteHubController::kSectionTimeoutMs);
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first().toString(), silent.list.errorText());
+        QVERIFY(!b.list.loadingMore());
+        QCOMPARE(titles(b.list), (QStringList{"a", "b"}));
+        b.gateway.hold.reset();
+        b.gateway.answers = {page({"c"}, std::nullopt)};
+        b.scrollToEnd();
+        QTRY_COMPARE(titles(b.list), (QStringList{"a", "b", "c"}));
+        held->open();
+        QTest::qWait(0);
+        QCOMPARE(titles(b.list), (QStringList{"a", "b", "c"}));
+    }
+
     // The title's count: loaded songs for the library's songs, else the total or what is loaded.
     void titleCount_data() {
         QTest::addColumn<QString>("section");

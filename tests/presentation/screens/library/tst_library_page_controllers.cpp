@@ -1,11 +1,16 @@
 #include "presentation/screens/library/library_category_tab_controller.h"
 #include "presentation/screens/library/library_overview_controller.h"
 #include "presentation/screens/library/library_page_services.h"
+#include "presentation/screens/library/library_rows.h"
+#include "presentation/widgets/library/library_song_actions_controller.h"
+#include "fake_library_song_actions.h"
 #include "presentation/screens/library/music_management_controller.h"
 #include "presentation/screens/library/recently_added_list_controller.h"
 #include "presentation/screens/library/song_format_filter_controller.h"
 #include "presentation/screens/library/songs_tab_controller.h"
 #include <QCoroFuture>
+#include <QCoroTimer>
+#include <QTimer>
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,6 +117,17 @@ public:
         ArtistsResult result = co_await promise->future();
         ++answeredCategoryPages;
         co_return result;
+    }
+    QStringList follows;
+    bool followAccepted = true;
+    QCoro::Task<Outcome<>> followArtist(QString name, bool follow) override {
+        follows << name + (follow ? ":1" : ":0");
+        // The player answers on a later turn of the event loop.
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(0);
+        co_await later;
+        co_return followAccepted ? Outcome<>::success() : Outcome<>::failure(OutcomeKind::Refused);
     }
     void switchDevice(const QString& serial) {
         sn = serial;
@@ -484,6 +500,20 @@ private slots:
         QCOMPARE(s.services.pages.size(), 2);
     }
 
+    // A batch's favourites show on the loaded rows at once, also in the record the actions read.
+    void batchFavouritesMarkTheLoadedRows() {
+        Songs s;
+        QVERIFY(s.answer(songPage(5)));
+        s.tab.markFavorites({song(1).playbackIdentity(), song(3).playbackIdentity(), song(99).playbackIdentity()});
+        QList<int> marked;
+        for (int row = 0; row < 5; ++row)
+            if (s.tab.model()->rowAt(row).value("isFavorite").toInt() == 1) marked << row;
+        QCOMPARE(marked, (QList<int>{1, 3}));
+        QCOMPARE(s.tab.songRecord(3).value("isFavorite").toInt(), 1);
+        QCOMPARE(s.tab.model()->rowCount(), 5);
+        QCOMPARE(s.services.pages.size(), 1);
+    }
+
     void theDevicesSortIsAdoptedWithoutASecondRequest() {
         Songs s;
         QCOMPARE(s.services.pages.first().sortType, QString());
@@ -613,6 +643,55 @@ private slots:
         QCOMPARE(list.rows().last().toMap().value("title").toString(), QString("Song 19"));
     }
 
+    // A recent song's heart, in the recently added list and in the overview's
+    // strip: it turns at once, stays when the player accepts, and turns back
+    // when the player refuses.
+    void recentSongHeartsFollowTheSongActions_data() {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("refused") << false;
+    }
+    void recentSongHeartsFollowTheSongActions() {
+        QFETCH(bool, accepted);
+        FakeLibrarySongActions actions;
+        actions.commandAccepted = accepted;
+
+        ScriptedLibraryServices services;
+        RecentlyAddedListController list;
+        list.setServices(&services);
+        list.setSource(LibraryRows::firstRows(QList<MusicModel>{song(0), song(1), song(2)}, 3, LibraryRows::recentSong));
+        LibrarySongActionsController listActions;
+        listActions.setActions(&actions);
+        listActions.setRows(list.songRows());
+        const auto listHeart = [&] { return list.rows().at(1).toMap().value("isFavorite").toInt(); };
+        listActions.toggleFavorite(list.songRecord(1));
+        QCOMPARE(listHeart(), 1);
+        QCOMPARE(list.songRecord(1).value("isFavorite").toInt(), 1);
+        QCOMPARE(actions.calls, QStringList{"collect:1|" + song(1).path});
+        // Settled: an accepted change reaches the playback state, a refused one only the row.
+        QTRY_VERIFY(accepted ? actions.favoriteShown.size() == 1 : listHeart() == 0);
+        QCOMPARE(listHeart(), accepted ? 1 : 0);
+        QCOMPARE(list.rows().at(0).toMap().value("isFavorite").toInt(), 0);
+
+        Overview o;
+        o.controller.load();
+        o.answerLoad(overview(10, 3));
+        QVERIFY(o.loadEnded());
+        LibrarySongActionsController stripActions;
+        stripActions.setActions(&actions);
+        stripActions.setRows(o.controller.recentSongRows());
+        const QString identity = song(2).playbackIdentity();
+        const auto stripHeart = [&] {
+            return o.controller.recentSongColumns().at(0).toList().at(2).toMap().value("isFavorite").toInt();
+        };
+        stripActions.toggleFavorite(o.controller.recentSongRecord(identity));
+        QCOMPARE(stripHeart(), 1);
+        QCOMPARE(o.controller.recentSongRecord(identity).value("isFavorite").toInt(), 1);
+        QCOMPARE(actions.calls.size(), 2);
+        QTRY_VERIFY(accepted ? actions.favoriteShown.size() == 2 : stripHeart() == 0);
+        QCOMPARE(stripHeart(), accepted ? 1 : 0);
+    }
+
     // Overlapping refreshes: the newest request wins, whatever answers last.
     void theNewestRefreshWins() {
         ScriptedLibraryServices services;
@@ -641,6 +720,42 @@ private slots:
         QTRY_COMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().first().toString(), QString("获取音乐库概览失败"));
         QCOMPARE(list.rows().size(), 1);
+    }
+
+    // An artist card's heart: offline it says so and sends nothing; otherwise
+    // it turns at once and turns back when the player refuses.
+    void artistFollowTurnsAtOnce_data() {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<bool>("followed");
+        QTest::addColumn<QString>("message");  // a text, or "key:" and a catalogue key
+        QTest::newRow("offline") << false << true << QStringList{} << false << QString("设备未连接，请先连接设备");
+        QTest::newRow("accepted") << true << true << QStringList{"Ann:1"} << true << QString("key:artistFollowed");
+        QTest::newRow("refused") << true << false << QStringList{"Ann:1"} << false << QString("关注操作失败，请检查设备连接");
+    }
+    void artistFollowTurnsAtOnce() {
+        QFETCH(bool, online);
+        QFETCH(bool, accepted);
+        QFETCH(QStringList, sent);
+        QFETCH(bool, followed);
+        QFETCH(QString, message);
+        Category c(true);
+        QVERIFY(c.asked(1));
+        QVERIFY(c.answer(artistPage({"Ann", "Bob"})));
+        c.services.primary = online;
+        c.services.followAccepted = accepted;
+        QSignalSpy messages(&c.tab, &LibraryCategoryTabController::messageRequested);
+        const auto heart = [&] { return c.tab.model()->rowAt(0).value("followed").toBool(); };
+        c.tab.toggleFollow(0);
+        QCOMPARE(heart(), online);
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(c.services.follows, sent);
+        QCOMPARE(heart(), followed);
+        const QString shown = messages.first().at(1).toString().isEmpty() ? messages.first().at(0).toString()
+                                                                           : "key:" + messages.first().at(1).toString();
+        QCOMPARE(shown, message);
+        QVERIFY(!c.tab.model()->rowAt(1).value("followed").toBool());
     }
 
     // Letter-paging players are asked 200 a page with the paging flag, older ones 500 without it.

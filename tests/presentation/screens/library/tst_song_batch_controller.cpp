@@ -1,6 +1,8 @@
 #include "presentation/screens/library/song_batch_controller.h"
 #include "fake_clock.h"
 #include "fake_library_batch_gateway.h"
+#include "fake_library_song_actions.h"
+#include "data/models/library/local_library_batch_outcome.h"
 #include "platform/preferences_plugin.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -211,6 +213,40 @@ private slots:
         QVERIFY(p.selection.selectionMode());
         QCOMPARE(p.selection.selectedCount(), 3);
         for (int i = 0; i < 3; ++i) QVERIFY(p.selection.isSelected(librarySong(i).playbackIdentity()));
+    }
+
+    // The songs a favourite batch reached are named for their rows' hearts;
+    // one the player refused is not.
+    void aFavouriteBatchNamesTheSongsItReached() {
+        Page p;
+        EchoingGateway& gw = p.services->device;
+        p.selection.updateSongs(songs(5), false, 5);
+        for (int i = 0; i < 3; ++i) p.selection.toggleSong(librarySong(i));
+        gw.onLoadPage = [](int page) {
+            return ApiResult<QList<MusicModel>>::success(page == 0 ? songs(5) : QList<MusicModel>{});
+        };
+        gw.onSubmit = [](const LocalLibraryBatchRequest& request) {
+            LocalLibraryBatchResponse r;
+            r.success = true;
+            for (qsizetype i = 0; i < request.tracks.size(); ++i) r.outcomes << LocalLibraryBatchOutcome{i, i != 1, {}, false};
+            return ApiResult<LocalLibraryBatchResponse>::success(r);
+        };
+        FakeLibrarySongActions actions;
+        p.batch->setSongActions(&actions);
+        QSignalSpy favorited(p.batch.get(), &SongBatchController::songsFavorited);
+        QSignalSpy reloads(p.batch.get(), &SongBatchController::libraryChanged);
+        p.batch->open();
+        p.batch->choose("favorite");
+        QTRY_COMPARE(favorited.size(), 1);
+        QStringList named = favorited.first().first().toStringList();
+        named.sort();
+        QStringList expected{librarySong(0).playbackIdentity(), librarySong(2).playbackIdentity()};
+        expected.sort();
+        QCOMPARE(named, expected);
+        QVERIFY(reloads.size() >= 1);
+        // The playback state hears of each, so the playing one among them shows its heart.
+        QCOMPARE(actions.favoriteShown.size(), 2);
+        for (const MusicModel& shown : actions.favoriteShown) QCOMPARE(shown.isFavorite, std::optional<qint64>(1));
     }
 
     void nothingIsSentWhileOffline() {

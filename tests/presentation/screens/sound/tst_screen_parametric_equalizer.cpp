@@ -62,9 +62,29 @@ struct Stage : SoundScreenStage {
         auto* content = body->property("contentItem").value<QQuickItem*>();
         const double top = item->mapToItem(content, QPointF(0, 0)).y();
         const double most = std::max(0.0, body->property("contentHeight").toDouble() - body->height());
-        body->setProperty("contentY", std::clamp(top - 60, 0.0, most));
+        // Below the graph, which stays pinned at the top of the body.
+        const double pinned = findVisible(page, "peq-response")->height();
+        body->setProperty("contentY", std::clamp(top - pinned - 20, 0.0, most));
         QTest::qWait(0);
         click(item);
+    }
+    // The body scrolled to its end: the graph's caption still shows whole below the bar.
+    bool captionInViewAtEnd(QQuickItem* page) {
+        QQuickItem* body = findVisible(page, "peq-body");
+        QQuickItem* caption = findVisible(page, "peq-graph-caption");
+        QQuickItem* graph = findVisible(page, "peq-response-canvas");
+        if (!body || !caption || !graph) return false;
+        const double most = std::max(0.0, body->property("contentHeight").toDouble() - body->height());
+        body->setProperty("contentY", most);
+        QTest::qWait(0);
+        const double barBottom = body->mapToScene(QPointF(0, 0)).y();
+        const QRectF text = caption->mapRectToScene(QRectF(0, 0, caption->width(), caption->height()));
+        const QRectF plot = graph->mapRectToScene(QRectF(0, 0, graph->width(), graph->height()));
+        if (text.top() < barBottom - 0.5 || plot.bottom() > window->height() + 0.5) {
+            qWarning() << "caption" << text << "graph" << plot << "below" << barBottom << "scrolled" << most;
+            return false;
+        }
+        return true;
     }
     QList<QJsonObject> applies() const { return FakeEqEditorDevice::writes(player, "/eq-editor/apply"); }
     static QJsonObject band(const QJsonObject& apply, int i) {
@@ -121,6 +141,7 @@ private slots:
         QCOMPARE(s.applies()[1].value("preset").toObject().value("preampDb").toDouble(), -0.75);
         QCOMPARE(s.applies()[1].value("expectedRevision").toString(), QString("2"));
         QTRY_COMPARE(textOf(page, "eq_headroom"), QString("Headroom: 0.50 dB"));
+        QVERIFY(s.captionInViewAtEnd(page));
         QVERIFY(!s.shot("parametric_selected").isEmpty());
 
         // A high-pass band: frequency only.

@@ -31,6 +31,8 @@ public:
     FavoriteSourceState stateFor(FavoriteSource source) const;
     FavoriteSourceGateway* gatewayFor(FavoriteSource source) const;
     quint64 generationOf(FavoriteSource source) const { return m_generations.value(source); }
+    // The clock of the hub's time-outs; the full lists time their pages by it too.
+    Clock& clock() const { return m_clock; }
 
     QCoro::Task<> loadSource(FavoriteSource source, bool force = false);
     QCoro::Task<> loadMoreSection(FavoriteSource source, FavoriteSectionDefinition definition);

@@ -1,5 +1,6 @@
 #include "presentation/screens/favorites/unified_favorites_list_controller.h"
 #include "core/async/detached_task.h"
+#include "core/async/timed_task.h"
 #include "core/log/log_categories.h"
 #include "features/unified_favorites/application/favorite_hub_controller.h"
 #include "features/unified_favorites/application/favorite_playback_coordinator.h"
@@ -167,8 +168,14 @@ QCoro::Task<> UnifiedFavoritesListController::loadPage(int offset, quint64 model
         m_loadingMore = true;
         emit changed();
     }
-    const FavoritePageResult result = co_await source->loadSection(*m_section, kPageSize, cursor);
+    // A source that never answers must not leave the page loading: the hub's
+    // section time-out holds for every page read here too.
+    const std::optional<FavoritePageResult> answered = co_await Async::withTimeout(
+        source->loadSection(*m_section, kPageSize, cursor), m_hubState->clock(), FavoriteHubController::kSectionTimeoutMs);
     if (!self || generation != m_generation || modelGeneration != m_rows->generation()) co_return;
+    const FavoritePageResult result = answered ? *answered
+                                               : FavoritePageResult::failed(FavoriteFailureKind::network,
+                                                                            FavoriteHubController::errorMessage({}, {}));
     if (offset == 0) applyFirstPage(result, modelGeneration);
     else applyNextPage(result, offset, modelGeneration);
     emit changed();

@@ -26,6 +26,8 @@ Item {
         active: tab.shown
         refreshCounter: tab.refreshCounter
         onLibraryChanged: tab.libraryChanged()
+        onMessageRequested: (text, key, args) => ToastUtils.show(key !== "" ? S.message(key, args, S.localeName)
+                                                                            : ShellServices.uiText(text, S.localeName))
         clock: AppClock
         // Rows have a fixed height, so a letter's row is a computed offset.
         onScrollToRow: row => {
@@ -114,11 +116,19 @@ Item {
         id: artistCard
         ArtistCardWidget {
             property var row: parent ? parent.row : ({})
+            // The delegate's index: a reused card is built again for another row.
+            readonly property int rowIndex: parent ? parent.index : -1
             name: row.name ?? ""
             songCount: row.songCount ?? 0
             isFollowed: row.followed ?? false
+            photoSource: row.photo ?? ""
+            hasFollowAction: !tab.isGridMode
             isGridMode: tab.isGridMode
             onClicked: detail.openArtist(row)
+            onFollowTapped: controller.toggleFollow(rowIndex)
+            // Photos are asked for only for cards that were built.
+            onRowIndexChanged: if (rowIndex >= 0) controller.artistCardBuilt(rowIndex)
+            Component.onCompleted: if (rowIndex >= 0) controller.artistCardBuilt(rowIndex)
         }
     }
 
@@ -184,6 +194,7 @@ Item {
             Loader {
                 objectName: tab.prefix + "-cell-" + parent.index
                 property var row: parent.row
+                readonly property int index: parent.index
                 x: 6
                 width: parent.width - 12
                 height: parent.height - 16

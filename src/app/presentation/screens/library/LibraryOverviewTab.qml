@@ -29,6 +29,12 @@ Item {
         from: tab
         onChanged: controller.load()
     }
+    // A recent song's options: the library's shared song actions over the strip's rows.
+    LibrarySongActionsHost {
+        id: songActions
+        rows: controller.recentSongRows
+        onSongRemoved: controller.load()
+    }
 
     function openList(route, rows) {
         const opened = AppNavigator.push(tab, route, {
@@ -165,7 +171,9 @@ Item {
                                     isFavorite: modelData.isFavorite
                                     isPreparing: controller.pendingPlayIdentity !== ""
                                                  && modelData.identity === controller.pendingPlayIdentity
+                                    hasMoreAction: true
                                     onClicked: controller.playRecentSong(modelData.identity)
+                                    onMoreTapped: songActions.openOptions(controller.recentSongRecord(modelData.identity))
                                 }
                             }
                         }

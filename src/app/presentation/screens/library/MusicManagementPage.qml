@@ -45,6 +45,8 @@ Item {
         sortType: controller.songSortType
         formatFilter: controller.songFormatFilter
         onToastRequested: (key, args) => ToastUtils.show(S.message(key, args, S.localeName))
+        songActions: DeviceLibrarySongActions
+        onSongsFavorited: identities => songsTab.songs.markFavorites(identities)
         onLibraryChanged: controller.refreshAll()
     }
     SongBatchHost { batch: songBatch }
@@ -286,6 +288,7 @@ Item {
                     controller.takeOverviewCounts(songs, albums, artists, sources)
             }
             SongsTab {
+                id: songsTab
                 objectName: "library-songs-tab"
                 deviceSn: controller.deviceSn
                 shown: controller.currentTabIndex === 1

@@ -32,6 +32,12 @@ Item {
         from: frame
         onChanged: list.refresh()
     }
+    // A song's options: the library's shared song actions over the list's rows.
+    LibrarySongActionsHost {
+        id: songActions
+        rows: list.songRows
+        onSongRemoved: list.refresh()
+    }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
 
@@ -122,7 +128,9 @@ Item {
             format: parent.row.format
             isFavorite: parent.row.isFavorite
             isPreparing: list.pendingPlayIdentity !== "" && parent.row.identity === list.pendingPlayIdentity
+            hasMoreAction: true
             onClicked: list.playRow(parent.index)
+            onMoreTapped: songActions.openOptions(list.songRecord(parent.index))
         }
     }
     Component {

@@ -1,6 +1,8 @@
 #include "presentation/screens/library/app_library_page_services.h"
 #include "data/repositories/music_repository.h"
 #include "data/services/commands/play_commands.h"
+#include "data/services/commands/favorite_commands.h"
+#include "data/services/device_api/covers_api.h"
 #include "data/services/device_api/library_api.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/device_session.h"
@@ -117,3 +119,16 @@ QCoro::Task<ApiResult<ArtistListResponse>> AppLibraryPageServices::artistLetterP
 QCoro::Task<ApiResult<QJsonObject>> AppLibraryPageServices::genreCategories() { return m_s.library.getGenreCategories(); }
 
 void AppLibraryPageServices::savePlayType(const QString& type) { m_s.preferences.savePlayType(type); }
+
+QCoro::Task<ApiResult<SingerPhotoResponse>> AppLibraryPageServices::singerPhotos(QList<QPair<QString, QString>> artists,
+                                                                                 CancelToken token) {
+    const ApiResult<QJsonObject> reply = co_await m_s.covers.getSingerPhotos(std::move(artists), std::move(token));
+    if (!reply.ok()) co_return ApiResult<SingerPhotoResponse>::failure(reply.error);
+    QString why;
+    if (auto photos = SingerPhotoResponse::tryFromJson(*reply, &why)) co_return ApiResult<SingerPhotoResponse>::success(*photos);
+    co_return ApiResult<SingerPhotoResponse>::failure(ApiError::make(ApiError::Kind::Format, why));
+}
+
+QCoro::Task<Outcome<>> AppLibraryPageServices::followArtist(QString name, bool follow) {
+    return m_s.favorites.collectArtistViaWebSocket(std::move(name), follow ? 1 : 0);
+}

@@ -3,6 +3,8 @@
 #include "presentation/screens/library/library_page_services.h"
 
 class Clock;
+class CoversApi;
+class FavoriteCommands;
 class DeviceSession;
 class LibraryApi;
 class MusicProvider;
@@ -23,6 +25,8 @@ public:
         PlayCommands& play;
         MusicProvider& music;
         const Clock& clock;  // stamps the shared song cache
+        CoversApi& covers;
+        FavoriteCommands& favorites;
     };
     explicit AppLibraryPageServices(Services services, QObject* parent = nullptr);
 
@@ -46,6 +50,9 @@ public:
     QCoro::Task<ApiResult<ArtistListResponse>> artistLetterPage(int page, int pageSize, QString letter,
                                                                 CancelToken token) override;
     QCoro::Task<ApiResult<QJsonObject>> genreCategories() override;
+    QCoro::Task<ApiResult<SingerPhotoResponse>> singerPhotos(QList<QPair<QString, QString>> artists,
+                                                             CancelToken token) override;
+    QCoro::Task<Outcome<>> followArtist(QString name, bool follow) override;
     void savePlayType(const QString& type) override;
 
 private:

@@ -2,12 +2,20 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "presentation/screens/library/artist_photo_loader.h"
 #include "presentation/screens/library/library_rows.h"
 #include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/library/alphabet_index.h"
 
 namespace {
-const QStringList kCategoryFields{"name", "artist", "songCount", "coverArt", "followed", "singerPhoto", "letter"};
+const QStringList kCategoryFields{"name", "artist", "songCount", "coverArt", "followed", "singerPhoto", "letter", "photo"};
+
+QCoro::Task<ApiResult<SingerPhotoResponse>> fetchSingerPhotos(QPointer<LibraryPageServices> services,
+                                                              QList<QPair<QString, QString>> artists, CancelToken token) {
+    if (!services)
+        co_return ApiResult<SingerPhotoResponse>::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("no services")));
+    co_return co_await services->singerPhotos(std::move(artists), std::move(token));
+}
 }  // namespace
 
 LibraryCategoryTabController::LibraryCategoryTabController(QObject* parent)
@@ -25,6 +33,7 @@ LibraryCategoryTabController::~LibraryCategoryTabController() {
     m_activeRequest.cancel(reason);
     m_letterToken.cancel(reason);
     m_earlierToken.cancel(reason);
+    m_photos.reset();
 }
 
 QString LibraryCategoryTabController::tag() const {
@@ -243,6 +252,7 @@ QCoro::Task<> LibraryCategoryTabController::loadPage(int offset, quint64 generat
     // Without letter paging a page of known names means the device has run out.
     const bool more = (first || m_usesCategoryPaging || !kept.isEmpty()) &&
                       replyHasMore(reply.hasMore, reply.total, reply.offset, count, m_pageSize);
+    if (first) prunePhotos(kept);
     m_model->applyPage(generation, offset, kept, more);
     m_nextPage = page + 1;
     m_hasAnswered = true;
@@ -379,6 +389,7 @@ void LibraryCategoryTabController::applyLetterView(const QString& letter, const 
     m_names.clear();
     for (const QVariantMap& row : view.rows) m_names.insert(row.value(QStringLiteral("name")).toString().toLower());
     m_viewToApply = view;
+    prunePhotos(view.rows);
     m_model->clear();
     m_model->reload();
     // A fresh letter page fetches the earlier letters ahead; a restored one waits for the user.
@@ -574,6 +585,9 @@ QCoro::Task<> LibraryCategoryTabController::loadEarlierSteps(QString view, int p
 void LibraryCategoryTabController::prependEarlier(bool reachedFirst, const QList<QVariantMap>& rows,
                                                   const QString& letter, quint64 generation) {
     m_model->prependRows(rows);
+    QList<QVariantMap> shown;
+    for (int row = 0; row < m_model->rowCount(); ++row) shown << m_model->rowAt(row);
+    prunePhotos(shown);
     m_previousCount += int(rows.size());
     for (const QVariantMap& row : rows) m_names.insert(row.value(QStringLiteral("name")).toString().toLower());
     m_earliest = letter;
@@ -612,4 +626,75 @@ void LibraryCategoryTabController::resetLetterNavigation() {
     m_requestedThisDrag = false;
     m_previousCount = 0;
     emit letterChanged();
+}
+
+ArtistPhotoLoader& LibraryCategoryTabController::photoLoader() {
+    if (!m_photos) {
+        // The clock of the letter bar's pauses times the photo batches too.
+        m_photos = std::make_unique<ArtistPhotoLoader>(
+            [this](QList<QPair<QString, QString>> artists, CancelToken token) {
+                return fetchSingerPhotos(m_services, std::move(artists), std::move(token));
+            },
+            letterClock());
+        connect(m_photos.get(), &ArtistPhotoLoader::photosChanged, this, &LibraryCategoryTabController::onPhotosChanged);
+    }
+    return *m_photos;
+}
+
+void LibraryCategoryTabController::prunePhotos(const QList<QVariantMap>& shown) {
+    if (!m_photos) return;
+    QSet<QString> names;
+    for (const QVariantMap& row : shown)
+        if (const QString name = row.value(QStringLiteral("name")).toString(); !name.isEmpty()) names.insert(name);
+    m_photos->prune(names);
+}
+
+void LibraryCategoryTabController::artistCardBuilt(int row) {
+    if (m_kind != Kind::Artists || row < 0 || row >= m_model->rowCount()) return;
+    const QVariantMap record = m_model->rowAt(row);
+    const QString source = photoLoader().cardBuilt(record.value(QStringLiteral("name")).toString(),
+                                                   record.value(QStringLiteral("singerPhoto")).toString());
+    m_model->setField(row, QStringLiteral("photo"), source);
+}
+
+void LibraryCategoryTabController::onPhotosChanged(const QStringList& names) {
+    const QSet<QString> changed(names.cbegin(), names.cend());
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString name = m_model->rowAt(row).value(QStringLiteral("name")).toString();
+        if (changed.contains(name)) m_model->setField(row, QStringLiteral("photo"), m_photos->peek(name));
+    }
+}
+
+void LibraryCategoryTabController::setFollowState(const QString& name, bool followed) {
+    const int row = m_model->indexOfField(QStringLiteral("name"), name);
+    if (row >= 0) m_model->setField(row, QStringLiteral("followed"), followed);
+}
+
+void LibraryCategoryTabController::toggleFollow(int row) {
+    if (m_kind != Kind::Artists || row < 0 || row >= m_model->rowCount() || !m_services) return;
+    if (!m_services->isPrimaryControlAvailable()) {
+        emit messageRequested(QStringLiteral("设备未连接，请先连接设备"), {}, {});
+        return;
+    }
+    const QVariantMap record = m_model->rowAt(row);
+    const QString name = record.value(QStringLiteral("name")).toString();
+    // A second tap while the first is on its way reads the flag shown now.
+    const bool follow = !record.value(QStringLiteral("followed")).toBool();
+    setFollowState(name, follow);
+    Async::startDetached(runFollow(name, follow), "artist follow");
+}
+
+QCoro::Task<> LibraryCategoryTabController::runFollow(QString name, bool follow) {
+    const QPointer<LibraryCategoryTabController> self(this);
+    const Outcome<> sent = co_await m_services->followArtist(name, follow);
+    if (!self) co_return;
+    if (sent) {
+        if (follow) emit messageRequested({}, QStringLiteral("artistFollowed"), {});
+        else emit messageRequested({}, QStringLiteral("unfollowArtist"), {name});
+        co_return;
+    }
+    // The heart goes back to what this tap started from.
+    setFollowState(name, !follow);
+    qCWarning(lcUi).noquote() << tag() + "follow failed: " + sent.message();
+    emit messageRequested(QStringLiteral("关注操作失败，请检查设备连接"), {}, {});
 }

@@ -12,6 +12,7 @@
 #include <qqmlregistration.h>
 #include <memory>
 
+class ArtistPhotoLoader;
 class ClockTimer;
 
 // The player's albums or artists, a page at a time: 200 a page with the
@@ -115,6 +116,12 @@ public:
     Q_INVOKABLE void requestEarlierLetter();
     // A user drag starts: it may ask for one earlier letter.
     Q_INVOKABLE void dragStarted();
+    // The artist card of `row` was built: it shows the kept photo, or the photo is asked for.
+    Q_INVOKABLE void artistCardBuilt(int row);
+    // The heart of the artist card of `row`: follows or unfollows at once, back when the player refuses.
+    Q_INVOKABLE void toggleFollow(int row);
+    // The artists tab's photos; none on the albums tab.
+    ArtistPhotoLoader* photos() const { return m_photos.get(); }
 
 signals:
     void servicesChanged();
@@ -126,6 +133,8 @@ signals:
     // A reload the user asked for ended with the list read.
     void libraryChanged();
     void letterChanged();
+    // A text of the device or the app for a 2 s toast; `key` a catalogue key instead when set.
+    void messageRequested(const QString& text, const QString& key, const QVariantList& args);
     // The view shows `row` at its top, without animation.
     void scrollToRow(int row);
 
@@ -178,6 +187,11 @@ private:
     QCoro::Task<> loadEarlierSteps(QString view, int position, quint64 generation, CancelToken token,
                                    bool prefetchOnly);
     void prependEarlier(bool reachedFirst, const QList<QVariantMap>& rows, const QString& letter, quint64 generation);
+    ArtistPhotoLoader& photoLoader();
+    void prunePhotos(const QList<QVariantMap>& shown);
+    void onPhotosChanged(const QStringList& names);
+    void setFollowState(const QString& name, bool followed);
+    QCoro::Task<> runFollow(QString name, bool follow);
 
     QPointer<LibraryPageServices> m_services;
     Kind m_kind = Kind::Albums;
@@ -223,4 +237,5 @@ private:
     CancelToken m_earlierToken;
     quint64 m_earlierSequence = 0;
     std::optional<EarlierBatch> m_prefetched;
+    std::unique_ptr<ArtistPhotoLoader> m_photos;
 };

@@ -4,7 +4,33 @@
 #include "core/log/log_categories.h"
 #include "presentation/screens/library/library_rows.h"
 
-LibraryOverviewController::LibraryOverviewController(QObject* parent) : QObject(parent) {}
+LibraryOverviewController::LibraryOverviewController(QObject* parent)
+    : QObject(parent), m_recentSongRows(new PagedListModel(LibraryRows::recentSongFields(), this)) {
+    m_recentSongRows->setViewMayFetch(false);
+    connect(m_recentSongRows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) { onRecentRowsChanged(first.row(), last.row()); });
+}
+
+void LibraryOverviewController::onRecentRowsChanged(int first, int last) {
+    if (m_showingRecent) return;
+    bool changed = false;
+    for (int row = qMax(0, first); row <= last && row < m_overview.recentSongs.size(); ++row) {
+        MusicModel& song = m_overview.recentSongs[row];
+        const QVariantMap now = m_recentSongRows->rowAt(row);
+        if (now.value(QStringLiteral("identity")).toString() != song.playbackIdentity()) continue;
+        const std::optional<qint64> favorite = LibraryRows::favoriteOf(now);
+        if (favorite == song.isFavorite) continue;
+        song.isFavorite = favorite;
+        changed = true;
+    }
+    if (changed) emit stateChanged();
+}
+
+QVariantMap LibraryOverviewController::recentSongRecord(const QString& identity) const {
+    for (const MusicModel& song : m_overview.recentSongs)
+        if (song.playbackIdentity() == identity) return song.toJson().toVariantMap();
+    return {};
+}
 
 void LibraryOverviewController::setServices(LibraryPageServices* services) {
     if (m_services == services) return;
@@ -91,6 +117,11 @@ QCoro::Task<> LibraryOverviewController::performLoad() {
             m_overview = MusicLibraryOverviewData::from(reply->data, *firstSong, key);
             m_hasLoaded = true;
             m_overviewIsCurrent = true;
+            QList<QVariantMap> rows;
+            for (const MusicModel& song : m_overview.recentSongs) rows << LibraryRows::recentSong(song);
+            m_showingRecent = true;
+            LibraryRows::showRecentSongs(*m_recentSongRows, rows);
+            m_showingRecent = false;
         }
     }
     if (!failure.isEmpty()) qCWarning(lcUi).noquote() << "MusicLibraryOverviewTab: 加载总览失败: " + failure;

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "data/models/library/music_library_overview_data.h"
 #include "presentation/screens/library/library_page_services.h"
+#include "presentation/widgets/library/paged_list_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -32,6 +33,9 @@ class APP_EXPORT LibraryOverviewController : public QObject {
     Q_PROPERTY(QVariantList allRecentSongs READ allRecentSongs NOTIFY stateChanged)
     Q_PROPERTY(QVariantList allRecentAlbums READ allRecentAlbums NOTIFY stateChanged)
     Q_PROPERTY(QVariantList allNewArtists READ allNewArtists NOTIFY stateChanged)
+    // The recent songs as a list model, which the song actions change in
+    // place (a heart at once, back on a refusal); the strip follows it.
+    Q_PROPERTY(PagedListModel* recentSongRows READ recentSongRows CONSTANT)
     Q_PROPERTY(bool isStartingPlayback READ isStartingPlayback NOTIFY playbackChanged)
     Q_PROPERTY(QString pendingPlayIdentity READ pendingPlayIdentity NOTIFY playbackChanged)
 
@@ -56,6 +60,7 @@ public:
     QVariantList allRecentSongs() const;
     QVariantList allRecentAlbums() const;
     QVariantList allNewArtists() const;
+    PagedListModel* recentSongRows() const { return m_recentSongRows; }
     bool isStartingPlayback() const { return m_isStartingPlayback; }
     QString pendingPlayIdentity() const { return m_pendingPlayIdentity; }
     const MusicLibraryOverviewData& overview() const { return m_overview; }
@@ -66,6 +71,8 @@ public:
     Q_INVOKABLE void playLibrary();
     // A recent song's tile: that song alone, on the player; a newer tap supersedes it.
     Q_INVOKABLE void playRecentSong(const QString& identity);
+    // The recent song `identity` for its actions, with the heart it shows now; empty for none.
+    Q_INVOKABLE QVariantMap recentSongRecord(const QString& identity) const;
 
 signals:
     void servicesChanged();
@@ -78,6 +85,7 @@ signals:
     void toastRequested(const QString& key);
 
 private:
+    void onRecentRowsChanged(int first, int last);
     QCoro::Task<> performLoad();
     QCoro::Task<> performPlay(MusicModel song, int requestId, bool single);
     void endPlayRequest(int requestId);
@@ -85,6 +93,8 @@ private:
     QPointer<LibraryPageServices> m_services;
     int m_refreshCounter = 0;
     MusicLibraryOverviewData m_overview;
+    PagedListModel* m_recentSongRows;
+    bool m_showingRecent = false;
     bool m_isLoading = true;
     bool m_hasLoaded = false;
     bool m_overviewIsCurrent = false;

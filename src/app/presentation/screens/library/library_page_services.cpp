@@ -71,3 +71,12 @@ QCoro::Task<ApiResult<ArtistListResponse>> LibraryPageServices::artistLetterPage
 QCoro::Task<ApiResult<QJsonObject>> LibraryPageServices::genreCategories() {
     co_return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Other, {}));
 }
+
+QCoro::Task<ApiResult<SingerPhotoResponse>> LibraryPageServices::singerPhotos(QList<QPair<QString, QString>>,
+                                                                              CancelToken) {
+    co_return ApiResult<SingerPhotoResponse>::failure(ApiError::make(ApiError::Kind::Other, {}));
+}
+
+QCoro::Task<Outcome<>> LibraryPageServices::followArtist(QString, bool) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}

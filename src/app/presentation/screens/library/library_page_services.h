@@ -8,6 +8,7 @@
 #include "data/models/device/device_audio_format_category.h"
 #include "data/models/library/music_model.h"
 #include "data/models/library/music_response.h"
+#include "data/models/library/singer_photo_response.h"
 #include "data/services/device_api/api_result.h"
 #include "core/common/lru_map.h"
 #include <QCoroTask>
@@ -68,6 +69,11 @@ public:
                                                                       CancelToken token);
     virtual QCoro::Task<ApiResult<ArtistListResponse>> artistLetterPage(int page, int pageSize, QString letter,
                                                                         CancelToken token);
+    // The photos of these (artist name, photo path) pairs, one request.
+    virtual QCoro::Task<ApiResult<SingerPhotoResponse>> singerPhotos(QList<QPair<QString, QString>> artists,
+                                                                     CancelToken token);
+    // Follows (or unfollows) an artist on the player: HTTP first, else the WebSocket.
+    virtual QCoro::Task<Outcome<>> followArtist(QString name, bool follow);
     // The genre categories reply as the player sent it: code, message, data.
     virtual QCoro::Task<ApiResult<QJsonObject>> genreCategories();
     // The preference "play_type" that the player's list commands follow.

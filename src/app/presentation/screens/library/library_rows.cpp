@@ -25,6 +25,21 @@ std::optional<MusicModel> recentSongRecord(const QVariantMap& row) {
     return MusicModel::tryFromJson(QJsonObject::fromVariantMap(record));
 }
 
+QStringList recentSongFields() {
+    return {"title", "artist", "album", "format", "path", "identity", "isFavorite", "coverArt", "record"};
+}
+
+void showRecentSongs(PagedListModel& model, const QList<QVariantMap>& rows) {
+    model.reload();
+    model.applyPage(model.generation(), 0, rows, false);
+}
+
+std::optional<qint64> favoriteOf(const QVariantMap& row) {
+    const QVariant value = row.value(QStringLiteral("isFavorite"));
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return value.toLongLong();
+}
+
 QVariantMap album(const AlbumItem& album) {
     return {{"name", album.name},
             {"artist", album.artist.value_or(QString())},

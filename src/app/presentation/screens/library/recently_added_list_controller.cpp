@@ -2,7 +2,49 @@
 #include "core/async/detached_task.h"
 #include "presentation/screens/library/library_rows.h"
 
-RecentlyAddedListController::RecentlyAddedListController(QObject* parent) : QObject(parent) {}
+RecentlyAddedListController::RecentlyAddedListController(QObject* parent)
+    : QObject(parent), m_songRows(new PagedListModel(LibraryRows::recentSongFields(), this)) {
+    m_songRows->setViewMayFetch(false);
+    connect(m_songRows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) { onSongRowsChanged(first.row(), last.row()); });
+}
+
+void RecentlyAddedListController::setRows(const QVariantList& rows) {
+    m_rows = rows;
+    if (m_kind == Kind::Songs) {
+        QList<QVariantMap> songs;
+        for (const QVariant& row : rows) songs << row.toMap();
+        m_showingSongs = true;
+        LibraryRows::showRecentSongs(*m_songRows, songs);
+        m_showingSongs = false;
+    }
+    emit rowsChanged();
+}
+
+void RecentlyAddedListController::onSongRowsChanged(int first, int last) {
+    if (m_showingSongs) return;
+    bool changed = false;
+    for (int row = qMax(0, first); row <= last && row < m_rows.size(); ++row) {
+        QVariantMap shown = m_rows.at(row).toMap();
+        const QVariantMap now = m_songRows->rowAt(row);
+        if (shown.value(QStringLiteral("identity")) != now.value(QStringLiteral("identity"))) continue;
+        if (shown.value(QStringLiteral("isFavorite")) == now.value(QStringLiteral("isFavorite"))) continue;
+        shown.insert(QStringLiteral("isFavorite"), now.value(QStringLiteral("isFavorite")));
+        m_rows[row] = shown;
+        changed = true;
+    }
+    if (changed) emit rowsChanged();
+}
+
+QVariantMap RecentlyAddedListController::songRecord(int index) const {
+    if (m_kind != Kind::Songs || index < 0 || index >= m_rows.size()) return {};
+    const QVariantMap row = m_rows.at(index).toMap();
+    QVariantMap record = row.value(QStringLiteral("record")).toMap();
+    if (record.isEmpty()) return {};
+    const std::optional<qint64> favorite = LibraryRows::favoriteOf(row);
+    record.insert(QStringLiteral("isFavorite"), favorite ? QVariant(*favorite) : QVariant());
+    return record;
+}
 
 void RecentlyAddedListController::setServices(LibraryPageServices* services) {
     if (m_services == services) return;
@@ -16,10 +58,7 @@ void RecentlyAddedListController::setKind(Kind kind) {
     emit kindChanged();
 }
 
-void RecentlyAddedListController::setSource(const QVariantList& source) {
-    m_rows = source.mid(0, kMaxRows);
-    emit rowsChanged();
-}
+void RecentlyAddedListController::setSource(const QVariantList& source) { setRows(source.mid(0, kMaxRows)); }
 
 void RecentlyAddedListController::refresh() {
     if (!m_services) return;
@@ -68,9 +107,8 @@ QCoro::Task<> RecentlyAddedListController::performRefresh(quint64 request) {
     }
     const MusicLibraryOverviewPayload& data = reply->data;
     switch (m_kind) {
-    case Kind::Songs: m_rows = LibraryRows::firstRows(data.recentSongs, kMaxRows, LibraryRows::recentSong); break;
-    case Kind::Albums: m_rows = LibraryRows::firstRows(data.recentAlbums, kMaxRows, LibraryRows::album); break;
-    case Kind::Artists: m_rows = LibraryRows::firstRows(data.newArtists, kMaxRows, LibraryRows::artist); break;
+    case Kind::Songs: setRows(LibraryRows::firstRows(data.recentSongs, kMaxRows, LibraryRows::recentSong)); break;
+    case Kind::Albums: setRows(LibraryRows::firstRows(data.recentAlbums, kMaxRows, LibraryRows::album)); break;
+    case Kind::Artists: setRows(LibraryRows::firstRows(data.newArtists, kMaxRows, LibraryRows::artist)); break;
     }
-    emit rowsChanged();
 }

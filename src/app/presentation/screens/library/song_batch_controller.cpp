@@ -265,6 +265,15 @@ QCoro::Task<> SongBatchController::runPass(std::shared_ptr<LocalLibraryBatchTask
 }
 
 void SongBatchController::applySucceeded(const LocalLibraryBatchTask& task) {
+    if (task.action() == LocalLibraryBatchAction::favorite) {
+        QStringList identities;
+        for (const MusicModel& song : task.succeeded()) {
+            identities << song.playbackIdentity();
+            // Only the playing song's own identity changes the playback state.
+            if (m_songActions) m_songActions->showFavorite(song, true);
+        }
+        if (!identities.isEmpty()) emit songsFavorited(identities);
+    }
     if (m_pageServices && !m_deviceSn.isEmpty()) {
         QList<MusicModel> cached = m_pageServices->cachedSongs(m_deviceSn);
         if (!cached.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "presentation/screens/library/library_page_services.h"
 #include "presentation/screens/library/song_batch_services.h"
 #include "presentation/screens/library/song_selection_controller.h"
+#include "presentation/widgets/library/library_song_actions.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,8 @@ class APP_EXPORT SongBatchController : public QObject {
     Q_PROPERTY(SongBatchServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(LibraryPageServices* pageServices READ pageServices WRITE setPageServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(SongSelectionController* selection READ selection WRITE setSelection NOTIFY servicesChanged REQUIRED)
+    // The playing song takes the favourite mark of a batch through it; optional.
+    Q_PROPERTY(LibrarySongActions* songActions READ songActions WRITE setSongActions NOTIFY servicesChanged)
     Q_PROPERTY(bool shown MEMBER m_shown NOTIFY shownChanged)
     Q_PROPERTY(QString deviceSn MEMBER m_deviceSn NOTIFY shownChanged)
     Q_PROPERTY(QString sortType MEMBER m_sortType NOTIFY shownChanged)
@@ -59,6 +62,11 @@ public:
         m_selection = selection;
         emit servicesChanged();
     }
+    LibrarySongActions* songActions() const { return m_songActions; }
+    void setSongActions(LibrarySongActions* actions) {
+        m_songActions = actions;
+        emit servicesChanged();
+    }
     bool running() const { return m_running; }
     bool busy() const { return m_running || m_flowOpen || !m_result.isEmpty(); }
     bool hasPendingTask() const;
@@ -90,6 +98,8 @@ signals:
     void toastRequested(const QString& key, const QVariantList& args);
     // Something succeeded: every tab reloads.
     void libraryChanged();
+    // A favourite batch succeeded for these songs (playback identities): their rows show the heart.
+    void songsFavorited(const QStringList& identities);
 
 private:
     QString batchIdentity() const;
@@ -106,6 +116,7 @@ private:
     QPointer<SongBatchServices> m_services;
     QPointer<LibraryPageServices> m_pageServices;
     QPointer<SongSelectionController> m_selection;
+    QPointer<LibrarySongActions> m_songActions;
     bool m_shown = true;
     QString m_deviceSn;
     QString m_sortType;

@@ -1,4 +1,5 @@
 #include "presentation/screens/library/songs_tab_controller.h"
+#include <QSet>
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
@@ -253,6 +254,16 @@ void SongsTabController::toggleSelection(int row) {
     const auto song = m_songsByIdentity.constFind(identity);
     if (song == m_songsByIdentity.cend() || !m_selection) return;
     m_selection->toggleSong(*song);
+}
+
+void SongsTabController::markFavorites(const QStringList& identities) {
+    const QSet<QString> marked(identities.cbegin(), identities.cend());
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString identity = m_model->rowAt(row).value(QStringLiteral("identity")).toString();
+        if (!marked.contains(identity)) continue;
+        m_model->setField(row, QStringLiteral("isFavorite"), qint64(1));
+        if (auto song = m_songsByIdentity.find(identity); song != m_songsByIdentity.end()) song->isFavorite = 1;
+    }
 }
 
 void SongsTabController::playRow(int row) {

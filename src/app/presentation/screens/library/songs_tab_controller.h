@@ -88,6 +88,8 @@ public:
     Q_INVOKABLE QVariantMap songRecord(int row) const;
     // Ticks or unticks the song in `row`, entering selection mode.
     Q_INVOKABLE void toggleSelection(int row);
+    // Songs a batch made favourites: their loaded rows show the heart at once.
+    Q_INVOKABLE void markFavorites(const QStringList& identities);
     // The device's own error text in the user's language.
     Q_INVOKABLE static QString deviceText(const QString& text, const QString& localeName);
 

@@ -280,32 +280,9 @@ Item {
                 text: controller.noticeKey !== "" ? S.message(controller.noticeKey) : ""
                 color: "#F2B544"; font.pixelSize: 12
             }
-            Section {
-                filled: false
-                Column {
-                    width: parent.width
-                    spacing: 6
-                    RowLayout {
-                        width: parent.width
-                        Text { Layout.fillWidth: true; text: S.eqResponse; color: "white"; font.pixelSize: 14; elide: Text.ElideRight }
-                        Text {
-                            text: controller.sampleRateHz < 1 ? S.eqUnknownRateReference
-                                                              : S.message("eqProcessingRate", [controller.sampleRateHz])
-                            color: page.dim; font.pixelSize: 11
-                        }
-                    }
-                    PeqResponseGraph {
-                        id: graph
-                        objectName: "peq-response-canvas"
-                        width: parent.width
-                        height: page.height >= 800 ? 154 : 140
-                        content: controller.graphContent
-                        editable: controller.canEdit
-                        onBandPressed: index => controller.selectBand(index)
-                        onBandDragged: (index, f, g) => controller.dragBand(index, f, g)
-                    }
-                }
-            }
+            // The response graph's place in the body; the graph itself is
+            // pinned under the bar once the body scrolls past it.
+            Item { id: responseSlot; width: parent.width; height: response.height }
             Grid {
                 id: grid
                 objectName: "peq-band-grid"
@@ -475,13 +452,72 @@ Item {
                 }
             }
         }
+        // The graph and its caption stay in view while the bands and preamp
+        // below them are edited: on a short or narrow window the body scrolls
+        // under the graph instead of taking it away.
+        Rectangle {
+            id: response
+            objectName: "peq-response"
+            readonly property real naturalY: body.y + responseSlot.y
+            readonly property bool pinned: list.contentY > naturalY
+            parent: list.contentItem
+            x: body.x
+            y: Math.max(naturalY, list.contentY)
+            z: 2
+            width: body.width
+            height: responseSection.height
+            color: "#0B1117"
+                Section {
+                    id: responseSection
+                    filled: false
+                    Column {
+                        width: parent.width
+                        spacing: 6
+                        RowLayout {
+                            width: parent.width
+                            Text { objectName: "peq-graph-caption"; Layout.fillWidth: true; text: S.eqResponse; color: "white"; font.pixelSize: 14; elide: Text.ElideRight }
+                            Text {
+                                text: controller.sampleRateHz < 1 ? S.eqUnknownRateReference
+                                                                  : S.message("eqProcessingRate", [controller.sampleRateHz])
+                                color: page.dim; font.pixelSize: 11
+                            }
+                        }
+                        PeqResponseGraph {
+                            id: graph
+                            objectName: "peq-response-canvas"
+                            width: parent.width
+                            height: page.height >= 800 ? 154 : 140
+                            content: controller.graphContent
+                            editable: controller.canEdit
+                            onBandPressed: index => controller.selectBand(index)
+                            onBandDragged: (index, f, g) => controller.dragBand(index, f, g)
+                        }
+                    }
+                }
+            // Rows scrolled under the pinned graph fade out under a divider.
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; top: parent.bottom }
+                anchors.leftMargin: -body.x
+                anchors.rightMargin: -body.x
+                height: 18
+                visible: response.pinned
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#0B1117" }
+                    GradientStop { position: 1; color: Qt.rgba(0.043, 0.067, 0.090, 0) }
+                }
+                Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.10) }
+            }
+            // Presses on the caption's strip do not reach the rows below it.
+            MouseArea { anchors.fill: parent; z: -1 }
+        }
     }
     // Content scrolled under the bar fades out under a divider instead of
     // being sliced through a line of text.
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: bar.bottom }
         height: 18
-        visible: list.visible && list.contentY > 0
+        // Until the graph pins itself there; then its own divider takes over.
+        visible: list.visible && list.contentY > 0 && response.naturalY - list.contentY >= height
         gradient: Gradient {
             GradientStop { position: 0; color: "#0B1117" }
             GradientStop { position: 1; color: Qt.rgba(0.043, 0.067, 0.090, 0) }

@@ -38,7 +38,8 @@ ItemDelegate {
         property string photo
         property string artistName
         title: ""
-        source: avatar.photo !== "" ? avatar.photo
+        // A kept photo goes through its image provider, which the type registers.
+        source: avatar.photo !== "" ? ArtistPhotoImages.source(avatar.photo)
                 : "qrc:/Vessany/" + LocalDefaultArtwork.path(LocalDefaultArtwork.Artist, avatar.artistName)
         cornerRadius: size / 2
     }
@@ -58,6 +59,8 @@ ItemDelegate {
             }
             ToolButton {
                 objectName: "artist-card-follow"
+                // The heart shows the state: filled while followed.
+                readonly property bool followed: card.isFollowed
                 visible: card.hasFollowAction
                 width: 48; height: 48
                 anchors.verticalCenter: parent.verticalCenter
