@@ -111,7 +111,7 @@ private slots:
         // A generic USB microphone is offered a calibration file first.
         QVERIFY(s.press("measurement-input-continue"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "room-measurement-dialog-title"), QString("USB Audio Mic"), 10'000);
-        QVERIFY(s.shotOf("room-measurement-dialog", "input_calibration_dialog"));
+        QVERIFY(s.shotOf("room-measurement-dialog-confirm", "input_calibration_dialog"));
         QVERIFY(s.press("room-measurement-dialog-cancel"));
         QVERIFY(s.shotOf("measurement-preparation-screen", "preparation"));
         QVERIFY(s.press("measurement-preparation-ready"));
@@ -159,7 +159,7 @@ private slots:
         QQuickItem* field = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((field = findVisible(s.content(), "room-measurement-dialog-field")), 10'000);
         QCOMPARE(field->property("text").toString(), QString("Room profile 1"));
-        QVERIFY(s.shotOf("room-measurement-dialog", "name_dialog"));
+        QVERIFY(s.shotOf("room-measurement-dialog-confirm", "name_dialog"));
         QVERIFY(s.press("room-measurement-dialog-confirm"));
         QTRY_COMPARE_WITH_TIMEOUT(s.measuring.commits.size(), 1, 10'000);
         QCOMPARE(s.lastBody("/profile/candidate/commit").value("mode").toString(), QString("new"));
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(s.press("measurement-exit-with-progress"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "room-measurement-dialog-message"),
                                   QString("The current position is incomplete, so no progress will be saved when exiting."), 10'000);
-        QVERIFY(s.shotOf("room-measurement-dialog", "exit_dialog"));
+        QVERIFY(s.shotOf("room-measurement-dialog-confirm", "exit_dialog"));
         QVERIFY(s.press("room-measurement-dialog-confirm"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.wizard() && s.page(), 15'000);
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeSoundProcessingDevice::path("/measurement/cancel")), 1, 10'000);

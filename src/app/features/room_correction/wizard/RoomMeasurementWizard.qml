@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vessany
 
@@ -42,8 +41,7 @@ Item {
         onSnackRequested: key => ToastUtils.show(S.message(key))
         onDialogChanged: {
             const q = controller.dialog
-            if (q.kind === "file") fileDialog.open()
-            else if (q.kind) { dialog.question = q; dialog.open() }
+            if (q.kind) { dialog.question = q; dialog.open() }
         }
     }
     Component.onCompleted: controller.start()
@@ -202,7 +200,7 @@ Item {
             spacing: 14
             Title { text: S.calibrationCoverageTitle }
             Description { text: S.calibrationCoverageDescription }
-            Illustration { objectName: "coverage-illustration"; source: "qrc:/Vessany/assets/images/svg/quiet_room.svg" }
+            Illustration { objectName: "coverage-illustration"; source: "qrc:/Vessany/assets/images/calibration/quiet_room.svg" }
             WizardChoiceCard {
                 objectName: "coverage-three"
                 width: parent.width
@@ -289,7 +287,7 @@ Item {
                 objectName: "measurement-input-phone"
                 visible: !controller.detectingInput && parent.usable
                 width: parent.width
-                icon: "qrc:/Vessany/assets/images/svg/room_microphone.svg"
+                glyph: "qrc:/Vessany/assets/images/svg/room_microphone.svg"
                 title: S.measurementPhoneMicrophoneName
                 subtitle: S.measurementPhoneBuiltIn
                 available: parent.phone.routeKey !== undefined
@@ -300,7 +298,7 @@ Item {
                 objectName: "measurement-input-usb"
                 visible: !controller.detectingInput && parent.usable
                 width: parent.width
-                icon: "qrc:/Vessany/assets/images/svg/room_usb_plug.svg"
+                glyph: "qrc:/Vessany/assets/images/svg/room_usb_plug.svg"
                 title: (parent.usb.name || "").trim().replace(/\s+/g, " ") || S.measurementUsbMicrophoneName
                 subtitle: available ? S.measurementUsbConnected : S.measurementUsbDisconnected
                 available: parent.usb.routeKey !== undefined
@@ -672,12 +670,5 @@ Item {
     WizardDialog {
         id: dialog
         onAnswered: answer => controller.answerDialog(answer)
-    }
-    FileDialog {
-        id: fileDialog
-        objectName: "measurement-calibration-file-dialog"
-        nameFilters: ["Calibration files (*.txt *.cal *.frd)"]
-        onAccepted: controller.answerDialog(selectedFile)
-        onRejected: controller.answerDialog(null)
     }
 }

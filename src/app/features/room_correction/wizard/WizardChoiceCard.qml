@@ -9,7 +9,7 @@ AbstractButton {
     property string badge: ""
     property string title: ""
     property string subtitle: ""
-    property url icon: ""
+    property url glyph: ""
     property bool available: true
     implicitHeight: Math.max(70, content.implicitHeight + 28)
     enabled: available
@@ -33,17 +33,17 @@ AbstractButton {
             anchors { left: parent.left; right: mark.left; rightMargin: 12; verticalCenter: parent.verticalCenter; leftMargin: 14 }
             spacing: 12
             Rectangle {
-                visible: card.icon.toString() !== ""
+                visible: card.glyph.toString() !== ""
                 width: 42; height: 42; radius: 12; color: Qt.rgba(1, 1, 1, 0.06)
                 anchors.verticalCenter: parent.verticalCenter
                 Image {
                     anchors.centerIn: parent
-                    source: card.icon; sourceSize: Qt.size(23, 23)
+                    source: card.glyph; sourceSize: Qt.size(23, 23)
                     opacity: card.available ? 1 : 0.35
                 }
             }
             Column {
-                width: content.width - (card.icon.toString() !== "" ? 54 : 0)
+                width: content.width - (card.glyph.toString() !== "" ? 54 : 0)
                 spacing: 4
                 Label {
                     visible: card.badge !== ""

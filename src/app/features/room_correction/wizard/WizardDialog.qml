@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Vessany
 
 // Shows the question the wizard raised and hands back its answer: true or
-// false for a choice, the trimmed text for a name, null when dismissed.
+// false for a choice, the trimmed text for a name or a calibration file's
+// path (this Qt has no file dialog module), null when dismissed.
 Popup {
     id: dialog
     Component.onCompleted: RootPopupRouteProvider.follow(dialog)
@@ -25,7 +26,7 @@ Popup {
     onAboutToShow: {
         answer = null
         field.text = question.text || ""
-        if (kind === "name") field.forceActiveFocus()
+        if (kind === "name" || kind === "file") field.forceActiveFocus()
     }
     onClosed: answered(answer)
     function finish(value) { answer = value; close() }
@@ -65,7 +66,8 @@ Popup {
         TextField {
             id: field
             objectName: "room-measurement-dialog-field"
-            visible: dialog.kind === "name"
+            visible: dialog.kind === "name" || dialog.kind === "file"
+            placeholderText: dialog.kind === "file" ? "/path/to/calibration.txt" : ""
             width: parent.width
             maximumLength: 40
             color: "white"
@@ -84,7 +86,7 @@ Popup {
                 Material.background: "#26FFFFFF"
                 Material.foreground: "white"
                 font.capitalization: Font.MixedCase
-                onClicked: dialog.finish(dialog.kind === "name" ? null : false)
+                onClicked: dialog.finish(dialog.kind === "name" || dialog.kind === "file" ? null : false)
             }
             Button {
                 objectName: "room-measurement-dialog-confirm"
@@ -94,7 +96,7 @@ Popup {
                 Material.foreground: "white"
                 font.capitalization: Font.MixedCase
                 onClicked: {
-                    if (dialog.kind === "name") dialog.submitName()
+                    if (dialog.kind === "name" || dialog.kind === "file") dialog.submitName()
                     else dialog.finish(dialog.kind === "info" ? null : true)
                 }
             }

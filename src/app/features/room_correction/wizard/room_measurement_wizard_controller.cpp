@@ -293,7 +293,9 @@ QCoro::Task<> Wizard::importCalibrationFile() {
     m_importingCalibration = true;
     m_errorKey.clear();
     notify();
-    const QVariant picked = co_await ask({{"kind", "file"}, {"name", "calibration-file"}});
+    const QVariant picked = co_await ask({{"kind", "file"}, {"name", "calibration-file"}, {"title", text("measurementImportCalibration")},
+                                          {"message", text("measurementCalibrationFileHint")}, {"cancel", text("cancel")},
+                                          {"confirm", text("confirm")}});
     if (!alive(self)) co_return;
     m_importingCalibration = false;
     const QString path = picked.typeId() == QMetaType::QUrl ? picked.toUrl().toLocalFile() : picked.toString();
