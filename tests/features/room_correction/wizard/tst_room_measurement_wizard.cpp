@@ -5,6 +5,7 @@
 #include "room_correction/fake_measurement_room.h"
 #include "room_correction/fake_room_profiles_device.h"
 #include "room_correction/fake_room_recorder_backend.h"
+#include "room_correction/quick_room_designer.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -17,37 +18,6 @@
 namespace {
 using Wizard = RoomMeasurementWizardController;
 
-// A fast design with a valid report, or one that hangs until it is given up.
-struct QuickDesigner {
-    std::shared_ptr<std::atomic_int> hangs = std::make_shared<std::atomic_int>(0);
-    std::shared_ptr<std::atomic_int> calls = std::make_shared<std::atomic_int>(0);
-    RoomCorrectionDesignRunner::Designer designer() const {
-        return [*this](const RoomCorrectionDesignRequest& request, const RoomCorrectionDesignHooks& hooks) {
-            using R = Expected<RoomCorrectionDesignResult, QString>;
-            ++*calls;
-            if (*hangs > 0) {
-                --*hangs;
-                while (!hooks.cancelled->load()) QThread::yieldCurrentThread();
-                return R::failure(RoomCorrectionDesign::kCancelled);
-            }
-            RoomCorrectionDesignResult r;
-            r.leftTaps.assign(4096, 0.0);
-            r.rightTaps.assign(4096, 0.0);
-            r.leftTaps[0] = r.rightTaps[0] = 1.0;
-            r.preampMillibels = -1250;
-            r.leftSnrDb = 41.5;
-            r.rightSnrDb = 40.25;
-            r.measurementPointCount = int(request.leftPcms.size());
-            r.leftStablePeakCount = 2;
-            for (auto* curve : {&r.leftCurve, &r.rightCurve}) {
-                curve->frequencyHz = {20, 40, 80, 160};
-                curve->beforeDb = curve->minimumDb = curve->maximumDb = curve->predictedDb = curve->correctionDb = {0, 1, 2, 3};
-            }
-            return R::success(r);
-        };
-    }
-};
-
 QVariantMap input(const QString& routeKey, bool usb, bool umik1 = false) {
     return {{"routeKey", routeKey}, {"name", routeKey}, {"type", usb ? "usb" : "builtIn"}, {"builtIn", !usb}, {"usb", usb}, {"umik1", umik1}};
 }
@@ -58,7 +28,7 @@ struct Stage {
     FakeRoomProfilesDevice profiles{sound};
     FakeRoomRecorderBackend recorder;
     FakeMeasurementRoom room{sound, recorder};
-    QuickDesigner quick;
+    QuickRoomDesigner quick;
     std::unique_ptr<SoundProcessingProvider> provider;
     std::unique_ptr<RoomMeasurementServices> services;
     std::unique_ptr<Wizard> wizard;

@@ -5,6 +5,7 @@
 #include "providers/sound_processing_provider.h"
 #include "room_correction/fake_measurement_room.h"
 #include "room_correction/fake_room_recorder_backend.h"
+#include "room_correction/quick_room_designer.h"
 #include <QThread>
 
 // The measurement wizard in the real app, opened from the room correction
@@ -18,42 +19,18 @@ struct Stage : RoomScreenStage {
     FakeClock clock;
     FakeRoomRecorderBackend recorder;
     FakeMeasurementRoom measuring{sound, recorder};
-    std::shared_ptr<std::atomic_int> hangs = std::make_shared<std::atomic_int>(1);
+    QuickRoomDesigner quick;
     // The app goes first: its wizard and its clean-ups still use the fakes above.
     ~Stage() { screen.reset(); }
 
     bool openWizard(QSize windowSize) {
+        *quick.hangs = 1;
         if (!open(windowSize)) return false;
         measuring.install(player);
         recorder.inputs = {QVariantMap{{"routeKey", "builtin:bottom"}, {"name", "Built-in"}, {"type", "builtIn"}, {"builtIn", true}},
                            QVariantMap{{"routeKey", "usb:mic"}, {"name", "  USB   Audio  Mic "}, {"type", "usb"}, {"usb", true}}};
         RoomCorrectionDesignRunner::Settings design;
-        design.designer = [hangs = hangs](const RoomCorrectionDesignRequest&, const RoomCorrectionDesignHooks& hooks) {
-            using R = Expected<RoomCorrectionDesignResult, QString>;
-            if (*hangs > 0) {
-                --*hangs;
-                while (!hooks.cancelled->load()) QThread::yieldCurrentThread();
-                return R::failure(RoomCorrectionDesign::kCancelled);
-            }
-            RoomCorrectionDesignResult r;
-            r.leftTaps.assign(4096, 0.0);
-            r.rightTaps.assign(4096, 0.0);
-            r.preampMillibels = -1250;
-            r.leftSnrDb = 23.46;
-            r.rightSnrDb = 19.04;
-            r.measurementPointCount = 3;
-            r.leftStablePeakCount = 2;
-            r.rightStablePeakCount = 1;
-            for (auto* c : {&r.leftCurve, &r.rightCurve}) {
-                c->frequencyHz = {20, 40, 80, 160, 315, 1000};
-                c->beforeDb = {2, 4, 8, 3, 1, 0};
-                c->minimumDb = {0, 2, 5, 1, -1, -1};
-                c->maximumDb = {4, 6, 10, 5, 2, 1};
-                c->predictedDb = {2, 1, 1, 0, 1, 0};
-                c->correctionDb = {0, -3, -7, -3, 0, 0};
-            }
-            return R::success(r);
-        };
+        design.designer = quick.designer();
         auto* services = app().soundProcessingProvider().findChild<RoomMeasurementServices*>();
         if (!services) return false;
         services->replaceForTests(clock, recorder, design);

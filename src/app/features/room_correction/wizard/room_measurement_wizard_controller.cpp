@@ -607,16 +607,21 @@ void Wizard::animateProgress(int totalMs, int startDelayMs, double from, double 
 
 // ---- failure, leaving, restart
 
+QCoro::Task<bool> Wizard::stopLocalWork() {
+    QPointer<Wizard> self(this);
+    m_progressTimer.reset();
+    cancelToneTimers();
+    if (!m_recording) co_return true;
+    co_await m_recorder->stop();
+    if (!alive(self)) co_return false;
+    m_recording = false;
+    co_return true;
+}
+
 QCoro::Task<> Wizard::fail(QString error) {
     QPointer<Wizard> self(this);
     qCWarning(lcUi).noquote() << "[RoomMeasurement] failed: " + error;
-    m_progressTimer.reset();
-    cancelToneTimers();
-    if (m_recording) {
-        co_await m_recorder->stop();
-        if (!alive(self)) co_return;
-        m_recording = false;
-    }
+    if (!co_await stopLocalWork()) co_return;
     const bool preview = m_levelPreviewActive;
     const bool measuring = m_levelApproved || m_deviceMeasurementActive;
     const std::optional<QString> cleanup = co_await cleanUpPlayer();
@@ -647,13 +652,7 @@ QCoro::Task<> Wizard::askToExit() {
 QCoro::Task<> Wizard::exitPreservingDraft(int completed) {
     QPointer<Wizard> self(this);
     m_cancelRequested = true;
-    m_progressTimer.reset();
-    cancelToneTimers();
-    if (m_recording) {
-        co_await m_recorder->stop();
-        if (!alive(self)) co_return;
-        m_recording = false;
-    }
+    if (!co_await stopLocalWork()) co_return;
     const bool preview = m_levelPreviewActive;
     const std::optional<QString> cleanup = co_await cleanUpPlayer();
     if (!alive(self)) co_return;

@@ -173,6 +173,9 @@ private:
     void animateProgress(int totalMs, int startDelayMs, double from, double to);
     // The one player clean-up the back, exit, restart and failure paths share.
     QCoro::Task<std::optional<QString>> cleanUpPlayer();
+    // Stops the sweep's progress, the tone timers and a recording (its samples
+    // are dropped); false when the page went meanwhile.
+    QCoro::Task<bool> stopLocalWork();
     QCoro::Task<> fail(QString error);
     QCoro::Task<> askToExit();
     QCoro::Task<> exitPreservingDraft(int completed);
