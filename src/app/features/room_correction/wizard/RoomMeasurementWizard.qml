@@ -125,7 +125,7 @@ Item {
         }
     }
 
-    // ---- shared pieces
+    // ---- shared components
 
     component Eyebrow: Label {
         width: parent ? parent.width : 0
