@@ -9,6 +9,8 @@ class PeerConnectionFactory;
 class RemoteSignalingLink;
 class RemoteWebRTCService;
 class RemoteControlProvider;
+class QtRoomMeasurementRecorderBackend;
+class RoomMeasurementServices;
 
 struct MyApp::Members {
     explicit Members(Clock& clock);
@@ -172,6 +174,8 @@ struct MyApp::Members {
     std::unique_ptr<SongBatchServices> m_songBatchServices;
     std::unique_ptr<StorageBrowseServices> m_storageBrowseServices;
     std::unique_ptr<PlaylistServices> m_playlistServices;
+    std::unique_ptr<QtRoomMeasurementRecorderBackend> m_roomRecorderBackend;
+    std::unique_ptr<RoomMeasurementServices> m_roomMeasurementServices;
     std::unique_ptr<FavoriteHubServices> m_favoriteHubServices;
     std::unique_ptr<LibraryDetailServices> m_libraryDetailServices;
     std::unique_ptr<ScanSourcesServices> m_scanSourcesServices;

@@ -5,7 +5,7 @@
 #include "room_correction/fake_room_profiles_device.h"
 #include "screen_capture.h"
 #include "screen_probe.h"
-#include "../../presentation/screens/sound/sound_screen_stage.h"
+#include "room_screen_stage.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -15,58 +15,7 @@
 // its switch, tiles and sheets reaching the player.
 using namespace ScreenProbe;
 
-namespace {
-struct Stage : SoundScreenStage {
-    FakeRoomProfilesDevice room{sound};
-    QSize size;
-
-    bool open(QSize windowSize) {
-        size = windowSize;
-        if (!start(size)) return false;
-        room.install(player);
-        if (!pressSoundButton()) return false;
-        if (!QTest::qWaitFor([&] { return findVisible(content(), "sound-room-card"); }, 30'000)) return false;
-        QQuickItem* overview = findVisible(content(), "sound-overview");
-        if (!QTest::qWaitFor([&] { return qAbs(overview->mapToScene(QPointF(0, 0)).x()) < 0.5 && settled(overview); }, 15'000))
-            return false;
-        click(findVisible(content(), "sound-room-card"));
-        if (!QTest::qWaitFor([&] { return page() && qAbs(page()->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 15'000)) return false;
-        return QTest::qWaitFor([&] { return player.requestCount(FakeSoundProcessingDevice::path("/profiles")) >= 1; }, 10'000);
-    }
-    QQuickItem* page() const { return findVisible(content(), "room-calibration-home"); }
-    QStringList toasts() { return app().toasts().messages(); }
-    QJsonObject lastBody(const char* route) const {
-        const auto requests = player.requests(FakeSoundProcessingDevice::path(route));
-        return requests.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(requests.last().body).object();
-    }
-    // Presses `name` once it stands still (sheets slide in) and lies inside the list's view.
-    bool press(const QString& name) {
-        QQuickItem* target = nullptr;
-        if (!QTest::qWaitFor([&] { return (target = findVisible(content(), name)) && target->isEnabled(); }, 10'000)) return false;
-        if (QQuickItem* list = findVisible(content(), "room-calibration-list"); list && list->isAncestorOf(target)) {
-            const double y = target->mapToItem(list, QPointF(0, 0)).y();
-            if (y < 0 || y + target->height() > list->height() - 90) {
-                const double contentY = list->property("contentY").toDouble() + y - list->height() / 3;
-                list->setProperty("contentY", std::max(0.0, contentY));
-            }
-        }
-        QPointF last(-1, -1);
-        if (!QTest::qWaitFor([&] {
-                QuickItems::waitForFrame(window);
-                const QPointF now = target->mapToScene(QPointF(0, 0));
-                const bool still = now == last;
-                last = now;
-                return still;
-            }, 10'000))
-            return false;
-        click(target);
-        return true;
-    }
-    QString shot(const QString& name) const {
-        return ScreenCapture::save(window, QStringLiteral("room_correction_%1_%2x%3").arg(name).arg(size.width()).arg(size.height()), 400);
-    }
-};
-}  // namespace
+using Stage = RoomScreenStage;
 
 class TestScreenRoomCorrection : public QObject {
     Q_OBJECT
@@ -101,8 +50,8 @@ private slots:
         // However the measurement page is left, the screen reads the player again.
         const int reads = s.player.requestCount(FakeSoundProcessingDevice::path("/profiles"));
         QVERIFY(s.press("room-calibration-primary-action"));
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "placeholderBackButton"), 10'000);
-        QVERIFY(s.press("placeholderBackButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "measurement-coverage-screen"), 10'000);
+        QVERIFY(s.press("measurement-coverage-back"));
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeSoundProcessingDevice::path("/profiles")), reads + 1, 10'000);
         QTRY_VERIFY(s.page());
     }

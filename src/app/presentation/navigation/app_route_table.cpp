@@ -123,7 +123,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"RemoteControlScreen", "qrc:/Vessany/features/remote_screen/presentation/RemoteControlScreen.qml"},
     {"RestoreFactoryScreen", "qrc:/Vessany/presentation/screens/device/RestoreFactoryScreen.qml"},
     {"RoomCorrectionScreen", "qrc:/Vessany/features/room_correction/presentation/RoomCorrectionScreen.qml"},
-    {"RoomMeasurementWizard", nullptr},
+    {"RoomMeasurementWizard", "qrc:/Vessany/features/room_correction/wizard/RoomMeasurementWizard.qml"},
     {"ScreensaverSettingsScreen", "qrc:/Vessany/presentation/screens/device/ScreensaverSettingsScreen.qml"},
     {"SearchHistoryScreen", "qrc:/Vessany/presentation/screens/search/SearchResultsPage.qml"},
     {"SearchMoreResultsScreen", "qrc:/Vessany/presentation/screens/search/SearchMoreResultsPage.qml"},

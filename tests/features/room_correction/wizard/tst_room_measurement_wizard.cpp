@@ -1,0 +1,395 @@
+#include "api_test_fixture.h"
+#include "fake_sound_processing_device.h"
+#include "features/room_correction/wizard/room_measurement_services.h"
+#include "features/room_correction/wizard/room_measurement_wizard_controller.h"
+#include "room_correction/fake_measurement_room.h"
+#include "room_correction/fake_room_profiles_device.h"
+#include "room_correction/fake_room_recorder_backend.h"
+#include "room_correction/quick_room_designer.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+#include <QRegularExpression>
+#include <QThread>
+
+// The measurement wizard over a fake player whose measurement routes play
+// sweeps into a fake recorder through a simulated room, on the fake clock.
+namespace {
+using Wizard = RoomMeasurementWizardController;
+
+QVariantMap input(const QString& routeKey, bool usb, bool umik1 = false) {
+    return {{"routeKey", routeKey}, {"name", routeKey}, {"type", usb ? "usb" : "builtIn"}, {"builtIn", !usb}, {"usb", usb}, {"umik1", umik1}};
+}
+
+struct Stage {
+    ApiTestFixture api;
+    FakeSoundProcessingDevice sound;
+    FakeRoomProfilesDevice profiles{sound};
+    FakeRoomRecorderBackend recorder;
+    FakeMeasurementRoom room{sound, recorder};
+    QuickRoomDesigner quick;
+    std::unique_ptr<SoundProcessingProvider> provider;
+    std::unique_ptr<RoomMeasurementServices> services;
+    std::unique_ptr<Wizard> wizard;
+    QVariantList closes;
+    QStringList snacks;
+    QStringList dialogs;  // names of the dialogs asked, in order
+
+    bool start(bool realDesign = false) {
+        if (!api.start()) return false;
+        sound.install(api.player);
+        profiles.install(api.player);
+        room.install(api.player);
+        recorder.inputs = {input("builtin:bottom", false)};
+        provider = std::make_unique<SoundProcessingProvider>(*api.clients->soundProcessing, api.clock);
+        services = std::make_unique<RoomMeasurementServices>(api.clock, recorder);
+        RoomCorrectionDesignRunner::Settings design;
+        design.timeoutMs = realDesign ? 3'600'000 : 60'000;
+        if (!realDesign) design.designer = quick.designer();
+        services->replaceForTests(api.clock, recorder, design);
+        open();
+        return true;
+    }
+    void open() {
+        closes.clear();
+        wizard = std::make_unique<Wizard>();
+        wizard->setSound(provider.get());
+        wizard->setServices(services.get());
+        QObject::connect(wizard.get(), &Wizard::closeRequested, wizard.get(), [this](const QVariant& r) { closes << r; });
+        QObject::connect(wizard.get(), &Wizard::snackRequested, wizard.get(), [this](const QString& k) { snacks << k; });
+        QObject::connect(wizard.get(), &Wizard::dialogChanged, wizard.get(), [this] {
+            if (!wizard->dialog().isEmpty()) dialogs << wizard->dialog().value("name").toString();
+        });
+        wizard->start();
+    }
+    // Lets the player answer and the fake clock run, `stepMs` a turn, until `done`.
+    bool runUntil(const std::function<bool()>& done, qint64 budgetMs = 120'000, qint64 stepMs = 100) {
+        for (qint64 spent = 0; spent <= budgetMs; spent += stepMs) {
+            if (QTest::qWaitFor(done, 2)) return true;
+            api.clock.advance(stepMs);
+        }
+        return done();
+    }
+    bool settle(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10'000); }
+    bool answer(const QString& dialog, const QVariant& value) {
+        if (!settle([&] { return wizard->dialog().value("name") == dialog; })) return false;
+        const qsizetype asked = dialogs.size();
+        wizard->answerDialog(value);
+        return settle([&] { return wizard->dialog().isEmpty() || dialogs.size() > asked; });
+    }
+    QString stage() const { return wizard->stageName(); }
+    int requests(const char* route) const { return api.player.requestCount(FakeSoundProcessingDevice::path(route)); }
+    QStringList sequence() const {
+        QStringList out;
+        for (const RecordedRequest& r : api.player.requests()) {
+            const QString& p = r.path;
+            if (p.contains(u"/measurement/") && !p.endsWith(u"/status")) out << p.section(u'/', -1);
+        }
+        return out;
+    }
+    // Through the set-up stages to the first position with the level approved.
+    bool reachPosition(bool combined = false) {
+        wizard->continueAfterCoverage();
+        wizard->setChannelMode(combined ? "combined" : "separate");
+        wizard->continueAfterChannelSelection();
+        if (!runUntil([&] { return !wizard->detectingInput(); })) return false;
+        wizard->continueWithSelectedInput();
+        if (!settle([&] { return stage() == "preparation"; })) return false;
+        wizard->continueAfterPreparation();
+        wizard->playToneTest();
+        if (!runUntil([&] { return wizard->levelApproved(); })) return false;
+        wizard->continueAfterToneTest();
+        return stage() == "positionReady";
+    }
+    bool measure(int positions) {
+        for (int i = 0; i < positions; ++i) {
+            const int before = wizard->leftCaptureCount();
+            wizard->measureCurrentPosition();
+            if (!runUntil([&] { return wizard->leftCaptureCount() > before && !wizard->busy(); })) return false;
+        }
+        return true;
+    }
+    bool reachComplete(bool combined = true) {
+        return reachPosition(combined) && measure(3) && [&] {
+            wizard->generateReport();
+            return runUntil([&] { return stage() == "complete"; });
+        }();
+    }
+};
+}  // namespace
+
+class TestRoomMeasurementWizard : public QObject {
+    Q_OBJECT
+private slots:
+    // Separate mode end to end: left then right at each position, pauses
+    // between positions, the real design, the staged candidate and its save.
+    void measuresThreePositionsAndSaves() {
+        Stage s;
+        QVERIFY(s.start(true));
+        s.room.startDelayMs.reset();
+        s.room.tailSilenceMs.reset();
+        QVERIFY(s.reachPosition());
+        QCOMPARE(s.wizard->progress(), 0.06);
+
+        double lastRight = 0;
+        QObject::connect(s.wizard.get(), &Wizard::changed, s.wizard.get(), [&] {
+            if (s.stage() == "right" && s.wizard->positionIndex() == 2) lastRight = s.wizard->progress();
+        });
+        // The player answered no timing: the first status read comes 7500 ms after the start.
+        s.wizard->measureCurrentPosition();
+        QVERIFY(s.runUntil([&] { return s.requests("/measurement/start") == 1; }, 1000, 10));
+        const qint64 startedAt = s.api.clock.nowMs();
+        QVERIFY(s.runUntil([&] { return s.requests("/measurement/status") == 1; }, 10'000, 10));
+        QVERIFY(qAbs(s.api.clock.nowMs() - startedAt - 7500) <= 20);
+        QVERIFY(s.runUntil([&] { return s.stage() == "positionReady"; }));
+        QCOMPARE(s.wizard->positionIndex(), 1);
+        QCOMPARE(s.wizard->progress(), 1.0 / 3 * 0.76 + 0.06);
+        QVERIFY(s.measure(2));
+        QCOMPARE(s.stage(), QString("measurementComplete"));
+        QCOMPARE(s.wizard->progress(), 0.84);
+        // The last sweep moves towards 0.82; the status read stops it one tick short.
+        QVERIFY2(lastRight > 0.81 && lastRight <= 0.82, qPrintable(QString::number(lastRight)));
+        QCOMPARE(s.room.sweepLog(), QString("left right left right left right"));
+        QCOMPARE(s.sequence(), (QStringList{"start", "confirm", "start", "start", "pause", "start", "start", "pause", "start",
+                                            "start", "finish"}));
+        QCOMPARE(s.wizard->leftCaptures().first().startDelayMs, 700);
+        QCOMPARE(s.wizard->leftCaptures().first().tailSilenceMs, 500);
+
+        s.wizard->generateReport();
+        QVERIFY(s.runUntil([&] { return s.stage() == "complete" || s.stage() == "failed"; }, 3'600'000, 50));
+        QCOMPARE(s.wizard->errorKey(), QString());
+        QCOMPARE(s.wizard->progress(), 1.0);
+        QCOMPARE(s.room.staged.size(), 1);
+        const QJsonObject staged = s.room.staged.first();
+        QVERIFY(staged.value("profileId").toString().startsWith("LF3_"));
+        QCOMPARE(staged.value("name").toString(), QString("Room profile 1"));
+        QCOMPARE(staged.value("leftTaps").toArray().size(), 4096);
+        const QJsonObject report = staged.value("report").toObject();
+        QCOMPARE(report.value("profileId"), staged.value("profileId"));
+        QCOMPARE(report.value("channelMode").toString(), QString("separate"));
+        QCOMPARE(report.value("measurementPointCount").toInt(), 3);
+        QCOMPARE(report.value("inputCalibrated").toBool(), false);
+        QVERIFY(!report.contains("calibrationSerial"));
+        QVERIFY(s.wizard->candidateStaged());
+
+        s.wizard->saveCandidate();
+        QVERIFY(s.answer("profile-name", "  Living room  "));
+        QVERIFY(s.runUntil([&] { return !s.closes.isEmpty(); }, 10'000));
+        QCOMPARE(s.closes, QVariantList{true});
+        QCOMPARE(s.room.commits.size(), 1);
+        QCOMPARE(s.room.commits.first().value("mode").toString(), QString("new"));
+        QCOMPARE(s.room.commits.first().value("name").toString(), QString("Living room"));
+        QVERIFY(!s.room.commits.first().contains("replaceProfileId"));
+    }
+
+    // At the profile limit a new name asks to replace the oldest profile; a
+    // stored name asks only to overwrite that one; declining it asks again.
+    void savingAsksBeforeReplacing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("declineFirst");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<QString>("replaced");
+        QTest::newRow("new name at the limit") << "Den" << false << QStringList{"profile-name", "replace-oldest"} << "LF4-p1";
+        QTest::newRow("stored name") << "Room 3" << false << QStringList{"profile-name", "overwrite"} << "LF4-p3";
+        QTest::newRow("stored name declined, then kept")
+            << "Room 3" << true << QStringList{"profile-name", "overwrite", "profile-name", "overwrite"} << "LF4-p3";
+    }
+    void savingAsksBeforeReplacing() {
+        QFETCH(QString, name);
+        QFETCH(bool, declineFirst);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QString, replaced);
+        Stage s;
+        s.profiles.storeProfiles(5);
+        QVERIFY(s.start());
+        QVERIFY(s.reachComplete());
+        s.dialogs.clear();
+        s.wizard->saveCandidate();
+        QVERIFY(s.answer("profile-name", name));
+        if (declineFirst) {
+            QVERIFY(s.answer("overwrite", false));
+            QVERIFY(s.settle([&] { return s.wizard->dialog().value("name") == "profile-name"; }));
+            QCOMPARE(s.wizard->dialog().value("text").toString(), name);
+            QVERIFY(s.answer("profile-name", name));
+        }
+        const QString confirm = dialogs.last();
+        QVERIFY(s.settle([&] { return s.wizard->dialog().value("name") == confirm; }));
+        if (confirm == "replace-oldest")
+            QCOMPARE(s.wizard->dialog().value("message").toString(),
+                     QString("Up to 5 profiles can be saved. Confirm replacing the oldest profile to continue.\n"
+                             "Replace the existing profile \"Room 1\"?"));
+        QVERIFY(s.answer(confirm, true));
+        QVERIFY(s.runUntil([&] { return !s.closes.isEmpty(); }, 10'000));
+        QCOMPARE(s.dialogs, dialogs);
+        QCOMPARE(s.closes, QVariantList{true});
+        QCOMPARE(s.room.commits.size(), 1);
+        QCOMPARE(s.room.commits.first().value("mode").toString(), QString("replace_target"));
+        QCOMPARE(s.room.commits.first().value("replaceProfileId").toString(), replaced);
+    }
+
+    // A failed sweep shows its message, keeps no capture of that position and
+    // cancels the player's measurement.
+    void sweepFailuresShowTheirMessage_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("errorKey");
+        QTest::newRow("status reports clipping") << "failureCode" << "roomMeasurementClipping";
+        QTest::newRow("route changed in the right sweep") << "routeChange" << "measurementInputRouteChanged";
+        QTest::newRow("sweep start refused") << "startRefused" << "roomMeasurementFailed";
+    }
+    void sweepFailuresShowTheirMessage() {
+        QFETCH(QString, script);
+        QFETCH(QString, errorKey);
+        Stage s;
+        QVERIFY(s.start());
+        QVERIFY(s.reachPosition());
+        if (script == "failureCode") s.room.failureCode = "MIC_CLIPPING_DETECTED";
+        if (script == "routeChange") s.room.routeChangeAtSweep = 1;
+        if (script == "startRefused") s.room.failing << "/measurement/start";
+        s.wizard->measureCurrentPosition();
+        QVERIFY(s.runUntil([&] { return s.stage() == "failed"; }));
+        QCOMPARE(s.wizard->errorKey(), errorKey);
+        QCOMPARE(s.wizard->progress(), 0.0);
+        QCOMPARE(s.wizard->leftCaptureCount(), 0);
+        QCOMPARE(s.requests("/measurement/cancel"), 1);
+        QVERIFY(!s.wizard->levelApproved());
+        // Every recording started (the probe's too) was stopped.
+        QCOMPARE(s.recorder.log.count("stop"), s.recorder.log.filter(QRegularExpression("^start")).size());
+    }
+
+    // Leaving during the third position keeps two for the next wizard, which
+    // resumes at the level test; leaving with none keeps nothing.
+    void leavingKeepsCompletedPositions() {
+        Stage s;
+        QVERIFY(s.start());
+        QVERIFY(s.reachPosition());
+        QVERIFY(s.measure(2));
+        s.wizard->measureCurrentPosition();
+        QVERIFY(s.runUntil([&] { return s.stage() == "left" && s.requests("/measurement/start") == 5; }, 5'000, 10));
+        s.wizard->showMeasurementExitDialog();
+        QVERIFY(s.settle([&] { return !s.wizard->dialog().isEmpty(); }));
+        QCOMPARE(s.wizard->dialog().value("message").toString(),
+                 QString("The 2 completed positions will be kept. The current position must be measured again."));
+        QVERIFY(s.answer("exit", true));
+        QVERIFY(s.runUntil([&] { return !s.closes.isEmpty(); }, 10'000));
+        QCOMPARE(s.closes, QVariantList{false});
+        QCOMPARE(s.requests("/measurement/cancel"), 1);
+        QVERIFY(s.services->hasDraft());
+        // The sweep that was waiting ends quietly, without reading the status.
+        s.api.clock.advance(8000);
+        QVERIFY(!QTest::qWaitFor([&] { return s.requests("/measurement/status") > 4 || s.stage() != "left"; }, 200));
+
+        s.open();
+        QCOMPARE(s.stage(), QString("levelSetup"));
+        QCOMPARE(s.wizard->progress(), 0.055);
+        QCOMPARE(s.wizard->positionIndex(), 2);
+        QCOMPARE(s.wizard->leftCaptureCount(), 2);
+        QVERIFY(!s.services->hasDraft());
+        QVERIFY(!s.wizard->levelApproved());
+
+        // Leaving again before a position completes drops what the slot held.
+        s.open();
+        s.services->storeDraft(RoomMeasurementDraft{"separate", 1, {}, {}, {}, {}, std::nullopt});
+        s.wizard->showMeasurementExitDialog();
+        QVERIFY(s.settle([&] { return !s.wizard->dialog().isEmpty(); }));
+        QCOMPARE(s.wizard->dialog().value("message").toString(),
+                 QString("The current position is incomplete, so no progress will be saved when exiting."));
+        QVERIFY(s.answer("exit", true));
+        QVERIFY(s.settle([&] { return !s.closes.isEmpty(); }));
+        QVERIFY(!s.services->hasDraft());
+    }
+
+    // A design that runs out of time offers a retry of the design alone.
+    void designTimeOutRetriesOnlyTheDesign() {
+        Stage s;
+        QVERIFY(s.start());
+        *s.quick.hangs = 1;
+        QVERIFY(s.reachPosition(true));
+        QVERIFY(s.measure(3));
+        s.wizard->generateReport();
+        QVERIFY(s.runUntil([&] { return s.stage() == "failed"; }, 120'000, 1000));
+        QCOMPARE(s.wizard->errorKey(), QString("roomMeasurementGenerationTimedOut"));
+        QVERIFY(s.wizard->generationTimedOut());
+        const int sweeps = s.room.channels.size();
+        QCOMPARE(sweeps, 3);
+        s.wizard->retry();
+        QVERIFY(s.runUntil([&] { return s.stage() == "complete"; }));
+        QCOMPARE(s.room.channels.size(), sweeps);
+        QCOMPARE(*s.quick.calls, 2);
+        QCOMPARE(s.wizard->leftCaptureCount(), 3);
+        QCOMPARE(s.room.staged.first().value("report").toObject().value("channelMode").toString(), QString("combined"));
+    }
+
+    // The level test: the tone's channels over time, and a level the player
+    // does not confirm.
+    void levelTest_data() {
+        QTest::addColumn<bool>("combined");
+        QTest::addColumn<bool>("confirms");
+        QTest::newRow("separate, confirmed") << false << true;
+        QTest::newRow("combined, confirmed") << true << true;
+        QTest::newRow("separate, refused") << false << false;
+    }
+    void levelTest() {
+        QFETCH(bool, combined);
+        QFETCH(bool, confirms);
+        Stage s;
+        QVERIFY(s.start());
+        s.room.previewConfirms = confirms;
+        s.wizard->setChannelMode(combined ? "combined" : "separate");
+        s.wizard->continueAfterPreparation();
+        s.wizard->playToneTest();
+        QVERIFY(s.settle([&] { return s.wizard->levelPreviewActive(); }));
+        QCOMPARE(s.wizard->toneTestPhase(), QString(combined ? "combined" : "left"));
+        if (!combined) {
+            s.api.clock.advance(2349);
+            QCOMPARE(s.wizard->toneTestPhase(), QString("left"));
+            s.api.clock.advance(1);
+            QCOMPARE(s.wizard->toneTestPhase(), QString("right"));
+        }
+        s.api.clock.advance((combined ? 3000 : 4350) - (combined ? 0 : 2350) - 1);
+        QCOMPARE(s.requests("/measurement/level-preview/confirm"), 0);
+        s.api.clock.advance(1);
+        QVERIFY(s.settle([&] { return !s.wizard->levelPreviewActive(); }));
+        QCOMPARE(s.wizard->toneTestPhase(), QString(confirms ? "completed" : "error"));
+        QCOMPARE(s.wizard->levelApproved(), confirms);
+        QCOMPARE(s.wizard->errorKey(), QString(confirms ? "" : "measurementVolumePreviewFailed"));
+        QCOMPARE(s.requests("/measurement/level-preview/cancel"), confirms ? 0 : 1);
+        if (!confirms) return;
+        // Testing again first cancels the level the player holds.
+        s.wizard->playToneTest();
+        QVERIFY(s.settle([&] { return s.wizard->levelPreviewActive(); }));
+        QCOMPARE(s.requests("/measurement/cancel"), 1);
+    }
+
+    // Detection picks USB over built-in, refuses a Bluetooth microphone and
+    // re-detects with the chosen route preferred.
+    void detectsTheInput() {
+        Stage s;
+        QVERIFY(s.start());
+        s.recorder.inputs = {input("builtin:bottom", false), input("usb:mic", true)};
+        s.wizard->continueAfterCoverage();
+        s.wizard->continueAfterChannelSelection();
+        QVERIFY(s.runUntil([&] { return !s.wizard->detectingInput(); }));
+        QCOMPARE(s.wizard->selectedInputMap().value("routeKey").toString(), QString("usb:mic"));
+        QCOMPARE(s.wizard->builtInInput().value("routeKey").toString(), QString("builtin:bottom"));
+        s.wizard->selectMeasurementInput("builtin:bottom");
+        QVERIFY(s.runUntil([&] { return !s.wizard->detectingInput() && s.wizard->selectedInputMap().value("builtIn").toBool(); }));
+        QCOMPARE(s.recorder.log.filter("start").last(), QString("start builtin:bottom"));
+
+        s.recorder.inputs = {QVariantMap{{"routeKey", "bt"}, {"bluetooth", true}, {"external", true}}};
+        s.wizard->detectMeasurementInput();
+        QVERIFY(s.runUntil([&] { return !s.wizard->detectingInput(); }));
+        QCOMPARE(s.wizard->errorKey(), QString("measurementBluetoothInputUnsupported"));
+        QVERIFY(!s.wizard->canContinueInput());
+        s.wizard->continueWithSelectedInput();
+        QCOMPARE(s.stage(), QString("inputSetup"));
+
+        s.services->setMicrophoneGranted(false);
+        s.wizard->detectMeasurementInput();
+        QVERIFY(s.settle([&] { return !s.wizard->detectingInput(); }));
+        QCOMPARE(s.wizard->errorKey(), QString("microphonePermissionRequired"));
+    }
+};
+
+QTEST_MAIN(TestRoomMeasurementWizard)
+#include "tst_room_measurement_wizard.moc"
