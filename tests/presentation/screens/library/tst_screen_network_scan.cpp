@@ -4,10 +4,8 @@
 #include "fake_player_servers.h"
 #include "fake_scan_sources.h"
 #include "my_app.h"
-#include "presentation/navigation/app_navigator.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
-#include <QKeyEvent>
 #include <QQuickItem>
 #include <QTest>
 
@@ -41,29 +39,6 @@ class TestScreenNetworkScan : public QObject {
         }
         QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
         QStringList toasts() { return screen.app().toasts().messages(); }
-        bool type(const QString& field, const QString& text) {
-            if (!click(field)) return false;
-            for (const QChar c : text) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QCoreApplication::sendEvent(window, &press);
-                QCoreApplication::sendEvent(window, &release);
-            }
-            return item(field)->property("text").toString() == text;
-        }
-        // Whether `name` is on screen and its page has finished moving in: a
-        // page still sliding in takes no press, as for a user.
-        bool settled(const QString& name) {
-            QQuickItem* target = item(name);
-            QQuickItem* navigator = target ? AppNavigator::nearestNavigator(target) : nullptr;
-            if (!navigator || screen.app().appNavigator().isTransitionLocked(navigator)) return false;
-            for (QQuickItem* p = target; p; p = p->parentItem())
-                if (p->property("isAppPageRoute").toBool()) return !p->property("opening").toBool() && p->opacity() == 1.0;
-            return true;
-        }
-        bool waitClick(const QString& name) {
-            return QTest::qWaitFor([&] { return settled(name); }, 10'000) && click(name);
-        }
         // A sheet's row once the sheet has slid fully into the window.
         bool onScreen(const QString& name) const {
             QQuickItem* target = item(name);
@@ -111,7 +86,7 @@ private slots:
         QTRY_VERIFY(s.item("server-list-row-0"));
         QVERIFY(s.click("server-list-add"));
         QTRY_VERIFY(s.item("server-add-done"));
-        QVERIFY(s.type("server-add-ip", "10.0.0.9"));
+        QVERIFY(s.typeText("server-add-ip", "10.0.0.9"));
         QVERIFY(s.click("server-add-guest"));
         QVERIFY(s.click("server-add-done"));
         QTRY_VERIFY(!s.item("server-list-page"));
