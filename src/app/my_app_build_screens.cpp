@@ -112,7 +112,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
         *m_api, *m_musicRepository, *m_apiClients->libraryActions, *m_preferenceStore, m_clock, *m_playCommands});
     m_storageBrowseServices = std::make_unique<AppStorageBrowseServices>(AppStorageBrowseServices::Services{
         *m_deviceSession, *m_apiClients->folders, *m_playCommands, *m_libraryEditCommands, *m_musicProvider,
-        *m_apiClients->storage, *m_apiClients->streamingApps});
+        *m_apiClients->storage, *m_apiClients->streamingApps, *m_queueCommands});
     m_playlistServices = std::make_unique<AppPlaylistServices>(AppPlaylistServices::Services{
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_libraryEditCommands,
         *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_favoriteCommands, *m_musicProvider});

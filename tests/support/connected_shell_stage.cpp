@@ -2,6 +2,8 @@
 
 #include "data/services/session/device_session.h"
 #include "my_app.h"
+#include "presentation/navigation/app_navigator.h"
+#include <QKeyEvent>
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "quick_items.h"
@@ -91,6 +93,30 @@ bool ConnectedShellStage::leave(const QString& back, const QString& page) {
         QTest::qWaitFor([&] { return item(page) == nullptr; }, 3000);
     }
     return item(page) == nullptr;
+}
+
+bool ConnectedShellStage::settled(const QString& name) {
+    QQuickItem* target = item(name);
+    QQuickItem* navigator = target ? AppNavigator::nearestNavigator(target) : nullptr;
+    if (!navigator || screen.app().appNavigator().isTransitionLocked(navigator)) return false;
+    for (QQuickItem* p = target; p; p = p->parentItem())
+        if (p->property("isAppPageRoute").toBool()) return !p->property("opening").toBool() && p->opacity() == 1.0;
+    return true;
+}
+
+bool ConnectedShellStage::waitClick(const QString& name) {
+    return QTest::qWaitFor([&] { return settled(name); }, 10'000) && click(name);
+}
+
+bool ConnectedShellStage::typeText(const QString& name, const QString& text) {
+    if (!click(name)) return false;
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
+    }
+    return item(name)->property("text").toString() == text;
 }
 
 bool ConnectedShellStage::resizeTo(QSize size) {

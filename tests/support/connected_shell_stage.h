@@ -45,6 +45,13 @@ struct ConnectedShellStage {
     bool open(const QString& press, const QString& page);
     // Presses `back` until `page` is gone, for the same reason.
     bool leave(const QString& back, const QString& page);
+    // Whether `name` is on screen and its page has finished moving in: a page
+    // still sliding in takes no press, as for a user.
+    bool settled(const QString& name);
+    // Presses `name` once its page stands still.
+    bool waitClick(const QString& name);
+    // Types `text` into the field `name`, as keys; true when the field holds it.
+    bool typeText(const QString& name, const QString& text);
     // The window at `size`, laid out.
     bool resizeTo(QSize size);
     // The player's /music/command requests of `action` since the last clearLog().

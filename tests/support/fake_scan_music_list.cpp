@@ -13,6 +13,8 @@ void FakeScanMusicList::install(FakePlayer& player) const {
         const bool tokens = hierarchy || !sort.isEmpty();
         const int size = qMax(1, r.queryValue("pageSize").toInt());
         const int start = tokens ? r.queryValue("pageToken").toInt() : r.queryValue("page").toInt() * size;
+        if (!tokens && failingPagesOnce.remove(r.queryValue("page").toInt()))
+            return FakeReply::json(R"({"code":500,"message":"busy"})", 500);
         const bool descending = sort.endsWith(u"_DESC");
         QJsonArray songs;
         for (int i = start; i < qMin(folder.songs, start + size); ++i) {

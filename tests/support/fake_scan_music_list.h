@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ public:
     };
     QHash<QString, Folder> folders;
     QString echoSort;
+    // Flat pages (by number) that fail once with HTTP 500.
+    mutable QSet<int> failingPagesOnce;
 
     void install(FakePlayer& player) const;
 };

@@ -2,7 +2,9 @@
 #include "fake_clock.h"
 #include "presentation/screens/storage/storage_browse_services.h"
 #include <QHash>
+#include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 // The storage pages' services as a script on the test's clock: volumes, folder
@@ -20,6 +22,7 @@ public:
     // A server's levels by the folder value the player gets: "go_back", the
     // folder, the server's address or its name.
     QMap<QString, FolderListResponse> serverFolders;
+    QSet<QString> failingServerFolders;
     ApiResult<ServerListResponse> servers = ApiResult<ServerListResponse>::success({});
     qint64 operationDelayMs = 0;
     ApiResult<ServerOperationResponse> operation = ApiResult<ServerOperationResponse>::success({1, "ok", true, true});
@@ -30,6 +33,20 @@ public:
     qint64 volumeDelayMs = 0;
     Outcome<> nextOutcome;
     QStringList calls;
+    // CD reads answered in turn, the last one again and again.
+    QList<ApiResult<CurrentCdTracksResponse>> cdReads;
+    qint64 cdReadDelayMs = 0;
+    ApiResult<CurrentCdPlayResponse> cdPlay = ApiResult<CurrentCdPlayResponse>::success(
+        CurrentCdPlayResponse::fromJson(QJsonObject{{"code", 200}, {"data", QJsonObject{{"accepted", true}}}}));
+    QString package;
+    QString mediaId;
+    bool devicePlaying = false;
+    // File favourites; browse pages answered by "<nodeRef>|<cursor>".
+    ApiResult<FileFavoritesResponse> favorites = ApiResult<FileFavoritesResponse>::success({});
+    QMap<QString, ApiResult<FileFavoriteBrowseResponse>> favoritePages;
+    QHash<QString, qint64> favoritePageDelayMs;
+    ApiResult<FileFavoritePlayResponse> favoritePlay = ApiResult<FileFavoritePlayResponse>::success({true, {}});
+    qint64 favoritePlayDelayMs = 0;
 
     int volumeChecks() const { return int(calls.filter("volumes").size()); }
 
@@ -58,6 +75,11 @@ public:
                               : !serverIp.isEmpty()    ? serverIp
                                                        : serverName;
         calls << "server " + value;
+        if (failingServerFolders.contains(value)) {
+            FolderListResponse refused;
+            refused.isSuccess = false;
+            co_return ApiResult<FolderListResponse>::success(refused);
+        }
         co_return ApiResult<FolderListResponse>::success(serverFolders.value(value));
     }
     QCoro::Task<ApiResult<ServerListResponse>> serverList() override {
@@ -99,6 +121,48 @@ public:
     QCoro::Task<Outcome<>> playWebDavFiles(QString filePath, QStringList filePaths, QString songName) override {
         calls << "webdav " + filePath + " " + filePaths.join(',') + " " + songName;
         co_return nextOutcome;
+    }
+    QCoro::Task<Outcome<>> addToQueue(QString name, QString path) override {
+        calls << "queue " + name + " " + path;
+        co_return nextOutcome;
+    }
+    QCoro::Task<ApiResult<CurrentCdTracksResponse>> currentCdTracks() override {
+        calls << "cd read";
+        const ApiResult<CurrentCdTracksResponse> answer = cdReads.size() > 1 ? cdReads.takeFirst()
+                                                          : cdReads.isEmpty() ? ApiResult<CurrentCdTracksResponse>::success({})
+                                                                              : cdReads.first();
+        if (cdReadDelayMs > 0) co_await m_clock.sleep(cdReadDelayMs);
+        co_return answer;
+    }
+    QCoro::Task<ApiResult<CurrentCdPlayResponse>> playCdTrack(QString discId, int trackNumber) override {
+        calls << "cd play " + discId + " " + QString::number(trackNumber);
+        co_return cdPlay;
+    }
+    QString controlPackage() const override { return package; }
+    QString nowPlayingMediaId() const override { return mediaId; }
+    bool isDevicePlaying() const override { return devicePlaying; }
+    void reportNowPlaying(const QString& pkg, const QString& id, bool playing) {
+        package = pkg;
+        mediaId = id;
+        devicePlaying = playing;
+        emit playbackChanged();
+    }
+    QCoro::Task<ApiResult<FileFavoritesResponse>> fileFavorites() override {
+        calls << "favorites";
+        co_return favorites;
+    }
+    QCoro::Task<ApiResult<FileFavoriteBrowseResponse>> browseFileFavorite(qint64 id, QString nodeRef,
+                                                                          QString cursor) override {
+        const QString key = nodeRef + "|" + cursor;
+        calls << "browse " + QString::number(id) + " " + key;
+        if (const qint64 delay = favoritePageDelayMs.value(key); delay > 0) co_await m_clock.sleep(delay);
+        co_return favoritePages.value(key, ApiResult<FileFavoriteBrowseResponse>::success({}));
+    }
+    QCoro::Task<ApiResult<FileFavoritePlayResponse>> playFileFavorite(qint64 id, QString nodeRef) override {
+        calls << "favorite play " + QString::number(id) + " " + nodeRef;
+        const ApiResult<FileFavoritePlayResponse> answer = favoritePlay;
+        if (favoritePlayDelayMs > 0) co_await m_clock.sleep(favoritePlayDelayMs);
+        co_return answer;
     }
     bool isPlaying(const MusicModel& track) const override { return !playingPath.isEmpty() && track.path == playingPath; }
     void reportPlaying(const QString& path) {

@@ -116,6 +116,49 @@ class TestFolderMusicList : public QObject {
     };
 
 private slots:
+    void aFailedFurtherPageWaitsForItsRetry() {
+        Stage s;
+        QVERIFY(s.opened());
+        s.scan.failure = QStringLiteral("HTTP 500");
+        s.list.scrolledNearEnd();
+        QVERIFY(s.idle());
+        QVERIFY(s.list.loadMoreFailed());
+        QCOMPARE(s.list.loadedCount(), 1000);
+        const qsizetype asked = s.scan.asked.size();
+        // Scrolling does not ask again while the failure stands; the footer's retry does.
+        s.list.scrolledNearEnd();
+        QCOMPARE(s.scan.asked.size(), asked);
+        s.scan.failure.clear();
+        s.list.retryMore();
+        QVERIFY(s.idle());
+        QVERIFY(!s.list.loadMoreFailed());
+        QCOMPARE(pagesAsked(s.scan.asked).last(), QString("/usb/Music p5 flat - []"));
+        QCOMPARE(s.list.loadedCount(), 1100);
+    }
+
+    void theJumpStripMapsItsHeightOntoTheList_data() {
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("offset");
+        QTest::newRow("middle") << 300.0 << 600.0 << 0.0 << 1000.0 << 500.0;
+        QTest::newRow("above the strip") << -40.0 << 600.0 << -10.0 << 990.0 << -10.0;
+        QTest::newRow("below the strip") << 900.0 << 600.0 << 0.0 << 1000.0 << 1000.0;
+        QTest::newRow("nothing to scroll") << 300.0 << 600.0 << 0.0 << 0.0 << qQNaN();
+        QTest::newRow("no strip") << 0.0 << 0.0 << 0.0 << 1000.0 << qQNaN();
+    }
+    void theJumpStripMapsItsHeightOntoTheList() {
+        QFETCH(double, y);
+        QFETCH(double, height);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(double, offset);
+        const double got = FolderMusicListController::jumpOffset(y, height, min, max);
+        if (qIsNaN(offset)) QVERIFY(qIsNaN(got));
+        else QCOMPARE(got, offset);
+    }
+
     void flatUnsortedReadsFivePagesByNumberThenWaitsForTheEnd() {
         Stage s;
         QVERIFY(s.opened());

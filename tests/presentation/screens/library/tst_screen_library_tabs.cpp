@@ -327,6 +327,7 @@ private slots:
                                      QString("Scanning"),
                                  20'000);
         s.player.clearLog();
+        s.folderSongs.failingPagesOnce = {2};
         QVERIFY(s.open("scan-folder-0", "folder-music-page"));
         QCOMPARE(s.text("folder-music-title"), QString("Music"));
 
@@ -344,6 +345,22 @@ private slots:
         QCOMPARE(pages.first().header("Accept-Encoding"), QByteArray("identity"));
         QVERIFY(s.waitFor("folder-song-2"));
         QVERIFY(!s.shot("library_folder_songs_flat_" + suffix).isEmpty());
+        // The third page failed once: its footer retry asks for it again.
+        QQuickItem* songList = s.item("folder-music-list");
+        QVERIFY(songList);
+        songList->setProperty("contentY", songList->property("originY").toReal() + songList->property("contentHeight").toReal() +
+                                              songList->property("bottomMargin").toReal() - songList->height());
+        QTRY_VERIFY(s.item("folder-music-load-more-retry"));
+        QVERIFY(!s.shot("library_folder_songs_retry_" + suffix).isEmpty());
+        QVERIFY(s.click("folder-music-load-more-retry"));
+        QTRY_COMPARE(s.player.requestCount("/scan/music/list"), 4);
+        QCOMPARE(s.player.requests("/scan/music/list").last().queryValue("page"), QString("2"));
+        QTRY_COMPARE(songList->property("count").toInt(), 450);
+        // The jump strip: a press half-way down its height jumps half-way down the list.
+        const qreal atEnd = songList->property("contentY").toReal();
+        QVERIFY(s.click("folder-music-jump-strip"));
+        QTRY_VERIFY(songList->property("contentY").toReal() < atEnd - 100);
+        QVERIFY(QMetaObject::invokeMethod(songList, "positionViewAtBeginning"));
 
         // A row plays within the scan folder.
         QVERIFY(QuickItems::pressWhereDrawn(s.window, "folder-song-1"));

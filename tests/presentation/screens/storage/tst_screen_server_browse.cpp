@@ -6,7 +6,6 @@
 #include "my_app.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
-#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -40,16 +39,6 @@ class TestScreenServerBrowse : public QObject {
         }
         QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
         QStringList toasts() { return screen.app().toasts().messages(); }
-        bool type(const QString& field, const QString& text) {
-            if (!click(field)) return false;
-            for (const QChar c : text) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QCoreApplication::sendEvent(window, &press);
-                QCoreApplication::sendEvent(window, &release);
-            }
-            return item(field)->property("text").toString() == text;
-        }
     };
 
     std::unique_ptr<Stage> m_stage;
@@ -78,8 +67,8 @@ private slots:
         QTRY_VERIFY(s.item("server-login-submit"));
         QVERIFY(!s.item("server-login-ip")->isEnabled());
         QCOMPARE(s.text("server-login-ip"), QString("10.0.0.5"));
-        QVERIFY(s.type("server-login-account", "ann"));
-        QVERIFY(s.type("server-login-password", kSecret));
+        QVERIFY(s.typeText("server-login-account", "ann"));
+        QVERIFY(s.typeText("server-login-password", kSecret));
         QVERIFY(!s.shot("server_login_dialog_" + suffix).isEmpty());
         s.player.clearLog();
         LogCapture log;
@@ -130,8 +119,8 @@ private slots:
         QVERIFY(s.click("server-list-add"));
         QTRY_VERIFY(s.item("server-add-done"));
         // Not a guest: the password is asked for and nothing is sent.
-        QVERIFY(s.type("server-add-ip", "10.0.0.9"));
-        QVERIFY(s.type("server-add-account", "ann"));
+        QVERIFY(s.typeText("server-add-ip", "10.0.0.9"));
+        QVERIFY(s.typeText("server-add-account", "ann"));
         s.player.clearLog();
         QVERIFY(s.click("server-add-done"));
         QTRY_VERIFY(s.toasts().contains("Enter Password"));

@@ -60,19 +60,6 @@ class TestScreenStorageBrowse : public QObject {
             player.clearLog();
             return resizeTo(size);
         }
-        // Whether `name` is on screen and its page has finished moving in: a
-        // page still sliding in refuses to open another, as it does for a user.
-        bool settled(const QString& name) {
-            QQuickItem* target = item(name);
-            QQuickItem* navigator = target ? AppNavigator::nearestNavigator(target) : nullptr;
-            if (!navigator || screen.app().appNavigator().isTransitionLocked(navigator)) return false;
-            for (QQuickItem* p = target; p; p = p->parentItem())
-                if (p->property("isAppPageRoute").toBool()) return !p->property("opening").toBool() && p->opacity() == 1.0;
-            return true;
-        }
-        bool waitClick(const QString& name) {
-            return QTest::qWaitFor([&] { return settled(name); }, 10'000) && click(name);
-        }
         QString settledShot(const QString& page, const QString& name) {
             return QTest::qWaitFor([&] { return settled(page); }, 10'000) ? shot(name) : QString();
         }

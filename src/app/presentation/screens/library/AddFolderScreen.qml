@@ -4,7 +4,8 @@ import Vessany
 
 // The first step of adding a scan folder: where it lies, on the player's own
 // storage or on a network server. The chosen picker adds the folder; its
-// result ({folderPath, folderName}, or true) closes this page with it.
+// result ({folderPath, folderName}) closes this page with it. Anything else
+// (a server added by hand, nothing) added no folder and keeps this page.
 Item {
     id: page
     objectName: "add-folder-page"
@@ -24,7 +25,7 @@ Item {
         if (!opened) return
         // The picker is still leaving when it reports: this page closes once it is gone.
         opened.finished.connect(result => {
-            if (result === true || (result !== null && typeof result === "object")) Qt.callLater(page.close, result)
+            if (ScanFolderResults.isFolderAdded(result)) Qt.callLater(page.close, result)
         })
     }
 

@@ -121,7 +121,9 @@ Item {
         visible: page.hasRows
         anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
         clip: true
-        bottomMargin: 100
+        // The shell's bars below the last row, else room for the floating mini player.
+        readonly property QtObject chrome: ShellServices.bottomChromeScopeOf(list, list.parent)
+        bottomMargin: chrome && chrome.contentBottomInset > 0 ? chrome.contentBottomInset + 16 : 100
         boundsBehavior: Flickable.DragOverBounds
         model: controller.model
         reuseItems: true
@@ -184,10 +186,18 @@ Item {
         footer: Item {
             width: list.width
             height: 60
+            Button {
+                objectName: "folder-music-load-more-retry"
+                anchors.centerIn: parent
+                visible: controller.loadMoreFailed
+                flat: true
+                text: ShellServices.uiText("加载失败，点击重试", S.localeName)
+                onClicked: controller.retryMore()
+            }
             Row {
                 anchors.centerIn: parent
                 spacing: 8
-                visible: controller.isLoadingMore || controller.hasMore
+                visible: !controller.loadMoreFailed && (controller.isLoadingMore || controller.hasMore)
                 BusyIndicator { width: 24; height: 24; running: controller.isLoadingMore }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
@@ -197,8 +207,22 @@ Item {
                 }
             }
         }
-        onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.nearEnd()
+        onContentYChanged: if (contentY + height >= contentHeight + originY - 200) controller.scrolledNearEnd()
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn; interactive: true }
+    }
+    // The jump strip along the list's right edge: a press or drag at a height jumps there.
+    MouseArea {
+        objectName: "folder-music-jump-strip"
+        anchors { right: list.right; top: list.top; bottom: list.bottom }
+        width: 16
+        visible: list.visible
+        function jumpTo(y) {
+            const offset = controller.jumpOffset(y, height, list.originY - list.topMargin,
+                                                                list.originY + list.contentHeight + list.bottomMargin - list.height)
+            if (!isNaN(offset)) list.contentY = offset
+        }
+        onPressed: mouse => jumpTo(mouse.y)
+        onPositionChanged: mouse => { if (pressed) jumpTo(mouse.y) }
     }
     PullToRefresh {
         target: list

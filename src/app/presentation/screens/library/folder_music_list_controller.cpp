@@ -1,4 +1,6 @@
 #include "presentation/screens/library/folder_music_list_controller.h"
+#include <algorithm>
+#include <limits>
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include <QCoroFuture>
@@ -182,4 +184,13 @@ QCoro::Task<> FolderMusicListController::runPlay(MusicModel song, QString scope,
     if (!played) co_return fail();
     services->showPlaying(song);
     endPlay(request);
+}
+
+void FolderMusicListController::scrolledNearEnd() {
+    if (!loadMoreFailed()) nearEnd();
+}
+
+double FolderMusicListController::jumpOffset(double y, double height, double minExtent, double maxExtent) {
+    if (height <= 0 || maxExtent <= minExtent) return std::numeric_limits<double>::quiet_NaN();
+    return minExtent + (maxExtent - minExtent) * std::clamp(y, 0.0, height) / height;
 }

@@ -27,6 +27,8 @@ class APP_EXPORT FolderMusicListController : public DetailSongListController {
     Q_PROPERTY(bool browseFolders READ browseFolders NOTIFY displayChanged)
     // One of addedTimeDesc, addedTimeAsc, nameAZ, nameZA; empty for the player's order.
     Q_PROPERTY(QString sortKey READ sortKey NOTIFY displayChanged)
+    // A further page failed: the footer offers its retry, and scrolling asks for nothing until then.
+    Q_PROPERTY(bool loadMoreFailed READ loadMoreFailed NOTIFY stateChanged)
 
 public:
     static constexpr int kPageSize = 200;
@@ -35,6 +37,10 @@ public:
 
     // The player's sort type for a sort key; empty for an unknown one.
     static QString deviceSortType(const QString& key);
+    // The jump strip: the list offset for a press at `y` on a strip `height`
+    // high, over a list scrolling from `minExtent` to `maxExtent`; NaN when
+    // there is nothing to jump.
+    Q_INVOKABLE static double jumpOffset(double y, double height, double minExtent, double maxExtent);
 
     explicit FolderMusicListController(QObject* parent = nullptr);
 
@@ -49,6 +55,7 @@ public:
     QVariantList childFolders() const { return m_childFolders; }
     bool browseFolders() const { return m_browse; }
     QString sortKey() const { return m_sort; }
+    bool loadMoreFailed() const { return !model()->errorText().isEmpty() && errorText().isEmpty(); }
 
     // Reads the remembered display and sort, then the first page.
     Q_INVOKABLE void open();
@@ -60,6 +67,10 @@ public:
     Q_INVOKABLE void chooseSort(const QString& key);
     // Plays the row's song within the folder shown (folder display) or the scan folder (flat).
     Q_INVOKABLE void playRow(int row);
+    // The list scrolled within reach of its end.
+    Q_INVOKABLE void scrolledNearEnd();
+    // The footer's retry of the failed page.
+    Q_INVOKABLE void retryMore() { nearEnd(); }
 
 signals:
     void scanChanged();

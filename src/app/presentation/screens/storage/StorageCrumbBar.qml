@@ -6,8 +6,9 @@ import Vessany
 // (the folder shown) highlighted and not tappable; scrolls sideways.
 ListView {
     id: crumbs
-    // Object names: <namePrefix>-crumb-<index>.
+    // Object names: <namePrefix>-crumb-<index>, or <crumbPrefix><index>.
     property string namePrefix
+    property string crumbPrefix: namePrefix + "-crumb-"
     // The text of a step: its name, or the root's own label.
     property var labelOf: step => step.name
     property color textColor: ThemeProvider.primaryTextColor
@@ -30,7 +31,7 @@ ListView {
             tint: ThemeProvider.secondaryTextColor
         }
         Label {
-            objectName: crumbs.namePrefix + "-crumb-" + index
+            objectName: crumbs.crumbPrefix + index
             anchors.verticalCenter: parent.verticalCenter
             readonly property bool last: index === crumbs.count - 1
             text: crumbs.labelOf(modelData)

@@ -1,6 +1,7 @@
 #include "presentation/screens/storage/app_storage_browse_services.h"
 #include "data/services/commands/library_edit_commands.h"
 #include "data/services/commands/play_commands.h"
+#include "data/services/commands/queue_commands.h"
 #include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/storage_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
@@ -11,6 +12,7 @@ AppStorageBrowseServices::AppStorageBrowseServices(Services services, QObject* p
     : StorageBrowseServices(parent), m_s(services) {
     connect(&m_s.session, &DeviceSession::changed, this, &StorageBrowseServices::deviceChanged);
     connect(&m_s.music, &MusicProvider::trackChanged, this, &StorageBrowseServices::playbackChanged);
+    connect(&m_s.music, &MusicProvider::contractChanged, this, &StorageBrowseServices::playbackChanged);
 }
 
 bool AppStorageBrowseServices::isPrimaryControlAvailable() const { return m_s.play.isPrimaryControlAvailable(); }
@@ -86,4 +88,35 @@ QCoro::Task<Outcome<>> AppStorageBrowseServices::playWebDavFiles(QString filePat
     const ApiDone played = co_await m_s.storage.playWebDavMusic(std::move(filePath), std::move(filePaths), std::move(songName));
     if (played.ok()) co_return Outcome<>{};
     co_return Outcome<>::failure(OutcomeKind::Refused, played.error.message);
+}
+
+QCoro::Task<Outcome<>> AppStorageBrowseServices::addToQueue(QString name, QString path) {
+    return m_s.queue.addSingleMusicToPlaylistViaWebSocket(std::move(name), std::move(path), 0);
+}
+
+QCoro::Task<ApiResult<CurrentCdTracksResponse>> AppStorageBrowseServices::currentCdTracks() {
+    return m_s.storage.getCurrentCdTracks();
+}
+
+QCoro::Task<ApiResult<CurrentCdPlayResponse>> AppStorageBrowseServices::playCdTrack(QString discId, int trackNumber) {
+    return m_s.storage.playCurrentCdTrack(std::move(discId), trackNumber);
+}
+
+QString AppStorageBrowseServices::controlPackage() const { return m_s.music.reads().controlMetadataKeySource(); }
+QString AppStorageBrowseServices::nowPlayingMediaId() const { return m_s.music.state().contract.nowPlayingMediaIdentity; }
+bool AppStorageBrowseServices::isDevicePlaying() const { return m_s.music.isPlaying(); }
+
+QCoro::Task<ApiResult<FileFavoritesResponse>> AppStorageBrowseServices::fileFavorites() {
+    return m_s.storage.getFileFavorites();
+}
+
+QCoro::Task<ApiResult<FileFavoriteBrowseResponse>> AppStorageBrowseServices::browseFileFavorite(qint64 favoriteId,
+                                                                                                QString nodeRef,
+                                                                                                QString cursor) {
+    return m_s.storage.browseFileFavorite(QString::number(favoriteId), std::move(nodeRef), std::move(cursor));
+}
+
+QCoro::Task<ApiResult<FileFavoritePlayResponse>> AppStorageBrowseServices::playFileFavorite(qint64 favoriteId,
+                                                                                            QString nodeRef) {
+    return m_s.storage.playFileFavorite(QString::number(favoriteId), std::move(nodeRef));
 }

@@ -7,6 +7,7 @@ class FolderApi;
 class LibraryEditCommands;
 class MusicProvider;
 class PlayCommands;
+class QueueCommands;
 class StorageApi;
 class StreamingAppsApi;
 
@@ -23,6 +24,7 @@ public:
         MusicProvider& music;
         StorageApi& storage;
         StreamingAppsApi& streamingApps;
+        QueueCommands& queue;
     };
     explicit AppStorageBrowseServices(Services services, QObject* parent = nullptr);
 
@@ -43,6 +45,16 @@ public:
     bool isPlaying(const MusicModel& track) const override;
     QCoro::Task<Outcome<>> playCloudFiles(QString cloudId, QStringList fileIds, QString songName) override;
     QCoro::Task<Outcome<>> playWebDavFiles(QString filePath, QStringList filePaths, QString songName) override;
+    QCoro::Task<Outcome<>> addToQueue(QString name, QString path) override;
+    QCoro::Task<ApiResult<CurrentCdTracksResponse>> currentCdTracks() override;
+    QCoro::Task<ApiResult<CurrentCdPlayResponse>> playCdTrack(QString discId, int trackNumber) override;
+    QString controlPackage() const override;
+    QString nowPlayingMediaId() const override;
+    bool isDevicePlaying() const override;
+    QCoro::Task<ApiResult<FileFavoritesResponse>> fileFavorites() override;
+    QCoro::Task<ApiResult<FileFavoriteBrowseResponse>> browseFileFavorite(qint64 favoriteId, QString nodeRef,
+                                                                          QString cursor) override;
+    QCoro::Task<ApiResult<FileFavoritePlayResponse>> playFileFavorite(qint64 favoriteId, QString nodeRef) override;
 
 private:
     Services m_s;

@@ -49,3 +49,27 @@ QCoro::Task<ApiResult<ServerOperationResponse>> StorageBrowseServices::addServer
                                                                                  QString) {
     co_return ApiResult<ServerOperationResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
 }
+
+QCoro::Task<Outcome<>> StorageBrowseServices::addToQueue(QString, QString) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+
+QCoro::Task<ApiResult<CurrentCdTracksResponse>> StorageBrowseServices::currentCdTracks() {
+    co_return ApiResult<CurrentCdTracksResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
+}
+
+QCoro::Task<ApiResult<CurrentCdPlayResponse>> StorageBrowseServices::playCdTrack(QString, int) {
+    co_return ApiResult<CurrentCdPlayResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
+}
+
+QCoro::Task<ApiResult<FileFavoritesResponse>> StorageBrowseServices::fileFavorites() {
+    co_return ApiResult<FileFavoritesResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
+}
+
+QCoro::Task<ApiResult<FileFavoriteBrowseResponse>> StorageBrowseServices::browseFileFavorite(qint64, QString, QString) {
+    co_return ApiResult<FileFavoriteBrowseResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
+}
+
+QCoro::Task<ApiResult<FileFavoritePlayResponse>> StorageBrowseServices::playFileFavorite(qint64, QString) {
+    co_return ApiResult<FileFavoritePlayResponse>::failure(ApiError::make(ApiError::Kind::EndpointUnavailable, {}));
+}

@@ -2,8 +2,13 @@
 #include "app_export.h"
 #include "core/result/outcome.h"
 #include "data/models/device/service_capabilities.h"
+#include "data/models/library/file_favorite_browse_response.h"
+#include "data/models/library/file_favorite_play_response.h"
+#include "data/models/library/file_favorites_response.h"
 #include "data/models/library/folder_list_response.h"
 #include "data/models/library/music_model.h"
+#include "data/models/playback/current_cd_play_response.h"
+#include "data/models/playback/current_cd_tracks_response.h"
 #include "data/models/storage/server_list_response.h"
 #include "data/models/storage/server_operation_response.h"
 #include "data/services/device_api/api_result.h"
@@ -54,6 +59,24 @@ public:
     virtual QCoro::Task<Outcome<>> playCloudFiles(QString cloudId, QStringList fileIds, QString songName);
     // A WebDAV file with the WebDAV files of its folder (paths).
     virtual QCoro::Task<Outcome<>> playWebDavFiles(QString filePath, QStringList filePaths, QString songName);
+    // The file appended to the player's current queue.
+    virtual QCoro::Task<Outcome<>> addToQueue(QString name, QString path);
+
+    // The disc in the player's CD drive, and one of its tracks played.
+    virtual QCoro::Task<ApiResult<CurrentCdTracksResponse>> currentCdTracks();
+    virtual QCoro::Task<ApiResult<CurrentCdPlayResponse>> playCdTrack(QString discId, int trackNumber);
+    // What the player reports playing: the package its controls address, the
+    // now-playing media id, and whether it plays (not paused).
+    virtual QString controlPackage() const { return {}; }
+    virtual QString nowPlayingMediaId() const { return {}; }
+    virtual bool isDevicePlaying() const { return false; }
+
+    // The folders pinned in the player's file manager, a page of one of
+    // them (by the player's node references and cursor), and a file played.
+    virtual QCoro::Task<ApiResult<FileFavoritesResponse>> fileFavorites();
+    virtual QCoro::Task<ApiResult<FileFavoriteBrowseResponse>> browseFileFavorite(qint64 favoriteId, QString nodeRef,
+                                                                                  QString cursor);
+    virtual QCoro::Task<ApiResult<FileFavoritePlayResponse>> playFileFavorite(qint64 favoriteId, QString nodeRef);
 
 signals:
     // The current player, its link or its serial changed.

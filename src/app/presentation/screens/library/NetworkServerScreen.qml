@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import Vessany
+
+// Adding a network folder to scan: the servers the player knows. A server
+// opens its folder browser; "Jump to server list" adds or logs into servers.
+// A folder added further on closes this page with {folderPath, folderName}.
+Item {
+    id: page
+    objectName: "network-server-page"
+    property string screenName
+    readonly property PageNavigation navigation: PageNavigation { page: page }
+    readonly property color textColor: ThemeProvider.isLight ? "black" : "white"
+    readonly property alias controller: controller
+    // Room for the shell's mini player and tab bar below the last row.
+    readonly property QtObject chrome: ShellServices.bottomChromeScopeOf(page, page.parent)
+    readonly property real bottomInset: Math.max(96, (chrome ? chrome.contentBottomInset : 0) + 16)
+
+    function close(result) {
+        const route = navigation.route()
+        if (route && route.navigator) AppNavigator.dismissRouteExactly(route.navigator, route, result)
+        else navigation.back()
+    }
+    function handleBack() { close(undefined) }
+    function openPage(routeName, properties) {
+        const opened = AppNavigator.push(page, routeName, { bottomBarBehavior: BottomBarBehavior.MiniPlayerOnly,
+                                                            properties: properties })
+        if (!opened) return
+        // The page above is still leaving when it reports: this one closes once it is gone.
+        opened.finished.connect(result => {
+            if (ScanFolderResults.isFolderAdded(result)) Qt.callLater(page.close, result)
+            else if (ScanFolderResults.isServerAdded(result)) controller.load()
+        })
+    }
+
+    NetworkServerPickerController {
+        id: controller
+        storage: StorageBrowseServices
+    }
+    Component.onCompleted: controller.load()
+
+    Rectangle { anchors.fill: parent; color: ThemeProvider.pageBackgroundColor }
+
+    StoragePageBar {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        title: S.addFolderTitle
+        backName: "network-server-back"
+        onBack: page.handleBack()
+    }
+    StorageCrumbBar {
+        id: crumbs
+        objectName: "network-server-crumbs"
+        namePrefix: "network-server"
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; leftMargin: 16; rightMargin: 16 }
+        model: [S.rootDirectory, S.networkServer]
+        labelOf: step => step
+        textColor: page.textColor
+        onCrumbTapped: index => { if (index === 0) page.close(undefined) }
+    }
+
+    Item {
+        anchors { left: parent.left; right: parent.right; top: crumbs.bottom; bottom: jump.top; bottomMargin: 8 }
+        GifLoadingWidget {
+            objectName: "network-server-loading"
+            anchors.centerIn: parent
+            visible: controller.loading
+        }
+        ErrorStateView {
+            objectName: "network-server-error"
+            anchors.fill: parent
+            visible: !controller.loading && controller.failed
+            message: controller.errorText
+            onRetry: controller.load()
+        }
+        Column {
+            objectName: "network-server-empty"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 420)
+            visible: !controller.loading && !controller.failed && controller.servers.length === 0
+            spacing: 12
+            DacTintedIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 64; height: 64
+                source: "qrc:/Vessany/assets/images/devices/network.svg"
+                tint: ThemeProvider.secondaryTextColor
+            }
+            Label {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: S.noServersAddManually
+                color: ThemeProvider.secondaryTextColor
+                font.pixelSize: 15
+            }
+        }
+        ListView {
+            id: servers
+            objectName: "network-server-rows"
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            visible: !controller.loading && !controller.failed
+            clip: true
+            topMargin: 8
+            spacing: 8
+            model: controller.servers
+            delegate: ItemDelegate {
+                id: row
+                required property var modelData
+                required property int index
+                objectName: "network-server-row-" + index
+                width: ListView.view.width
+                height: 68
+                padding: 0
+                onClicked: page.openPage("NetworkServerBrowserScreen", { serverName: modelData.name,
+                                         serverIp: modelData.ip, serverType: modelData.serverType })
+                background: Rectangle {
+                    radius: 12
+                    color: row.down ? Qt.darker(ThemeProvider.surfaceColor, 1.1) : ThemeProvider.surfaceColor
+                }
+                contentItem: Item {
+                    DacTintedIcon {
+                        id: serverIcon
+                        anchors.left: parent.left
+                        anchors.leftMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 28; height: 28
+                        source: "qrc:/Vessany/assets/images/devices/network.svg"
+                        tint: "#52C8FF"
+                    }
+                    Column {
+                        anchors.left: serverIcon.right
+                        anchors.leftMargin: 12
+                        anchors.right: chevron.left
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Label {
+                            objectName: "network-server-name-" + row.index
+                            width: parent.width
+                            text: row.modelData.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: page.textColor
+                            font.pixelSize: 15
+                        }
+                        Row {
+                            spacing: 8
+                            Label {
+                                text: row.modelData.ip
+                                textFormat: Text.PlainText
+                                color: ThemeProvider.secondaryTextColor
+                                font.pixelSize: 12
+                            }
+                            Label {
+                                visible: row.modelData.serverType !== ""
+                                text: row.modelData.serverType
+                                textFormat: Text.PlainText
+                                color: "#52C8FF"
+                                font.pixelSize: 11
+                                leftPadding: 6
+                                rightPadding: 6
+                                background: Rectangle { radius: 4; color: "#2652C8FF" }
+                            }
+                        }
+                    }
+                    DacTintedIcon {
+                        id: chevron
+                        anchors.right: parent.right
+                        anchors.rightMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16; height: 16
+                        source: "qrc:/Vessany/assets/images/svg/icon_chevron_right.svg"
+                        tint: ThemeProvider.secondaryTextColor
+                    }
+                }
+            }
+        }
+    }
+
+    Button {
+        id: jump
+        objectName: "network-server-jump"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors.margins: 16
+        anchors.bottomMargin: page.bottomInset
+        height: 48
+        text: S.jumpToServerList
+        onClicked: page.openPage("ServerListScreen", {})
+        background: Rectangle { radius: 24; color: parent.down ? Qt.darker("#52C8FF", 1.15) : "#52C8FF" }
+        contentItem: Label {
+            text: parent.text
+            color: "white"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 16
+            font.weight: Font.Medium
+        }
+    }
+    Keys.onEscapePressed: page.handleBack()
+}
