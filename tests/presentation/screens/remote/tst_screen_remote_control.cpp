@@ -121,10 +121,10 @@ private slots:
         QVERIFY(QuickItems::waitForFrame(s.window));
         QVERIFY(!s.shot("remote_control_settings").isEmpty());
         QVERIFY(s.click("remote-profile-high"));
-        QTRY_VERIFY_WITH_TIMEOUT(!s.framesWith("UpdateDeviceVideoQp").isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.framesWith("UpdateDeviceVideoBitrate").last().contains(R"("bitrate_bps":6000000)"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.framesWith("UpdateDeviceVideoQp").last().contains(R"("qp":28)"), 5000);
         const QStringList fps = s.framesWith("UpdateDeviceFrameRate");
         QVERIFY2(fps.last().contains(R"("capture_fps":20)"), qPrintable(fps.last()));
-        QVERIFY(s.framesWith("UpdateDeviceVideoBitrate").last().contains(R"("bitrate_bps":6000000)"));
         QVERIFY(s.item("remote-settings-dialog"));
         QVERIFY(s.click("remote-settings-close"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-settings-dialog"), 5000);
