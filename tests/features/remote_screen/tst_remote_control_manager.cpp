@@ -19,6 +19,27 @@ struct ScriptedSession final : RealtimeSessionControl {
     void releaseRealtimeSession(const QString& reason) override { log << "release:" + reason; }
     bool webSocketConnected() const override { return socket; }
 };
+
+// A manager over a session stage, holding the scripted realtime session.
+struct ManagerStage {
+    RemoteSessionStage stage;
+    ScriptedSession session;
+    AppNavigator navigator{stage.clock};
+    AppClock clock{stage.clock};
+    RemoteControlManager manager;
+    QQuickItem context;
+
+    ManagerStage() {
+        stage.provider.setRealtimeSessionControl(&session);
+        manager.setProvider(&stage.provider);
+        manager.setNavigator(&navigator);
+        manager.setClock(&clock);
+    }
+    void start() {
+        manager.startRemoteControl(&context);
+        stage.clock.advance(0);
+    }
+};
 }  // namespace
 
 class TestRemoteControlManager : public QObject {
@@ -42,41 +63,21 @@ private slots:
         QFETCH(bool, socket);
         QFETCH(QStringList, log);
         QFETCH(bool, notConnected);
-        RemoteSessionStage stage;
-        ScriptedSession session;
-        session.available = available;
-        session.socket = socket;
-        stage.provider.setRealtimeSessionControl(&session);
-        AppNavigator navigator(stage.clock);
-        AppClock clock(stage.clock);
-        RemoteControlManager manager;
-        manager.setProvider(&stage.provider);
-        manager.setNavigator(&navigator);
-        manager.setClock(&clock);
-        QQuickItem context;
-        QSignalSpy told(&manager, &RemoteControlManager::notConnected);
-        manager.startRemoteControl(&context);
-        stage.clock.advance(0);
-        QCOMPARE(session.log, log);
+        ManagerStage m;
+        m.session.available = available;
+        m.session.socket = socket;
+        QSignalSpy told(&m.manager, &RemoteControlManager::notConnected);
+        m.start();
+        QCOMPARE(m.session.log, log);
         QCOMPARE(told.size(), notConnected ? 1 : 0);
-        QVERIFY(!stage.provider.remoteControlRouteActive());
+        QVERIFY(!m.stage.provider.remoteControlRouteActive());
     }
 
     void aSecondStartWhileOneIsUnderWayDoesNothing() {
-        RemoteSessionStage stage;
-        ScriptedSession session;
-        stage.provider.setRealtimeSessionControl(&session);
-        stage.provider.setRemoteControlRouteActive(true);
-        AppNavigator navigator(stage.clock);
-        AppClock clock(stage.clock);
-        RemoteControlManager manager;
-        manager.setProvider(&stage.provider);
-        manager.setNavigator(&navigator);
-        manager.setClock(&clock);
-        QQuickItem context;
-        manager.startRemoteControl(&context);
-        stage.clock.advance(0);
-        QVERIFY(session.log.isEmpty());
+        ManagerStage m;
+        m.stage.provider.setRemoteControlRouteActive(true);
+        m.start();
+        QVERIFY(m.session.log.isEmpty());
     }
 };
 
