@@ -1,6 +1,7 @@
 // Construction, step 10, first part: the device session, device settings, the
 // command families, the app-wide providers, the playback state and the poll.
 #include "my_app_members.h"
+#include "features/remote_screen/data/realtime_session_control.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/api_service.h"
 #include "providers/device_settings_provider.h"
@@ -138,4 +139,8 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_remoteSignalingLink = std::make_unique<WebSocketSignalingLink>(*m_webSocket);
     m_remoteWebRtc = std::make_unique<RemoteWebRTCService>(*m_remoteSignalingLink, *m_peerConnectionFactory, m_clock);
     m_remoteControl = std::make_unique<RemoteControlProvider>(*m_remoteWebRtc, *m_remoteSignalingLink, m_clock);
+    m_remoteControl->setPreferenceStore(m_preferenceStore);
+    // Remote control holds the player's realtime session only while its page is open.
+    m_realtimeSessionControl = std::make_unique<DeviceRealtimeSessionControl>(*m_deviceSession, *m_webSocket);
+    m_remoteControl->setRealtimeSessionControl(m_realtimeSessionControl.get());
 }

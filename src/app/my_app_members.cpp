@@ -74,6 +74,7 @@
 #include "features/remote_screen/data/remote_webrtc_service.h"
 #include "features/remote_screen/data/web_socket_signaling_link.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
+#include "features/remote_screen/data/realtime_session_control.h"
 #include "presentation/app/remote_input_requests.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/player_navigator.h"

@@ -8,6 +8,7 @@
 class PeerConnectionFactory;
 class RemoteSignalingLink;
 class RemoteWebRTCService;
+class RealtimeSessionControl;
 class RemoteControlProvider;
 class QtRoomMeasurementRecorderBackend;
 class RoomMeasurementServices;
@@ -124,6 +125,7 @@ struct MyApp::Members {
     std::unique_ptr<RemoteInputController> m_remoteInput;
     std::unique_ptr<PeerConnectionFactory> m_peerConnectionFactory;
     std::unique_ptr<RemoteSignalingLink> m_remoteSignalingLink;
+    std::unique_ptr<RealtimeSessionControl> m_realtimeSessionControl;
     std::unique_ptr<RemoteWebRTCService> m_remoteWebRtc;
     std::unique_ptr<RemoteControlProvider> m_remoteControl;
     std::unique_ptr<AppNavigator> m_appNavigator;

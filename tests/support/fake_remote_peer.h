@@ -132,6 +132,7 @@ public:
     bool isConnected() const override { return connected; }
     std::optional<QString> senderPlatform() const override { return platform; }
     std::optional<int> mirroringProtocolVersion() const override { return protocolVersion; }
+    std::optional<QString> sessionHost() const override { return host; }
 
     void setConnected(bool on) {
         connected = on;
@@ -151,6 +152,7 @@ public:
     bool connected = true;
     std::optional<QString> platform;
     std::optional<int> protocolVersion;
+    std::optional<QString> host;
     QStringList sentText;
     QList<QJsonObject> sent;
 

@@ -1,4 +1,5 @@
 #include "features/remote_screen/presentation/remote_control_screen_controller.h"
+#include "platform/preferences_plugin.h"
 #include "remote_session_stage.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -11,11 +12,14 @@
 // mirrored text field and the one stop when the page goes.
 namespace {
 struct ScreenStage : RemoteSessionStage {
+    PreferencesPlugin preferences;
     AppClock appClock{clock};
     QVideoSink sink;
     RemoteControlScreenController controller;
 
-    ScreenStage() {
+    explicit ScreenStage(std::optional<QString> storedProfile = std::nullopt) {
+        if (storedProfile) preferences.setValue(RemoteControlProvider::kAutoProfileKey, *storedProfile);
+        provider.setPreferenceStore(&preferences);
         controller.setProvider(&provider);
         controller.setClock(&appClock);
         controller.setVideoSink(&sink);
@@ -33,6 +37,17 @@ struct ScreenStage : RemoteSessionStage {
         QVideoFrame picture(QVideoFrameFormat(frame, QVideoFrameFormat::Format_RGBA8888));
         sink.setVideoFrame(picture);
         clock.advance(0);
+    }
+    // The newer protocol: settings travel only inside a start's config.
+    void atomicPlayer() {
+        link.platform = QStringLiteral("rk3576");
+        link.protocolVersion = 2;
+    }
+    QStringList settingsSent() const {
+        QStringList out;
+        for (const auto& m : link.sent)
+            if (m.value("operate").toString().startsWith(u"UpdateDevice")) out << m.value("operate").toString();
+        return out;
     }
     QList<QJsonObject> sentOfType(const QString& type) const {
         QList<QJsonObject> out;
@@ -210,6 +225,165 @@ private slots:
         QVERIFY(s.controller.reconnecting());
         s.clock.advance(0);
         s.play();
+        QVERIFY(!s.controller.reconnecting());
+    }
+    void theStoredProfileStartsTheSessionAndAnOlderPlayerGetsItsSettings() {
+        ScreenStage s(QStringLiteral("high"));
+        s.startPage();
+        QCOMPARE(s.controller.autoProfileId(), QStringLiteral("high"));
+        const QJsonObject config = s.starts().first().value("config").toObject();
+        QCOMPARE(config.value("width").toInt(), 1792);
+        QCOMPARE(config.value("height").toInt(), 896);
+        // "high" says 30 fps; a player without the newer protocol captures at 20.
+        QCOMPARE(config.value("capture_fps").toInt(), 20);
+        QCOMPARE(config.value("bitrate_bps").toInteger(), 6'000'000);
+        QCOMPARE(config.value("qp").toInt(), 28);
+        QVERIFY(s.settingsSent().isEmpty());
+
+        // The player's touch size reshapes the capture and the four settings go.
+        s.play();
+        s.clock.advance(RemoteControlScreenController::kInitialSettingsSyncMs);
+        QCOMPARE(s.controller.resolution(), QStringLiteral("1792x1008"));
+        const QStringList order{"UpdateDeviceResolution", "UpdateDeviceFrameRate", "UpdateDeviceVideoBitrate",
+                                "UpdateDeviceVideoQp"};
+        QCOMPARE(s.settingsSent().mid(0, 4), order);
+        const auto resolution = s.link.sentOf("UpdateDeviceResolution").first();
+        QCOMPARE(resolution.value("width").toInt(), 1792);
+        QCOMPARE(resolution.value("height").toInt(), 1008);
+        QCOMPARE(resolution.value("screen_casting").toInt(), 2);
+        QCOMPARE(s.link.sentOf("UpdateDeviceFrameRate").first().value("capture_fps").toInt(), 20);
+        QCOMPARE(s.link.sentOf("UpdateDeviceVideoBitrate").first().value("bitrate_bps").toInteger(), 6'000'000);
+
+        // A card sends the new values and stores the choice; no restart.
+        const int before = s.settingsSent().size();
+        s.controller.applyAutoProfile(QStringLiteral("fast"));
+        QCOMPARE(s.settingsSent().size(), before + 4);
+        QCOMPARE(s.link.sentOf("UpdateDeviceResolution").last().value("width").toInt(), 864);
+        QCOMPARE(s.link.sentOf("UpdateDeviceResolution").last().value("height").toInt(), 480);
+        QCOMPARE(s.preferences.value(RemoteControlProvider::kAutoProfileKey).toString(), QStringLiteral("fast"));
+        QCOMPARE(s.starts().size(), 1);
+    }
+
+    void anUnknownStoredProfileLoadsAsStandard() {
+        ScreenStage s(QStringLiteral("ultra"));
+        s.startPage();
+        QCOMPARE(s.controller.autoProfileId(), QStringLiteral("standard"));
+        QCOMPARE(s.starts().first().value("config").toObject().value("width").toInt(), 1280);
+        // The stored text stays until the user picks a profile.
+        QCOMPARE(s.preferences.value(RemoteControlProvider::kAutoProfileKey).toString(), QStringLiteral("ultra"));
+    }
+
+    void withoutATouchSessionTheSettingsGoOnceAfterTwoSeconds() {
+        ScreenStage s;
+        s.startPage();
+        s.play({1280, 720}, {});
+        for (int i = 0; i < 3; ++i) s.clock.advance(RemoteControlScreenController::kInitialSettingsSyncMs);
+        QCOMPARE(s.settingsSent().size(), 0);
+        s.clock.advance(RemoteControlScreenController::kInitialSettingsSyncMs);
+        QCOMPARE(s.settingsSent().size(), 4);
+        for (int i = 0; i < 5; ++i) s.clock.advance(RemoteControlScreenController::kInitialSettingsSyncMs);
+        QCOMPARE(s.settingsSent().size(), 4);
+        // The attempts went on: the touch session's arrival syncs them for good.
+        s.channel->receive(R"({"type":"touch_ready","width":1920,"height":1080})");
+        s.clock.advance(RemoteControlScreenController::kInitialSettingsSyncMs);
+        const int synced = s.settingsSent().size();
+        QVERIFY(synced >= 8);
+        for (int i = 0; i < 5; ++i) s.clock.advance(RemoteControlScreenController::kInitialSettingsSyncMs);
+        QCOMPARE(s.settingsSent().size(), synced);
+    }
+
+    void aProfileOnTheNewerProtocolRestartsTheSession() {
+        ScreenStage s;
+        s.atomicPlayer();
+        s.startPage();
+        QCOMPARE(s.starts().first().value("config").toObject().value("capture_fps").toInt(), 30);
+        // The player's 16:9 touch size does not fit the 2:1 capture it was started with: a restart
+        // once the first frame is drawn.
+        s.play();
+        s.clock.advance(0);
+        QCOMPARE(s.starts().size(), 2);
+        QCOMPARE(s.starts().last().value("restart_reason").toString(), QStringLiteral("profile_changed_while_connecting"));
+        QCOMPARE(s.starts().last().value("config").toObject().value("height").toInt(), 720);
+        s.play();
+        s.controller.applyAutoProfile(QStringLiteral("high"));
+        s.clock.advance(0);
+        QCOMPARE(s.starts().size(), 3);
+        const QJsonObject restart = s.starts().last();
+        QCOMPARE(restart.value("restart_reason").toString(), QStringLiteral("profile_changed_high"));
+        QCOMPARE(restart.value("config").toObject().value("capture_fps").toInt(), 30);
+        QCOMPARE(restart.value("config").toObject().value("width").toInt(), 1792);
+        QCOMPARE(restart.value("config").toObject().value("height").toInt(), 1008);
+        QVERIFY(s.settingsSent().isEmpty());
+        // The last picture stays under the badge until the new stream plays.
+        QVERIFY(s.controller.reconnecting());
+        s.play();
+        QVERIFY(!s.controller.reconnecting());
+        QVERIFY(s.settingsSent().isEmpty());
+    }
+
+    void aPlayersTouchSizeSizesTheNextSessionBeforeItsTouchSession() {
+        ScreenStage s;
+        s.link.host = QStringLiteral("10.0.0.7");
+        s.startPage();
+        s.play({1080, 1920}, {{"type", "touch_ready"}, {"width", 1080}, {"height", 1920}});
+        s.controller.stop();
+        s.controller.leave();
+
+        // The same player again: its portrait size is known before "touch_ready".
+        RemoteControlScreenController again;
+        again.setProvider(&s.provider);
+        again.setClock(&s.appClock);
+        again.start();
+        s.clock.advance(0);
+        QCOMPARE(s.starts().size(), 2);
+        QCOMPARE(s.starts().last().value("config").toObject().value("width").toInt(), 720);
+        QCOMPARE(s.starts().last().value("config").toObject().value("height").toInt(), 1280);
+        again.leave();
+
+        // Another player: unknown again.
+        s.link.host = QStringLiteral("10.0.0.8");
+        RemoteControlScreenController other;
+        other.setProvider(&s.provider);
+        other.setClock(&s.appClock);
+        other.start();
+        s.clock.advance(0);
+        QCOMPARE(s.starts().last().value("config").toObject().value("height").toInt(), 640);
+        other.leave();
+    }
+
+    void aResumeWithAHealthyStreamOnlyReattaches() {
+        ScreenStage s;
+        s.startPage();
+        s.play();
+        s.controller.setAppInForeground(false);
+        QVERIFY(s.controller.reconnecting());
+        QCOMPARE(s.controller.page(), QStringLiteral("video"));
+        s.clock.advance(5'000);
+        s.controller.setAppInForeground(true);
+        s.clock.advance(0);
+        QVERIFY(!s.controller.reconnecting());
+        QCOMPARE(s.starts().size(), 1);
+    }
+
+    void aResumeAfterTheSessionEndedReconnects() {
+        ScreenStage s;
+        s.startPage();
+        s.play();
+        s.controller.setAppInForeground(false);
+        // The player's WebSocket drops for longer than its grace while in the background.
+        s.link.setConnected(false);
+        s.clock.advance(RemoteControlProvider::kWebSocketGraceMs + RemoteControlProvider::kWebSocketRecheckMs);
+        QVERIFY(!s.provider.hasRemoteStream());
+        s.link.setConnected(true);
+        s.clock.advance(0);
+        QCOMPARE(s.starts().size(), 1);
+        // Two resumes in a row run one after the other.
+        s.controller.setAppInForeground(true);
+        s.controller.setAppInForeground(true);
+        s.clock.advance(0);
+        QCOMPARE(s.starts().size(), 2);
+        s.play();
+        QCOMPARE(s.controller.page(), QStringLiteral("video"));
         QVERIFY(!s.controller.reconnecting());
     }
 };

@@ -97,6 +97,56 @@ private slots:
         QCOMPARE(fast.value("width").toInt(), 864);
         QCOMPARE(RemoteScreenProfile::byId("no such row").id, QStringLiteral("standard"));
     }
+
+    void resolutionText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("plain") << "1280x720" << QSize(1280, 720);
+        QTest::newRow("three parts") << "1280x720x1" << QSize(1792, 896);
+        QTest::newRow("empty part") << "1280x" << QSize(1792, 896);
+        QTest::newRow("capital X") << "1280X720" << QSize(1792, 896);
+    }
+    void resolutionText() {
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QCOMPARE(RemoteScreenProfile::parseResolution(text), size);
+    }
+
+    void resolutionLevel_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QSizeF>("touch");
+        QTest::addColumn<int>("level");
+        const QSizeF none(0, 0), landscape(1920, 1080);
+        QTest::newRow("fast, nominal") << QSize(864, 480) << "fast" << none << 3;
+        QTest::newRow("standard, nominal") << QSize(1280, 720) << "standard" << none << 2;
+        QTest::newRow("high, nominal") << QSize(1792, 896) << "high" << none << 1;
+        // 1792 / 1920 is below 0.95.
+        QTest::newRow("high on a 1920 player") << QSize(1792, 1008) << "high" << landscape << 2;
+        QTest::newRow("full size") << QSize(1920, 1080) << "x" << landscape << 1;
+        QTest::newRow("a third") << QSize(640, 360) << "x" << landscape << 3;
+        QTest::newRow("older word label wins") << QSize(640, 360) << "高" << landscape << 1;
+    }
+    void resolutionLevel() {
+        QFETCH(QSize, size);
+        QFETCH(QString, label);
+        QFETCH(QSizeF, touch);
+        QFETCH(int, level);
+        QCOMPARE(RemoteScreenProfile::resolutionLevel(size, label, touch), level);
+    }
+
+    void settingsMessagesKeepThePlayersOrder() {
+        const auto messages = RemoteScreenProfile::settingsMessages(QSize(1280, 720), 2, 20, 4.5, 60);
+        QCOMPARE(messages.size(), 4);
+        QCOMPARE(messages[0].toJson(), QByteArray(R"({"type":"phoneControllerDeviceScreen","operate":"UpdateDeviceResolution",)"
+                                                  R"("screen_casting":2,"width":1280,"height":720})"));
+        QCOMPARE(messages[1].toJson(), QByteArray(R"({"type":"phoneControllerDeviceScreen","operate":"UpdateDeviceFrameRate",)"
+                                                  R"("screen_casting":20,"capture_fps":20})"));
+        QCOMPARE(messages[2].toJson(), QByteArray(R"({"type":"phoneControllerDeviceScreen","operate":"UpdateDeviceVideoBitrate",)"
+                                                  R"("screen_casting":4500000,"bitrate_bps":4500000})"));
+        // QP is clamped to 0..51.
+        QCOMPARE(messages[3].toJson(), QByteArray(R"({"type":"phoneControllerDeviceScreen","operate":"UpdateDeviceVideoQp","qp":51})"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRemoteScreenGeometry)

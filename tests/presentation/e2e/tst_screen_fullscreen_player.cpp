@@ -127,9 +127,18 @@ private slots:
         QVERIFY(press(pad, {0.5, 0.1}, "up"));
         QVERIFY(press(pad, {0.9, 0.5}, "right"));
         QVERIFY(press(pad, {0.5, 0.5}, "ok"));
+        // A swipe from the centre, 40 pixels right and 10 up, presses "right" once.
+        const QPointF centre = pad->mapToScene(QPointF(pad->width() / 2, pad->height() / 2));
+        const int beforeSwipe = int(keys(fake).size());
+        QTest::mousePress(window, Qt::LeftButton, {}, centre.toPoint());
+        for (int i = 1; i <= 8; ++i) QTest::mouseMove(window, (centre + QPointF(5 * i, -1.25 * i)).toPoint());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, (centre + QPointF(40, -10)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(keys(fake).size() > beforeSwipe, 5000);
+        const QString padShot = QStringLiteral("fullscreen_player_touchpad_%1x%2").arg(size.width()).arg(size.height());
+        QVERIFY(!ScreenCapture::save(window, padShot, 300).isEmpty());
         QVERIFY(press(find(page, "remote-control-home"), {0.5, 0.5}, "home"));
         QVERIFY(press(find(page, "remote-control-back"), {0.5, 0.5}, "back"));
-        QCOMPARE(keys(fake), (QStringList{"up", "right", "ok", "home", "back"}));
+        QCOMPARE(keys(fake), (QStringList{"up", "right", "ok", "right", "home", "back"}));
 
         click(window, find(page, "remote-control-play-pause"));
         QTRY_VERIFY_WITH_TIMEOUT(fake.requestCount("/music/command") > 0, 5000);

@@ -568,6 +568,7 @@ void AppRootState::retryDelegatedReconnectLater() {
 void AppRootState::setWindowInForeground(bool foreground) {
     if (m_disposed || foreground == m_isAppResumed) return;
     m_isAppResumed = foreground;
+    emit appForegroundChanged();
     if (!foreground) {
         ++m_connectionFeedbackEpoch;
         m_deps.commands->setAppForeground(false);

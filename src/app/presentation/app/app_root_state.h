@@ -40,6 +40,8 @@ class APP_EXPORT AppRootState : public QObject {
     Q_PROPERTY(bool updateForced READ isUpdateForced NOTIFY updateDialogChanged)
     Q_PROPERTY(QString snackBarMessage READ snackBarMessage NOTIFY snackBarChanged)
     Q_PROPERTY(bool hasSavedDevice READ hasSavedDevice CONSTANT)
+    // The app is in front, as the window's state decides (see above).
+    Q_PROPERTY(bool appInForeground READ isAppResumed NOTIFY appForegroundChanged)
 
 public:
     static constexpr qint64 kAfterUiReadyMs = 200;
@@ -123,6 +125,7 @@ signals:
     void failureSheetChanged();
     void updateDialogChanged();
     void snackBarChanged();
+    void appForegroundChanged();
     void consentAnswered(bool accepted);
     // Replace every route by the tab shell on this tab (the Devices tab).
     void deviceTabRequested(int tabIndex);

@@ -29,6 +29,8 @@ public:
     QString zoneId;
     int libraryCalls = 0;
     QStringList launches;
+    bool realtimeSession = true;
+    QStringList sessionLog;  // "ensure:" or "release:" and the reason
 
     bool playerOnline() const override { return online; }
     bool dacMode() const override { return false; }
@@ -45,6 +47,11 @@ public:
         if (resultOverHttp && acceptLaunch) emit launchResult(appName, true);
         co_return acceptLaunch;
     }
+    QCoro::Task<bool> ensureRealtimeSession(QString reason) override {
+        sessionLog << "ensure:" + reason;
+        co_return realtimeSession;
+    }
+    void releaseRealtimeSession(const QString& reason) override { sessionLog << "release:" + reason; }
     void answer(int call, Reply reply) {
         m_answers.insert(call, std::move(reply));
         emit answered();
@@ -271,6 +278,9 @@ private slots:
         // Tidal's time runs out: its mark clears, Qobuz's dialog stays.
         s.fakeClock.advance(6'000);
         QCOMPARE(toastKeys(s.toasts), QStringList{"appLaunchTimeout(Tidal)"});
+        // The realtime session held for the unanswered launch is let go.
+        QCOMPARE(s.source.sessionLog.mid(0, 2), (QStringList{"ensure:screen_mirroring_start", "ensure:screen_mirroring_start"}));
+        QCOMPARE(s.source.sessionLog.last(), QString("release:screen_mirroring_launch_timeout"));
         QVERIFY(!s.controller.isLaunching("Tidal"));
         QVERIFY(s.controller.isLaunching("Qobuz"));
         QCOMPARE(s.controller.launchDialogApp(), QString("Qobuz"));
@@ -289,6 +299,17 @@ private slots:
         s.fakeClock.advance(1'000);
         QCOMPARE(toastKeys(s.toasts).last(), QString("appLaunchTimeout(Qobuz)"));
         QCOMPARE(s.fakeClock.activeTimerCount(), 0);
+    }
+
+    void aLaunchWithoutTheRealtimeSessionIsNotSent() {
+        Stage s;
+        s.startWith(kLibrary);
+        s.source.realtimeSession = false;
+        s.controller.tapApp(DiscoverScreenController::AppsTab, "Tidal");
+        QVERIFY(s.source.launches.isEmpty());
+        QVERIFY(!s.controller.isLaunching("Tidal"));
+        QCOMPARE(s.controller.launchDialogApp(), QString());
+        QCOMPARE(toastKeys(s.toasts), QStringList{"deviceNotConnectedPleaseTryAgain()"});
     }
 
     void launchOutcomes() {

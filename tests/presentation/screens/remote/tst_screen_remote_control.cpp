@@ -1,6 +1,8 @@
 #include "connected_shell_stage.h"
 #include "fake_remote_peer.h"
+#include "fake_settings_device.h"
 #include "fake_webrtc_device.h"
+#include "features/remote_screen/providers/remote_control_provider.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_chrome.h"
 #include "quick_items.h"
@@ -19,6 +21,7 @@ class TestScreenRemoteControl : public QObject {
     Q_OBJECT
 
     struct Stage : ConnectedShellStage {
+        FakeSettingsDevice settings;
         FakeSignalingLink deviceSide;
         std::unique_ptr<FakeWebRtcDevice> device;
 
@@ -26,7 +29,8 @@ class TestScreenRemoteControl : public QObject {
             device.reset();
             player.stop();
         }
-        bool start() {
+        // `holdSession`: hold the player's realtime session as the entries do.
+        bool start(bool holdSession = true) {
             if (!serveHandshake("SN-RC")) return false;
             // The player's frames both ways: the app's remote-screen messages
             // reach the fake sender, its answers go out on the socket.
@@ -36,8 +40,15 @@ class TestScreenRemoteControl : public QObject {
             });
             QObject::connect(&deviceSide, &FakeSignalingLink::textReceived, &player,
                              [this](const QString& text) { player.pushFrame(text); });
+            // The player's volume, for the screen's volume control: −40 dB of 0.
+            settings.install(player);
+            settings.audioStatus = FakeSettingsDevice::routeStatus("optical", "USB_DAC");
+            settings.audioStatus.insert("currentVolume", "24");
+            settings.audioStatus.insert("maxVolumeLimit", "0");
+            settings.audioStatus.insert("canAdjustVolume", true);
             device = std::make_unique<FakeWebRtcDevice>(deviceSide, 0x2060C0);
             if (!device->isValid() || !showAndConnect()) return false;
+            if (!holdSession) return true;
             // What the mirroring entries hold while the page is open.
             return QCoro::waitFor(screen.app().deviceSession().ensureRealtimeSession(QStringLiteral("remote_control_start")));
         }
@@ -57,6 +68,12 @@ class TestScreenRemoteControl : public QObject {
             screen.app().appNavigator().push(item("home-screen"), QStringLiteral("RemoteControlScreen"),
                                              {{"chrome", int(AppRouteChrome::Immersive)}});
             return waitFor("remote-control-screen");
+        }
+        QStringList framesWith(const QString& text) const {
+            QStringList out;
+            for (const QString& frame : player.framesReceived())
+                if (frame.contains(text)) out << frame;
+            return out;
         }
         QList<QJsonObject> control(const QString& type) const {
             QList<QJsonObject> out;
@@ -97,11 +114,46 @@ private slots:
         QVERIFY(s.click("remote-back"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.control("back_key").isEmpty(), 5000);
 
-        // Narrow window: the smaller panel.
+        // The menu's settings dialog: a card sends that profile's settings to
+        // this older player (20 fps whatever the card says) and stays open.
+        QVERIFY(s.click("remote-menu"));
+        QVERIFY(s.waitFor("remote-profile-high"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QVERIFY(!s.shot("remote_control_settings").isEmpty());
+        QVERIFY(s.click("remote-profile-high"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.framesWith("UpdateDeviceVideoBitrate").last().contains(R"("bitrate_bps":6000000)"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.framesWith("UpdateDeviceVideoQp").last().contains(R"("qp":28)"), 5000);
+        const QStringList fps = s.framesWith("UpdateDeviceFrameRate");
+        QVERIFY2(fps.last().contains(R"("capture_fps":20)"), qPrintable(fps.last()));
+        QVERIFY(s.item("remote-settings-dialog"));
+        QVERIFY(s.click("remote-settings-close"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-settings-dialog"), 5000);
+
+        // The volume control opens at the player's level; a step reaches the player.
+        QVERIFY(s.click("remote-volume"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-volume-control"), 10000);
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QVERIFY(!s.shot("remote_control_volume").isEmpty());
+        QVERIFY(s.click("remote_volume_increase"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.settings.commandBodies(s.player).isEmpty(), 5000);
+        QVERIFY2(s.settings.commandBodies(s.player).last().contains(R"("volume_value":"-39")"),
+                 s.settings.commandBodies(s.player).last().constData());
+
+        // Narrow window: the smaller panel, the volume control beside it.
         QVERIFY(s.resizeTo(QSize(420, 860)));
         QVERIFY(QuickItems::waitForFrame(s.window));
         QCOMPARE(s.item("remote-panel")->width(), 40.0);
+        QVERIFY(!s.shot("remote_control_volume_narrow").isEmpty());
+        QVERIFY(s.click("remote-volume"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-volume-control"), 5000);
         QVERIFY(!s.shot("remote_control_video_panel_narrow").isEmpty());
+        QVERIFY(s.click("remote-menu"));
+        QVERIFY(s.waitFor("remote-profile-fast"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QCOMPARE(s.item("remote-settings-dialog")->width(), 336.0);
+        QVERIFY(!s.shot("remote_control_settings_narrow").isEmpty());
+        QVERIFY(s.click("remote-settings-close"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-settings-dialog"), 5000);
 
         // The stop button ends the session with the player and closes the page.
         QVERIFY(s.resizeTo(QSize(1180, 820)));
@@ -110,6 +162,26 @@ private slots:
         bool stopped = false;
         for (const QString& frame : s.player.framesReceived()) stopped |= frame.contains("stop_screen_controller");
         QVERIFY(stopped);
+    }
+
+    void theDevicesTabsMirroringOptionOpensTheScreen() {
+        Stage s;
+        QVERIFY(s.start(false));
+        QVERIFY(s.waitFor("home-screen"));
+        QVERIFY(s.click("bottom-chrome-tab-2"));
+        QVERIFY(s.waitFor("deviceCard0", 15000));
+        QMetaObject::invokeMethod(s.item("deviceScreen"), "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Player")));
+        QVERIFY(s.waitFor("option_buttonScreenMirroringDevice"));
+        QVERIFY(s.click("option_buttonScreenMirroringDevice"));
+        // The entry holds the realtime session while the page is open.
+        QVERIFY(s.waitFor("remote-control-screen", 15000));
+        QVERIFY(s.screen.app().remoteControlProvider().remoteControlRouteActive());
+        QTRY_COMPARE_WITH_TIMEOUT(s.page(), QStringLiteral("video"), 15000);
+        QVERIFY(s.click("remote-panel-restore"));
+        QVERIFY(s.waitFor("remote-stop"));
+        QVERIFY(s.click("remote-stop"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-control-screen"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.screen.app().remoteControlProvider().remoteControlRouteActive(), 10000);
     }
 };
 

@@ -17,6 +17,8 @@ public:
     virtual bool isConnected() const = 0;
     virtual std::optional<QString> senderPlatform() const = 0;
     virtual std::optional<int> mirroringProtocolVersion() const = 0;
+    // The player host the session is for (else the one connected to).
+    virtual std::optional<QString> sessionHost() const { return std::nullopt; }
 
 signals:
     void textReceived(const QString& text);

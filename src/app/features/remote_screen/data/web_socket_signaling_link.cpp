@@ -19,3 +19,8 @@ bool WebSocketSignalingLink::isConnected() const { return m_webSocket.isConnecte
 std::optional<QString> WebSocketSignalingLink::senderPlatform() const { return m_webSocket.senderPlatform(); }
 
 std::optional<int> WebSocketSignalingLink::mirroringProtocolVersion() const { return m_webSocket.protocolVersion(); }
+
+std::optional<QString> WebSocketSignalingLink::sessionHost() const {
+    if (auto target = m_webSocket.sessionTargetHost(); target && !target->isEmpty()) return target;
+    return m_webSocket.serverHost();
+}

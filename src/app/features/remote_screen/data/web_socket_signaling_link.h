@@ -14,6 +14,7 @@ public:
     bool isConnected() const override;
     std::optional<QString> senderPlatform() const override;
     std::optional<int> mirroringProtocolVersion() const override;
+    std::optional<QString> sessionHost() const override;
 
 private:
     WebSocketService& m_webSocket;

@@ -1,4 +1,5 @@
 #include "features/remote_screen/domain/remote_screen_profiles.h"
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -45,4 +46,57 @@ QJsonObject RemoteScreenProfile::startConfig(QSizeF capture, bool atomicProtocol
                        {QStringLiteral("capture_fps"), atomicProtocol ? frameRate : 20},
                        {QStringLiteral("bitrate_bps"), qint64(std::llround(bitRateMbps * 1'000'000))},
                        {QStringLiteral("qp"), std::clamp(qp, 0, 51)}};
+}
+
+QString RemoteScreenProfile::formatResolution(QSize size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QSize RemoteScreenProfile::parseResolution(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() == 2) {
+        bool okW = false;
+        bool okH = false;
+        const int w = parts[0].toInt(&okW);
+        const int h = parts[1].toInt(&okH);
+        if (okW && okH) return QSize(w, h);
+    }
+    return QSize(1792, 896);
+}
+
+int RemoteScreenProfile::resolutionLevel(QSize size, const QString& label, QSizeF deviceTouch) {
+    if (label == u"极速") return 3;
+    if (label == u"高") return 1;
+    if (label == u"中") return 2;
+    if (label == u"低") return 3;
+    if (deviceTouch.width() > 0) {
+        const double reference = std::max(deviceTouch.width(), deviceTouch.height());
+        const double ratio = std::max(size.width(), size.height()) / reference;
+        if (ratio >= 0.95) return 1;
+        if (ratio >= 0.6) return 2;
+        return 3;
+    }
+    if (size.width() >= 1792 || size.height() >= 896) return 1;
+    if (size.width() >= 1280 || size.height() >= 720) return 2;
+    return 3;
+}
+
+QList<OrderedJson> RemoteScreenProfile::settingsMessages(QSize size, int level, int frameRate, double bitRateMbps,
+                                                         int qp) {
+    auto envelope = [](const char* operate) {
+        return OrderedJson{{QStringLiteral("type"), QStringLiteral("phoneControllerDeviceScreen")},
+                           {QStringLiteral("operate"), QLatin1String(operate)}};
+    };
+    const qint64 bps = std::llround(bitRateMbps * 1'000'000);
+    OrderedJson resolution = envelope("UpdateDeviceResolution");
+    resolution.set(QStringLiteral("screen_casting"), level)
+        .set(QStringLiteral("width"), size.width())
+        .set(QStringLiteral("height"), size.height());
+    OrderedJson fps = envelope("UpdateDeviceFrameRate");
+    fps.set(QStringLiteral("screen_casting"), frameRate).set(QStringLiteral("capture_fps"), frameRate);
+    OrderedJson bitRate = envelope("UpdateDeviceVideoBitrate");
+    bitRate.set(QStringLiteral("screen_casting"), bps).set(QStringLiteral("bitrate_bps"), bps);
+    OrderedJson quantiser = envelope("UpdateDeviceVideoQp");
+    quantiser.set(QStringLiteral("qp"), std::clamp(qp, 0, 51));
+    return {resolution, fps, bitRate, quantiser};
 }

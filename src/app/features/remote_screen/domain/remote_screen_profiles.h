@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "core/json/ordered_json.h"
 #include <QJsonObject>
 #include <QList>
 #include <QSize>
@@ -14,6 +15,9 @@ struct APP_EXPORT RemoteScreenProfile {
     double bitRateMbps = 0;
     int qp = 0;
 
+    // The card shows the id itself, untranslated.
+    QString label() const { return id; }
+
     static const QList<RemoteScreenProfile>& all();
     // The row named `id`, else "standard".
     static const RemoteScreenProfile& byId(const QString& id);
@@ -24,4 +28,17 @@ struct APP_EXPORT RemoteScreenProfile {
     // What a start asks of the player; a player without the newer protocol
     // captures at 20 fps whatever the row says.
     QJsonObject startConfig(QSizeF capture, bool atomicProtocol) const;
+
+    // "1280x720"; a text that is not exactly two whole numbers around "x"
+    // reads as 1792×896.
+    static QString formatResolution(QSize size);
+    static QSize parseResolution(const QString& text);
+    // The player's quality level of a capture size: 1 (high) to 3 (low), by
+    // the older word labels first, then against the player's touch size when
+    // known, else against the nominal profile sizes.
+    static int resolutionLevel(QSize size, const QString& label, QSizeF deviceTouch);
+
+    // The four settings messages of a player without the newer protocol, in
+    // the order they are sent: resolution, frame rate, bit rate, QP.
+    static QList<OrderedJson> settingsMessages(QSize size, int level, int frameRate, double bitRateMbps, int qp);
 };

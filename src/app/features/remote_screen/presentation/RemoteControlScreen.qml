@@ -42,8 +42,21 @@ Rectangle {
         onInputClearRequested: hiddenInput.clear()
     }
 
+    RemoteVolumeControl {
+        id: volume
+        settings: DeviceSettingsProvider
+        clock: AppClock
+        gradualSliding: VolumeSliderSettingsProvider.enableGradualVolumeSliding
+        onToastRequested: (key, text) => ToastUtils.show(key === "" ? text : S.message(key, [], S.localeName), 2000)
+    }
+    // The root decides what counts as the background (a minimised or hidden window).
+    Connections {
+        target: AppRootState
+        function onAppForegroundChanged() { controller.setAppInForeground(AppRootState.appInForeground) }
+    }
+
     Component.onCompleted: Qt.callLater(controller.start)
-    Component.onDestruction: controller.leave()
+    Component.onDestruction: { volume.close(); controller.leave() }
     function qualityColor(level) {
         return level === "good" ? "#4CD964" : level === "fair" ? "#FFB340" : level === "poor" ? "#FF5A5F" : secondaryText
     }
@@ -334,12 +347,15 @@ Rectangle {
                     iconName: "remote_screen_volume.svg"
                     label: S.volume
                     enabled: controller.connected
+                    active: volume.open
+                    onClicked: volume.toggle()
                 }
                 PanelButton {
                     objectName: "remote-menu"
                     iconName: "remote_screen_menu.svg"
                     label: S.remoteControlMenu
                     enabled: controller.connected
+                    onClicked: settingsDialog.open()
                 }
                 Item { width: 1; height: 10 }
                 AbstractButton {
@@ -363,6 +379,219 @@ Rectangle {
                             width: stopButton.width * 0.5
                             height: width
                             source: "qrc:/Vessany/assets/images/svg/remote_screen_exit.svg"
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The volume control beside the unfolded panel: a step up, the slider, a step down.
+    Column {
+        id: volumeControl
+        objectName: "remote-volume-control"
+        visible: volume.open && !screen.panelMinimized
+        width: 76
+        height: 265
+        spacing: 10
+        x: screen.width - (screen.panelWidth + screen.width * 0.02 + 10) - width
+        y: Math.max(0, (screen.height - height) / 2)
+
+        component StepButton: AbstractButton {
+            id: stepButton
+            property string iconName
+            property string fallback
+            property string label
+            width: 76
+            height: 42
+            hoverEnabled: true
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: label
+            Accessible.name: label
+            background: Item {}
+            contentItem: Item {
+                Item {
+                    anchors.right: parent.right
+                    width: 42
+                    height: parent.height
+                    Image {
+                        id: stepIcon
+                        anchors.centerIn: parent
+                        width: 36
+                        height: 36
+                        sourceSize: Qt.size(72, 72)
+                        source: "qrc:/Vessany/assets/images/svg/" + stepButton.iconName
+                        layer.enabled: screen.light
+                        layer.effect: ColorOverlay { color: "black" }
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        visible: stepIcon.status !== Image.Ready
+                        text: stepButton.fallback
+                        color: screen.primaryText
+                        font.pixelSize: 20
+                    }
+                }
+            }
+        }
+
+        StepButton {
+            objectName: "remote_volume_increase"
+            iconName: "ic_volume_up.svg"
+            fallback: "+"
+            label: S.homeIncreaseVolume
+            onClicked: volume.step(1)
+        }
+        Item {
+            id: sliderArea
+            objectName: "remote-volume-slider"
+            width: 76
+            height: 173
+            Rectangle {
+                id: pill
+                anchors.right: parent.right
+                width: 42
+                height: parent.height
+                radius: width / 2
+                clip: true
+                color: screen.light ? "#E3E3E6" : "#3A3A3C"
+                layer.enabled: true
+                layer.effect: DropShadow { horizontalOffset: 0; verticalOffset: 2; radius: 8; color: Qt.rgba(0, 0, 0, 0.3) }
+                Rectangle {
+                    objectName: "remote-volume-fill"
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: volume.fillHeight(volume.currentVolume)
+                    color: screen.primaryText
+                }
+                Rectangle {
+                    objectName: "remote-volume-band"
+                    visible: volume.bandVisible || opacity > 0.01
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: volume.fillHeight(volume.currentVolume)
+                    width: parent.width
+                    height: Math.max(0, volume.fillHeight(volume.bandVolume) - volume.fillHeight(volume.currentVolume))
+                    color: Qt.rgba(screen.primaryText.r, screen.primaryText.g, screen.primaryText.b, 0.3)
+                    opacity: volume.bandVisible && !volume.bandFading ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                preventStealing: true
+                onPressed: mouse => volume.pointerDown(mouse.y)
+                onPositionChanged: mouse => volume.pointerMove(mouse.y)
+                onReleased: mouse => volume.pointerUp(mouse.y)
+                onCanceled: volume.pointerCancel()
+                onWheel: wheel => volume.step(wheel.angleDelta.y > 0 ? 1 : -1)
+            }
+        }
+        StepButton {
+            objectName: "remote_volume_decrease"
+            iconName: "ic_volume_down.svg"
+            fallback: "−"
+            label: S.homeDecreaseVolume
+            onClicked: volume.step(-1)
+        }
+    }
+
+    // Screen settings: one card per stream profile; choosing one keeps the dialog open.
+    Popup {
+        id: settingsDialog
+        parent: Overlay.overlay
+        modal: true
+        dim: true
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+        readonly property real maxWidth: Math.min(screen.width * 0.8, 340)
+        width: Math.min(maxWidth, screen.width - 80)
+        x: (parent.width - width) / 2
+        y: Math.max(50, (parent.height - height) / 2)
+        padding: 0
+        background: Rectangle {
+            radius: 12
+            color: ThemeProvider.surfaceColor
+        }
+        contentItem: Column {
+            objectName: "remote-settings-dialog"
+            padding: 16
+            topPadding: 0
+            spacing: 0
+            Item {
+                width: settingsDialog.width - 32
+                height: 45
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: S.remoteControlScreenSettings
+                    color: screen.primaryText
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                }
+                AbstractButton {
+                    objectName: "remote-settings-close"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 24
+                    height: 24
+                    hoverEnabled: true
+                    ToolTip.visible: hovered
+                    ToolTip.text: S.closeLabel
+                    onClicked: settingsDialog.close()
+                    contentItem: Text {
+                        text: "✕"
+                        color: screen.secondaryText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: 16
+                    }
+                    background: Item {}
+                }
+            }
+            Label {
+                width: settingsDialog.width - 32
+                wrapMode: Text.Wrap
+                text: S.remoteControlSelectMode
+                color: screen.secondaryText
+                font.pixelSize: 12
+            }
+            Item { width: 1; height: 12 }
+            Flickable {
+                width: settingsDialog.width - 32
+                height: 56
+                contentWidth: cards.width
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                Row {
+                    id: cards
+                    spacing: 10
+                    Repeater {
+                        model: controller.autoProfiles
+                        AbstractButton {
+                            id: card
+                            required property var modelData
+                            readonly property bool selected: controller.autoProfileId === modelData.id
+                            objectName: "remote-profile-" + modelData.id
+                            width: Math.max(78, cardText.implicitWidth + 28)
+                            height: 56
+                            onClicked: controller.applyAutoProfile(modelData.id)
+                            background: Rectangle {
+                                radius: 10
+                                color: screen.light ? Qt.rgba(0, 0, 0, card.selected ? 0.08 : 0.03)
+                                                    : Qt.rgba(1, 1, 1, card.selected ? 0.16 : 0.06)
+                                border.width: 1
+                                border.color: screen.light ? Qt.rgba(0, 0, 0, card.selected ? 0.35 : 0.15)
+                                                           : Qt.rgba(1, 1, 1, card.selected ? 0.7 : 0.15)
+                            }
+                            contentItem: Text {
+                                id: cardText
+                                text: card.modelData.label
+                                textFormat: Text.PlainText
+                                color: screen.primaryText
+                                font.weight: Font.DemiBold
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
                         }
                     }
                 }

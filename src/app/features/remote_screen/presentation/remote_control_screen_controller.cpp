@@ -6,6 +6,7 @@
 #include "features/remote_screen/domain/remote_screen_geometry.h"
 #include "features/remote_screen/domain/remote_screen_profiles.h"
 #include "features/remote_screen/domain/remote_signaling_messages.h"
+#include <QJsonDocument>
 #include <QVideoFrame>
 
 namespace {
@@ -96,17 +97,14 @@ double RemoteControlScreenController::buttonSize(double innerWidth) {
 
 // --- Session lifecycle ---
 
-QJsonObject RemoteControlScreenController::startConfig() const {
-    const QSizeF capture(m_provider->touch().deviceTouchWidth(), m_provider->touch().deviceTouchHeight());
-    return RemoteScreenProfile::byId(QStringLiteral("standard"))
-        .startConfig(capture, m_provider->supportsAtomicScreenMirrorConfig());
-}
-
 void RemoteControlScreenController::start() {
     if (m_started || m_exiting || !m_provider || !m_touch) return;
     m_started = true;
     m_provider->setAppForeground(true);
+    m_deviceTouchWidth = m_provider->touch().deviceTouchWidth();
+    m_deviceTouchHeight = m_provider->touch().deviceTouchHeight();
     m_provider->setVideoSink(m_sink);
+    loadSettings();
     Async::startDetached(connectToDevice(), "remote control start");
 }
 
@@ -121,13 +119,7 @@ void RemoteControlScreenController::retry() {
 QCoro::Task<> RemoteControlScreenController::connectToDevice() {
     QPointer<RemoteControlScreenController> self(this);
     if (connected() && !m_provider->isStreamingHealthy()) {
-        const QJsonObject config = startConfig();
-        m_provider->rememberInitialConfig(config);
-        beginVisualReconnect();
-        const bool restarted =
-            co_await m_provider->restartRemoteControl(config, QStringLiteral("connect_to_device_unhealthy"));
-        if (!self || m_exiting) co_return;
-        if (!restarted) finishVisualReconnect(true);
+        co_await restartWithCurrentConfig(QStringLiteral("connect_to_device_unhealthy"));
         co_return;
     }
     const bool started = co_await startSession();
@@ -143,12 +135,19 @@ QCoro::Task<> RemoteControlScreenController::connectToDevice() {
 QCoro::Task<bool> RemoteControlScreenController::startSession() {
     QPointer<RemoteControlScreenController> self(this);
     if (!m_connecting) beginVisualReconnect();
+    resetInitialSettingsSyncState();
+    const bool atomic = usesAtomicProtocol();
     const QJsonObject config = startConfig();
+    setSettingsFlags(atomic);
+    qCInfo(lcRealtime).noquote() << "🚀 Initial WebRTC config: "
+                                 << QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact));
     const bool started = co_await m_provider->startRemoteControl(config);
     if (!self || m_exiting || !m_provider) co_return false;
     if (started) {
         m_sessionId = m_provider->webRtcService().currentSessionId().value_or(QString());
         m_provider->touch().ensureTouchSession();
+        setSettingsFlags(atomic);
+        if (!atomic) scheduleInitialSettingsSync();
         m_error.reset();
         emit changed();
         co_return true;
@@ -157,6 +156,7 @@ QCoro::Task<bool> RemoteControlScreenController::startSession() {
         qCInfo(lcRealtime) << "RemoteControlScreen: start request joined an existing connection attempt.";
         co_return true;
     }
+    setSettingsFlags(false);
     const QString text = m_provider->errorMessage();
     if (!text.isEmpty() || !m_error) m_error = text;
     emit changed();
@@ -198,11 +198,21 @@ void RemoteControlScreenController::onProviderChanged() {
         m_hasFrame = false;
         m_frameSize = {};
     }
+    handleDeviceTouchDimensionsChange(m_provider->touch().deviceTouchWidth(), m_provider->touch().deviceTouchHeight());
+    if (m_profileRestartQueued && usesAtomicProtocol() && state == RemoteControlState::Streaming &&
+        !m_profileRestartInFlight) {
+        m_profileRestartQueued = false;
+        Async::startDetached(restartWithCurrentConfig(QStringLiteral("profile_changed_while_connecting")),
+                             "remote screen queued profile");
+        emit changed();
+        return;
+    }
     if (stream && !m_hadStream) {
         m_sessionId = m_provider->webRtcService().currentSessionId().value_or(QString());
         m_provider->touch().ensureTouchSession(m_provider->touch().deviceTouchWidth(),
                                                m_provider->touch().deviceTouchHeight());
         startTouchInitRetry();
+        if (!m_initialSettingsSynced) attemptInitialSettingsSync();
     }
     m_hadStream = stream;
     followInputFocus();
@@ -221,6 +231,7 @@ void RemoteControlScreenController::onFrame(const QVideoFrame& frame) {
     if (!m_provider->firstFrameRendered()) m_provider->markFirstFrameRendered();
     if (first) finishVisualReconnect();
     else if (resized) emit changed();
+    if ((first || resized) && !m_initialSettingsSynced) attemptInitialSettingsSync();
 }
 
 void RemoteControlScreenController::startTouchInitRetry() {
@@ -273,6 +284,7 @@ void RemoteControlScreenController::stop() {
 
 void RemoteControlScreenController::leave() {
     if (m_touchInitRetry) m_touchInitRetry->stop();
+    if (m_initialSettingsSyncTimer) m_initialSettingsSyncTimer->stop();
     if (m_focusTimer) m_focusTimer->stop();
     const bool first = beginExit();
     if (!m_provider) return;

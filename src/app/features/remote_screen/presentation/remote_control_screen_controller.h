@@ -1,11 +1,13 @@
 #pragma once
 #include "app_export.h"
+#include "features/remote_screen/domain/remote_screen_profiles.h"
 #include "features/remote_screen/domain/touch_stream_controller.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
 #include "presentation/widgets/app_clock.h"
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QVariantList>
 #include <QVideoSink>
 #include <memory>
 #include <optional>
@@ -38,11 +40,18 @@ class APP_EXPORT RemoteControlScreenController : public QObject {
     Q_PROPERTY(QString quality READ quality NOTIFY changed)
     Q_PROPERTY(int qualityBars READ qualityBars NOTIFY changed)
     Q_PROPERTY(QSize frameSize READ frameSize NOTIFY changed)
+    // The chosen stream profile, and the settings dialog's cards (id, label).
+    Q_PROPERTY(QString autoProfileId READ autoProfileId NOTIFY changed)
+    Q_PROPERTY(QVariantList autoProfiles READ autoProfiles CONSTANT)
+    // The capture size asked of the player, as "1280x720".
+    Q_PROPERTY(QString resolution READ resolution NOTIFY changed)
 
 public:
     static constexpr qint64 kTouchInitRetryMs = 350;
     static constexpr qint64 kTouchInitRetryForMs = 8'000;
     static constexpr qint64 kFocusDelayMs = 50;
+    static constexpr qint64 kInitialSettingsSyncMs = 600;
+    static constexpr qint64 kInitialSettingsFallbackMs = 2'000;
 
     explicit RemoteControlScreenController(QObject* parent = nullptr);
     ~RemoteControlScreenController() override;
@@ -62,6 +71,9 @@ public:
     QString quality() const;
     int qualityBars() const;
     QSize frameSize() const { return m_frameSize; }
+    QString autoProfileId() const { return m_autoProfileId; }
+    static QVariantList autoProfiles();
+    QString resolution() const { return m_resolution; }
 
     // The page is shown: start the session.
     Q_INVOKABLE void start();
@@ -80,6 +92,13 @@ public:
     Q_INVOKABLE void pointerCancel();
     // The hidden text field's text, at every change.
     Q_INVOKABLE void inputTextChanged(const QString& text);
+
+    // A card of the settings dialog: stored, and sent (or a restart on a
+    // player that takes its settings only with a start).
+    Q_INVOKABLE void applyAutoProfile(const QString& id);
+    // The app went to the background or came back (the root's lifecycle
+    // adapter decides which window states count).
+    Q_INVOKABLE void setAppInForeground(bool foreground);
 
     Q_INVOKABLE static double panelWidth(double width);
     Q_INVOKABLE static double buttonSize(double innerWidth);
@@ -111,6 +130,26 @@ private:
     QJsonObject startConfig() const;
     void wire();
 
+    // Stream settings and profiles.
+    void loadSettings();
+    void saveSettings();
+    void applyProfile(const RemoteScreenProfile& profile, bool save, bool send);
+    QSize fittedResolution(const RemoteScreenProfile& profile) const;
+    int effectiveCaptureFrameRate() const;
+    bool usesAtomicProtocol() const;
+    void setSettingsFlags(bool carried);
+    void scheduleInitialSettingsSync();
+    void attemptInitialSettingsSync();
+    void resetInitialSettingsSyncState();
+    void syncSettingsToDevice(bool markSynced = true);
+    QCoro::Task<> restartWithCurrentConfig(QString reason);
+    void handleDeviceTouchDimensionsChange(double width, double height);
+
+    // Background and resume.
+    void handleAppBackgrounded();
+    QCoro::Task<> resumeAfterForegroundOnce();
+    QCoro::Task<> handleAppResumed();
+
     QPointer<RemoteControlProvider> m_provider;
     QPointer<AppClock> m_clock;
     QPointer<QVideoSink> m_sink;
@@ -133,4 +172,28 @@ private:
     std::optional<QString> m_localFieldId;
     QString m_lastSentText;
     bool m_suppressTextChange = false;
+
+    // Stream settings (initial values until the stored profile loads).
+    QString m_autoProfileId = QStringLiteral("standard");
+    int m_captureFrameRate = 20;
+    QString m_resolution = QStringLiteral("1280x720");
+    QString m_resolutionLabel = QStringLiteral("standard");
+    double m_bitRateMbps = 4.5;
+    int m_qp = 32;
+    bool m_initialSettingsSynced = false;
+    bool m_settingsCarriedByStartConfig = false;
+    bool m_atomicMirrorSession = false;
+    bool m_initialSettingsFallbackSent = false;
+    std::unique_ptr<ClockTimer> m_initialSettingsSyncTimer;
+    std::optional<qint64> m_initialSettingsSyncStartedAt;
+    bool m_profileRestartInFlight = false;
+    bool m_profileRestartQueued = false;
+    double m_deviceTouchWidth = 0;
+    double m_deviceTouchHeight = 0;
+
+    bool m_isAppInForeground = true;
+    std::optional<qint64> m_backgroundedAt;
+    bool m_surfaceRefreshOnResume = false;
+    bool m_foregroundResumeRunning = false;
+    bool m_foregroundResumeQueued = false;
 };

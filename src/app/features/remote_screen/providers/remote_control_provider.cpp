@@ -6,6 +6,7 @@
 #include "features/remote_screen/data/remote_signaling_link.h"
 #include "features/remote_screen/data/remote_webrtc_service.h"
 #include "my_app.h"
+#include "platform/preferences_plugin.h"
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -55,6 +56,19 @@ RemoteControlProvider* RemoteControlProvider::create(QQmlEngine*, QJSEngine*) {
 void RemoteControlProvider::setVideoSink(QVideoSink* sink) { m_service.setVideoSink(sink); }
 
 bool RemoteControlProvider::sendWebSocketMessage(const QString& text) { return m_link.sendText(text); }
+
+bool RemoteControlProvider::signalingConnected() const { return m_link.isConnected(); }
+
+std::optional<QString> RemoteControlProvider::storedAutoProfileId() const {
+    if (!m_preferences) return std::nullopt;
+    const QVariant value = m_preferences->value(kAutoProfileKey);
+    if (!value.isValid()) return std::nullopt;
+    return value.toString();
+}
+
+bool RemoteControlProvider::storeAutoProfileId(const QString& id) {
+    return m_preferences && m_preferences->setValue(kAutoProfileKey, id);
+}
 
 bool RemoteControlProvider::supportsAtomicScreenMirrorConfig() const {
     return m_link.senderPlatform().value_or(QString()).trimmed().toLower() == QLatin1String("rk3576") &&

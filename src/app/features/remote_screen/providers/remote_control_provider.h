@@ -15,6 +15,8 @@
 class AsyncLatch;
 class Clock;
 class ClockTimer;
+class PreferencesPlugin;
+class RealtimeSessionControl;
 class RemoteSignalingLink;
 class RemoteWebRTCService;
 class QVideoSink;
@@ -44,6 +46,7 @@ public:
 
     static inline const QString kNotConnectedText = QStringLiteral("设备未连接，请先在主页面连接设备");
     static inline const QString kConnectionTimeoutText = QStringLiteral("连接超时，设备不支持远程控制功能或网络异常");
+    static inline const QString kAutoProfileKey = QStringLiteral("remote_control_auto_profile_id");
     static inline const QString kRecoveryFailedText = QStringLiteral("同屏自动恢复失败，请退出后重新进入同屏");
 
     RemoteControlProvider(RemoteWebRTCService& service, RemoteSignalingLink& link, Clock& clock,
@@ -79,6 +82,19 @@ public:
     bool supportsAtomicScreenMirrorConfig() const;
     // A frame of the remote-screen envelope on the player's WebSocket.
     bool sendWebSocketMessage(const QString& text);
+    // The WebSocket is up to the player the session is for.
+    bool signalingConnected() const;
+    // The stream profile the user chose last; none when not stored (or no store).
+    void setPreferenceStore(PreferencesPlugin* store) { m_preferences = store; }
+    // The player's realtime WebSocket session, held only while the remote
+    // control page is open (none in tests that do not hold one).
+    void setRealtimeSessionControl(RealtimeSessionControl* control) { m_realtimeSession = control; }
+    RealtimeSessionControl* realtimeSessionControl() const { return m_realtimeSession; }
+    // The remote control page is open or being opened, from whichever screen.
+    bool remoteControlRouteActive() const { return m_routeActive; }
+    void setRemoteControlRouteActive(bool active) { m_routeActive = active; }
+    std::optional<QString> storedAutoProfileId() const;
+    bool storeAutoProfileId(const QString& id);
 
 signals:
     void changed();
@@ -162,4 +178,7 @@ private:
     bool m_runtimeStatsUnavailableLogged = false;
     RemoteScreenQualitySnapshot m_screenQuality;
     std::unique_ptr<RemoteTouchSession> m_touch;
+    PreferencesPlugin* m_preferences = nullptr;
+    RealtimeSessionControl* m_realtimeSession = nullptr;
+    bool m_routeActive = false;
 };

@@ -30,6 +30,22 @@ void RemoteTouchSession::reset() {
     m_deviceTouchHeight = 0;
 }
 
+bool RemoteTouchSession::hasCachedGeometryForCurrentDevice() const {
+    if (m_deviceTouchWidth > 0 && m_deviceTouchHeight > 0) return false;
+    const auto host = m_link.sessionHost();
+    return host && !host->isEmpty() && m_cachedTouchHost &&
+           host->compare(*m_cachedTouchHost, Qt::CaseInsensitive) == 0 && m_cachedTouchWidth > 0 &&
+           m_cachedTouchHeight > 0;
+}
+
+double RemoteTouchSession::captureGeometryWidth() const {
+    return hasCachedGeometryForCurrentDevice() ? m_cachedTouchWidth : m_deviceTouchWidth;
+}
+
+double RemoteTouchSession::captureGeometryHeight() const {
+    return hasCachedGeometryForCurrentDevice() ? m_cachedTouchHeight : m_deviceTouchHeight;
+}
+
 void RemoteTouchSession::dropGesture() {
     m_transport = Transport::None;
     m_legacy.clear();
@@ -63,6 +79,11 @@ void RemoteTouchSession::handleMessage(const QJsonObject& message) {
             m_deviceTouchWidth = width;
             m_deviceTouchHeight = height;
             resized = true;
+            if (const auto host = m_link.sessionHost(); host && !host->isEmpty()) {
+                m_cachedTouchWidth = width;
+                m_cachedTouchHeight = height;
+                m_cachedTouchHost = host;
+            }
             qCInfo(lcRealtime).noquote() << "[RemoteControl] TouchSession: 设备触控分辨率 ->"
                                          << QStringLiteral("%1x%2").arg(width).arg(height);
         }

@@ -40,6 +40,10 @@ public:
     bool touchReady() const { return m_touchReady; }
     double deviceTouchWidth() const { return m_deviceTouchWidth; }
     double deviceTouchHeight() const { return m_deviceTouchHeight; }
+    // The player's capture size before "touch_ready": the live touch size,
+    // else the one last seen on the same player, else 0.
+    double captureGeometryWidth() const;
+    double captureGeometryHeight() const;
     bool deviceInputFocused() const { return m_inputFocused; }
     std::optional<QString> deviceInputFieldId() const { return m_inputFieldId; }
     int inputFocusRevision() const { return m_inputFocusRevision; }
@@ -60,6 +64,7 @@ private:
 
     void handleMessage(const QJsonObject& message);
     void dropGesture();
+    bool hasCachedGeometryForCurrentDevice() const;
     void setInputFocus(bool focused, std::optional<QString> fieldId);
     Transport transportForDown();
     bool legacyAllowed(bool requireAgedInit) const;
@@ -74,6 +79,10 @@ private:
     bool m_touchReady = false;
     double m_deviceTouchWidth = 0;
     double m_deviceTouchHeight = 0;
+    // Kept across touch-session resets, for the player it came from.
+    double m_cachedTouchWidth = 0;
+    double m_cachedTouchHeight = 0;
+    std::optional<QString> m_cachedTouchHost;
     bool m_inputFocused = false;
     std::optional<QString> m_inputFieldId;
     int m_inputFocusRevision = 0;

@@ -23,8 +23,9 @@ Item {
         }
         onOpenModelSelection: AppNavigator.push(page, "qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml",
                                                 { rootNavigator: true })
-        onOpenRemoteControl: AppNavigator.push(page, "RemoteControlScreen", { chrome: AppRouteChrome.Immersive })
+        onOpenRemoteControl: remoteEntry.open()
     }
+    RemoteControlEntry { id: remoteEntry; host: page }
 
     // The group card reads the multi-room state; it is polled only while the tab shows.
     Binding { target: controller.multiRoom; property: "watching"; value: page.visible }

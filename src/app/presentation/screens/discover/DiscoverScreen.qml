@@ -24,10 +24,14 @@ FocusScope {
         clock: AppClock
         languageCode: S.localeName
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
-        onOpenRouteRequested: (name, properties) => AppNavigator.push(screen, name, {
-            bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
-            properties: properties })
+        onOpenRouteRequested: (name, properties) => {
+            if (name === "RemoteControlScreen") return remoteEntry.open()
+            AppNavigator.push(screen, name, {
+                bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
+                properties: properties })
+        }
     }
+    RemoteControlEntry { id: remoteEntry; host: screen }
     Component.onCompleted: controller.start()
     onVisibleChanged: if (visible) controller.handleTabBecameVisible()
 
@@ -66,7 +70,7 @@ FocusScope {
                 objectName: "discoverCastButton"
                 text: S.screenMirroring
                 flat: true
-                onClicked: AppNavigator.push(screen, "RemoteControlScreen", {})
+                onClicked: remoteEntry.open()
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: S.screenMirroring

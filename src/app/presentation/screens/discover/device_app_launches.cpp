@@ -40,22 +40,38 @@ QCoro::Task<> DeviceAppLaunches::launchMirrored(QString appName, QString package
     }
     if (isLaunching(appName)) co_return;
     const quint64 token = begin(appName);
-    // Connected before sending: an HTTP launch reports its result before the send returns.
-    m_launches[token]->result = connect(m_source, &DiscoverAppSource::launchResult, this,
-                                        [this, token, appName](const QString& name, bool success) {
-                                            if (name == appName) onResult(token, success);
-                                        });
     m_dialogToken = token;
     m_dialogApp = appName;
     emit changed();
 
     QPointer<DeviceAppLaunches> self(this);
-    const bool accepted = co_await m_source->launch(appName, packageName, true);
-    if (!self) co_return;
+    QPointer<DiscoverAppSource> source = m_source;
+    // The player answers a launch over its realtime session: held until the cast settles.
+    const bool session = co_await source->ensureRealtimeSession(QStringLiteral("screen_mirroring_start"));
+    if (!self) {
+        if (source) source->releaseRealtimeSession(QStringLiteral("screen_mirroring_context_disposed"));
+        co_return;
+    }
+    if (!session || !source) {
+        settle(token);
+        emit toastRequested(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
+        co_return;
+    }
+    // Connected before sending: an HTTP launch reports its result before the send returns.
+    m_launches[token]->result = connect(source, &DiscoverAppSource::launchResult, this,
+                                        [this, token, appName](const QString& name, bool success) {
+                                            if (name == appName) onResult(token, success);
+                                        });
+    const bool accepted = co_await source->launch(appName, packageName, true);
+    if (!self) {
+        if (source) source->releaseRealtimeSession(QStringLiteral("screen_mirroring_context_disposed"));
+        co_return;
+    }
     auto it = m_launches.find(token);
     if (it == m_launches.end()) co_return;  // the result already came
     if (!accepted) {
         settle(token);
+        if (source) source->releaseRealtimeSession(QStringLiteral("screen_mirroring_launch_failed"));
         emit toastRequested(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
         co_return;
     }
@@ -67,6 +83,7 @@ QCoro::Task<> DeviceAppLaunches::launchMirrored(QString appName, QString package
         if (!m_launches.count(token)) return;
         qCWarning(lcUi).noquote() << m_tag + QStringLiteral("launch timed out: ") + appName;
         settle(token);
+        if (m_source) m_source->releaseRealtimeSession(QStringLiteral("screen_mirroring_launch_timeout"));
         emit toastRequested(QStringLiteral("appLaunchTimeout"), {appName}, kShortToastMs);
     });
     timer->start(kLaunchTimeoutMs);
@@ -78,6 +95,7 @@ void DeviceAppLaunches::onResult(quint64 token, bool success) {
     const QString appName = it->second->appName;
     settle(token);
     if (!success) {
+        if (m_source) m_source->releaseRealtimeSession(QStringLiteral("screen_mirroring_response_failed"));
         emit toastRequested(QStringLiteral("appLaunchFailedRetry"), {appName}, kShortToastMs);
         return;
     }

@@ -60,6 +60,15 @@ QCoro::Task<bool> DiscoverAppSource::launch(QString appName, QString packageName
     co_return sent.ok();
 }
 
+QCoro::Task<bool> DiscoverAppSource::ensureRealtimeSession(QString reason) {
+    if (!m_services.session) co_return true;
+    co_return co_await m_services.session->ensureRealtimeSession(std::move(reason));
+}
+
+void DiscoverAppSource::releaseRealtimeSession(const QString& reason) {
+    if (m_services.session) m_services.session->releaseRealtimeSession(reason);
+}
+
 QCoro::Task<ApiResult<bool>> DiscoverAppSource::cloudLogin() {
     if (!m_services.apps) co_return ApiResult<bool>::failure(ApiError::make(ApiError::Kind::Other, QStringLiteral("no player")));
     co_return co_await m_services.apps->checkCloudLogin();

@@ -58,6 +58,10 @@ public:
     virtual QCoro::Task<LibraryReply> loadLibrary();
     // True when the player took the launch (HTTP) or its frame was sent.
     virtual QCoro::Task<bool> launch(QString appName, QString packageName, bool startRemoteControl);
+    // The player's realtime session, held while a mirrored launch waits for
+    // its answer; without a session there is nothing to hold.
+    virtual QCoro::Task<bool> ensureRealtimeSession(QString reason);
+    virtual void releaseRealtimeSession(const QString& reason);
     // Whether the player is signed in to its Baidu cloud drive.
     virtual QCoro::Task<ApiResult<bool>> cloudLogin();
     // The root of the player's WebDAV share.

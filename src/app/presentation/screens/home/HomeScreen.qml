@@ -21,9 +21,13 @@ Item {
         source: DiscoverAppSource
         clock: AppClock
         onToastRequested: (key, args, ms) => ToastUtils.show(S.message(key, args, S.localeName), ms)
-        onOpenRouteRequested: name => AppNavigator.push(home, name, {
-            bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
+        onOpenRouteRequested: name => {
+            if (name === "RemoteControlScreen") return remoteEntry.open()
+            AppNavigator.push(home, name, {
+                bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
+        }
     }
+    RemoteControlEntry { id: remoteEntry; host: home }
     AppLaunchDialog {
         objectName: "home-launch-dialog"
         appName: quickApps.launchDialogApp
@@ -90,7 +94,8 @@ Item {
     function openShortcut(id) {
         if (id === "playbackDisplay") return displaySheet.show()
         const target = shortcutRoutes[id]
-        if (target) AppNavigator.push(home, target.route, { bottomBarBehavior: target.bar })
+        if (target && target.route === "RemoteControlScreen") remoteEntry.open()
+        else if (target) AppNavigator.push(home, target.route, { bottomBarBehavior: target.bar })
     }
     // A page that changed the library closes with true: the shelves are read again.
     LibraryDetailRoutes {

@@ -1,79 +1,86 @@
 import QtQuick
 import Vessany
 
-// A round pad: the four arrows around an OK key. A tap on an arrow's
-// quarter sends that direction, a tap in the middle confirms, and a swipe
-// across the pad sends the direction it went.
+// The directional pad: tap an arrow to press it, tap elsewhere to confirm,
+// or swipe across it to press the way the swipe went. The touched arrow
+// follows the finger a little and springs back when let go.
 Item {
     id: pad
     objectName: "remote-control-touchpad"
     signal direction(string word)
     signal confirm()
 
-    readonly property real okRadius: width * 0.2
-    property point pressAt
-    property string pressed: ""
+    readonly property real unit: Math.min(width, height) / 362
 
-    function regionAt(x, y) {
-        const dx = x - width / 2, dy = y - height / 2
-        if (Math.sqrt(dx * dx + dy * dy) <= okRadius) return "ok"
-        // The player's arrows point where they point, in every language.
-        if (Math.abs(dx) > Math.abs(dy)) return dx > 0 ? "right" : "left"
-        return dy > 0 ? "down" : "up"
+    RemoteControlTouchpadState {
+        id: gesture
+        onDirection: word => pad.direction(word)
+        onConfirm: pad.confirm()
     }
 
-    Rectangle {
-        anchors.fill: parent
-        radius: width / 2
-        color: "#1C1D21"
-        border.color: "#2C2D33"
-        border.width: 1
-    }
-    Repeater {
-        model: [{ word: "up", angle: 0 }, { word: "right", angle: 90 }, { word: "down", angle: 180 }, { word: "left", angle: 270 }]
-        delegate: Item {
-            required property var modelData
-            anchors.fill: parent
-            rotation: modelData.angle
-            Text {
-                objectName: "remote-control-arrow-" + parent.modelData.word
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: pad.height * 0.08
-                text: "⌃"
-                color: pad.pressed === parent.modelData.word ? "white" : "#9A9CA3"
-                font.pixelSize: pad.width * 0.12
-            }
-        }
-    }
-    Rectangle {
-        objectName: "remote-control-ok"
+    Accessible.role: Accessible.Button
+    Accessible.name: S.homeShortcutRemote
+    Accessible.onPressAction: gesture.confirmPress()
+    Accessible.onIncreaseAction: gesture.press("up")
+    Accessible.onDecreaseAction: gesture.press("down")
+
+    Item {
+        id: square
+        width: 362
+        height: 362
         anchors.centerIn: parent
-        width: pad.okRadius * 2; height: width; radius: width / 2
-        color: pad.pressed === "ok" ? "#3A3B42" : "#2A2B31"
-        Text {
-            anchors.centerIn: parent
-            text: "OK"
-            color: "white"
-            font.pixelSize: pad.width * 0.07
-            font.weight: Font.DemiBold
+        scale: pad.unit
+        Image {
+            anchors.fill: parent
+            source: "qrc:/Vessany/assets/images/svg/remote_control_touchpad.svg"
+            sourceSize: Qt.size(724, 724)
+        }
+        Repeater {
+            // left, top and the turn of each arrow; the image points left.
+            model: [{ word: "left", x: 30, y: 164.4118, rot: 0, flip: false },
+                    { word: "right", x: 233.3922, y: 164.4118, rot: 0, flip: true },
+                    { word: "up", x: 164.4118, y: 30, rot: 90, flip: false },
+                    { word: "down", x: 164.4118, y: 233.3922, rot: -90, flip: false }]
+            delegate: Item {
+                id: arrow
+                required property var modelData
+                objectName: "remote-direction-" + modelData.word
+                readonly property bool vertical: modelData.word === "up" || modelData.word === "down"
+                readonly property point vector: modelData.word === "left" ? Qt.point(-1, 0) : modelData.word === "right" ? Qt.point(1, 0)
+                                              : modelData.word === "up" ? Qt.point(0, -1) : Qt.point(0, 1)
+                readonly property real travel: gesture.activeDirection === modelData.word ? gesture.indicatorTravel : 0
+                x: modelData.x + vector.x * shift
+                y: modelData.y + vector.y * shift
+                width: vertical ? 33.1765 : 98.6078
+                height: vertical ? 98.6078 : 33.1765
+                property real shift: travel
+                Behavior on shift {
+                    enabled: !gesture.contactActive
+                    NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+                }
+                Image {
+                    anchors.centerIn: parent
+                    width: 98.6078
+                    height: 33.1765
+                    sourceSize: Qt.size(197, 66)
+                    source: "qrc:/Vessany/assets/images/svg/remote_control_direction_left.svg"
+                    rotation: arrow.modelData.rot
+                    mirror: arrow.modelData.flip
+                    opacity: gesture.activeDirection === arrow.modelData.word ? 1 : 0.8
+                }
+            }
         }
     }
+
     MouseArea {
-        anchors.fill: parent
-        onPressed: mouse => { pad.pressAt = Qt.point(mouse.x, mouse.y); pad.pressed = pad.regionAt(mouse.x, mouse.y) }
-        onCanceled: pad.pressed = ""
-        onReleased: mouse => {
-            pad.pressed = ""
-            const dx = mouse.x - pad.pressAt.x, dy = mouse.y - pad.pressAt.y
-            // A swipe longer than a tenth of the pad is a direction, wherever it started.
-            if (Math.max(Math.abs(dx), Math.abs(dy)) > pad.width / 10) {
-                if (Math.abs(dx) > Math.abs(dy)) pad.direction(dx > 0 ? "right" : "left")
-                else pad.direction(dy > 0 ? "down" : "up")
-                return
-            }
-            const word = pad.regionAt(pad.pressAt.x, pad.pressAt.y)
-            if (word === "ok") pad.confirm()
-            else pad.direction(word)
-        }
+        id: touch
+        anchors.centerIn: parent
+        width: Math.min(pad.width, pad.height)
+        height: width
+        preventStealing: true
+        onPressed: mouse => gesture.startContact(0, mouse.x, mouse.y, width, height)
+        onPositionChanged: mouse => gesture.moveContact(0, mouse.x, mouse.y, width, height)
+        onReleased: mouse => gesture.endContact(0, mouse.x, mouse.y, width, height)
+        onCanceled: gesture.cancelContact(0)
     }
 }

@@ -1,0 +1,86 @@
+#include "features/remote_screen/presentation/remote_control_manager.h"
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "features/remote_screen/data/realtime_session_control.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/navigation/app_route_chrome.h"
+
+RemoteControlManager::RemoteControlManager(QObject* parent) : QObject(parent) {}
+
+void RemoteControlManager::setProvider(RemoteControlProvider* provider) {
+    if (m_provider == provider) return;
+    m_provider = provider;
+    emit collaboratorsChanged();
+}
+
+void RemoteControlManager::setNavigator(AppNavigator* navigator) {
+    if (m_navigator == navigator) return;
+    m_navigator = navigator;
+    emit collaboratorsChanged();
+}
+
+void RemoteControlManager::setClock(AppClock* clock) {
+    if (m_clock == clock) return;
+    m_clock = clock;
+    emit collaboratorsChanged();
+}
+
+void RemoteControlManager::startRemoteControl(QQuickItem* context) {
+    Async::startDetached(start(context), "remote control start");
+}
+
+void RemoteControlManager::release(const QString& reason) {
+    if (m_provider && m_provider->realtimeSessionControl())
+        m_provider->realtimeSessionControl()->releaseRealtimeSession(reason);
+}
+
+QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context) {
+    QPointer<RemoteControlProvider> provider = m_provider;
+    if (!provider || !m_navigator || !m_clock) co_return;
+    if (provider->remoteControlRouteActive()) {
+        qCInfo(lcUi) << "RemoteControlManager: remote control route already active, skip duplicate start.";
+        co_return;
+    }
+    QPointer<RemoteControlManager> self(this);
+    Clock& clock = m_clock->clock();
+    AppNavigator* navigator = m_navigator;
+    // Held from the first press on: a second one while the session is asked for does nothing.
+    provider->setRemoteControlRouteActive(true);
+    RealtimeSessionControl* session = provider->realtimeSessionControl();
+    const bool ensured = !session || co_await session->ensureRealtimeSession(QStringLiteral("remote_control_start"));
+    if (!provider) co_return;
+    if (!self) {
+        if (session) session->releaseRealtimeSession(QStringLiteral("remote_control_context_disposed"));
+        provider->setRemoteControlRouteActive(false);
+        co_return;
+    }
+    if (!ensured) {
+        provider->setRemoteControlRouteActive(false);
+        if (context) emit notConnected();
+        co_return;
+    }
+    if (!context) {
+        release(QStringLiteral("remote_control_context_disposed"));
+        provider->setRemoteControlRouteActive(false);
+        co_return;
+    }
+    if (session && !session->webSocketConnected()) {
+        release(QStringLiteral("remote_control_websocket_unavailable"));
+        provider->setRemoteControlRouteActive(false);
+        emit notConnected();
+        co_return;
+    }
+    QPointer<QObject> route = navigator->push(context, QStringLiteral("RemoteControlScreen"),
+                                                {{QStringLiteral("chrome"), int(AppRouteChrome::Immersive)}});
+    // A refused push ends at once; an open page ends when its route goes.
+    if (route) {
+        auto closed = AsyncLatch::create();
+        connect(route.data(), &QObject::destroyed, provider, [closed] { closed->open(); });
+        co_await AsyncLatch::wait(closed, clock, -1);
+    }
+    if (!provider) co_return;
+    if (session) session->releaseRealtimeSession(QStringLiteral("remote_control_exit"));
+    provider->setRemoteControlRouteActive(false);
+}

@@ -1,0 +1,85 @@
+#include "features/remote_screen/data/realtime_session_control.h"
+#include "features/remote_screen/presentation/remote_control_manager.h"
+#include "presentation/navigation/app_navigator.h"
+#include "remote_session_stage.h"
+#include <QSignalSpy>
+#include <QTest>
+
+// Opening remote control: the realtime session is asked for first and let go
+// on every way out, with the reason of each.
+namespace {
+struct ScriptedSession final : RealtimeSessionControl {
+    bool available = true;
+    bool socket = true;
+    QStringList log;
+    QCoro::Task<bool> ensureRealtimeSession(QString reason) override {
+        log << "ensure:" + reason;
+        co_return available;
+    }
+    void releaseRealtimeSession(const QString& reason) override { log << "release:" + reason; }
+    bool webSocketConnected() const override { return socket; }
+};
+
+// A manager over a session stage, holding the scripted realtime session.
+struct ManagerStage {
+    RemoteSessionStage stage;
+    ScriptedSession session;
+    AppNavigator navigator{stage.clock};
+    AppClock clock{stage.clock};
+    RemoteControlManager manager;
+    QQuickItem context;
+
+    ManagerStage() {
+        stage.provider.setRealtimeSessionControl(&session);
+        manager.setProvider(&stage.provider);
+        manager.setNavigator(&navigator);
+        manager.setClock(&clock);
+    }
+    void start() {
+        manager.startRemoteControl(&context);
+        stage.clock.advance(0);
+    }
+};
+}  // namespace
+
+class TestRemoteControlManager : public QObject {
+    Q_OBJECT
+private slots:
+    void everyWayOutLetsTheSessionGo_data() {
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<bool>("socket");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<bool>("notConnected");
+        QTest::newRow("no player") << false << true << QStringList{"ensure:remote_control_start"} << true;
+        QTest::newRow("socket down") << true << false
+                                     << QStringList{"ensure:remote_control_start", "release:remote_control_websocket_unavailable"}
+                                     << true;
+        // No navigator to take the page: it ends at once and lets go.
+        QTest::newRow("page refused") << true << true
+                                      << QStringList{"ensure:remote_control_start", "release:remote_control_exit"} << false;
+    }
+    void everyWayOutLetsTheSessionGo() {
+        QFETCH(bool, available);
+        QFETCH(bool, socket);
+        QFETCH(QStringList, log);
+        QFETCH(bool, notConnected);
+        ManagerStage m;
+        m.session.available = available;
+        m.session.socket = socket;
+        QSignalSpy told(&m.manager, &RemoteControlManager::notConnected);
+        m.start();
+        QCOMPARE(m.session.log, log);
+        QCOMPARE(told.size(), notConnected ? 1 : 0);
+        QVERIFY(!m.stage.provider.remoteControlRouteActive());
+    }
+
+    void aSecondStartWhileOneIsUnderWayDoesNothing() {
+        ManagerStage m;
+        m.stage.provider.setRemoteControlRouteActive(true);
+        m.start();
+        QVERIFY(m.session.log.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRemoteControlManager)
+#include "tst_remote_control_manager.moc"
