@@ -21,3 +21,18 @@ inline std::shared_ptr<bool> startProbe(QCoro::Task<> task) {
     }(std::move(task), done);
     return done;
 }
+
+#include "fake_clock.h"
+#include <QCoreApplication>
+#include <functional>
+
+// Runs the event loop and steps the fake clock by 100 ms until `done` or
+// `maxMs` of fake time: the set-up's waits (1 s, 2 s, 10 s) pass at once.
+inline bool driveFakeTime(FakeClock& clock, const std::function<bool()>& done, qint64 maxMs = 200'000) {
+    for (qint64 t = 0; t <= maxMs; t += 100) {
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+        if (done()) return true;
+        clock.advance(100);
+    }
+    return done();
+}

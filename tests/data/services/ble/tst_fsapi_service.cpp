@@ -20,15 +20,7 @@ struct Setup {
 
     explicit Setup(int keyBits = 2048) : dac(central, kId, keyBits) { peripheral.mtu = 185; }
 
-    // Runs the event loop and steps the fake clock until `done` or `maxMs` of fake time.
-    bool drive(const std::function<bool()>& done, qint64 maxMs = 200'000) {
-        for (qint64 t = 0; t <= maxMs; t += 100) {
-            for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-            if (done()) return true;
-            clock.advance(100);
-        }
-        return done();
-    }
+    bool drive(const std::function<bool()>& done, qint64 maxMs = 200'000) { return driveFakeTime(clock, done, maxMs); }
     template <class T>
     T run(QCoro::Task<T> task, qint64 maxMs = 200'000) {
         auto r = startProbe(std::move(task));

@@ -1,3 +1,4 @@
+#include "ble_task_probe.h"
 #include "app_localizations.h"
 #include "data/services/ble/fsapi_service.h"
 #include "fake_ble_central.h"
@@ -57,14 +58,7 @@ struct PasswordPage {
     QSignalSpy failed{&controller, &WifiPasswordController::failed};
     QSignalSpy succeeded{&controller, &WifiPasswordController::succeeded};
 
-    bool drive(const std::function<bool()>& done, qint64 maxMs = 120'000) {
-        for (qint64 t = 0; t <= maxMs; t += 100) {
-            for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-            if (done()) return true;
-            clock.advance(100);
-        }
-        return done();
-    }
+    bool drive(const std::function<bool()>& done, qint64 maxMs = 120'000) { return driveFakeTime(clock, done, maxMs); }
     bool connectConfirmed() {
         bool ok = false;
         [](FsapiService& s, BleDevice d, bool& out) -> QCoro::Task<> { out = (co_await s.connect(d)).ok(); }(

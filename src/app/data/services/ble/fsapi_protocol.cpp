@@ -1,5 +1,4 @@
 #include "data/services/ble/fsapi_protocol.h"
-#include <QStringDecoder>
 
 namespace {
 quint8 g_lastFrameId = 0;
@@ -22,23 +21,11 @@ quint32 leU32(const QByteArray& b) {
            (quint32(byteAt(b, 3)) << 24);
 }
 
-std::optional<QString> strictUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError()) return std::nullopt;
-    return text;
-}
-// Text when the bytes are UTF-8, else one character per byte.
-QString utf8OrLatin1(const QByteArray& bytes) {
-    if (auto text = strictUtf8(bytes)) return *text;
-    return QString::fromLatin1(bytes);
-}
-
 QVariant rawValue(const QByteArray& data) {
     if (data.isEmpty()) return {};
     if (data.size() == 1) return qint64(byteAt(data, 0));
     if (data.size() == 4) return qint64(beU32(data, 0));
-    if (auto text = strictUtf8(data)) return *text;
+    if (auto text = FsapiReply::strictUtf8(data)) return *text;
     return data;
 }
 
@@ -54,13 +41,13 @@ BleOutcome<QVariant> typedValue(const QByteArray& d, const QString& type) {
     if (type == u"s32") return R::success(d.size() >= 4 ? QVariant(qint64(qint32(leU32(d)))) : QVariant());
     if (type == u"c8") {
         const int n = byteAt(d, 2);
-        if (d.size() >= 4 && d.size() >= n + 3) return R::success(utf8OrLatin1(d.mid(3, n)));
+        if (d.size() >= 4 && d.size() >= n + 3) return R::success(FsapiReply::utf8OrLatin1(d.mid(3, n)));
         if (byteAt(d, 0) < d.size()) {
-            auto text = strictUtf8(d.mid(1, byteAt(d, 0)));
+            auto text = FsapiReply::strictUtf8(d.mid(1, byteAt(d, 0)));
             if (!text) return R::failure(BleSetupError::format(QStringLiteral("FormatException: Invalid UTF-8 byte")));
             return R::success(*text);
         }
-        return R::success(utf8OrLatin1(d));
+        return R::success(FsapiReply::utf8OrLatin1(d));
     }
     return R::success(d);
 }

@@ -1,4 +1,5 @@
 #include "data/services/ble/fsapi_reply.h"
+#include <QStringDecoder>
 #include <QStringList>
 
 std::optional<qint64> FsapiReply::integer(const QVariant& value) {
@@ -8,6 +9,18 @@ std::optional<qint64> FsapiReply::integer(const QVariant& value) {
 
 QString FsapiReply::hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' '));
+}
+
+std::optional<QString> FsapiReply::strictUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+QString FsapiReply::utf8OrLatin1(const QByteArray& bytes) {
+    if (auto text = strictUtf8(bytes)) return *text;
+    return QString::fromLatin1(bytes);
 }
 
 namespace {

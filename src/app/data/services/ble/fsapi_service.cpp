@@ -7,7 +7,6 @@
 #include "data/services/ble/rsa_encryption_service.h"
 #include <QPointer>
 #include <QSet>
-#include <QStringDecoder>
 
 namespace {
 const QString kTag = QStringLiteral("FsapiService");
@@ -36,10 +35,7 @@ QString listFieldAsString(const QVariantList& fields, int i) {
     if (v.typeId() == QMetaType::QString) return v.toString().trimmed();
     if (v.typeId() == QMetaType::QByteArray) {
         const QByteArray b = v.toByteArray();
-        if (b.isEmpty()) return {};
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder(b);
-        return (decoder.hasError() ? QString::fromLatin1(b) : text).trimmed();
+        return b.isEmpty() ? QString() : FsapiReply::utf8OrLatin1(b).trimmed();
     }
     return v.toString().trimmed();
 }

@@ -4,17 +4,9 @@
 #include "data/services/ble/fsapi_service.h"
 #include <QMetaObject>
 #include <QPointer>
-#include <QStringDecoder>
 
 namespace {
 const QString kScanNode = QStringLiteral("netRemote.sys.net.wlan.scan");
-
-std::optional<QString> strictUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError()) return std::nullopt;
-    return text;
-}
 
 bool isEvenHex(const QString& s) {
     if (s.isEmpty() || s.size() % 2 != 0) return false;
@@ -27,7 +19,7 @@ bool isEvenHex(const QString& s) {
 // gives printable text.
 QString decodeHexSsid(const QString& ssid) {
     if (!isEvenHex(ssid)) return ssid;
-    const auto decoded = strictUtf8(QByteArray::fromHex(ssid.toLatin1()));
+    const auto decoded = FsapiReply::strictUtf8(QByteArray::fromHex(ssid.toLatin1()));
     if (!decoded) return ssid;
     for (QChar c : *decoded) {
         const ushort u = c.unicode();
@@ -50,7 +42,7 @@ BleOutcome<WifiNetwork> FsapiService::parseWifiFields(const QVariantList& fields
         if (v.typeId() == QMetaType::QString) entry.ssid = v.toString();
         else if (v.typeId() == QMetaType::QByteArray) {
             const QByteArray b = v.toByteArray();
-            entry.ssid = strictUtf8(b).value_or(QString::fromLatin1(b));
+            entry.ssid = FsapiReply::utf8OrLatin1(b);
         }
     }
     if (!entry.ssid.isEmpty()) entry.ssid = decodeHexSsid(entry.ssid);
