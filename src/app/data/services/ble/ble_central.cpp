@@ -1,0 +1,3 @@
+#include "data/services/ble/ble_central.h"
+
+BleCentral::~BleCentral() = default;

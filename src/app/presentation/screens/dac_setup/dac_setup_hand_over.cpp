@@ -1,0 +1,3 @@
+#include "presentation/screens/dac_setup/dac_setup_hand_over.h"
+
+DacSetupHandOver::~DacSetupHandOver() = default;
