@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <atomic>
+#include <memory>
 #include <sys/resource.h>
 
 // The lyrics page in the real now-playing page over the real root, whose
@@ -554,8 +556,10 @@ private slots:
         };
         qint64 position = 0;
         const auto run = [&] {
-            int frames = 0;
-            const auto connection = connect(s.window, &QQuickWindow::frameSwapped, this, [&] { ++frames; });
+            // Frames are swapped on the render thread: counted there, into a count that outlives this slice.
+            auto frames = std::make_shared<std::atomic<int>>(0);
+            const auto connection = connect(
+                s.window, &QQuickWindow::frameSwapped, this, [frames] { ++*frames; }, Qt::DirectConnection);
             QTimer tick;
             tick.setInterval(100);
             connect(&tick, &QTimer::timeout, this, [&] {
@@ -572,7 +576,7 @@ private slots:
             const auto ms = [](const rusage& r) {
                 return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
             };
-            return Slice{ms(after) - ms(before), frames};
+            return Slice{ms(after) - ms(before), frames->load()};
         };
         const Slice plain = run();
         click(s.window, s.item("player-lyrics-button"));
