@@ -154,7 +154,7 @@ void MyApp::Members::buildStores(PluginRegistry& registry, const LocalAddressLoo
     m_deviceRepository->setCoverSyncStopper([covers = m_coverSync.get()] { covers->stopSync(); });
 
     m_lyrics = std::make_unique<LyricService>(deviceLyricFetcher(*m_apiClients->lyrics));
-    m_lyricSource = std::make_unique<DeviceLyricSource>(*m_lyrics, *m_apiClients->lyrics);
+    m_lyricSource = std::make_unique<DeviceLyricSource>(*m_lyrics, *m_apiClients->lyrics, *m_apiClients->karaoke);
     m_encyclopediaSource = std::make_unique<DeviceAiEncyclopediaSource>(*m_apiClients->encyclopedia, *m_encyclopediaCache);
     m_supportCooldowns = std::make_unique<MobileSupportCooldownStore>(*m_preferenceStore, &m_clock);
     MobileSupportService::Options support;

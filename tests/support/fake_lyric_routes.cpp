@@ -53,3 +53,39 @@ QString FakeLyricRoutes::lrc(const QList<QPair<qint64, QString>>& lines) {
                    .arg(text);
     return out;
 }
+
+void FakeLyricRoutes::setAiReplies(const QByteArray& manual, const QByteArray& deep) {
+    m_player.setRoute("POST", QString::fromLatin1(kAiSearchPath), FakeReply::json(manual));
+    m_player.setRoute("POST", QString::fromLatin1(kDeepSearchPath), FakeReply::json(deep));
+}
+
+void FakeLyricRoutes::setKaraokeState(const QJsonObject& state) {
+    m_karaoke = state;
+    // The reply names the song it was asked about.
+    const auto answer = [this](const RecordedRequest& r, const QJsonObject& state) {
+        QJsonObject reply = state;
+        reply.insert("source_package", r.queryValue(QStringLiteral("source_package")));
+        reply.insert("song_id", r.queryValue(QStringLiteral("song_id")));
+        return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    };
+    m_player.setRouteHandler("GET", QString::fromLatin1(kKaraokeStatePath),
+                             [this, answer](const RecordedRequest& r) { return answer(r, m_karaoke); });
+    m_player.setRouteHandler("POST", QString::fromLatin1(kKaraokeModePath), [this, answer](const RecordedRequest& r) {
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        if (m_karaokeRefuses) return FakeReply::json(R"({"code":1,"message":"busy"})");
+        m_karaoke.insert("effective_mode", body.value("mode"));
+        m_karaoke.insert("requested_mode", body.value("mode"));
+        QJsonObject reply = m_karaoke;
+        reply.insert("source_package", body.value("source_package"));
+        reply.insert("song_id", body.value("song_id"));
+        return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    });
+    m_player.setRouteHandler("POST", QString::fromLatin1(kKaraokeVolumePath), [this](const RecordedRequest& r) {
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        m_karaoke.insert("guide_vocal_volume", body.value("guide_vocal_volume"));
+        QJsonObject reply = m_karaoke;
+        reply.insert("source_package", body.value("source_package"));
+        reply.insert("song_id", body.value("song_id"));
+        return FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    });
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "fake_player.h"
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 
 // The player's lyric route on a fake player, scripted per song title: LRC
@@ -29,6 +30,18 @@ public:
     static constexpr auto kSearchPath = "/music/searchManualLyricCandidates/json";
     static constexpr auto kApplyPath = "/music/applyManualLyricCandidate/json";
     void setSearchReplies(const QByteArray& seed, const QByteArray& candidates, const QByteArray& apply);
+    // The player's AI: lyrics for typed inputs, and the deep web search.
+    static constexpr auto kAiSearchPath = "/music/searchManualLyricsByAi/json";
+    static constexpr auto kDeepSearchPath = "/music/searchLyricsByAi/json";
+    void setAiReplies(const QByteArray& manual, const QByteArray& deep);
+    // Karaoke: the state the player reports (its song is whatever is asked
+    // for), and its answers to a mode switch and a level change.
+    static constexpr auto kKaraokeStatePath = "/music/getKaraokeState/json";
+    static constexpr auto kKaraokeModePath = "/music/setKaraokeMode/json";
+    static constexpr auto kKaraokeVolumePath = "/music/setKaraokeGuideVocalVolume/json";
+    void setKaraokeState(const QJsonObject& state);
+    // A mode switch succeeds (the state takes the mode) unless refused.
+    void setKaraokeRefusesSwitch(bool refuse) { m_karaokeRefuses = refuse; }
     QList<RecordedRequest> lyricRequests() const { return m_player.requests(QString::fromLatin1(kLyricsPath)); }
 
     // A small LRC text: one line per entry, "[mm:ss.xx]text".
@@ -38,4 +51,6 @@ private:
     FakePlayer& m_player;
     QHash<QString, QByteArray> m_bodies;  // by title
     int m_delayMs = 0;
+    QJsonObject m_karaoke;
+    bool m_karaokeRefuses = false;
 };

@@ -80,6 +80,41 @@ public:
         co_return co_await later(applyReply);
     }
 
+    // The player's AI searches, each after `replyMs`.
+    std::optional<QJsonObject> aiSearchReply;
+    std::optional<QJsonObject> deepSearchReply;
+    QList<QJsonObject> aiSearches;  // the bodies sent
+    QList<LyricService::Query> deepSearches;
+
+    QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject body, int) override {
+        aiSearches << body;
+        co_return co_await later(aiSearchReply);
+    }
+    QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query query) override {
+        deepSearches << query;
+        co_return co_await later(deepSearchReply);
+    }
+
+    // Karaoke: each call is logged ("state pkg|id", "mode guide_vocal", "volume 0.8")
+    // and answered after `replyMs` with what the matching reply holds then.
+    std::optional<QJsonObject> karaokeStateReply;
+    std::optional<QJsonObject> karaokeModeReply;
+    std::optional<QJsonObject> karaokeVolumeReply;
+    QStringList karaokeCalls;
+
+    QCoro::Task<std::optional<QJsonObject>> karaokeState(QString songId, QString sourcePackage) override {
+        karaokeCalls << QStringLiteral("state ") + sourcePackage + u'|' + songId;
+        co_return co_await laterRead([this] { return karaokeStateReply; });
+    }
+    QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString mode, QString, QString) override {
+        karaokeCalls << QStringLiteral("mode ") + mode;
+        co_return co_await laterRead([this] { return karaokeModeReply; });
+    }
+    QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(QString, QString, double level) override {
+        karaokeCalls << QStringLiteral("volume ") + QString::number(level);
+        co_return co_await laterRead([this] { return karaokeVolumeReply; });
+    }
+
     static LyricLoadResult lines(const QList<qint64>& startsMs, const QString& fetchSource = QStringLiteral("local")) {
         LyricModel lyric;
         int i = 0;
@@ -88,6 +123,11 @@ public:
     }
 
 private:
+    QCoro::Task<std::optional<QJsonObject>> laterRead(std::function<std::optional<QJsonObject>()> read) {
+        QPointer<FakeLyricSource> self(this);
+        co_await m_clock.sleep(replyMs);
+        co_return self ? read() : std::nullopt;
+    }
     QCoro::Task<std::optional<QJsonObject>> later(std::optional<QJsonObject> reply) {
         QPointer<FakeLyricSource> self(this);
         co_await m_clock.sleep(replyMs);

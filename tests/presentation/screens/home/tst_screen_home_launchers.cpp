@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(launch.queryValue("streaming_media_type"), QString("Tidal"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
         QVERIFY(!s.item("home-launch-dialog"));
-        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(s.window->width() / 2, 20));  // outside the sheet
         QTRY_VERIFY(!s.item("remote-control-screen"));
         QTRY_VERIFY(s.settled());
 
@@ -204,14 +204,29 @@ private slots:
             const char* pill;
             const char* target;
         };
-        for (const Case& c : {Case{"home-player-display-spectrum", "spectrum"}, Case{"home-player-display-lyrics", "lyrics"},
-                              Case{"home-player-display-artLyrics", nullptr}}) {
+        for (const Case& c : {Case{"home-player-display-spectrum", "spectrum"}, Case{"home-player-display-lyrics", "lyrics"}}) {
             const int before = s.player.requestCount("/player/display");
             QVERIFY2(s.press(c.pill), c.pill);
             QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > before, 10'000);
             const QJsonObject sent = QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object();
             if (c.target) QCOMPARE(sent.value("target").toString(), QString(c.target));
         }
+        // The artistic lyrics pill asks for a style first; a dismissed sheet sends nothing.
+        const int beforeArt = s.player.requestCount("/player/display");
+        QVERIFY(s.press("home-player-display-artLyrics"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("art-lyrics-style-spatial"), 10'000);
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(s.window->width() / 2, 20));  // outside the sheet
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("art-lyrics-style-spatial"), 10'000);
+        QCOMPARE(s.player.requestCount("/player/display"), beforeArt);
+        QTRY_VERIFY_WITH_TIMEOUT(s.press("home-player-display-artLyrics") && s.item("art-lyrics-style-spatial"), 10'000);
+        QTRY_VERIFY(s.item("art-lyrics-style-floating") && s.item("art-lyrics-style-floating")->width() > 0);
+        QVERIFY(!s.shot("home_art_lyrics_styles_1180x820").isEmpty());
+        QVERIFY(s.press("art-lyrics-style-spatial"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > beforeArt, 10'000);
+        QCOMPARE(QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object().value("target").toString(),
+                 QString("art_lyrics_spatial"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains("Device is now displaying Spatial Lyrics"), 10'000);
+        QCOMPARE(s.player.requestCount("/player/display"), beforeArt + 1);
         // The playback pill opens the style choices; a style goes to the player.
         QVERIFY(s.press("home-player-display-player"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("playback-display-style-1"), 10'000);

@@ -303,6 +303,138 @@ private slots:
         QVERIFY(s.source.applied.isEmpty());
         QCOMPARE(s.page.lines(), QStringList{"only"});
     }
+
+    // The single candidate an AI answer without a list makes.
+    void aiSingleAnswer_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("tag");  // sourceType/lyricType/label, or "none"
+        QTest::addColumn<bool>("synced");
+        QTest::addColumn<bool>("aiGenerated");
+        QTest::newRow("AI default") << QByteArray(R"({"code":0,"candidates":[],"lyrics":"[00:01.00]one"})") << "ai/ai/AI"
+                                    << false << true;
+        QTest::newRow("another source") << QByteArray(R"({"sourceType":"netease","lrcText":"[00:01.00]one"})")
+                                        << "netease/synced/AI" << true << false;
+        QTest::newRow("says AI itself") << QByteArray(R"({"source_type":"web","is_ai_generated":true,"lyrics":["[00:01.00]one"]})")
+                                        << "web/synced/AI" << true << true;
+        QTest::newRow("no lyric text") << QByteArray(R"({"code":0,"hasData":true})") << "none" << false << false;
+    }
+    void aiSingleAnswer() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, tag);
+        QFETCH(bool, synced);
+        QFETCH(bool, aiGenerated);
+        const auto c = LyricCandidate::fromAiAnswer(json(reply.constData()), "Typed", "Miles");
+        QCOMPARE(c.has_value(), tag != "none");
+        if (!c) return;
+        QCOMPARE(c->sourceType + u'/' + c->lyricType + u'/' + c->sourceLabel, tag);
+        QCOMPARE(c->isSynced, synced);
+        QCOMPARE(c->isAiGenerated, aiGenerated);
+        QCOMPARE(c->title, QString("Typed"));
+        QCOMPARE(c->artist, QString("Miles"));
+        QCOMPARE(c->lrcText, QString("[00:01.00]one"));
+    }
+
+    // "Use" on the no-result sheet: the player's AI answer is shown as AI
+    // lyrics; an answer without lyrics says "No lyrics".
+    void aiSearchOutcome_data() {
+        QTest::addColumn<QByteArray>("reply");  // empty: no reply
+        QTest::addColumn<QStringList>("lines");  // empty: nothing shown
+        QTest::newRow("one timed line, no candidates")
+            << QByteArray(R"({"code":0,"candidates":[],"lyrics":"[00:01.00]made by AI"})") << QStringList{"made by AI"};
+        QTest::newRow("synced source, still AI") << QByteArray(R"({"sourceType":"web","lyrics":"[00:01.00]web line"})")
+                                                 << QStringList{"web line"};
+        QTest::newRow("code 1 with top-level lyrics") << QByteArray(R"({"code":1,"lrc_text":"[00:01.00]kept"})")
+                                                      << QStringList{"kept"};
+        QTest::newRow("a candidate list") << QByteArray(kTwoCandidates) << QStringList{"first", "second"};
+        QTest::newRow("has data, no text") << QByteArray(R"({"code":0,"hasData":true})") << QStringList{};
+        QTest::newRow("no reply") << QByteArray() << QStringList{};
+    }
+    void aiSearchOutcome() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, lines);
+        Search s;
+        s.play("So What", 2'000);
+        s.page.start();
+        s.clock.advance(100);
+        s.source.searchReply = json(R"({"code":1})");
+        s.search.open();
+        s.search.setSyncSongInfo(true);
+        QSignalSpy notFound(&s.search, &LyricSearchController::notFound);
+        s.searchFor("So What", "Miles");
+        QCOMPARE(notFound.size(), 1);
+        s.source.aiSearchReply = reply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(json(reply.constData()));
+        QSignalSpy finished(&s.search, &LyricSearchController::aiSearchFinished);
+        QSignalSpy messages(&s.search, &LyricSearchController::message);
+        s.search.aiSearch(" So What ", "Miles");
+        QVERIFY(s.search.aiSearching());
+        s.search.aiSearch("So What", "Miles");  // a second press while it runs
+        s.clock.advance(100);  // the AI answer
+        s.clock.advance(100);  // the static-display setting
+        QCOMPARE(s.source.aiSearches.size(), 1);
+        const QJsonObject body = s.source.aiSearches[0];
+        QCOMPARE(body.value("title").toString(), QString("So What"));
+        QCOMPARE(body.value("artist").toString(), QString("Miles"));
+        QCOMPARE(body.value("music_path").toString(), QString("/music/So What.flac"));
+        QCOMPARE(body.value("duration_sec").toInt(), 300);
+        QCOMPARE(body.value("sync_song_info").toBool(), true);
+        QVERIFY(!body.contains("track_id"));
+        QVERIFY(!s.search.aiSearching());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toBool(), !lines.isEmpty());
+        QCOMPARE(s.page.lines(), lines);
+        QCOMPARE(s.page.aiLyric(), !lines.isEmpty());
+        QCOMPARE(messages.size(), lines.isEmpty() ? 1 : 0);
+        if (lines.isEmpty()) QCOMPARE(messages[0][0].value<LyricSearchController::Message>(), LyricSearchController::NoLyrics);
+    }
+
+    // Nothing to search for, or nothing playing: a message and no request.
+    void aiSearchRefusedInputs_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<int>("message");
+        QTest::newRow("blank title, unknown artist") << true << "   " << " Unknown " << int(LyricSearchController::PleaseInputSongOrArtist);
+        QTest::newRow("nothing playing") << false << "So What" << "" << int(LyricSearchController::SearchFailedRetry);
+    }
+    void aiSearchRefusedInputs() {
+        QFETCH(bool, playing);
+        QFETCH(QString, title);
+        QFETCH(QString, artist);
+        QFETCH(int, message);
+        Search s;
+        if (playing) s.play("So What");
+        QSignalSpy messages(&s.search, &LyricSearchController::message);
+        s.search.aiSearch(title, artist);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(int(messages[0][0].value<LyricSearchController::Message>()), message);
+        QVERIFY(s.source.aiSearches.isEmpty());
+        QVERIFY(!s.search.aiSearching());
+    }
+
+    // AI lyrics found for one song never land on the next; "Use" then
+    // searches for the song playing now.
+    void aiSearchForAnotherSongIsDropped() {
+        Search s;
+        s.play("So What", 2'000);
+        s.page.start();
+        s.clock.advance(100);
+        s.source.aiSearchReply = json(R"({"code":0,"lyrics":"[00:01.00]for So What"})");
+        QSignalSpy finished(&s.search, &LyricSearchController::aiSearchFinished);
+        QSignalSpy messages(&s.search, &LyricSearchController::message);
+        s.search.aiSearch("So What", "");
+        s.play("Freddie Freeloader", 2'000);
+        s.clock.advance(100);
+        s.clock.advance(100);
+        QVERIFY(!s.search.aiSearching());
+        QVERIFY(!s.page.lines().contains("for So What"));
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(messages.size(), 0);
+        s.source.aiSearchReply = json(R"({"code":0,"lyrics":"[00:01.00]for Freddie"})");
+        s.search.aiSearch("Freddie Freeloader", "");
+        s.clock.advance(100);
+        s.clock.advance(100);
+        QCOMPARE(s.page.lines(), QStringList{"for Freddie"});
+    }
 };
 
 QTEST_MAIN(TestLyricSearchController)

@@ -1,5 +1,6 @@
 #include "lyric_playback_fixture.h"
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -254,6 +255,91 @@ private slots:
         p.page.seekFinished(true);
         QVERIFY(p.page.following());
         QCOMPARE(p.page.currentIndex(), 2);
+    }
+
+    // The deep web search: its lyrics replace the page's; a failure keeps
+    // them, ends the loading and gives the player's reason when it has one.
+    void deepSearch_data() {
+        QTest::addColumn<QByteArray>("reply");  // empty: no reply
+        QTest::addColumn<QStringList>("lines");  // empty: the old ones stay
+        QTest::addColumn<QString>("failure");  // "-": none
+        QTest::addColumn<bool>("ai");
+        QTest::newRow("two timed lines from AI_LIVE")
+            << QByteArray(R"({"code":0,"fetchSource":"AI_LIVE","lyrics":"[00:01.00]deep one\n[00:09.00]deep two"})")
+            << QStringList{"deep one", "deep two"} << "-" << true;
+        QTest::newRow("web lyrics") << QByteArray(R"({"code":"0","fetchSource":"web","lrcText":"[00:01.00]web"})")
+                                    << QStringList{"web"} << "-" << false;
+        QTest::newRow("untimed text") << QByteArray(R"({"code":"0","lyrics":"plain words\nno time tags"})")
+                                      << QStringList{} << "" << false;
+        QTest::newRow("refused with a message") << QByteArray(R"({"code":3,"msg":" quota used up ","lyrics":"[00:01.00]x"})")
+                                                << QStringList{} << "quota used up" << false;
+        QTest::newRow("code not a number") << QByteArray(R"({"code":"ok","lyrics":"[00:01.00]x"})") << QStringList{} << ""
+                                           << false;
+        QTest::newRow("no reply") << QByteArray() << QStringList{} << "" << false;
+    }
+    void deepSearch() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, failure);
+        QFETCH(bool, ai);
+        Page p;
+        p.load({0, 5000}, 1000);
+        const QStringList before = p.page.lines();
+        p.source.replyMs = 100;
+        p.source.deepSearchReply =
+            reply.isEmpty() ? std::nullopt : std::optional<QJsonObject>(QJsonDocument::fromJson(reply).object());
+        const int settingsReads = p.source.settingsReads;
+        QSignalSpy failed(&p.page, &LyricsPageController::deepSearchFailed);
+        p.page.triggerAiDeepSearch();
+        QVERIFY(p.page.loading());
+        p.clock.advance(100);
+        p.clock.advance(100);
+        QCOMPARE(p.source.deepSearches.size(), 1);
+        QVERIFY(!p.page.loading());
+        QCOMPARE(p.page.lines(), lines.isEmpty() ? before : lines);
+        QCOMPARE(p.page.aiLyric(), ai);
+        // The static-display setting is read before AI lyrics show.
+        QCOMPARE(p.source.settingsReads - settingsReads, ai ? 1 : 0);
+        QCOMPARE(failed.size(), failure == "-" ? 0 : 1);
+        if (failure != "-") QCOMPARE(failed[0][0].toString(), failure);
+    }
+
+    // The deep search's lyrics are for the song it started on.
+    void deepSearchForAnotherSongIsDropped() {
+        Page p;
+        p.load({0, 5000}, 1000);
+        p.source.replyMs = 100;
+        p.source.deepSearchReply = QJsonDocument::fromJson(R"({"code":0,"lyrics":"[00:01.00]old song"})").object();
+        p.page.triggerAiDeepSearch();
+        p.play(QStringLiteral("Next"), 0);
+        p.clock.advance(100);
+        p.clock.advance(100);
+        QVERIFY(!p.page.lines().contains("old song"));
+    }
+
+    // The fields sent: the library track's album and duration first; a track
+    // with neither title nor path sends nothing.
+    void deepSearchFields() {
+        Page p;
+        MusicModel track;
+        track.title = QStringLiteral("So What");
+        track.path = QStringLiteral("/music/So What.flac");
+        track.album = QStringLiteral("Kind of Blue");
+        track.duration = 545'001;
+        p.music.setCurrentPlayingMusic(track);
+        const auto query = LyricsPageController::deepSearchQueryOf(p.music);
+        QVERIFY(query);
+        QCOMPARE(query->album, QString("Kind of Blue"));
+        QCOMPARE(query->durationSec.value_or(0), 546);
+        QCOMPARE(query->artist, QString("未知艺术家"));
+        QCOMPARE(query->musicPath, QString("/music/So What.flac"));
+
+        Page empty;
+        QSignalSpy failed(&empty.page, &LyricsPageController::deepSearchFailed);
+        empty.page.triggerAiDeepSearch();
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(empty.source.deepSearches.isEmpty());
+        QVERIFY(!empty.page.loading());
     }
 };
 

@@ -6,16 +6,24 @@
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
+#include "presentation/widgets/lyrics/lyrics_text_layout.h"
 #include "providers/music_provider.h"
+#include "providers/toast_utils.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
 #include "screen_capture.h"
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <sys/resource.h>
 
 // The lyrics page in the real now-playing page over the real root, whose
 // session is connected to a loopback fake player with scripted lyrics. The
@@ -109,6 +117,21 @@ class TestScreenLyricsPage : public QObject {
                         : nullptr;
         }
         QQuickItem* item(const QString& name) const { return findVisible(music, name); }
+        // A Kugou song plays in place of the library track.
+        void playStreaming(const QString& id) {
+            ThirdPartyMusicInfo info;
+            info.title = "Song " + id;
+            info.artist = "Singer";
+            info.metadataKeySource = "com.vessany.kugouhifi";
+            info.songPath = "kugouhifi://play?songId=" + id;
+            info.durationMs = 200'000;
+            screen->app().musicProvider().apply([&](PlaybackRules& r) {
+                r.state().track.currentMusic.reset();
+                r.state().app.thirdPartyMusicInfo = info;
+                r.setActivePlaybackPackageName(QString("com.vessany.kugouhifi"));
+            });
+        }
+        QStringList toasts() const { return screen->app().toasts().messages(); }
         // Sheets and bubbles live in the window's overlay.
         QQuickItem* overlayItem(const QString& name) const { return findVisible(window->contentItem(), name); }
         // A finger pushes the lyric list up by 120 px and stays down.
@@ -373,6 +396,219 @@ private slots:
         QCOMPARE(s.item("lyrics-empty-text")->property("text").toString(), QString("No lyrics"));
         QVERIFY(!page->retryPending());
         QVERIFY(!ScreenCapture::save(s.window, "lyrics_none_" + suffix, 300).isEmpty());
+    }
+
+    // A streaming song's karaoke: the button, the sheet, guide vocal with its
+    // level, and a refused switch putting the former mode back.
+    void karaokeGuideVocal_data() { QmlScreenStage::addWindowSizes(); }
+    void karaokeGuideVocal() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.open(size, "Blue in Green", 21'000));
+        s.player.lyrics->setLyrics("Song K1", FakeLyricRoutes::lrc(kLines));
+        s.player.lyrics->setKaraokeState(QJsonObject{{"code", 0},
+                                                     {"availability", "available"},
+                                                     {"supported_modes", QJsonArray{"original", "guide_vocal", "instrumental"}},
+                                                     {"effective_mode", "original"},
+                                                     {"guide_vocal_volume_adjustable", true},
+                                                     {"guide_vocal_volume", 0.75},
+                                                     {"guide_vocal_volume_min", 0.1},
+                                                     {"guide_vocal_volume_max", 0.8}});
+        s.playStreaming("K1");
+        click(s.window, s.item("player-lyrics-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("lyrics_karaoke_button"), 10'000);
+        const RecordedRequest asked = s.player.fake.requests(FakeLyricRoutes::kKaraokeStatePath).first();
+        QCOMPARE(asked.queryValue("song_id"), QString("K1"));
+        QCOMPARE(asked.queryValue("source_package"), QString("com.vessany.kugouhifi"));
+
+        QVERIFY(!s.item("lyrics_more_action_icon"));  // no song options for this app
+        click(s.window, s.item("lyrics_karaoke_button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("karaoke_mode_guide_vocal"), 10'000);
+        QTRY_VERIFY(s.overlayItem("karaoke_mode_instrumental"));
+        // The sheet slides in: its rows are pressed once it stands open.
+        QObject* sheet = s.item("lyrics-page")->findChild<QObject*>("karaoke-sheet");
+        QVERIFY(sheet);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->property("position").toDouble(), 1.0, 10'000);
+        click(s.window, s.overlayItem("karaoke_mode_guide_vocal"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kKaraokeModePath).size(), 1, 10'000);
+        QCOMPARE(QJsonDocument::fromJson(s.player.fake.requests(FakeLyricRoutes::kKaraokeModePath)[0].body)
+                     .object().value("mode").toString(),
+                 QString("guide_vocal"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("karaoke-volume-text"), 10'000);
+        QTRY_COMPARE(s.overlayItem("karaoke-volume-text")->property("text").toString(), QString("75%"));
+        QTRY_VERIFY(s.overlayItem("karaoke_volume_increase")->isEnabled());
+        click(s.window, s.overlayItem("karaoke_volume_increase"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kKaraokeVolumePath).size(), 1, 10'000);
+        QCOMPARE(QJsonDocument::fromJson(s.player.fake.requests(FakeLyricRoutes::kKaraokeVolumePath)[0].body)
+                     .object().value("guide_vocal_volume").toDouble(),
+                 0.8);
+        QTRY_COMPARE_WITH_TIMEOUT(s.overlayItem("karaoke-volume-text")->property("text").toString(), QString("80%"), 10'000);
+        QTRY_VERIFY(!s.overlayItem("karaoke_volume_increase")->isEnabled());
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_karaoke_guide_vocal_" + suffix, 400).isEmpty());
+
+        // The player refuses the next switch: guide vocal stays, and the user is told.
+        s.player.lyrics->setKaraokeRefusesSwitch(true);
+        QTRY_VERIFY(s.overlayItem("karaoke_mode_instrumental")->isEnabled());
+        click(s.window, s.overlayItem("karaoke_mode_instrumental"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.toasts().contains("Failed to switch KTV mode. Please try again."), 10'000);
+        auto* karaoke = qvariant_cast<QObject*>(s.item("lyrics-page")->property("karaokeController"));
+        QVERIFY(karaoke);
+        QCOMPARE(karaoke->property("effectiveMode").toString(), QString("guide_vocal"));
+        QVERIFY(!karaoke->property("busy").toBool());
+    }
+
+    // Nothing found: "Use" asks the player's AI, whose lyrics show as AI
+    // lyrics with their notice.
+    void aiLyricsFromNoResultSheet_data() { QmlScreenStage::addWindowSizes(); }
+    void aiLyricsFromNoResultSheet() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        Stage s;
+        QVERIFY(s.open(size, "Blue in Green", 21'000));
+        s.player.lyrics->setSearchReplies(R"({"code":0})", R"({"code":1})", R"({"code":0})");
+        s.player.lyrics->setSettingsReply(R"({"local_enabled":true})");
+        s.player.lyrics->setAiReplies(
+            R"({"code":0,"candidates":[],"lyrics":"[00:01.00]Written by the machine\n[00:20.00]In a quiet blue"})",
+            R"({"code":1})");
+        click(s.window, s.item("player-lyrics-button"));
+        LyricsPageController* page = s.controller();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
+        click(s.window, s.item("lyrics-song-info-search-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-button"), 5000);
+        click(s.window, s.overlayItem("lyrics-search-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-ai-use"), 5000);
+        s.player.fake.clearLog();
+        click(s.window, s.overlayItem("lyrics-search-ai-use"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kAiSearchPath).size(), 1, 10'000);
+        const QJsonObject body = QJsonDocument::fromJson(s.player.fake.requests(FakeLyricRoutes::kAiSearchPath)[0].body).object();
+        QCOMPARE(body.value("title").toString(), QString("Blue in Green"));
+        QCOMPARE(body.value("track_id").toInt(), 3);
+        QCOMPARE(body.value("duration_sec").toInt(), 181);
+        QTRY_COMPARE_WITH_TIMEOUT(page->lines(), (QStringList{"Written by the machine", "In a quiet blue"}), 10'000);
+        QVERIFY(page->aiLyric());
+        QTRY_VERIFY(!s.overlayItem("lyrics-search-ai-use"));
+        if (size.width() < size.height()) {
+            QTRY_VERIFY(s.item("lyrics-ai-notice-button"));
+            QVERIFY(!ScreenCapture::save(s.window, "lyrics_ai_" + suffix, 400).isEmpty());
+            click(s.window, s.item("lyrics-ai-notice-button"));
+            QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-ai-notice-confirm"), 5000);
+            QVERIFY(!ScreenCapture::save(s.window, "lyrics_ai_notice_" + suffix, 400).isEmpty());
+            click(s.window, s.overlayItem("lyrics-ai-notice-confirm"));
+            QTRY_VERIFY(!s.overlayItem("lyrics-ai-notice-confirm"));
+        } else {
+            QVERIFY(!ScreenCapture::save(s.window, "lyrics_ai_" + suffix, 400).isEmpty());
+        }
+    }
+
+    // "Search Deeply Now" in the settings: the player's deep search, whose
+    // untimed answer fails, then a timed one replaces the lyrics.
+    void deepSearchFromSettings() {
+        Stage s;
+        QVERIFY(s.open(QSize(420, 860), "Blue in Green", 21'000));
+        s.player.lyrics->setSettingsReply(R"({"local_enabled":true})");
+        s.player.lyrics->setAiReplies(R"({"code":1})", R"({"code":"0","lyrics":"words without any time"})");
+        click(s.window, s.item("player-lyrics-button"));
+        LyricsPageController* page = s.controller();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
+        const QStringList before = page->lines();
+        click(s.window, s.item("lyrics-song-info-settings-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-settings-deep-search"), 5000);
+        QTRY_VERIFY(s.overlayItem("lyrics-settings-deep-search-reason"));
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_settings_deep_search_420x860", 400).isEmpty());
+        click(s.window, s.overlayItem("lyrics-settings-deep-search"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.player.fake.requests(FakeLyricRoutes::kDeepSearchPath).size(), 1, 10'000);
+        const QJsonObject sent = QJsonDocument::fromJson(s.player.fake.requests(FakeLyricRoutes::kDeepSearchPath)[0].body).object();
+        QCOMPARE(sent.value("force_web_search").toBool(), true);
+        QCOMPARE(sent.value("title").toString(), QString("Blue in Green"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.toasts().contains("Search failed, please try again later"), 10'000);
+        QTRY_VERIFY(!page->loading());
+        QCOMPARE(page->lines(), before);
+
+        s.player.lyrics->setAiReplies(R"({"code":1})",
+                                      R"({"code":0,"fetchSource":"ai","lyrics":"[00:01.00]Deeper one\n[00:30.00]Deeper two"})");
+        QTRY_VERIFY_WITH_TIMEOUT(!s.overlayItem("lyrics-settings-deep-search"), 5000);
+        click(s.window, s.item("lyrics-song-info-settings-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-settings-deep-search"), 5000);
+        click(s.window, s.overlayItem("lyrics-settings-deep-search"));
+        QTRY_COMPARE_WITH_TIMEOUT(page->lines(), (QStringList{"Deeper one", "Deeper two"}), 10'000);
+        QVERIFY(page->aiLyric());
+    }
+
+    // Cost of following lyrics, only when asked: real seconds are a benchmark, not a test.
+    // VSN_BENCHMARK=<seconds>: the landscape now-playing page fed 100 ms progress ticks
+    // for that long, first without lyrics, then following a 400-line lyric; then the
+    // measuring of 2,000 lines against 20.
+    void followBenchmark() {
+        if (!qEnvironmentVariableIsSet("VSN_BENCHMARK")) QSKIP("set VSN_BENCHMARK=<seconds> to measure");
+        const int seconds = std::max(1, qEnvironmentVariableIntValue("VSN_BENCHMARK"));
+        QList<QPair<qint64, QString>> many;
+        for (int i = 0; i < 400; ++i) many << qMakePair(qint64(i) * 900, QString("Line %1 of a long song that goes on").arg(i));
+        Stage s;
+        QVERIFY(s.open(QSize(1180, 820), "Long Song", 0));
+        s.player.lyrics->setLyrics("Long Song", FakeLyricRoutes::lrc(many));
+        MusicProvider& music = s.screen->app().musicProvider();
+        struct Slice {
+            double cpuMs;
+            int frames;
+        };
+        qint64 position = 0;
+        const auto run = [&] {
+            // Frames are swapped on the render thread: counted there, into a count that outlives this slice.
+            auto frames = std::make_shared<std::atomic<int>>(0);
+            const auto connection = connect(
+                s.window, &QQuickWindow::frameSwapped, this, [frames] { ++*frames; }, Qt::DirectConnection);
+            QTimer tick;
+            tick.setInterval(100);
+            connect(&tick, &QTimer::timeout, this, [&] {
+                position += 100;
+                music.updateRealTimeProgress(position, 400'000, true, {}, {}, {}, {});
+            });
+            rusage before{}, after{};
+            getrusage(RUSAGE_SELF, &before);
+            tick.start();
+            QTest::qWait(seconds * 1000);
+            tick.stop();
+            getrusage(RUSAGE_SELF, &after);
+            disconnect(connection);
+            const auto ms = [](const rusage& r) {
+                return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+            };
+            return Slice{ms(after) - ms(before), frames->load()};
+        };
+        const Slice plain = run();
+        click(s.window, s.item("player-lyrics-button"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.controller() && s.controller()->hasLines(), 15'000);
+        const qsizetype asked = s.player.lyrics->lyricRequests().size();
+        const Slice following = run();
+        const qsizetype askedAgain = s.player.lyrics->lyricRequests().size() - asked;
+
+        const auto layoutMs = [](int lines) {
+            QStringList text;
+            for (int i = 0; i < lines; ++i) text << QString("Line %1 of a long song that goes on and wraps once").arg(i);
+            QElapsedTimer timer;
+            timer.start();
+            const LyricsTextLayout layout({}, text, QString(), 340, 541);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            return layout.lines().size() == lines ? ms : -1.0;
+        };
+        const double small = layoutMs(20), large = layoutMs(2000);
+        const auto perFrame = [](const Slice& x) { return x.cpuMs / std::max(1, x.frames); };
+        qInfo().noquote() << QStringLiteral(
+                                 "[Benchmark] %1 s each. Page without lyrics: %2 ms CPU, %3 frames (%4 ms CPU per frame); "
+                                 "following 400 lines: %5 ms CPU, %6 frames (%7 ms CPU per frame); ratio CPU %8x, per frame %9x; "
+                                 "lyric requests after the first: %10")
+                                 .arg(seconds)
+                                 .arg(plain.cpuMs, 0, 'f', 0).arg(plain.frames).arg(perFrame(plain), 0, 'f', 2)
+                                 .arg(following.cpuMs, 0, 'f', 0).arg(following.frames).arg(perFrame(following), 0, 'f', 2)
+                                 .arg(following.cpuMs / std::max(1.0, plain.cpuMs), 0, 'f', 2)
+                                 .arg(perFrame(following) / std::max(0.001, perFrame(plain)), 0, 'f', 2)
+                                 .arg(askedAgain);
+        qInfo().noquote() << QStringLiteral("[Benchmark] Layout: 20 lines %1 ms (%2 ms per line), 2,000 lines %3 ms (%4 ms per line)")
+                                 .arg(small, 0, 'f', 2).arg(small / 20, 0, 'f', 4).arg(large, 0, 'f', 2).arg(large / 2000, 0, 'f', 4);
+        QCOMPARE(askedAgain, 0);
     }
 };
 

@@ -184,8 +184,10 @@ Item {
     AudioIoSettingsSheet { id: audioIoSheet }
     // The now-playing page's display sheet: its controller owns the display choices.
     PlayerDisplaySheet { id: displaySheet }
+    ArtLyricsStylePicker { id: artLyricsPicker }
     function selectPlayerDisplay(mode) {
         if (mode === "player" || mode === "vuMeter") return displaySheet.show()
+        if (mode === "artLyrics") return artLyricsPicker.open()
         const key = ({ spectrum: "spectrumOnDevice", lyrics: "lyricsOnDevice", artLyrics: "artLyricsOnDevice" })[mode]
         displaySheet.controller.selectControl(displaySheet.controller.controlRows.findIndex(row => row.labelKey === key))
     }

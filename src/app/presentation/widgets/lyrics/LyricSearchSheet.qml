@@ -25,7 +25,10 @@ Item {
         }
         onInputsRestored: (song, artist) => { songRow.field.text = song; artistRow.field.text = artist }
         onMessage: (message) => ToastUtils.show(message === LyricSearchController.PleaseInputSongOrArtist
-                                                ? S.lyricsPleaseInputSongOrArtist : S.noLyrics)
+                                                ? S.lyricsPleaseInputSongOrArtist
+                                                : message === LyricSearchController.SearchFailedRetry
+                                                  ? S.lyricsSearchFailedRetry : S.noLyrics)
+        onAiSearchFinished: notFoundSheet.close()
         onResultsReady: { searchSheet.close(); resultSheet.open() }
         onNotFound: (song, artist) => {
             searchSheet.close()
@@ -222,13 +225,13 @@ Item {
     Popup {
         objectName: "lyrics-search-loading"
         parent: Overlay.overlay
-        visible: search.searching
+        visible: search.searching || search.aiSearching
         modal: true
         closePolicy: Popup.NoAutoClose
         anchors.centerIn: parent
         width: 96; height: 96
         background: Rectangle { radius: 16; color: "#2A2E35" }
-        contentItem: BusyIndicator { running: search.searching }
+        contentItem: BusyIndicator { running: search.searching || search.aiSearching }
     }
 
     Sheet {
@@ -396,16 +399,26 @@ Item {
                 wrapMode: Text.Wrap
             }
             Item { width: 1; height: 20 }
-            WideButton {
-                objectName: "lyrics-search-back-to-edit"
+            Row {
                 width: parent.width
-                text: S.lyricsBackToModify
-                fill: "#2A2E35"
-                ink: "white"
-                onClicked: {
-                    notFoundSheet.close()
-                    search.reopen(notFoundSheet.song, notFoundSheet.artist)
-                    searchSheet.open()
+                spacing: 12
+                WideButton {
+                    objectName: "lyrics-search-back-to-edit"
+                    width: (parent.width - parent.spacing) / 2
+                    text: S.lyricsBackToModify
+                    fill: "#2A2E35"
+                    ink: "white"
+                    onClicked: {
+                        notFoundSheet.close()
+                        search.reopen(notFoundSheet.song, notFoundSheet.artist)
+                        searchSheet.open()
+                    }
+                }
+                WideButton {
+                    objectName: "lyrics-search-ai-use"
+                    width: (parent.width - parent.spacing) / 2
+                    text: S.lyricsUse
+                    onClicked: search.aiSearch(notFoundSheet.song, notFoundSheet.artist)
                 }
             }
         }

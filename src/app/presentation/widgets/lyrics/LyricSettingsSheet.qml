@@ -131,7 +131,7 @@ Drawer {
             }
         }
         Flickable {
-            anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+            anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: deepSearchButton.top; bottomMargin: 12 }
             contentHeight: cards.height + 24
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -152,6 +152,23 @@ Drawer {
                     }
                 }
                 Card {
+                    Text {
+                        width: parent.width
+                        text: S.aiEncyclopediaForceWebSearch
+                        color: "white"
+                        font.pixelSize: 15
+                    }
+                    Text {
+                        objectName: "lyrics-settings-deep-search-reason"
+                        width: parent.width
+                        text: S.lyricsSettingAiDeepSearchReason
+                        color: "#A6ACB6"
+                        font.pixelSize: 13
+                        lineHeight: 1.3
+                        wrapMode: Text.Wrap
+                    }
+                }
+                Card {
                     AbstractButton {
                         objectName: "lyrics-settings-clear-current"
                         width: parent.width; height: 24
@@ -167,6 +184,28 @@ Drawer {
                     }
                 }
             }
+        }
+        // The player searches the web more deeply for this track, this once.
+        AbstractButton {
+            id: deepSearchButton
+            objectName: "lyrics-settings-deep-search"
+            x: (parent.width - width) / 2
+            y: parent.height - height - 16
+            width: Math.min(parent.width - 32, 688)
+            height: 48
+            text: S.aiEncyclopediaForceWebSearchAction
+            onClicked: { sheet.close(); sheet.page.triggerAiDeepSearch() }
+            background: Rectangle { radius: 24; color: deepSearchButton.down ? "#3FA6D6" : "#52C8FF" }
+            contentItem: Text {
+                text: deepSearchButton.text
+                color: "#081721"
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+            FocusRing { }
         }
     }
 

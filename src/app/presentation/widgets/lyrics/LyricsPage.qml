@@ -44,6 +44,7 @@ Item {
         creditLabels: [S.lyricist, S.composer]
         onSeekRequested: (positionMs) => seeker.seekToLyricPositionFromQml(positionMs)
         onSeekFailed: ToastUtils.show(S.lyricsSeekFailed)
+        onDeepSearchFailed: (message) => ToastUtils.show(message.length > 0 ? message : S.lyricsSearchFailedRetry)
         onRealignRequested: if (lyrics.autoScroll || lyrics.previewShown) view.scrollToLine(lyrics.focusedIndex, 360)
         onFocusChanged: if (!lyrics.previewDragging && (lyrics.autoScroll || lyrics.previewShown))
                             view.scrollToLine(lyrics.focusedIndex, 320)
@@ -57,8 +58,20 @@ Item {
         link: DeviceCurrentPlayerLink
         onLyricSeekFinished: (accepted) => lyrics.seekFinished(accepted)
     }
+    // The playing streaming song's karaoke, read again on a return to the foreground.
+    LyricKaraokeController {
+        id: karaoke
+        objectName: "lyrics-karaoke-controller"
+        page: lyrics
+        inForeground: Qt.application.state !== Qt.ApplicationSuspended && Qt.application.state !== Qt.ApplicationHidden
+        onSheetRequested: karaokeSheet.open()
+        onSwitchFailed: ToastUtils.show(S.karaokeSwitchFailed)
+        onVolumeFailed: ToastUtils.show(S.karaokeVolumeFailed)
+    }
+    KaraokeControlSheet { id: karaokeSheet; karaoke: page.karaokeController }
+    readonly property alias karaokeController: karaoke
     // After the first frame, like the player's own reads.
-    Component.onCompleted: Qt.callLater(lyrics.start)
+    Component.onCompleted: Qt.callLater(() => { lyrics.start(); karaoke.start() })
 
     TapHandler { onTapped: page.closeRequested() }
 
@@ -83,7 +96,7 @@ Item {
         }
         Column {
             x: 82 + page.scaleFactor * 12
-            width: parent.width - x - settingsButton.width - searchButton.width - 40
+            width: parent.width - x - settingsButton.width - searchButton.width - 40 - (aiNoticeButton.visible ? aiNoticeButton.width + 20 : 0)
             spacing: 4
             Text {
                 objectName: "lyrics-song-title"
@@ -155,6 +168,29 @@ Item {
         }
     }
     LyricSearchSheet { id: lyricSearch; page: lyrics }
+
+    // Shown while AI lyrics are on screen: what they are.
+    AbstractButton {
+        id: aiNoticeButton
+        objectName: "lyrics-ai-notice-button"
+        visible: lyrics.aiLyric && !page.landscape
+        x: searchButton.x - 20 - width
+        y: searchButton.y
+        z: 1
+        width: 32; height: 32
+        ToolTip.text: S.lyricsAiDisclaimerTitle
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        Accessible.name: S.lyricsAiDisclaimerTitle
+        onClicked: aiNotice.open()
+        contentItem: Image {
+            source: "qrc:/Vessany/assets/images/svg/icon_lyrics_ai.svg"
+            sourceSize: Qt.size(48, 48)
+            width: 24; height: 24
+            anchors.centerIn: parent
+        }
+    }
+    LyricsAiNoticeSheet { id: aiNotice }
 
     // Landscape: the cover column on the left.
     Column {
@@ -453,6 +489,33 @@ Item {
                 sourceSize: Qt.size(56, 56)
                 width: 24; height: 24
                 anchors.centerIn: parent
+            }
+        }
+        AbstractButton {
+            objectName: "lyrics_karaoke_button"
+            visible: karaoke.available
+            width: 28; height: 28
+            ToolTip.text: S.karaokeTitle
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            Accessible.name: S.karaokeTitle
+            // Inert while the player switches or sets the level.
+            onClicked: if (!karaoke.busy) karaoke.showControls()
+            contentItem: Item {
+                objectName: "lyrics_karaoke_action_icon"
+                Image {
+                    id: karaokeGlyph
+                    source: "qrc:/Vessany/assets/images/svg/icon_lyrics_karaoke.svg"
+                    sourceSize: Qt.size(56, 56)
+                    width: 28; height: 28
+                    anchors.centerIn: parent
+                    visible: false
+                }
+                ColorOverlay {
+                    anchors.fill: karaokeGlyph
+                    source: karaokeGlyph
+                    color: karaoke.effectiveMode === "original" ? "white" : "#52C8FF"
+                }
             }
         }
         AbstractButton {

@@ -58,3 +58,27 @@ QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::applyManualCandidate(
                                                                                 int trackId) {
     co_return replyOf(co_await m_api.applyManualLyricCandidate(std::move(body), std::move(musicPath), trackId));
 }
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::searchManualLyricsByAi(QJsonObject body, int trackId) {
+    co_return replyOf(co_await m_api.searchManualLyricsByAi(std::move(body), trackId));
+}
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::searchLyricsByAi(LyricService::Query query) {
+    co_return replyOf(co_await m_api.searchLyricsByAi(requestOf(query)));
+}
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::karaokeState(QString songId, QString sourcePackage) {
+    co_return replyOf(co_await m_karaoke.getKaraokeState(std::move(songId), std::move(sourcePackage)));
+}
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::setKaraokeMode(QString mode, QString songId,
+                                                                          QString sourcePackage) {
+    co_return replyOf(co_await m_karaoke.setKaraokeMode(std::move(mode), std::move(songId), std::move(sourcePackage)));
+}
+
+QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::setKaraokeGuideVocalVolume(QString songId,
+                                                                                      QString sourcePackage,
+                                                                                      double level) {
+    co_return replyOf(
+        co_await m_karaoke.setKaraokeGuideVocalVolume(level, std::move(songId), std::move(sourcePackage)));
+}

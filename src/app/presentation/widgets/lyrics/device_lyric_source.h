@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/device_api/karaoke_api.h"
 #include "data/services/device_api/lyrics_api.h"
 #include "presentation/widgets/lyrics/lyric_source.h"
 
@@ -13,8 +14,8 @@ class APP_EXPORT DeviceLyricSource : public LyricSource {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    DeviceLyricSource(LyricService& service, LyricsApi& api, QObject* parent = nullptr)
-        : LyricSource(parent), m_service(service), m_api(api) {}
+    DeviceLyricSource(LyricService& service, LyricsApi& api, KaraokeApi& karaoke, QObject* parent = nullptr)
+        : LyricSource(parent), m_service(service), m_api(api), m_karaoke(karaoke) {}
     static DeviceLyricSource* create(QQmlEngine*, QJSEngine*);
     // The lyrics API's form of a lyric query.
     static LyricsApi::LyricQuery requestOf(const LyricService::Query& query);
@@ -28,8 +29,15 @@ public:
     QCoro::Task<std::optional<QJsonObject>> searchManualCandidates(ManualSearch search) override;
     QCoro::Task<std::optional<QJsonObject>> applyManualCandidate(QJsonObject body, QString musicPath,
                                                                  int trackId) override;
+    QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject body, int trackId) override;
+    QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query query) override;
+    QCoro::Task<std::optional<QJsonObject>> karaokeState(QString songId, QString sourcePackage) override;
+    QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString mode, QString songId, QString sourcePackage) override;
+    QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(QString songId, QString sourcePackage,
+                                                                       double level) override;
 
 private:
     LyricService& m_service;
     LyricsApi& m_api;
+    KaraokeApi& m_karaoke;
 };

@@ -44,18 +44,24 @@ QString LyricPlaybackRequest::identitySourceOf(const MusicProvider& music) {
     return music.reads().controlMetadataKeySource().trimmed();
 }
 
-std::optional<LyricPlaybackRequest::ExternalIdentity> LyricPlaybackRequest::externalIdentity(
-    const std::optional<ThirdPartyMusicInfo>& info, const QString& identitySource, const QString& songPath) {
-    QString path = songPath;
-    if (path.trimmed().isEmpty() && info) path = info->songPath.value_or(QString());
+ManagedMusicSourcePolicy::TrackSources LyricPlaybackRequest::trackSourcesOf(const std::optional<ThirdPartyMusicInfo>& info,
+                                                                            const QString& songPath) {
     ManagedMusicSourcePolicy::TrackSources track;
     if (info) {
         track.metadataKeySource = info->metadataKeySource.value_or(QString());
         track.actualSource = info->actualSource().value_or(QString());
         track.source = info->source.value_or(QString());
     }
-    track.songPath = path;
-    const std::optional<ManagedMusicSource> source = ManagedMusicSourcePolicy::resolve(identitySource, track);
+    track.songPath = songPath;
+    return track;
+}
+
+std::optional<LyricPlaybackRequest::ExternalIdentity> LyricPlaybackRequest::externalIdentity(
+    const std::optional<ThirdPartyMusicInfo>& info, const QString& identitySource, const QString& songPath) {
+    QString path = songPath;
+    if (path.trimmed().isEmpty() && info) path = info->songPath.value_or(QString());
+    const std::optional<ManagedMusicSource> source =
+        ManagedMusicSourcePolicy::resolve(identitySource, trackSourcesOf(info, path));
     if (info) {
         struct Service {
             bool is;

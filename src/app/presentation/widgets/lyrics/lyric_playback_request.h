@@ -3,6 +3,7 @@
 #include "data/models/library/music_model.h"
 #include "data/models/streaming/third_party_music_info.h"
 #include "data/services/lyrics/lyric_service.h"
+#include "domain/playback/managed_music_source_policy.h"
 #include <QString>
 #include <optional>
 
@@ -38,6 +39,9 @@ struct APP_EXPORT LyricPlaybackRequest {
     static QString identitySourceOf(const MusicProvider& music);
     // Whether the device's now-playing report describes the track better than the library row.
     static bool preferRealtime(const std::optional<MusicModel>& local, const std::optional<ThirdPartyMusicInfo>& info);
+    // The track's own source values, as the managed-source rule reads them.
+    static ManagedMusicSourcePolicy::TrackSources trackSourcesOf(const std::optional<ThirdPartyMusicInfo>& info,
+                                                                 const QString& songPath);
     static std::optional<ExternalIdentity> externalIdentity(const std::optional<ThirdPartyMusicInfo>& info,
                                                             const QString& identitySource, const QString& songPath);
     static std::optional<QString> lyricMusicPath(const QString& identitySource, const QString& remoteSourceId,

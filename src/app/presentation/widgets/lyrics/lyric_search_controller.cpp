@@ -95,6 +95,34 @@ LyricCandidate LyricCandidate::from(const QJsonObject& map, const QString& fallb
     return c;
 }
 
+std::optional<LyricCandidate> LyricCandidate::fromAiAnswer(const QJsonObject& reply, const QString& typedTitle,
+                                                          const QString& artist) {
+    QJsonValue lrc = reply.value(QStringLiteral("lyrics"));
+    if (lrc.isUndefined() || lrc.isNull()) lrc = candidateValueOf(reply, "lrcText", "lrc_text");
+    const QString text = normalizeLyricsText(lrc);
+    if (text.isEmpty()) return std::nullopt;
+    const auto textOr = [&](const char* first, const char* second, const QString& fallback) {
+        const QJsonValue v = candidateValueOf(reply, first, second);
+        return v.isUndefined() || v.isNull() ? fallback : candidateTextOf(v);
+    };
+    LyricCandidate c;
+    c.title = textOr("title", nullptr, typedTitle);
+    c.artist = textOr("artist", nullptr, artist);
+    c.candidateId = textOr("candidateId", "candidate_id", {});
+    c.sourceType = textOr("sourceType", "source_type", QStringLiteral("ai"));
+    c.sourceLabel = textOr("sourceLabel", "source_label", QStringLiteral("AI"));
+    c.lyricType = textOr("lyricType", "lyric_type",
+                         c.sourceType.toLower() == u"ai" ? QStringLiteral("ai") : QStringLiteral("synced"));
+    c.description = textOr("description", nullptr, {});
+    c.isSynced = c.lyricType.toLower() == u"synced";
+    c.isAiGenerated = reply.value(QStringLiteral("isAiGenerated")) == QJsonValue(true) ||
+                      reply.value(QStringLiteral("is_ai_generated")) == QJsonValue(true) ||
+                      c.sourceType.toLower() == u"ai" || c.lyricType.toLower() == u"ai";
+    c.lrcText = text;
+    c.album = textOr("album", nullptr, {});
+    return c;
+}
+
 QList<LyricCandidate> LyricCandidate::listFrom(const std::optional<QJsonObject>& reply, const QString& fallbackArtist) {
     if (!reply) return {};
     const std::optional<int> code = LyricsPageController::parseCode(reply->value(QStringLiteral("code")));
@@ -176,6 +204,31 @@ QJsonObject LyricSearchController::applyBody(const LyricCandidate& candidate, bo
         body.insert(QStringLiteral("cue_track_id"), trackId);
     }
     return body;
+}
+
+QJsonObject LyricSearchController::aiSearchBody(const QString& title, const QString& artist, const Fields& fields,
+                                               bool syncSongInfo) {
+    QJsonObject body;
+    if (!title.isEmpty()) body.insert(QStringLiteral("title"), title);
+    if (!artist.isEmpty()) body.insert(QStringLiteral("artist"), artist);
+    if (!fields.musicPath.isEmpty()) body.insert(QStringLiteral("music_path"), fields.musicPath);
+    if (fields.trackId > 0) {
+        body.insert(QStringLiteral("track_id"), fields.trackId);
+        body.insert(QStringLiteral("cue_track_id"), fields.trackId);
+    }
+    if (fields.durationSec && *fields.durationSec > 0) body.insert(QStringLiteral("duration_sec"), *fields.durationSec);
+    body.insert(QStringLiteral("sync_song_info"), syncSongInfo);
+    return body;
+}
+
+QList<LyricCandidate> LyricSearchController::aiCandidatesFrom(const std::optional<QJsonObject>& reply,
+                                                              const QString& typedTitle, const QString& artist) {
+    if (!reply) return {};
+    QList<LyricCandidate> found = LyricCandidate::listFrom(reply, artist);
+    if (found.isEmpty())
+        if (std::optional<LyricCandidate> single = LyricCandidate::fromAiAnswer(*reply, typedTitle, artist))
+            found << *single;
+    return found;
 }
 
 void LyricSearchController::setSyncSongInfo(bool value) {
@@ -274,6 +327,7 @@ QCoro::Task<> LyricSearchController::runSearch(QString song, QString artist) {
     QList<LyricCandidate> found = LyricCandidate::listFrom(reply, artist);
     qCInfo(lcLyrics).noquote() << kLyricSearchTag + QStringLiteral("手动搜索歌词候选: ") << found.size();
     if (found.isEmpty()) {
+        m_notFoundSync = sync;
         if (aiEnabled) emit notFound(song, artist);
         else emit message(NoLyrics);
         co_return;
@@ -310,13 +364,56 @@ void LyricSearchController::apply(int index) {
                          "apply a lyric candidate");
 }
 
+void LyricSearchController::aiSearch(const QString& titleInput, const QString& artistInput) {
+    if (m_aiSearching) return;
+    const QString title = titleInput.trimmed();
+    const QString artist = normalizeArtistForSearchInput(artistInput);
+    if (title.isEmpty() && artist.isEmpty()) {
+        emit message(PleaseInputSongOrArtist);
+        return;
+    }
+    // The lyrics found are for what plays now, never for the next song.
+    const std::optional<QString> key = m_page ? m_page->currentKey() : std::nullopt;
+    if (!key || key->isEmpty()) {
+        emit message(SearchFailedRetry);
+        return;
+    }
+    m_aiSearching = true;
+    emit searchingChanged();
+    Async::startDetached(runAiSearch(title, artist, *key), "search lyrics with the player's AI");
+}
+
+QCoro::Task<> LyricSearchController::runAiSearch(QString title, QString artist, QString key) {
+    QPointer<LyricSearchController> self(this);
+    QPointer<LyricSource> lyrics(source());
+    const Fields fields = m_fields;
+    const bool sync = m_notFoundSync;
+    std::optional<QJsonObject> reply;
+    if (lyrics) reply = co_await lyrics->searchManualLyricsByAi(aiSearchBody(title, artist, fields, sync), fields.trackId);
+    if (!self) co_return;
+    m_aiSearching = false;
+    emit searchingChanged();
+    if (!m_page || m_page->currentKey() != key) {
+        qCInfo(lcLyrics).noquote() << kLyricSearchTag + QStringLiteral("AI lyrics answer dropped: the track changed");
+        co_return;
+    }
+    const QList<LyricCandidate> found = aiCandidatesFrom(reply, title, artist);
+    emit aiSearchFinished(!found.isEmpty());
+    if (found.isEmpty()) {
+        emit message(NoLyrics);
+        co_return;
+    }
+    co_await applyCandidate(found.first(), sync, fields, key, false, true);
+}
+
 QCoro::Task<> LyricSearchController::applyCandidate(LyricCandidate candidate, bool syncSongInfo, Fields fields,
-                                                    std::optional<QString> expectedKey) {
+                                                    std::optional<QString> expectedKey, bool applyOnDevice,
+                                                    bool forceAi) {
     QPointer<LyricSearchController> self(this);
     QPointer<LyricsPageController> page(m_page);
     QPointer<LyricSource> lyrics(source());
-    const bool ai = candidate.isAi();
-    const QJsonObject body = applyBody(candidate, syncSongInfo, fields.trackId);
+    const bool ai = forceAi || candidate.isAi();
+    const QJsonObject body = applyOnDevice ? applyBody(candidate, syncSongInfo, fields.trackId) : QJsonObject();
     if (!body.isEmpty()) {
         if (!lyrics) co_return;
         const std::optional<QJsonObject> reply =

@@ -36,6 +36,10 @@ struct APP_EXPORT LyricCandidate {
     // The candidates of a search reply, in the player's order; none for a code other than 0.
     static QList<LyricCandidate> listFrom(const std::optional<QJsonObject>& reply, const QString& fallbackArtist);
     static LyricCandidate from(const QJsonObject& map, const QString& fallbackArtist);
+    // The one candidate an AI answer without a candidate list makes of the
+    // lyrics at its top level; none without lyric text.
+    static std::optional<LyricCandidate> fromAiAnswer(const QJsonObject& reply, const QString& typedTitle,
+                                                      const QString& artist);
     // Lyric text out of a reply value: a text, a list of texts, or a map holding one.
     static QString normalizeLyricsText(const QJsonValue& value);
 };
@@ -56,6 +60,8 @@ class APP_EXPORT LyricSearchController : public QObject {
     Q_PROPERTY(bool supportsSyncSongInfo READ supportsSyncSongInfo NOTIFY seedChanged)
     Q_PROPERTY(bool syncSongInfo READ syncSongInfo WRITE setSyncSongInfo NOTIFY seedChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
+    // The no-result sheet's AI search runs.
+    Q_PROPERTY(bool aiSearching READ aiSearching NOTIFY searchingChanged)
     // The result sheet: its title and one map per card.
     Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY resultsChanged)
     Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
@@ -64,7 +70,7 @@ class APP_EXPORT LyricSearchController : public QObject {
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY resultsChanged)
 
 public:
-    enum Message { PleaseInputSongOrArtist, NoLyrics };
+    enum Message { PleaseInputSongOrArtist, NoLyrics, SearchFailedRetry };
     Q_ENUM(Message)
 
     // What the sheet starts from: the playing track, the local one first.
@@ -81,6 +87,11 @@ public:
     static bool isUnknownArtistText(const QString& artist);
     // What the player binds: empty when the candidate has no id (shown only).
     static QJsonObject applyBody(const LyricCandidate& candidate, bool syncSongInfo, int trackId);
+    // What the player's AI is asked for: the typed song and artist and the track, each only when given.
+    static QJsonObject aiSearchBody(const QString& title, const QString& artist, const Fields& fields, bool syncSongInfo);
+    // The AI answer's candidates, else its single answer.
+    static QList<LyricCandidate> aiCandidatesFrom(const std::optional<QJsonObject>& reply, const QString& typedTitle,
+                                                  const QString& artist);
 
     explicit LyricSearchController(QObject* parent = nullptr);
 
@@ -93,6 +104,7 @@ public:
     bool syncSongInfo() const { return m_syncSongInfo; }
     void setSyncSongInfo(bool value);
     bool searching() const { return m_searching; }
+    bool aiSearching() const { return m_aiSearching; }
     QString resultTitle() const { return m_resultTitle; }
     QVariantList results() const;
     int resultCount() const { return int(m_candidates.size()); }
@@ -107,6 +119,9 @@ public:
     Q_INVOKABLE void search(const QString& song, const QString& artist);
     // A card was tapped.
     Q_INVOKABLE void apply(int index);
+    // The no-result sheet's "Use": the player's AI looks for what was typed,
+    // for the track playing now; its first answer is shown as AI lyrics.
+    Q_INVOKABLE void aiSearch(const QString& title, const QString& artist);
 
 signals:
     void pageChanged();
@@ -124,6 +139,9 @@ signals:
     void inputsRestored(const QString& song, const QString& artist);
     // The player did not bind the candidate; `playerMessage` is its reason or empty.
     void applyFailed(const QString& playerMessage);
+    // The AI search ended: `found` lyrics are being shown; either way the
+    // no-result sheet closes (without them it says "No lyrics").
+    void aiSearchFinished(bool found);
 
 private:
     void followMusic();
@@ -131,7 +149,8 @@ private:
     QCoro::Task<> loadSeed(int opening, bool restore);
     QCoro::Task<> runSearch(QString song, QString artist);
     QCoro::Task<> applyCandidate(LyricCandidate candidate, bool syncSongInfo, Fields fields,
-                                 std::optional<QString> expectedKey);
+                                 std::optional<QString> expectedKey, bool applyOnDevice = true, bool forceAi = false);
+    QCoro::Task<> runAiSearch(QString title, QString artist, QString key);
     LyricSource* source() const;
     void setSearching(bool value);
 
@@ -145,6 +164,8 @@ private:
     bool m_supportsSyncSongInfo = false;
     bool m_syncSongInfo = false;
     bool m_searching = false;
+    bool m_aiSearching = false;
+    bool m_notFoundSync = false;
     QString m_resultTitle;
     bool m_resultSync = false;
     QList<LyricCandidate> m_candidates;

@@ -43,4 +43,23 @@ public:
     virtual QCoro::Task<std::optional<QJsonObject>> applyManualCandidate(QJsonObject, QString, int) {
         co_return std::nullopt;
     }
+
+    // The player's AI: lyrics for what the user typed, and a deep web search
+    // for the playing track.
+    virtual QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject, int) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query) { co_return std::nullopt; }
+
+    // Karaoke of a streaming app's song on the player.
+    virtual QCoro::Task<std::optional<QJsonObject>> karaokeState(QString /*songId*/, QString /*sourcePackage*/) {
+        co_return std::nullopt;
+    }
+    virtual QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString /*mode*/, QString /*songId*/,
+                                                                   QString /*sourcePackage*/) {
+        co_return std::nullopt;
+    }
+    virtual QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(QString /*songId*/,
+                                                                               QString /*sourcePackage*/,
+                                                                               double /*level*/) {
+        co_return std::nullopt;
+    }
 };

@@ -2,6 +2,7 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
+#include "presentation/widgets/lyrics/lyric_search_controller.h"
 #include <algorithm>
 #include <utility>
 
@@ -182,6 +183,78 @@ void LyricsPageController::reloadCurrentLyric() {
     rebuildLayout();
     emit lyricChanged();
     requestForCurrentPlayback(true);
+}
+
+std::optional<LyricService::Query> LyricsPageController::deepSearchQueryOf(const MusicProvider& music) {
+    const std::optional<LyricPlaybackRequest> request = LyricPlaybackRequest::fromProvider(music);
+    if (!request) return std::nullopt;
+    LyricService::Query query = request->query();
+    const auto& local = music.state().track.currentMusic;
+    const auto& info = music.state().app.thirdPartyMusicInfo;
+    if (local && local->artist.value_or(QString()).trimmed().isEmpty() && query.artist.trimmed().isEmpty())
+        query.artist = QStringLiteral("未知艺术家");
+    const QString localAlbum = local ? local->album.value_or(QString()).trimmed() : QString();
+    query.album = !localAlbum.isEmpty() ? localAlbum : info ? info->album.value_or(QString()).trimmed() : QString();
+    const std::optional<qint64> localMs = local ? local->duration : std::nullopt;
+    query.durationSec = LyricPlaybackRequest::ceilSeconds(localMs ? localMs : info ? info->durationMs : std::nullopt);
+    return query;
+}
+
+void LyricsPageController::setLoading(bool loading) {
+    if (m_loading == loading) return;
+    m_loading = loading;
+    emit lyricChanged();
+    if (!loading) synchronizeWithTimeline(true);
+}
+
+void LyricsPageController::triggerAiDeepSearch() {
+    const std::optional<LyricService::Query> query = m_music ? deepSearchQueryOf(*m_music) : std::nullopt;
+    if (!query || (query->title.trimmed().isEmpty() && query->musicPath.trimmed().isEmpty()) || !m_lyrics) {
+        emit deepSearchFailed({});
+        return;
+    }
+    setLoading(true);
+    Async::startDetached(runAiDeepSearch(*query, currentKey()), "deep web search for lyrics");
+}
+
+QCoro::Task<> LyricsPageController::runAiDeepSearch(LyricService::Query query, std::optional<QString> expectedKey) {
+    QPointer<LyricsPageController> self(this);
+    QPointer<LyricSource> source(m_lyrics);
+    const std::optional<QJsonObject> reply = co_await source->searchLyricsByAi(query);
+    if (!self) co_return;
+    const std::optional<int> code = reply ? parseCode(reply->value(QStringLiteral("code"))) : std::nullopt;
+    QString message;
+    QString text;
+    if (reply) {
+        message = settingOf(*reply, QStringLiteral("message"), QStringLiteral("msg")).toString().trimmed();
+        QJsonValue lrc = reply->value(QStringLiteral("lyrics"));
+        if (lrc.isUndefined() || lrc.isNull()) lrc = settingOf(*reply, QStringLiteral("lrcText"), QStringLiteral("lrc_text"));
+        text = LyricCandidate::normalizeLyricsText(lrc);
+    }
+    if (code != 0 || text.isEmpty()) {
+        qCWarning(lcLyrics).noquote() << kLyricsPageTag + QStringLiteral("deep web search failed:") << code.value_or(-1);
+        setLoading(false);
+        emit deepSearchFailed(message);
+        co_return;
+    }
+    const QString fetchSource = reply->value(QStringLiteral("fetchSource")).toVariant().toString().toLower();
+    const bool ai = fetchSource == u"ai" || fetchSource == u"ai_live";
+    if (ai) {
+        co_await refreshAiDisableAutoScroll();
+        if (!self) co_return;
+    }
+    const LyricModel lyric = LyricService::parseLrcContent(text);
+    if (!lyric.hasLyrics()) {
+        setLoading(false);
+        emit deepSearchFailed({});
+        co_return;
+    }
+    // Lyrics searched for one song never land on the next.
+    if (expectedKey && expectedKey != currentKey()) {
+        setLoading(false);
+        co_return;
+    }
+    adoptResolvedLyric(lyric, ai, expectedKey);
 }
 
 void LyricsPageController::setAiDisableAutoScroll(bool value) {

@@ -140,6 +140,12 @@ public:
     std::optional<LyricService::Query> currentQuery() const;
     // Empties the page and asks the player again (after its cache was cleared).
     void reloadCurrentLyric();
+    // The player searches the web more deeply for the playing track and
+    // generates AI lyrics from it; they replace the page's lyrics unless the
+    // song changed meanwhile. A failure keeps the lyrics and says why.
+    Q_INVOKABLE void triggerAiDeepSearch();
+    // The deep search's track fields: the album and the duration of a library track first.
+    static std::optional<LyricService::Query> deepSearchQueryOf(const MusicProvider& music);
     // Re-reads the player's static-display setting; a missing reply keeps the flag.
     QCoro::Task<> refreshAiDisableAutoScroll();
 
@@ -175,11 +181,15 @@ signals:
     // Asks the now-playing page to seek; it answers with seekFinished().
     void seekRequested(double positionMs);
     void seekFailed();
+    // `playerMessage` is the player's reason, or empty.
+    void deepSearchFailed(const QString& playerMessage);
 
 private:
     void handleMusicChanged();
     void requestForCurrentPlayback(bool force);
     QCoro::Task<> loadForCurrentSong(bool force);
+    QCoro::Task<> runAiDeepSearch(LyricService::Query query, std::optional<QString> expectedKey);
+    void setLoading(bool loading);
     void scheduleEmptyRetry(const QString& key);
     void cancelRetry();
     void synchronizeWithTimeline(bool forceScroll);
