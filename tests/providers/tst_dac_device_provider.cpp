@@ -64,8 +64,12 @@ class TestDacDeviceProvider : public QObject {
         return out;
     }
     // The connection's own reads are through the request chain once its
-    // playback refresh has written its first tunnel query (it then waits for the report).
-    void waitForIdleRequestChain() { QTRY_VERIFY(m_dac->tunnelCommands().contains(100)); }
+    // playback refresh has written its first tunnel query (it then waits for
+    // the report) and the Bluetooth refresh's last read has come back.
+    void waitForIdleRequestChain() {
+        QTRY_VERIFY(m_dac->tunnelCommands().contains(100) && m_dac->listRequestCount("netRemote.bluetooth.connectedDevices") > 0);
+        QTest::qWait(100);
+    }
     // A confirming read that answers what was asked.
     void confirmEveryVolume() {
         m_provider->setTunnelVolumeQuery([](DacNetRemoteTarget, int expected) -> QCoro::Task<std::optional<int>> {

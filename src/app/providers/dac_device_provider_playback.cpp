@@ -18,6 +18,16 @@ QCoro::Task<> dacPlaybackDiscard(QCoro::Task<bool> task) { co_await std::move(ta
 QString dacPlaybackOrEmpty(const std::optional<QString>& text) { return text ? *text : QStringLiteral("<空>"); }
 QString dacPlaybackOrEmpty(const std::optional<qint64>& n) { return n ? QString::number(*n) : QStringLiteral("<空>"); }
 
+// A timer on `clock` that starts `tick` on every period, without waiting for it.
+std::unique_ptr<ClockTimer> dacRepeatingTimer(Clock& clock, qint64 periodMs, QObject* context,
+                                              std::function<QCoro::Task<bool>()> tick, const char* what) {
+    auto timer = clock.createTimer();
+    timer->setSingleShot(false);
+    QObject::connect(timer.get(), &ClockTimer::timeout, context, [tick, what] { Async::startDetached(dacPlaybackDiscard(tick()), what); });
+    timer->start(periodMs);
+    return timer;
+}
+
 const QString kDacBluetoothStatusNode = QStringLiteral("netRemote.bluetooth.bmr.connectStatus");
 const QString kDacBluetoothDevicesNode = QStringLiteral("netRemote.bluetooth.connectedDevices");
 }  // namespace
@@ -68,11 +78,7 @@ const QStringList& DacDeviceProvider::playbackNodes() {
 // ---------------------------------------------------------------- polls
 
 void DacDeviceProvider::startPlaybackPolling() {
-    m_playbackTimer = m_clock.createTimer();
-    m_playbackTimer->setSingleShot(false);
-    connect(m_playbackTimer.get(), &ClockTimer::timeout, this,
-            [this] { Async::startDetached(dacPlaybackDiscard(refreshPlayback()), "DAC playback poll"); });
-    m_playbackTimer->start(kPlaybackPollMs);
+    m_playbackTimer = dacRepeatingTimer(m_clock, kPlaybackPollMs, this, [this] { return refreshPlayback(); }, "DAC playback poll");
 }
 
 void DacDeviceProvider::stopPlaybackPolling() {
@@ -88,11 +94,7 @@ void DacDeviceProvider::syncPositionPolling() {
 void DacDeviceProvider::startPositionPolling() {
     if (m_positionTimer) return;
     Async::startDetached(dacPlaybackDiscard(refreshPosition()), "DAC position");
-    m_positionTimer = m_clock.createTimer();
-    m_positionTimer->setSingleShot(false);
-    connect(m_positionTimer.get(), &ClockTimer::timeout, this,
-            [this] { Async::startDetached(dacPlaybackDiscard(refreshPosition()), "DAC position poll"); });
-    m_positionTimer->start(kPositionPollMs);
+    m_positionTimer = dacRepeatingTimer(m_clock, kPositionPollMs, this, [this] { return refreshPosition(); }, "DAC position poll");
 }
 
 void DacDeviceProvider::stopPositionPolling() {
