@@ -31,6 +31,8 @@
 #include "features/remote_screen/data/web_socket_signaling_link.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
 #include "platform/plugin_registry.h"
+#include "data/services/dac/dac_undok_discovery_service.h"
+#include "platform/service_discovery_plugin.h"
 #include "platform/connectivity_plugin.h"
 #include "providers/now_playing_visual_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
@@ -114,6 +116,11 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
                                                                 dacNetRemotePinSetting(*m_preferenceStore));
     m_dacDeviceProvider = std::make_unique<DacDeviceProvider>(DacDeviceStateStore(*m_preferenceStore),
                                                               *m_dacNetRemoteClient, m_clock);
+    DiscoveryEnvironment undokEnvironment;
+    undokEnvironment.clock = &m_clock;
+    undokEnvironment.serviceDiscovery = registry.find<ServiceDiscoveryPlugin>();
+    m_dacDeviceProvider->setUndokDiscovery(
+        [undok = std::make_shared<DacUndokDiscoveryService>(undokEnvironment)] { return undok->discover(); });
     m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
     m_foregroundPollSession->setDacSessionActive(
         [dac = m_dacDeviceProvider.get()] { return dac->isConnected() || dac->isConnecting(); });

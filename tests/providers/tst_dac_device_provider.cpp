@@ -56,6 +56,20 @@ class TestDacDeviceProvider : public QObject {
         [&] { QVERIFY(run(m_provider->connectToDevice(entry))); }();
         return entry;
     }
+    // The tunnel's volume settings (0x04 …), without the queries of the connection's playback refreshes.
+    QStringList volumeWrites() const {
+        QStringList out;
+        for (const auto& call : m_dac->sets(kDacTunnel))
+            if (call.values.value(0).startsWith("04")) out << call.values;
+        return out;
+    }
+    // The connection's own reads are through the request chain once its
+    // playback refresh has written its first tunnel query (it then waits for
+    // the report) and the Bluetooth refresh's last read has come back.
+    void waitForIdleRequestChain() {
+        QTRY_VERIFY(m_dac->tunnelCommands().contains(100) && m_dac->listRequestCount("netRemote.bluetooth.connectedDevices") > 0);
+        QTest::qWait(100);
+    }
     // A confirming read that answers what was asked.
     void confirmEveryVolume() {
         m_provider->setTunnelVolumeQuery([](DacNetRemoteTarget, int expected) -> QCoro::Task<std::optional<int>> {
@@ -86,6 +100,7 @@ private slots:
     void cleanup() {
         m_provider.reset();
         m_dac.reset();
+        QTest::qWait(50);  // reads the connection started on their own unwind before their client goes
     }
 
     void connectsThroughTheRecordAndReusesTheConnection() {
@@ -198,7 +213,7 @@ private slots:
         const ServiceInfo entry = connectedEntry();
         confirmEveryVolume();
         QVERIFY(run(m_provider->setVolume(entry, percent)));
-        QCOMPARE(m_dac->sets(kDacTunnel).last().values, QStringList{hex});
+        QCOMPARE(volumeWrites().last(), hex);
         QCOMPARE(m_provider->volumePercent(), shown);
         QCOMPARE(m_provider->volumeSource(), std::optional(DacDeviceProvider::ValueSource::getUnverified));
     }
@@ -258,6 +273,7 @@ private slots:
 
     void anOvertakenSettingKeepsNeitherItsWriteNorItsResult() {
         const ServiceInfo entry = connectedEntry();
+        waitForIdleRequestChain();
         confirmEveryVolume();
         auto older = m_provider->setVolume(entry, 40);
         auto middle = m_provider->setVolume(entry, 45);
@@ -268,13 +284,12 @@ private slots:
         QVERIFY(QCoro::waitFor(std::move(newest)));
         QCOMPARE(m_provider->volumePercent(), 50.0);
         // The first write was already on its way; the middle one was skipped at its turn.
-        QStringList written;
-        for (const auto& call : m_dac->sets(kDacTunnel)) written << call.values;
-        QCOMPARE(written, (QStringList{"040168", "04012c"}));
+        QCOMPARE(volumeWrites(), (QStringList{"040168", "04012c"}));
     }
 
     void lateEchoesOfOvertakenSettingsAreDropped() {
         const ServiceInfo entry = connectedEntry();
+        waitForIdleRequestChain();
         auto gate = AsyncLatch::create();
         FakeClock& clock = m_clock;
         m_provider->setTunnelVolumeQuery([gate, &clock](DacNetRemoteTarget, int) -> QCoro::Task<std::optional<int>> {
@@ -284,7 +299,7 @@ private slots:
         auto a = m_provider->setVolume(entry, 40);  // 360
         auto b = m_provider->setVolume(entry, 45);  // 330
         auto c = m_provider->setVolume(entry, 50);  // 300
-        QTRY_VERIFY(m_dac->sets(kDacTunnel).size() >= 2);
+        QTRY_VERIFY(volumeWrites().size() >= 2);
         m_provider->applyTunnelVolumeReport(360, false);
         m_provider->applyTunnelVolumeReport(330, false);
         QCOMPARE(m_provider->volumePercent(), 50.0);

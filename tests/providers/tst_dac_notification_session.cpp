@@ -32,6 +32,18 @@ class TestDacNotificationSession : public QObject {
         }
         return done();
     }
+    // Every tunnel write so far; the connection's own playback refreshes write their queries among them.
+    QStringList tunnelValues() const {
+        QStringList out;
+        for (const auto& call : m_dac->sets(kSessionTunnel)) out << call.values.join(u',');
+        return out;
+    }
+    // Whether `first` was written and `second` right after it.
+    bool writtenInTurn(const QString& first, const QString& second) const {
+        const QStringList v = tunnelValues();
+        const qsizetype at = v.lastIndexOf(first);
+        return at >= 0 && v.value(at + 1) == second;
+    }
 
 private slots:
     void init() {
@@ -53,6 +65,7 @@ private slots:
         m_provider.reset();
         QTest::qWait(20);  // cancelled polls unwind before their client goes
         m_dac.reset();
+        QTest::qWait(50);
     }
 
     void recoversAtOnceOn404AfterTwoFailuresAndGivesUpTheThirdTime() {
@@ -87,9 +100,8 @@ private slots:
             done = true;
         };
         auto setting = body();
-        QTRY_COMPARE(m_dac->sets(kSessionTunnel).size(), 2);
-        QCOMPARE(m_dac->sets(kSessionTunnel).at(0).values, QStringList{"04012c"});
-        QCOMPARE(m_dac->sets(kSessionTunnel).at(1).values, QStringList{"67"});
+        QVERIFY(advanceUntil([&] { return tunnelValues().contains("67") && tunnelValues().contains("04012c"); }));
+        QVERIFY(tunnelValues().indexOf("04012c") < tunnelValues().lastIndexOf("67"));
         m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>103</u8><u8>1</u8><u8>44</u8>"}});
         QVERIFY(advanceUntil([&] { return done; }));
         QVERIFY(confirmed);
@@ -107,9 +119,8 @@ private slots:
         };
         auto setting = body();
         QCOMPARE(m_provider->playbackState().outputPort, std::optional(DacOutputPort::aux));  // shown at once
-        QTRY_COMPARE(m_dac->sets(kSessionTunnel).size(), 2);
-        QCOMPARE(m_dac->sets(kSessionTunnel).at(0).values, QStringList{"0201"});
-        QCOMPARE(m_dac->sets(kSessionTunnel).at(1).values, QStringList{"65"});
+        // The setting and its confirming query are one tunnel operation: nothing between them.
+        QVERIFY(advanceUntil([&] { return writtenInTurn("0201", "65"); }));
         m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>101</u8><u8>2</u8>"}});
         QVERIFY(advanceUntil([&] { return done; }));
         QVERIFY(!confirmed);

@@ -70,6 +70,14 @@ bool FakeNetRemoteDac::start(int hostOctet) {
     return m_http.start(hostOctet);
 }
 
+void FakeNetRemoteDac::queueNotifies(const QList<QPair<QString, QString>>& batch) { m_notifies.append(NotifyReply{200, batch}); }
+
+QList<int> FakeNetRemoteDac::tunnelCommands() const {
+    QList<int> out;
+    for (const SetCall& c : sets(QStringLiteral("netRemote.platform.tunnel.app"))) out << c.values.value(0).left(2).toInt(nullptr, 16);
+    return out;
+}
+
 QList<FakeNetRemoteDac::SetCall> FakeNetRemoteDac::sets(const QString& node) const {
     QList<SetCall> out;
     for (const SetCall& c : m_sets)
@@ -110,18 +118,37 @@ FakeReply FakeNetRemoteDac::set(const QString& node, const RecordedRequest& r) {
     m_sets.append({node, r.query.allQueryItemValues(QStringLiteral("value"), QUrl::FullyDecoded)});
     QStringList& statuses = m_setStatuses[node];
     const QString status = statuses.isEmpty() ? QStringLiteral("FS_OK") : statuses.size() == 1 ? statuses.first() : statuses.takeFirst();
-    if (status == u"FS_OK" && node == u"netRemote.sys.mode" && !m_modeHeld && !m_sets.last().values.isEmpty())
+    const bool readsBack = node != u"netRemote.platform.tunnel.app" && (node != u"netRemote.sys.mode" || !m_modeHeld);
+    if (status == u"FS_OK" && readsBack && !m_sets.last().values.isEmpty())
         m_values.insert(node, QStringLiteral("<u32>%1</u32>").arg(m_sets.last().values.first()));
+    const QString written = m_sets.last().values.value(0);
+    // Play and pause show in the play status the DAC reads back.
+    if (status == u"FS_OK" && node == u"netRemote.play.control" && (written == u"1" || written == u"2"))
+        m_values.insert(QStringLiteral("netRemote.play.status"), written == u"1" ? QStringLiteral("<u8>2</u8>") : QStringLiteral("<u8>3</u8>"));
+    // A one-byte write is a query: the DAC answers it later, on its notification poll.
+    if (status == u"FS_OK" && node == u"netRemote.platform.tunnel.app" && written.size() == 2) {
+        const int command = written.toInt(nullptr, 16);
+        if (m_tunnelReports.contains(command)) {
+            QString value;
+            for (int b : m_tunnelReports.value(command)) value += QStringLiteral("<u8>%1</u8>").arg(b);
+            queueNotifies({{node, value}});
+        }
+    }
     return fakeDacXml(QStringLiteral("<fsapiResponse><status>%1</status></fsapiResponse>").arg(status));
 }
 
 FakeReply FakeNetRemoteDac::getNotifies(const RecordedRequest& r) {
     if (r.queryValue(QStringLiteral("pin")) != m_pin) return fakeDacXml(QStringLiteral("Forbidden"), 403);
     if (r.queryValue(QStringLiteral("sid")) != m_sessionId) return fakeDacXml(QStringLiteral("Not found"), 404);
-    if (m_notifies.isEmpty())
-        return fakeDacXml(QStringLiteral("<fsapiResponse><status>FS_TIMEOUT</status></fsapiResponse>"));
+    if (m_notifies.isEmpty()) {
+        FakeReply idle = fakeDacXml(QStringLiteral("<fsapiResponse><status>FS_TIMEOUT</status></fsapiResponse>"));
+        idle.delayMs = m_notifyHoldMs;
+        return idle;
+    }
     const auto [status, batch] = m_notifies.takeFirst();
     if (status != 200) return fakeDacXml(QStringLiteral("Error"), status);
+    for (const auto& [node, value] : batch)
+        if (node != u"netRemote.platform.tunnel.app") m_values.insert(node, value);
     QString body = QStringLiteral("<fsapiResponse><status>FS_OK</status>");
     for (const auto& [node, value] : batch) body += QStringLiteral("<notify node=\"%1\"><value>%2</value></notify>").arg(node, value);
     return fakeDacXml(body + QStringLiteral("</fsapiResponse>"));

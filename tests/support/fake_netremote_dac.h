@@ -35,14 +35,24 @@ public:
     void setNodeValue(const QString& node, const QString& valueXml) { m_values.insert(node, valueXml); }
     // The status a SET of `node` answers (a list: one per call, the last repeats).
     void setSetStatuses(const QString& node, const QStringList& statuses) { m_setStatuses.insert(node, statuses); }
+    void clearSets() { m_sets.clear(); }
     // The next GET_NOTIFIES replies: each a batch of (node, value XML); an
     // empty queue answers FS_TIMEOUT at once. A status other than 200 answers that.
-    void queueNotifies(const QList<QPair<QString, QString>>& batch) { m_notifies.append(NotifyReply{200, batch}); }
+    // A node reads back the value it was last notified with, as on a DAC.
+    void queueNotifies(const QList<QPair<QString, QString>>& batch);
     void queueNotifyStatus(int httpStatus) { m_notifies.append(NotifyReply{httpStatus, {}}); }
+    // A poll with nothing queued is held this long (real time) before FS_TIMEOUT.
+    void setNotifyHoldMs(int ms) { m_notifyHoldMs = ms; }
+    // What the DAC reports on its tunnel node after a query write of `command`
+    // (0x64…0x67): the report's bytes, queued as the next notification batch.
+    void setTunnelReport(int command, const QList<int>& bytes) { m_tunnelReports.insert(command, bytes); }
+    void clearTunnelReports() { m_tunnelReports.clear(); }
+    // The first byte of every tunnel write, in order ("64", "0201" → 0x02, …).
+    QList<int> tunnelCommands() const;
     // A list node's entries, at most `pageSize` a page; "validModes" is an empty list until set.
     void setList(const QString& node, const QList<ListItem>& items, int pageSize = 32);
     int listRequestCount(const QString& node) const;
-    // A SET of "netRemote.sys.mode" changes what it reads back, unless held.
+    // A SET changes what the node reads back ("netRemote.sys.mode" unless held).
     void holdMode(bool held) { m_modeHeld = held; }
     int notifyCount() const { return m_http.requestCount(QStringLiteral("/fsapi/GET_NOTIFIES")); }
     QList<SetCall> sets() const { return m_sets; }
@@ -69,4 +79,6 @@ private:
     QList<NotifyReply> m_notifies;
     QHash<QString, QPair<QList<ListItem>, int>> m_lists;
     bool m_modeHeld = false;
+    QHash<int, QList<int>> m_tunnelReports;
+    int m_notifyHoldMs = 0;
 };

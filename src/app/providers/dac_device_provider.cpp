@@ -17,6 +17,8 @@
 namespace {
 using DacResult = Expected<bool, DacNetRemoteError>;
 
+QCoro::Task<> dacProviderDiscard(QCoro::Task<bool> task) { co_await std::move(task); }
+
 
 QString dacProviderBytes(const QList<int>& bytes) {
     QStringList parts;
@@ -161,9 +163,51 @@ QCoro::Task<Outcome<>> DacDeviceProvider::loadConfiguredDevices() {
     co_return Outcome<>::success();
 }
 
+std::optional<ServiceInfo> DacDeviceProvider::findUndokDeviceForInfo(const QJsonObject& record) const {
+    const auto name = DacDeviceStateStore::textValue(record, QStringLiteral("name"));
+    for (const ServiceInfo& d : m_undokDevices) {
+        if (DacDeviceStateStore::matches(DacDeviceStateStore::probeRecord(d), record)) return d;
+        const QString announced = d.name.trimmed().toLower();
+        if (!name || announced.isEmpty()) continue;
+        const QString wanted = name->toLower();
+        if (announced == wanted || announced.contains(wanted) || wanted.contains(announced)) return d;
+    }
+    return std::nullopt;
+}
+
+ServiceInfo DacDeviceProvider::mergeConfiguredInfoWithUndok(const QJsonObject& record, const ServiceInfo& undok) const {
+    const auto text = [&](const char* key) { return DacDeviceStateStore::textValue(record, QLatin1String(key)); };
+    ServiceInfo merged = undok;
+    merged.name = text("name") ? *text("name") : text("model") ? *text("model") : undok.name;
+    merged.attributes.insert(QStringLiteral("dacConfigured"), QStringLiteral("true"));
+    // The port the DAC announced belongs to another interface; NetRemote answers on the record's.
+    const auto port = DacDeviceStateStore::intValue(record, QStringLiteral("netRemotePort"));
+    merged.port = port ? *port : 443;
+    merged.model = text("model") ? text("model") : undok.model;
+    merged.sn = text("sn") ? text("sn") : undok.sn;
+    merged.isOnline = true;
+    return merged;
+}
+
+QCoro::Task<> DacDeviceProvider::refreshUndokDevices() {
+    if (!m_undokDiscovery) {
+        m_undokDevices.clear();
+        co_return;
+    }
+    QPointer<DacDeviceProvider> self(this);
+    const auto found = co_await m_undokDiscovery();
+    if (!self) co_return;
+    if (!found) {
+        qCDebug(lcSession).noquote() << "[DAC] DAC undok discovery failed " + found.error();
+        m_undokDevices.clear();
+        co_return;
+    }
+    m_undokDevices = *found;
+}
+
 std::optional<ServiceInfo> DacDeviceProvider::firstConfiguredDevice() const {
-    // Undok discovery is not built yet: every candidate comes from its record alone.
     for (const QJsonObject& r : m_configuredDeviceInfos) {
+        if (const auto undok = findUndokDeviceForInfo(r)) return mergeConfiguredInfoWithUndok(r, *undok);
         const auto address = DacDeviceStateStore::textValue(r, QStringLiteral("address"));
         if (!address) continue;
         const auto name = DacDeviceStateStore::textValue(r, QStringLiteral("name"));
@@ -188,6 +232,8 @@ QCoro::Task<> DacDeviceProvider::initialize() {
     if (!loaded) {
         qCWarning(lcSession).noquote() << "[DacDeviceProvider] DAC start-up load failed " + loaded.message();
     } else if (self) {
+        co_await refreshUndokDevices();
+        if (!self) co_return;
         if (auto device = firstConfiguredDevice()) co_await connectToDevice(*device);
     }
     latch->open();
@@ -202,6 +248,8 @@ void DacDeviceProvider::invalidateTransactions(const QString& reason) {
 
 void DacDeviceProvider::clearConnection() {
     stopNetRemoteNotifies();
+    stopPlaybackPolling();
+    stopPositionPolling();
     m_connected = false;
     m_connectedDevice.reset();
     m_sessionId.reset();
@@ -222,8 +270,18 @@ void DacDeviceProvider::clearPerConnectionValues() {
     m_identity.reset();
     m_bluetoothConnected.reset();
     m_playback = {};
+    m_queuedRefreshReason.reset();
+    m_cachedAudioInfo.reset();
+    m_identitySource.reset();
+    m_audioNotificationSourceId.reset();
+    m_audioQuery.reset();
     m_pendingSource.reset();
     m_pendingOutputPort.reset();
+    m_confirmedOutputPort.reset();
+    m_bluetoothRefreshing = false;
+    m_queuedBluetoothTrigger.reset();
+    m_lastBluetoothLine.clear();
+    m_bluetoothListSupported = true;
     ++m_outputRevision;
     ++m_sourceRevision;
     ++m_sourceRequestRevision;
@@ -247,6 +305,8 @@ QCoro::Task<bool> DacDeviceProvider::connectToDevice(ServiceInfo entry) {
     if (isConnectedTo(entry)) co_return true;
     invalidateTransactions(QStringLiteral("开始连接设备"));
     stopNetRemoteNotifies();
+    stopPlaybackPolling();
+    stopPositionPolling();
     const quint64 generation = m_generation;
     m_connected = false;
     m_hasSession = false;
@@ -257,6 +317,13 @@ QCoro::Task<bool> DacDeviceProvider::connectToDevice(ServiceInfo entry) {
     const auto stale = [&] { return !self || m_disposed || generation != m_generation; };
 
     std::optional<DacNetRemoteError> failure;
+    // The address a DAC announces under "_undok._tcp" wins over the one it was saved with.
+    if (m_undokDevices.isEmpty()) {
+        co_await refreshUndokDevices();
+        if (stale()) co_return false;
+    }
+    if (const auto known = findConfiguredDeviceInfo(entry))
+        if (const auto undok = findUndokDeviceForInfo(*known)) entry = mergeConfiguredInfoWithUndok(*known, *undok);
     const auto record = findConfiguredDeviceInfo(entry);
     const QJsonObject none;
     const auto host = !entry.address.trimmed().isEmpty()
@@ -305,7 +372,10 @@ QCoro::Task<bool> DacDeviceProvider::connectToDevice(ServiceInfo entry) {
         m_errorMessage = connectionErrorMessage(*failure);
     } else {
         qCInfo(lcSession).noquote() << "[DacDeviceProvider] DAC connected " + m_connectedDevice->name;
+        startPlaybackPolling();
         startNetRemoteNotifies();
+        Async::startDetached(dacProviderDiscard(refreshPlayback()), "DAC playback");
+        Async::startDetached(dacProviderDiscard(refreshBluetoothStatus(QStringLiteral("设备连接成功"))), "DAC Bluetooth");
     }
     m_connecting = false;
     emit changed();
@@ -334,6 +404,8 @@ void DacDeviceProvider::dispose() {
     m_disposed = true;
     m_connected = false;
     stopNetRemoteNotifies();
+    stopPlaybackPolling();
+    stopPositionPolling();
     invalidateTransactions(QStringLiteral("释放DAC设备状态"));
 }
 
@@ -657,13 +729,24 @@ void DacDeviceProvider::applyNetRemoteNotifies(const QList<DacNetRemoteNotify>& 
         if (m_volumeRaw != effects.tunnelVolumeRaw) applyVolumeRaw(effects.tunnelVolumeRaw);
     }
     next.volumeRaw = m_volumeRaw;
-    if (effects.identity)
+    if (effects.identity) {
         applyIdentity(Identity{effects.identity->modelName, DacSettingsProvider::firmwareText(effects.identity->firmwareVersion)});
-    if (!effects.changed && !effects.tunnelVolumeRaw) return;
-    m_muted = next.muted;
-    m_playback = next;
-    m_errorMessage.reset();
-    emit changed();
+        m_identitySource = ValueSource::notifyConfirmed;
+        Async::startDetached(persistIdentity(*effects.identity, captureConnectionContext().deviceKey, m_generation), "DAC identity");
+    }
+    if (effects.confirmedOutputPort) m_confirmedOutputPort = effects.confirmedOutputPort;
+    if (effects.cachedAudioInfo) m_cachedAudioInfo = effects.cachedAudioInfo;
+    if (effects.changed || effects.tunnelVolumeRaw) {
+        m_muted = next.muted;
+        m_playback = next;
+        syncPositionPolling();
+        m_errorMessage.reset();
+        emit changed();
+    }
+    if (effects.playbackChanged) Async::startDetached(refreshPlaybackAfterDelay(), "DAC delayed refresh");
+    if (effects.bluetoothChanged)
+        Async::startDetached(dacProviderDiscard(refreshBluetoothStatus(QStringLiteral("收到蓝牙状态通知"))), "DAC Bluetooth");
+    if (effects.sourceChanged) requestImmediatePlaybackRefresh(QStringLiteral("收到输入源切换通知"));
 }
 
 void DacDeviceProvider::startNetRemoteNotifies() {
@@ -733,6 +816,11 @@ QCoro::Task<bool> DacDeviceProvider::recoverNotificationSession(QString reason) 
     ++m_sourceRequestRevision;
     m_pendingSource.reset();
     m_sourceModesRefreshing = false;
+    m_playbackRefreshing = false;
+    m_queuedRefreshReason.reset();
+    m_bluetoothRefreshing = false;
+    m_queuedBluetoothTrigger.reset();
+    stopPositionPolling();
     if (m_playback.audioInfo) m_playback.audioInfo = m_playback.audioInfo->copyWith();
     if (m_notifyRecoveryAttempts >= kMaxNotifyRecoveries) {
         m_notifyRecoveryFailed = true;
@@ -777,6 +865,8 @@ QCoro::Task<bool> DacDeviceProvider::recoverNotificationSession(QString reason) 
     emit changed();
     if (ok && m_connected && !m_disposed) {
         startNetRemoteNotifies();
+        requestImmediatePlaybackRefresh(QStringLiteral("通知会话恢复后同步设备状态"));
+        Async::startDetached(dacProviderDiscard(refreshBluetoothStatus(QStringLiteral("通知会话恢复"))), "DAC Bluetooth");
         // The list is read again on the recovered session.
         co_await refreshSourceModes();
     }
@@ -842,8 +932,10 @@ QCoro::Task<bool> DacDeviceProvider::setPlaybackControl(int control) {
     qCDebug(lcSession).noquote() << "[DAC] DAC SET play.control " + QString::number(control);
     if (control == 1) m_playback.playStatus = 2;
     if (control == 2) m_playback.playStatus = 3;
+    syncPositionPolling();
     m_errorMessage.reset();
     emit changed();
+    Async::startDetached(refreshPlaybackAfterDelay(), "DAC delayed refresh");
     co_return true;
 }
 
@@ -851,7 +943,22 @@ QCoro::Task<bool> DacDeviceProvider::togglePlayPause() { return setPlaybackContr
 
 QCoro::Task<bool> DacDeviceProvider::nextTrack() { return setPlaybackControl(3); }
 
-QCoro::Task<bool> DacDeviceProvider::previousTrack() { return setPlaybackControl(4); }
+QCoro::Task<bool> DacDeviceProvider::previousTrack() {
+    const DacPlaybackState kept = m_playback;
+    QPointer<DacDeviceProvider> self(this);
+    if (!co_await setPlaybackControl(4)) co_return false;
+    if (!self || kept.positionMs.value_or(0) <= 5000 || !kept.hasMedia()) co_return true;
+    // A DAC may only go back to the start of the same item: then once more.
+    co_await m_clock.sleep(900);
+    if (!self) co_return true;
+    co_await refreshPlayback();
+    if (!self) co_return true;
+    co_await refreshPosition();
+    if (!self) co_return true;
+    const qint64 position = m_playback.positionMs.value_or(kept.positionMs.value_or(0));
+    if (DacPlaybackState::isSamePlaybackItem(kept, m_playback) && position <= 3000) co_return co_await setPlaybackControl(4);
+    co_return true;
+}
 
 QCoro::Task<bool> DacDeviceProvider::seekToProgress(double fraction) {
     const auto duration = m_playback.durationMs;
@@ -878,6 +985,7 @@ QCoro::Task<bool> DacDeviceProvider::seekToPositionMs(qint64 ms) {
     m_playback.positionMs = position;
     m_errorMessage.reset();
     emit changed();
+    Async::startDetached(refreshPlaybackAfterDelay(), "DAC delayed refresh");
     co_return true;
 }
 
@@ -1052,6 +1160,9 @@ QCoro::Task<bool> DacDeviceProvider::setSource(qint64 key) {
     qCDebug(lcSession).noquote() << QStringLiteral("[DAC] DAC输入源设置确认成功 请求版本=%1 输入源版本=%2 设备编号=%3 设备名称=%4")
                                         .arg(request).arg(inputRevision).arg(*read)
                                         .arg(m_playback.sourceLabel.value_or(QStringLiteral("<空>")));
+    Async::startDetached(refreshAfterSourceSwitch(key, label, inputRevision), "DAC source switch refresh");
+    if (DacSourceMode::isBluetoothLabel(m_playback.sourceLabel))
+        Async::startDetached(dacProviderDiscard(refreshBluetoothStatus(QStringLiteral("切换到蓝牙输入源"))), "DAC Bluetooth");
     m_errorMessage.reset();
     emit changed();
     co_return true;
@@ -1113,4 +1224,45 @@ bool DacDeviceProvider::restoreSourceAfterFailedSet(const DacPlaybackState& befo
                                         .arg(before.sourceId ? QString::number(*before.sourceId) : QStringLiteral("<空>"))
                                         .arg(m_sourceRevision);
     return true;
+}
+
+// ---------------------------------------------------------------- lifecycle and identity
+
+void DacDeviceProvider::setAppForeground(bool foreground) {
+    if (!foreground) {
+        m_inBackground = true;
+        return;
+    }
+    if (!m_inBackground) return;
+    m_inBackground = false;
+    if (!m_connected || m_disposed) return;
+    // The old session may have expired while away: always start a new one.
+    m_notifyRecoveryAttempts = 0;
+    Async::startDetached(dacProviderDiscard(recoverNotificationSession(QStringLiteral("应用返回前台"))), "DAC resume");
+}
+
+QCoro::Task<> DacDeviceProvider::persistIdentity(DacDeviceIdentity identity, std::optional<QString> key, quint64 generation) {
+    const auto currentKey = [this] { return m_connectedDevice ? deviceKeyOf(*m_connectedDevice) : std::nullopt; };
+    if (!key) key = currentKey();
+    const auto unchanged = [&] { return !m_disposed && generation == m_generation && key == currentKey(); };
+    if (!m_connectedDevice || !identity.hasReliableModel() || !unchanged()) co_return;
+    ServiceInfo updated = *m_connectedDevice;
+    updated.attributes.insert(QStringLiteral("dacModelName"), identity.modelName);
+    if (identity.modelFamily) {
+        updated.attributes.insert(QStringLiteral("dacModelFamily"), *identity.modelFamily);
+        updated.model = identity.modelFamily;
+    }
+    updated.attributes.insert(QStringLiteral("dacFirmwareVersion"), identity.firmwareVersion);
+    m_connectedDevice = updated;
+    DacDeviceStateStore::SaveValues values;
+    values.modelName = identity.modelName;
+    values.modelFamily = identity.modelFamily;
+    values.firmwareVersion = identity.firmwareVersion;
+    const auto saved = m_store.saveConfiguredDevice(updated, m_sessionFsapiPath.value_or(QStringLiteral("/fsapi")), m_sessionScheme,
+                                                    values, m_clock.now());
+    if (!saved) {
+        qCWarning(lcSession).noquote() << "[DAC] DAC identity not saved " + saved.error();
+        co_return;
+    }
+    if (unchanged()) co_await loadConfiguredDevices();
 }

@@ -7,6 +7,7 @@
 #include "data/services/dac/dac_net_remote_target.h"
 #include "data/services/dac/dac_playback_state.h"
 #include "data/services/dac/dac_source_mode.h"
+#include "data/services/dac/dac_tunnel_snapshot.h"
 #include "data/services/preferences/dac_device_state_store.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -19,6 +20,7 @@
 
 class AsyncLatch;
 class Clock;
+class ClockTimer;
 class DacNetRemoteNotificationRequest;
 class DacTunnelTransactions;
 struct DacNetRemoteNotify;
@@ -64,12 +66,26 @@ public:
     // The confirming volume read; by default the tunnel's own volume query
     // (0x67), answered through the change notifications.
     using TunnelVolumeQuery = std::function<QCoro::Task<std::optional<int>>(DacNetRemoteTarget target, int expectedRaw)>;
+    // One browse of the LAN for DACs announcing "_undok._tcp".
+    using UndokDiscovery = std::function<QCoro::Task<Expected<QList<ServiceInfo>, QString>>()>;
+    static constexpr qint64 kPlaybackPollMs = 5000;
+    static constexpr qint64 kPositionPollMs = 1000;
+    static constexpr qint64 kPositionReadTimeoutMs = 1200;
+    static constexpr qint64 kDelayedRefreshMs = 800;
+    static constexpr qint64 kBluetoothReadTimeoutMs = 1800;
+    // The playback nodes of one full refresh, in reply order.
+    static const QStringList& playbackNodes();
 
     DacDeviceProvider(DacDeviceStateStore store, const DacNetRemoteClient& client, Clock& clock, QObject* parent = nullptr);
     ~DacDeviceProvider() override;
     static DacDeviceProvider* create(QQmlEngine*, QJSEngine*);
 
     void setTunnelVolumeQuery(TunnelVolumeQuery query) { m_tunnelVolumeQuery = std::move(query); }
+    void setUndokDiscovery(UndokDiscovery discovery) { m_undokDiscovery = std::move(discovery); }
+    // The DACs the last undok browse found.
+    const QList<ServiceInfo>& undokDevices() const { return m_undokDevices; }
+    // Minimised or hidden counts as background; back in front, a connected DAC gets a new notification session.
+    void setAppForeground(bool foreground);
     // A confirming read over the older 0…255 volume node, for use while the tunnel's
     // notification reader is missing: a reading within that node's rounding of the
     // requested value confirms it; any other reading is the DAC's value.
@@ -138,6 +154,15 @@ public:
     QCoro::Task<bool> previousTrack();
     QCoro::Task<bool> seekToProgress(double fraction);
     QCoro::Task<bool> seekToPositionMs(qint64 ms);
+    // The full playback refresh: the playback nodes first (shown at once),
+    // then the tunnel's format, port, identity and volume; true when the final state was built.
+    QCoro::Task<bool> refreshPlayback();
+    QCoro::Task<bool> refreshPosition();
+    bool playbackRefreshing() const { return m_playbackRefreshing; }
+    bool playbackPolling() const { return m_playbackTimer != nullptr; }
+    bool positionPolling() const { return m_positionTimer != nullptr; }
+    // The DAC's Bluetooth receiver and its connected devices; `trigger` is for the log.
+    QCoro::Task<bool> refreshBluetoothStatus(QString trigger);
     // Selects an output port; true only when the DAC's port report confirms it.
     // Shown at once; a port the DAC does not confirm is put back.
     QCoro::Task<bool> setOutputPort(DacOutputPort port);
@@ -174,6 +199,33 @@ signals:
     void changed();
 
 private:
+    struct PlaybackNodeValues;
+    void startPlaybackPolling();
+    void stopPlaybackPolling();
+    void syncPositionPolling();
+    void startPositionPolling();
+    void stopPositionPolling();
+    void requestImmediatePlaybackRefresh(const QString& reason);
+    QCoro::Task<> runImmediatePlaybackRefresh(QString reason);
+    QCoro::Task<> refreshPlaybackAfterDelay();
+    void finishPlaybackRefresh(const ConnectionContext& context);
+    bool isPlaybackRefreshSourceCurrent(int revisionAtStart, std::optional<qint64> pendingAtStart,
+                                        std::optional<qint64> readId, const QString& stage) const;
+    void logPlaybackValues(const QList<QVariant>& values);
+    std::optional<int> effectiveRemoteVolumeRaw(std::optional<int> tunnel, std::optional<int> legacy) const;
+    std::optional<DacAudioFormatInfo> audioInfoForSource(std::optional<qint64> sourceId) const;
+    DacPlaybackState buildPlaybackState(const PlaybackNodeValues& v, std::optional<qint64> sourceId,
+                                        std::optional<QString> sourceLabel, std::optional<DacDeviceIdentity> identity,
+                                        const DacNetRemoteTarget& target) const;
+    QCoro::Task<std::optional<DacTunnelSnapshot>> readTunnelSnapshots(DacNetRemoteTarget target, std::optional<qint64> sourceId,
+                                                                      int sourceRevision, ConnectionContext context);
+    QCoro::Task<std::optional<DacTunnelSnapshot>> queryTunnelAudioFormat(QString reason);
+    QCoro::Task<std::optional<DacTunnelSnapshot>> runTunnelQuery(QList<int> bytes, QString reason, std::function<bool()> isCurrent);
+    QCoro::Task<> refreshAfterSourceSwitch(qint64 key, QString label, int revision);
+    QCoro::Task<> persistIdentity(DacDeviceIdentity identity, std::optional<QString> key, quint64 generation);
+    QCoro::Task<> refreshUndokDevices();
+    std::optional<ServiceInfo> findUndokDeviceForInfo(const QJsonObject& record) const;
+    ServiceInfo mergeConfiguredInfoWithUndok(const QJsonObject& record, const ServiceInfo& undok) const;
     void startNetRemoteNotifies();
     void stopNetRemoteNotifies();
     QCoro::Task<> listenNetRemoteNotifies();
@@ -205,6 +257,9 @@ private:
     const DacNetRemoteClient& m_client;
     Clock& m_clock;
     TunnelVolumeQuery m_tunnelVolumeQuery;
+    UndokDiscovery m_undokDiscovery;
+    QList<ServiceInfo> m_undokDevices;
+    bool m_inBackground = false;
     std::shared_ptr<AsyncLatch> m_initialized;
     std::shared_ptr<AsyncLatch> m_chainTail;
 
@@ -245,6 +300,28 @@ private:
     std::optional<qint64> m_lastNotifiedSourceId;
     quint64 m_outputRevision = 0;
     std::optional<DacOutputPort> m_pendingOutputPort;
+
+    std::unique_ptr<ClockTimer> m_playbackTimer;
+    std::unique_ptr<ClockTimer> m_positionTimer;
+    bool m_playbackRefreshing = false;
+    bool m_positionRefreshing = false;
+    std::optional<QString> m_queuedRefreshReason;
+    QString m_lastPlaybackValuesLine;
+    std::optional<ValueSource> m_identitySource;
+    std::optional<qint64> m_audioNotificationSourceId;
+    std::optional<DacAudioFormatInfo> m_cachedAudioInfo;
+    std::optional<DacOutputPort> m_confirmedOutputPort;
+    struct AudioQueryInFlight {
+        quint64 generation = 0;
+        int sourceRevision = 0;
+        std::shared_ptr<AsyncLatch> done;
+        std::shared_ptr<std::optional<DacTunnelSnapshot>> result;
+    };
+    std::optional<AudioQueryInFlight> m_audioQuery;
+    bool m_bluetoothRefreshing = false;
+    std::optional<QString> m_queuedBluetoothTrigger;
+    QString m_lastBluetoothLine;
+    bool m_bluetoothListSupported = true;
 
     bool m_notifyLoopRunning = false;
     quint64 m_notifyGeneration = 0;

@@ -81,7 +81,10 @@ bool AppRootServices::cancelAutomaticConnection(QString reason) {
 QCoro::Task<bool> AppRootServices::connectToDevice(ServiceInfo device) { return rootConnect(m_s.session, std::move(device)); }
 QCoro::Task<bool> AppRootServices::manualReconnect() { return rootManualReconnect(m_s.session); }
 QCoro::Task<bool> AppRootServices::checkHttpMainNow(QString reason) { return m_s.session.checkHttpMainConnectionNow(reason); }
-void AppRootServices::setAppForeground(bool foreground) { m_s.session.setAppForeground(foreground); }
+void AppRootServices::setAppForeground(bool foreground) {
+    m_s.session.setAppForeground(foreground);
+    m_s.dac.setAppForeground(foreground);
+}
 
 bool AppRootServices::shouldShowConsent(bool initial) { return m_s.privacyConsent.shouldShowForInitialDeviceSetup(initial); }
 void AppRootServices::acceptConsent() { m_s.privacyConsent.acceptCurrentPolicy(); }

@@ -100,6 +100,78 @@ private slots:
         QCOMPARE(e.attributes.value("dacFirmwareVersion"), QStringLiteral("V1.2"));
         QVERIFY(!e.isOnline);
     }
+
+    // A later save of the same DAC goes first, keeps what only the older record
+    // knew (its Bluetooth id) and takes the new values and time.
+    void savingAStoredDacMovesItsMergedRecordToTheFront() {
+        PreferencesPlugin prefs;
+        prefs.setValue("dac_configured_devices",
+                       dacStoreText({QJsonObject{{"name", "Other DAC-S2"}, {"address", "10.0.0.9"}},
+                                     QJsonObject{{"name", "DAC-X1"}, {"address", "10.0.0.5"}, {"bleRemoteId", "AA:BB"},
+                                                 {"ssid", "Home"}, {"modelName", "DAC-X1"}, {"configuredAt", "2025-01-01T10:00:00.000"}}}));
+        const DacDeviceStateStore store(prefs);
+        ServiceInfo entry = dacStoreEntry("DAC-X1", "10.0.0.5");
+        entry.attributes.insert("dacDisplayAlias", "Study");
+        DacDeviceStateStore::SaveValues values;
+        values.modelName = "DAC-X1 Pro";
+        values.modelFamily = "DAC-X1";
+        values.firmwareVersion = "V2.0";
+        values.ssid = "";  // given empty: not written, the stored one survives the merge
+        const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
+        QVERIFY(store.saveConfiguredDevice(entry, "/fsapi", QStringLiteral("http"), values, now).ok());
+        const auto records = store.getConfiguredDeviceInfos();
+        QCOMPARE(records->size(), 2);
+        const QJsonObject& r = records->first();
+        QCOMPARE(r.value("address").toString(), QString("10.0.0.5"));
+        QCOMPARE(r.value("bleRemoteId").toString(), QString("AA:BB"));
+        QCOMPARE(r.value("ssid").toString(), QString("Home"));
+        QCOMPARE(r.value("modelName").toString(), QString("DAC-X1 Pro"));
+        QCOMPARE(r.value("firmwareVersion").toString(), QString("V2.0"));
+        QCOMPARE(r.value("displayAlias").toString(), QString("Study"));
+        QCOMPARE(r.value("netRemoteScheme").toString(), QString("http"));
+        QCOMPARE(r.value("netRemotePort").toInt(), 80);
+        QCOMPARE(r.value("model").toString(), QString("DAC-X1"));
+        QCOMPARE(r.value("configuredAt").toString(), QString("2026-03-04T05:06:07.089"));
+        const QJsonObject last = QJsonDocument::fromJson(prefs.value("dac_last_configured_device").toString().toUtf8()).object();
+        QCOMPARE(last, r);
+        // Not a DAC: nothing is written.
+        QVERIFY(!*store.saveConfiguredDevice(dacStoreEntry("Living room", "10.0.0.7", {}, QStringLiteral("N10")), "/fsapi", {}, {}, now));
+        QCOMPARE(store.getConfiguredDeviceInfos()->size(), 2);
+    }
+
+    void readingMergesDuplicatesWithTheNewerValuesAndRewritesOnlyThen_data() {
+        QTest::addColumn<QString>("firstAt");
+        QTest::addColumn<QString>("secondAt");
+        QTest::addColumn<QString>("firmware");
+        QTest::newRow("second newer") << "2025-01-01T10:00:00.000" << "2025-06-01T10:00:00.000" << "V2";
+        QTest::newRow("first newer") << "2025-06-01T10:00:00.000" << "2025-01-01T10:00:00.000" << "V1";
+        QTest::newRow("equal times keep the first") << "2025-01-01T10:00:00.000" << "2025-01-01T10:00:00.000" << "V1";
+        QTest::newRow("only the second known") << "" << "2025-01-01T10:00:00.000" << "V2";
+        QTest::newRow("microseconds") << "2025-01-01T10:00:00.000123" << "2025-01-01T10:00:00.001" << "V2";
+    }
+    void readingMergesDuplicatesWithTheNewerValuesAndRewritesOnlyThen() {
+        QFETCH(QString, firstAt);
+        QFETCH(QString, secondAt);
+        QFETCH(QString, firmware);
+        PreferencesPlugin prefs;
+        const QString stored = dacStoreText({QJsonObject{{"name", "DAC-X1"}, {"sn", "S1"}, {"address", "10.0.0.5"}, {"bleRemoteId", "AA"},
+                                                         {"firmwareVersion", "V1"}, {"configuredAt", firstAt}},
+                                             QJsonObject{{"name", "DAC-S2"}, {"sn", "S2"}, {"address", "10.0.0.6"}},
+                                             QJsonObject{{"name", "renamed"}, {"sn", "S1"}, {"address", "10.0.0.8"},
+                                                         {"firmwareVersion", "V2"}, {"configuredAt", secondAt}}});
+        prefs.setValue("dac_configured_devices", stored);
+        const auto records = DacDeviceStateStore(prefs).getConfiguredDeviceInfos();
+        QCOMPARE(records->size(), 2);
+        QCOMPARE(records->at(0).value("sn").toString(), QString("S1"));
+        QCOMPARE(records->at(0).value("firmwareVersion").toString(), firmware);
+        QCOMPARE(records->at(0).value("bleRemoteId").toString(), QString("AA"));  // kept from the one that had it
+        QCOMPARE(records->at(1).value("sn").toString(), QString("S2"));
+        const QString rewritten = prefs.value("dac_configured_devices").toString();
+        QVERIFY(rewritten != stored);
+        // Without duplicates nothing is written back.
+        QCOMPARE(DacDeviceStateStore(prefs).getConfiguredDeviceInfos()->size(), 2);
+        QCOMPARE(prefs.value("dac_configured_devices").toString(), rewritten);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDacDeviceStateStore)

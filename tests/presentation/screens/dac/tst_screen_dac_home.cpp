@@ -23,6 +23,14 @@ QStringList dacHomeSetValues(const FakeNetRemoteDac& dac) {
     for (const auto& call : dac.sets(kHomeTunnel)) out << call.values.join(u',');
     return out;
 }
+// Whether `first` was written from index `from` on, and later `second`; the
+// connection's own playback refreshes write their queries among them.
+bool dacHomeWrittenInTurn(const FakeNetRemoteDac& dac, int from, const QString& first, const QString& second, bool adjacent) {
+    const QStringList v = dacHomeSetValues(dac).mid(from);
+    const qsizetype at = v.indexOf(first);
+    if (at < 0) return false;
+    return adjacent ? v.value(at + 1) == second : v.indexOf(second, at + 1) > at;
+}
 
 // The real shell with the fake DAC saved and connected; none when it did not come up.
 QQuickWindow* showConnectedDac(QmlScreenStage& stage, const FakeNetRemoteDac& dac, QSize size) {
@@ -95,9 +103,9 @@ private slots:
         QVERIFY(!ScreenCapture::save(window, "dac_home_muted_" + suffix).isEmpty());
 
         // A tap in the middle of the track writes half volume, then asks the tunnel to confirm it.
+        const int beforeVolume = dac.sets(kHomeTunnel).size();
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacVolumeTrack"));
-        QTRY_VERIFY(dacHomeSetValues(dac).contains("67"));
-        QCOMPARE(dacHomeSetValues(dac).value(0), QString("04012c"));
+        QTRY_VERIFY_WITH_TIMEOUT(dacHomeWrittenInTurn(dac, beforeVolume, "04012c", "67", false), 15000);
 
         // The output card opens its sheet; XLR and RCA is written and confirmed by the DAC's report.
         const int before = dac.sets(kHomeTunnel).size();
@@ -106,8 +114,8 @@ private slots:
         QTest::qWait(400);  // the sheet has slid in
         QVERIFY(!ScreenCapture::save(window, "dac_home_output_sheet_" + suffix).isEmpty());
         QVERIFY(QuickItems::pressWhereDrawn(window, "dacOption2"));
-        QTRY_COMPARE(dac.sets(kHomeTunnel).size(), before + 2);
-        QCOMPARE(dacHomeSetValues(dac).mid(before), (QStringList{"0202", "65"}));
+        // The setting and its confirming query are one tunnel operation: nothing between them.
+        QTRY_VERIFY_WITH_TIMEOUT(dacHomeWrittenInTurn(dac, before, "0202", "65", true), 15000);
         dac.queueNotifies({{kHomeTunnel, "<u8>101</u8><u8>2</u8>"}});
         QTRY_COMPARE(dacHomeText(window, "dacOutputCardValue"), QString("XLR,RCA"));
         QTRY_VERIFY(!QuickItems::findVisible(window->contentItem(), "dacOption2"));

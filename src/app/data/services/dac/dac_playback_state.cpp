@@ -16,6 +16,14 @@ std::optional<QString> DacPlaybackState::displayTitle() const { return firstDacT
 
 std::optional<QString> DacPlaybackState::displayArtist() const { return firstDacText({&artist, &album, &providerName}); }
 
+bool DacPlaybackState::isSamePlaybackItem(const DacPlaybackState& a, const DacPlaybackState& b) {
+    const auto norm = [](const std::optional<QString>& t) { return t ? std::optional(t->toLower()) : std::nullopt; };
+    const auto ta = norm(a.displayTitle()), tb = norm(b.displayTitle());
+    if (!ta || !tb || *ta != *tb) return false;
+    const auto aa = norm(a.displayArtist()), ab = norm(b.displayArtist());
+    return !aa || !ab || *aa == *ab;
+}
+
 bool DacPlaybackState::hasMedia() const { return displayTitle() || displayArtist() || artworkUrl; }
 
 double DacPlaybackState::progress() const {

@@ -37,6 +37,9 @@ struct APP_EXPORT DacPlaybackState {
     static QString dbLabel(int raw);
     // "netRemote.play.info.duration": from 20000 milliseconds, from 1 to 19999 seconds.
     static qint64 durationFromNode(qint64 value);
+    // Whether `b` still shows the item of `a`: the same title, and the same
+    // artist unless either has none (compared trimmed, lower-cased).
+    static bool isSamePlaybackItem(const DacPlaybackState& a, const DacPlaybackState& b);
     // Track texts, artwork, position and duration cleared; the format kept but marked stale.
     DacPlaybackState withoutTrack() const;
 };

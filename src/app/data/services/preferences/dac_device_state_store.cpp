@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,23 +15,103 @@ Expected<QList<QJsonObject>, QString> DacDeviceStateStore::getConfiguredDeviceIn
     using Result = Expected<QList<QJsonObject>, QString>;
     const auto read = readRecords();
     if (!read.ok()) return read;
-    const QList<QJsonObject>& entries = *read;
-    QList<QJsonObject> unique;
-    QSet<QByteArray> seen;
-    for (const auto& entry : std::as_const(entries)) {
-        const QByteArray key = QJsonDocument(entry).toJson(QJsonDocument::Compact);
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        unique << entry;
-    }
-    if (unique.size() < entries.size()) {
-        QJsonArray array;
-        for (const auto& entry : std::as_const(unique)) array.append(entry);
-        m_store.setValue(kDacConfiguredDevices, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
-        m_store.setValue(kDacLastConfiguredDevice,
-                         QString::fromUtf8(QJsonDocument(unique.first()).toJson(QJsonDocument::Compact)));
-    }
+    const QList<QJsonObject> unique = deduplicate(*read);
+    if (unique.size() < read->size()) writeRecords(unique);
     return Result::success(unique);
+}
+
+namespace {
+std::optional<QDateTime> dacSavedTime(const QJsonObject& record) {
+    const auto text = DacDeviceStateStore::textValue(record, QStringLiteral("configuredAt"));
+    if (!text) return std::nullopt;
+    QDateTime t = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    // Six fractional digits: Qt reads three at most.
+    if (!t.isValid() && text->size() > 23) t = QDateTime::fromString(text->left(23), Qt::ISODateWithMs);
+    return t.isValid() ? std::optional(t) : std::nullopt;
+}
+
+QJsonObject dacMergedRecord(const QJsonObject& older, const QJsonObject& newer) {
+    QJsonObject merged = older;
+    for (auto it = newer.begin(); it != newer.end(); ++it) merged.insert(it.key(), it.value());
+    return merged;
+}
+}  // namespace
+
+QList<QJsonObject> DacDeviceStateStore::deduplicate(const QList<QJsonObject>& records) {
+    QList<QJsonObject> out;
+    for (const QJsonObject& record : records) {
+        const auto kept = std::find_if(out.begin(), out.end(), [&](const QJsonObject& r) { return matches(record, r); });
+        if (kept == out.end()) {
+            out << record;
+            continue;
+        }
+        // Equal or unknown times keep the record already placed as the newer.
+        const auto placedAt = dacSavedTime(*kept), ownAt = dacSavedTime(record);
+        const bool recordIsNewer = ownAt && (!placedAt || *placedAt < *ownAt);
+        *kept = recordIsNewer ? dacMergedRecord(*kept, record) : dacMergedRecord(record, *kept);
+    }
+    return out;
+}
+
+QJsonObject DacDeviceStateStore::recordFor(const ServiceInfo& entry, const QString& fsapiPath,
+                                           const std::optional<QString>& netRemoteScheme, const SaveValues& values,
+                                           const QDateTime& now) {
+    const auto attribute = [&](const char* key) -> std::optional<QString> {
+        const QString v = entry.attributes.value(QLatin1String(key)).trimmed();
+        return v.isEmpty() ? std::nullopt : std::optional(v);
+    };
+    // Not given: the entry's attribute; given empty: left out.
+    const auto pick = [&](const std::optional<QString>& given, const char* attributeKey) -> std::optional<QString> {
+        if (!given) return attributeKey ? attribute(attributeKey) : std::nullopt;
+        const QString v = given->trimmed();
+        return v.isEmpty() ? std::nullopt : std::optional(v);
+    };
+    const auto alias = pick(values.displayAlias, "dacDisplayAlias");
+    const auto modelName = pick(values.modelName, "dacModelName");
+    const auto family = pick(values.modelFamily, "dacModelFamily");
+    const auto firmware = pick(values.firmwareVersion, "dacFirmwareVersion");
+    QJsonObject r{{"name", entry.name}, {"address", entry.address}, {"port", entry.port},
+                  {"netRemotePort", entry.port >= 1 ? entry.port : 443}};
+    if (const QString scheme = netRemoteScheme.value_or(QString()).trimmed(); !scheme.isEmpty()) r.insert("netRemoteScheme", scheme);
+    r.insert("fsapiPath", fsapiPath.trimmed().isEmpty() ? QStringLiteral("/fsapi") : fsapiPath);
+    r.insert("model", family ? QJsonValue(*family) : entry.model ? QJsonValue(*entry.model) : QJsonValue());
+    const auto put = [&](const char* key, const std::optional<QString>& v) {
+        if (v) r.insert(QLatin1String(key), *v);
+    };
+    put("displayAlias", alias);
+    put("modelName", modelName);
+    put("modelFamily", family);
+    put("firmwareVersion", firmware);
+    r.insert("sn", entry.sn ? QJsonValue(*entry.sn) : QJsonValue());
+    put("bleRemoteId", pick(values.bleRemoteId, nullptr));
+    put("bluetoothName", pick(values.bluetoothName, nullptr));
+    put("ssid", pick(values.ssid, nullptr));
+    r.insert("configuredAt", now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    return r;
+}
+
+Expected<bool, QString> DacDeviceStateStore::saveConfiguredDevice(const ServiceInfo& entry, const QString& fsapiPath,
+                                                                  const std::optional<QString>& netRemoteScheme,
+                                                                  const SaveValues& values, const QDateTime& now) const {
+    using Result = Expected<bool, QString>;
+    if (!isDacEntry(entry)) return Result::success(false);
+    const auto stored = readRecords();
+    if (!stored) return Result::failure(stored.error());
+    const QJsonObject record = recordFor(entry, fsapiPath, netRemoteScheme, values, now);
+    QJsonObject toStore = record;
+    QList<QJsonObject> kept;
+    bool merged = false;
+    for (const QJsonObject& r : *stored) {
+        if (!matches(record, r)) {
+            kept << r;
+            continue;
+        }
+        if (!merged) toStore = dacMergedRecord(r, record);
+        merged = true;
+    }
+    kept.prepend(toStore);
+    writeRecords(kept);
+    return Result::success(true);
 }
 
 Expected<QList<QJsonObject>, QString> DacDeviceStateStore::readRecords() const {

@@ -14,13 +14,30 @@ class APP_EXPORT DacDeviceStateStore {
 public:
     explicit DacDeviceStateStore(PreferencesPlugin& store) : m_store(store) {}
 
-    // Duplicates are dropped and the shorter list is written back. A stored
+    // Values a save names beside the entry; one left out comes from the
+    // entry's "dac…" attributes, one given empty is not written at all.
+    struct SaveValues {
+        std::optional<QString> bleRemoteId, bluetoothName, displayAlias, modelName, modelFamily, firmwareVersion, ssid;
+    };
+
+    // Records naming the same DAC are merged (the later save's keys win) and
+    // the shorter list is written back. A stored
     // value that is not the JSON it should be is an error, not an empty list.
     Expected<QList<QJsonObject>, QString> getConfiguredDeviceInfos() const;
     // The records as entries for the device lists; records without an address are skipped.
     Expected<QList<ServiceInfo>, QString> getConfiguredDevices() const;
     // The first stored record the entry names; none for an entry that is not a DAC.
     Expected<std::optional<QJsonObject>, QString> findConfiguredDeviceInfo(const ServiceInfo& entry) const;
+    // Stores the entry as the newest record, over the record it replaces (keys
+    // the new one lacks survive); false for an entry that is not a DAC.
+    Expected<bool, QString> saveConfiguredDevice(const ServiceInfo& entry, const QString& fsapiPath,
+                                                 const std::optional<QString>& netRemoteScheme, const SaveValues& values,
+                                                 const QDateTime& now) const;
+    // The record a save writes for the entry.
+    static QJsonObject recordFor(const ServiceInfo& entry, const QString& fsapiPath, const std::optional<QString>& netRemoteScheme,
+                                 const SaveValues& values, const QDateTime& now);
+    // Merges records that name the same DAC, keeping the first one's place.
+    static QList<QJsonObject> deduplicate(const QList<QJsonObject>& records);
     // Drops every record the entry names; both keys go when none is left.
     Expected<bool, QString> removeConfiguredDevice(const ServiceInfo& entry) const;
     // Stores `alias` as the display name of every record the entry names (a

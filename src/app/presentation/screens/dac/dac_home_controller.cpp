@@ -3,6 +3,7 @@
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/screens/dac/dac_home_rules.h"
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -17,6 +18,14 @@ std::optional<DacAudioFormatInfo> shownFormat(const DacPlaybackState& s) {
 }
 }  // namespace
 
+namespace {
+QCoro::Task<> dacHomeOpenRefresh(QPointer<DacDeviceProvider> dac) {
+    if (!dac) co_return;
+    if (dac->sourceModes().isEmpty() && !dac->sourceModesRefreshing()) co_await dac->refreshSourceModes();
+    if (dac) co_await dac->refreshPlayback();
+}
+}  // namespace
+
 DacHomeController::DacHomeController(QObject* parent) : QObject(parent) {}
 
 void DacHomeController::setDac(DacDeviceProvider* dac) {
@@ -24,6 +33,8 @@ void DacHomeController::setDac(DacDeviceProvider* dac) {
     if (m_dac) disconnect(m_dac, nullptr, this, nullptr);
     m_dac = dac;
     if (m_dac) connect(m_dac, &DacDeviceProvider::changed, this, &DacHomeController::changed);
+    // What the DAC plays now, not what the last poll saw.
+    if (m_dac) Async::startDetached(dacHomeOpenRefresh(m_dac), "DAC screen open");
     emit collaboratorsChanged();
     emit changed();
 }

@@ -1,6 +1,7 @@
 #include "presentation/screens/dac/dac_player_controller.h"
 #include "core/async/detached_task.h"
 #include "data/services/dac/dac_volume_scale.h"
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +12,12 @@ const DacPlaybackState& emptyDacPlayerState() {
 }
 }  // namespace
 
+namespace {
+QCoro::Task<> dacPlayerOpenRefresh(QPointer<DacDeviceProvider> dac) {
+    if (dac) co_await dac->refreshPlayback();
+}
+}  // namespace
+
 DacPlayerController::DacPlayerController(QObject* parent) : QObject(parent) {}
 
 void DacPlayerController::setDac(DacDeviceProvider* dac) {
@@ -18,6 +25,8 @@ void DacPlayerController::setDac(DacDeviceProvider* dac) {
     if (m_dac) disconnect(m_dac, nullptr, this, nullptr);
     m_dac = dac;
     if (m_dac) connect(m_dac, &DacDeviceProvider::changed, this, &DacPlayerController::changed);
+    // What the DAC plays now, not what the last poll saw.
+    if (m_dac) Async::startDetached(dacPlayerOpenRefresh(m_dac), "DAC screen open");
     emit collaboratorsChanged();
     emit changed();
 }
