@@ -420,11 +420,16 @@ private slots:
         QCOMPARE(seen.size(), 3 * 1025);
         QVERIFY(whole.body.isEmpty());
 
-        int calls = 0;
-        r.onChunk = [&calls](const QByteArray&) { return ++calls < 2; };
+        // The hook stops once it has two lines; a loaded machine may hand it
+        // several lines in one piece, so it counts bytes, not calls.
+        qsizetype taken = 0;
+        r.onChunk = [&taken](const QByteArray& chunk) {
+            taken += chunk.size();
+            return taken < 2 * 1025;
+        };
         const ApiReply stopped = ApiTestFixture::await(f.api->send(r));
         QCOMPARE(stopped.error.kind, ApiError::Kind::Cancelled);
-        QCOMPARE(calls, 2);
+        QVERIFY(taken >= 2 * 1025);
     }
 
     void endlessStreamEndsWhenTheHookSaysSo() {

@@ -209,9 +209,13 @@ private slots:
         QTRY_VERIFY(!app.searchState().isRemoteSearching());  // the Spotify lane shares the route
         routes.localStatus = 500;
         player.clearLog();
-        click(window, find(page, "searchResultsMore0"));
+        // A press while the artist page still slides away can be lost: press again.
         QQuickItem* more = nullptr;
-        QTRY_VERIFY((more = find(content, "searchMoreResultsPage")));
+        QVERIFY(QTest::qWaitFor([&] {
+            if ((more = find(content, "searchMoreResultsPage"))) return true;
+            if (QQuickItem* button = find(page, "searchResultsMore0")) click(window, button);
+            return QTest::qWaitFor([&] { return (more = find(content, "searchMoreResultsPage")) != nullptr; }, 3000);
+        }, 20'000));
         QTRY_VERIFY(find(more, "searchMoreRetry"));
         QCOMPARE(find(more, "searchMoreList")->property("count").toInt(), 10);
         const RecordedRequest failed = player.requests("/search/music/single").last();

@@ -4,8 +4,13 @@
 #include <QAudioSource>
 #include <QMediaDevices>
 
-QtRoomMeasurementRecorderBackend::QtRoomMeasurementRecorderBackend(QObject* parent)
-    : QObject(parent), m_devices(new QMediaDevices(this)) {
+QtRoomMeasurementRecorderBackend::QtRoomMeasurementRecorderBackend(QObject* parent) : QObject(parent) {}
+
+// Qt Multimedia starts its audio backend on first use: only the wizard
+// needs it, so the app's start-up never pays for it.
+void QtRoomMeasurementRecorderBackend::watchDevices() {
+    if (m_devices) return;
+    m_devices = new QMediaDevices(this);
     connect(m_devices, &QMediaDevices::audioInputsChanged, this, &QtRoomMeasurementRecorderBackend::onInputsChanged);
 }
 
@@ -30,6 +35,7 @@ QVariantMap QtRoomMeasurementRecorderBackend::describe(const QByteArray& id, con
 }
 
 QCoro::Task<QVariantList> QtRoomMeasurementRecorderBackend::listInputs() {
+    watchDevices();
     QVariantList inputs;
     for (const QAudioDevice& device : QMediaDevices::audioInputs()) inputs.append(describe(device.id(), device.description()));
     co_return inputs;
@@ -37,6 +43,7 @@ QCoro::Task<QVariantList> QtRoomMeasurementRecorderBackend::listInputs() {
 
 QCoro::Task<std::optional<QVariantMap>> QtRoomMeasurementRecorderBackend::startRecording(QVariantMap arguments) {
     stopSource();
+    watchDevices();
     const QByteArray wanted = arguments.value(QStringLiteral("preferredRouteKey")).toString().toUtf8();
     QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (!wanted.isEmpty()) {

@@ -31,6 +31,7 @@ public:
 private:
     void onInputsChanged();
     void stopSource();
+    void watchDevices();
 
     QMediaDevices* m_devices = nullptr;
     std::unique_ptr<QAudioSource> m_source;
