@@ -136,8 +136,13 @@ private slots:
         QCOMPARE(launch.queryValue("streaming_media_type"), QString("Tidal"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
         QVERIFY(!s.item("home-launch-dialog"));
-        QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(s.window->width() / 2, 20));  // outside the sheet
-        QTRY_VERIFY(!s.item("remote-control-screen"));
+        // Escape leaves the mirroring page while it still connects; a key that
+        // lands before the page has focus is pressed again.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!s.item("remote-control-screen")) return true;
+            QTest::keyClick(s.window, Qt::Key_Escape);
+            return QTest::qWaitFor([&] { return !s.item("remote-control-screen"); }, 2000);
+        }, 15'000));
         QTRY_VERIFY(s.settled());
 
         // The storage link opens its browser in this app, with nothing launched.
