@@ -230,6 +230,10 @@ private slots:
         QCOMPARE(dacHomeText(window, "miniPlayerArtist"), QString("Miles Davis"));
         QVERIFY(QuickItems::waitForFrame(window));
         QVERIFY(!ScreenCapture::save(window, "dac_home_mini_player_" + suffix).isEmpty());
+        // The press acts on what the bar shows: wait until the playing state has
+        // reached it (a poll that started before the notification can answer after it).
+        QTRY_COMPARE(provider.playbackState().playStatus, std::optional<qint64>(2));
+        QTRY_VERIFY(QuickItems::findVisible(window->contentItem(), "shellMiniPlayer")->property("isPlaying").toBool());
         QVERIFY(QuickItems::pressWhereDrawn(window, "miniPlayerPlayPause"));
         QTRY_COMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).size(), 1);
         QCOMPARE(dac.sets(DacDeviceProvider::kPlayControlNode).last().values, QStringList{"2"});  // playing: pause

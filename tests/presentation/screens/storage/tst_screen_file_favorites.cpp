@@ -96,7 +96,8 @@ private slots:
         QTRY_VERIFY(s.item("file-favorite-load-more-retry"));
         QVERIFY(!s.shot("file_favorite_folder_retry_" + suffix).isEmpty());
         QVERIFY(s.click("file-favorite-load-more-retry"));
-        QTRY_COMPARE(s.entries(), 200);
+        // Still at the end of the list, the view may ask for the last page at once.
+        QTRY_VERIFY(s.entries() >= 200);
         QVERIFY(s.scrollToEnd());
         QTRY_COMPARE(s.entries(), 250);
         QCOMPARE(s.browses().size(), 4);  // three pages and the one retried
