@@ -64,7 +64,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         FakePlayer player;
-        QVERIFY(player.start(41));
+        QVERIFY(player.start());  // a free address: tests run side by side
         FakeReply cover;
         cover.status = 200;
         cover.contentType = "image/png";

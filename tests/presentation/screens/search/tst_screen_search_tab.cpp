@@ -43,7 +43,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, suffix);
         FakePlayer player;
-        QVERIFY(player.start(43));
+        QVERIFY(player.start());  // a free address: tests run side by side
         player.setDefaultReply(FakeReply::json(R"({"code":200,"data":[]})"));
 
         FakeCurrentDevice device;  // outlives the app, whose transport reads it
