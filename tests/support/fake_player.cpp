@@ -67,10 +67,12 @@ FakePlayer::~FakePlayer() { stop(); }
 
 bool FakePlayer::start(int hostOctet) {
     stop();
-    const int first = hostOctet > 0 ? hostOctet : 2 + static_cast<int>(::getpid() % 200);
-    const int attempts = hostOctet > 0 ? 1 : 253;
+    // A free address is looked for above 139 only: tests that name their own
+    // address keep below it, so two tests side by side never take the same one.
+    const int first = hostOctet > 0 ? hostOctet : 140 + static_cast<int>(::getpid() % 115);
+    const int attempts = hostOctet > 0 ? 1 : 115;
     for (int i = 0; i < attempts; ++i) {
-        const int octet = hostOctet > 0 ? hostOctet : 2 + ((first - 2 + i) % 253);
+        const int octet = hostOctet > 0 ? hostOctet : 140 + ((first - 140 + i) % 115);
         if (startAt(QHostAddress(QStringLiteral("127.0.0.%1").arg(octet)))) return true;
     }
     return false;
