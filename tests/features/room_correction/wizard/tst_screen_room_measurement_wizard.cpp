@@ -35,7 +35,12 @@ struct Stage : RoomScreenStage {
         if (!services) return false;
         services->replaceForTests(clock, recorder, design);
         listName = QStringLiteral("measurement-content");
-        if (!press("room-calibration-primary-action")) return false;
+        // A press while the room screen still slides in can be lost: press again.
+        if (!QTest::qWaitFor([&] {
+                if (!wizard()) press("room-calibration-primary-action");
+                return QTest::qWaitFor([&] { return wizard() != nullptr; }, 3000);
+            }, 20'000))
+            return false;
         return QTest::qWaitFor([&] { return wizard() && settled(wizard()); }, 15'000);
     }
     QQuickItem* wizard() const { return findVisible(content(), "room-measurement-wizard"); }

@@ -117,6 +117,20 @@ class TestScreenLyricsPage : public QObject {
                         : nullptr;
         }
         QQuickItem* item(const QString& name) const { return findVisible(music, name); }
+        // The lyrics page from the now-playing page, once its lines are in.
+        LyricsPageController* openLyrics() {
+            click(window, item("player-lyrics-button"));
+            LyricsPageController* page = controller();
+            if (!page || !QTest::qWaitFor([&] { return page->hasLines(); }, 10'000)) return nullptr;
+            return page;
+        }
+        // The search sheet from the song info, sent with the fields the player seeded.
+        bool searchAsSeeded() {
+            click(window, item("lyrics-song-info-search-button"));
+            if (!QTest::qWaitFor([&] { return overlayItem("lyrics-search-button") != nullptr; }, 5000)) return false;
+            click(window, overlayItem("lyrics-search-button"));
+            return true;
+        }
         // A Kugou song plays in place of the library track.
         void playStreaming(const QString& id) {
             ThirdPartyMusicInfo info;
@@ -206,10 +220,8 @@ private slots:
         s.player.lyrics->setSettingsReply(R"({"local_enabled":1,"networkEnabled":"true","ai_enabled":"x"})");
         s.player.lyrics->setSaveReply(R"({"code":0})");
         s.player.lyrics->setClearReply(R"({"code":0})");
-        click(s.window, s.item("player-lyrics-button"));
-        LyricsPageController* page = s.controller();
+        LyricsPageController* page = s.openLyrics();
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
         s.player.fake.clearLog();
 
         click(s.window, s.item("lyrics-song-info-settings-button"));
@@ -261,10 +273,8 @@ private slots:
                  "lrcText":"[00:01.00]Candidate one\n[00:25.00]Candidate two"},
                 {"title":"Blue in Green (take 2)","candidateId":"c2","sourceLabel":"静态","album":"Kind of Blue"}]})json",
             R"({"code":0,"applied":"1"})");
-        click(s.window, s.item("player-lyrics-button"));
-        LyricsPageController* page = s.controller();
+        LyricsPageController* page = s.openLyrics();
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
         s.player.fake.clearLog();
 
         click(s.window, s.item("lyrics-song-info-search-button"));
@@ -308,13 +318,9 @@ private slots:
         QVERIFY(s.open(size, "Blue in Green", 21'000));
         s.player.lyrics->setSearchReplies(R"({"code":0})", R"({"code":1})", R"({"code":0})");
         s.player.lyrics->setSettingsReply(R"({"local_enabled":true})");
-        click(s.window, s.item("player-lyrics-button"));
-        LyricsPageController* page = s.controller();
+        LyricsPageController* page = s.openLyrics();
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
-        click(s.window, s.item("lyrics-song-info-search-button"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-button"), 5000);
-        click(s.window, s.overlayItem("lyrics-search-button"));
+        QVERIFY(s.searchAsSeeded());
         QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-not-found-title"), 5000);
         QCOMPARE(s.overlayItem("lyrics-search-not-found-title")->property("text").toString(), QString("No Search Results"));
         QVERIFY(!ScreenCapture::save(s.window, "lyrics_search_none_" + suffix, 400).isEmpty());
@@ -471,13 +477,9 @@ private slots:
         s.player.lyrics->setAiReplies(
             R"({"code":0,"candidates":[],"lyrics":"[00:01.00]Written by the machine\n[00:20.00]In a quiet blue"})",
             R"({"code":1})");
-        click(s.window, s.item("player-lyrics-button"));
-        LyricsPageController* page = s.controller();
+        LyricsPageController* page = s.openLyrics();
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
-        click(s.window, s.item("lyrics-song-info-search-button"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-button"), 5000);
-        click(s.window, s.overlayItem("lyrics-search-button"));
+        QVERIFY(s.searchAsSeeded());
         QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-search-ai-use"), 5000);
         s.player.fake.clearLog();
         click(s.window, s.overlayItem("lyrics-search-ai-use"));
@@ -509,10 +511,8 @@ private slots:
         QVERIFY(s.open(QSize(420, 860), "Blue in Green", 21'000));
         s.player.lyrics->setSettingsReply(R"({"local_enabled":true})");
         s.player.lyrics->setAiReplies(R"({"code":1})", R"({"code":"0","lyrics":"words without any time"})");
-        click(s.window, s.item("player-lyrics-button"));
-        LyricsPageController* page = s.controller();
+        LyricsPageController* page = s.openLyrics();
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
         const QStringList before = page->lines();
         click(s.window, s.item("lyrics-song-info-settings-button"));
         QTRY_VERIFY_WITH_TIMEOUT(s.overlayItem("lyrics-settings-deep-search"), 5000);

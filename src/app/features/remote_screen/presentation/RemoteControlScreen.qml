@@ -458,12 +458,21 @@ Rectangle {
                 color: screen.light ? "#E3E3E6" : "#3A3A3C"
                 layer.enabled: true
                 layer.effect: DropShadow { horizontalOffset: 0; verticalOffset: 2; radius: 8; color: Qt.rgba(0, 0, 0, 0.3) }
-                Rectangle {
+                // The fill follows the pill's rounded ends: a pill-shaped
+                // rectangle shown only up to the level.
+                Item {
                     objectName: "remote-volume-fill"
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: volume.fillHeight(volume.currentVolume)
-                    color: screen.primaryText
+                    clip: true
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: pill.width
+                        height: pill.height
+                        radius: pill.radius
+                        color: screen.primaryText
+                    }
                 }
                 Rectangle {
                     objectName: "remote-volume-band"

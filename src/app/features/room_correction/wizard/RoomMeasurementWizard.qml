@@ -299,7 +299,7 @@ Item {
                 visible: !controller.detectingInput && parent.usable
                 width: parent.width
                 glyph: "qrc:/Vessany/assets/images/svg/room_usb_plug.svg"
-                title: (parent.usb.name || "").trim().replace(/\s+/g, " ") || S.measurementUsbMicrophoneName
+                title: parent.usb.displayName || S.measurementUsbMicrophoneName
                 subtitle: available ? S.measurementUsbConnected : S.measurementUsbDisconnected
                 available: parent.usb.routeKey !== undefined
                 selected: available && parent.usb.routeKey === parent.selected.routeKey
@@ -608,7 +608,7 @@ Item {
                 }
                 Column {
                     x: 50; width: parent.width - 64; anchors.verticalCenter: parent.verticalCenter; spacing: 2
-                    Label { width: parent.width; text: parent.parent.parent.input.name || S.measurementUnknownInput; textFormat: Text.PlainText; color: "white"; font.pixelSize: 14; elide: Text.ElideRight }
+                    Label { width: parent.width; text: parent.parent.parent.input.displayName || S.measurementUnknownInput; textFormat: Text.PlainText; color: "white"; font.pixelSize: 14; elide: Text.ElideRight }
                     Label {
                         width: parent.width
                         readonly property var i: parent.parent.parent.input

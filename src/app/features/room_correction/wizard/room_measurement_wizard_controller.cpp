@@ -31,7 +31,12 @@ QCoro::Task<> discardQuietly(QPointer<SoundProcessingProvider> sound) {
 }
 QCoro::Task<> stopQuietly(RoomMeasurementRecorderBackend& backend) { co_await backend.stopRecording(); }
 
-QVariantMap inputMap(const RoomMeasurementInput& input) { return input.toMap(); }
+// The page shows the name with its blanks tidied, as the dialogs do.
+QVariantMap inputMap(const RoomMeasurementInput& input) {
+    QVariantMap map = input.toMap();
+    map.insert(QStringLiteral("displayName"), Rules::usbDisplayName(input));
+    return map;
+}
 
 int answeredMs(const QJsonObject& answer, const char* key, int fallback) {
     const QJsonValue v = answer.value(QLatin1String(key));
