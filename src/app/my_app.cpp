@@ -154,6 +154,7 @@ SearchTabServices& MyApp::searchTabServices() const { return *m->m_searchTabServ
 LibraryPageServices& MyApp::libraryPageServices() const { return *m->m_libraryPageServices; }
 StorageBrowseServices& MyApp::storageBrowseServices() const { return *m->m_storageBrowseServices; }
 PlaylistServices& MyApp::playlistServices() const { return *m->m_playlistServices; }
+RoomMeasurementServices& MyApp::roomMeasurementServices() const { return *m->m_roomMeasurementServices; }
 FavoriteHubServices& MyApp::favoriteHubServices() const { return *m->m_favoriteHubServices; }
 LibraryDetailServices& MyApp::libraryDetailServices() const { return *m->m_libraryDetailServices; }
 ScanSourcesServices& MyApp::scanSourcesServices() const { return *m->m_scanSourcesServices; }

@@ -130,6 +130,7 @@ class SearchTabServices;
 class LibraryPageServices;
 class StorageBrowseServices;
 class PlaylistServices;
+class RoomMeasurementServices;
 class FavoriteHubServices;
 class LibraryDetailServices;
 class ScanSourcesServices;
@@ -311,6 +312,7 @@ public:
     LibraryPageServices& libraryPageServices() const;
     StorageBrowseServices& storageBrowseServices() const;
     PlaylistServices& playlistServices() const;
+    RoomMeasurementServices& roomMeasurementServices() const;
     FavoriteHubServices& favoriteHubServices() const;
     LibraryDetailServices& libraryDetailServices() const;
     ScanSourcesServices& scanSourcesServices() const;

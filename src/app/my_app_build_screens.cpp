@@ -117,9 +117,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_libraryEditCommands,
         *m_playCommands, *m_playbackReadinessCommands, *m_queueCommands, *m_favoriteCommands, *m_musicProvider});
     m_roomRecorderBackend = std::make_unique<QtRoomMeasurementRecorderBackend>();
-    // Under the sound-processing state, through which QML reaches it.
-    m_roomMeasurementServices =
-        std::make_unique<RoomMeasurementServices>(m_clock, *m_roomRecorderBackend, m_soundProcessingProvider.get());
+    m_roomMeasurementServices = std::make_unique<RoomMeasurementServices>(m_clock, *m_roomRecorderBackend);
     m_favoriteHubServices = std::make_unique<AppFavoriteHubServices>(AppFavoriteHubServices::Services{
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_playbackReadinessCommands,
         *m_musicProvider, m_clock});

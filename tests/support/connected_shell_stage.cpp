@@ -116,7 +116,8 @@ bool ConnectedShellStage::typeText(const QString& name, const QString& text) {
         QCoreApplication::sendEvent(window, &press);
         QCoreApplication::sendEvent(window, &release);
     }
-    return item(name)->property("text").toString() == text;
+    QQuickItem* field = item(name);
+    return field && field->property("text").toString() == text;
 }
 
 bool ConnectedShellStage::resizeTo(QSize size) {

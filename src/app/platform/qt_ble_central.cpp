@@ -62,7 +62,11 @@ void QtBleCentral::recordDevice(const QBluetoothDeviceInfo& info) {
 }
 
 QCoro::Task<BleOutcome<BleDone>> QtBleCentral::startScan(qint64 timeoutMs) {
-    if (m_agent) m_agent->deleteLater();
+    // The old scan's late "canceled" must not end the new one.
+    if (m_agent) {
+        m_agent->disconnect(this);
+        m_agent->deleteLater();
+    }
     m_seen.clear();
     m_seenOrder.clear();
     m_agent = new QBluetoothDeviceDiscoveryAgent(this);
@@ -71,7 +75,11 @@ QCoro::Task<BleOutcome<BleDone>> QtBleCentral::startScan(qint64 timeoutMs) {
     QPointer<QBluetoothDeviceDiscoveryAgent> agent = m_agent;
     connect(agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QtBleCentral::recordDevice);
     connect(agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
-            [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { recordDevice(info); });
+            [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields fields) {
+                // BlueZ reports every signal-strength change: the list does not show it.
+                if (fields == QBluetoothDeviceInfo::Fields(QBluetoothDeviceInfo::Field::RSSI)) return;
+                recordDevice(info);
+            });
     connect(agent, &QBluetoothDeviceDiscoveryAgent::finished, this, [this] { emit scanningChanged(false); });
     connect(agent, &QBluetoothDeviceDiscoveryAgent::canceled, this, [this] { emit scanningChanged(false); });
     connect(agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, [this, agent](QBluetoothDeviceDiscoveryAgent::Error) {

@@ -17,7 +17,6 @@
 namespace {
 using DacResult = Expected<bool, DacNetRemoteError>;
 
-QCoro::Task<> dacProviderDiscard(QCoro::Task<bool> task) { co_await std::move(task); }
 
 
 QString dacProviderBytes(const QList<int>& bytes) {
@@ -374,8 +373,8 @@ QCoro::Task<bool> DacDeviceProvider::connectToDevice(ServiceInfo entry) {
         qCInfo(lcSession).noquote() << "[DacDeviceProvider] DAC connected " + m_connectedDevice->name;
         startPlaybackPolling();
         startNetRemoteNotifies();
-        Async::startDetached(dacProviderDiscard(refreshPlayback()), "DAC playback");
-        Async::startDetached(dacProviderDiscard(refreshBluetoothStatus(QStringLiteral("设备连接成功"))), "DAC Bluetooth");
+        Async::startDetached(refreshPlayback(), "DAC playback");
+        Async::startDetached(refreshBluetoothStatus(QStringLiteral("设备连接成功")), "DAC Bluetooth");
     }
     m_connecting = false;
     emit changed();
@@ -745,7 +744,7 @@ void DacDeviceProvider::applyNetRemoteNotifies(const QList<DacNetRemoteNotify>& 
     }
     if (effects.playbackChanged) Async::startDetached(refreshPlaybackAfterDelay(), "DAC delayed refresh");
     if (effects.bluetoothChanged)
-        Async::startDetached(dacProviderDiscard(refreshBluetoothStatus(QStringLiteral("收到蓝牙状态通知"))), "DAC Bluetooth");
+        Async::startDetached(refreshBluetoothStatus(QStringLiteral("收到蓝牙状态通知")), "DAC Bluetooth");
     if (effects.sourceChanged) requestImmediatePlaybackRefresh(QStringLiteral("收到输入源切换通知"));
 }
 
@@ -866,7 +865,7 @@ QCoro::Task<bool> DacDeviceProvider::recoverNotificationSession(QString reason) 
     if (ok && m_connected && !m_disposed) {
         startNetRemoteNotifies();
         requestImmediatePlaybackRefresh(QStringLiteral("通知会话恢复后同步设备状态"));
-        Async::startDetached(dacProviderDiscard(refreshBluetoothStatus(QStringLiteral("通知会话恢复"))), "DAC Bluetooth");
+        Async::startDetached(refreshBluetoothStatus(QStringLiteral("通知会话恢复")), "DAC Bluetooth");
         // The list is read again on the recovered session.
         co_await refreshSourceModes();
     }
@@ -1162,7 +1161,7 @@ QCoro::Task<bool> DacDeviceProvider::setSource(qint64 key) {
                                         .arg(m_playback.sourceLabel.value_or(QStringLiteral("<空>")));
     Async::startDetached(refreshAfterSourceSwitch(key, label, inputRevision), "DAC source switch refresh");
     if (DacSourceMode::isBluetoothLabel(m_playback.sourceLabel))
-        Async::startDetached(dacProviderDiscard(refreshBluetoothStatus(QStringLiteral("切换到蓝牙输入源"))), "DAC Bluetooth");
+        Async::startDetached(refreshBluetoothStatus(QStringLiteral("切换到蓝牙输入源")), "DAC Bluetooth");
     m_errorMessage.reset();
     emit changed();
     co_return true;
@@ -1238,7 +1237,7 @@ void DacDeviceProvider::setAppForeground(bool foreground) {
     if (!m_connected || m_disposed) return;
     // The old session may have expired while away: always start a new one.
     m_notifyRecoveryAttempts = 0;
-    Async::startDetached(dacProviderDiscard(recoverNotificationSession(QStringLiteral("应用返回前台"))), "DAC resume");
+    Async::startDetached(recoverNotificationSession(QStringLiteral("应用返回前台")), "DAC resume");
 }
 
 QCoro::Task<> DacDeviceProvider::persistIdentity(DacDeviceIdentity identity, std::optional<QString> key, quint64 generation) {

@@ -13,7 +13,6 @@
 namespace {
 using DacPlaybackResult = Expected<bool, DacNetRemoteError>;
 
-QCoro::Task<> dacPlaybackDiscard(QCoro::Task<bool> task) { co_await std::move(task); }
 
 QString dacPlaybackOrEmpty(const std::optional<QString>& text) { return text ? *text : QStringLiteral("<空>"); }
 QString dacPlaybackOrEmpty(const std::optional<qint64>& n) { return n ? QString::number(*n) : QStringLiteral("<空>"); }
@@ -23,7 +22,7 @@ std::unique_ptr<ClockTimer> dacRepeatingTimer(Clock& clock, qint64 periodMs, QOb
                                               std::function<QCoro::Task<bool>()> tick, const char* what) {
     auto timer = clock.createTimer();
     timer->setSingleShot(false);
-    QObject::connect(timer.get(), &ClockTimer::timeout, context, [tick, what] { Async::startDetached(dacPlaybackDiscard(tick()), what); });
+    QObject::connect(timer.get(), &ClockTimer::timeout, context, [tick, what] { Async::startDetached(tick(), what); });
     timer->start(periodMs);
     return timer;
 }
@@ -93,7 +92,7 @@ void DacDeviceProvider::syncPositionPolling() {
 
 void DacDeviceProvider::startPositionPolling() {
     if (m_positionTimer) return;
-    Async::startDetached(dacPlaybackDiscard(refreshPosition()), "DAC position");
+    Async::startDetached(refreshPosition(), "DAC position");
     m_positionTimer = dacRepeatingTimer(m_clock, kPositionPollMs, this, [this] { return refreshPosition(); }, "DAC position poll");
 }
 
@@ -340,7 +339,7 @@ QCoro::Task<bool> DacDeviceProvider::refreshPlayback() {
         m_errorMessage.reset();
         emit changed();
         if (DacSourceMode::isBluetoothLabel(label))
-            Async::startDetached(dacPlaybackDiscard(refreshBluetoothStatus(QStringLiteral("蓝牙输入源播放状态刷新"))), "DAC Bluetooth");
+            Async::startDetached(refreshBluetoothStatus(QStringLiteral("蓝牙输入源播放状态刷新")), "DAC Bluetooth");
         ok = true;
     } while (false);
     if (error) {
@@ -550,7 +549,7 @@ QCoro::Task<bool> DacDeviceProvider::refreshBluetoothStatus(QString trigger) {
         const QString next = *std::exchange(m_queuedBluetoothTrigger, std::nullopt);
         if (isConnectionContextCurrent(context)) {
             qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙状态刷新开始执行排队请求 触发=" + next;
-            Async::startDetached(dacPlaybackDiscard(refreshBluetoothStatus(next)), "DAC Bluetooth");
+            Async::startDetached(refreshBluetoothStatus(next), "DAC Bluetooth");
         }
     }
     co_return ok;

@@ -14,6 +14,7 @@ QCoro::Task<> awaitDetachedTask(QCoro::Task<> task, QByteArray what) {
         qCWarning(lcCore).noquote() << "[Async]" << QString::fromUtf8(what) << "failed with an unknown error";
     }
 }
+QCoro::Task<> dropAnswer(QCoro::Task<bool> task) { co_await std::move(task); }
 }  // namespace
 
 namespace Async {
@@ -21,4 +22,5 @@ void startDetached(QCoro::Task<> task, const char* what) {
     // The frame outlives the dropped handle and frees itself when it ends.
     [[maybe_unused]] auto running = awaitDetachedTask(std::move(task), QByteArray(what));
 }
+void startDetached(QCoro::Task<bool> task, const char* what) { startDetached(dropAnswer(std::move(task)), what); }
 }  // namespace Async

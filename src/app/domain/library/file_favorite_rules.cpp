@@ -36,18 +36,3 @@ QList<FileFavoriteNode> FileFavoriteRules::appendUnique(const QList<FileFavorite
     return out;
 }
 
-QString FileFavoriteRules::iconKind(const QString& name, bool folder) {
-    if (folder) return QStringLiteral("folder");
-    static const QSet<QString> music{"mp3", "mp2", "flac", "wav", "ogg", "aac", "wma", "m4a", "ape", "opus", "3gp",
-                                     "mid", "midi", "amr", "mmf", "m4r", "alac", "aiff", "aif", "dsf", "dff", "mqa",
-                                     "wv", "ac3", "dts", "mka", "iso", "mds", "mdf", "cue", "dsd"};
-    static const QSet<QString> photo{"jpg", "jpeg", "png", "gif", "bmp", "webp"};
-    static const QSet<QString> text{"txt", "lrc", "log", "md", "json", "xml"};
-    const QString lower = name.toLower();
-    const qsizetype dot = lower.lastIndexOf(u'.');
-    const QString extension = dot >= 0 ? lower.mid(dot + 1) : QString();
-    if (music.contains(extension)) return QStringLiteral("music");
-    if (photo.contains(extension)) return QStringLiteral("photo");
-    if (text.contains(extension)) return QStringLiteral("text");
-    return QStringLiteral("unknown");
-}

@@ -21,6 +21,4 @@ public:
     // `existing` followed by each incoming node not seen before, in order.
     static QList<FileFavoriteNode> appendUnique(const QList<FileFavoriteNode>& existing,
                                                const QList<FileFavoriteNode>& incoming);
-    // "folder", "music", "photo", "text" or "unknown".
-    static QString iconKind(const QString& name, bool folder);
 };

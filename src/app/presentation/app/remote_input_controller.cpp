@@ -13,7 +13,6 @@
 namespace {
 const QString kRemoteInputControllerTag = QStringLiteral("[RemoteInput] ");
 
-QCoro::Task<> remoteInputDiscardAnswer(QCoro::Task<bool> task) { co_await std::move(task); }
 
 bool sameRemoteInputRequest(const std::optional<RemoteInputEvent>& event, const QString& requestId) {
     return event && event->requestId == requestId;
@@ -150,7 +149,7 @@ QCoro::Task<> RemoteInputController::cancelRequest() {
 }
 
 void RemoteInputController::submit(const QString& text) {
-    Async::startDetached(remoteInputDiscardAnswer(submitText(text)), "remote input submit");
+    Async::startDetached(submitText(text), "remote input submit");
 }
 
 void RemoteInputController::cancel() { Async::startDetached(cancelRequest(), "remote input cancel"); }

@@ -1,4 +1,4 @@
-#include "ble_log_capture.h"
+#include "api_test_probes.h"
 #include "ble_task_probe.h"
 #include "data/services/ble/app_logger.h"
 #include "data/services/ble/fsapi_client.h"
@@ -77,7 +77,7 @@ private slots:
     }
 
     void overflowingPieceDropsTheReplyWhichTimesOut() {
-        BleLogCapture log;
+        LogCapture log;
         Client c;
         const QByteArray request = c.get("netRemote.sys.setup.keyconfirm");
         const int id = quint8(request[1]);
@@ -116,7 +116,7 @@ private slots:
     }
 
     void failuresBecomeSendFailed() {
-        BleLogCapture log;
+        LogCapture log;
         {
             FakeClock clock;
             FsapiClient bare(clock);
@@ -146,7 +146,7 @@ private slots:
     }
 
     void ignoresEmptyValues() {
-        BleLogCapture log;
+        LogCapture log;
         Client c;
         c.client.handleResponse({});
         QVERIFY(log.contains("收到空数据，忽略"));

@@ -84,6 +84,7 @@ private slots:
         QTest::newRow("typed u32 little-endian") << bytes("00 03 10 03 01 00 00 00") << 3 << 0x10 << QVariant(qint64(1));
         QTest::newRow("typed s32") << bytes("00 03 10 04 ff ff ff ff") << 3 << 0x10 << QVariant(qint64(-1));
         QTest::newRow("typed c8 with length") << bytes("00 03 10 05 00 00 02 68 69") << 3 << 0x10 << QVariant(QString("hi"));
+        QTest::newRow("typed c8, two bytes") << bytes("00 03 10 05 01 68") << 3 << 0x10 << QVariant(QString("h"));
         QTest::newRow("short form") << bytes("00 03 10 2a") << 3 << 0x10 << QVariant(qint64(42));
         QTest::newRow("three bytes") << bytes("00 03 10") << 3 << 0x10 << QVariant();
     }

@@ -1,4 +1,4 @@
-#include "ble_log_capture.h"
+#include "api_test_probes.h"
 #include "ble_task_probe.h"
 #include "data/services/ble/fsapi_service.h"
 #include "fake_ble_central.h"
@@ -45,7 +45,7 @@ class TestFsapiService : public QObject {
     Q_OBJECT
 private slots:
     void writesTheNetworkWithTheEncryptedPassphrase() {
-        BleLogCapture log;
+        LogCapture log;
         Setup s;
         s.dac.notifyChunk = 20;  // the key arrives in many notifications
         QVERIFY(s.connectConfirmed());

@@ -31,8 +31,7 @@ struct Stage : RoomScreenStage {
                            QVariantMap{{"routeKey", "usb:mic"}, {"name", "  USB   Audio  Mic "}, {"type", "usb"}, {"usb", true}}};
         RoomCorrectionDesignRunner::Settings design;
         design.designer = quick.designer();
-        auto* services = app().soundProcessingProvider().findChild<RoomMeasurementServices*>();
-        if (!services) return false;
+        auto* services = &app().roomMeasurementServices();
         services->replaceForTests(clock, recorder, design);
         listName = QStringLiteral("measurement-content");
         // A press while the room screen still slides in can be lost: press again.

@@ -1,4 +1,4 @@
-#include "ble_log_capture.h"
+#include "api_test_probes.h"
 #include "data/services/ble/ble_service.h"
 #include "data/services/ble/dac_ble_device_identity.h"
 #include "fake_ble_central.h"
@@ -54,7 +54,7 @@ private slots:
     }
 
     void listsEachDacOnceInTheOrderFound() {
-        BleLogCapture log;
+        LogCapture log;
         Scan s;
         s.central.addPeripheral("11:22", "");
         QVERIFY(s.started());

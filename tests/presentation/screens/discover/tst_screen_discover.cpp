@@ -193,8 +193,11 @@ private slots:
         // The picker switches storages: the open one is marked.
         QVERIFY(s.click("veLinkStorage-local-1"));
         QTRY_VERIFY(s.item("veLinkSwitchStorage"));
-        QVERIFY(s.click("veLinkSwitchStorage"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("veLinkPick-baidu-1"), 10000);
+        // The switch button may be pressed while the list still settles: press again.
+        QVERIFY(QTest::qWaitFor([&] {
+            return s.item("veLinkPick-baidu-1") ||
+                   (s.click("veLinkSwitchStorage") && QTest::qWaitFor([&] { return s.item("veLinkPick-baidu-1") != nullptr; }, 3000));
+        }, 20'000));
         QVERIFY(!s.shot("storage_link_picker_" + suffix).isEmpty());
         s.player.clearLog();
         QVERIFY(s.click("veLinkPick-baidu-1"));

@@ -51,7 +51,9 @@ struct SoundScreenStage {
         if (!QTest::qWaitFor([&] { return (button = findVisible(content(), "player-sound-optimization-icon")); }, 15'000))
             return false;
         QQuickItem* page = findVisible(content(), "music-screen");
-        if (!QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5; }, 15'000)) return false;
+        // The navigator refuses pushes until the page's own transition has ended.
+        if (!QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).y()) < 0.5 && settled(page); }, 15'000))
+            return false;
         player.clearLog();
         click(button);
         return true;

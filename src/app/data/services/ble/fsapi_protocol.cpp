@@ -40,8 +40,8 @@ BleOutcome<QVariant> typedValue(const QByteArray& d, const QString& type) {
     if (type == u"u32") return R::success(d.size() >= 4 ? QVariant(qint64(leU32(d))) : QVariant());
     if (type == u"s32") return R::success(d.size() >= 4 ? QVariant(qint64(qint32(leU32(d)))) : QVariant());
     if (type == u"c8") {
-        const int n = byteAt(d, 2);
-        if (d.size() >= 4 && d.size() >= n + 3) return R::success(FsapiReply::utf8OrLatin1(d.mid(3, n)));
+        // The long form needs its length byte; a peer's short value has none.
+        if (d.size() >= 4 && d.size() >= byteAt(d, 2) + 3) return R::success(FsapiReply::utf8OrLatin1(d.mid(3, byteAt(d, 2))));
         if (byteAt(d, 0) < d.size()) {
             auto text = FsapiReply::strictUtf8(d.mid(1, byteAt(d, 0)));
             if (!text) return R::failure(BleSetupError::format(QStringLiteral("FormatException: Invalid UTF-8 byte")));

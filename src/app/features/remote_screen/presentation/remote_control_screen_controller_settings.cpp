@@ -96,10 +96,13 @@ void RemoteControlScreenController::setSettingsFlags(bool carried) {
 
 void RemoteControlScreenController::scheduleInitialSettingsSync() {
     if (m_settingsCarriedByStartConfig || m_initialSettingsSynced || m_exiting || !m_clock) return;
-    m_initialSettingsSyncTimer = m_clock->clock().createTimer(this);
-    m_initialSettingsSyncTimer->setSingleShot(true);
-    connect(m_initialSettingsSyncTimer.get(), &ClockTimer::timeout, this,
-            &RemoteControlScreenController::attemptInitialSettingsSync);
+    // One timer, restarted: an attempt reschedules from the timer's own timeout.
+    if (!m_initialSettingsSyncTimer) {
+        m_initialSettingsSyncTimer = m_clock->clock().createTimer(this);
+        m_initialSettingsSyncTimer->setSingleShot(true);
+        connect(m_initialSettingsSyncTimer.get(), &ClockTimer::timeout, this,
+                &RemoteControlScreenController::attemptInitialSettingsSync);
+    }
     m_initialSettingsSyncTimer->start(kInitialSettingsSyncMs);
 }
 
@@ -145,16 +148,18 @@ void RemoteControlScreenController::syncSettingsToDevice(bool markSynced) {
     const int level = RemoteScreenProfile::resolutionLevel(size, m_resolutionLabel, touch);
     const QList<OrderedJson> messages =
         RemoteScreenProfile::settingsMessages(size, level, effectiveCaptureFrameRate(), m_bitRateMbps, m_qp);
+    bool offered = false;
     for (const OrderedJson& message : messages) {
         const QString operate = message.value(QStringLiteral("operate")).toString();
         if (!isConnectedState(m_provider->state())) {
             qCInfo(lcRealtime).noquote() << "RemoteControlScreen: device not connected, " + operate + " not sent";
             continue;
         }
+        offered = true;
         if (!m_provider->sendWebSocketMessage(QString::fromUtf8(message.toJson())))
             qCWarning(lcRealtime).noquote() << "RemoteControlScreen: " + operate + " not sent";
-        saveSettings();
     }
+    if (offered) saveSettings();
     if (connectedAtStart && markSynced) m_initialSettingsSynced = true;
 }
 

@@ -69,7 +69,8 @@ Popup {
             visible: dialog.kind === "name" || dialog.kind === "file"
             placeholderText: dialog.kind === "file" ? "/path/to/calibration.txt" : ""
             width: parent.width
-            maximumLength: 40
+            // Names are short; a typed calibration path is as long as the folders make it.
+            maximumLength: dialog.kind === "name" ? 40 : 32767
             color: "white"
             EnterKey.type: Qt.EnterKeyDone
             onAccepted: dialog.submitName()

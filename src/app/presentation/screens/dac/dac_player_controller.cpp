@@ -98,7 +98,7 @@ QString DacPlayerController::formatTime(std::optional<qint64> ms) {
 }
 
 void DacPlayerController::startDetached(QCoro::Task<bool> task, const char* what) {
-    Async::startDetached([](QCoro::Task<bool> t) -> QCoro::Task<> { co_await std::move(t); }(std::move(task)), what);
+    Async::startDetached(std::move(task), what);
 }
 
 void DacPlayerController::togglePlay() {

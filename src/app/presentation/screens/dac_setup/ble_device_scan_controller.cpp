@@ -123,7 +123,6 @@ void BleDeviceScanController::receiveScanResults(const QList<BleScanResult>& res
         if (m_advertisementSummaries.value(r.device.id) != summary) {
             m_advertisementSummaries.insert(r.device.id, summary);
             AppLogger::debug(QStringLiteral("发现设备 ") + r.device.id + QStringLiteral("：") + summary, kTag);
-            changed = true;
         }
         const bool listed = std::any_of(m_devices.begin(), m_devices.end(), [&](const BleDevice& d) { return d.id == r.device.id; });
         if (match && !listed) {
@@ -131,6 +130,7 @@ void BleDeviceScanController::receiveScanResults(const QList<BleScanResult>& res
             changed = true;
         }
     }
+    // Only a new DAC changes the list; other advertisers are only logged.
     if (changed) emit devicesChanged();
 }
 

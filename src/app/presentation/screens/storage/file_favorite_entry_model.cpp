@@ -1,5 +1,6 @@
 #include "presentation/screens/storage/file_favorite_entry_model.h"
 #include "domain/library/file_favorite_rules.h"
+#include "presentation/screens/storage/storage_rows.h"
 
 int FileFavoriteEntryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_folders.size() + m_files.size());
@@ -18,7 +19,7 @@ QVariant FileFavoriteEntryModel::data(const QModelIndex& index, int role) const 
     case NodeRefRole: return node->nodeRef;
     case DisplayPathRole: return node->displayPath;
     case FolderRole: return isFolder(index.row());
-    case KindRole: return FileFavoriteRules::iconKind(node->name, isFolder(index.row()));
+    case KindRole: return StorageRows::iconName(node->name, isFolder(index.row()));
     default: return {};
     }
 }

@@ -14,6 +14,10 @@ QString storageIconName(ServerFileMenuPolicy::IconKind kind) {
 }
 }  // namespace
 
+QString StorageRows::iconName(const QString& name, bool folder) {
+    return storageIconName(ServerFileMenuPolicy::iconKindOf(name, folder));
+}
+
 QVariantMap StorageRows::folderRow(const FolderItem& folder) {
     return {{"name", folder.name},
             {"path", folder.path},

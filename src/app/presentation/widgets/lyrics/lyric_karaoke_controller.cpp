@@ -52,7 +52,12 @@ void LyricKaraokeController::followMusic() {
     if (m_music == music) return;
     if (m_music) disconnect(m_music, nullptr, this, nullptr);
     m_music = music;
-    if (m_music) connect(m_music, &MusicProvider::changed, this, [this] { if (m_started) refresh(false); });
+    // A new song (local or in a streaming app) asks again; progress ticks do not.
+    if (m_music) {
+        const auto songChanged = [this] { if (m_started) refresh(false); };
+        connect(m_music, &MusicProvider::trackChanged, this, songChanged);
+        connect(m_music, &MusicProvider::appTrackChanged, this, songChanged);
+    }
     if (m_started) refresh(false);
 }
 

@@ -95,11 +95,15 @@ LyricCandidate LyricCandidate::from(const QJsonObject& map, const QString& fallb
     return c;
 }
 
+QString LyricCandidate::aiAnswerText(const QJsonObject& reply) {
+    QJsonValue lrc = candidateValueOf(reply, "lyrics");
+    if (lrc.isUndefined() || lrc.isNull()) lrc = candidateValueOf(reply, "lrcText", "lrc_text");
+    return normalizeLyricsText(lrc);
+}
+
 std::optional<LyricCandidate> LyricCandidate::fromAiAnswer(const QJsonObject& reply, const QString& typedTitle,
                                                           const QString& artist) {
-    QJsonValue lrc = reply.value(QStringLiteral("lyrics"));
-    if (lrc.isUndefined() || lrc.isNull()) lrc = candidateValueOf(reply, "lrcText", "lrc_text");
-    const QString text = normalizeLyricsText(lrc);
+    const QString text = aiAnswerText(reply);
     if (text.isEmpty()) return std::nullopt;
     const auto textOr = [&](const char* first, const char* second, const QString& fallback) {
         const QJsonValue v = candidateValueOf(reply, first, second);

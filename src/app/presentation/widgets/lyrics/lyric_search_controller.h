@@ -42,6 +42,8 @@ struct APP_EXPORT LyricCandidate {
                                                       const QString& artist);
     // Lyric text out of a reply value: a text, a list of texts, or a map holding one.
     static QString normalizeLyricsText(const QJsonValue& value);
+    // The lyric text of an AI answer: "lyrics", else "lrcText".
+    static QString aiAnswerText(const QJsonObject& reply);
 };
 
 // The lyrics page's manual lyric search: the inputs pre-filled from the

@@ -227,9 +227,7 @@ QCoro::Task<> LyricsPageController::runAiDeepSearch(LyricService::Query query, s
     QString text;
     if (reply) {
         message = settingOf(*reply, QStringLiteral("message"), QStringLiteral("msg")).toString().trimmed();
-        QJsonValue lrc = reply->value(QStringLiteral("lyrics"));
-        if (lrc.isUndefined() || lrc.isNull()) lrc = settingOf(*reply, QStringLiteral("lrcText"), QStringLiteral("lrc_text"));
-        text = LyricCandidate::normalizeLyricsText(lrc);
+        text = LyricCandidate::aiAnswerText(*reply);
     }
     if (code != 0 || text.isEmpty()) {
         qCWarning(lcLyrics).noquote() << kLyricsPageTag + QStringLiteral("deep web search failed:") << code.value_or(-1);
