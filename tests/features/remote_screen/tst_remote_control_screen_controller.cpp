@@ -1,3 +1,4 @@
+#include "api_test_probes.h"
 #include "features/remote_screen/presentation/remote_control_screen_controller.h"
 #include "platform/preferences_plugin.h"
 #include "remote_session_stage.h"
@@ -262,6 +263,13 @@ private slots:
         QCOMPARE(s.link.sentOf("UpdateDeviceResolution").last().value("height").toInt(), 480);
         QCOMPARE(s.preferences.value(RemoteControlProvider::kAutoProfileKey).toString(), QStringLiteral("fast"));
         QCOMPARE(s.starts().size(), 1);
+
+        // 1.5 s after the settings the log compares what was asked with what arrives.
+        LogCapture log;
+        s.clock.advance(1499);
+        QVERIFY(!log.contains("当前设置"));
+        s.clock.advance(1);
+        QVERIFY(log.contains("当前设置: 20fps, fast 864x480, 2 Mbps, QP 32"));
     }
 
     void anUnknownStoredProfileLoadsAsStandard() {

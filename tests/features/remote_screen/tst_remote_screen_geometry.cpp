@@ -98,6 +98,28 @@ private slots:
         QCOMPARE(RemoteScreenProfile::byId("no such row").id, QStringLiteral("standard"));
     }
 
+    // The dump compares what was asked with what arrives: the ratios to three
+    // places, the estimate from size and rate, the rate's shortfall.
+    void videoParameterDump() {
+        RemoteVideoParameters none;
+        none.frameRate = 30;
+        QCOMPARE(none.lines(), QStringList{"❌ 无视频流，无法获取参数"});
+
+        RemoteVideoParameters p{QSize(1280, 720), QSizeF(1000, 562.5), 30, "standard", "1280x720", 4.5, 30, 27.46};
+        const QStringList lines = p.lines();
+        QCOMPARE(lines.size(), 6);
+        QVERIFY(lines.at(0).endsWith("1280x720, 宽高比 1.778"));
+        QVERIFY(lines.at(1).contains("1000x563"));
+        QVERIFY(lines.at(2).contains("30fps, standard 1280x720, 4.5 Mbps, QP 30"));
+        QVERIFY(lines.at(3).contains("27.5fps, 估算码率 2.53 Mbps"));
+        QVERIFY(lines.at(4).endsWith("设定 30 / 实际 27.5 (差 -2.5)"));
+
+        // Before layout and before the first statistics, those lines are left out.
+        p.view = {};
+        p.actualFrameRate.reset();
+        QCOMPARE(p.lines().size(), 4);
+    }
+
     void resolutionText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QSize>("size");

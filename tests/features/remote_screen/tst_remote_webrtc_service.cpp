@@ -56,11 +56,14 @@ class TestRemoteWebRtcService : public QObject {
 private slots:
     void startMessageKeepsThePlayersKeyOrder() {
         Stage s;
-        s.start(QJsonObject{{"width", 720}, {"force_video_codec", "h264"}}, QStringLiteral("codec_fallback"));
+        s.start(QJsonObject{{"width", 720}, {"qp", 30}, {"height", 1280}, {"bitrate_bps", 4500000}, {"capture_fps", 30},
+                            {"force_video_codec", "h264"}, {"extra", 1}},
+                QStringLiteral("codec_fallback"));
         QCOMPARE(s.link.sentText.size(), 1);
         const QString expected =
             QStringLiteral(R"({"type":"phoneControllerDeviceScreen","operate":"start_webrtc","first_frame_ack_supported":true,)"
-                           R"("session_id":"%1","restart_reason":"codec_fallback","config":{"force_video_codec":"h264","width":720},)"
+                           R"("session_id":"%1","restart_reason":"codec_fallback",)"
+                           R"("config":{"width":720,"height":1280,"capture_fps":30,"bitrate_bps":4500000,"qp":30,"force_video_codec":"h264","extra":1},)"
                            R"("receiver_capabilities":{"schema_version":1,"video_codecs":["H264","H265"]},"force_video_codec":"H264"})")
                 .arg(s.id());
         QCOMPARE(s.link.sentText.first(), expected);

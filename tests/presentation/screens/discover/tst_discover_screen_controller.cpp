@@ -291,11 +291,12 @@ private slots:
         QCOMPARE(s.controller.launchDialogApp(), QString());
         QCOMPARE(s.routes.size(), 1);
         QCOMPARE(s.routes.first().at(0).toString(), QString("RemoteControlScreen"));
+        QCOMPARE(toastKeys(s.toasts).last(), QString("appLaunchSuccess(Qobuz)"));
         QCOMPARE(s.fakeClock.activeTimerCount(), 0);
         // A new launch of the same app is not closed by the settled one's timer (due 4 s in).
         s.controller.tapApp(DiscoverScreenController::AppsTab, "Qobuz");
         s.fakeClock.advance(9'000);
-        QCOMPARE(s.toasts.size(), 1);
+        QCOMPARE(s.toasts.size(), 2);
         s.fakeClock.advance(1'000);
         QCOMPARE(toastKeys(s.toasts).last(), QString("appLaunchTimeout(Qobuz)"));
         QCOMPARE(s.fakeClock.activeTimerCount(), 0);
@@ -329,7 +330,8 @@ private slots:
         QVERIFY(!s.controller.isLaunching("Tidal"));
         QCOMPARE(toastKeys(s.toasts).last(), QString("sendLaunchCommandFailed()"));
 
-        // Over HTTP the result arrives within the send; a video app then also opens the player after 500 ms.
+        // Over HTTP the result arrives within the send: the success toast, the remote screen,
+        // and for a video app the player after 500 ms.
         s.source.acceptLaunch = true;
         s.source.resultOverHttp = true;
         s.controller.tapApp(DiscoverScreenController::AppsTab, "爱奇艺");
@@ -339,8 +341,9 @@ private slots:
         QCOMPARE(s.routes.size(), 1);
         s.fakeClock.advance(1);
         QCOMPARE(s.routes.last().at(0).toString(), QString("FullscreenPlayerScreen"));
+        QCOMPARE(toastKeys(s.toasts).last(), QString("appLaunchSuccess(爱奇艺)"));
         s.fakeClock.advance(10'000);
-        QCOMPARE(toastKeys(s.toasts).size(), 2);
+        QCOMPARE(toastKeys(s.toasts).size(), 3);
 
         // Offline: nothing is sent.
         s.source.online = false;

@@ -1,3 +1,4 @@
+#include "api_test_probes.h"
 #include "connected_shell_stage.h"
 #include "fake_remote_peer.h"
 #include "fake_settings_device.h"
@@ -106,6 +107,13 @@ private slots:
         QVERIFY2(qAbs(touches[0].value("x").toDouble() - 960) < 8 && qAbs(touches[0].value("y").toDouble() - 540) < 8,
                  qPrintable(QJsonDocument(touches[0]).toJson(QJsonDocument::Compact)));
         QCOMPARE(touches[1].value("action").toString(), QStringLiteral("up"));
+
+        // A double tap writes the stream's parameters to the log, the picture's size among them.
+        {
+            LogCapture log;
+            QTest::mouseDClick(s.window, Qt::LeftButton, {}, centre.toPoint());
+            QTRY_VERIFY_WITH_TIMEOUT(log.contains("分辨率: 设定"), 5000);
+        }
 
         // Unfolded panel; back reaches the player as its key.
         QVERIFY(s.click("remote-panel-restore"));

@@ -40,10 +40,13 @@ QSize RemoteScreenProfile::fittedTo(QSizeF capture) const {
 }
 
 QJsonObject RemoteScreenProfile::startConfig(QSizeF capture, bool atomicProtocol) const {
-    const QSize size = fittedTo(capture);
+    return streamConfig(fittedTo(capture), atomicProtocol ? frameRate : 20, bitRateMbps, qp);
+}
+
+QJsonObject RemoteScreenProfile::streamConfig(QSize size, int captureFps, double bitRateMbps, int qp) {
     return QJsonObject{{QStringLiteral("width"), size.width()},
                        {QStringLiteral("height"), size.height()},
-                       {QStringLiteral("capture_fps"), atomicProtocol ? frameRate : 20},
+                       {QStringLiteral("capture_fps"), captureFps},
                        {QStringLiteral("bitrate_bps"), qint64(std::llround(bitRateMbps * 1'000'000))},
                        {QStringLiteral("qp"), std::clamp(qp, 0, 51)}};
 }
@@ -99,4 +102,35 @@ QList<OrderedJson> RemoteScreenProfile::settingsMessages(QSize size, int level, 
     OrderedJson quantiser = envelope("UpdateDeviceVideoQp");
     quantiser.set(QStringLiteral("qp"), std::clamp(qp, 0, 51));
     return {resolution, fps, bitRate, quantiser};
+}
+
+QStringList RemoteVideoParameters::lines() const {
+    if (frame.isEmpty()) return {QStringLiteral("❌ 无视频流，无法获取参数")};
+    const auto ratio = [](double w, double h) { return QString::number(w / h, 'f', 3); };
+    QStringList out;
+    out << QStringLiteral("📺 渲染帧: %1x%2, 宽高比 %3").arg(frame.width()).arg(frame.height()).arg(ratio(frame.width(), frame.height()));
+    if (!view.isEmpty())
+        out << QStringLiteral("🖼 显示区域: %1x%2, 宽高比 %3")
+                   .arg(qRound(view.width()))
+                   .arg(qRound(view.height()))
+                   .arg(ratio(view.width(), view.height()));
+    out << QStringLiteral("⚙️ 当前设置: %1fps, %2 %3, %4 Mbps, QP %5")
+               .arg(frameRate)
+               .arg(label, resolution)
+               .arg(bitRateMbps)
+               .arg(qp);
+    QString track = QStringLiteral("🎞 视频轨道: %1x%2").arg(frame.width()).arg(frame.height());
+    if (actualFrameRate) {
+        track += QStringLiteral(", %1fps").arg(*actualFrameRate, 0, 'f', 1);
+        const double estimate = frame.width() * double(frame.height()) * *actualFrameRate * 0.1 / 1'000'000;
+        track += QStringLiteral(", 估算码率 %1 Mbps").arg(estimate, 0, 'f', 2);
+    }
+    out << track + QStringLiteral(", enabled: true, label: video");
+    if (actualFrameRate)
+        out << QStringLiteral("📊 帧率: 设定 %1 / 实际 %2 (差 %3)")
+                   .arg(frameRate)
+                   .arg(*actualFrameRate, 0, 'f', 1)
+                   .arg(*actualFrameRate - frameRate, 0, 'f', 1);
+    out << QStringLiteral("📐 分辨率: 设定 %1 / 实际 %2x%3").arg(resolution).arg(frame.width()).arg(frame.height());
+    return out;
 }

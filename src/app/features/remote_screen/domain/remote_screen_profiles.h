@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // The stream profiles a user picks from, sized for the player's own screen.
 struct APP_EXPORT RemoteScreenProfile {
@@ -28,6 +30,8 @@ struct APP_EXPORT RemoteScreenProfile {
     // What a start asks of the player; a player without the newer protocol
     // captures at 20 fps whatever the row says.
     QJsonObject startConfig(QSizeF capture, bool atomicProtocol) const;
+    // The stream settings a start carries; QP is held to 0–51.
+    static QJsonObject streamConfig(QSize size, int captureFps, double bitRateMbps, int qp);
 
     // "1280x720"; a text that is not exactly two whole numbers around "x"
     // reads as 1792×896.
@@ -41,4 +45,19 @@ struct APP_EXPORT RemoteScreenProfile {
     // The four settings messages of a player without the newer protocol, in
     // the order they are sent: resolution, frame rate, bit rate, QP.
     static QList<OrderedJson> settingsMessages(QSize size, int level, int frameRate, double bitRateMbps, int qp);
+};
+
+// The diagnostic dump of what is asked of the stream against what arrives,
+// logged to compare a settings change's effect.
+struct APP_EXPORT RemoteVideoParameters {
+    QSize frame;     // the renderer's frame; empty: no stream
+    QSizeF view;     // the video area on screen; empty until laid out
+    int frameRate = 0;
+    QString label;
+    QString resolution;  // "1280x720"
+    double bitRateMbps = 0;
+    int qp = 0;
+    std::optional<double> actualFrameRate;
+
+    QStringList lines() const;
 };

@@ -20,6 +20,20 @@ const QSet<QString>& envelopeOperates() {
     return set;
 }
 
+// The stream settings in the order the screen builds them (size, rate,
+// quality, then the codec a fall-back forces); any other key follows.
+OrderedJson orderedStreamConfig(const QJsonObject& config) {
+    static const QStringList order{QStringLiteral("width"),       QStringLiteral("height"),
+                                   QStringLiteral("capture_fps"), QStringLiteral("bitrate_bps"),
+                                   QStringLiteral("qp"),          QStringLiteral("force_video_codec")};
+    OrderedJson ordered;
+    for (const QString& key : order)
+        if (config.contains(key)) ordered.set(key, config.value(key));
+    for (auto it = config.begin(); it != config.end(); ++it)
+        if (!order.contains(it.key())) ordered.set(it.key(), it.value());
+    return ordered;
+}
+
 }  // namespace
 
 OrderedJson startWebRtc(const std::optional<QString>& forcedCodec, const QJsonObject& config,
@@ -28,7 +42,7 @@ OrderedJson startWebRtc(const std::optional<QString>& forcedCodec, const QJsonOb
     message.set(QStringLiteral("first_frame_ack_supported"), true);
     message.set(QStringLiteral("session_id"), sessionId);
     if (!restartReason.isEmpty()) message.set(QStringLiteral("restart_reason"), restartReason);
-    if (!config.isEmpty()) message.set(QStringLiteral("config"), config);
+    if (!config.isEmpty()) message.set(QStringLiteral("config"), orderedStreamConfig(config));
     OrderedJson capabilities{{QStringLiteral("schema_version"), 1},
                              {QStringLiteral("video_codecs"), QJsonArray::fromStringList(receiveCodecs)}};
     message.set(QStringLiteral("receiver_capabilities"), capabilities);

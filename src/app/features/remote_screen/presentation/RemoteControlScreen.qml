@@ -82,6 +82,8 @@ Rectangle {
             onPositionChanged: mouse => controller.pointerMove(mouse.x, mouse.y, width, height)
             onReleased: mouse => controller.pointerUp(mouse.x, mouse.y, width, height)
             onCanceled: controller.pointerCancel()
+            // Both taps already went to the player as touches.
+            onDoubleClicked: controller.printVideoParameters()
         }
         Rectangle {
             objectName: "remote-reconnect-badge"

@@ -229,8 +229,12 @@ void RemoteControlScreenController::onFrame(const QVideoFrame& frame) {
     m_preserveFrame = false;
     m_frameSize = frame.size();
     if (!m_provider->firstFrameRendered()) m_provider->markFirstFrameRendered();
-    if (first) finishVisualReconnect();
-    else if (resized) emit changed();
+    if (first) {
+        finishVisualReconnect();
+        scheduleVideoParameterDump(500, true);
+    } else if (resized) {
+        emit changed();
+    }
     if ((first || resized) && !m_initialSettingsSynced) attemptInitialSettingsSync();
 }
 
@@ -317,6 +321,7 @@ std::optional<QPointF> RemoteControlScreenController::toDevice(double x, double 
 
 void RemoteControlScreenController::pointerDown(double x, double y, double viewWidth, double viewHeight) {
     if (m_exiting || !m_provider || !m_touch) return;
+    m_viewSize = QSizeF(viewWidth, viewHeight);
     m_provider->touch().ensureTouchSession(m_provider->touch().deviceTouchWidth(),
                                            m_provider->touch().deviceTouchHeight());
     if (const auto p = toDevice(x, y, viewWidth, viewHeight)) m_touch->handlePointerDown(*p);

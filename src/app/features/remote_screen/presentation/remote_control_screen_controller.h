@@ -100,6 +100,10 @@ public:
     // adapter decides which window states count).
     Q_INVOKABLE void setAppInForeground(bool foreground);
 
+    // Logs what the stream is asked for against what arrives (also on a
+    // double tap); returns the lines.
+    Q_INVOKABLE QStringList printVideoParameters();
+
     Q_INVOKABLE static double panelWidth(double width);
     Q_INVOKABLE static double buttonSize(double innerWidth);
 
@@ -190,6 +194,12 @@ private:
     bool m_profileRestartQueued = false;
     double m_deviceTouchWidth = 0;
     double m_deviceTouchHeight = 0;
+
+    // The dump after a load, a settings message or a new stream; the latest wins.
+    void scheduleVideoParameterDump(qint64 delayMs, bool onlyWithStream);
+    std::unique_ptr<ClockTimer> m_videoParameterTimer;
+    bool m_videoParameterDumpNeedsStream = false;
+    QSizeF m_viewSize;
 
     bool m_isAppInForeground = true;
     std::optional<qint64> m_backgroundedAt;

@@ -42,11 +42,7 @@ QSize RemoteControlScreenController::fittedResolution(const RemoteScreenProfile&
 
 QJsonObject RemoteControlScreenController::startConfig() const {
     const QSize size = fittedResolution(RemoteScreenProfile::byId(m_autoProfileId));
-    return QJsonObject{{QStringLiteral("width"), size.width()},
-                       {QStringLiteral("height"), size.height()},
-                       {QStringLiteral("capture_fps"), effectiveCaptureFrameRate()},
-                       {QStringLiteral("bitrate_bps"), qint64(std::llround(m_bitRateMbps * 1'000'000))},
-                       {QStringLiteral("qp"), std::clamp(m_qp, 0, 51)}};
+    return RemoteScreenProfile::streamConfig(size, effectiveCaptureFrameRate(), m_bitRateMbps, m_qp);
 }
 
 void RemoteControlScreenController::loadSettings() {
@@ -58,6 +54,7 @@ void RemoteControlScreenController::loadSettings() {
                                  << m_captureFrameRate << "fps" << m_bitRateMbps << "Mbit/s QP" << m_qp;
     m_initialSettingsSynced = false;
     scheduleInitialSettingsSync();
+    scheduleVideoParameterDump(2000, true);
 }
 
 void RemoteControlScreenController::saveSettings() {
@@ -159,7 +156,10 @@ void RemoteControlScreenController::syncSettingsToDevice(bool markSynced) {
         if (!m_provider->sendWebSocketMessage(QString::fromUtf8(message.toJson())))
             qCWarning(lcRealtime).noquote() << "RemoteControlScreen: " + operate + " not sent";
     }
-    if (offered) saveSettings();
+    if (offered) {
+        saveSettings();
+        scheduleVideoParameterDump(1500, false);
+    }
     if (connectedAtStart && markSynced) m_initialSettingsSynced = true;
 }
 
@@ -243,4 +243,36 @@ void RemoteControlScreenController::handleDeviceTouchDimensionsChange(double wid
     }
     m_initialSettingsSynced = false;
     applyProfile(RemoteScreenProfile::byId(m_autoProfileId), false, true);
+}
+
+void RemoteControlScreenController::scheduleVideoParameterDump(qint64 delayMs, bool onlyWithStream) {
+    if (!m_clock || m_exiting) return;
+    if (!m_videoParameterTimer) {
+        m_videoParameterTimer = m_clock->clock().createTimer(this);
+        m_videoParameterTimer->setSingleShot(true);
+        connect(m_videoParameterTimer.get(), &ClockTimer::timeout, this, [this] {
+            if (m_exiting) return;
+            if (m_videoParameterDumpNeedsStream && !(m_hasFrame && m_provider && m_provider->hasRemoteStream())) return;
+            printVideoParameters();
+        });
+    }
+    m_videoParameterDumpNeedsStream = onlyWithStream;
+    m_videoParameterTimer->start(delayMs);
+}
+
+QStringList RemoteControlScreenController::printVideoParameters() {
+    RemoteVideoParameters parameters;
+    if (m_hasFrame && m_provider && m_provider->hasRemoteStream()) {
+        parameters.frame = m_frameSize;
+        parameters.actualFrameRate = m_provider->screenQuality().framesPerSecond;
+    }
+    parameters.view = m_viewSize;
+    parameters.frameRate = effectiveCaptureFrameRate();
+    parameters.label = m_resolutionLabel;
+    parameters.resolution = m_resolution;
+    parameters.bitRateMbps = m_bitRateMbps;
+    parameters.qp = m_qp;
+    const QStringList lines = parameters.lines();
+    for (const QString& line : lines) qCInfo(lcRealtime).noquote() << "RemoteControlScreen: " + line;
+    return lines;
 }

@@ -99,6 +99,7 @@ void DeviceAppLaunches::onResult(quint64 token, bool success) {
         emit toastRequested(QStringLiteral("appLaunchFailedRetry"), {appName}, kShortToastMs);
         return;
     }
+    emit toastRequested(QStringLiteral("appLaunchSuccess"), {appName}, kShortToastMs);
     emit openRouteRequested(QStringLiteral("RemoteControlScreen"));
     if (StreamingAppMapper::isKnownVideoApp(appName) && m_clock) {
         m_clock->clock().singleShot(kVideoPlayerDelayMs, this,
