@@ -258,6 +258,78 @@ private slots:
         QVERIFY(!s.item("feedbackSubmit")->isEnabled());
         QVERIFY(!s.shot("feedback_reopened_" + suffix).isEmpty());
     }
+
+    // Another problem type from the drop-down and the log switched off: the
+    // report alone goes out, filed under the type chosen.
+    void chosenTypeWithoutLog() {
+        TlsTestServer support(m_identity);
+        support.body = R"({"success":true,"feedback_id":"fb-8","ticket_no":"T-43"})";
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.qml.errorString()));
+        s.qml.app().support().setEndpoint("127.0.0.1", support.serverPort(), m_pinPath);
+        QVERIFY(s.openPage());
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+
+        QQuickItem* menu = s.item("feedbackCategory");
+        auto* list = menu->property("popup").value<QObject*>();
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!list->property("visible").toBool()) s.press("feedbackCategory");
+            return QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 1000);
+        }, 10'000));
+        QQuickItem* suggestion = nullptr;
+        QMetaObject::invokeMethod(list->property("contentItem").value<QObject*>(), "itemAtIndex",
+                                  Q_RETURN_ARG(QQuickItem*, suggestion), Q_ARG(int, 3));
+        QVERIFY(suggestion);
+        QCOMPARE(suggestion->property("text").toString(), QString("Suggestion"));
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QmlItemSearch::pointIn(suggestion, 0.5));
+        QTRY_COMPARE(menu->property("displayText").toString(), QString("Suggestion"));
+
+        QVERIFY(s.item("feedbackAttachLogs")->property("checked").toBool());
+        QVERIFY(s.press("feedbackAttachLogs"));
+        QTRY_VERIFY(!s.controller()->property("attachLogs").toBool());
+
+        s.setText("feedbackDescription", "Add a sleep timer, please.");
+        QVERIFY(s.press("feedbackSubmit"));
+        QVERIFY(s.toastShown("Feedback submitted. Reference: T-43"));
+        QCOMPARE(support.requests.size(), 1);
+        const QJsonObject report = QJsonDocument::fromJson(TlsTestServer::bodyOf(support.requests.at(0))).object();
+        QCOMPARE(report.value("category").toString(), QString("suggestion"));
+        // No log went out, so none is held back.
+        QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Upload diagnostic logs only"));
+        QVERIFY(s.item("feedbackUploadLogs")->isEnabled());
+    }
+
+    // The platform takes the report but refuses its log: the report counts as
+    // sent, the message names both, and each action keeps its own wait.
+    void logRefusedAfterReport() {
+        TlsTestServer support(m_identity);
+        support.body = R"({"success":true,"feedback_id":"fb-9","ticket_no":"T-44"})";
+        connect(&support, &TlsTestServer::requestRead, &support, [&support] {
+            support.status = 400;
+            support.body = R"({"error":"rate_limited","retry_after_seconds":30})";
+        });
+        Stage s;
+        QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.qml.errorString()));
+        s.qml.app().support().setEndpoint("127.0.0.1", support.serverPort(), m_pinPath);
+        QVERIFY(s.openPage());
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+
+        s.setText("feedbackDescription", "Playback skips at 3:10.");
+        s.setText("feedbackContact", "me@example.org");
+        QVERIFY(s.press("feedbackSubmit"));
+        QTRY_COMPARE_WITH_TIMEOUT(support.requests.size(), 2, 15000);
+        QVERIFY(s.toastShown("Feedback T-44 was saved, but its log attachment failed: Try again in 30s"));
+        QTRY_COMPARE(s.item("feedbackDescription")->property("text").toString(), QString());
+        QCOMPARE(s.item("feedbackContact")->property("text").toString(), QString());
+        QCOMPARE(s.buttonText("feedbackSubmit"), QString("Submitted \u00B7 Try again in 60s"));
+        // A wait shorter than the cap counts its last second like any other: 30 s shows 31 first.
+        QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Try again in 31s"));
+        QVERIFY(!s.item("feedbackUploadLogs")->isEnabled());
+        QVERIFY(!s.shot("feedback_log_refused_420x860").isEmpty());
+        s.advanceSeconds(31);
+        QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Upload diagnostic logs only"));
+        QCOMPARE(s.buttonText("feedbackSubmit"), QString("Submitted \u00B7 Try again in 30s"));
+    }
 };
 
 QTEST_MAIN(TestScreenMobileFeedback)
