@@ -97,9 +97,11 @@ class TestScreenMobileFeedback : public QObject {
         QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
         QQuickWindow* window = nullptr;
 
-        bool start(QSize size) {
+        // Without `connect`, no player is current and none was ever saved.
+        bool start(QSize size, bool connect = true) {
             qml.app().webNetwork().setProxyFactory(new LoopbackOnlyProxies);
             qml.app().versionService().network().setProxyFactory(new LoopbackOnlyProxies);
+            if (!connect) return showShell(size);
             if (!player.start()) return false;
             player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-FB1","deviceName":"Den"})"));
             player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
@@ -108,6 +110,9 @@ class TestScreenMobileFeedback : public QObject {
             player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
             if (awaitTask(qml.app().deviceSession().connectToDeviceByIp(player.host())) != std::optional<bool>(true))
                 return false;
+            return showShell(size);
+        }
+        bool showShell(QSize size) {
             window = qml.show(QmlScreenStage::mirroringShellWindow(4), size);
             return window && QTest::qWaitFor([&] { return item("settingsScreen"); }, 10'000);
         }
@@ -297,6 +302,31 @@ private slots:
         // No log went out, so none is held back.
         QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Upload diagnostic logs only"));
         QVERIFY(s.item("feedbackUploadLogs")->isEnabled());
+    }
+
+    // No player to speak for: both actions say so, nothing is sent and no wait starts.
+    void noPlayerKnown() {
+        TlsTestServer support(m_identity);
+        Stage s;
+        QVERIFY2(s.start(QSize(420, 860), false), qPrintable(s.qml.errorString()));
+        s.qml.app().support().setEndpoint("127.0.0.1", support.serverPort(), m_pinPath);
+        QVERIFY(s.openPage());
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+        const QString required = "Connect a supported Vessany device before sending feedback.";
+
+        s.setText("feedbackDescription", "The app never finds my player.");
+        QVERIFY(s.press("feedbackSubmit"));
+        QVERIFY(s.toastShown(required));
+        QTRY_VERIFY(s.item("feedbackSubmit")->isEnabled());
+        QCOMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+        QCOMPARE(s.item("feedbackDescription")->property("text").toString(), QString("The app never finds my player."));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!s.qml.app().toasts().messages().contains(required), 15000);
+        QVERIFY(s.press("feedbackUploadLogs"));
+        QVERIFY(s.toastShown(required));
+        QTRY_VERIFY(s.item("feedbackUploadLogs")->isEnabled());
+        QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Upload diagnostic logs only"));
+        QVERIFY(support.requests.isEmpty());
     }
 
     // The platform takes the report but refuses its log: the report counts as
