@@ -1,4 +1,5 @@
 #include "data/services/preferences/preferences_utils.h"
+#include "connectable_player.h"
 #include "data/services/session/device_session.h"
 #include "fake_player.h"
 #include "fake_settings_device.h"
@@ -123,11 +124,7 @@ private slots:
         device.info.data.about.deviceName = QStringLiteral("Den");
         QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
         QVERIFY(player.start());
-        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-RN1","deviceName":"Den"})"));
-        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-        player.setRoute("GET", "/service/capabilities",
-                        FakeReply::json(R"({"code":200,"sn":"SN-RN1","phoneIp":"127.0.0.1","features":{}})"));
-        player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+        answerAsConnectablePlayer(player, "SN-RN1", "Den");
         device.install(player);
         MyApp& app = qml.app();
         QCOMPARE(QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));

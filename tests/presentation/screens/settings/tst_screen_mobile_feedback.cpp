@@ -1,3 +1,4 @@
+#include "connectable_player.h"
 #include "core/log/log_categories.h"
 #include "data/services/session/device_session.h"
 #include "data/services/support/mobile_support_service.h"
@@ -103,11 +104,7 @@ class TestScreenMobileFeedback : public QObject {
             qml.app().versionService().network().setProxyFactory(new LoopbackOnlyProxies);
             if (!connect) return showShell(size);
             if (!player.start()) return false;
-            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-FB1","deviceName":"Den"})"));
-            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-            player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-FB1","phoneIp":"127.0.0.1","features":{}})"));
-            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            answerAsConnectablePlayer(player, "SN-FB1", "Den");
             if (awaitTask(qml.app().deviceSession().connectToDeviceByIp(player.host())) != std::optional<bool>(true))
                 return false;
             return showShell(size);
