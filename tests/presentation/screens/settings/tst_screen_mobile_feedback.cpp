@@ -4,6 +4,7 @@
 #include "data/services/support/mobile_support_service.h"
 #include "data/services/support/version_service.h"
 #include "fake_clock.h"
+#include "generated/l10n/qml_catalogue.h"
 #include "fake_player.h"
 #include "my_app.h"
 #include "presentation/widgets/app_clock.h"
@@ -324,6 +325,13 @@ private slots:
         QTRY_VERIFY(s.item("feedbackUploadLogs")->isEnabled());
         QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Upload diagnostic logs only"));
         QVERIFY(support.requests.isEmpty());
+
+        // The page follows a right-to-left language at once.
+        s.qml.app().localeProvider().setLanguageTag("ar");
+        const QString submitAr = s.qml.app().catalogue().message("feedbackSubmit");
+        QVERIFY(submitAr != u"Submit feedback");
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), submitAr);
+        QVERIFY(!s.shot("feedback_page_ar_420x860").isEmpty());
     }
 
     // The platform takes the report but refuses its log: the report counts as
