@@ -124,6 +124,10 @@ private slots:
         QTRY_COMPARE(s.item("deviceInfoVersion")->property("text").toString(), QString("2.4.1"));
         QVERIFY(s.item("deviceInfoDecoderChip"));
         QCOMPARE(s.item("deviceInfoStorage-value")->property("text").toString(), QString("12G/64GB"));
+        // Both format logos are drawn; a missing picture would leave its place empty.
+        for (QQuickItem* logo : s.item("deviceInfoFormats")->childItems())
+            QTRY_COMPARE(logo->property("status").toInt(), 1 /* Image.Ready */);
+        QCOMPARE(s.item("deviceInfoWebsite")->property("text").toString(), QString("www.vessany.com"));
         QVERIFY(!s.shot("device_info_" + suffix).isEmpty());
         about.decoderConnect = false;
         QCOMPARE(QmlItemSearch::awaitTask(s.provider->requestDeviceSettings()), std::optional<bool>(true));

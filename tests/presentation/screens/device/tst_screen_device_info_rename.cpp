@@ -1,9 +1,18 @@
+#include "data/services/preferences/preferences_utils.h"
+#include "connectable_player.h"
+#include "data/services/session/device_session.h"
+#include "fake_player.h"
+#include "fake_settings_device.h"
 #include "generated/l10n/qml_catalogue.h"
+#include "my_app.h"
+#include "presentation/navigation/app_navigator.h"
 #include "providers/toast_utils.h"
 #include "qml_item_search.h"
 #include "quick_items.h"
 #include "settings_page_stage.h"
+#include <QJsonDocument>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 // Renaming the player from its information page: the name is checked in the
@@ -104,6 +113,54 @@ private slots:
         s.api.clock.advance(500);
         QVERIFY(s.toastShown("Failed to change device name"));
         QCOMPARE(s.shownName(), QString("Living Room"));
+    }
+
+    // Over the real app: the player that took the name is known by it in the
+    // session and in the saved device history.
+    void acceptedNameReachesSessionAndHistory() {
+        FakePlayer player;
+        FakeSettingsDevice device;
+        device.info.data.about.deviceModel = QStringLiteral("VSN-DMP");
+        device.info.data.about.deviceName = QStringLiteral("Den");
+        QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
+        QVERIFY(player.start());
+        answerAsConnectablePlayer(player, "SN-RN1", "Den");
+        device.install(player);
+        MyApp& app = qml.app();
+        QCOMPARE(QmlItemSearch::awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
+        QCOMPARE(app.deviceSession().currentDeviceName(), QString("Den"));
+
+        QQuickWindow* window = qml.show(QmlScreenStage::mirroringShellWindow(4), QSize(1180, 820));
+        QVERIFY2(window, qPrintable(qml.errorString()));
+        auto* shell = window->findChild<QQuickItem*>(QStringLiteral("shell"));
+        QVERIFY(shell);
+        QVERIFY(app.appNavigator().push(shell, QStringLiteral("DeviceInfoScreen"), {{"rootNavigator", true}}));
+        const auto item = [&](const QString& name) { return QmlItemSearch::find(window->contentItem(), name); };
+        QTRY_COMPARE_WITH_TIMEOUT(item("deviceInfoName-value") ? item("deviceInfoName-value")->property("text").toString()
+                                                              : QString(),
+                                  QString("Den"), 15000);
+
+        // The press may land while the page still slides in: press until the dialog shows.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!item("name-input-field")) QuickItems::pressWhereDrawn(window, "deviceInfoName");
+            return QTest::qWaitFor([&] { return item("name-input-field") != nullptr; }, 1000);
+        }, 15000));
+        item("name-input-field")->setProperty("text", "Study");
+        QVERIFY(QuickItems::pressWhereDrawn(window, "name-input-confirm"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(app.deviceSession().currentDeviceName(), QString("Study"), 15000);
+        QStringList names;
+        for (const QByteArray& body : FakeSettingsDevice::commandBodies(player)) {
+            const QJsonObject c = QJsonDocument::fromJson(body).object();
+            if (c.value("operate").toString() == u"modifyDeviceName") names << c.value("modifyDeviceName").toString();
+        }
+        QCOMPARE(names, QStringList{"Study"});
+        const QList<QJsonObject> history = app.preferences().getRecentDevices();
+        QVERIFY(!history.isEmpty());
+        QCOMPARE(history.first().value("name").toString(), QString("Study"));
+        QCOMPARE(app.preferences().getLastConnectedDevice().value_or(QJsonObject()).value("name").toString(),
+                 QString("Study"));
+        QTRY_COMPARE(item("deviceInfoName-value")->property("text").toString(), QString("Study"));
     }
 };
 

@@ -1,8 +1,10 @@
+#include "connectable_player.h"
 #include "core/log/log_categories.h"
 #include "data/services/session/device_session.h"
 #include "data/services/support/mobile_support_service.h"
 #include "data/services/support/version_service.h"
 #include "fake_clock.h"
+#include "generated/l10n/qml_catalogue.h"
 #include "fake_player.h"
 #include "my_app.h"
 #include "presentation/widgets/app_clock.h"
@@ -97,17 +99,18 @@ class TestScreenMobileFeedback : public QObject {
         QmlScreenStage qml{QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"}};
         QQuickWindow* window = nullptr;
 
-        bool start(QSize size) {
+        // Without `connect`, no player is current and none was ever saved.
+        bool start(QSize size, bool connect = true) {
             qml.app().webNetwork().setProxyFactory(new LoopbackOnlyProxies);
             qml.app().versionService().network().setProxyFactory(new LoopbackOnlyProxies);
+            if (!connect) return showShell(size);
             if (!player.start()) return false;
-            player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-FB1","deviceName":"Den"})"));
-            player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-            player.setRoute("GET", "/service/capabilities",
-                            FakeReply::json(R"({"code":200,"sn":"SN-FB1","phoneIp":"127.0.0.1","features":{}})"));
-            player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+            answerAsConnectablePlayer(player, "SN-FB1", "Den");
             if (awaitTask(qml.app().deviceSession().connectToDeviceByIp(player.host())) != std::optional<bool>(true))
                 return false;
+            return showShell(size);
+        }
+        bool showShell(QSize size) {
             window = qml.show(QmlScreenStage::mirroringShellWindow(4), size);
             return window && QTest::qWaitFor([&] { return item("settingsScreen"); }, 10'000);
         }
@@ -257,6 +260,110 @@ private slots:
         QTRY_VERIFY(s.buttonText("feedbackSubmit").startsWith("Try again in "));
         QVERIFY(!s.item("feedbackSubmit")->isEnabled());
         QVERIFY(!s.shot("feedback_reopened_" + suffix).isEmpty());
+    }
+
+    // Another problem type from the drop-down and the log switched off: the
+    // report alone goes out, filed under the type chosen.
+    void chosenTypeWithoutLog() {
+        TlsTestServer support(m_identity);
+        support.body = R"({"success":true,"feedback_id":"fb-8","ticket_no":"T-43"})";
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.qml.errorString()));
+        s.qml.app().support().setEndpoint("127.0.0.1", support.serverPort(), m_pinPath);
+        QVERIFY(s.openPage());
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+
+        QQuickItem* menu = s.item("feedbackCategory");
+        auto* list = menu->property("popup").value<QObject*>();
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!list->property("visible").toBool()) s.press("feedbackCategory");
+            return QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 1000);
+        }, 10'000));
+        QQuickItem* suggestion = nullptr;
+        QMetaObject::invokeMethod(list->property("contentItem").value<QObject*>(), "itemAtIndex",
+                                  Q_RETURN_ARG(QQuickItem*, suggestion), Q_ARG(int, 3));
+        QVERIFY(suggestion);
+        QCOMPARE(suggestion->property("text").toString(), QString("Suggestion"));
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QmlItemSearch::pointIn(suggestion, 0.5));
+        QTRY_COMPARE(menu->property("displayText").toString(), QString("Suggestion"));
+
+        QVERIFY(s.item("feedbackAttachLogs")->property("checked").toBool());
+        QVERIFY(s.press("feedbackAttachLogs"));
+        QTRY_VERIFY(!s.controller()->property("attachLogs").toBool());
+
+        s.setText("feedbackDescription", "Add a sleep timer, please.");
+        QVERIFY(s.press("feedbackSubmit"));
+        QVERIFY(s.toastShown("Feedback submitted. Reference: T-43"));
+        QCOMPARE(support.requests.size(), 1);
+        const QJsonObject report = QJsonDocument::fromJson(TlsTestServer::bodyOf(support.requests.at(0))).object();
+        QCOMPARE(report.value("category").toString(), QString("suggestion"));
+        // No log went out, so none is held back.
+        QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Upload diagnostic logs only"));
+        QVERIFY(s.item("feedbackUploadLogs")->isEnabled());
+    }
+
+    // No player to speak for: both actions say so, nothing is sent and no wait starts.
+    void noPlayerKnown() {
+        TlsTestServer support(m_identity);
+        Stage s;
+        QVERIFY2(s.start(QSize(420, 860), false), qPrintable(s.qml.errorString()));
+        s.qml.app().support().setEndpoint("127.0.0.1", support.serverPort(), m_pinPath);
+        QVERIFY(s.openPage());
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+        const QString required = "Connect a supported Vessany device before sending feedback.";
+
+        s.setText("feedbackDescription", "The app never finds my player.");
+        QVERIFY(s.press("feedbackSubmit"));
+        QVERIFY(s.toastShown(required));
+        QTRY_VERIFY(s.item("feedbackSubmit")->isEnabled());
+        QCOMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+        QCOMPARE(s.item("feedbackDescription")->property("text").toString(), QString("The app never finds my player."));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!s.qml.app().toasts().messages().contains(required), 15000);
+        QVERIFY(s.press("feedbackUploadLogs"));
+        QVERIFY(s.toastShown(required));
+        QTRY_VERIFY(s.item("feedbackUploadLogs")->isEnabled());
+        QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Upload diagnostic logs only"));
+        QVERIFY(support.requests.isEmpty());
+
+        // The page follows a right-to-left language at once.
+        s.qml.app().localeProvider().setLanguageTag("ar");
+        const QString submitAr = s.qml.app().catalogue().message("feedbackSubmit");
+        QVERIFY(submitAr != u"Submit feedback");
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), submitAr);
+        QVERIFY(!s.shot("feedback_page_ar_420x860").isEmpty());
+    }
+
+    // The platform takes the report but refuses its log: the report counts as
+    // sent, the message names both, and each action keeps its own wait.
+    void logRefusedAfterReport() {
+        TlsTestServer support(m_identity);
+        support.body = R"({"success":true,"feedback_id":"fb-9","ticket_no":"T-44"})";
+        connect(&support, &TlsTestServer::requestRead, &support, [&support] {
+            support.status = 400;
+            support.body = R"({"error":"rate_limited","retry_after_seconds":30})";
+        });
+        Stage s;
+        QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.qml.errorString()));
+        s.qml.app().support().setEndpoint("127.0.0.1", support.serverPort(), m_pinPath);
+        QVERIFY(s.openPage());
+        QTRY_COMPARE(s.buttonText("feedbackSubmit"), QString("Submit feedback"));
+
+        s.setText("feedbackDescription", "Playback skips at 3:10.");
+        s.setText("feedbackContact", "me@example.org");
+        QVERIFY(s.press("feedbackSubmit"));
+        QTRY_COMPARE_WITH_TIMEOUT(support.requests.size(), 2, 15000);
+        QVERIFY(s.toastShown("Feedback T-44 was saved, but its log attachment failed: Try again in 30s"));
+        QTRY_COMPARE(s.item("feedbackDescription")->property("text").toString(), QString());
+        QCOMPARE(s.item("feedbackContact")->property("text").toString(), QString());
+        QCOMPARE(s.buttonText("feedbackSubmit"), QString("Submitted \u00B7 Try again in 60s"));
+        // A wait shorter than the cap counts its last second like any other: 30 s shows 31 first.
+        QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Try again in 31s"));
+        QVERIFY(!s.item("feedbackUploadLogs")->isEnabled());
+        QVERIFY(!s.shot("feedback_log_refused_420x860").isEmpty());
+        s.advanceSeconds(31);
+        QCOMPARE(s.buttonText("feedbackUploadLogs"), QString("Upload diagnostic logs only"));
+        QCOMPARE(s.buttonText("feedbackSubmit"), QString("Submitted \u00B7 Try again in 30s"));
     }
 };
 

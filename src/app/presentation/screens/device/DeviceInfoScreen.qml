@@ -144,6 +144,16 @@ DevicesPageFrame {
                 }
             }
 
+            // Formats the player plays; the same on every model.
+            Row {
+                objectName: "deviceInfoFormats"
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: Math.max(24, parent.width / 4)
+                LayoutMirroring.enabled: false
+                Image { anchors.verticalCenter: parent.verticalCenter; width: 60; height: 40; sourceSize: Qt.size(120, 80); source: "qrc:/Vessany/assets/images/devices/format_hires.svg" }
+                Image { anchors.verticalCenter: parent.verticalCenter; width: 60; height: 60; sourceSize: Qt.size(120, 120); source: "qrc:/Vessany/assets/images/devices/format_mqa.svg" }
+            }
+
             Item { width: 1; height: 12 }
 
             InfoCard {
@@ -166,6 +176,16 @@ DevicesPageFrame {
             InfoCard { objectName: "deviceInfoDecoderChip"; visible: page.info.decoderConnected === true; label: S.deviceInfoDecoderChip; value: page.info.decoderChip; badge: "DAC" }
             InfoCard { objectName: "deviceInfoStorage"; label: S.deviceInfoInternalStorage; value: page.info.storage }
             InfoCard { objectName: "deviceInfoRam"; label: S.deviceInfoRam; value: page.info.ram }
+            Text {
+                objectName: "deviceInfoWebsite"
+                width: parent.width
+                topPadding: 12
+                horizontalAlignment: Text.AlignHCenter
+                text: controller.website
+                textFormat: Text.PlainText
+                color: "#00BFFF"
+                font.pixelSize: 14; font.weight: Font.Medium
+            }
         }
     }
 }

@@ -27,11 +27,14 @@ class APP_EXPORT DeviceInfoController : public QObject {
     // soundChip, decoderChip, storage, ram, image (a qrc URL of the model family's
     // picture). An empty ip or mac reads "not connected".
     Q_PROPERTY(QVariantMap info READ info NOTIFY infoChanged)
+    // The maker's address, shown as text under the cards.
+    Q_PROPERTY(QString website READ website CONSTANT)
 
 public:
     // How long after sending a rename the page reads the player's answer.
     static constexpr int kRenameResultDelayMs = 500;
 
+    static QString website() { return QStringLiteral("www.vessany.com"); }
     static QVariantMap infoOf(const std::optional<DeviceSettingsInfo>& settings, const QString& unknown);
 
     explicit DeviceInfoController(QObject* parent = nullptr);
