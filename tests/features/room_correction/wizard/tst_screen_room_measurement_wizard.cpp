@@ -120,15 +120,22 @@ private slots:
 
         QVERIFY(s.shotOf("measurement-tone-test-screen", "tone_test"));
         QVERIFY(!findVisible(s.content(), "measurement-tone-test-continue")->isEnabled());
+        QCOMPARE(findVisible(s.content(), "calibration-progress-animated")->property("currentStep").toInt(), 3);
+        // The rings move only while the test sound plays.
+        QVERIFY(!findVisible(s.content(), "magic-rings-active"));
         QVERIFY(s.press("measurement-tone-test-play"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "tone-test-status"), QString("Playing both speakers together"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "magic-rings-active"), 10'000);
         QVERIFY(s.runUntil([&] { return textOf(s.content(), "tone-test-status") == "Test sound complete"; }));
+        QTRY_VERIFY(!findVisible(s.content(), "magic-rings-active"));
         QCOMPARE(s.player.requestCount(FakeSoundProcessingDevice::path("/measurement/level-preview/confirm")), 1);
         QVERIFY(s.press("measurement-tone-test-continue"));
 
         for (int position = 0; position < 3; ++position) {
             QVERIFY(s.reach("positionReady"));
             QCOMPARE(textOf(s.content(), "measurement-position-eyebrow"), QString("Position %1 of 3").arg(position + 1));
+            QCOMPARE(textOf(s.content(), "measurement-position-caption"),
+                     QStringList({"Centre position", "Left position", "Right position"}).at(position));
             if (position == 0) QVERIFY(s.shotOf("measurement-position-screen", "position"));
             QVERIFY(s.press("measurement-position-start"));
             QVERIFY(s.runUntil([&] { return s.measuring.channels.size() == position + 1; }, 10));
@@ -153,6 +160,7 @@ private slots:
         // The failed page names the chosen microphone with its blanks tidied, under the warning.
         QCOMPARE(textOf(s.content(), "measurement-input-panel-title"), QString("USB Audio Mic"));
         QVERIFY(findVisible(s.content(), "measurement-failure-picture"));
+        QCOMPARE(findVisible(s.content(), "calibration-progress-animated")->property("currentStep").toInt(), 5);
         QVERIFY(s.press("measurement-retry"));
         QVERIFY(s.reach("complete"));
         QCOMPARE(s.measuring.channels.size(), 3);

@@ -450,9 +450,13 @@ Item {
             Illustration {
                 objectName: "measurement-position-illustration"
                 source: "qrc:/Vessany/assets/images/calibration/position-" + ["center", "left", "right"][Math.min(parent.n, 2)] + "-line.svg"
-                caption: page.positionName(parent.n)
             }
-            Label { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: S.measurementPositionSummaryDetail; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 13 }
+            // The picture's caption: the position over what to keep in mind there.
+            Column {
+                width: parent.width; spacing: 2
+                Label { objectName: "measurement-position-caption"; width: parent.width; horizontalAlignment: Text.AlignHCenter; text: page.positionName(parent.parent.n); color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold }
+                Label { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: S.measurementPositionSummaryDetail; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 13 }
+            }
         }
     }
     Component {
