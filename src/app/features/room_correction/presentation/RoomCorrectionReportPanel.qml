@@ -23,7 +23,9 @@ Rectangle {
     }
 
     radius: 16
-    color: light ? Qt.rgba(0, 0, 0, 0.04) : Qt.rgba(1, 1, 1, 0.05)
+    // The pages that hold the panel stay black, so on the light theme the
+    // card itself must be light for its dark text to read.
+    color: light ? "#F3F5F9" : Qt.rgba(1, 1, 1, 0.05)
     implicitHeight: body.implicitHeight + 32
 
     ColumnLayout {
