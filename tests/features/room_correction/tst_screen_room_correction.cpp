@@ -1,5 +1,6 @@
 #include "fake_player.h"
 #include "fake_sound_processing_device.h"
+#include "providers/theme_provider.h"
 #include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "room_correction/fake_room_profiles_device.h"
@@ -103,6 +104,13 @@ private slots:
         QQuickItem* list = findVisible(page, "room-calibration-list");
         list->setProperty("contentY", findVisible(page, "room-report-panel")->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y() - 20);
         QVERIFY(!s.shot("report").isEmpty());
+        // The input glyph is drawn white; on the light theme it must not stay white.
+        QCOMPARE(findVisible(page, "room-report-input-glyph")->property("color").value<QColor>().lightness(), 255);
+        const ThemeProvider::AppTheme theme = s.app().themeProvider().theme();
+        s.app().themeProvider().setTheme(ThemeProvider::AppTheme::White);
+        QTRY_VERIFY(findVisible(page, "room-report-input-glyph")->property("color").value<QColor>().lightness() < 100);
+        QVERIFY(!s.shot("report_light").isEmpty());
+        s.app().themeProvider().setTheme(theme);
         QVERIFY(s.press("room-report-channel-2"));
         QTRY_COMPARE(findVisible(page, "room-report-response-chart")->property("curves").toMap().value("beforeDb").toList().at(2).toDouble(), 6.0);
         list->setProperty("contentY", 0);

@@ -61,6 +61,27 @@ struct Stage : RoomScreenStage {
         QuickItems::waitForFrame(window);
         return !wizardShot(name).isEmpty();
     }
+    // The same page in the narrow window, for its picture, without walking there again.
+    bool narrow() {
+        size = QSize(420, 860);
+        window->resize(size);
+        return QTest::qWaitFor([&] { return window->size() == size; }, 10'000);
+    }
+    // From the first page to the first position, with the built-in microphone.
+    bool throughSetUp() {
+        if (!press("coverage-next") || !press("channel-selection-next")) return false;
+        if (!runUntil([&] { return findVisible(content(), "measurement-input-usb") != nullptr; })) return false;
+        if (!press("measurement-input-phone")) return false;
+        if (!runUntil([&] {
+                QQuickItem* row = findVisible(content(), "measurement-input-phone");
+                return row && row->property("selected").toBool();
+            }))
+            return false;
+        if (!press("measurement-input-continue") || !press("measurement-preparation-ready") || !press("measurement-tone-test-play"))
+            return false;
+        if (!runUntil([&] { return textOf(content(), "tone-test-status") == "Test sound complete"; })) return false;
+        return press("measurement-tone-test-continue");
+    }
     // The wizard's list scrolled to its end, where the result's buttons are.
     void scrollToEnd() {
         QQuickItem* list = findVisible(content(), "measurement-content");
@@ -99,15 +120,22 @@ private slots:
 
         QVERIFY(s.shotOf("measurement-tone-test-screen", "tone_test"));
         QVERIFY(!findVisible(s.content(), "measurement-tone-test-continue")->isEnabled());
+        QCOMPARE(findVisible(s.content(), "calibration-progress-animated")->property("currentStep").toInt(), 3);
+        // The rings move only while the test sound plays.
+        QVERIFY(!findVisible(s.content(), "magic-rings-active"));
         QVERIFY(s.press("measurement-tone-test-play"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "tone-test-status"), QString("Playing both speakers together"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "magic-rings-active"), 10'000);
         QVERIFY(s.runUntil([&] { return textOf(s.content(), "tone-test-status") == "Test sound complete"; }));
+        QTRY_VERIFY(!findVisible(s.content(), "magic-rings-active"));
         QCOMPARE(s.player.requestCount(FakeSoundProcessingDevice::path("/measurement/level-preview/confirm")), 1);
         QVERIFY(s.press("measurement-tone-test-continue"));
 
         for (int position = 0; position < 3; ++position) {
             QVERIFY(s.reach("positionReady"));
             QCOMPARE(textOf(s.content(), "measurement-position-eyebrow"), QString("Position %1 of 3").arg(position + 1));
+            QCOMPARE(textOf(s.content(), "measurement-position-caption"),
+                     QStringList({"Centre position", "Left position", "Right position"}).at(position));
             if (position == 0) QVERIFY(s.shotOf("measurement-position-screen", "position"));
             QVERIFY(s.press("measurement-position-start"));
             QVERIFY(s.runUntil([&] { return s.measuring.channels.size() == position + 1; }, 10));
@@ -129,6 +157,10 @@ private slots:
         QTRY_COMPARE(textOf(s.content(), "measurement-stage-description"),
                      QString("The calibration report took too long to generate. Tap Retry to generate it again without repeating the room measurement."));
         QVERIFY(s.shotOf("room-measurement-stage-screen", "failed"));
+        // The failed page names the chosen microphone with its blanks tidied, under the warning.
+        QCOMPARE(textOf(s.content(), "measurement-input-panel-title"), QString("USB Audio Mic"));
+        QVERIFY(findVisible(s.content(), "measurement-failure-picture"));
+        QCOMPARE(findVisible(s.content(), "calibration-progress-animated")->property("currentStep").toInt(), 5);
         QVERIFY(s.press("measurement-retry"));
         QVERIFY(s.reach("complete"));
         QCOMPARE(s.measuring.channels.size(), 3);
@@ -154,17 +186,7 @@ private slots:
     void exitDialogDuringASweep() {
         Stage s;
         QVERIFY(s.openWizard(QSize(420, 860)));
-        QVERIFY(s.press("coverage-next"));
-        QVERIFY(s.press("channel-selection-next"));
-        QVERIFY(s.runUntil([&] { return findVisible(s.content(), "measurement-input-usb") != nullptr; }));
-        QVERIFY(s.press("measurement-input-phone"));
-        QVERIFY(s.runUntil([&] { return findVisible(s.content(), "measurement-input-phone") &&
-                                        findVisible(s.content(), "measurement-input-phone")->property("selected").toBool(); }));
-        QVERIFY(s.press("measurement-input-continue"));
-        QVERIFY(s.press("measurement-preparation-ready"));
-        QVERIFY(s.press("measurement-tone-test-play"));
-        QVERIFY(s.runUntil([&] { return textOf(s.content(), "tone-test-status") == "Test sound complete"; }));
-        QVERIFY(s.press("measurement-tone-test-continue"));
+        QVERIFY(s.throughSetUp());
         QVERIFY(s.press("measurement-position-start"));
         QVERIFY(s.reach("left"));
         QVERIFY(s.press("measurement-exit-with-progress"));
@@ -174,6 +196,78 @@ private slots:
         QVERIFY(s.press("room-measurement-dialog-confirm"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.wizard() && s.page(), 15'000);
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeSoundProcessingDevice::path("/measurement/cancel")), 1, 10'000);
+    }
+
+    // An input the measurement cannot use shows the banner in place of the
+    // two rows and only detecting again leads on.
+    void inputErrorBanner_data() {
+        QTest::addColumn<QVariantList>("inputs");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shot");
+        const QVariantList headset{QVariantMap{{"routeKey", "bt:headset"}, {"name", "Headset"}, {"type", "bluetooth"}, {"bluetooth", true}}};
+        const QString bluetooth("Bluetooth microphones add transport processing and latency, so they cannot be used for room measurement. "
+                                "Disconnect it and detect again.");
+        QTest::newRow("bluetooth") << headset << bluetooth << "input_error";
+        QTest::newRow("nothing listed") << QVariantList() << "The actual recording input could not be verified. Detect it again." << "";
+    }
+    void inputErrorBanner() {
+        QFETCH(QVariantList, inputs);
+        QFETCH(QString, message);
+        QFETCH(QString, shot);
+        Stage s;
+        QVERIFY(s.openWizard(QSize(1180, 820)));
+        s.recorder.inputs = inputs;
+        QVERIFY(s.press("coverage-next"));
+        QVERIFY(s.press("channel-selection-next"));
+        QQuickItem* banner = nullptr;
+        QVERIFY(s.runUntil([&] { return (banner = findVisible(s.content(), "measurement-error-banner")) != nullptr; }));
+        QCOMPARE(banner->property("message").toString(), message);
+        QVERIFY(!findVisible(s.content(), "measurement-input-phone"));
+        QVERIFY(!findVisible(s.content(), "measurement-input-usb"));
+        QVERIFY(!findVisible(s.content(), "measurement-input-continue")->isEnabled());
+        if (!shot.isEmpty()) {
+            QVERIFY(s.shotOf("measurement-input-retry", shot));
+            QVERIFY(s.narrow());
+            QVERIFY(s.shotOf("measurement-input-retry", shot));
+        }
+
+        s.recorder.inputs = {QVariantMap{{"routeKey", "builtin:bottom"}, {"name", "Built-in"}, {"type", "builtIn"}, {"builtIn", true}}};
+        QVERIFY(s.press("measurement-input-retry"));
+        QVERIFY(s.runUntil([&] {
+            QQuickItem* row = findVisible(s.content(), "measurement-input-phone");
+            return row && row->property("selected").toBool();
+        }));
+        QVERIFY(!findVisible(s.content(), "measurement-error-banner"));
+        QVERIFY(findVisible(s.content(), "measurement-input-continue")->isEnabled());
+    }
+
+    // With as many profiles stored as the player keeps, the result says the
+    // oldest will be replaced.
+    void completeAtTheProfileLimit() {
+        Stage s;
+        s.room.storeProfiles(5);
+        QVERIFY(s.openWizard(QSize(1180, 820)));
+        *s.quick.hangs = 0;
+        QVERIFY(s.throughSetUp());
+        for (int position = 0; position < 3; ++position) {
+            QVERIFY(s.reach("positionReady"));
+            QVERIFY(s.press("measurement-position-start"));
+            // Left and right are swept apart: two sweeps a position.
+            QVERIFY(s.runUntil([&] { return s.measuring.channels.size() == 2 * position + 1; }, 10));
+            QVERIFY(s.runUntil([&] { return s.measuring.channels.size() == 2 * position + 2; }));
+        }
+        QVERIFY(s.reach("measurementComplete"));
+        QVERIFY(s.press("measurement-generate-report"));
+        QVERIFY(s.runUntil([&] { return s.stage() == "complete"; }, 1000));
+        QQuickItem* note = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((note = findVisible(s.content(), "measurement-profile-limit")), 10'000);
+        QCOMPARE(note->property("text").toString(), QString("Up to 5 profiles can be saved. Confirm replacing the oldest profile to continue."));
+        s.scrollToEnd();
+        QVERIFY(s.shotOf("measurement-profile-limit", "complete_limit"));
+        QVERIFY(s.narrow());
+        QuickItems::waitForFrame(s.window);
+        s.scrollToEnd();
+        QVERIFY(s.shotOf("measurement-profile-limit", "complete_limit"));
     }
 };
 

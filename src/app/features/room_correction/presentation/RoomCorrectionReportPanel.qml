@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vessany
@@ -22,7 +23,9 @@ Rectangle {
     }
 
     radius: 16
-    color: light ? Qt.rgba(0, 0, 0, 0.04) : Qt.rgba(1, 1, 1, 0.05)
+    // The pages that hold the panel stay black, so on the light theme the
+    // card itself must be light for its dark text to read.
+    color: light ? "#F3F5F9" : Qt.rgba(1, 1, 1, 0.05)
     implicitHeight: body.implicitHeight + 32
 
     ColumnLayout {
@@ -189,11 +192,18 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
+            // The glyph is drawn white; on the light theme it takes the label colour.
             Image {
+                id: inputGlyph
                 source: controller.inputCalibrated ? "qrc:/Vessany/assets/images/svg/room_usb_plug.svg"
                                                    : "qrc:/Vessany/assets/images/svg/room_microphone.svg"
                 sourceSize: Qt.size(18, 18)
-                opacity: 0.7
+                visible: false
+            }
+            ColorOverlay {
+                objectName: "room-report-input-glyph"
+                Layout.preferredWidth: 18; Layout.preferredHeight: 18
+                source: inputGlyph; color: panel.labelColor
             }
             Label {
                 objectName: "room-report-input"

@@ -148,10 +148,10 @@ Item {
         width: parent ? parent.width : 0; height: 226; radius: 20
         color: "#0E1117"; border.color: Qt.rgba(1, 1, 1, 0.06)
         Image {
-            anchors.centerIn: parent
+            anchors { fill: parent; margins: 8 }
             source: parent.source
-            sourceSize: Qt.size(110, 110)
-            opacity: 0.9
+            sourceSize: Qt.size(width, height)
+            fillMode: Image.PreserveAspectFit
         }
         Label {
             anchors { bottom: parent.bottom; bottomMargin: 14; horizontalCenter: parent.horizontalCenter }
@@ -169,7 +169,7 @@ Item {
             x: 44; y: 14; width: parent.width - 58
             text: parent.message; color: "#FFC46B"; wrapMode: Text.Wrap; font.pixelSize: 14
         }
-        Label { x: 16; y: 13; text: "\u26A0"; color: "#FFB13D"; font.pixelSize: 16 }
+        Image { x: 14; y: 13; source: "qrc:/Vessany/assets/images/svg/radix_exclamation_triangle.svg"; sourceSize: Qt.size(20, 20) }
     }
     component Instruction: Row {
         property string title
@@ -182,6 +182,13 @@ Item {
             Label { width: parent.width; text: title; color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold; wrapMode: Text.Wrap }
             Label { width: parent.width; text: detail; color: Qt.rgba(1, 1, 1, 0.55); font.pixelSize: 13; wrapMode: Text.Wrap }
         }
+    }
+    component Note: Row {
+        property string text
+        width: parent ? parent.width : 0
+        spacing: 8
+        Image { source: "qrc:/Vessany/assets/images/svg/radix_info_circled.svg"; sourceSize: Qt.size(16, 16) }
+        Label { width: parent.width - 24; text: parent.text; color: Qt.rgba(1, 1, 1, 0.45); font.pixelSize: 12; wrapMode: Text.Wrap }
     }
     component ResultRow: Rectangle {
         property string label
@@ -200,12 +207,12 @@ Item {
             spacing: 14
             Title { text: S.calibrationCoverageTitle }
             Description { text: S.calibrationCoverageDescription }
-            Illustration { objectName: "coverage-illustration"; source: "qrc:/Vessany/assets/images/calibration/quiet_room.svg" }
+            Illustration { objectName: "coverage-illustration"; source: "qrc:/Vessany/assets/images/calibration/coverage-three-point-line.svg" }
             WizardChoiceCard {
                 objectName: "coverage-three"
                 width: parent.width
                 selected: true
-                badge: "\u25CF \u25CF \u25CF"
+                pins: 3
                 title: S.calibrationThreePointTitle
                 subtitle: S.calibrationThreePointDescription
             }
@@ -224,10 +231,10 @@ Item {
             Eyebrow { text: S.calibrationChannelEyebrow }
             Title { text: S.calibrationChannelTitle }
             Description { text: S.calibrationChannelDescription }
-            Illustration {
+            AudioDetectionVisual {
                 objectName: "channel-selection-illustration"
-                source: "qrc:/Vessany/assets/images/svg/room_activity.svg"
-                caption: controller.channelMode === "combined" ? "L + R" : "L \u2192 R"
+                width: parent.width; height: 226
+                mode: controller.channelMode
             }
             WizardChoiceCard {
                 objectName: "channel-separate"; width: parent.width
@@ -266,8 +273,8 @@ Item {
             Description { text: S.measurementInputDescription }
             Illustration {
                 objectName: "measurement-input-illustration"
-                source: parent.selected.usb ? "qrc:/Vessany/assets/images/svg/room_usb_plug.svg"
-                                            : "qrc:/Vessany/assets/images/svg/room_microphone.svg"
+                source: parent.selected.usb ? "qrc:/Vessany/assets/images/calibration/external-measurement-microphone-tripod.svg"
+                                            : "qrc:/Vessany/assets/images/calibration/microphone-phone-only.svg"
             }
             Rectangle {
                 objectName: "measurement-input-checking"
@@ -355,7 +362,7 @@ Item {
             Eyebrow { text: S.measurementPreparationHeader }
             Title { text: S.measurementPreparationTitle }
             Description { text: S.measurementPreparationDescription }
-            Illustration { objectName: "measurement-preparation-illustration"; source: "qrc:/Vessany/assets/images/svg/room_microphone.svg" }
+            Illustration { objectName: "measurement-preparation-illustration"; source: "qrc:/Vessany/assets/images/calibration/preparation-line.svg" }
             Instruction { title: S.measurementPreparationAimTitle; detail: S.measurementPreparationAimDetail }
             Instruction { title: S.measurementPreparationHeightTitle; detail: S.measurementPreparationHeightDetail }
         }
@@ -375,25 +382,12 @@ Item {
             Eyebrow { text: S.calibrationToneEyebrow }
             Title { text: S.calibrationToneTitle }
             Description { text: S.calibrationToneDescription }
-            Rectangle {
+            MagicRingsVisual {
                 objectName: "tone-test-magic-rings"
-                width: parent.width; height: 226; radius: 20; color: "#0B0E14"
-                Repeater {
-                    model: 3
-                    Rectangle {
-                        required property int index
-                        anchors.centerIn: parent
-                        width: 70 + index * 46; height: width; radius: width / 2
-                        color: "transparent"
-                        border.color: "#2A73FF"; border.width: 2
-                        opacity: (controller.toneTestPhase === "error" ? 0.12 : controller.levelPreviewActive ? 0.6 : 0.36) * (1 - index * 0.25)
-                        SequentialAnimation on scale {
-                            running: controller.levelPreviewActive; loops: Animation.Infinite
-                            NumberAnimation { to: 1.08; duration: 700 + index * 120; easing.type: Easing.InOutSine }
-                            NumberAnimation { to: 1.0; duration: 700 + index * 120; easing.type: Easing.InOutSine }
-                        }
-                    }
-                }
+                x: -8; width: parent.width + 16
+                animate: controller.levelPreviewActive
+                channel: "combined"
+                strength: parent.phase === "error" ? 0.12 : controller.levelPreviewActive ? 0.6 : 0.36
             }
             Label {
                 objectName: "tone-test-status"
@@ -412,8 +406,8 @@ Item {
                     : parent.phase === "error" ? (controller.errorKey !== "" ? S.message(controller.errorKey) : S.calibrationToneErrorHint)
                     : parent.hint
             }
-            Label { width: parent.width; text: "\u24D8  " + S.calibrationToneNoteData; color: Qt.rgba(1, 1, 1, 0.45); font.pixelSize: 12; wrapMode: Text.Wrap }
-            Label { width: parent.width; text: "\u24D8  " + S.calibrationToneNoteQuiet; color: Qt.rgba(1, 1, 1, 0.45); font.pixelSize: 12; wrapMode: Text.Wrap }
+            Note { text: S.calibrationToneNoteData }
+            Note { text: S.calibrationToneNoteQuiet }
         }
     }
     Component {
@@ -455,10 +449,14 @@ Item {
             Description { text: S.measurementPositionHelper }
             Illustration {
                 objectName: "measurement-position-illustration"
-                source: "qrc:/Vessany/assets/images/svg/room_microphone.svg"
-                caption: page.positionName(parent.n)
+                source: "qrc:/Vessany/assets/images/calibration/position-" + ["center", "left", "right"][Math.min(parent.n, 2)] + "-line.svg"
             }
-            Label { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: S.measurementPositionSummaryDetail; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 13 }
+            // The picture's caption: the position over what to keep in mind there.
+            Column {
+                width: parent.width; spacing: 2
+                Label { objectName: "measurement-position-caption"; width: parent.width; horizontalAlignment: Text.AlignHCenter; text: page.positionName(parent.parent.n); color: "white"; font.pixelSize: 15; font.weight: Font.DemiBold }
+                Label { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: S.measurementPositionSummaryDetail; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 13 }
+            }
         }
     }
     Component {
@@ -479,34 +477,13 @@ Item {
             Eyebrow { objectName: "measurement-running-eyebrow"; text: S.message("measurementRunningEyebrow", [controller.positionIndex + 1, 3, parent.label]) }
             Title { text: S.message("measurementRunningTitle", [page.positionName(controller.positionIndex)]) }
             Description { text: S.measurementRunningDescription }
-            Rectangle {
+            MagicRingsVisual {
                 objectName: "measurement-sound-field"
-                width: parent.width; height: 226; radius: 20; color: "#0B0E14"
-                readonly property string channel: parent.channel
-                Row {
-                    anchors.centerIn: parent
-                    spacing: Math.min(120, parent.width / 4)
-                    Repeater {
-                        model: ["left", "right"]
-                        Rectangle {
-                            required property string modelData
-                            readonly property bool on: parent.parent.channel === "combined" || parent.parent.channel === modelData
-                            width: 46; height: 70; radius: 10
-                            color: on ? "#2A73FF" : "#1A1F29"
-                            Behavior on color { ColorAnimation { duration: 200 } }
-                        }
-                    }
-                }
-                Rectangle {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
-                    height: 4; radius: 2; color: "#1A1F29"
-                    Rectangle { width: parent.width * controller.sweepProgress; height: parent.height; radius: 2; color: "#2A73FF" }
-                }
-                Label {
-                    anchors { top: parent.top; topMargin: 14; horizontalCenter: parent.horizontalCenter }
-                    text: parent.channel === "combined" ? S.measuringCombinedChannel : S.message("measurementChannelDetecting", [parent.parent.label])
-                    color: Qt.rgba(1, 1, 1, 0.6); font.pixelSize: 13
-                }
+                width: parent.width
+                animate: true
+                channel: parent.channel
+                strength: 0.6
+                label: parent.channel === "combined" ? S.measuringCombinedChannel : S.message("measurementChannelDetecting", [parent.label])
             }
         }
     }
@@ -596,6 +573,10 @@ Item {
                                       : (controller.errorKey !== "" ? S.message(controller.errorKey) : S.roomMeasurementFailed)
                 color: parent.complete ? Qt.rgba(1, 1, 1, 0.6) : "#FF8A80"; font.pixelSize: 14; lineHeight: 1.3; wrapMode: Text.Wrap
             }
+            MeasurementStageVisual {
+                visible: !parent.complete
+                width: parent.width
+            }
             Rectangle {
                 objectName: "measurement-input-panel"
                 visible: !parent.complete && parent.input.routeKey !== undefined
@@ -608,7 +589,7 @@ Item {
                 }
                 Column {
                     x: 50; width: parent.width - 64; anchors.verticalCenter: parent.verticalCenter; spacing: 2
-                    Label { width: parent.width; text: parent.parent.parent.input.displayName || S.measurementUnknownInput; textFormat: Text.PlainText; color: "white"; font.pixelSize: 14; elide: Text.ElideRight }
+                    Label { objectName: "measurement-input-panel-title"; width: parent.width; text: parent.parent.parent.input.displayName || S.measurementUnknownInput; textFormat: Text.PlainText; color: "white"; font.pixelSize: 14; elide: Text.ElideRight }
                     Label {
                         width: parent.width
                         readonly property var i: parent.parent.parent.input

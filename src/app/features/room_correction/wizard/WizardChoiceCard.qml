@@ -7,6 +7,7 @@ AbstractButton {
     id: card
     property bool selected: false
     property string badge: ""
+    property int pins: 0
     property string title: ""
     property string subtitle: ""
     property url glyph: ""
@@ -45,6 +46,14 @@ AbstractButton {
             Column {
                 width: content.width - (card.glyph.toString() !== "" ? 54 : 0)
                 spacing: 4
+                Row {
+                    visible: card.pins > 0
+                    spacing: 13
+                    Repeater {
+                        model: card.pins
+                        Image { source: "qrc:/Vessany/assets/images/svg/radix_sewing_pin.svg"; sourceSize: Qt.size(15, 15) }
+                    }
+                }
                 Label {
                     visible: card.badge !== ""
                     text: card.badge; color: "#8FB6FF"; font.pixelSize: 12; font.weight: Font.Bold
