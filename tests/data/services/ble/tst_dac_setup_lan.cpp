@@ -1,4 +1,8 @@
+#include "ble_task_probe.h"
 #include "data/services/ble/dac_setup_lan.h"
+#include "data/services/dac/dac_net_remote_client.h"
+#include "fake_netremote_dac.h"
+#include <QNetworkAccessManager>
 #include "data/services/dac/dac_undok_discovery_service.h"
 #include "data/services/preferences/dac_device_state_store.h"
 #include "fake_ble_central.h"
@@ -12,6 +16,25 @@
 #include <QTest>
 
 namespace {
+// A registrar over an empty preference store and a scripted DNS-SD browser.
+struct Registration {
+    explicit Registration(FakeClock& clock)
+        : discovery([&] {
+              DiscoveryEnvironment env;
+              env.clock = &clock;
+              env.serviceDiscovery = &plugin;
+              return env;
+          }()),
+          central(clock),
+          registrar(store, discovery, central, clock) {}
+    PreferencesPlugin prefs;
+    const DacDeviceStateStore store{prefs};
+    FakeServiceDiscoveryPlugin plugin;
+    const DacUndokDiscoveryService discovery;
+    FakeBleCentral central;
+    const DacSetupDeviceRegistrar registrar;
+};
+
 ServiceInfo found(const QString& name, const QString& address, std::optional<QString> model = std::nullopt) {
     return ServiceInfo({}, name, "_undok._tcp", address, address, 80, std::move(model));
 }
@@ -23,6 +46,29 @@ class TestDacSetupLan : public QObject {
     FakeClock m_clock;
 
 private slots:
+    void waitsUntilTheKnownAddressAnswers() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        QNetworkAccessManager network;
+        const DacNetRemoteClient client(network, m_clock);
+        Registration r(m_clock);
+        const DacWifiFsapiReadyService ready(client, r.discovery, m_clock);
+        // Discovery finds nothing: the address read over Bluetooth is probed on port 80.
+        auto found = startProbe(ready.waitUntilReady(dac.host(), "Control DAC-X1"));
+        QVERIFY(driveFakeTime(m_clock, [&] { return found->has_value(); }, 30'000));
+        QVERIFY(found->value());
+        QCOMPARE(found->value()->host, dac.host());
+        QCOMPARE(found->value()->port, 80);
+        QCOMPARE(found->value()->scheme, QString("http"));
+
+        // Nobody there: null once the deadline has passed, not before.
+        const qint64 start = m_clock.nowMs();
+        auto none = startProbe(ready.waitUntilReady(QString("127.0.0.254"), ""));
+        QVERIFY(driveFakeTime(m_clock, [&] { return none->has_value(); }, 60'000));
+        QVERIFY(!none->value());
+        QVERIFY(m_clock.nowMs() - start >= DacWifiFsapiReadyService::kDeadlineMs);
+    }
+
     void normalizesNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("normalized");
@@ -84,24 +130,16 @@ private slots:
         QFETCH(QString, scheme);
         QFETCH(int, storedPort);
         QFETCH(QString, storedScheme);
-        PreferencesPlugin prefs;
-        const DacDeviceStateStore store(prefs);
-        FakeServiceDiscoveryPlugin plugin;
-        DiscoveryEnvironment env;
-        env.clock = &m_clock;
-        env.serviceDiscovery = &plugin;
-        const DacUndokDiscoveryService discovery(env);
-        FakeBleCentral central(m_clock);
-        const BleDevice device = central.addPeripheral("AA:01", "Control DAC-X1").device;
-        const DacSetupDeviceRegistrar registrar(store, discovery, central, m_clock);
-        const auto entry = QCoro::waitFor(registrar.registerDevice(
+        Registration r(m_clock);
+        const BleDevice device = r.central.addPeripheral("AA:01", "Control DAC-X1").device;
+        const auto entry = QCoro::waitFor(r.registrar.registerDevice(
             device, address, "", port ? std::optional<int>(port) : std::nullopt,
             scheme.isEmpty() ? std::nullopt : std::optional<QString>(scheme), "Home"));
         QVERIFY(entry);
         QCOMPARE(entry->address, QString("192.168.1.10"));
         QCOMPARE(entry->name, QString("DAC-X1"));
-        QVERIFY(plugin.calls.isEmpty());  // a usable address needs no discovery
-        const auto records = store.getConfiguredDeviceInfos();
+        QVERIFY(r.plugin.calls.isEmpty());  // a usable address needs no discovery
+        const auto records = r.store.getConfiguredDeviceInfos();
         QVERIFY(records && records->size() == 1);
         const QJsonObject record = records->first();
         QCOMPARE(record.value("netRemotePort").toInt(), storedPort);
@@ -111,30 +149,22 @@ private slots:
     }
 
     void withoutAnAddressItLooksAndOtherwiseStoresNothing() {
-        PreferencesPlugin prefs;
-        const DacDeviceStateStore store(prefs);
-        FakeServiceDiscoveryPlugin plugin;
-        DiscoveryEnvironment env;
-        env.clock = &m_clock;
-        env.serviceDiscovery = &plugin;
-        const DacUndokDiscoveryService discovery(env);
-        FakeBleCentral central(m_clock);
-        const BleDevice device = central.addPeripheral("AA:02", "").device;
-        const DacSetupDeviceRegistrar registrar(store, discovery, central, m_clock);
+        Registration r(m_clock);
+        const BleDevice device = r.central.addPeripheral("AA:02", "").device;
 
-        auto none = registrar.registerDevice(device, std::nullopt, "DAC-X1", std::nullopt, std::nullopt, "Home");
+        auto none = r.registrar.registerDevice(device, std::nullopt, "DAC-X1", std::nullopt, std::nullopt, "Home");
         m_clock.advance(DacSetupDeviceRegistrar::kDiscoveryTimeoutMs);
         QVERIFY(!QCoro::waitFor(none));
-        QVERIFY(prefs.value("dac_configured_devices").isNull());
+        QVERIFY(r.prefs.value("dac_configured_devices").isNull());
 
-        auto task = registrar.registerDevice(device, QString("0.0.0.0"), "DAC-X1", std::nullopt, std::nullopt, "Home");
-        plugin.resolve("DAC-X1 Den", {"10.0.0.3"}, 80, {}, "_undok._tcp");
+        auto task = r.registrar.registerDevice(device, QString("0.0.0.0"), "DAC-X1", std::nullopt, std::nullopt, "Home");
+        r.plugin.resolve("DAC-X1 Den", {"10.0.0.3"}, 80, {}, "_undok._tcp");
         const auto entry = QCoro::waitFor(task);
         QVERIFY(entry);
         QCOMPARE(entry->address, QString("10.0.0.3"));
         QCOMPARE(entry->port, qint64(80));
         QCOMPARE(entry->name, QString("DAC-X1"));  // no Bluetooth name: the model
-        QCOMPARE(store.getConfiguredDeviceInfos()->size(), 1);
+        QCOMPARE(r.store.getConfiguredDeviceInfos()->size(), 1);
     }
 };
 
