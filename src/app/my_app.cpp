@@ -145,6 +145,7 @@ ConnectionDiagnosticSheetHost& MyApp::connectionDiagnosticSheet() const { return
 MultiRoomProvider& MyApp::multiRoomProvider() const { return *m->m_multiRoomProvider; }
 ConnectivityPlugin* MyApp::connectivity() const { return m->m_connectivity; }
 DevicesServices& MyApp::devicesServices() const { return *m->m_devicesServices; }
+DacSetupServices& MyApp::dacSetupServices() const { return *m->m_dacSetupServices; }
 AppRootState& MyApp::rootState() const { return *m->m_rootState; }
 SearchState& MyApp::searchState() const { return *m->m_searchState; }
 SearchProvider& MyApp::searchProvider() const { return *m->m_searchProvider; }

@@ -40,6 +40,7 @@ class DevicePlayQueueSource;
 class DevicePlayerVolume;
 class CoverSyncService;
 class DacDeviceProvider;
+class DacSetupServices;
 class DacNetRemoteClient;
 class DatabaseHelper;
 class DeviceArtworkService;
@@ -302,6 +303,8 @@ public:
     ConnectivityPlugin* connectivity() const;
     // What the Devices screens use, over the session, preferences, DAC service and playback state.
     DevicesServices& devicesServices() const;
+    // What the DAC set-up pages use: the Bluetooth LE central and the hand-over to the LAN.
+    DacSetupServices& dacSetupServices() const;
     AppRootState& rootState() const;
     // The search and the favourites of the current device, and what the Search tab uses.
     SearchState& searchState() const;

@@ -1,6 +1,10 @@
 // Construction, step 10, first part: the device session, device settings, the
 // command families, the app-wide providers, the playback state and the poll.
 #include "my_app_members.h"
+#include "data/services/ble/dac_setup_lan.h"
+#include "platform/qt_ble_central.h"
+#include "presentation/screens/dac_setup/app_dac_setup_hand_over.h"
+#include "presentation/screens/dac_setup/dac_setup_services.h"
 #include "features/remote_screen/data/realtime_session_control.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/api_service.h"
@@ -121,6 +125,15 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     undokEnvironment.serviceDiscovery = registry.find<ServiceDiscoveryPlugin>();
     m_dacDeviceProvider->setUndokDiscovery(
         [undok = std::make_shared<DacUndokDiscoveryService>(undokEnvironment)] { return undok->discover(); });
+    m_bleCentral = std::make_unique<QtBleCentral>();
+    m_dacSetupDiscovery = std::make_unique<DacUndokDiscoveryService>(undokEnvironment);
+    m_dacSetupStore = std::make_unique<DacDeviceStateStore>(*m_preferenceStore);
+    m_dacSetupReady = std::make_unique<DacWifiFsapiReadyService>(*m_dacNetRemoteClient, *m_dacSetupDiscovery, m_clock);
+    m_dacSetupRegistrar =
+        std::make_unique<DacSetupDeviceRegistrar>(*m_dacSetupStore, *m_dacSetupDiscovery, *m_bleCentral, m_clock);
+    m_dacSetupHandOver = std::make_unique<AppDacSetupHandOver>(*m_dacSetupReady, *m_dacSetupRegistrar,
+                                                               *m_dacDeviceProvider, *m_deviceSession);
+    m_dacSetupServices = std::make_unique<DacSetupServices>(*m_bleCentral, m_clock, *m_dacSetupHandOver);
     m_foregroundPollSession = std::make_unique<MdnsForegroundPollSession>(*m_deviceSession, *m_api, *m_apiClients->nowPlaying);
     m_foregroundPollSession->setDacSessionActive(
         [dac = m_dacDeviceProvider.get()] { return dac->isConnected() || dac->isConnecting(); });

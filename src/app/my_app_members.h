@@ -5,6 +5,13 @@
 // last-built-first. Each build step fills its part; a new member goes here,
 // its accessor in my_app.h/.cpp, its construction in the step of its area and
 // its header in my_app_members.cpp (the one place that destroys it).
+class BleCentral;
+class DacDeviceStateStore;
+class DacSetupDeviceRegistrar;
+class DacSetupHandOver;
+class DacSetupServices;
+class DacUndokDiscoveryService;
+class DacWifiFsapiReadyService;
 class PeerConnectionFactory;
 class RemoteSignalingLink;
 class RemoteWebRTCService;
@@ -115,6 +122,14 @@ struct MyApp::Members {
     std::unique_ptr<MusicProvider> m_musicProvider;
     std::unique_ptr<DacNetRemoteClient> m_dacNetRemoteClient;
     std::unique_ptr<DacDeviceProvider> m_dacDeviceProvider;
+    // the DAC's set-up over Bluetooth LE and its hand-over to the LAN
+    std::unique_ptr<BleCentral> m_bleCentral;
+    std::unique_ptr<DacUndokDiscoveryService> m_dacSetupDiscovery;
+    std::unique_ptr<DacDeviceStateStore> m_dacSetupStore;
+    std::unique_ptr<DacWifiFsapiReadyService> m_dacSetupReady;
+    std::unique_ptr<DacSetupDeviceRegistrar> m_dacSetupRegistrar;
+    std::unique_ptr<DacSetupHandOver> m_dacSetupHandOver;
+    std::unique_ptr<DacSetupServices> m_dacSetupServices;
     std::unique_ptr<MdnsForegroundPollSession> m_foregroundPollSession;
     std::unique_ptr<MusicProviderPollSink> m_musicPollSink;
     std::unique_ptr<NowPlayingArtworkSource> m_nowPlayingArtwork;

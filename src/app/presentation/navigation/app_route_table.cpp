@@ -29,7 +29,7 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"AppleMusicRankingSongListPage", nullptr},
     {"AppleMusicSearchPage", nullptr},
     {"ArtistDetailScreen", "qrc:/Vessany/presentation/screens/library/ArtistDetailScreen.qml"},
-    {"BleDeviceScanScreen", nullptr},
+    {"BleDeviceScanScreen", "qrc:/Vessany/presentation/screens/dac_setup/BleDeviceScanScreen.qml"},
     {"CdTrackListScreen", "qrc:/Vessany/presentation/screens/storage/CdTrackListScreen.qml"},
     {"CloudStorageBrowseScreen", "qrc:/Vessany/presentation/screens/storage/CloudStorageBrowseScreen.qml"},
     {"DacHomeScreen", "qrc:/Vessany/presentation/screens/dac/DacHomeScreen.qml"},
@@ -139,8 +139,8 @@ constexpr AppRouteEntry kAppRoutes[] = {
     {"UnifiedFavoritesListPage", "qrc:/Vessany/presentation/screens/favorites/UnifiedFavoritesListPage.qml"},
     {"UnifiedFavoritesScreen", "qrc:/Vessany/features/unified_favorites/presentation/UnifiedFavoritesScreen.qml"},
     {"VeLinkBrowseScreen", "qrc:/Vessany/presentation/screens/discover/VeLinkBrowseScreen.qml"},
-    {"WifiNetworkListScreen", nullptr},
-    {"WifiPasswordScreen", nullptr},
+    {"WifiNetworkListScreen", "qrc:/Vessany/presentation/screens/dac_setup/WifiNetworkListScreen.qml"},
+    {"WifiPasswordScreen", "qrc:/Vessany/presentation/screens/dac_setup/WifiPasswordScreen.qml"},
 };
 
 const AppRouteEntry* findAppRoute(const QString& name) {

@@ -3,8 +3,8 @@
 #include "data/services/ble/fsapi_service.h"
 #include "fake_ble_central.h"
 #include "fake_clock.h"
+#include "fake_dac_setup_hand_over.h"
 #include "fake_dac_ble_peripheral.h"
-#include "presentation/screens/dac_setup/dac_setup_hand_over.h"
 #include "presentation/screens/dac_setup/wifi_password_controller.h"
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -13,39 +13,7 @@
 namespace {
 const QString kDacAddress = QStringLiteral("AA:BB:CC:DD:EE:04");
 
-// The LAN side of the hand-over, scripted by the test.
-class FakeHandOver : public DacSetupHandOver {
-public:
-    std::optional<Ready> ready;
-    bool registers = true;
-    QString connectError;
-    QStringList calls;
-    std::optional<QString> registeredWith;
-
-    QCoro::Task<std::optional<Ready>> waitUntilReady(std::optional<QString> ip, QString bleName) override {
-        calls << "ready " + ip.value_or("-") + " " + bleName;
-        co_return ready;
-    }
-    QCoro::Task<std::optional<QString>> registerDac(BleDevice, std::optional<QString> address, QString model,
-                                                    std::optional<int> port, std::optional<QString>, QString ssid) override {
-        calls << QString("register %1 %2 %3 %4").arg(address.value_or("-"), model).arg(port.value_or(0)).arg(ssid);
-        registeredWith = address;
-        co_return registers ? address : std::nullopt;
-    }
-    QCoro::Task<> reloadConfiguredDacs() override {
-        calls << "reload";
-        co_return;
-    }
-    QCoro::Task<> releaseConnectedPlayer() override {
-        calls << "release player";
-        co_return;
-    }
-    QCoro::Task<BleOutcome<BleDone>> connectRegisteredDac() override {
-        calls << "connect";
-        if (!connectError.isNull()) co_return BleOutcome<BleDone>::failure(BleSetupError::platform(connectError));
-        co_return BleOutcome<BleDone>::success({});
-    }
-};
+using FakeHandOver = FakeDacSetupHandOver;
 
 struct PasswordPage {
     FakeClock clock;
@@ -90,6 +58,18 @@ private slots:
         QCOMPARE(p.handOver.calls, QStringList({"ready 192.168.1.10 DAC-X1", "register 192.168.1.10 DAC-X1 80 Home", "reload",
                                                 "release player", "connect"}));
         QVERIFY(p.controller.connecting());  // stays behind the success dialog
+    }
+
+    void anOpenNetworkJoinsWithoutAKey() {
+        PasswordPage p;
+        QVERIFY(p.connectConfirmed());
+        p.controller.connectOpenNetwork();
+        QVERIFY(p.drive([&] { return !p.succeeded.isEmpty(); }));
+        QVERIFY(p.dac.passphrase.isEmpty());
+        const QStringList log = p.dac.log();
+        QVERIFY(!log.isEmpty());
+        for (const QString& line : log) QVERIFY2(!line.contains("rsa."), qPrintable(line));
+        QCOMPARE(p.handOver.calls.last(), QString("connect"));
     }
 
     void aBlankPassphraseSendsNothing() {

@@ -3,6 +3,7 @@
 #include "fake_devices_gateway.h"
 #include "presentation/screens/devices/device_screen_controller.h"
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -151,7 +152,7 @@ private slots:
         const int row = dacTabRow(tab, "Desk");
         QStringList keys;
         for (const QVariant& o : tab.optionsFor(row)) keys << o.toMap().value("key").toString();
-        QCOMPARE(keys, (QStringList{"buttonDisconnect", "buttonDeleteDevice"}));
+        QCOMPARE(keys, (QStringList{"buttonDisconnect", "reconfigureNetwork", "buttonDeleteDevice"}));
         tab.runOption(row, "buttonDeleteDevice");
         QTRY_COMPARE(world.dacRemovals, QStringList{"10.0.0.4"});
         QCOMPARE(world.dacDisconnects, QStringList{"10.0.0.4"});
@@ -160,6 +161,20 @@ private slots:
         QStringList idleKeys;
         for (const QVariant& o : tab.optionsFor(0)) idleKeys << o.toMap().value("key").toString();
         QVERIFY(idleKeys.contains("buttonConnectDevice"));
+    }
+
+    void reconfiguringClosesTheDacSessionThenOpensTheScan() {
+        DacTabWorld world;
+        world.connectedDac = "10.0.0.4";
+        DeviceScreenController tab;
+        tab.setServices(world.services());
+        tab.handleTabBecameVisible();
+        QTRY_COMPARE(tab.managedDevices().size(), 2);
+        QSignalSpy setup(&tab, &DeviceScreenController::openBluetoothSetup);
+        tab.runOption(dacTabRow(tab, "Desk"), "reconfigureNetwork");
+        QTRY_COMPARE(setup.size(), 1);
+        QCOMPARE(world.dacDisconnects, QStringList{"10.0.0.4"});
+        QCOMPARE(setup.at(0).at(0).toString(), QString("DAC-X1"));
     }
 };
 

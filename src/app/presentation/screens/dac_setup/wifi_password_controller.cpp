@@ -40,6 +40,12 @@ void WifiPasswordController::connectWifi(const QString& passphrase) {
     Async::startDetached(run(passphrase), "set up the DAC's Wi-Fi");
 }
 
+void WifiPasswordController::connectOpenNetwork() {
+    if (m_connecting) return;
+    setConnecting(true);
+    Async::startDetached(run(QString()), "set up the DAC's open Wi-Fi");
+}
+
 QCoro::Task<> WifiPasswordController::run(QString passphrase) {
     QPointer<WifiPasswordController> self(this);
     const auto failWith = [this](const BleSetupError& error) {

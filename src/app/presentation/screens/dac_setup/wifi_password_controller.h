@@ -25,6 +25,8 @@ public:
 
     // The text as typed: a blank one is refused, any other is written unchanged.
     Q_INVOKABLE void connectWifi(const QString& passphrase);
+    // The same run for an open network: nothing to refuse, no passphrase written.
+    Q_INVOKABLE void connectOpenNetwork();
 
 signals:
     void connectingChanged();

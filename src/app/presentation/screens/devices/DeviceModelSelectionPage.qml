@@ -17,9 +17,8 @@ DevicesPageFrame {
         services: DevicesServices
         onOpenDeviceSearch: (model) => page.navigation.push(Qt.resolvedUrl("DeviceSearchPage.qml"),
                                                             { selectedDeviceModel: model, homeComponent: page.homeComponent })
-        // No Bluetooth set-up is built on the desktop yet: its placeholder, which leads back.
         onOpenBluetoothSetup: (model, seriesName) => AppNavigator.push(page, "BleDeviceScanScreen",
-            { settings: { name: "BleDeviceScanScreen", arguments: { model: model, seriesName: seriesName } } })
+            { rootNavigator: true, properties: { deviceModel: model, seriesName: seriesName || "" } })
     }
 
     // On the first-run road without saved devices there is nowhere to go back to.

@@ -24,6 +24,8 @@ Item {
         onOpenModelSelection: AppNavigator.push(page, "qrc:/Vessany/presentation/screens/devices/DeviceModelSelectionPage.qml",
                                                 { rootNavigator: true })
         onOpenRemoteControl: remoteEntry.open()
+        onOpenBluetoothSetup: model => AppNavigator.push(page, "BleDeviceScanScreen",
+                                                         { rootNavigator: true, properties: { deviceModel: model } })
     }
     RemoteControlEntry { id: remoteEntry; host: page }
 

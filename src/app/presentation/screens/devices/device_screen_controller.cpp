@@ -1,4 +1,5 @@
 #include "presentation/screens/devices/device_screen_controller.h"
+#include "data/services/ble/dac_setup_lan.h"
 #include <algorithm>
 #include <cmath>
 #include "app_localizations.h"
@@ -320,8 +321,9 @@ QVariantList DeviceScreenController::optionsFor(int row) const {
     const auto options = DeviceScreenRules::optionsFor(dac, DeviceScreenRules::isConfiguredDac(e), isConnectedEntry(e),
                                                        m_connectFlow->busy(), e.isOnline);
     for (auto option : options) {
-        // Restart, standby, rename and DAC setup need services this build lacks: no dead rows.
+        // Restart, standby and rename need services this build lacks: no dead rows.
         if (option != DeviceScreenRules::Option::connect && option != DeviceScreenRules::Option::networkDetection &&
+            option != DeviceScreenRules::Option::reconfigureNetwork &&
             option != DeviceScreenRules::Option::deleteDevice && option != DeviceScreenRules::Option::disconnect &&
             option != DeviceScreenRules::Option::screenMirroring)
             continue;
@@ -359,7 +361,20 @@ void DeviceScreenController::runOption(int row, const QString& key) {
         Async::startDetached(disconnectDevice(entry), "device tab disconnect");
     } else if (key == u"buttonScreenMirroringDevice") {
         emit openRemoteControl();
+    } else if (key == u"reconfigureNetwork") {
+        Async::startDetached(reconfigureDac(entry), "device tab DAC reconfigure");
     }
+}
+
+QCoro::Task<> DeviceScreenController::reconfigureDac(ServiceInfo entry) {
+    std::weak_ptr<bool> alive = m_alive;
+    QPointer<DevicesServices> services = m_services;
+    if (!services) co_return;
+    // The set-up talks to the DAC over Bluetooth; its control session goes first.
+    if (services->dac()) co_await services->dac()->disconnect(entry);
+    if (alive.expired()) co_return;
+    const QString model = entry.attributes.value(QStringLiteral("dacModelName")).trimmed();
+    emit openBluetoothSetup(model.isEmpty() ? DacSetupLan::kDefaultModelName : model);
 }
 
 QCoro::Task<> DeviceScreenController::disconnectDevice(ServiceInfo entry) {

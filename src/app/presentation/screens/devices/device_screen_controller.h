@@ -105,6 +105,8 @@ signals:
     void openModelSelection();
     // The connected player's screen, mirrored.
     void openRemoteControl();
+    // A configured DAC joins Wi-Fi again, set up as `model`.
+    void openBluetoothSetup(const QString& model);
 
 private:
     std::optional<ServiceInfo> onlinePlayer() const;
@@ -117,6 +119,7 @@ private:
     QCoro::Task<> runStatusScan(qint64 generation);
     void stopStatusScan(const QString& reason);
     QString text(const QString& key) const;
+    QCoro::Task<> reconfigureDac(ServiceInfo entry);
     // Drops the entry from the saved players (and as the last connected one); the reason when it could not.
     static std::optional<QString> removeSaved(DeviceListStore& store, const ServiceInfo& entry);
     S catalogue() const;

@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vessany
+
+// Last page of a DAC's set-up: the passphrase of the chosen network, then the
+// join, the hand-over to the LAN and the connection, ending on the Device tab.
+DevicesPageFrame {
+    id: page
+    objectName: "wifiPasswordScreen"
+    property string screenName
+    property QtObject flow: null
+    property string ssid
+    property QtObject controller: null
+    readonly property bool connecting: controller !== null && controller.connecting
+    pageTitle: S.enterPassword
+    showBack: true
+    onBackRequested: if (!connecting) navigation.back()
+
+    Component.onCompleted: if (flow) controller = flow.openPassword(ssid)
+    Component.onDestruction: if (flow && controller && flow.password === controller) flow.closePassword()
+
+    Connections {
+        target: page.controller
+        function onPassphraseRequired() { ToastUtils.show(S.pleaseEnterWifiPassword) }
+        function onFailed(message) {
+            errorDialog.message = page.flow.gate(message)
+            errorDialog.open()
+        }
+        function onSucceeded(address) {
+            successDialog.address = address
+            successDialog.open()
+        }
+    }
+
+    function connectWifi() { if (controller && !connecting) controller.connectWifi(passwordField.text) }
+
+    ColumnLayout {
+        anchors { top: parent.top; topMargin: 24; horizontalCenter: parent.horizontalCenter }
+        width: Math.min(page.width - 32, 480)
+        spacing: 14
+        DacSetupPicture { Layout.alignment: Qt.AlignHCenter }
+        Text {
+            objectName: "passwordDeviceTitle"
+            Layout.alignment: Qt.AlignHCenter
+            text: page.flow ? page.flow.deviceTitle : ""
+            color: page.textColor; font.pixelSize: 18; font.weight: Font.DemiBold; textFormat: Text.PlainText
+        }
+        Text {
+            objectName: "passwordPrompt"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: S.message("enterPasswordFor", [page.ssid], S.localeName)
+            color: page.mutedColor; font.pixelSize: 14; wrapMode: Text.Wrap; textFormat: Text.PlainText
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            height: 56
+            radius: 12
+            color: page.cardColor
+            RowLayout {
+                anchors { fill: parent; leftMargin: 14; rightMargin: 6 }
+                spacing: 10
+                Text { text: S.password; color: page.textColor; font.pixelSize: 15 }
+                TextField {
+                    id: passwordField
+                    objectName: "passwordField"
+                    Layout.fillWidth: true
+                    enabled: !page.connecting
+                    placeholderText: S.pleaseEnterWifiPassword
+                    echoMode: eyeButton.checked ? TextInput.Normal : TextInput.Password
+                    passwordCharacter: "\u2022"
+                    color: page.textColor
+                    background: null
+                    focus: true
+                    onAccepted: page.connectWifi()
+                }
+                ToolButton {
+                    id: eyeButton
+                    objectName: "passwordEye"
+                    checkable: true
+                    contentItem: Item {
+                        implicitWidth: 28; implicitHeight: 28
+                        EyeMark { anchors.centerIn: parent; crossed: !eyeButton.checked }
+                    }
+                    ToolTip.visible: hovered
+                    ToolTip.text: S.password
+                    FocusRing {}
+                }
+            }
+        }
+        RowLayout {
+            objectName: "passwordProgress"
+            visible: page.connecting
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 10
+            BusyIndicator { running: parent.visible; implicitWidth: 28; implicitHeight: 28 }
+            Text { text: S.connectingToWifi; color: page.textColor; font.pixelSize: 14 }
+        }
+    }
+
+    RowLayout {
+        anchors { bottom: parent.bottom; bottomMargin: 24; horizontalCenter: parent.horizontalCenter }
+        width: Math.min(page.width - 32, 480)
+        spacing: 12
+        Button {
+            objectName: "passwordCancel"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            text: S.cancel
+            enabled: !page.connecting
+            onClicked: page.navigation.back()
+            FocusRing {}
+        }
+        Button {
+            objectName: "passwordConnect"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            text: S.connectButton
+            highlighted: true
+            enabled: !page.connecting
+            onClicked: page.connectWifi()
+            FocusRing {}
+        }
+    }
+
+    Popup {
+        id: successDialog
+        objectName: "setupSuccessDialog"
+        property string address
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(page.width - 48, 380)
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        padding: 22
+        background: Rectangle { radius: 16; color: page.sheetColor }
+        contentItem: ColumnLayout {
+            spacing: 12
+            Text {
+                Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter
+                text: S.networkConfigSuccess
+                color: page.textColor; font.pixelSize: 18; font.weight: Font.DemiBold; wrapMode: Text.Wrap
+            }
+            Text {
+                Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter
+                text: S.deviceConnectedToWifi
+                color: page.mutedColor; font.pixelSize: 14; wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "setupSuccessAddress"
+                Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter
+                text: S.message("deviceIpAddress", [successDialog.address], S.localeName)
+                color: page.textColor; font.pixelSize: 14; textFormat: Text.PlainText
+            }
+            Button {
+                objectName: "setupSuccessDone"
+                Layout.fillWidth: true
+                text: S.done
+                highlighted: true
+                onClicked: { successDialog.close(); Qt.callLater(AppRootState.openDeviceTab) }
+            }
+        }
+    }
+
+    Popup {
+        id: errorDialog
+        objectName: "setupErrorDialog"
+        property string message
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(page.width - 48, 380)
+        modal: true
+        padding: 22
+        background: Rectangle { radius: 16; color: page.sheetColor }
+        contentItem: ColumnLayout {
+            spacing: 12
+            Text {
+                Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter
+                text: S.networkConfigFailed
+                color: page.textColor; font.pixelSize: 18; font.weight: Font.DemiBold; wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "setupErrorMessage"
+                Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter
+                text: errorDialog.message
+                color: page.mutedColor; font.pixelSize: 14; wrapMode: Text.Wrap; textFormat: Text.PlainText
+            }
+            Button {
+                objectName: "setupErrorConfirm"
+                Layout.fillWidth: true
+                text: S.confirm
+                highlighted: true
+                onClicked: errorDialog.close()
+            }
+        }
+    }
+}
