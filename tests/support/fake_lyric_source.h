@@ -34,6 +34,7 @@ public:
     std::optional<QJsonObject> clearReply = QJsonObject{{"code", 0}};
     QList<Settings> saved;
     QStringList clears;  // "current:<title>" or "all"
+    QList<LyricService::Query> clearQueries;
     int settingsReads = 0;
 
     QCoro::Task<std::optional<QJsonObject>> lyricSettings() override {
@@ -46,6 +47,7 @@ public:
     }
     QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricService::Query query) override {
         clears << QStringLiteral("current:") + query.title;
+        clearQueries << query;
         co_return co_await later(clearReply);
     }
     QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache() override {

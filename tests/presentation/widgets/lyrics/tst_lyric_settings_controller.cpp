@@ -159,6 +159,28 @@ private slots:
         s.clock.advance(100);
         QVERIFY(s.page.hasLines());
     }
+
+    // Clearing the current song's cache names it as a deep search does: a
+    // library track without artist is sent as the unknown artist, with its
+    // album and its duration rounded up.
+    void clearCurrentSendsDeepSearchFields() {
+        Sheet s;
+        MusicModel track;
+        track.title = QStringLiteral("So What");
+        track.path = QStringLiteral("/music/So What.flac");
+        track.album = QStringLiteral("Kind of Blue");
+        track.duration = 180'001;
+        s.music.setCurrentPlayingMusic(track);
+        s.source.clearReply = json(R"({"code":0})");
+        s.settings.clearCurrentCache();
+        QCOMPARE(s.source.clearQueries.size(), 1);
+        const LyricService::Query sent = s.source.clearQueries[0];
+        QCOMPARE(sent.title, QString("So What"));
+        QCOMPARE(sent.artist, QString("未知艺术家"));
+        QCOMPARE(sent.album, QString("Kind of Blue"));
+        QCOMPARE(sent.durationSec.value_or(0), 181);
+        QCOMPARE(sent.musicPath, QString("/music/So What.flac"));
+    }
 };
 
 QTEST_MAIN(TestLyricSettingsController)

@@ -6,7 +6,9 @@
 #include "presentation/navigation/player_navigator.h"
 #include "presentation/widgets/app_clock.h"
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
+#include "presentation/widgets/lyrics/lyric_focus_transition.h"
 #include "presentation/widgets/lyrics/lyrics_text_layout.h"
+#include "presentation/widgets/motion_preference.h"
 #include "providers/music_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_item_search.h"
@@ -359,6 +361,67 @@ private slots:
         QCOMPARE(page->previewIndex(), -1);
         QCOMPARE(page->currentIndex(), 2);
         QCOMPARE(page->focusedIndex(), 2);
+    }
+
+    // A new current line takes the emphasis over a 320 ms transition, both
+    // layers of the two lines drawn in between; with reduced motion the
+    // transition has no length and the new line is in place at once.
+    void focusTransitionAndReducedMotion_data() { QmlScreenStage::addWindowSizes(); }
+    void focusTransitionAndReducedMotion() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        struct FullMotionAfter {
+            ~FullMotionAfter() { MotionPreference::instance().setReducedMotion(false); }
+        } restore;
+        Stage s;
+        QVERIFY(s.open(size, "Blue in Green", 21'000));
+        LyricsPageController* page = s.openLyrics();
+        QVERIFY(page);
+        QObject* pageItem = s.item("lyrics-page");
+        auto* transition = pageItem->findChild<LyricFocusTransition*>("lyrics-focus-transition");
+        QObject* animation = pageItem->findChild<QObject*>("lyrics-focus-animation");
+        QVERIFY(transition && animation);
+        QQuickItem* viewport = s.item("lyrics-text-viewport");
+        const int anchor = qRound(viewport->height() * 153 / 541);
+        const auto lineTop = [&](int i) {
+            QQuickItem* line = s.item(QString("lyrics-line-%1").arg(i));
+            return line ? qRound(line->mapToItem(viewport, QPointF(0, 0)).y()) : -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lineTop(2), anchor, 10'000);
+        QCOMPARE(animation->property("duration").toInt(), 320);
+        QSignalSpy restarts(transition, &LyricFocusTransition::restartRequested);
+
+        // Full motion: the animation runs; held half way, both lines show
+        // their two layers at half strength.
+        MusicProvider& music = s.screen->app().musicProvider();
+        music.updateRealTimeProgress(31'500, 180'001, true, {}, {}, {}, {});
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentIndex(), 3, 10'000);
+        QCOMPARE(restarts.size(), 1);
+        QVERIFY(QMetaObject::invokeMethod(animation, "stop"));
+        transition->setProgress(0.5);
+        QTRY_VERIFY(s.item("lyrics-line-3") && s.item("lyrics-line-2"));
+        QCOMPARE(s.item("lyrics-line-3")->opacity(), 0.5);
+        QCOMPARE(s.item("lyrics-line-2")->opacity(), 0.5);
+        QVERIFY(s.item("lyrics-line-3")->scale() < 1);
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_focus_transition_" + suffix, 300).isEmpty());
+        transition->setProgress(1);
+        QTRY_COMPARE_WITH_TIMEOUT(lineTop(3), anchor, 10'000);
+        QCOMPARE(s.item("lyrics-line-3")->property("focused").toBool(), true);
+        QCOMPARE(s.item("lyrics-line-3")->scale(), 1.0);
+
+        // Reduced motion: nothing to animate, the new line fully focused
+        // and put in place after the frame.
+        QCOMPARE(transition->motion(), &MotionPreference::instance());
+        MotionPreference::instance().setReducedMotion(true);
+        QCOMPARE(animation->property("duration").toInt(), 0);
+        music.updateRealTimeProgress(45'500, 180'001, true, {}, {}, {}, {});
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentIndex(), 4, 10'000);
+        QCOMPARE(restarts.size(), 1);
+        QVERIFY(!transition->running());
+        QCOMPARE(transition->weights(), (LyricEmphasisTween::Weights{{4, 1.0}}));
+        QVERIFY(!animation->property("running").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(lineTop(4), anchor, 10'000);
+        QVERIFY(!ScreenCapture::save(s.window, "lyrics_focus_reduced_" + suffix, 300).isEmpty());
     }
 
     // The landscape player shows the lines around the current one beside

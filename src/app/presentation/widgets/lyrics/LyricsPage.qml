@@ -45,10 +45,33 @@ Item {
         onSeekRequested: (positionMs) => seeker.seekToLyricPositionFromQml(positionMs)
         onSeekFailed: ToastUtils.show(S.lyricsSeekFailed)
         onDeepSearchFailed: (message) => ToastUtils.show(message.length > 0 ? message : S.lyricsSearchFailedRetry)
-        onRealignRequested: if (lyrics.autoScroll || lyrics.previewShown) view.scrollToLine(lyrics.focusedIndex, 360)
-        onFocusChanged: if (!lyrics.previewDragging && (lyrics.autoScroll || lyrics.previewShown))
-                            view.scrollToLine(lyrics.focusedIndex, 320)
-        onLayoutChanged: Qt.callLater(view.realignNow)
+        onRealignRequested: if (focusTransition.followScroll) focusTransition.refocus()
+        // A new layout starts afresh, its focused line put in place.
+        onLayoutChanged: Qt.callLater(focusTransition.reset)
+    }
+    // Moves the emphasis to the focused line and scrolls the list there in step.
+    LyricFocusTransition {
+        id: focusTransition
+        objectName: "lyrics-focus-transition"
+        motion: MotionPreference
+        list: view
+        focusedIndex: lyrics.hasLines ? lyrics.focusedIndex : -1
+        // The trailing space lets every line reach the anchor.
+        targetOffset: (lyrics.layoutRevision, Math.max(0, lyrics.offsetFor(lyrics.focusedIndex)))
+        followScroll: view.visible && !view.userMoving && !lyrics.previewDragging
+                      && (lyrics.autoScroll || lyrics.previewShown)
+        onRestartRequested: focusAnimation.restart()
+        onStopRequested: focusAnimation.stop()
+    }
+    NumberAnimation {
+        id: focusAnimation
+        objectName: "lyrics-focus-animation"
+        target: focusTransition
+        property: "progress"
+        from: 0
+        to: 1
+        // The curve is the transition's own.
+        duration: focusTransition.duration
     }
     // Seeks for the preview's play button, as the seek bar does.
     PlayerProgressController {
@@ -289,7 +312,6 @@ Item {
             property bool userMoving: false
             onDraggingChanged: {
                 if (dragging) {
-                    scroll.stop()
                     userMoving = true
                     lyrics.previewDragStarted(contentY)
                 } else if (!flicking) {
@@ -300,19 +322,6 @@ Item {
             onFlickEnded: if (userMoving) { userMoving = false; lyrics.previewDragEnded() }
             onContentYChanged: if (userMoving) lyrics.previewDragMoved(contentY)
 
-            function scrollToLine(index, duration) {
-                if (!lyrics.hasLines || userMoving) return
-                // The trailing space lets every line reach the anchor.
-                const target = Math.max(0, lyrics.offsetFor(index))
-                cancelFlick()
-                scroll.stop()
-                if (duration <= 0) { contentY = target; return }
-                scroll.duration = duration
-                scroll.to = target
-                scroll.start()
-            }
-            function realignNow() { scrollToLine(lyrics.focusedIndex, 0) }
-            NumberAnimation { id: scroll; target: view; property: "contentY"; easing.type: Easing.OutCubic }
 
             Column {
                 id: column
@@ -344,28 +353,23 @@ Item {
                     Item {
                         id: row
                         readonly property bool last: index === lineRepeater.count - 1
-                        property real emphasis: index === lyrics.focusedIndex ? 1 : 0
-                        Behavior on emphasis { NumberAnimation { duration: 320; easing.type: Easing.InOutCubic } }
+                        readonly property real emphasis: (focusTransition.frame, focusTransition.weightOf(index))
                         width: column.width
                         height: (lyrics.layoutRevision, lyrics.heightFor(index, emphasis) + (last ? 0 : 32))
-                        Text {
-                            objectName: "lyrics-line-" + index
-                            readonly property bool focused: row.emphasis > 0.5
+                        LyricFocusText {
                             width: parent.width
+                            height: (lyrics.layoutRevision, lyrics.heightFor(index, row.emphasis))
                             text: modelData
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                            color: Qt.rgba(1, 1, 1, 0.4 + 0.6 * row.emphasis)
-                            font.pixelSize: focused ? 28 : 16
-                            font.weight: focused ? Font.Bold : Font.Normal
-                            lineHeightMode: Text.FixedHeight
-                            lineHeight: focused ? 34 : 19
+                            key: "lyrics-line-" + index
+                            emphasis: row.emphasis
+                            singleLine: (lyrics.layoutRevision, lyrics.singleLine(index))
+                            transition: focusTransition
                         }
                     }
                 }
                 Item {
                     width: 1
-                    height: (lyrics.layoutRevision, lyrics.trailingSpace(lyrics.focusedIndex === lineRepeater.count - 1 ? 1 : 0))
+                    height: (lyrics.layoutRevision, lyrics.trailingSpace((focusTransition.frame, focusTransition.weightOf(lineRepeater.count - 1))))
                 }
             }
         }

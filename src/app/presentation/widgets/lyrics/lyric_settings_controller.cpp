@@ -96,7 +96,9 @@ QCoro::Task<> LyricSettingsController::clear(bool all) {
     if (all) {
         reply = co_await lyrics->clearAllLyricCache();
     } else {
-        const std::optional<LyricService::Query> query = page->currentQuery();
+        // The player keys its cache by the same fields a deep search sends.
+        const std::optional<LyricService::Query> query =
+            page->music() ? LyricsPageController::deepSearchQueryOf(*page->music()) : std::nullopt;
         if (query) reply = co_await lyrics->clearCurrentLyricCache(*query);
     }
     if (!self) co_return;
