@@ -7,7 +7,7 @@ import Vessany
 Item {
     id: visual
     property string mode: "separate"
-    property bool reduceMotion: false
+    property bool reduceMotion: MotionPreference.reducedMotion
     readonly property bool moving: visible && !reduceMotion
     // The waves start from the speakers of the fitted picture.
     readonly property rect art: Qt.rect((width - picture.paintedWidth) / 2, (height - picture.paintedHeight) / 2,

@@ -11,7 +11,7 @@ Item {
     objectName: "calibration-progress-animated"
     property int currentStep: 0
     property real overallProgress: 0
-    property bool reduceMotion: false
+    property bool reduceMotion: MotionPreference.reducedMotion
     readonly property int step: Math.max(0, Math.min(5, currentStep))
     readonly property bool moving: visible && !reduceMotion && width > 6
     readonly property real dotX: track.nodeX(step, width)
