@@ -9,9 +9,9 @@
 #include <QQuickItem>
 #include <QTest>
 
-// The CD and file-favourite pages pushed above the tab shell bring their own
-// now-playing bar, which drives the player; inside the shell they leave it to
-// the shell's bar.
+// The storage pages pushed above the tab shell bring their own now-playing
+// bar, which drives the player; inside the shell they leave it to the shell's
+// bar.
 class TestScreenStorageMiniPlayer : public QObject {
     Q_OBJECT
 
@@ -65,6 +65,20 @@ private slots:
         QTest::addColumn<QString>("bar");
         QTest::addColumn<QString>("back");
         QTest::addColumn<QString>("shot");
+        QTest::newRow("hub") << "FileStorageListScreen" << QVariantMap{} << "file-storage-page"
+                             << "file-storage-mini-player" << "file-storage-back" << "file_storage";
+        QTest::newRow("USB disk")
+            << "LocalStorageBrowseScreen" << QVariantMap{{"storageName", "USB"}, {"storagePath", "/storage/ABCD-1234"}}
+            << "local-storage-page" << "local-storage-mini-player" << "local-storage-back" << "local_storage";
+        QTest::newRow("servers") << "ServerListScreen" << QVariantMap{} << "server-list-page"
+                                 << "server-list-mini-player" << "server-list-back" << "server_list";
+        QTest::newRow("server folder")
+            << "ServerFileBrowserScreen"
+            << QVariantMap{{"serverIp", "10.0.0.5"}, {"serverName", "NAS"}, {"serverType", "smb"}}
+            << "server-browser-page" << "server-browser-mini-player" << "server-browser-back" << "server_browser";
+        QTest::newRow("cloud drive") << "CloudStorageBrowseScreen" << QVariantMap{{"source", "webdav"}}
+                                     << "cloud-storage-page" << "cloud-storage-mini-player" << "cloud-storage-back"
+                                     << "cloud_storage";
         QTest::newRow("CD") << "CdTrackListScreen" << QVariantMap{} << "cd-track-list-page" << "cd-mini-player"
                             << "cd-track-list-back" << "cd";
         QTest::newRow("favourites") << "FileFavoritesScreen" << QVariantMap{} << "file-favorites-page"
