@@ -237,6 +237,54 @@ private slots:
         QCOMPARE(window.currentIndex({app, std::nullopt}), expected);
     }
 
+    // A tapped entry goes to its app's own control, also when it names no app
+    // but carries a song id of the app playing now; anything else goes out as
+    // the plain play command with its path, its song id or its URL.
+    void routesATappedEntry_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("playing");
+        QTest::addColumn<QString>("player");
+        QTest::addColumn<QString>("sent");
+        const QString netease = "com.vessany.vsncloudmusic", kugou = "com.vessany.kugouhifi",
+                      apple = "com.vessany.vsnapplemusic", qq = "com.vessany.qqmusic";
+        QTest::newRow("a local file") << "/m/a.flac" << "" << "" << kugou << "" << "/m/a.flac";
+        QTest::newRow("its own app") << "kugouhifi://song?songId=5" << "" << "" << "" << kugou
+                                     << "kugouhifi://song?songId=5";
+        QTest::newRow("Rodaz id, Rodaz playing") << "kg77" << "" << "" << kugou << kugou << "kg77";
+        QTest::newRow("Rodaz id, nothing playing") << "kg77" << "" << "" << "" << "" << "kg77";
+        QTest::newRow("NetEase id, NetEase playing") << "" << "https://music.example/song?id=9" << "" << netease
+                                                     << netease << "https://music.example/song?id=9";
+        QTest::newRow("NetEase id, Apple playing") << "" << "https://music.example/song?id=abc" << "" << apple << ""
+                                                   << "https://music.example/song?id=abc";
+        QTest::newRow("an Apple song path") << "AppleMusic:song:123" << "" << "" << "" << apple
+                                            << "AppleMusic:song:123";
+        QTest::newRow("QQ Music: no path, its song id") << ""
+                                                        << "external_com.vessany.qqmusic:qqmusic:song:mid:003a" << qq
+                                                        << "" << "" << "qqmusic:song:mid:003a";
+        QTest::newRow("no path, no app: the URL") << "" << " https://radio.example/live " << "" << "" << ""
+                                                  << "https://radio.example/live";
+    }
+    void routesATappedEntry() {
+        QFETCH(QString, path);
+        QFETCH(QString, url);
+        QFETCH(QString, platform);
+        QFETCH(QString, playing);
+        QFETCH(QString, player);
+        QFETCH(QString, sent);
+        CurrentPlaylistItem item = streaming(path, platform);
+        item.platformURL = url;
+        std::optional<ThirdPartyMusicInfo> app;
+        if (!playing.isEmpty()) {
+            app.emplace();
+            app->source = playing;
+            app->metadataKeySource = playing;
+        }
+        QCOMPARE(PlayQueueWindow::entryPlayer(item, app), player);
+        QCOMPARE(PlayQueueWindow::playbackPath(item), sent);
+    }
+
     // Nothing names the track: the device's own flag decides.
     void fallsBackToTheDevicesFlag() {
         PlayQueueWindow window;

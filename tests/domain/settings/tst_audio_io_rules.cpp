@@ -1,5 +1,6 @@
 #include "domain/settings/audio_io_rules.h"
 #include "data/models/device/audio_output_gain_status.h"
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -12,6 +13,8 @@ QStringList ids(const QList<AudioIoRules::Name>& names) {
     return out;
 }
 }  // namespace
+
+Q_DECLARE_METATYPE(AudioIoRules::Name)
 
 class TestAudioIoRules : public QObject {
     Q_OBJECT
@@ -45,6 +48,40 @@ private slots:
         QCOMPARE(ids(AudioIoRules::names(ports, false)), (QStringList{"XLR/RCA", "HDMI", "@audioPortUsbDacShort", "OPT/COA"}));
         QCOMPARE(AudioIoRules::portIdOf(ports, AudioIoRules::displayName("coaxial_fiber", "")), QString("COAXIAL_FIBER"));
         QCOMPARE(AudioIoRules::portIdOf(ports, {{}, "AES"}), QString());
+    }
+
+    void tileIcons_data() {
+        QTest::addColumn<AudioIoRules::Name>("name");
+        QTest::addColumn<bool>("output");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("asset");
+        const auto key = [](const char* k) { return AudioIoRules::Name{k, {}}; };
+        const auto text = [](const char* t) { return AudioIoRules::Name{{}, t}; };
+        QTest::newRow("usb-b input") << key("audioPortUsbBShort") << false << "" << "audio_io_input_usb_b";
+        QTest::newRow("usb-c input") << key("audioPortUsbCShort") << false << "" << "audio_io_input_usb_c";
+        QTest::newRow("coaxial input") << key("audioPortCoaxialShort") << false << "" << "audio_io_input_coaxial";
+        QTest::newRow("optical input") << key("audioPortOptical") << false << "" << "audio_io_input_optical";
+        QTest::newRow("arc input") << text("eARC/ARC") << false << "" << "audio_io_input_arc";
+        QTest::newRow("unknown input") << text("tape_loop") << false << "" << "audio_io_input_internal_player";
+        QTest::newRow("this device, second family") << key("audioPortThisDeviceShort") << false << "0203AB"
+                                                    << "this_device_player_b";
+        QTest::newRow("internal player, all-in-one") << key("audioPortInternalPlayerShort") << false << "0217X"
+                                                     << "this_device_all_in_one";
+        QTest::newRow("this device, unknown serial") << key("audioPortThisDeviceShort") << false << "9999"
+                                                     << "this_device_player";
+        QTest::newRow("an output name is no input") << text("HDMI") << false << "" << "audio_io_input_internal_player";
+        QTest::newRow("opt/coa output") << text("OPT/COA") << true << "" << "audio_io_output_coaxial_fiber";
+        QTest::newRow("i2s output") << text("I2S") << true << "" << "audio_io_output_hdmi";
+        QTest::newRow("an input name is no output") << key("audioPortUsbBShort") << true << "" << "audio_io_output_hdmi";
+    }
+    void tileIcons() {
+        QFETCH(AudioIoRules::Name, name);
+        QFETCH(bool, output);
+        QFETCH(QString, serial);
+        QFETCH(QString, asset);
+        const QString icon = AudioIoRules::iconFor(name, output, {}, serial);
+        QCOMPARE(icon, QStringLiteral("qrc:/Vessany/assets/images/svg/%1.svg").arg(asset));
+        QVERIFY2(QFile::exists(icon.mid(3)), qPrintable(icon));
     }
 
     void outputFamilies_data() {

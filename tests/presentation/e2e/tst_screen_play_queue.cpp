@@ -1,5 +1,6 @@
 #include "data/services/session/device_session.h"
 #include "fake_clock.h"
+#include "event_loop_probe.h"
 #include "fake_player.h"
 #include "presentation/widgets/app_clock.h"
 #include "my_app.h"
@@ -283,7 +284,9 @@ private slots:
     // Opt-in benchmark (VSN_BENCH=1), no timing asserted: opening the sheet on
     // a 10,000-entry queue against an empty one, alternated in one run. Time
     // from the player's first page leaving to the first frame that shows it,
-    // and the memory the open sheet holds; only the first page is held.
+    // the memory the open sheet holds (only the first page is held) and the
+    // longest stall of the GUI thread; then, once, on the long queue, a wheel
+    // turn at the end of the first page until the second one shows.
     void openingATenThousandEntryQueueBenchmark() {
         if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
@@ -311,9 +314,9 @@ private slots:
         QVERIFY(close());
 
         struct Sample {
-            QList<qint64> ms, kib;
+            QList<qint64> ms, kib, stall;
         };
-        Sample empty, full;
+        Sample empty, full, paging;
         const int rounds = qMax(1, qEnvironmentVariableIntValue("VSN_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("VSN_BENCH_ROUNDS") : 5);
         for (int round = 0; round < rounds; ++round) {
             for (const int size : {0, 10'000}) {
@@ -321,16 +324,43 @@ private slots:
                 QVERIFY(QuickItems::waitForFrame(o.window));
                 const qint64 before = residentKiB();
                 servedAt = -1;
+                auto probe = std::make_unique<EventLoopProbe>();
                 QTest::mouseClick(o.window, Qt::LeftButton, {}, pointIn(findVisible(content, "player-queue-button"), 0.5));
                 const char* shown = size ? "play-queue-row-0" : "playlistEmptyHint";
                 QVERIFY(QTest::qWaitFor([&] { return servedAt >= 0 && findVisible(content, shown); }, 20'000));
                 QVERIFY(QuickItems::waitForFrame(o.window));
                 const qint64 ms = since.elapsed() - servedAt;
                 const qint64 kib = residentKiB() - before;
+                (size ? full : empty).stall << probe->maxGapMs();
                 // Only the first page is held, however long the queue.
                 QCOMPARE(o.controller->window().size(), size ? 500 : 0);
                 (size ? full : empty).ms << ms;
                 (size ? full : empty).kib << kib;
+                // Paging is timed once, on the first opening: a sheet opened again in the same
+                // window no longer takes the wheel.
+                if (size && round == 0) {
+                    auto* list = findVisible(content, "play-queue-list");
+                    QVERIFY(list);
+                    // Paging arms once the sheet has slid in and the first page has settled.
+                    QVERIFY(QTest::qWaitFor([&] { return sheet && sheet->property("opened").toBool(); }, 10'000));
+                    o.fakeClock.advance(PlayQueueSheetController::kPagingArmMs);
+                    o.fakeClock.advance(PlayQueueSheetController::kPageSettleMs + 1);
+                    // A wheel turn that lands while the sheet still slides in is lost: turned again until
+                    // the next page is asked for, timed from the turn that asked.
+                    const int asked = int(player.pagesAsked().size());
+                    QElapsedTimer dragged;
+                    for (int turn = 0; turn < 20 && int(player.pagesAsked().size()) == asked; ++turn) {
+                        probe = std::make_unique<EventLoopProbe>();
+                        dragged.start();
+                        list->setProperty("contentY", 500 * 52 - list->height() - 400);
+                        wheel(o.window, list, -6);
+                        QTest::qWaitFor([&] { return int(player.pagesAsked().size()) > asked; }, 500);
+                    }
+                    QVERIFY(QTest::qWaitFor([&] { return o.controller->window().size() == 1000; }, 20'000));
+                    QVERIFY(QuickItems::waitForFrame(o.window));
+                    paging.ms << dragged.elapsed();
+                    paging.stall << probe->maxGapMs();
+                }
                 QVERIFY(close());
             }
         }
@@ -346,6 +376,13 @@ private slots:
                 .arg(fullKib)
                 .arg(double(fullKib) / double(qMax<qint64>(1, emptyKib)), 0, 'f', 2)
                 .arg(rounds)
+                .toUtf8() +
+            QStringLiteral("; longest GUI stall while opening: empty %1 ms, 10,000 entries %2 ms; "
+                           "second page, wheel to its frame (once): %3 ms, longest GUI stall %4 ms")
+                .arg(medianOf(empty.stall))
+                .arg(medianOf(full.stall))
+                .arg(medianOf(paging.ms))
+                .arg(medianOf(paging.stall))
                 .toUtf8();
         fprintf(stdout, "%s\n", line.constData());
         fflush(stdout);

@@ -10,11 +10,16 @@ QString AudioDeviceProfile::buildDeviceKey(const QString& address, const QString
     return QStringLiteral("ip:") + address.trimmed() + modelPart;
 }
 
+QString AudioDeviceProfile::serialOfDeviceKey(const QString& deviceKey) {
+    if (!deviceKey.startsWith(QLatin1String("sn:"))) return {};
+    const qsizetype end = deviceKey.indexOf(u'|');
+    return deviceKey.mid(3, end < 0 ? -1 : end - 3);
+}
+
 QString AudioDeviceProfile::maskedDeviceKey(const QString& deviceKey) {
     if (!deviceKey.startsWith(QLatin1String("sn:"))) return deviceKey;
-    const qsizetype end = deviceKey.indexOf(u'|');
-    const QString serial = deviceKey.mid(3, end < 0 ? -1 : end - 3);
-    const QString rest = end < 0 ? QString() : deviceKey.mid(end);
+    const QString serial = serialOfDeviceKey(deviceKey);
+    const QString rest = deviceKey.mid(3 + serial.size());
     // Keep the last four characters so two devices can still be told apart.
     const QString shown = serial.size() > 4 ? QString(serial.size() - 4, u'*') + serial.right(4) : QString(serial.size(), u'*');
     return QStringLiteral("sn:") + shown + rest;

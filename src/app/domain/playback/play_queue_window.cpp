@@ -87,6 +87,27 @@ std::optional<QString> PlayQueueWindow::songId(const CurrentPlaylistItem& item, 
     return StreamingSongIds::bySource(package, item.platformURL);
 }
 
+QString PlayQueueWindow::entryPlayer(const CurrentPlaylistItem& item, const std::optional<ThirdPartyMusicInfo>& appTrack) {
+    const QString kugou = managedMusicSourceAppId(ManagedMusicSource::kugouHifi);
+    const QString netease = managedMusicSourceAppId(ManagedMusicSource::vsnCloudMusic);
+    const QString apple = managedMusicSourceAppId(ManagedMusicSource::vsnAppleMusic);
+    const QString control = controlSource(item);
+    if (control == kugou || (appTrack && appTrack->isKugouHifi() && songId(item, kugou))) return kugou;
+    if (control == netease || (appTrack && StreamingSongIds::currentSource(*appTrack) == netease && songId(item, netease)))
+        return netease;
+    if (control == apple || item.musicPath.trimmed().startsWith(QLatin1String("applemusic:song:"), Qt::CaseInsensitive))
+        return apple;
+    return {};
+}
+
+QString PlayQueueWindow::playbackPath(const CurrentPlaylistItem& item) {
+    if (const QString path = item.musicPath.trimmed(); !path.isEmpty()) return path;
+    const QString control = controlSource(item);
+    if (!control.isEmpty())
+        if (const auto id = songId(item, control)) return *id;
+    return item.platformURL.trimmed();
+}
+
 QString PlayQueueWindow::indexLabel(int position) const {
     return QStringLiteral("%1").arg(m_start + position + 1, 2, 10, QLatin1Char('0'));
 }

@@ -65,6 +65,13 @@ public:
     // The song id of `package` in the entry's path, else in its platform URL.
     static std::optional<QString> songId(const CurrentPlaylistItem& item, const QString& package);
 
+    // The device app whose own control plays the entry when tapped; empty: the
+    // plain play command. The app playing now claims its entries by song id too.
+    static QString entryPlayer(const CurrentPlaylistItem& item, const std::optional<ThirdPartyMusicInfo>& appTrack);
+    // What the plain play command sends: the path, else the song id its app
+    // knows it by, else its platform URL.
+    static QString playbackPath(const CurrentPlaylistItem& item);
+
     // The loaded entry that plays now, -1 when none matches.
     int currentIndex(const PlayQueueNowPlaying& now) const;
     bool isCurrent(const CurrentPlaylistItem& item, const PlayQueueNowPlaying& now) const;

@@ -1,4 +1,5 @@
 #include "domain/settings/audio_io_rules.h"
+#include "domain/device/this_device_icon_resolver.h"
 #include <QHash>
 #include <cmath>
 
@@ -92,14 +93,12 @@ QStringList AudioIoRules::filterKeys() {
             QStringLiteral("digitalFilterMinimumSlow"),       QStringLiteral("digitalFilterMinimumSlowLowDispersion")};
 }
 
-QString AudioIoRules::iconFor(const Name& name, bool output) {
+QString AudioIoRules::iconFor(const Name& name, bool output, const QString& model, const QString& serial) {
     const QString base = QStringLiteral("qrc:/Vessany/assets/images/svg/%1.svg");
-    // Inputs share the outputs' drawings of the same connector.
     static const QHash<QString, QString> inputs{
-        {"@audioPortThisDeviceShort", "this_device_player"},    {"@audioPortInternalPlayerShort", "this_device_player"},
-        {"@audioPortUsbBShort", "audio_io_output_usb_dac"},     {"@audioPortUsbCShort", "audio_io_output_usb_dac"},
-        {"@audioPortCoaxialShort", "audio_io_output_coaxial_fiber"}, {"@audioPortBluetoothShort", "audio_io_input_bluetooth"},
-        {"@audioPortOptical", "audio_io_output_coaxial_fiber"}, {"eARC/ARC", "audio_io_output_hdmi"},
+        {"@audioPortUsbBShort", "audio_io_input_usb_b"},       {"@audioPortUsbCShort", "audio_io_input_usb_c"},
+        {"@audioPortCoaxialShort", "audio_io_input_coaxial"},  {"@audioPortBluetoothShort", "audio_io_input_bluetooth"},
+        {"@audioPortOptical", "audio_io_input_optical"},       {"eARC/ARC", "audio_io_input_arc"},
     };
     static const QHash<QString, QString> outputs{
         {"XLR/RCA", "audio_io_output_xlr_rca"},     {"@audioPortSpeakerShort", "audio_io_output_speaker"},
@@ -108,8 +107,13 @@ QString AudioIoRules::iconFor(const Name& name, bool output) {
         {"OPT/COA", "audio_io_output_coaxial_fiber"}, {"I2S", "audio_io_output_hdmi"},
         {"RCA", "audio_io_output_rca"},              {"XLR", "audio_io_output_xlr"},
     };
-    return base.arg(output ? outputs.value(name.id(), QStringLiteral("audio_io_output_hdmi"))
-                           : inputs.value(name.id(), QStringLiteral("this_device_player")));
+    if (output) return base.arg(outputs.value(name.id(), QStringLiteral("audio_io_output_hdmi")));
+    const QString id = name.id();
+    if (id == QLatin1String("@audioPortThisDeviceShort") || id == QLatin1String("@audioPortInternalPlayerShort"))
+        // The player's own picture, by the family its serial names.
+        return QStringLiteral("qrc:/Vessany/")
+               + ThisDeviceIconResolver::resolve(model, serial).value_or(ThisDeviceIconResolver::kPlayerAsset);
+    return base.arg(inputs.value(id, QStringLiteral("audio_io_input_internal_player")));
 }
 
 std::optional<AudioIoRules::GainRange> AudioIoRules::gainRange(bool reported, qint64 minDb, qint64 maxDb) {

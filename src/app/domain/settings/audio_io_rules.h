@@ -41,7 +41,9 @@ public:
     // 0..7, none when missing or out of range.
     static std::optional<int> filterNumber(const std::optional<QString>& numFilter);
     static QStringList filterKeys();
-    static QString iconFor(const Name& name, bool output);
+    // A port tile's picture; the player's own input shows the player of that
+    // model and serial.
+    static QString iconFor(const Name& name, bool output, const QString& model = {}, const QString& serial = {});
 
     struct GainRange {
         int minDb = 0;

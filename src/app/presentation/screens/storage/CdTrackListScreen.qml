@@ -180,6 +180,8 @@ Item {
         }
     }
 
+    StorageMiniPlayer { objectName: "cd-mini-player" }
+
     ScanSnackBar {
         id: snack
         objectName: "cd-snack"

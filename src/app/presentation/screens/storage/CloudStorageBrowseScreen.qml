@@ -86,4 +86,6 @@ Item {
             onRefreshRequested: controller.reload()
         }
     }
+
+    StorageMiniPlayer { objectName: "cloud-storage-mini-player" }
 }

@@ -201,5 +201,7 @@ Item {
             onRefreshRequested: controller.refresh()
         }
     }
+    StorageMiniPlayer { objectName: "file-favorite-mini-player" }
+
     Keys.onEscapePressed: page.handleBack()
 }

@@ -168,5 +168,7 @@ Item {
             onRefreshRequested: controller.load()
         }
     }
+    StorageMiniPlayer { objectName: "file-favorites-mini-player" }
+
     Keys.onEscapePressed: page.handleBack()
 }

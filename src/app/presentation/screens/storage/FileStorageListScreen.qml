@@ -104,4 +104,6 @@ Item {
         refreshing: false
         onRefreshRequested: controller.load()
     }
+
+    StorageMiniPlayer { objectName: "file-storage-mini-player" }
 }

@@ -98,6 +98,8 @@ Item {
         const item = controller.model.rowAt(row)
         fileMenu.openFor(row, item, item.audio, anchor, controller.formatOf(item.name || ""))
     }
+    StorageMiniPlayer { objectName: "local-storage-mini-player" }
+
     StorageFileMenu {
         id: fileMenu
         host: page

@@ -102,6 +102,8 @@ Item {
         const item = controller.model.rowAt(row)
         fileMenu.openFor(row, item, item.playable, anchor, controller.formatOf(item.name || ""))
     }
+    StorageMiniPlayer { objectName: "server-browser-mini-player" }
+
     StorageFileMenu {
         id: fileMenu
         host: page

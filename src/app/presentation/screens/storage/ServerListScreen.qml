@@ -152,6 +152,8 @@ Item {
     }
 
     // The login of a server that asks for one: its address is fixed.
+    StorageMiniPlayer { objectName: "server-list-mini-player" }
+
     Popup {
         id: loginDialog
         objectName: "server-login-dialog"

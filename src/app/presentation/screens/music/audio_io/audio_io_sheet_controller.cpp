@@ -1,4 +1,5 @@
 #include "presentation/screens/music/audio_io/audio_io_sheet_controller.h"
+#include "domain/device/audio_device_profile.h"
 #include "core/async/detached_task.h"
 #include <algorithm>
 
@@ -58,7 +59,9 @@ QVariantList AudioIoSheetController::tiles(bool output) const {
                 break;
             }
         QVariantMap tile = nameMap(name);
-        tile.insert(QStringLiteral("icon"), AudioIoRules::iconFor(name, output));
+        tile.insert(QStringLiteral("icon"),
+                    AudioIoRules::iconFor(name, output, m_settings->audio().audioDeviceModel,
+                                          AudioDeviceProfile::serialOfDeviceKey(m_settings->deviceKey())));
         tile.insert(QStringLiteral("available"), available);
         tile.insert(QStringLiteral("selected"), current && *current == name);
         tile.insert(QStringLiteral("opacity"), !available ? 0.4 : pending ? 0.55 : 1.0);

@@ -374,16 +374,15 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     QPointer<PlayQueueSheetController> self(this);
     const QString name = entry.displayTitle();
     const QString control = PlayQueueWindow::controlSource(entry);
-    StreamingQueueEntryPlayer* streaming = m_source && !control.isEmpty() ? m_source->streamingPlayer(control) : nullptr;
+    const QString app = PlayQueueWindow::entryPlayer(entry, m_music ? m_music->state().app.thirdPartyMusicInfo : std::nullopt);
+    StreamingQueueEntryPlayer* streaming = m_source && !app.isEmpty() ? m_source->streamingPlayer(app) : nullptr;
     Outcome<> outcome;
     if (streaming) {
         outcome = co_await streaming->play(entry, m_window.items(), position);
     } else if (m_commands) {
-        QString path = entry.musicPath.trimmed();
-        if (path.isEmpty()) path = entry.platformURL.trimmed();
         PlayMusicOptions options;
         options.metadataKeySource = control;
-        outcome = co_await m_commands->playMusic(name, path, int(entry.trackId), options);
+        outcome = co_await m_commands->playMusic(name, PlayQueueWindow::playbackPath(entry), int(entry.trackId), options);
     } else {
         co_return;
     }
