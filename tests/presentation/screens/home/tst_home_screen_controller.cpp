@@ -64,6 +64,12 @@ public:
         co_return co_await promise->future();
     }
     std::optional<MusicModel> currentTrack() const override { return playing; }
+    QList<QVariantMap> localAlbums;
+    QStringList localArtists;
+    bool loadingLocalAlbums = false;
+    QList<QVariantMap> localFavoriteAlbums() const override { return localAlbums; }
+    QStringList localFavoriteArtists() const override { return localArtists; }
+    bool isLoadingLocalFavoriteAlbums() const override { return loadingLocalAlbums; }
     bool isRecentSelected(const MusicModel& m) const override {
         return playing && playing->playbackIdentity() == m.playbackIdentity();
     }
@@ -165,6 +171,75 @@ private slots:
         const HomeLayout::FeatureGrid grid = HomeLayout::featureGrid(width);
         QTEST(grid.columns, "columns");
         QTEST(grid.tileWidth, "tile");
+    }
+
+    void theShelvesFallBackToTheLocalFavourites() {
+        Fixture f;
+        f.controller.start();
+        f.services.answer(0, SummaryResult::success(summaryOf(1)));
+        QTRY_VERIFY(!f.controller.isRefreshing());
+        QCOMPARE(f.controller.albumsState(), QString("empty"));
+        // The locally kept albums are still being read: a spinner, not the empty shelf.
+        f.services.loadingLocalAlbums = true;
+        emit f.services.favoritesChanged();
+        QCOMPARE(f.controller.albumsState(), QString("loading"));
+        QSignalSpy changes(&f.controller, &HomeScreenController::stateChanged);
+        f.services.loadingLocalAlbums = false;
+        f.services.localAlbums = {{{"album", "Kept"}, {"artist", "x"}, {"songCount", "3"}}};
+        f.services.localArtists = {"Followed"};
+        emit f.services.favoritesChanged();
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(f.controller.albumsState(), QString("entries"));
+        QCOMPARE(f.controller.favoriteAlbums().first().toMap().value("songCount").toLongLong(), 3);
+        QCOMPARE(f.controller.artistsState(), QString("entries"));
+        QCOMPARE(f.controller.favoriteArtists().first().toMap().value("name").toString(), QString("Followed"));
+    }
+
+    void scrollRestoreTarget_data() {
+        QTest::addColumn<double>("requested");
+        QTest::addColumn<double>("current");
+        QTest::addColumn<double>("maxExtent");
+        QTest::addColumn<double>("target");
+        QTest::newRow("jumps back") << 300.0 << 0.0 << 900.0 << 300.0;
+        QTest::newRow("past the end clamps to it") << 800.0 << 0.0 << 500.0 << 500.0;
+        QTest::newRow("content shorter than the page") << 200.0 << 10.0 << -40.0 << 0.0;
+        QTest::newRow("within half a pixel stays") << 300.0 << 299.6 << 900.0 << -1.0;
+        QTest::newRow("just over half a pixel jumps") << 300.0 << 299.4 << 900.0 << 300.0;
+    }
+    void scrollRestoreTarget() {
+        QFETCH(double, requested);
+        QFETCH(double, current);
+        QFETCH(double, maxExtent);
+        HomeScreenController controller;
+        QTEST(controller.scrollRestoreTarget(requested, current, maxExtent), "target");
+    }
+
+    void theRestoreWaitsForTheReloadOnlyWhenThePageChangedTheLibrary() {
+        Fixture f;
+        f.controller.start();
+        f.services.answer(0, SummaryResult::success(summaryOf(2)));
+        QTRY_VERIFY(!f.controller.isRefreshing());
+        QSignalSpy restores(&f.controller, &HomeScreenController::scrollRestoreRequested);
+        f.controller.returnedFromDetail(false, 120);
+        QCOMPARE(restores.size(), 1);
+        QCOMPARE(f.services.summaries.size(), 1);
+
+        f.controller.returnedFromDetail(true, 340);
+        QCOMPARE(f.services.summaries.size(), 2);
+        QCOMPARE(restores.size(), 1);  // not before the shelves are read again
+        f.services.answer(1, SummaryResult::success(summaryOf(1)));
+        QTRY_COMPARE(restores.size(), 2);
+        QCOMPARE(restores.last().at(0).toDouble(), 340.0);
+
+        // Back while Home is still hidden: the refresh of its return carries the restore.
+        f.controller.handleBecameHidden();
+        f.controller.returnedFromDetail(true, 50);
+        QCOMPARE(restores.size(), 2);
+        f.controller.handleBecameVisible();
+        QCOMPARE(f.services.summaries.size(), 3);
+        f.services.answer(2, SummaryResult::success(summaryOf(1)));
+        QTRY_COMPARE(restores.size(), 3);
+        QCOMPARE(restores.last().at(0).toDouble(), 50.0);
     }
 
     void recentShelf() {

@@ -169,12 +169,19 @@ private slots:
         QVERIFY(!s.shot("home_favourite_shelves_" + suffix).isEmpty());
 
         s.player.clearLog();
+        QVERIFY(s.scrollTo("home-favorite-albums-0"));
+        QQuickItem* scroller = s.item("home-scroll");
+        const double offset = scroller->property("contentY").toDouble();
+        if (scroller->property("contentHeight").toDouble() > scroller->height()) QVERIFY(offset > 0);
         QVERIFY(s.press("home-favorite-albums-0"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("album-songs-page"), 10'000);
         // The album's songs are read from the player's favourites.
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/music/collect_list") > 0, 10'000);
         QCOMPARE(s.player.requests("/music/collect_list").first().queryValue("detailInfo"), QString("Album 1"));
+        // Home is moved meanwhile (a reload that changed the heights would do it): the return restores the offset.
+        scroller->setProperty("contentY", 0.0);
         QVERIFY(s.leave("album-songs-page", "album-back"));
+        QTRY_COMPARE_WITH_TIMEOUT(scroller->property("contentY").toDouble(), offset, 10'000);
     }
 
     void anArtistOpensItsPage_data() { QmlScreenStage::addWindowSizes(); }

@@ -97,11 +97,24 @@ Item {
         if (target && target.route === "RemoteControlScreen") remoteEntry.open()
         else if (target) AppNavigator.push(home, target.route, { bottomBarBehavior: target.bar })
     }
-    // A page that changed the library closes with true: the shelves are read again.
-    LibraryDetailRoutes {
-        id: detailRoutes
-        from: home
-        onChanged: controller.refresh(true)
+    // An album or artist page; one that changed the library closes with true and
+    // the shelves are read again. Home comes back where the user left it.
+    function openDetail(route, properties) {
+        const offset = scroller.contentY - scroller.originY
+        const page = AppNavigator.push(home, route, { bottomBarBehavior: BottomBarBehavior.HideOnScroll, properties: properties })
+        if (page) page.finished.connect(result => controller.returnedFromDetail(result === true, offset))
+        return page
+    }
+    Connections {
+        target: controller
+        function onScrollRestoreRequested(offset) {
+            // After the next frame, once the reloaded sections have their heights.
+            Qt.callLater(() => {
+                const target = controller.scrollRestoreTarget(offset, scroller.contentY - scroller.originY,
+                                                              scroller.contentHeight - scroller.height)
+                if (target >= 0) scroller.contentY = scroller.originY + target
+            })
+        }
     }
     function openFavorites() {
         AppNavigator.push(home, "UnifiedFavoritesScreen", { bottomBarBehavior: BottomBarBehavior.Fixed })
@@ -371,7 +384,7 @@ Item {
             onViewAll: home.openFavorites()
             onOpenEntry: entry => {
                 if (entry.album === "") return
-                detailRoutes.open("AlbumSongsScreen", { albumName: entry.album, artistName: entry.artist,
+                home.openDetail("AlbumSongsScreen", { albumName: entry.album, artistName: entry.artist,
                                                         songCount: entry.songCount, coverArt: entry.coverArt,
                                                         dataSource: "collectApi" })
             }
@@ -391,7 +404,7 @@ Item {
             onViewAll: home.openFavorites()
             onOpenEntry: entry => {
                 if (entry.artist.trim() === "") return
-                detailRoutes.open("ArtistDetailScreen", { artistName: entry.artist, singerPhoto: entry.photo })
+                home.openDetail("ArtistDetailScreen", { artistName: entry.artist, singerPhoto: entry.photo })
             }
         }
     }

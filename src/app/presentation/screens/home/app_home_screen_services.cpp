@@ -1,5 +1,6 @@
 #include "presentation/screens/home/app_home_screen_services.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/favorites/favorite_state.h"
 #include "data/services/device_api/music_cover_url_builder.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "core/async/playback_confirmation_waiter.h"
@@ -29,6 +30,7 @@ AppHomeScreenServices::AppHomeScreenServices(Services services, QObject* parent)
     connect(&m_s.settings, &DeviceSettingsProvider::changed, this, &HomeScreenServices::regionChanged);
     connect(&m_s.music, &MusicProvider::trackChanged, this, &HomeScreenServices::playbackChanged);
     connect(&m_s.music, &MusicProvider::appTrackChanged, this, &HomeScreenServices::playbackChanged);
+    connect(&m_s.favorites, &FavoriteState::changed, this, &HomeScreenServices::favoritesChanged);
 }
 
 bool AppHomeScreenServices::isDeviceReady() const {
@@ -119,3 +121,8 @@ QString AppHomeScreenServices::coverUrl(const QString& path) const {
     const std::optional<QString> url = MusicCoverUrlBuilder::build(path, m_s.api.baseUrl());
     return url ? ArtworkImageProvider::imageSource(*url) : QString();
 }
+
+QList<QVariantMap> AppHomeScreenServices::localFavoriteAlbums() const { return m_s.favorites.favoriteAlbums(); }
+QStringList AppHomeScreenServices::localFavoriteArtists() const { return m_s.favorites.followedArtists(); }
+bool AppHomeScreenServices::isLoadingLocalFavoriteAlbums() const { return m_s.favorites.isLoadingAlbums(); }
+bool AppHomeScreenServices::isLoadingLocalFavoriteArtists() const { return m_s.favorites.isLoadingArtists(); }

@@ -6,6 +6,7 @@ class ApiService;
 class Clock;
 class DeviceSession;
 class DeviceSettingsProvider;
+class FavoriteState;
 class MusicHomeSummaryRepository;
 class MusicProvider;
 class PlaybackReadinessCommands;
@@ -25,6 +26,7 @@ public:
         MusicProvider& music;
         Clock& clock;
         ApiService& api;
+        FavoriteState& favorites;
     };
     explicit AppHomeScreenServices(Services services, QObject* parent = nullptr);
 
@@ -38,6 +40,10 @@ public:
     std::optional<MusicModel> currentTrack() const override;
     bool isRecentSelected(const MusicModel& song) const override;
     QString coverUrl(const QString& path) const override;
+    QList<QVariantMap> localFavoriteAlbums() const override;
+    QStringList localFavoriteArtists() const override;
+    bool isLoadingLocalFavoriteAlbums() const override;
+    bool isLoadingLocalFavoriteArtists() const override;
 
 private:
     Services m_s;

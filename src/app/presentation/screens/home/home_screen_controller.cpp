@@ -5,6 +5,8 @@
 #include "core/log/log_categories.h"
 #include "domain/recent/recent_played_display.h"
 #include "presentation/screens/home/home_layout.h"
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -37,6 +39,7 @@ void HomeScreenController::setServices(HomeScreenServices* services) {
         connect(m_services, &HomeScreenServices::deviceChanged, this, &HomeScreenController::handleDeviceChange);
         connect(m_services, &HomeScreenServices::regionChanged, this, &HomeScreenController::handleRegionChange);
         connect(m_services, &HomeScreenServices::playbackChanged, this, &HomeScreenController::stateChanged);
+        connect(m_services, &HomeScreenServices::favoritesChanged, this, &HomeScreenController::stateChanged);
         m_wasDeviceReady = m_services->isDeviceReady();
         m_lastRequestKey = m_services->requestTargetKey();
         m_lastChinaRegion = m_services->isChinaMusicRegion();
@@ -222,6 +225,7 @@ void HomeScreenController::refresh(bool silent) {
     const quint64 generation = ++m_generation;
     m_token = CancelToken();
     m_runningGeneration = generation;
+    if (m_pendingRestore && m_pendingRestore->generation == 0) m_pendingRestore->generation = generation;
     emit stateChanged();
     Async::startDetached(performRefresh(*m_token, *key, generation, silent), "home summary refresh");
 }
@@ -247,6 +251,27 @@ QCoro::Task<> HomeScreenController::performRefresh(CancelToken token, QString ke
     if (m_token && m_token->notifier() == token.notifier()) m_token.reset();
     emit stateChanged();
     emit refreshFinished();
+    if (m_pendingRestore && m_pendingRestore->generation == generation)
+        emit scrollRestoreRequested(std::exchange(m_pendingRestore, std::nullopt)->offset);
+}
+
+void HomeScreenController::returnedFromDetail(bool changed, double offset) {
+    if (!changed || !deviceReady()) {
+        m_pendingRestore.reset();
+        emit scrollRestoreRequested(offset);
+        return;
+    }
+    m_pendingRestore = PendingRestore{m_runningGeneration, offset};
+    refresh(true);
+    // Nothing to wait for while Home is on screen: restore now. Hidden, the
+    // refresh of its return takes the restore along.
+    if (m_pendingRestore->generation == 0 && m_isHomeVisible)
+        emit scrollRestoreRequested(std::exchange(m_pendingRestore, std::nullopt)->offset);
+}
+
+double HomeScreenController::scrollRestoreTarget(double requested, double current, double maxExtent) const {
+    const double target = std::clamp(requested, 0.0, std::max(0.0, maxExtent));
+    return std::abs(target - current) > 0.5 ? target : -1;
 }
 
 void HomeScreenController::applySummaryReply(const ApiResult<MusicHomeSummary>& reply, const CancelToken& token,
@@ -355,12 +380,15 @@ QCoro::Task<> HomeScreenController::performPlayRecent(RecentPlayedRecord record,
 }
 
 QString HomeScreenController::albumsState() const {
-    return HomeFavoriteShelves::state(deviceReady(), favoriteAlbums().isEmpty(), m_isFavoriteAlbumsLoading);
+    const bool localLoading = m_services && m_services->isLoadingLocalFavoriteAlbums();
+    return HomeFavoriteShelves::state(deviceReady(), favoriteAlbums().isEmpty(), m_isFavoriteAlbumsLoading || localLoading);
 }
 
 QVariantList HomeScreenController::favoriteAlbums() const {
     QVariantList out;
-    for (const HomeFavoriteAlbumItem& a : HomeFavoriteShelves::albums(m_shown.favoriteAlbums, m_shown.recentCollected))
+    for (const HomeFavoriteAlbumItem& a : HomeFavoriteShelves::albums(
+             m_shown.favoriteAlbums, m_services ? m_services->localFavoriteAlbums() : QList<QVariantMap>(),
+             m_shown.recentCollected))
         out.append(QVariantMap{{"album", a.album},
                                {"artist", a.artist},
                                {"coverArt", a.coverArt},
@@ -370,12 +398,14 @@ QVariantList HomeScreenController::favoriteAlbums() const {
 }
 
 QString HomeScreenController::artistsState() const {
-    return HomeFavoriteShelves::state(deviceReady(), m_shown.favoriteArtists.isEmpty(), m_isFavoriteArtistsLoading);
+    const bool localLoading = m_services && m_services->isLoadingLocalFavoriteArtists();
+    return HomeFavoriteShelves::state(deviceReady(), favoriteArtists().isEmpty(), m_isFavoriteArtistsLoading || localLoading);
 }
 
 QVariantList HomeScreenController::favoriteArtists() const {
     QVariantList out;
-    for (const RecentlyCollectedArtistItem& a : HomeFavoriteShelves::artists(m_shown.favoriteArtists))
+    for (const RecentlyCollectedArtistItem& a : HomeFavoriteShelves::artists(
+             m_shown.favoriteArtists, m_services ? m_services->localFavoriteArtists() : QStringList()))
         out.append(QVariantMap{{"artist", a.artist},
                                {"name", a.displayArtist()},
                                {"photo", a.singerPhoto},

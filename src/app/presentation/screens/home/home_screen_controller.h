@@ -87,6 +87,13 @@ public:
     Q_INVOKABLE void playAllLibrary();
     // Plays the shown recent entry with row key `key`.
     Q_INVOKABLE void playRecent(const QString& key);
+    // Back from an album or artist page opened at scroll `offset`; `changed`
+    // (the page changed the library) reads the shelves again first. Either way
+    // scrollRestoreRequested follows.
+    Q_INVOKABLE void returnedFromDetail(bool changed, double offset);
+    // Where to jump for a restore of `requested`: clamped to the content, or
+    // -1 when the page is already within half a pixel of it.
+    Q_INVOKABLE double scrollRestoreTarget(double requested, double current, double maxExtent) const;
     // Wide or narrow, and the side paddings, for a window of this size.
     Q_INVOKABLE QVariantMap layoutFor(double width, double height) const;
     Q_INVOKABLE double wideSectionWidth(double rowWidth) const;
@@ -99,6 +106,7 @@ signals:
     // A catalogue key for a 2 s toast.
     void toastRequested(const QString& key);
     void refreshFinished();
+    void scrollRestoreRequested(double offset);
 
 private:
     void handleDeviceChange();
@@ -139,4 +147,10 @@ private:
     QString m_pendingRecentIdentity;
     std::optional<bool> m_lastChinaRegion;
     std::unique_ptr<ClockTimer> m_resumeTimer;
+    // A restore that waits for a refresh; generation 0 waits for the next one.
+    struct PendingRestore {
+        quint64 generation = 0;
+        double offset = 0;
+    };
+    std::optional<PendingRestore> m_pendingRestore;
 };

@@ -7,6 +7,8 @@
 #include "data/services/device_api/api_result.h"
 #include <QCoroTask>
 #include <QObject>
+#include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 #include <qqmlregistration.h>
@@ -56,6 +58,13 @@ public:
     // The picture URL of a cover or photo path of the player; empty without one.
     virtual QString coverUrl(const QString&) const { return {}; }
 
+    // The player's favourites as this side last read them, for when the
+    // summary has none: albums {album, artist, coverArt, songCount} and artist names.
+    virtual QList<QVariantMap> localFavoriteAlbums() const { return {}; }
+    virtual QStringList localFavoriteArtists() const { return {}; }
+    virtual bool isLoadingLocalFavoriteAlbums() const { return false; }
+    virtual bool isLoadingLocalFavoriteArtists() const { return false; }
+
     LruMap<QString, CachedSummary>& summaryCache() { return m_summaryCache; }
 
 signals:
@@ -65,6 +74,8 @@ signals:
     void regionChanged();
     // The current track or its streaming identity changed.
     void playbackChanged();
+    // The locally read favourites changed.
+    void favoritesChanged();
 
 protected:
     explicit HomeScreenServices(QObject* parent = nullptr) : QObject(parent) {}
