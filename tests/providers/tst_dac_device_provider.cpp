@@ -354,30 +354,32 @@ private slots:
     }
 
     void aConnectedDacReportsItsIdentityAndBluetooth_data() {
-        QTest::addColumn<QString>("bluetoothXml");  // empty: the DAC does not report it
-        QTest::addColumn<QString>("firmwareXml");
+        QTest::addColumn<QString>("receiverXml");  // empty: the DAC does not answer the node
+        QTest::addColumn<QStringList>("deviceStates");  // the connected-devices list, empty: none
         QTest::addColumn<std::optional<bool>>("bluetooth");
-        QTest::addColumn<std::optional<QString>>("firmware");
-        QTest::newRow("a device on its receiver") << "<u8>2</u8>" << "<c8_array>2.1.0</c8_array>" << std::optional(true)
-                                                  << std::optional<QString>("V2.1.0");
-        QTest::newRow("connecting counts as not connected") << "<u8>1</u8>" << "<c8_array>v2.1</c8_array>"
-                                                            << std::optional(false) << std::optional<QString>("v2.1");
-        QTest::newRow("nothing reported") << "" << "" << std::optional<bool>() << std::optional<QString>();
+        QTest::newRow("a device on its receiver") << "<u8>2</u8>" << QStringList() << std::optional(true);
+        QTest::newRow("connecting, nobody in the list") << "<u8>1</u8>" << QStringList{"<u8>0</u8>"} << std::optional(false);
+        QTest::newRow("the list's second device, as text") << "<u8>0</u8>" << QStringList{"<u8>0</u8>", "<c8_array> 1 </c8_array>"}
+                                                           << std::optional(true);
+        QTest::newRow("only the list") << "" << QStringList{"<u8>1</u8>"} << std::optional(true);
+        QTest::newRow("nothing reported") << "" << QStringList() << std::optional<bool>();
     }
     void aConnectedDacReportsItsIdentityAndBluetooth() {
-        QFETCH(QString, bluetoothXml);
-        QFETCH(QString, firmwareXml);
+        QFETCH(QString, receiverXml);
+        QFETCH(QStringList, deviceStates);
         QFETCH(std::optional<bool>, bluetooth);
-        QFETCH(std::optional<QString>, firmware);
-        m_dac->setNodeValue("netRemote.sys.info.modelName", "<c8_array>DAC-X1 Pro</c8_array>");
-        if (!bluetoothXml.isEmpty()) m_dac->setNodeValue("netRemote.bluetooth.connectionState", bluetoothXml);
-        if (!firmwareXml.isEmpty()) m_dac->setNodeValue("netRemote.sys.info.version", firmwareXml);
-        QVERIFY(!m_provider->isBluetoothConnected() && !m_provider->identity());
+        m_dac->setNodeValue("netRemote.sys.info.friendlyName", "<c8_array>DAC-X1 Pro V2.1.0</c8_array>");
+        if (!receiverXml.isEmpty()) m_dac->setNodeValue("netRemote.bluetooth.bmr.connectStatus", receiverXml);
+        QList<FakeNetRemoteDac::ListItem> devices;
+        for (const QString& state : deviceStates)
+            devices.append({devices.size(), {{"devicestate", state}, {"devicename", "<c8_array>Phone</c8_array>"}}});
+        if (!devices.isEmpty()) m_dac->setList("netRemote.bluetooth.connectedDevices", devices);
+        QVERIFY(!m_provider->isBluetoothConnected() && !m_provider->playbackState().identity);
         const ServiceInfo entry = connectedEntry();
-        QTRY_VERIFY(m_provider->identity());
-        QCOMPARE(m_provider->identity()->modelName, std::optional<QString>("DAC-X1 Pro"));
-        QCOMPARE(m_provider->identity()->firmwareVersion, firmware);
-        QCOMPARE(m_provider->isBluetoothConnected(), bluetooth);
+        QTRY_VERIFY(m_provider->playbackState().identity);
+        QCOMPARE(m_provider->playbackState().identity->modelName, QString("DAC-X1 Pro"));
+        waitForIdleRequestChain();
+        QTRY_COMPARE(m_provider->isBluetoothConnected(), bluetooth);
         // A later report of the same value is no change; another one is.
         QSignalSpy changed(m_provider.get(), &DacDeviceProvider::changed);
         m_provider->applyBluetoothConnected(bluetooth);
@@ -386,7 +388,7 @@ private slots:
         QCOMPARE(changed.size(), 1);
         // They were the connected DAC's.
         run(m_provider->disconnectDevice(entry));
-        QVERIFY(!m_provider->isBluetoothConnected() && !m_provider->identity());
+        QVERIFY(!m_provider->isBluetoothConnected() && !m_provider->playbackState().identity);
     }
 
     // ---- input sources

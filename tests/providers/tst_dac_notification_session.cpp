@@ -109,7 +109,16 @@ private slots:
         QCOMPARE(m_provider->volumeSource(), std::optional(DacDeviceProvider::ValueSource::notifyConfirmed));
     }
 
+    void anOutputPortTheDacDoesNotConfirmIsPutBack_data() {
+        QTest::addColumn<int>("answer");  // the port the DAC reports back; -1: no report
+        QTest::addColumn<int>("shown");
+        // The DAC says where it is now: that is shown, not the port shown before.
+        QTest::newRow("another port") << int(DacOutputPort::xlrAux) << int(DacOutputPort::xlrAux);
+        QTest::newRow("no report") << -1 << int(DacOutputPort::xlr);
+    }
     void anOutputPortTheDacDoesNotConfirmIsPutBack() {
+        QFETCH(int, answer);
+        QFETCH(int, shown);
         m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>101</u8><u8>0</u8>"}});
         QVERIFY(advanceUntil([&] { return m_provider->playbackState().outputPort.has_value(); }));
         bool done = false, confirmed = true;
@@ -121,10 +130,11 @@ private slots:
         QCOMPARE(m_provider->playbackState().outputPort, std::optional(DacOutputPort::aux));  // shown at once
         // The setting and its confirming query are one tunnel operation: nothing between them.
         QVERIFY(advanceUntil([&] { return writtenInTurn("0201", "65"); }));
-        m_dac->queueNotifies({{"netRemote.platform.tunnel.app", "<u8>101</u8><u8>2</u8>"}});
+        if (answer >= 0)
+            m_dac->queueNotifies({{"netRemote.platform.tunnel.app", QStringLiteral("<u8>101</u8><u8>%1</u8>").arg(answer)}});
         QVERIFY(advanceUntil([&] { return done; }));
         QVERIFY(!confirmed);
-        QCOMPARE(m_provider->playbackState().outputPort, std::optional(DacOutputPort::xlr));
+        QCOMPARE(m_provider->playbackState().outputPort, std::optional(DacOutputPort(shown)));
     }
 
     void aBatchOfModeAndFormatReachesThePlaybackState() {

@@ -1,3 +1,4 @@
+#include "api_test_probes.h"
 #include "data/services/dac/dac_net_remote_client.h"
 #include "fake_clock.h"
 #include "fake_netremote_dac.h"
@@ -172,6 +173,25 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(playbackReads(), after);
         QCOMPARE(positionReads(), positionsAfter);
+    }
+
+    // What the DAC says of itself is logged when it changes, not on every poll.
+    void identityIsLoggedOnlyWhenItChanges() {
+        m_dac->setTunnelReport(100, {100, 'P', 'C', 'M', 0x00, 0x00, 0xAC, 0x44});
+        m_dac->setTunnelReport(101, {101, 2});
+        m_dac->setTunnelReport(103, {103, 1, 44});
+        m_dac->setNodeValue("netRemote.sys.info.version", "<c8_array>2.1</c8_array>");
+        LogCapture log;
+        const auto identityLines = [&log] { return log.lines().filter(QStringLiteral("DAC设备信息")); };
+        connectAndSettle();
+        const int reads = playbackReads();
+        QVERIFY(advanceUntil([&] { return playbackReads() >= reads + 2; }, 600));
+        QCOMPARE(identityLines().size(), 1);
+        QVERIFY2(identityLines().at(0).endsWith("friendlyName=Desk, version=2.1, model=<未识别>, firmware=<未识别>"),
+                 qPrintable(identityLines().at(0)));
+        m_dac->setNodeValue("netRemote.sys.info.friendlyName", "<c8_array>DAC-X1 Pro V2.2</c8_array>");
+        QVERIFY(advanceUntil([&] { return identityLines().size() == 2; }, 600));
+        QVERIFY2(identityLines().at(1).contains("model=DAC-X1 Pro, firmware=V2.2"), qPrintable(identityLines().at(1)));
     }
 
     // A refresh asked for while one runs is refused; immediate ones asked meanwhile run once afterwards.

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -56,20 +57,21 @@ private slots:
     }
 
     void loadShowsWhatTheDacReports() {
+        m_dac->setNodeValue(DacSettingsProvider::kFriendlyNameNode, "<c8_array>Desk</c8_array>");
         m_dac->setNodeValue(DacSettingsProvider::kFirmwareNode, "<c8_array>1.4.2</c8_array>");
         m_dac->setNodeValue(DacSettingsProvider::kModelNode, "<c8_array>DAC-X1 Pro</c8_array>");
-        m_dac->setNodeValue(DacSettingsProvider::kSsidNode, "<array>486F6D65204E6574</array>");
+        m_dac->setNodeValue(DacSettingsProvider::kSsidNode, "<c8_array>486F6D65204E6574</c8_array>");
         m_dac->setNodeValue(DacSettingsProvider::kIpNode, "<u32>3232235796</u32>");
         m_dac->setNodeValue(DacSettingsProvider::kMacNode, "<c8_array>00:22:61:0A:0B:0C</c8_array>");
         m_dac->setNodeValue(DacSettingsProvider::kRssiNode, "<u8>65</u8>");
-        m_dac->setNodeValue(DacSettingsProvider::kBluetoothEnableNode, "<u8>1</u8>");
-        m_dac->setNodeValue(DacSettingsProvider::kBluetoothStateNode, "<u8>2</u8>");
+        m_dac->setNodeValue(DacSettingsProvider::kConnectionStatusNode, "<e8>2</e8>");
+        m_dac->setNodeValue(DacSettingsProvider::kBluetoothReceiverNode, "<e8>2</e8>");
         run(m_settings->load(entry()));
         const DacSettingsState& s = m_settings->state();
         QVERIFY(!s.isLoading);
         QVERIFY(!s.errorMessage);
         QCOMPARE(s.deviceName, QStringLiteral("DAC-X1 Study"));
-        QCOMPARE(s.firmwareVersion, QStringLiteral("V1.4.2"));
+        QCOMPARE(s.firmwareVersion, QStringLiteral("V1.4.2"));  // the friendly name names no version
         QCOMPARE(s.modelName, QStringLiteral("DAC-X1 Pro"));
         QCOMPARE(s.wifiName, QStringLiteral("Home Net"));
         QCOMPARE(s.ipAddress, QStringLiteral("192.168.1.20"));
@@ -79,6 +81,129 @@ private slots:
         QCOMPARE(s.bluetoothStatus, QStringLiteral("已连接"));
         QCOMPARE(s.bluetoothConnectionStatus, QStringLiteral("已连接"));
         QCOMPARE(s.bluetoothName, QStringLiteral("DAC-X1-BT"));
+        // The seven settings nodes go together, in their order; the others one by one.
+        QStringList together;
+        for (const RecordedRequest& r : m_dac->http().requests("/fsapi/GET_MULTIPLE")) together << r.query.allQueryItemValues("node");
+        QCOMPARE(together.mid(0, 7), (QStringList{DacSettingsProvider::kFriendlyNameNode, DacSettingsProvider::kFirmwareNode,
+                                        DacSettingsProvider::kSsidNode, DacSettingsProvider::kIpNode, DacSettingsProvider::kRssiNode,
+                                        DacSettingsProvider::kConnectionStatusNode, DacSettingsProvider::kMacNode}));
+        const QStringList optional = together.mid(7);
+        QCOMPARE(QSet<QString>(optional.begin(), optional.end()),
+                 (QSet<QString>{DacSettingsProvider::kModelNode, DacSettingsProvider::kDiscoverableNode,
+                                DacSettingsProvider::kBluetoothServiceNode, DacSettingsProvider::kBluetoothReceiverNode}));
+        QCOMPARE(m_dac->listRequestCount(DacSettingsProvider::kConnectedDevicesNode), 1);
+    }
+
+    // The DAC's identity text wins over the stored firmware version and model.
+    void aVersionedFriendlyNameWins() {
+        QJsonObject record = storedRecords().at(0).toObject();
+        record.insert("firmwareVersion", "V1.0.0");
+        record.insert("modelName", "DAC-X1");
+        m_prefs->setValue("dac_configured_devices", QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+        m_dac->setNodeValue(DacSettingsProvider::kFriendlyNameNode, "<c8_array>DAC-X1 Pro V1.2.3</c8_array>");
+        m_dac->setNodeValue(DacSettingsProvider::kFirmwareNode, "<c8_array>9.9</c8_array>");
+        run(m_settings->load(entry()));
+        QCOMPARE(m_settings->state().firmwareVersion, QStringLiteral("V1.2.3"));
+        QCOMPARE(m_settings->state().modelName, QStringLiteral("DAC-X1 Pro"));
+        // Unanswered Wi-Fi nodes leave the network unknown rather than failing the load.
+        QCOMPARE(m_settings->state().networkStatus, DacSettingsState::kUnknown);
+        QVERIFY(!m_settings->state().errorMessage);
+    }
+
+    void addresses_data() {
+        QTest::addColumn<QVariant>("reported");
+        QTest::addColumn<QString>("shown");
+        const auto bytes = [](quint32 b3, quint32 b2, quint32 b1, quint32 b0) {
+            return QVariant(qint64((b3 << 24) | (b2 << 16) | (b1 << 8) | b0));
+        };
+        QTest::newRow("lowest byte first") << bytes(23, 1, 168, 192) << "192.168.1.23";
+        QTest::newRow("private forward") << bytes(10, 0, 0, 5) << "10.0.0.5";
+        QTest::newRow("172.16/12 forward") << bytes(172, 20, 0, 9) << "172.20.0.9";
+        QTest::newRow("neither private") << bytes(8, 8, 4, 4) << "8.8.4.4";
+        QTest::newRow("text as it came") << QVariant(QStringLiteral(" 192.168.0.7 ")) << "192.168.0.7";
+        QTest::newRow("absent") << QVariant() << "未知";
+    }
+    void addresses() {
+        QFETCH(QVariant, reported);
+        QFETCH(QString, shown);
+        QCOMPARE(DacSettingsProvider::ipText(reported), shown);
+    }
+
+    void networkNames_data() {
+        QTest::addColumn<QString>("reported");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "Cafe" << "Cafe";
+        QTest::newRow("hex of UTF-8") << "E5AEB6" << QStringLiteral("家");
+        QTest::newRow("odd digit count") << "414" << "414";
+        QTest::newRow("not UTF-8") << "C328" << "C328";
+        QTest::newRow("digits decoding to a control byte") << "1234" << "1234";
+        QTest::newRow("empty") << " " << "未知";
+    }
+    void networkNames() {
+        QFETCH(QString, reported);
+        QFETCH(QString, shown);
+        QCOMPARE(DacSettingsProvider::ssidText(reported), shown);
+    }
+
+    void networkKinds_data() {
+        QTest::addColumn<int>("status");  // -1: not reported
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("ssid");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("failed with a known name") << 3 << "未知" << "Home" << "未连接";
+        QTest::newRow("disconnected") << 0 << "10.0.0.5" << "Home" << "未连接";
+        QTest::newRow("connecting") << 1 << "未知" << "未知" << "连接中";
+        QTest::newRow("unreported, nothing known") << -1 << "未知" << "未知" << "未知";
+        QTest::newRow("odd status with an address") << 5 << "10.0.0.5" << "未知" << "WiFi连接";
+        QTest::newRow("connected, nothing known") << 2 << "未知" << "未知" << "WiFi连接";
+        QTest::newRow("odd status, nothing known") << 5 << "未知" << "未知" << "未知";
+    }
+    void networkKinds() {
+        QFETCH(int, status);
+        QFETCH(QString, ip);
+        QFETCH(QString, ssid);
+        QFETCH(QString, kind);
+        QCOMPARE(DacSettingsProvider::networkText(status < 0 ? std::nullopt : std::optional<qint64>(status), ip, ssid), kind);
+    }
+
+    void bluetoothFields_data() {
+        QTest::addColumn<int>("discoverable");  // -1: not reported
+        QTest::addColumn<int>("service");
+        QTest::addColumn<int>("receiver");
+        QTest::addColumn<QVariantList>("deviceStates");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("service off") << -1 << 0 << 0 << QVariantList() << "DAC-X1-BT" << false << "未开启" << "未连接" << "DAC-X1-BT";
+        QTest::newRow("service unreported") << -1 << -1 << 0 << QVariantList() << "" << true << "已开启" << "未连接" << "未知";
+        QTest::newRow("discoverable") << 1 << -1 << 0 << QVariantList() << "" << true << "可发现" << "未连接" << "未知";
+        QTest::newRow("phone in the list, as text") << 0 << 0 << 0 << QVariantList{qint64(0), QStringLiteral(" 1 ")} << "" << true
+                                                    << "已连接" << "已连接" << "未知";
+        QTest::newRow("receiver connected") << 0 << 0 << 2 << QVariantList() << "" << true << "已连接" << "已连接" << "未知";
+        QTest::newRow("receiver connecting") << 1 << 1 << 1 << QVariantList{qint64(0)} << "" << true << "可发现" << "连接中" << "未知";
+        QTest::newRow("set-up name is not the audio name") << -1 << 1 << 0 << QVariantList() << "DAC_Wi-Fi setup" << true << "已开启"
+                                                           << "未连接" << "未知";
+        QTest::newRow("WLAN in any case") << -1 << 1 << 0 << QVariantList() << "X1 w.l.a.n" << true << "已开启" << "未连接" << "未知";
+    }
+    void bluetoothFields() {
+        QFETCH(int, discoverable);
+        QFETCH(int, service);
+        QFETCH(int, receiver);
+        QFETCH(QVariantList, deviceStates);
+        QFETCH(QString, storedName);
+        const auto given = [](int v) { return v < 0 ? std::nullopt : std::optional<qint64>(v); };
+        DacSettingsProvider::BluetoothReading reading{given(discoverable), given(service), given(receiver), {},
+                                                      storedName.isEmpty() ? std::nullopt : std::optional(storedName)};
+        for (const QVariant& state : deviceStates)
+            reading.devices.append({reading.devices.size(), {{"devicestate", state}, {"devicename", QStringLiteral("Phone")}}});
+        DacSettingsState s;
+        DacSettingsProvider::applyBluetooth(s, reading);
+        QTEST(s.bluetoothEnabled, "enabled");
+        QTEST(s.bluetoothStatus, "status");
+        QTEST(s.bluetoothConnectionStatus, "connection");
+        QTEST(s.bluetoothName, "name");
     }
 
     void aFailedLoadKeepsTheInitialValues() {
@@ -100,7 +225,7 @@ private slots:
         QCOMPARE(DacSettingsProvider::signalText(40), QStringLiteral("一般"));
         QCOMPARE(DacSettingsProvider::signalText(39), QStringLiteral("弱"));
         QCOMPARE(DacSettingsProvider::signalText(std::nullopt), QStringLiteral("未知"));
-        QCOMPARE(DacSettingsProvider::ssidText("Cafe"), QStringLiteral("Cafe"));  // hex-looking but short
+        QCOMPARE(DacSettingsProvider::ssidText("Cafe"), QStringLiteral("Cafe"));  // hex digits, but not UTF-8
     }
 
     void aliasesAreCleaned_data() {

@@ -1,5 +1,4 @@
 #include "providers/dac_device_provider.h"
-#include "providers/dac_settings_provider.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
@@ -266,7 +265,6 @@ void DacDeviceProvider::clearPerConnectionValues() {
     m_volumeRaw.reset();
     m_tunnelVolumeRaw.reset();
     m_volumeSource.reset();
-    m_identity.reset();
     m_bluetoothConnected.reset();
     m_playback = {};
     m_queuedRefreshReason.reset();
@@ -280,6 +278,7 @@ void DacDeviceProvider::clearPerConnectionValues() {
     m_bluetoothRefreshing = false;
     m_queuedBluetoothTrigger.reset();
     m_lastBluetoothLine.clear();
+    m_lastIdentityLine.clear();
     m_bluetoothListSupported = true;
     ++m_outputRevision;
     ++m_sourceRevision;
@@ -358,8 +357,6 @@ QCoro::Task<bool> DacDeviceProvider::connectToDevice(ServiceInfo entry) {
             if (stale()) co_return false;
             // Read within the connection, so no request of it outlives the client; the input list is read once here.
             if (!failure) {
-                co_await readDeviceStatus();
-                if (stale()) co_return false;
                 co_await refreshSourceModes();
                 if (stale()) co_return false;
             }
@@ -642,46 +639,12 @@ void DacDeviceProvider::applyTunnelVolumeReport(int value, bool answeredQuery) {
     emit changed();
 }
 
-// ---------------------------------------------------------------- identity and Bluetooth
-
-void DacDeviceProvider::applyIdentity(std::optional<Identity> identity) {
-    if (m_identity == identity) return;
-    m_identity = std::move(identity);
-    emit changed();
-}
+// ---------------------------------------------------------------- Bluetooth
 
 void DacDeviceProvider::applyBluetoothConnected(std::optional<bool> connected) {
     if (m_bluetoothConnected == connected) return;
     m_bluetoothConnected = connected;
     emit changed();
-}
-
-QCoro::Task<bool> DacDeviceProvider::readDeviceStatus() {
-    if (m_disposed || !m_connected || !m_connectedDevice) co_return false;
-    const auto target = resolveNetRemoteTarget(*m_connectedDevice);
-    if (!target) co_return false;
-    QPointer<DacDeviceProvider> self(this);
-    const ConnectionContext context = captureConnectionContext();
-    const QStringList nodes{DacSettingsProvider::kModelNode, DacSettingsProvider::kFirmwareNode,
-                            DacSettingsProvider::kBluetoothStateNode};
-    const auto values = co_await m_client.getMultiple(target->fsapiPath, target->host, nodes, target->port, target->scheme);
-    if (!self || !isConnectionContextCurrent(context)) co_return false;
-    if (!values) {
-        qCWarning(lcSession).noquote() << "[DacDeviceProvider] DAC status read failed " + values.error().message;
-        co_return false;
-    }
-    const auto text = [&](int i) {
-        const QString t = values->value(i).isValid() ? values->value(i).toString().trimmed() : QString();
-        return t.isEmpty() ? std::nullopt : std::optional(t);
-    };
-    Identity identity{text(0), text(1)};
-    if (identity.firmwareVersion) identity.firmwareVersion = DacSettingsProvider::firmwareText(*identity.firmwareVersion);
-    applyIdentity(identity.modelName || identity.firmwareVersion ? std::optional(identity) : std::nullopt);
-    bool ok = false;
-    const int state = values->value(2).toInt(&ok);
-    // 2 is "connected"; connecting and idle both count as not connected.
-    if (values->value(2).isValid() && ok) applyBluetoothConnected(state == 2);
-    co_return true;
 }
 
 // ---------------------------------------------------------------- tunnel queries and notifications
@@ -729,7 +692,6 @@ void DacDeviceProvider::applyNetRemoteNotifies(const QList<DacNetRemoteNotify>& 
     }
     next.volumeRaw = m_volumeRaw;
     if (effects.identity) {
-        applyIdentity(Identity{effects.identity->modelName, DacSettingsProvider::firmwareText(effects.identity->firmwareVersion)});
         m_identitySource = ValueSource::notifyConfirmed;
         Async::startDetached(persistIdentity(*effects.identity, captureConnectionContext().deviceKey, m_generation), "DAC identity");
     }
@@ -875,7 +837,6 @@ QCoro::Task<bool> DacDeviceProvider::recoverNotificationSession(QString reason) 
 QCoro::Task<bool> DacDeviceProvider::setOutputPort(DacOutputPort port) {
     if (m_disposed || !m_connected || !m_hasSession || !m_connectedDevice) co_return false;
     const ServiceInfo device = *m_connectedDevice;
-    const auto before = m_pendingOutputPort ? std::optional<DacOutputPort>() : m_playback.outputPort;
     const quint64 revision = ++m_outputRevision;
     m_pendingOutputPort = port;
     m_playback.outputPort = port;
@@ -895,10 +856,13 @@ QCoro::Task<bool> DacDeviceProvider::setOutputPort(DacOutputPort port) {
     const auto answer = co_await m_tunnel->exchange(q);
     if (!self || m_outputRevision != revision) co_return false;
     m_pendingOutputPort.reset();
-    const bool confirmed = answer && answer->snapshot.outputPort == port;
+    // The DAC's answer has already become the confirmed port; nothing else counts.
+    const bool confirmed = answer && answer->snapshot.outputPort && m_confirmedOutputPort == port;
     if (!confirmed) {
-        qCDebug(lcSession).noquote() << "[DAC] DAC协议 输出端口设置未生效 请求=" + DacOutputPorts::label(port);
-        m_playback.outputPort = before;
+        // Back to what the DAC last confirmed, which is where it is now, not what was shown before.
+        m_playback.outputPort = m_confirmedOutputPort;
+        qCDebug(lcSession).noquote() << "[DAC] DAC协议 输出端口设置未确认 请求=" + DacOutputPorts::label(port) + " 设备=" +
+                                            (m_confirmedOutputPort ? DacOutputPorts::label(*m_confirmedOutputPort) : QStringLiteral("<空>"));
     }
     emit changed();
     co_return confirmed;

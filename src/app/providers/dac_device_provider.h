@@ -134,13 +134,6 @@ public:
     // The text a failed connection shows.
     static QString connectionErrorMessage(const DacNetRemoteError& error);
 
-    // What the connected DAC reports of itself; cleared with the connection.
-    struct Identity {
-        std::optional<QString> modelName;
-        std::optional<QString> firmwareVersion;  // as shown, "V" in front
-        bool operator==(const Identity&) const = default;
-    };
-    const std::optional<Identity>& identity() const { return m_identity; }
     // Whether a device is connected to the DAC's Bluetooth receiver; none until read once.
     std::optional<bool> isBluetoothConnected() const { return m_bluetoothConnected; }
     const DacPlaybackState& playbackState() const { return m_playback; }
@@ -181,12 +174,8 @@ public:
     void applyNetRemoteNotifies(const QList<DacNetRemoteNotify>& batch);
     // A tunnel query of the connected DAC through the tunnel queue: the report's snapshot, or none.
     QCoro::Task<std::optional<int>> queryTunnelVolume(QString reason, std::optional<int> expectedRaw);
-    // The DAC's reports as they arrive; each notifies only on a change.
-    void applyIdentity(std::optional<Identity> identity);
+    // The DAC's report as it arrives; notifies only on a change.
     void applyBluetoothConnected(std::optional<bool> connected);
-    // One read of the connected DAC's model, firmware and Bluetooth connection;
-    // false when no DAC is connected, the read failed or the DAC changed meanwhile.
-    QCoro::Task<bool> readDeviceStatus();
 
     ConnectionContext captureConnectionContext() const;
     bool isConnectionContextCurrent(const ConnectionContext& context) const;
@@ -212,6 +201,9 @@ private:
     bool isPlaybackRefreshSourceCurrent(int revisionAtStart, std::optional<qint64> pendingAtStart,
                                         std::optional<qint64> readId, const QString& stage) const;
     void logPlaybackValues(const QList<QVariant>& values);
+    // Written only when what the DAC says of itself changed.
+    void logIdentityValue(const std::optional<QString>& friendlyName, const std::optional<QString>& version,
+                          const std::optional<DacDeviceIdentity>& identity);
     std::optional<int> effectiveRemoteVolumeRaw(std::optional<int> tunnel, std::optional<int> legacy) const;
     std::optional<DacAudioFormatInfo> audioInfoForSource(std::optional<qint64> sourceId) const;
     DacPlaybackState buildPlaybackState(const PlaybackNodeValues& v, std::optional<qint64> sourceId,
@@ -286,7 +278,6 @@ private:
     quint64 m_volumeRevision = 0;
     QList<int> m_staleVolumeRaws;
     std::optional<int> m_tunnelVolumeRaw;
-    std::optional<Identity> m_identity;
     std::optional<bool> m_bluetoothConnected;
 
     std::unique_ptr<DacTunnelTransactions> m_tunnel;
@@ -321,6 +312,7 @@ private:
     bool m_bluetoothRefreshing = false;
     std::optional<QString> m_queuedBluetoothTrigger;
     QString m_lastBluetoothLine;
+    QString m_lastIdentityLine;
     bool m_bluetoothListSupported = true;
 
     bool m_notifyLoopRunning = false;

@@ -297,6 +297,7 @@ QCoro::Task<bool> DacDeviceProvider::refreshPlayback() {
 
         // First state: what the nodes say, shown before the slower tunnel reads.
         const auto parsedIdentity = v.friendlyName ? DacDeviceIdentity::parse(*v.friendlyName, v.version) : std::nullopt;
+        logIdentityValue(v.friendlyName, v.version, parsedIdentity);
         const auto legacyRaw = DacVolumeScale::legacyToProtocolRaw(v.legacyVolume ? std::optional(int(*v.legacyVolume)) : std::nullopt);
         if (m_playback.sourceId && v.mode && *m_playback.sourceId != *v.mode) {
             revisionAtStart = ++m_sourceRevision;
@@ -450,6 +451,22 @@ QCoro::Task<> DacDeviceProvider::refreshAfterSourceSwitch(qint64 key, QString la
                                              info ? QString::number(info->sampleRate) : QStringLiteral("<空>"),
                                              info ? info->compactLabel() : QStringLiteral("<空>"));
     requestImmediatePlaybackRefresh(QStringLiteral("输入源设置成功后刷新播放信息"));
+}
+
+void DacDeviceProvider::logIdentityValue(const std::optional<QString>& friendlyName, const std::optional<QString>& version,
+                                         const std::optional<DacDeviceIdentity>& identity) {
+    const std::optional<QString> model = identity && !identity->modelName.isEmpty() ? std::optional(identity->modelName) : std::nullopt;
+    const std::optional<QString> firmware =
+        identity && !identity->firmwareVersion.isEmpty() ? std::optional(identity->firmwareVersion) : std::nullopt;
+    const QString key = QStringList{friendlyName.value_or(QString()), version.value_or(QString()), model.value_or(QString()),
+                                    firmware.value_or(QString())}
+                            .join(u'|');
+    if (key == m_lastIdentityLine) return;
+    m_lastIdentityLine = key;
+    const QString unrecognised = QStringLiteral("<未识别>");
+    qCDebug(lcSession).noquote() << "[DAC] DAC设备信息: friendlyName=" + dacPlaybackOrEmpty(friendlyName) + ", version=" +
+                                        dacPlaybackOrEmpty(version) + ", model=" + model.value_or(unrecognised) +
+                                        ", firmware=" + firmware.value_or(unrecognised);
 }
 
 // ---------------------------------------------------------------- Bluetooth status

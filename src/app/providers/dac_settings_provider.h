@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/device/service_info.h"
+#include "data/services/dac/dac_net_remote_list_item.h"
 #include <QCoroTask>
 #include <QObject>
 #include <optional>
@@ -57,15 +58,23 @@ public:
     static inline const QString kIsuSummary = QStringLiteral("netRemote.sys.isu.summary");
     static inline const QString kIsuProgress = QStringLiteral("netRemote.sys.isu.softwareUpdateProgress");
     static inline const QString kIsuMandatory = QStringLiteral("netRemote.sys.isu.mandatory");
+    // Read together, in this order, in one request.
+    static inline const QString kFriendlyNameNode = QStringLiteral("netRemote.sys.info.friendlyName");
     static inline const QString kFirmwareNode = QStringLiteral("netRemote.sys.info.version");
-    static inline const QString kModelNode = QStringLiteral("netRemote.sys.info.modelName");
     static inline const QString kSsidNode = QStringLiteral("netRemote.sys.net.wlan.connectedSSID");
-    static inline const QString kIpNode = QStringLiteral("netRemote.sys.net.ipConfig.address");
-    static inline const QString kMacNode = QStringLiteral("netRemote.sys.net.wlan.macAddress");
+    static inline const QString kIpNode = QStringLiteral("netRemote.sys.net.wlan.ip");
     static inline const QString kRssiNode = QStringLiteral("netRemote.sys.net.wlan.rssi");
-    static inline const QString kBluetoothEnableNode = QStringLiteral("netRemote.bluetooth.enable");
-    static inline const QString kBluetoothStateNode = QStringLiteral("netRemote.bluetooth.connectionState");
-    static inline const QString kBluetoothDiscoverableNode = QStringLiteral("netRemote.bluetooth.discoverable");
+    static inline const QString kConnectionStatusNode = QStringLiteral("netRemote.sys.net.wlan.connectionStatus");
+    static inline const QString kMacNode = QStringLiteral("netRemote.sys.net.wlan.macAddress");
+    // Not every DAC answers these; each one missing only leaves its value unknown.
+    static inline const QString kModelNode = QStringLiteral("netRemote.sys.info.modelName");
+    static inline const QString kDiscoverableNode = QStringLiteral("netRemote.bluetooth.discoverableState");
+    static inline const QString kBluetoothServiceNode = QStringLiteral("netRemote.bluetooth.bms.state");
+    static inline const QString kBluetoothReceiverNode = QStringLiteral("netRemote.bluetooth.bmr.connectStatus");
+    static inline const QString kConnectedDevicesNode = QStringLiteral("netRemote.bluetooth.connectedDevices");
+    static constexpr qint64 kSettingsReadTimeoutMs = 2500;
+    static constexpr qint64 kOptionalReadTimeoutMs = 1800;
+    static constexpr qint64 kFirmwareReadTimeoutMs = 2500;
     static constexpr qint64 kFirmwarePollMs = 400;
     static constexpr qint64 kFirmwareCheckLimitMs = 20'000;
     // Longer names do not fit the device lists; the DAC keeps none of its own.
@@ -92,6 +101,18 @@ public:
     static QString signalText(std::optional<qint64> strength);
     static QString ipText(const QVariant& reported);
     static QString ssidText(const QString& reported);
+    static QString networkText(std::optional<qint64> status, const QString& ipAddress, const QString& ssid);
+    // What the DAC's Bluetooth nodes say, as the page's Bluetooth fields.
+    struct BluetoothReading {
+        std::optional<qint64> discoverable;
+        std::optional<qint64> service;   // bms.state
+        std::optional<qint64> receiver;  // bmr.connectStatus
+        QList<DacNetRemoteListItem> devices;
+        std::optional<QString> storedName;
+    };
+    static void applyBluetooth(DacSettingsState& state, const BluetoothReading& reading);
+    // A stored name the DAC advertised for Wi-Fi set-up is not its Bluetooth audio name.
+    static std::optional<QString> bluetoothDisplayName(const std::optional<QString>& stored);
 
 signals:
     void changed();

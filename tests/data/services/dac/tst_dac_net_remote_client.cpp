@@ -6,6 +6,7 @@
 #include "hostile_peer.h"
 #include <QCoroTask>
 #include <QNetworkAccessManager>
+#include <memory>
 #include <QTest>
 
 // The client over a fake DAC on 127.0.0.N:80.
@@ -252,6 +253,26 @@ private slots:
         QVERIFY(!r.ok());
         QCOMPARE(r.error().kind, DacNetRemoteError::Kind::status);
         QVERIFY2(r.error().message.endsWith("SET status FS_FAIL"), qPrintable(r.error().message));
+    }
+
+    // A request still waiting when its client goes ends without the client:
+    // it tries no further endpoint and touches nothing the client owned.
+    void aRequestOutlivingItsClientStops() {
+        FakeNetRemoteDac dac;
+        QVERIFY(dac.start());
+        const QString node = "netRemote.sys.audio.mute";
+        FakeReply held = FakeReply::withStatus(200, "<fsapiResponse><status>FS_OK</status></fsapiResponse>");
+        held.delayMs = 60'000;
+        dac.http().setRoute("GET", FakeNetRemoteDac::setPath(node), held);
+        auto client = std::make_unique<DacNetRemoteClient>(m_network, m_clock);
+        auto pending = client->set("/fsapi", dac.host(), node, 80, std::nullopt, 1, 2000);
+        QTRY_COMPARE(dac.http().requests(FakeNetRemoteDac::setPath(node)).size(), 1);
+        client.reset();
+        m_clock.advance(2500);  // the first endpoint's time-out
+        const auto r = run(std::move(pending));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error().message, DacNetRemoteClient::kClientClosedMessage);
+        QCOMPARE(dac.http().requests().size(), 1);
     }
 
     // A body that never ends is cut at the cap, not read for the whole time-out.

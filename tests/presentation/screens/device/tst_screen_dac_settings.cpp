@@ -52,9 +52,10 @@ class TestScreenDacSettings : public QObject {
             dac.setNodeValue(DacSettingsProvider::kIpNode, "<u32>3232235796</u32>");
             dac.setNodeValue(DacSettingsProvider::kMacNode, "<c8_array>00:22:61:0A:0B:0C</c8_array>");
             dac.setNodeValue(DacSettingsProvider::kRssiNode, "<u8>85</u8>");
-            dac.setNodeValue(DacSettingsProvider::kBluetoothEnableNode, "<u8>1</u8>");
-            dac.setNodeValue(DacSettingsProvider::kBluetoothStateNode, "<u8>0</u8>");
-            dac.setNodeValue(DacSettingsProvider::kBluetoothDiscoverableNode, "<u8>1</u8>");
+            dac.setNodeValue(DacSettingsProvider::kConnectionStatusNode, "<e8>2</e8>");
+            dac.setNodeValue(DacSettingsProvider::kBluetoothServiceNode, "<e8>1</e8>");
+            dac.setNodeValue(DacSettingsProvider::kBluetoothReceiverNode, "<e8>0</e8>");
+            dac.setNodeValue(DacSettingsProvider::kDiscoverableNode, "<u8>1</u8>");
             dac.setNodeValue(DacSettingsProvider::kIsuState, "<u8>3</u8>");
             const QJsonObject record{{"name", "DAC-X1 Study"}, {"address", dac.host()}, {"netRemotePort", 80},
                                      {"fsapiPath", "/fsapi"}, {"model", "DAC-X1"}};
@@ -161,35 +162,38 @@ private slots:
     }
 
     // Once the connected DAC reports its Bluetooth receiver and identity, the
-    // page shows those and follows them, over what its own read found.
+    // page shows those and follows the DAC's notifications, over what its own read found.
+    void theConnectedDacsReportsShowLive_data() { QmlScreenStage::addWindowSizes(); }
     void theConnectedDacsReportsShowLive() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
         Stage s;
-        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
         const QString discoverable = s.controller->gate(QStringLiteral("可发现"));
         QTRY_COMPARE(s.object("dacRow_bluetooth_value")->property("text").toString(), discoverable);
-        // What the DAC reports when the app connects to it differs from the page's read.
-        s.dac.setNodeValue(DacSettingsProvider::kModelNode, "<c8_array>DAC-X1 Pro</c8_array>");
-        s.dac.setNodeValue(DacSettingsProvider::kFirmwareNode, "<c8_array>1.5.0</c8_array>");
+        // The identity the DAC reports once the app connects differs from the page's read.
+        s.dac.setNodeValue(DacSettingsProvider::kFriendlyNameNode, "<c8_array>DAC-X1 Pro V1.5.0</c8_array>");
         DacDeviceProvider& dacs = s.screen.app().dacDeviceProvider();
         const ServiceInfo entry({}, "DAC-X1 Study", "_vsnctrl._tcp", s.dac.host(), s.dac.host(), 80, QStringLiteral("DAC-X1"));
         QVERIFY(QmlItemSearch::awaitTask(dacs.connectToDevice(entry)).value_or(false));
-        QTRY_VERIFY(dacs.isBluetoothConnected().has_value());
         const QString connected = s.controller->gate(QStringLiteral("已连接"));
         const QString notConnected = s.controller->gate(QStringLiteral("未连接"));
-        QTRY_COMPARE(s.object("dacRow_bluetooth_value")->property("text").toString(), notConnected);
-        QCOMPARE(s.object("dacRow_info_value")->property("text").toString(), QStringLiteral("V1.5.0"));
-        dacs.applyBluetoothConnected(true);
-        QTRY_COMPARE(s.object("dacRow_bluetooth_value")->property("text").toString(), connected);
+        QTRY_COMPARE_WITH_TIMEOUT(s.object("dacRow_bluetooth_value")->property("text").toString(), notConnected, 15'000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.object("dacRow_info_value")->property("text").toString(), QStringLiteral("V1.5.0"), 15'000);
+        // A phone joins the DAC's receiver: the DAC tells, the page follows.
+        s.dac.queueNotifies({{DacSettingsProvider::kBluetoothReceiverNode, "<e8>2</e8>"}});
+        QTRY_COMPARE_WITH_TIMEOUT(s.object("dacRow_bluetooth_value")->property("text").toString(), connected, 15'000);
         QVERIFY(s.click("dacRow_bluetooth"));
         QCOMPARE(s.object("dacInfo_bluetoothConnection_value")->property("text").toString(), connected);
-        dacs.applyBluetoothConnected(false);
-        QTRY_COMPARE(s.object("dacInfo_bluetoothConnection_value")->property("text").toString(), notConnected);
-        QVERIFY(!s.shot("dac_settings_bluetooth_live").isEmpty());
+        QVERIFY(!s.shot("dac_settings_bluetooth_live_" + suffix).isEmpty());
+        s.dac.queueNotifies({{DacSettingsProvider::kBluetoothReceiverNode, "<e8>0</e8>"}});
+        QTRY_COMPARE_WITH_TIMEOUT(s.object("dacInfo_bluetoothConnection_value")->property("text").toString(), notConnected, 15'000);
         s.back();
         QVERIFY(s.click("dacRow_info"));
         QCOMPARE(s.object("dacInfo_model_value")->property("text").toString(), QStringLiteral("DAC-X1 Pro"));
         QCOMPARE(s.object("dacInfo_firmware_value")->property("text").toString(), QStringLiteral("V1.5.0"));
-        // Another DAC connected: its reports are not this page's.
+        QVERIFY(!s.shot("dac_settings_info_live_" + suffix).isEmpty());
+        // Once it is no longer the connected DAC, its reports are not this page's.
         QCoro::waitFor(dacs.disconnectDevice());
         QTRY_COMPARE(s.object("dacInfo_model_value")->property("text").toString(), QStringLiteral("DAC-X1"));
     }

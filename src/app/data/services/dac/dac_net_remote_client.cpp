@@ -65,6 +65,8 @@ Expected<QString, DacNetRemoteError> dacSetStatusFrom(const QString& body) {
 DacNetRemoteClient::DacNetRemoteClient(QNetworkAccessManager& network, Clock& clock, QString pin)
     : m_network(network), m_clock(clock), m_pin(std::move(pin)) {}
 
+DacNetRemoteClient::~DacNetRemoteClient() { *m_alive = false; }
+
 QList<DacNetRemoteClient::Endpoint> DacNetRemoteClient::candidateEndpoints(int port,
                                                                            const std::optional<QString>& preferredScheme) {
     QList<Endpoint> out;
@@ -209,7 +211,9 @@ QCoro::Task<DacNetRemoteClient::Result<DacNetRemoteSession>> DacNetRemoteClient:
     DacNetRemoteError last;
     for (const Endpoint& e : candidateEndpoints(port, std::nullopt)) {
         const QString where = dacEndpointText(e.scheme, host, e.port);
+        const std::shared_ptr<const bool> alive = m_alive;
         const bool reachable = co_await isReachable(host, e.port);
+        if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
         if (!reachable) {
             QHostAddress literal;
             last = dacClientError(Kind::socket, QStringLiteral("DAC endpoint unreachable (address: %1, port: %2)")
@@ -221,6 +225,7 @@ QCoro::Task<DacNetRemoteClient::Result<DacNetRemoteSession>> DacNetRemoteClient:
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC NetRemote connect " + where + path;
         const QUrl url = requestUrl({host, e}, path, {{QStringLiteral("pin"), m_pin}});
         const auto body = co_await exchange(url, timeoutMs);
+        if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
         const auto id = body ? dacSessionIdFrom(*body) : Result<QString>::failure(body.error());
         if (id) {
             qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC CREATE_SESSION success " + where;
@@ -242,7 +247,9 @@ QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::get
     DacNetRemoteError last;
     for (const Endpoint& e : candidateEndpoints(port, scheme)) {
         const QUrl url = requestUrl({host, e}, path, query);
+        const std::shared_ptr<const bool> alive = m_alive;
         const auto body = co_await exchange(url, timeoutMs);
+        if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
         if (body) {
             auto values = DacNetRemoteXml::multipleValues(*body, nodes.size());
             if (values) co_return R::success(*values);
@@ -265,7 +272,9 @@ QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::get
     QList<QVariant> values;
     for (qsizetype i = 0; i < nodes.size(); i += kBatchSize) {
         const QStringList part = nodes.mid(i, kBatchSize);
+        const std::shared_ptr<const bool> alive = m_alive;
         auto batch = co_await getBatch(basePath, host, part, port, scheme, timeoutMs);
+        if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
         if (!batch) co_return batch;
         values += *batch;
     }
@@ -299,7 +308,9 @@ QCoro::Task<DacNetRemoteClient::Result<QList<DacNetRemoteListItem>>> DacNetRemot
             const QString path = operationPath(basePath, QStringLiteral("LIST_GET_NEXT/%1/%2").arg(encodedNode).arg(key));
             const QUrl url = requestUrl({host, e}, path,
                                         {{QStringLiteral("pin"), m_pin}, {QStringLiteral("maxItems"), QString::number(kListCap - items.size())}});
+            const std::shared_ptr<const bool> alive = m_alive;
             const auto body = co_await exchange(url, timeoutMs);
+            if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
             if (!body) {
                 failed = body.error();
                 break;
@@ -346,7 +357,9 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::set(QString ba
     for (const Endpoint& e : candidateEndpoints(port, scheme)) {
         const QUrl url =
             requestUrl({host, e}, path, {{QStringLiteral("pin"), m_pin}, {QStringLiteral("value"), QString::number(value)}});
+        const std::shared_ptr<const bool> alive = m_alive;
         const auto body = co_await exchange(url, timeoutMs);
+        if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
         const auto status = body ? dacSetStatusFrom(*body) : Expected<QString, DacNetRemoteError>::failure(body.error());
         if (status) {
             qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET response node=%1 value=%2 status=%3")
@@ -392,7 +405,9 @@ QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::setByteArray(Q
         DacNetRemoteError formError;
         for (const auto& [label, query] : forms) {
             const QUrl url = requestUrl({host, e}, path, query);
+            const std::shared_ptr<const bool> alive = m_alive;
             const auto body = co_await exchange(url, timeoutMs);
+            if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
             if (!body) {
                 formError = body.error();
                 qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET array format failed node=%1 format=%2 value=%3 %4")
@@ -435,7 +450,9 @@ QCoro::Task<DacNetRemoteClient::Result<QList<DacNetRemoteNotify>>> DacNetRemoteC
     if (endpoints.isEmpty()) co_return R::failure(dacClientError(Kind::invalidArgument, QStringLiteral("Invalid DAC NetRemote port")));
     const QUrl url = requestUrl({host, endpoints.first()}, operationPath(basePath, QStringLiteral("GET_NOTIFIES")),
                                 {{QStringLiteral("pin"), m_pin}, {QStringLiteral("sid"), sessionId}});
+    const std::shared_ptr<const bool> alive = m_alive;
     const auto body = co_await exchange(url, kNotifyTimeoutMs, kMaxNotifyBytes, request);
+    if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
     if (!body) co_return R::failure(body.error());
     const auto status = DacNetRemoteXml::status(*body);
     if (!status) co_return R::failure(dacClientError(Kind::format, status.error()));

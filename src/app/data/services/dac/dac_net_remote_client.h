@@ -40,6 +40,8 @@ public:
     static constexpr qint64 kNotifyTimeoutMs = 35'000;
     static constexpr qint64 kMaxNotifyBytes = 1024 * 1024;
     static inline const QString kNotifyCancelledMessage = QStringLiteral("DAC通知请求已取消");
+    // What a request still running when its client goes answers: nothing of the client is touched after.
+    static inline const QString kClientClosedMessage = QStringLiteral("DAC client closed");
 
     struct Endpoint {
         QString scheme;
@@ -51,6 +53,9 @@ public:
 
     // `pin` is the access PIN of every request, a setting of the app.
     DacNetRemoteClient(QNetworkAccessManager& network, Clock& clock, QString pin = kDefaultPin);
+    ~DacNetRemoteClient();
+    DacNetRemoteClient(const DacNetRemoteClient&) = delete;
+    DacNetRemoteClient& operator=(const DacNetRemoteClient&) = delete;
 
     QCoro::Task<Result<DacNetRemoteSession>> createSessionEndpoint(QString basePath, QString host, int port,
                                                                    qint64 timeoutMs = kDefaultTimeoutMs) const;
@@ -101,6 +106,8 @@ private:
     QNetworkAccessManager& m_network;
     Clock& m_clock;
     QString m_pin;
+    // Cleared when the client goes; a request resuming after that stops at once.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Shared so that a const client still learns the certificates it meets.
     std::shared_ptr<DacCertificatePins> m_pins = std::make_shared<DacCertificatePins>();
 };

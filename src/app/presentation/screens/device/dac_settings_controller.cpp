@@ -91,9 +91,11 @@ DacSettingsController::LiveValues DacSettingsController::liveValues() const {
     if (!m_dac || !m_settings || !m_settings->device() || !m_dac->isConnectedTo(*m_settings->device())) return live;
     if (const std::optional<bool> connected = m_dac->isBluetoothConnected())
         live.bluetoothText = *connected ? QStringLiteral("已连接") : QStringLiteral("未连接");
-    if (const auto& identity = m_dac->identity()) {
-        live.firmwareVersion = identity->firmwareVersion;
-        live.modelName = identity->modelName;
+    if (const auto& identity = m_dac->playbackState().identity) {
+        const QString version = identity->firmwareVersion.trimmed();
+        if (!version.isEmpty() && version != DacSettingsState::kUnknown)
+            live.firmwareVersion = DacSettingsProvider::firmwareText(identity->firmwareVersion);
+        if (!identity->modelName.trimmed().isEmpty()) live.modelName = identity->modelName.trimmed();
     }
     return live;
 }
