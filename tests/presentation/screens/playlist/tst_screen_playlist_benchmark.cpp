@@ -47,7 +47,8 @@ class TestScreenPlaylistBenchmark : public QObject {
                 if (run.adds++ == 0) run.toFirstAddMs = pressed.elapsed();
                 run.outOfOrder += r.queryValue("song_path") != FakePlaylistRoutes::songPath(77, nextIndex);
                 ++nextIndex;
-                if (run.adds % 1'000 == 0) {
+                // Every 100 adds, so a small run pays for the clearing as often as a large one.
+                if (run.adds % 100 == 0) {
                     run.rssGrowthKib = std::max(run.rssGrowthKib, residentKib() - rssAtPress);
                     QTimer::singleShot(0, &player, [this] { player.clearLog(); });
                 }
