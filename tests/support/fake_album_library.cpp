@@ -39,6 +39,23 @@ QList<FakeMusicLibrary::Song> FakeAlbumLibrary::albumSongs(const QString& album)
 }
 
 QList<FakeMusicLibrary::Song> FakeAlbumLibrary::artistSongs(const QString& artist) const {
+    if (const int size = artistSizes.value(artist, -1); size >= 0) {
+        // A long artist made of the library's songs, twenty to an album.
+        QList<FakeMusicLibrary::Song>& songs = m_longArtists[artist];
+        if (songs.size() != size) {
+            songs.clear();
+            for (int i = 0; i < size; ++i) {
+                FakeMusicLibrary::Song s = m_library.song(i % qMax(1, m_library.songCount()));
+                s.id = i + 1;
+                s.artist = artist;
+                s.album = QStringLiteral("%1 Album %2").arg(artist).arg(i / 20 + 1);
+                s.inCue = false;
+                s.path = QStringLiteral("/mnt/usb/Music/%1/%2.%3").arg(s.album).arg(i + 1).arg(s.format.toLower());
+                songs << s;
+            }
+        }
+        return songs;
+    }
     QList<FakeMusicLibrary::Song> out;
     for (int i = 0; i < m_library.songCount(); ++i)
         if (const auto s = m_library.song(i); s.artist == artist) out << s;

@@ -13,6 +13,8 @@ public:
     explicit FakeAlbumLibrary(const FakeMusicLibrary& library) : m_library(library) {}
 
     QHash<QString, int> albumSizes;
+    // An artist named here holds that many songs, made once and kept.
+    QHash<QString, int> artistSizes;
     // Favourite songs of an album: the first this many of its songs.
     int favoriteCount = 5;
 
@@ -22,4 +24,5 @@ public:
 
 private:
     const FakeMusicLibrary& m_library;
+    mutable QHash<QString, QList<FakeMusicLibrary::Song>> m_longArtists;
 };

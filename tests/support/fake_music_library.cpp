@@ -139,18 +139,23 @@ QByteArray FakeMusicLibrary::musicListReply(const RecordedRequest& request) cons
     const int pageSize = qBound(1, request.queryValue("pageSize").toInt(), 200);
     const QString sort = request.queryValue("sortType");
     const QString format = request.queryValue("format");
-    // Only the rows of the page are made; the order is computed on indexes.
-    QList<int> order(m_songCount);
-    std::iota(order.begin(), order.end(), 0);
-    if (!format.isEmpty())
-        order.removeIf([&](int i) { return song(i).format != format; });
-    if (sort == u"NAME_ASC" || sort == u"NAME_DESC") {
-        QList<QString> titles(m_songCount);
-        for (int i = 0; i < m_songCount; ++i) titles[i] = song(i).title;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return titles[a] < titles[b]; });
-        if (sort == u"NAME_DESC") std::reverse(order.begin(), order.end());
-    } else if (sort == u"CREATED_DESC") {
-        std::reverse(order.begin(), order.end());
+    // Only the rows of the page are made; the order is computed on indexes,
+    // once per sort and format: the player shares the client's thread, and a
+    // large library's sort would otherwise weigh on every page it serves.
+    QList<int>& order = m_orders[sort + u'\n' + format];
+    if (order.isEmpty()) {
+        order.resize(m_songCount);
+        std::iota(order.begin(), order.end(), 0);
+        if (!format.isEmpty())
+            order.removeIf([&](int i) { return song(i).format != format; });
+        if (sort == u"NAME_ASC" || sort == u"NAME_DESC") {
+            QList<QString> titles(m_songCount);
+            for (int i = 0; i < m_songCount; ++i) titles[i] = song(i).title;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return titles[a] < titles[b]; });
+            if (sort == u"NAME_DESC") std::reverse(order.begin(), order.end());
+        } else if (sort == u"CREATED_DESC") {
+            std::reverse(order.begin(), order.end());
+        }
     }
     QJsonArray rows;
     for (int i = page * pageSize; i < order.size() && i < (page + 1) * pageSize; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -65,4 +66,5 @@ private:
     QJsonObject artistJson(int artist) const;
     int m_songCount;
     quint32 m_seed;
+    mutable QHash<QString, QList<int>> m_orders;  // song indexes per sort and format
 };

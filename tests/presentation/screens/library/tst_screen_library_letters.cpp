@@ -1,6 +1,7 @@
 #include "connected_shell_stage.h"
 #include "fake_clock.h"
 #include "fake_device_routes.h"
+#include "fake_letter_artists.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
 #include "presentation/screens/library/library_category_tab_controller.h"
@@ -21,33 +22,6 @@
 // puts the earlier letter's artists above without moving the rows in view.
 namespace {
 constexpr int kPerLetter = 1'000;
-const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ#");
-
-// Artists in the player's order, letter by letter; rows are made per request.
-QJsonObject artistAt(int index) {
-    const QChar letter = kLetters.at(index / kPerLetter);
-    const QString name = letter == u'#' ? QStringLiteral("%1 Ensemble").arg(index % kPerLetter)
-                                        : QStringLiteral("%1 Artist %2").arg(letter).arg(index % kPerLetter, 4, 10, QChar('0'));
-    return {{"id", index + 1},     {"name", name},         {"songCount", 3},
-            {"albumCount", 1},     {"isArtistFollowed", false}, {"firstLetter", QString(letter)}};
-}
-
-// A page of 200 at most, from the letter onward when one is named.
-QByteArray artistsReply(const RecordedRequest& r) {
-    const int total = int(kLetters.size()) * kPerLetter;
-    const int page = qMax(0, r.queryValue("page").toInt());
-    const int pageSize = qBound(1, r.queryValue("pageSize").toInt(), 200);
-    const QString letter = r.queryValue("letter");
-    const int start = letter.isEmpty() ? 0 : qMax(0, int(kLetters.indexOf(letter))) * kPerLetter;
-    const int offset = start + page * pageSize;
-    QJsonArray rows;
-    for (int i = offset; i < total && i < offset + pageSize; ++i) rows.append(artistAt(i));
-    QJsonObject reply{{"code", 200},           {"message", "success"}, {"data", rows},
-                      {"total", total - start}, {"offset", page * pageSize},
-                      {"hasMore", offset + rows.size() < total}};
-    if (!letter.isEmpty()) reply.insert("letter", letter);
-    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
-}
 }  // namespace
 
 class TestScreenLibraryLetters : public QObject {
@@ -64,7 +38,7 @@ class TestScreenLibraryLetters : public QObject {
             FakeDeviceRoutes::installCommandRoute(player);
             library.install(player);
             player.setRouteHandler("GET", "/music/artistsagg",
-                                   [](const RecordedRequest& r) { return FakeReply::json(artistsReply(r)); });
+                                   [](const RecordedRequest& r) { return FakeReply::json(FakeLetterArtists::reply(r, kPerLetter, 4)); });
             return showAndConnect();
         }
         LibraryCategoryTabController* artists() const {

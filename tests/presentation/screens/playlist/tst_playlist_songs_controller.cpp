@@ -216,6 +216,31 @@ private slots:
         QCOMPARE(notices.at(0).at(1).toList(), args);
     }
 
+    // The most pages a playlist may fill are collected whole (the player refuses
+    // the first add, so the count shows what was collected); a page beyond them is refused.
+    void thePageLimit_data() {
+        QTest::addColumn<int>("fullPages");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantList>("args");
+        QTest::newRow("exactly the limit") << PlaylistSongsController::kMaxPages << "playlistMenuAddedSongsPartial"
+                                           << QVariantList{0, PlaylistSongsController::kMaxPages * 100};
+        QTest::newRow("one page more") << PlaylistSongsController::kMaxPages + 1 << "playlistMenuSongsLimitExceeded" << QVariantList{};
+    }
+    void thePageLimit() {
+        QFETCH(int, fullPages);
+        QFETCH(QString, key);
+        QFETCH(QVariantList, args);
+        Rig rig;
+        rig.services.page = [fullPages](int p) { return page(p * 100, p < fullPages ? 100 : 0); };
+        rig.services.add = [](int) { return Outcome<>::failure(OutcomeKind::Refused); };
+        QSignalSpy notices(&rig.controller, &PlaylistSongsController::notice);
+        rig.controller.addAllToQueue();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.controller.busy(), 30'000);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.at(0).at(0).toString(), key);
+        QCOMPARE(notices.at(0).at(1).toList(), args);
+    }
+
     void aRefusedPageFailsTheAddAll() {
         Rig rig;
         rig.services.page = [](int p) {

@@ -232,13 +232,16 @@ QCoro::Task<PlaylistSongsController::Collected> PlaylistSongsController::collect
         co_return out;
     }
     const QPointer<PlaylistSongsController> self(this);
-    for (int page = 0; page < kMaxPages; ++page) {
+    // One read past the last allowed page: a playlist that fills exactly the
+    // allowed pages is only known to end when the page after them is empty.
+    for (int page = 0; page <= kMaxPages; ++page) {
         const ApiResult<CollectListResponse> reply = co_await m_services->playlistPage(m_playlistId, m_playlistName, page);
         if (!self || !m_services) co_return out;
         if (!reply.ok() || !playlistPageAccepted(reply->code)) {
             out.failure = reply.ok() ? reply->message : reply.error.message;
             co_return out;
         }
+        if (page == kMaxPages && !reply->data.isEmpty()) break;
         out.songs.append(reply->data);
         if (reply->data.size() < kPageSize) {
             out.songs = distinctSongs(out.songs);

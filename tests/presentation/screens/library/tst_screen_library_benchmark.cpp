@@ -1,0 +1,320 @@
+// Opt-in benchmark (VSN_BENCH=1): the music library page in the real QML over
+// a loopback player, a large library against a small one in the same run.
+// Prints figures only; skipped in the ordinary suite, so no timing is asserted.
+#include "bench_probes.h"
+#include "connected_shell_stage.h"
+#include "fake_album_library.h"
+#include "fake_device_routes.h"
+#include "fake_letter_artists.h"
+#include "fake_music_library.h"
+#include "fake_player.h"
+#include "fake_scan_music_list.h"
+#include "fake_scan_sources.h"
+#include "presentation/screens/library/library_category_tab_controller.h"
+#include "quick_items.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTest>
+#include <map>
+
+using namespace BenchProbes;
+
+
+class TestScreenLibraryBenchmark : public QObject {
+    Q_OBJECT
+
+    struct Stage : ConnectedShellStage {
+        // Different seeds, so a row shows which library it came from.
+        std::map<int, FakeMusicLibrary> libraries;
+        const FakeMusicLibrary* library = nullptr;
+        std::unique_ptr<FakeAlbumLibrary> albums;
+        FakeScanSources sources;
+        FakeScanMusicList folderSongs;
+        int artistsPerLetter = 100;
+        QElapsedTimer firstPageSent;
+        QString firstPageTitle;
+        // Pages asked while the previous one was not yet in the list.
+        int overlapping = 0;
+
+        ~Stage() { player.stop(); }
+        bool start() {
+            libraries.try_emplace(1'000, 1'000, 11u);
+            libraries.try_emplace(100'000, 100'000, 13u);
+            library = &libraries.at(1'000);
+            if (!serveHandshake("SN-BENCH", R"({"httpMusicCategoryPagingV1":true})")) return false;
+            FakeDeviceRoutes::installCommandRoute(player);
+            library->install(player);
+            albums = std::make_unique<FakeAlbumLibrary>(*library);
+            albums->install(player);
+            sources.install(player);
+            folderSongs.folders.insert("/mnt/usb/Music", {100'000, {}});
+            folderSongs.install(player);
+            player.setRouteHandler("GET", "/music/library_overview", [this](const RecordedRequest& r) {
+                return FakeReply::json(library->overviewReply(qMax(1, r.queryValue("limit").toInt())));
+            });
+            player.setRouteHandler("GET", "/music/music_list", [this](const RecordedRequest& r) {
+                const QByteArray body = library->musicListReply(r);
+                const int page = r.queryValue("page").toInt();
+                if (page == 0) {
+                    firstPageTitle = QJsonDocument::fromJson(body)["data"][0]["title"].toString();
+                    firstPageSent.start();
+                } else if (QQuickItem* list = item("songs-list"); list && list->property("count").toInt() < page * 200) {
+                    ++overlapping;
+                }
+                return FakeReply::json(body);
+            });
+            player.setRouteHandler("GET", "/music/artistsagg", [this](const RecordedRequest& r) {
+                return FakeReply::json(FakeLetterArtists::reply(r, artistsPerLetter, 6));
+            });
+            return showAndConnect() && resizeTo(QSize(1180, 820));
+        }
+        void use(int songs) {
+            library = &libraries.at(songs);
+            firstPageSent.invalidate();
+            firstPageTitle.clear();
+            overlapping = 0;
+        }
+        // From a press on artist `row` to its page: the first page received to its rows drawn, the pages read
+        // before any scroll, then the longest stall until the album grid is drawn too.
+        struct ArtistRun {
+            qint64 firstPageToRows = -1;
+            int pagesBeforeScroll = 0;
+            qint64 longestStall = -1;
+        };
+        ArtistRun openArtist(int row, int expectedPages) {
+            ArtistRun run;
+            if (item("artist-detail-page") && !leave("artist-back", "artist-detail-page")) return run;
+            const QString press = "artists-row-" + QString::number(row);
+            if (!QTest::qWaitFor([&] { return settled(press); }, 15'000)) return run;
+            player.clearLog();
+            QElapsedTimer sent;
+            QMetaObject::Connection timing = QObject::connect(&player, &FakePlayer::requestReceived, &player, [&](const RecordedRequest& r) {
+                if (r.path == u"/music/artistsagg/artist" && r.queryValue("page").toInt() == 0 && !sent.isValid()) sent.start();
+            });
+            StallProbe stall;
+            const bool shown = open(press, "artist-detail-page") &&
+                               QTest::qWaitFor([&] { return sent.isValid() && item("artist-song-0"); }, 30'000) &&
+                               QuickItems::waitForFrame(window);
+            QObject::disconnect(timing);
+            if (!shown) return run;
+            run.firstPageToRows = sent.elapsed();
+            // The pages read ahead by themselves; one more would come within a second if it came at all.
+            (void)QTest::qWaitFor([&] { return player.requestCount("/music/artistsagg/artist") >= expectedPages; }, 30'000);
+            (void)QTest::qWaitFor([&] { return player.requestCount("/music/artistsagg/artist") > expectedPages; }, 1000);
+            run.pagesBeforeScroll = player.requestCount("/music/artistsagg/artist");
+            if (!QTest::qWaitFor([&] {
+                    if (item("artist-tab-1")) QMetaObject::invokeMethod(item("artist-tab-1"), "clicked");
+                    return waitFor("artist-album-0", 2000);
+                }, 20'000) || !QuickItems::waitForFrame(window))
+                return run;
+            run.longestStall = stall.longestMs();
+            return run;
+        }
+        // Back to Home: each press waits for what it did (the overview, or the page gone).
+        bool home() {
+            for (int i = 0; i < 6 && item("music-management-page"); ++i) {
+                const QString title = item("music-library-title")->property("text").toString();
+                click("music-library-back");
+                (void)QTest::qWaitFor([&] {
+                    return !item("music-management-page") || item("music-library-title")->property("text").toString() != title;
+                }, 5000);
+            }
+            return item("music-management-page") == nullptr;
+        }
+        bool openTab(int tab, const QString& shown = {}) {
+            if (!waitFor("home_music_library_card", 15'000)) return false;
+            if (!QTest::qWaitFor([&] {
+                    if (!item("music-management-page")) click("home_music_library_card");
+                    return waitFor("music-management-page", 3000) && settled("music-management-page");
+                }, 20'000))
+                return false;
+            player.clearLog();
+            const QString press = "music-library-tab-" + QString::number(tab);
+            return QTest::qWaitFor([&] {
+                if (item(press)) QMetaObject::invokeMethod(item(press), "clicked");
+                return waitFor(!shown.isEmpty() ? shown : tab == 1 ? "songs-list" : "artists-list", 3000);
+            }, 20'000);
+        }
+        LibraryCategoryTabController* artists() const {
+            return qobject_cast<LibraryCategoryTabController*>(item("library-artists-tab")->property("category").value<QObject*>());
+        }
+        QString rowTitle(int row) const {
+            QQuickItem* r = item("song-row-" + QString::number(row));
+            QQuickItem* title = r ? QuickItems::findVisible(r, "song-row-title") : nullptr;
+            return title ? title->property("text").toString() : QString();
+        }
+        // From the player sending the first page to the frame that shows its rows.
+        qint64 firstPageToRows() {
+            if (!home()) return -1;
+            if (!openTab(1)) return -2;
+            if (!QTest::qWaitFor([&] { return firstPageSent.isValid() && !firstPageTitle.isEmpty() && rowTitle(0) == firstPageTitle; }, 30'000))
+                return -3;
+            if (!QuickItems::waitForFrame(window)) return -4;
+            return firstPageSent.elapsed();
+        }
+    };
+
+private slots:
+    void largeLibrary() {
+        if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+        const int runs = qMax(1, qEnvironmentVariableIntValue("VSN_BENCH_RUNS") ? qEnvironmentVariableIntValue("VSN_BENCH_RUNS") : 5);
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+
+        // First page to rows on screen, alternated so both see the same load.
+        for (int songs : {1'000, 100'000}) {  // warm-up: each library's order is made once
+            s.use(songs);
+            QVERIFY(s.firstPageToRows() >= 0);
+        }
+        QList<qint64> small, large, smallStall, largeStall;
+        for (int i = 0; i < runs; ++i) {
+            for (int songs : {1'000, 100'000}) {
+                s.use(songs);
+                StallProbe stall;
+                const qint64 ms = s.firstPageToRows();
+                QVERIFY2(ms >= 0, qPrintable(QString::number(ms)));
+                (songs == 1'000 ? small : large) << ms;
+                (songs == 1'000 ? smallStall : largeStall) << stall.longestMs();
+            }
+        }
+        report(QStringLiteral("songs tab, first page sent to its rows drawn: 1,000 songs %1 ms, 100,000 songs %2 ms, ratio %3 "
+                              "(median of %4); longest GUI stall from Home %5 ms vs %6 ms")
+                   .arg(median(small)).arg(median(large))
+                   .arg(ratio(median(large), median(small))).arg(runs)
+                   .arg(median(smallStall)).arg(median(largeStall)));
+
+        // 50 pages of the 100,000 by scrolling to the end of the list each time.
+        s.use(100'000);
+        QVERIFY(s.firstPageToRows() >= 0);
+        QQuickItem* list = s.item("songs-list");
+        QVERIFY(list);
+        const qint64 rssFirst = residentKib();
+        StallProbe scrollStall;
+        for (int page = 1; page < 50; ++page) {
+            QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() == page * 200, 30'000);
+            list->setProperty("contentY", list->property("originY").toReal() + list->property("contentHeight").toReal() - list->height());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() == 50 * 200, 30'000);
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        const qint64 longestScroll = scrollStall.longestMs();
+        const qint64 rssFifty = residentKib();
+        const auto pages = s.player.requests("/music/music_list");
+        QSet<QString> distinct;
+        for (const RecordedRequest& r : pages) distinct.insert(r.queryValue("page"));
+        report(QStringLiteral("songs tab, 50 pages scrolled: %1 requests (%2 distinct pages, %3 asked before the previous "
+                              "page was in the list); longest GUI stall %4 ms")
+                   .arg(pages.size()).arg(distinct.size()).arg(s.overlapping).arg(longestScroll));
+        report(QStringLiteral("songs tab RSS: after the first page %1 MiB, after 50 pages %2 MiB, ratio %3; %4 KiB per 1,000 rows")
+                   .arg(rssFirst / 1024.0, 0, 'f', 1).arg(rssFifty / 1024.0, 0, 'f', 1)
+                   .arg(ratio(rssFifty, rssFirst))
+                   .arg(double(rssFifty - rssFirst) / 49.0 / 0.2, 0, 'f', 0));
+
+        // The alphabet bar among 100,000 artists: a letter rests, its page comes.
+        s.artistsPerLetter = 100'000 / int(FakeLetterArtists::letters().size()) + 1;  // 100,008 in all
+        QVERIFY(s.home());
+        QVERIFY(s.openTab(3));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("artists-row-0"), 15'000);
+        for (const QString letter : {QStringLiteral("M"), QStringLiteral("Z")}) {
+            QVERIFY(QTest::qWaitFor([&] { return s.settled("alphabet-letter-" + letter); }, 15'000));
+            s.player.clearLog();
+            StallProbe stall;
+            QElapsedTimer shown;
+            shown.start();
+            QVERIFY(s.click("alphabet-letter-" + letter));
+            QTRY_VERIFY_WITH_TIMEOUT(s.artists()->model()->rowAt(0).value("name").toString().startsWith(letter + " Artist") &&
+                                         s.item("artists-row-0"),
+                                     15'000);
+            QVERIFY(QuickItems::waitForFrame(s.window));
+            const qint64 ms = shown.elapsed();
+            int forLetter = 0;
+            for (const RecordedRequest& r : s.player.requests("/music/artistsagg")) forLetter += r.queryValue("letter") == letter;
+            report(QStringLiteral("artists tab, %1 artists: letter %2 pressed to its page drawn %3 ms (with the 120 ms rest), "
+                                  "%4 request(s) for the letter, %5 in all with the earlier letter fetched ahead; longest GUI stall %6 ms")
+                       .arg(s.artistsPerLetter * int(FakeLetterArtists::letters().size())).arg(letter).arg(ms).arg(forLetter)
+                       .arg(s.player.requestCount("/music/artistsagg")).arg(stall.longestMs()));
+        }
+        QVERIFY(s.home());
+    }
+
+    // A flat scan folder of 100,000 songs: memory after 50 pages against after the first.
+    void largeFolder() {
+        if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+        Stage s;
+        QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        QVERIFY(s.openTab(5, "scan-folder-0"));
+        QVERIFY(QTest::qWaitFor([&] { return s.settled("scan-folder-0"); }, 15'000));
+        s.player.clearLog();
+        QVERIFY(s.open("scan-folder-0", "folder-music-page"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("folder-song-0"), 30'000);
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        const qint64 rssFirst = residentKib();
+        QQuickItem* list = s.item("folder-music-list");
+        QVERIFY(list);
+        StallProbe stall;
+        // Pages read ahead by themselves count too; the list is scrolled to its end until 50 are in.
+        while (s.player.requestCount("/scan/music/list") < 50) {
+            const int asked = s.player.requestCount("/scan/music/list");
+            QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() >= asked * 200, 30'000);
+            // The end moves as the list lays the new rows out: scrolled to it until the next page is asked for.
+            QVERIFY2(QTest::qWaitFor([&] {
+                         list->setProperty("contentY", list->property("originY").toReal() + list->property("contentHeight").toReal() - list->height());
+                         return s.player.requestCount("/scan/music/list") > asked;
+                     }, 30'000),
+                     qPrintable(QStringLiteral("%1 pages asked, %2 rows").arg(asked).arg(list->property("count").toInt())));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() >= 50 * 200, 30'000);
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        const qint64 rssFifty = residentKib();
+        const int rows = list->property("count").toInt();
+        report(QStringLiteral("folder of 100,000 songs: RSS after the first page %1 MiB, after %2 rows (%3 pages) %4 MiB, "
+                              "ratio %5; %6 KiB per 1,000 rows; longest GUI stall while scrolling %7 ms")
+                   .arg(rssFirst / 1024.0, 0, 'f', 1).arg(rows).arg(s.player.requestCount("/scan/music/list"))
+                   .arg(rssFifty / 1024.0, 0, 'f', 1).arg(ratio(rssFifty, rssFirst))
+                   .arg(double(rssFifty - rssFirst) / (double(rows - 200) / 1000.0), 0, 'f', 0).arg(stall.longestMs()));
+    }
+
+    // An artist of 20,000 songs against one of 200, from the artists tab.
+    void largeArtist() {
+        if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+        const int runs = qMax(1, qEnvironmentVariableIntValue("VSN_BENCH_RUNS") ? qEnvironmentVariableIntValue("VSN_BENCH_RUNS") : 5);
+        Stage s;
+                QVERIFY2(s.start(), qPrintable(s.screen.errorString()));
+        s.albums->artistSizes = {{QStringLiteral("A Artist 000000"), 20'000}, {QStringLiteral("A Artist 000001"), 200}};
+        QVERIFY(s.openTab(3));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("artists-row-1"), 15'000);
+        QVERIFY(s.openArtist(0, 5).longestStall >= 0);  // warm-up: the long artist's songs are made once
+        QVERIFY(s.openArtist(1, 1).longestStall >= 0);
+        QList<qint64> largeRows, smallRows, largeStalls, smallStalls;
+        int largePages = 0, smallPages = 0;
+        for (int i = 0; i < runs; ++i) {
+            const Stage::ArtistRun large = s.openArtist(0, 5);
+            const Stage::ArtistRun small = s.openArtist(1, 1);
+            QVERIFY(large.longestStall >= 0 && small.longestStall >= 0);
+            largeRows << large.firstPageToRows;
+            smallRows << small.firstPageToRows;
+            largeStalls << large.longestStall;
+            smallStalls << small.longestStall;
+            largePages = std::max(largePages, large.pagesBeforeScroll);
+            smallPages = std::max(smallPages, small.pagesBeforeScroll);
+        }
+        report(QStringLiteral("artist page, first page received to its rows drawn: 200 songs %1 ms, 20,000 songs %2 ms, "
+                              "ratio %3 (median of %4); pages before any scroll: %5 and %6 (most of any run)")
+                   .arg(median(smallRows)).arg(median(largeRows)).arg(ratio(median(largeRows), median(smallRows))).arg(runs)
+                   .arg(smallPages).arg(largePages));
+        report(QStringLiteral("artist page, longest GUI stall from the press to the album grid drawn: 200 songs %1 ms, "
+                              "20,000 songs %2 ms, ratio %3")
+                   .arg(median(smallStalls)).arg(median(largeStalls)).arg(ratio(median(largeStalls), median(smallStalls))));
+    }
+};
+
+QTEST_MAIN(TestScreenLibraryBenchmark)
+#include "tst_screen_library_benchmark.moc"

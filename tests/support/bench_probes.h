@@ -1,0 +1,62 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+// Measuring aids for the opt-in benchmarks: figures are printed, never asserted.
+namespace BenchProbes {
+
+// Resident memory of this process, in KiB (-1 when unknown).
+inline qint64 residentKib() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The longest gap between two turns of the GUI thread's event loop since it was made.
+class StallProbe {
+public:
+    StallProbe() {
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { mark(); });
+        m_clock.start();
+        m_tick.start();
+    }
+    qint64 longestMs() {
+        mark();
+        return m_longest;
+    }
+
+private:
+    void mark() {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0, m_longest = 0;
+};
+
+inline qint64 median(QList<qint64> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+inline QString ratio(qint64 measured, qint64 baseline) {
+    return QString::number(double(measured) / double(std::max<qint64>(1, baseline)), 'f', 2);
+}
+
+// One figure line, grep-able as "BENCH ".
+inline void report(const QString& line) {
+    std::fprintf(stdout, "BENCH %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+}  // namespace BenchProbes
