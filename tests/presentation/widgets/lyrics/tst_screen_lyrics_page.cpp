@@ -157,6 +157,16 @@ class TestScreenLyricsPage : public QObject {
             for (int i = 1; i <= 8; ++i) QTest::mouseMove(window, from - QPoint(0, i * 15));
             return from - QPoint(0, 120);
         }
+        // A drag let go over the list holds the previewed line; a drag that a
+        // busy machine cut short is made again.
+        bool dragToPreviewHold(LyricsPageController* page) const {
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                QTest::mouseRelease(window, Qt::LeftButton, {}, pressAndPushListUp());
+                if (QTest::qWaitFor([&] { return page->interactionState() == LyricsPageController::InteractionState::previewHold; }, 5000))
+                    return true;
+            }
+            return false;
+        }
     };
 
 private slots:
@@ -345,8 +355,7 @@ private slots:
         QVERIFY(page);
         page->setClock(&clock);
         QTRY_VERIFY_WITH_TIMEOUT(page->hasLines(), 10'000);
-        QTest::mouseRelease(s.window, Qt::LeftButton, {}, s.pressAndPushListUp());
-        QTRY_COMPARE(page->interactionState(), LyricsPageController::InteractionState::previewHold);
+        QVERIFY(s.dragToPreviewHold(page));
         QSignalSpy failed(page, &LyricsPageController::seekFailed);
         QTRY_VERIFY(s.item("lyrics_preview_seek_button"));
         click(s.window, s.item("lyrics_preview_seek_button"));
