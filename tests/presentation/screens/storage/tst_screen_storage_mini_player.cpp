@@ -1,5 +1,6 @@
 #include "connected_shell_stage.h"
 #include "data/models/library/music_model.h"
+#include "fake_discover_routes.h"
 #include "fake_player_cd.h"
 #include "fake_player_file_favorites.h"
 #include "my_app.h"
@@ -27,6 +28,7 @@ class TestScreenStorageMiniPlayer : public QObject {
             favorites.listReply = R"({"isSuccess":true,"browseSupported":true,"playSupported":true,"items":[]})";
             favorites.tree[""] = {{}, {"a.flac"}};
             favorites.install(player);
+            FakeDiscoverRoutes::installStorageLink(player);
             return showAndConnect();
         }
         // Pushes from Home: onto the tab's navigator, or onto the root above the shell.
@@ -88,6 +90,8 @@ private slots:
             << QVariantMap{{"favoriteId", 5}, {"favoriteName", "Jazz"}, {"playSupported", true}}
             << "file-favorite-browse-page" << "file-favorite-mini-player" << "file-favorite-browse-back"
             << "file_favorite_browse";
+        QTest::newRow("storage link") << "VeLinkBrowseScreen" << QVariantMap{} << "veLinkBrowseScreen"
+                                      << "veLinkMiniPlayer" << "veLinkBack" << "velink";
     }
     void ownBarOnlyAboveTheShell() {
         QFETCH(QString, route);

@@ -215,7 +215,8 @@ FocusScope {
                 spacing: 8
                 leftMargin: screen.sidePadding
                 rightMargin: screen.sidePadding
-                bottomMargin: 24
+                // Above the tab shell the page's own bar takes the bottom.
+                bottomMargin: ownMiniPlayer.visible ? 96 : 24
                 model: controller.items
                 ScrollBar.vertical: ScrollBar {}
                 delegate: EntryRow {
@@ -256,6 +257,11 @@ FocusScope {
                 size: 45
             }
         }
+    }
+
+    StorageMiniPlayer {
+        id: ownMiniPlayer
+        objectName: "veLinkMiniPlayer"
     }
 
     // The storage picker: every storage, the open one marked; picking one opens it.
