@@ -1,4 +1,5 @@
 #include "features/unified_favorites/application/favorite_playback_coordinator.h"
+#include <utility>
 #include "core/async/async_latch.h"
 #include "core/async/detached_task.h"
 #include "core/async/queued_signal_wait.h"
@@ -27,7 +28,7 @@ struct FavoritePlaybackCoordinator::Request {
     }
     static QCoro::Task<FavoritePlaybackResult> outcome(std::shared_ptr<Request> r) {
         while (!r->done->isOpen()) co_await QueuedSignalWait(r->done.get(), &AsyncLatch::wake);
-        co_return r->result;
+        co_return std::as_const(r->result);
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "features/unified_favorites/data/favorite_source_gateway.h"
+#include "features/unified_favorites/data/streaming_favorite_libraries.h"
 #include <QList>
 #include <memory>
 #include <vector>
@@ -24,6 +25,11 @@ public:
 private:
     bool m_china;
     std::unique_ptr<DeviceFavoriteAvailabilityService> m_availability;
+    // What answers for a service the link does not bring: "not available".
+    NetEaseFavoriteLibrary m_noNetEase;
+    AppleFavoriteLibrary m_noApple;
+    KugouFavoriteLibrary m_noKugou;
+    QqMusicFavoriteLibrary m_noQqMusic;
     // The services whose sign-in decides which recent plays show.
     std::vector<std::unique_ptr<FavoriteSourceGateway>> m_probes;
     std::vector<std::unique_ptr<FavoriteSourceGateway>> m_gateways;

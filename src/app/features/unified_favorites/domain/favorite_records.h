@@ -40,6 +40,24 @@ struct APP_EXPORT FavoritePageCursor {
     bool operator==(const FavoritePageCursor&) const = default;
 };
 
+// A Kugou song or collection as its service plays or opens it.
+struct APP_EXPORT KugouFavoriteRef {
+    QString sourceId;
+    QString extraId;
+    QString singerId;
+    QString singerName;
+    QString name;       // songs
+    QString albumName;  // songs
+    QString imageUrl;
+    QString intro;
+    QString qualityLabel;
+    QString publishTime;
+    qint64 songCount = 0;
+    qint64 duration = 0;  // songs
+    bool isSelfBuilt = false;
+    bool operator==(const KugouFavoriteRef&) const = default;
+};
+
 // The source's own record of an entry: what playing or opening it needs.
 struct APP_EXPORT FavoriteResourceRef {
     enum class Kind { localSong, localCollection, recentSong, netEaseCard, qqMusicItem, qqMusicArtist, kugouSong,
@@ -55,6 +73,7 @@ struct APP_EXPORT FavoriteResourceRef {
     qint64 recordId = 0;     // recentSong
     bool isRemovable = false;  // recentSong: an authoritative record id above 0
     QJsonObject raw;         // the streaming kinds: the service's record as read
+    std::optional<KugouFavoriteRef> kugou;  // kugouSong, kugouCollection
 
     QString sourceId() const;
 };
