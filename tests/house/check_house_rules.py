@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """House rules a compiler cannot see: which way includes point, who may reach
-the root through its global, and that src/app reports failures as values.
+the root through its global, that src/app reports failures as values, and
+that a coroutine hands back state it does not own as a copy.
 
-Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw)
+Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -14,6 +15,10 @@ ROOT_USE = re.compile(r'MyApp::current\(\)')
 # The definition of a QML singleton's factory (not its declaration).
 SINGLETON_FACTORY = re.compile(r'::create\(\s*QQmlEngine\s*\*[^;]*$')
 THROW = re.compile(r'\bthrow\b')
+# QCoro's task moves from any non-const lvalue given to co_return, so a member,
+# or a result reached through a pointer, is emptied for everyone else who reads
+# it (a cache, a shared in-flight answer). Such state goes out as std::as_const(...).
+SHARED_CORETURN = re.compile(r'\bco_return\s+\*?\s*(m_\w+|\w+(\.\w+)*->[\w.>\-]+|\*\s*\w+(\.\w+)+)\s*;')
 
 
 def floor_of(rel):
@@ -63,6 +68,8 @@ def check(root, rules):
                         factory_depth = None
             if 'throw' in rules and THROW.search(line) and '"' not in line:
                 breaches.append(f'{rel}:{no}: throw: {raw.strip()}')
+            if 'coreturn' in rules and SHARED_CORETURN.search(line):
+                breaches.append(f'{rel}:{no}: co_return moves shared state: {raw.strip()}')
     return breaches
 
 

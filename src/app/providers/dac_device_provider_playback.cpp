@@ -1,4 +1,5 @@
 #include "core/async/async_latch.h"
+#include <utility>
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
@@ -368,7 +369,7 @@ QCoro::Task<std::optional<DacTunnelSnapshot>> DacDeviceProvider::runTunnelQuery(
     if (m_playback.sourceId) q.sourceId = int(*m_playback.sourceId);
     const auto answer = co_await m_tunnel->exchange(std::move(q));
     if (!answer) co_return std::nullopt;
-    co_return answer->snapshot;
+    co_return std::as_const(answer->snapshot);
 }
 
 QCoro::Task<std::optional<DacTunnelSnapshot>> DacDeviceProvider::queryTunnelAudioFormat(QString reason) {
@@ -377,7 +378,7 @@ QCoro::Task<std::optional<DacTunnelSnapshot>> DacDeviceProvider::queryTunnelAudi
     if (m_audioQuery && m_audioQuery->generation == m_generation && m_audioQuery->sourceRevision == m_sourceRevision) {
         const AudioQueryInFlight shared = *m_audioQuery;
         co_await AsyncLatch::wait(shared.done, m_clock, -1);
-        co_return *shared.result;
+        co_return std::as_const(*shared.result);
     }
     const AudioQueryInFlight mine{m_generation, m_sourceRevision, AsyncLatch::create(),
                                   std::make_shared<std::optional<DacTunnelSnapshot>>()};
@@ -390,7 +391,7 @@ QCoro::Task<std::optional<DacTunnelSnapshot>> DacDeviceProvider::queryTunnelAudi
     *mine.result = co_await runTunnelQuery(DacTunnelMessage::buildAudioFormatQuery(), reason, isCurrent);
     mine.done->open();
     if (self && m_audioQuery && m_audioQuery->done == mine.done) m_audioQuery.reset();
-    co_return *mine.result;
+    co_return std::as_const(*mine.result);
 }
 
 QCoro::Task<std::optional<DacTunnelSnapshot>> DacDeviceProvider::readTunnelSnapshots(DacNetRemoteTarget, std::optional<qint64> sourceId,

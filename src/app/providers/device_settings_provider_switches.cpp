@@ -2,6 +2,7 @@
 // (written over HTTP, confirmed only by reading them back), PCM upsampling
 // and the split-screen input method.
 #include "core/log/log_categories.h"
+#include <utility>
 #include "data/services/device_api/device_settings_api.h"
 #include "providers/device_settings_provider.h"
 #include <QPointer>
@@ -221,7 +222,7 @@ QCoro::Task<bool> DeviceSettingsProvider::refreshPcmUpsamplingSettings() {
     m_pcmUpsamplingAvailable = m_pcmUpsampling.has_value();
     m_isLoadingPcmUpsampling = false;
     notify();
-    co_return *m_pcmUpsamplingAvailable;
+    co_return std::as_const(*m_pcmUpsamplingAvailable);
 }
 
 QCoro::Task<bool> DeviceSettingsProvider::setPcmUpsamplingOption(QString key, QString value) {
@@ -245,7 +246,7 @@ QCoro::Task<bool> DeviceSettingsProvider::setPcmUpsamplingOption(QString key, QS
 // ---------------------------------------------------------------- split-screen input method
 
 QCoro::Task<std::optional<bool>> DeviceSettingsProvider::getSplitScreenInputMethodStatus() {
-    if (m_splitScreenInputMethodEnabled) co_return m_splitScreenInputMethodEnabled;
+    if (m_splitScreenInputMethodEnabled) co_return std::as_const(m_splitScreenInputMethodEnabled);
     if (m_disposed || !checkConnection()) co_return std::nullopt;
     QPointer<DeviceSettingsProvider> self(this);
     const std::optional<QString> key = m_deviceKey;

@@ -1,4 +1,5 @@
 #include "core/async/async_latch.h"
+#include <utility>
 #include "core/async/clock.h"
 #include "core/async/queued_signal_wait.h"
 
@@ -30,5 +31,5 @@ QCoro::Task<bool> AsyncLatch::wait(std::shared_ptr<AsyncLatch> latch, Clock& clo
     }
     // A time-out and an open can queue two wakes in one turn; the wait resumes once.
     while (!latch->m_open && !timedOut) co_await QueuedSignalWait(latch.get(), &AsyncLatch::wake);
-    co_return latch->m_open;
+    co_return std::as_const(latch->m_open);
 }

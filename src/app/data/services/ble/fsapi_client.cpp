@@ -1,4 +1,5 @@
 #include "data/services/ble/fsapi_client.h"
+#include <utility>
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "data/services/ble/app_logger.h"
@@ -66,7 +67,7 @@ QCoro::Task<BleOutcome<FsapiReply>> FsapiClient::awaitReply(int id, std::shared_
         const FsapiReply& reply = **slot->result;
         AppLogger::debug(QStringLiteral("收到响应 frameId=%1, status=%2").arg(id).arg(reply.status), kTag);
         m_longReads.remove(id);
-        co_return *slot->result;
+        co_return std::as_const(*slot->result);
     }
     slot->complete(R::failure(*failure));
     if (m_pending.value(id) == slot) m_pending.remove(id);

@@ -1,4 +1,5 @@
 #include "data/services/commands/library_scan_commands.h"
+#include <utility>
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -392,7 +393,7 @@ QCoro::Task<ScanFolderListResponse> LibraryScanCommands::getScanFolderListV2() {
     QPointer<LibraryScanCommands> self(this);
     if (auto running = m_scanFolderListV2Request) {
         co_await AsyncLatch::wait(running->done, m_transport.clock(), -1);
-        co_return running->result;
+        co_return std::as_const(running->result);
     }
     auto run = std::make_shared<FolderListRun>();
     m_scanFolderListV2Request = run;
@@ -403,7 +404,7 @@ QCoro::Task<ScanFolderListResponse> LibraryScanCommands::getScanFolderListV2() {
         if (m_scanFolderListV2Request == run) m_scanFolderListV2Request.reset();
     }
     run->done->open();
-    co_return run->result;
+    co_return std::as_const(run->result);
 }
 
 void LibraryScanCommands::applyScanSyncV2Response(const ScanFolderListResponse& response) {

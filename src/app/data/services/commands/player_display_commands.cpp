@@ -1,4 +1,5 @@
 #include "data/services/commands/player_display_commands.h"
+#include <utility>
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -247,7 +248,7 @@ QCoro::Task<PlayerDisplayCommandResult> PlayerDisplayCommands::showDeviceVuDispl
         }(self, styleId, binding, token, outcome),
         "vu display command");
     const bool answered = co_await AsyncLatch::wait(outcome->done, m_transport.clock(), kVuDeadlineMs);
-    if (answered) co_return outcome->result;
+    if (answered) co_return std::as_const(outcome->result);
     token.cancel(QStringLiteral("VU display queue deadline exceeded"));
     if (outcome->started)
         co_return PlayerDisplayCommandResult{PlayerDisplayCommandStatus::unconfirmed, QStringLiteral("PLAYER_DISPLAY_TIMEOUT")};

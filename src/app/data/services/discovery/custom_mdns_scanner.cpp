@@ -1,4 +1,5 @@
 #include "data/services/discovery/custom_mdns_scanner.h"
+#include <utility>
 #include "core/async/clock.h"
 #include "data/services/discovery/dns_message_parser.h"
 #include "data/services/discovery/mdns_txt_attributes.h"
@@ -74,7 +75,7 @@ QCoro::Task<QString> CustomMdnsScanner::startScanning() {
         m_isScanning = m_starting = false;
         ++m_generation;
         reset();
-        co_return error->message;
+        co_return std::as_const(error->message);
     }
     m_socket = std::move(socket);
     qCDebug(lcDiscovery).noquote() << kCustomMdnsScannerTag + "socket已绑定 " + m_socket->localAddress().toString() + ":" +

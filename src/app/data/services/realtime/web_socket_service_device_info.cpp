@@ -1,4 +1,5 @@
 #include "core/async/async_latch.h"
+#include <utility>
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "data/models/device/device_product_info.h"
@@ -126,7 +127,7 @@ QCoro::Task<std::optional<QJsonObject>> WebSocketService::resolveDeviceProductIn
     const auto heldForCurrent = [this] {
         return m_deviceProductInfo && m_deviceProductInfoTransportGeneration == m_transportGeneration;
     };
-    if (m_deviceProductInfo && m_deviceProductInfoTransportGeneration == transport) co_return m_deviceProductInfo;
+    if (m_deviceProductInfo && m_deviceProductInfoTransportGeneration == transport) co_return std::as_const(m_deviceProductInfo);
     if (hasFreshLegacyCapabilityHint())
         co_return heldForCurrent() ? m_deviceProductInfo : std::nullopt;
 

@@ -1,4 +1,5 @@
 #include "data/services/search/streaming_search_lanes.h"
+#include <utility>
 #include "core/async/timed_task.h"
 #include "core/log/log_categories.h"
 #include <QElapsedTimer>
@@ -139,7 +140,7 @@ QCoro::Task<QList<QJsonObject>> StreamingSearchLanes::appleAlbumsLane(QString ke
     if (keyword.isEmpty()) co_return {};
     auto request = catalogRequest(keyword);
     co_await AsyncLatch::wait(request->done, m_clock, -1);
-    co_return request->result.albums;
+    co_return std::as_const(request->result.albums);
 }
 
 QCoro::Task<QList<QJsonObject>> StreamingSearchLanes::appleArtistsLane(QString keyword) {
@@ -147,7 +148,7 @@ QCoro::Task<QList<QJsonObject>> StreamingSearchLanes::appleArtistsLane(QString k
     if (keyword.isEmpty()) co_return {};
     auto request = catalogRequest(keyword);
     co_await AsyncLatch::wait(request->done, m_clock, -1);
-    co_return request->result.artists;
+    co_return std::as_const(request->result.artists);
 }
 
 void StreamingSearchLanes::dropPendingCatalogRequest() { m_pendingCatalog.reset(); }
@@ -280,7 +281,7 @@ QCoro::Task<QList<MusicModel>> StreamingSearchLanes::kugouSongsLane(QString keyw
     }
     if (current()) *nextPage = SearchRules::kugouNextPage(page->rawCount);
     laneLog(QStringLiteral("kugou hifi song search completed size=") + QString::number(page->items.size()));
-    co_return page->items;
+    co_return std::as_const(page->items);
 }
 
 QCoro::Task<QList<QJsonObject>> StreamingSearchLanes::kugouAlbumsLane(QString keyword, IsCurrent current,
@@ -292,7 +293,7 @@ QCoro::Task<QList<QJsonObject>> StreamingSearchLanes::kugouAlbumsLane(QString ke
         co_return {};
     }
     if (current()) *nextPage = SearchRules::kugouNextPage(page->rawCount);
-    co_return page->items;
+    co_return std::as_const(page->items);
 }
 
 QCoro::Task<QList<QJsonObject>> StreamingSearchLanes::kugouArtistsLane(QString keyword, IsCurrent current,
@@ -304,7 +305,7 @@ QCoro::Task<QList<QJsonObject>> StreamingSearchLanes::kugouArtistsLane(QString k
         co_return {};
     }
     if (current()) *nextPage = SearchRules::kugouNextPage(page->rawCount);
-    co_return page->items;
+    co_return std::as_const(page->items);
 }
 
 // ---- QQ Music ----

@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include <utility>
 #include "data/services/session/device_session_detail.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
@@ -41,7 +42,7 @@ QCoro::Task<ServiceCapabilitiesProbeResult> DeviceSession::loadServiceCapabiliti
     if (auto load = m_capabilitiesLoad; load && load->address == device.address &&
                                         load->endpointGeneration == endpointGeneration) {
         co_await AsyncLatch::wait(load->latch, m_clock, -1);
-        if (allowCachedOnFailure || !load->allowCached) co_return load->result;
+        if (allowCachedOnFailure || !load->allowCached) co_return std::as_const(load->result);
         if (!self || !m_currentDevice) co_return ServiceCapabilitiesProbeResult::failed();
     }
     auto load = std::make_shared<CapabilitiesLoad>();
@@ -88,7 +89,7 @@ QCoro::Task<ServiceCapabilitiesProbeResult> DeviceSession::performServiceCapabil
     sessionLog(kSessionTag + QStringLiteral("未获取到服务能力集，保留已确认能力状态"));
     if (allowCached && m_serviceCapabilities) co_return ServiceCapabilitiesProbeResult::available(*m_serviceCapabilities);
     m_serviceCapabilitiesProbeResult = ServiceCapabilitiesProbeResult::failed();
-    co_return m_serviceCapabilitiesProbeResult;
+    co_return std::as_const(m_serviceCapabilitiesProbeResult);
 }
 
 void DeviceSession::resetServiceCapabilities() {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers and run records shared by the session's source files; not for other users.
 #include "data/services/session/device_session.h"
+#include <utility>
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
@@ -71,7 +72,7 @@ struct DeviceSession::SharedRun {
     }
     static QCoro::Task<bool> join(std::shared_ptr<SharedRun> run, Clock& clock) {
         if (!run->done) co_await AsyncLatch::wait(run->latch, clock, -1);
-        co_return run->result;
+        co_return std::as_const(run->result);
     }
 };
 

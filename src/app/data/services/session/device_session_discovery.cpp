@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include <utility>
 #include "data/services/session/device_session_detail.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
@@ -75,7 +76,7 @@ QCoro::Task<std::optional<qint64>> DeviceSession::beginAndCompleteScan(QString r
     }
     sessionLog(kSessionTag + QStringLiteral("双协议mDNS扫描已启动: operation=") + QString::number(start->operation) +
                QStringLiteral(", reason=") + reason);
-    co_return start->leaseId;
+    co_return std::as_const(start->leaseId);
 }
 
 QCoro::Task<> DeviceSession::startScanning(QString reason) {

@@ -1,4 +1,5 @@
 #include "features/remote_screen/providers/remote_control_provider.h"
+#include <utility>
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
@@ -105,7 +106,7 @@ QCoro::Task<bool> RemoteControlProvider::startRemoteControl(std::optional<QJsonO
         qCInfo(lcRealtime) << "[RemoteControl] Start joined restart in flight";
         const auto flight = m_restart;
         co_await AsyncLatch::wait(flight->done, m_clock, -1);
-        co_return flight->result;
+        co_return std::as_const(flight->result);
     }
     if (m_state == RemoteControlState::Connecting) {
         qCInfo(lcRealtime) << "[RemoteControl] Start ignored: connection already in flight";
@@ -200,7 +201,7 @@ QCoro::Task<bool> RemoteControlProvider::restartRemoteControl(std::optional<QJso
         qCInfo(lcRealtime).noquote() << "[RemoteControl] Restart already in flight, join request:" << reason;
     }
     co_await AsyncLatch::wait(flight->done, m_clock, -1);
-    co_return flight->result;
+    co_return std::as_const(flight->result);
 }
 
 QCoro::Task<> RemoteControlProvider::drainRestartQueue(std::shared_ptr<RestartFlight> flight, QString reason,

@@ -1,4 +1,5 @@
 #include "features/room_correction/data/room_measurement_recorder.h"
+#include <utility>
 #include "core/async/clock.h"
 #include "features/room_correction/data/room_measurement_recorder_backend.h"
 #include <algorithm>
@@ -90,5 +91,5 @@ QCoro::Task<std::optional<RoomMeasurementInput>> RoomMeasurementRecorder::probe(
     if (!raw || raw->routeChanged) co_return std::nullopt;
     if (!preferredRouteKey.isEmpty() && session->input.routeKey != preferredRouteKey) co_return std::nullopt;
     if (raw->input.routeKey != session->input.routeKey) co_return std::nullopt;
-    co_return session->input;
+    co_return std::as_const(session->input);
 }

@@ -1,4 +1,5 @@
 #include "features/room_correction/wizard/room_measurement_services.h"
+#include <utility>
 #include "my_app.h"
 
 RoomMeasurementServices::RoomMeasurementServices(Clock& clock, RoomMeasurementRecorderBackend& recorder, QObject* parent)
@@ -8,7 +9,7 @@ RoomMeasurementServices* RoomMeasurementServices::create(QQmlEngine*, QJSEngine*
     return MyApp::forQml(&MyApp::roomMeasurementServices);
 }
 
-QCoro::Task<bool> RoomMeasurementServices::requestMicrophonePermission() { co_return m_microphoneGranted; }
+QCoro::Task<bool> RoomMeasurementServices::requestMicrophonePermission() { co_return std::as_const(m_microphoneGranted); }
 
 void RoomMeasurementServices::replaceForTests(Clock& clock, RoomMeasurementRecorderBackend& recorder,
                                               RoomCorrectionDesignRunner::Settings design) {

@@ -1,4 +1,5 @@
 #include "presentation/screens/dac_setup/app_dac_setup_hand_over.h"
+#include <utility>
 #include "data/services/session/device_session.h"
 #include "providers/dac_device_provider.h"
 
@@ -19,7 +20,7 @@ QCoro::Task<std::optional<QString>> AppDacSetupHandOver::registerDac(BleDevice d
     m_registered = co_await m_registrar.registerDevice(std::move(device), std::move(address), std::move(model), port,
                                                        std::move(scheme), std::move(ssid));
     if (!m_registered) co_return std::nullopt;
-    co_return m_registered->address;
+    co_return std::as_const(m_registered->address);
 }
 
 QCoro::Task<> AppDacSetupHandOver::reloadConfiguredDacs() { co_await m_dac.loadConfiguredDevices(); }

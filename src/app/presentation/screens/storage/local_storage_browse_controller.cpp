@@ -1,4 +1,5 @@
 #include "presentation/screens/storage/local_storage_browse_controller.h"
+#include <utility>
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/async/off_thread.h"
@@ -113,7 +114,7 @@ QCoro::Task<bool> LocalStorageBrowseController::checkStorage() {
     const QPointer<LocalStorageBrowseController> self(this);
     const QPointer<StorageBrowseServices> services(m_services);
     if (!StorageVolumeRules::isRemovable(m_storagePath) || m_storageRemoved || m_checking || !services)
-        co_return m_storageRemoved;
+        co_return std::as_const(m_storageRemoved);
     m_checking = true;
     const ApiResult<FolderListResponse> reply = co_await services->folderList(QStringLiteral("local"), {});
     if (!self) co_return false;

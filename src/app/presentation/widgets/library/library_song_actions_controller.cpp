@@ -1,4 +1,5 @@
 #include "presentation/widgets/library/library_song_actions_controller.h"
+#include <utility>
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/models/library/music_model_display.h"
@@ -149,7 +150,7 @@ QCoro::Task<bool> LibrarySongActionsController::confirm(QString titleKey, QStrin
                                                         QString confirmKey, bool destructive) {
     emit confirmationRequested(titleKey, messageKey, args, confirmKey, destructive);
     co_await QueuedSignalWait(this, &LibrarySongActionsController::confirmationAnswered, &m_waits);
-    co_return m_lastAnswer;
+    co_return std::as_const(m_lastAnswer);
 }
 
 QCoro::Task<> LibrarySongActionsController::runPlayNext(MusicModel song, QString sn) {
