@@ -454,6 +454,8 @@ private slots:
         QCOMPARE(s.services.capabilityReads, features.isEmpty() ? 1 : 0);
         // Taken: the row prepares until the player shows it or the guard ends it.
         QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchMusicSource::Netease, "c"));
+        s.clock.advance(SearchResultsController::kPreparingGuardMs);
+        QVERIFY(s.controller.pendingKey().isEmpty());
     }
 
     void theSameNeteaseSongTappedTwiceHandsOverOnce() {
