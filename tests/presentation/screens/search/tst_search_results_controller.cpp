@@ -698,6 +698,35 @@ private slots:
         }
     }
 
+    // QQ Music hits are the songs tab's sixth group; a row's tap plays its item.
+    void qqMusicRowsPlayTheirItem() {
+        Stage s;
+        s.device.songCount = 0;
+        s.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "A"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "002abc"}, {"title", "B"}, {"artist", "Band"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "003def"}, {"isPlayable", false}}};
+        s.controller.open("blue");
+        s.settle();
+        const QVariantMap group = s.controller.songGroups().last().toMap();
+        QCOMPARE(group.value("source").toInt(), int(SearchMusicSource::QqMusic));
+        QCOMPARE(group.value("total").toInt(), 3);
+        const QVariantMap row = group.value("rows").toList().at(1).toMap();
+        QCOMPARE(row.value("subtitle").toString(), QString("Band"));
+        QVERIFY(row.value("tappable").toBool());
+        const QVariantMap greyed = s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(2);
+        QVERIFY(!greyed.value("playable").toBool());
+        QVERIFY(!greyed.value("tappable").toBool());
+        s.controller.playSong(row.value("key").toString());
+        s.settle();
+        QCOMPARE(s.services.handOvers.qq.calls, (QList<QPair<int, int>>{{3, 1}}));
+        QCOMPARE(s.controller.pendingKey(), row.value("key").toString());
+        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("preparing"));
+        QVERIFY(!s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("tappable").toBool());
+        // Hidden by the filter, the group goes.
+        s.controller.setEnabledSources({int(SearchMusicSource::Local)});
+        QVERIFY(s.controller.songGroups().isEmpty());
+    }
+
     void anotherPlayerClosesThePageANewSerialDoesNot() {
         Stage s;
         s.services.identity = DeviceEndpointIdentity("mdns", "10.0.0.2", 8080, std::nullopt);

@@ -331,9 +331,36 @@ QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source)
     return streamingRows(source, list, QStringLiteral("_artist_"), {"subtitle"});
 }
 
+QList<QVariantMap> SearchResultsController::qqSongRows() const {
+    QList<QVariantMap> rows;
+    if (!m_search || !isEnabled(SearchMusicSource::QqMusic)) return rows;
+    const bool qqPending = m_services && m_services->queueHandOvers().qqMusic &&
+                           m_services->queueHandOvers().qqMusic->hasPendingPlayback();
+    for (const QJsonObject& item : m_search->state().results().qqMusicSongs) {
+        const QString key = QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item);
+        const bool pending = !m_pendingKey.isEmpty() && m_pendingKey == key;
+        const bool playable = SearchHandOverPolicy::qqPlayable(item);
+        rows.append({{"key", key},
+                     {"source", int(SearchMusicSource::QqMusic)},
+                     {"title", jsonText(item, {"title", "name"})},
+                     {"subtitle", jsonText(item, {"artist", "singerName", "subtitle"})},
+                     {"format", QString()},
+                     {"favorite", QVariant()},
+                     {"coverArt", jsonText(item, {"coverUrl", "cover", "albumCover"})},
+                     {"identity", SearchHandOverPolicy::qqIdentity(item)},
+                     {"state", pending ? QStringLiteral("preparing") : QStringLiteral("idle")},
+                     {"hasActions", false},
+                     {"playable", playable},
+                     // While any hit prepares, QQ Music rows wait.
+                     {"tappable", playable && m_pendingKey.isEmpty() && !qqPending}});
+    }
+    return rows;
+}
+
 QList<QVariantMap> SearchResultsController::rowsOf(int tab, SearchMusicSource source) const {
     if (tab == 1) return albumRows(source);
     if (tab == 2) return artistRows(source);
+    if (source == SearchMusicSource::QqMusic) return qqSongRows();
     QList<QVariantMap> rows;
     for (const SongHit& hit : songHits())
         if (hit.source == source) rows.append(songRow(hit));
@@ -364,7 +391,7 @@ QVariantList groupsOf(const SearchResultsController& c, int tab, std::initialize
 QVariantList SearchResultsController::songGroups() const {
     return groupsOf(*this, 0,
                     {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Spotify,
-                     SearchMusicSource::Netease, SearchMusicSource::Kugou});
+                     SearchMusicSource::Netease, SearchMusicSource::Kugou, SearchMusicSource::QqMusic});
 }
 
 QVariantList SearchResultsController::albumGroups() const {
@@ -451,6 +478,15 @@ void SearchResultsController::onDeviceChanged() {
 }
 
 void SearchResultsController::playSong(const QString& key) {
+    if (key.startsWith(u"search-song:qq:")) {
+        if (!m_search) return;
+        for (const QJsonObject& item : m_search->state().results().qqMusicSongs)
+            if (QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item) == key) {
+                playQqMusicItem(item);
+                return;
+            }
+        return;
+    }
     if (const auto hit = hitFor(key)) playHit(hit->source, hit->song);
 }
 

@@ -141,6 +141,7 @@ private:
     std::optional<SongHit> hitFor(const QString& key) const;
     QVariantMap songRow(const SongHit& hit) const;
     QList<QVariantMap> albumRows(SearchMusicSource source) const;
+    QList<QVariantMap> qqSongRows() const;
     QList<QVariantMap> artistRows(SearchMusicSource source) const;
     bool keywordIsBlank() const { return m_keyword.trimmed().isEmpty(); }
 
