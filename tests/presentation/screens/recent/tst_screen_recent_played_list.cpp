@@ -1,5 +1,8 @@
 #include "connected_shell_stage.h"
 #include "fake_favorites_routes.h"
+#include "my_app.h"
+#include "presentation/shell/shell_services.h"
+#include "providers/toast_utils.h"
 #include "quick_items.h"
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,6 +108,34 @@ private slots:
         int deletes = 0;
         for (const QJsonObject& m : s.mutations) deletes += m.value("operation").toString() == u"DELETE" ? 1 : 0;
         QCOMPARE(deletes, 1);
+    }
+
+    // An Apple Music record opens its service's entries; while the service is not
+    // there, an entry says it failed, and Remove still works.
+    void aStreamingRecordOffersItsServicesEntries() {
+        Stage s;
+        QVERIFY(s.start(3));
+        s.favorites.recent[0].sourcePlatform = QStringLiteral("apple_music");
+        QVERIFY(s.openList());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.mutations.isEmpty(), 10'000);  // the removal probe was answered
+        QVERIFY(s.clickIn("recent-row-0", "song-row-more"));
+        QVERIFY(s.waitFor("recent-option-album"));
+        QVERIFY(s.item("recent-remove-item"));
+        QVERIFY(!s.shot("recent_played_apple_music_sheet").isEmpty());
+        // A press while the menu still opens can be lost: press until it answers.
+        const QString failed = s.screen.app().shellServices().uiText(QStringLiteral("添加到当前播放列表失败"));
+        QVERIFY(!failed.contains(QStringLiteral("添加")));  // in the user's language
+        const auto toasted = [&] { return s.screen.app().toasts().messages().contains(failed); };
+        QVERIFY2(QTest::qWaitFor([&] {
+            if (toasted()) return true;
+            QQuickItem* entry = s.item("recent-option-add_to_queue");
+            if (entry && entry->isVisible() && s.waitAtRest("recent-option-add_to_queue")) s.click("recent-option-add_to_queue");
+            return QTest::qWaitFor(toasted, 2000);
+        }, 15'000), qPrintable(s.screen.app().toasts().messages().join(" | ")));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("recent-option-album") || !s.item("recent-option-album")->isVisible(), 10'000);
+        QVERIFY(s.clickIn("recent-row-0", "song-row-more"));
+        QVERIFY(s.waitAndClick("recent-remove-item"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.title(0) == u"Played 1", 10'000);
     }
 
     void removalOnlyWhereThePlayerSupportsIt() {

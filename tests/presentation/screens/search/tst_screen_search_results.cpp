@@ -3,12 +3,14 @@
 #include "domain/search/search_hit_rules.h"
 #include "fake_clock.h"
 #include "fake_player.h"
+#include "fake_search_hand_overs.h"
 #include "fake_search_routes.h"
 #include "my_app.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
+#include "providers/search_provider.h"
 #include "providers/theme_provider.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
@@ -52,10 +54,36 @@ void retype(QQuickWindow* window, QQuickItem* field, const QString& text) {
     for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
 }
 
+// The Search tab's results page for "blue", once it has slid in; none when it never came.
+QQuickItem* openResultsPage(QQuickItem* content) {
+    auto* tabs = qvariant_cast<MainTabController*>(find(content, "shell")->property("controller"));
+    tabs->tabTap(3);
+    QQuickItem* screen = nullptr;
+    if (!QTest::qWaitFor([&] { return (screen = find(content, "searchScreen")) != nullptr; }, 10'000)) return nullptr;
+    QMetaObject::invokeMethod(screen, "openResults", Q_ARG(QVariant, QVariant(QStringLiteral("blue"))));
+    QQuickItem* page = nullptr;
+    if (!QTest::qWaitFor([&] { return (page = find(content, "searchResultsPage")) != nullptr; }, 10'000)) return nullptr;
+    const bool pushedIn = QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000);
+    return pushedIn ? page : nullptr;
+}
+
 MusicModel localSong(int n) {
     return MusicModel{.name = QStringLiteral("Local %1").arg(n), .path = QStringLiteral("/music/local/%1.flac").arg(n)};
 }
 QString localKey(int n) { return SearchHitRules::itemKey(SearchMusicSource::Local, localSong(n)); }
+
+// A player that cannot keep its queue, so a NetEase hit goes to the service's own hand-over.
+class HandOverServices final : public SearchTabServices {
+public:
+    FakeSearch::HandOvers handOvers;
+    int plays = 0;
+    bool isPrimaryControlAvailable() const override { return true; }
+    QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject, QString, QString) override {
+        ++plays;
+        co_return SearchPlayResult::failure("unsupported", "no");
+    }
+    SearchQueueHandOvers queueHandOvers() override { return handOvers.all(); }
+};
 }  // namespace
 
 // The results page in the real shell over a loopback player: the keyword's
@@ -86,14 +114,8 @@ private slots:
         auto* window = stage.show(QmlScreenStage::kShellWindow, size);
         QVERIFY2(window, qPrintable(stage.errorString()));
         QQuickItem* content = window->contentItem();
-        auto* tabs = qvariant_cast<MainTabController*>(find(content, "shell")->property("controller"));
-        tabs->tabTap(3);
-        QQuickItem* screen = nullptr;
-        QTRY_VERIFY((screen = find(content, "searchScreen")));
-        QMetaObject::invokeMethod(screen, "openResults", Q_ARG(QVariant, QVariant(QStringLiteral("blue"))));
-        QQuickItem* page = nullptr;
-        QTRY_VERIFY((page = find(content, "searchResultsPage")));
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5, 10'000);  // pushed in
+        QQuickItem* page = openResultsPage(content);
+        QVERIFY(page);
         auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
         QVERIFY(controller);
         FakeClock fakeClock;
@@ -265,6 +287,70 @@ private slots:
         QTRY_VERIFY(find(page, "searchResultsEmptyText"));
         QCOMPARE(find(page, "searchResultsEmptyText")->property("text").toString(), QString("No search results"));
         QVERIFY(!ScreenCapture::save(window, "search_results_none_" + suffix).isEmpty());
+    }
+
+    // A NetEase hit from the lanes, tapped in the real page: the service's
+    // hand-over gets the queue, and its refusal stops the row's spinner.
+    void aStreamingHitGoesToItsServicesHandOver_data() { QmlScreenStage::addWindowSizes(); }
+    void aStreamingHitGoesToItsServicesHandOver() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        FakeSearch::DeviceLibrary device{fakeClock};
+        FakeSearch::Apple apple;
+        FakeSearch::NetEase netease;
+        FakeSearch::Kugou kugou;
+        FakeSearch::Qq qq;
+        device.songCount = 0;
+        netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
+        for (const QString& id : {"n1", "n2", "n3"}) netease.cards.append(FakeSearch::neteaseCard(id));
+        StreamingSearchLanes lanes{{apple, netease, kugou, qq}, fakeClock};
+        SearchState state{device, lanes, nullptr, fakeClock};
+        SearchProvider search{state};
+        HandOverServices services;
+        services.handOvers.netease.clock = &fakeClock;
+        services.handOvers.netease.gate.close();
+        services.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
+
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
+        auto* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        QQuickItem* page = openResultsPage(content);
+        QVERIFY(page);
+        auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
+        QVERIFY(controller);
+        controller->close();
+        controller->setClock(&clock);
+        controller->setServices(&services);
+        controller->setSearch(&search);
+        controller->submit("blue");
+
+        // The fake lanes wait on the test's clock.
+        QVERIFY(QTest::qWaitFor([&] {
+            fakeClock.advance(0);
+            return controller->songsOf(SearchMusicSource::Netease).size() == 3;
+        }, 10'000));
+        const QString key =
+            SearchHitRules::itemKey(SearchMusicSource::Netease, controller->songsOf(SearchMusicSource::Netease).at(1));
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = find(page, "searchSongRow_" + key)), 10'000);
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!services.handOvers.netease.calls.isEmpty()) return true;
+            if (QQuickItem* r = find(page, "searchSongRow_" + key)) click(window, r);
+            return QTest::qWaitFor([&] { return !services.handOvers.netease.calls.isEmpty(); }, 3000);
+        }, 15'000));
+        QCOMPARE(services.plays, 1);
+        QCOMPARE(services.handOvers.netease.calls.first().songIds, (QStringList{"n2", "n3", "n1"}));
+        QCOMPARE(services.handOvers.netease.calls.first().currentIndex, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
+        QVERIFY(!ScreenCapture::save(window, "search_results_streaming_preparing_" + suffix).isEmpty());
+        services.handOvers.netease.gate.open();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->pendingKey().isEmpty(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
+        // The stage, made last, goes first: the page never outlives the fakes it was handed.
     }
 };
 

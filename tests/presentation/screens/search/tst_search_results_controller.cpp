@@ -1,6 +1,7 @@
 #include "data/services/search/search_state.h"
 #include "domain/search/search_hit_rules.h"
 #include "fake_clock.h"
+#include "fake_search_hand_overs.h"
 #include "fake_search_services.h"
 #include "presentation/screens/search/search_more_results_controller.h"
 #include "presentation/screens/search/search_results_controller.h"
@@ -27,6 +28,9 @@ public:
     bool throws = false;
     bool launchOk = true, playingOk = true;
     QStringList launched, awaited;
+    FakeSearch::HandOvers handOvers;
+    std::optional<ServiceCapabilities> capabilities;
+    int capabilityReads = 0;
 
     std::optional<DeviceEndpointIdentity> currentDeviceIdentity() const override { return identity; }
     std::optional<QString> storedDeviceSn() override { return QString("SN-1"); }
@@ -48,6 +52,9 @@ public:
         awaited << mediaId;
         co_return playingOk;
     }
+    std::optional<ServiceCapabilities> serviceCapabilities() const override { return capabilities; }
+    void resolveServiceCapabilities() override { ++capabilityReads; }
+    SearchQueueHandOvers queueHandOvers() override { return handOvers.all(); }
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override {
         QStringList paths;
         for (const MusicModel& song : queue) paths << song.path;
@@ -74,6 +81,8 @@ struct Stage {
 
     Stage() {
         services.clock = &clock;
+        services.handOvers.netease.clock = &clock;
+        services.handOvers.apple.clock = &clock;
         controller.setSearch(&search);
         controller.setServices(&services);
         controller.setMusic(&music);
@@ -87,6 +96,27 @@ struct Stage {
     QString keyOf(int n) const { return SearchHitRules::itemKey(SearchMusicSource::Local, FakeSearch::song(n)); }
     QVariantMap row(int group, int index) const {
         return controller.songGroups().value(group).toMap().value("rows").toList().value(index).toMap();
+    }
+    // Streaming hits in the lanes: NetEase and Kugou songs, and Apple Music songs, by id.
+    void streamingHits(const QStringList& netease, const QStringList& kugou = {}, const QStringList& apple = {}) {
+        this->netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
+        for (const QString& id : netease) this->netease.cards.append(FakeSearch::neteaseCard(id));
+        KugouSearchService::Page page;
+        for (const QString& id : kugou) page.songs.append(FakeSearch::streamingTrack(id));
+        page.rawCount = int(page.songs.size());
+        page.total = int(page.songs.size());
+        this->kugou.answers = {Expected<KugouSearchService::Page, KugouSearchService::Failure>::success(page)};
+        this->apple.token = "token";
+        for (const QString& id : apple) this->apple.tracks.append(FakeSearch::streamingTrack(id));
+        // The player cannot keep its queue: each source's own hand-over runs.
+        services.answers = QList<SearchPlayResult>(8, SearchPlayResult::failure("unsupported", "no"));
+        controller.open("blue");
+        settle();
+    }
+    QString keyOf(SearchMusicSource source, const QString& id) const {
+        for (const MusicModel& song : controller.songsOf(source))
+            if (song.musicId == id) return SearchHitRules::itemKey(source, song);
+        return {};
     }
     void playing(int n) {
         music.setCurrentPlayingMusic(FakeSearch::song(n));
@@ -387,6 +417,314 @@ private slots:
         more.start();
         QCOMPARE(more.model()->rowCount(), 1);
         QVERIFY(!more.model()->hasMore());
+    }
+
+    // Without a start index the player takes the tapped song first.
+    void neteaseQueueRotatesUnlessThePlayerTakesAStartIndex_data() {
+        QTest::addColumn<QJsonObject>("features");  // none: capabilities not read yet
+        QTest::addColumn<QStringList>("queue");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("correlated");
+        const QStringList rotated{"c", "d", "a", "b"};
+        QTest::newRow("unknown") << QJsonObject() << rotated << 0 << false;
+        QTest::newRow("old player") << QJsonObject{{"x", true}} << rotated << 0 << false;
+        QTest::newRow("start index") << QJsonObject{{"neteasePlaylistCurrentIndexV1", true}}
+                                     << QStringList{"a", "b", "c", "d"} << 2 << false;
+        QTest::newRow("correlated") << QJsonObject{{"neteaseSingleCorrelatedResultV2", true}} << rotated << 0 << true;
+    }
+    void neteaseQueueRotatesUnlessThePlayerTakesAStartIndex() {
+        QFETCH(QJsonObject, features);
+        QFETCH(QStringList, queue);
+        QFETCH(int, index);
+        QFETCH(bool, correlated);
+        Stage s;
+        if (!features.isEmpty())
+            s.services.capabilities = ServiceCapabilities::fromJson(QJsonObject{{"code", 200}, {"features", features}});
+        s.streamingHits({"a", "b", "c", "a", "d"});  // the repeated song is queued once
+        s.controller.playSong(s.keyOf(SearchMusicSource::Netease, "c"));
+        s.settle();
+        QCOMPARE(s.services.plays.size(), 1);
+        QVERIFY2(QRegularExpression("^search_netease_\\d+$").match(s.services.requestIds.first()).hasMatch(),
+                 qPrintable(s.services.requestIds.first()));
+        QCOMPARE(s.services.plays.first().value("sourceMetadata").toObject().value("songId").toString(), QString("c"));
+        QCOMPARE(s.services.handOvers.netease.calls.size(), 1);
+        QCOMPARE(s.services.handOvers.netease.calls.first().songIds, queue);
+        QCOMPARE(s.services.handOvers.netease.calls.first().currentIndex, index);
+        QCOMPARE(s.services.handOvers.netease.calls.first().correlatedV2, correlated);
+        QCOMPARE(s.services.capabilityReads, features.isEmpty() ? 1 : 0);
+        // Taken: the row prepares until the player shows it or the guard ends it.
+        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchMusicSource::Netease, "c"));
+        s.clock.advance(SearchResultsController::kPreparingGuardMs);
+        QVERIFY(s.controller.pendingKey().isEmpty());
+    }
+
+    void theSameNeteaseSongTappedTwiceHandsOverOnce() {
+        Stage s;
+        s.streamingHits({"a", "b"});
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.services.handOvers.netease.gate.close();
+        s.services.handOvers.netease.answer = Failure{OutcomeKind::Refused, "no"};
+        const QString key = s.keyOf(SearchMusicSource::Netease, "b");
+        s.controller.playSong(key);
+        s.settle();
+        s.controller.playSong(key);
+        s.settle();
+        QCOMPARE(s.services.handOvers.netease.calls.size(), 1);
+        QCOMPARE(s.services.plays.size(), 1);
+        // Refused: the mark goes, without a word.
+        s.services.handOvers.netease.gate.open();
+        s.settle();
+        QVERIFY(s.controller.pendingKey().isEmpty());
+        QVERIFY(toasts.isEmpty());
+        s.controller.playSong(key);
+        s.settle();
+        QCOMPARE(s.services.handOvers.netease.calls.size(), 2);
+    }
+
+    void kugouHandsItsTracksOverWithTheSearchAsOrigin_data() {
+        QTest::addColumn<int>("kind");  // OutcomeKind::None: taken
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("taken") << int(OutcomeKind::None) << QString() << QString();
+        QTest::newRow("player's text") << int(OutcomeKind::Refused) << "VIP only" << "VIP only";
+        QTest::newRow("no text") << int(OutcomeKind::Refused) << QString() << "播放失败，请检查设备连接";
+        QTest::newRow("not available") << int(OutcomeKind::Unsupported) << "not available" << "播放失败，请检查设备连接";
+    }
+    void kugouHandsItsTracksOverWithTheSearchAsOrigin() {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(QString, toast);
+        Stage s;
+        if (kind != int(OutcomeKind::None)) s.services.handOvers.kugou.answer = Failure{OutcomeKind(kind), message};
+        s.streamingHits({}, {"7", "8", "9"});
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.playSong(s.keyOf(SearchMusicSource::Kugou, "8"));
+        s.settle();
+        QCOMPARE(s.services.plays.size(), 1);
+        QCOMPARE(s.services.handOvers.kugou.calls.size(), 1);
+        const auto call = s.services.handOvers.kugou.calls.first();
+        QCOMPARE(call.ids, (QStringList{"7", "8", "9"}));
+        QCOMPARE(call.index, 1);
+        QCOMPARE(call.cardId, QString("8"));
+        QCOMPARE(call.defaultAlbum, QString("未知专辑"));
+        QCOMPARE(call.origin.type, QString("search"));
+        QCOMPARE(call.origin.id, QString("global_search_blue"));
+        QCOMPARE(call.origin.name, QString("全局搜索-酷狗HIFI"));
+        QCOMPARE(call.origin.keyword, QString("blue"));
+        QCOMPARE(s.controller.pendingKey().isEmpty(), !toast.isEmpty());
+        QCOMPARE(toasts.isEmpty(), toast.isEmpty());
+        if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
+    }
+
+    // The Apple Music queue: the first ten distinct songs, sent only while signed in.
+    void appleMusicQueueNeedsTheHitAmongTenAndASignIn_data() {
+        QTest::addColumn<int>("tapped");  // 1-based among twelve songs
+        QTest::addColumn<int>("login");   // AppleMusicLoginStatus, or -1: the check fails
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("stillPreparing");
+        QTest::addColumn<QString>("toast");
+        const QJsonObject ok{{"code", 200}};
+        const int in = int(AppleMusicLoginStatus::LoggedIn);
+        QTest::newRow("confirmed") << 3 << in << ok << true << true << QString();
+        QTest::newRow("code one") << 3 << in << QJsonObject{{"code", 1}} << true << true << QString();
+        QTest::newRow("success flag") << 3 << in << QJsonObject{{"success", true}} << true << true << QString();
+        QTest::newRow("code as text") << 3 << in << QJsonObject{{"code", "200"}} << true << false << QString();
+        QTest::newRow("eleventh") << 11 << in << ok << false << false
+                                  << "无法播放：当前歌曲不在 Apple Music 搜索结果中";
+        QTest::newRow("signed out") << 3 << int(AppleMusicLoginStatus::LoggedOut) << ok << false << false
+                                    << "appleMusicLoginRequired";
+        QTest::newRow("check timed out") << 3 << int(AppleMusicLoginStatus::Timeout) << ok << false << false
+                                         << "appleMusicLoginCheckTimeout";
+        QTest::newRow("not available") << 3 << -1 << ok << false << false << "appleMusicLoginCheckFailed";
+    }
+    void appleMusicQueueNeedsTheHitAmongTenAndASignIn() {
+        QFETCH(int, tapped);
+        QFETCH(int, login);
+        QFETCH(QJsonObject, reply);
+        QFETCH(bool, sent);
+        QFETCH(bool, stillPreparing);
+        QFETCH(QString, toast);
+        Stage s;
+        auto& apple = s.services.handOvers.apple;
+        apple.login = login < 0 ? Outcome<AppleMusicLoginStatus>(Failure{OutcomeKind::Unsupported, "not available"})
+                                : Outcome<AppleMusicLoginStatus>(AppleMusicLoginStatus(login));
+        apple.answer = reply;
+        QStringList ids;
+        for (int i = 1; i <= 12; ++i) ids << QString::number(100 + i);
+        s.streamingHits({}, {}, ids);
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        const QString id = QString::number(100 + tapped);
+        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, id));
+        s.settle();
+        QCOMPARE(s.services.plays.size(), 1);
+        QCOMPARE(s.services.plays.first().value("sourceMetadata").toObject().value("songId").toString(), id);
+        QCOMPARE(apple.calls.size(), sent ? 1 : 0);
+        if (sent) {
+            QCOMPARE(apple.calls.first().ids, ids.mid(0, 10));
+            QCOMPARE(apple.calls.first().startIndex, tapped - 1);
+            QCOMPARE(apple.calls.first().source, QString("apple_music_quorvex"));
+            // The playback state waits for the same request.
+            if (stillPreparing)
+                QCOMPARE(s.music.state().apple.pendingAppleMusicRequestId,
+                         std::optional<QString>(apple.calls.first().requestId));
+            else  // the playback state tells of it when its own wait ends
+                QCOMPARE(s.music.state().apple.appleMusicFailureMessage, QString("Apple Music 播放失败"));
+        }
+        QCOMPARE(s.controller.pendingKey().isEmpty(), !stillPreparing);
+        QCOMPARE(toasts.isEmpty(), toast.isEmpty());
+        if (!toast.isEmpty()) {
+            const auto t = toasts.first();
+            QCOMPARE(t.at(0).toString().isEmpty() ? t.at(1).toString() : t.at(0).toString(), toast);
+        }
+    }
+
+    void appleMusicLoginCheckEndsAfterTenSecondsAndOneHandOverRunsAtATime() {
+        Stage s;
+        auto& apple = s.services.handOvers.apple;
+        apple.loginGate.close();
+        s.streamingHits({}, {}, {"1", "2"});
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, "1"));
+        s.settle();
+        QCOMPARE(apple.loginChecks, 1);
+        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, "2"));
+        s.settle();
+        QCOMPARE(apple.loginChecks, 1);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(1).toString(), QString("Apple Music 正在处理播放，请稍候"));
+        QVERIFY(s.controller.pendingKey().isEmpty());  // the second tap's mark went with it
+        s.clock.advance(SearchResultsController::kAppleLoginCheckMs);
+        s.settle();
+        QCOMPARE(toasts.last().first().toString(), QString("appleMusicLoginCheckTimeout"));
+        QVERIFY(apple.calls.isEmpty());
+        // Free again.
+        apple.loginGate.open();
+        s.controller.playSong(s.keyOf(SearchMusicSource::AppleMusic, "2"));
+        s.settle();
+        QCOMPARE(apple.calls.size(), 1);
+    }
+
+    // A hand-over that throws ends at the tap: the mark goes and the user hears of it.
+    void aThrowingHandOverClearsTheMarkWithPlayFailed_data() {
+        QTest::addColumn<int>("source");
+        QTest::newRow("netease") << int(SearchMusicSource::Netease);
+        QTest::newRow("kugou") << int(SearchMusicSource::Kugou);
+        QTest::newRow("apple") << int(SearchMusicSource::AppleMusic);
+    }
+    void aThrowingHandOverClearsTheMarkWithPlayFailed() {
+        QFETCH(int, source);
+        Stage s;
+        s.services.handOvers.netease.throws = true;
+        s.services.handOvers.kugou.throws = true;
+        s.services.handOvers.apple.loginThrows = true;
+        s.streamingHits({"5"}, {"5"}, {"5"});
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.playSong(s.keyOf(SearchMusicSource(source), "5"));
+        s.settle();
+        QVERIFY(s.controller.pendingKey().isEmpty());
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().first().toString(), QString("playFailed"));
+        // Nothing is left half-way: the same song hands over again.
+        s.services.handOvers.netease.throws = s.services.handOvers.kugou.throws = false;
+        s.services.handOvers.apple.loginThrows = false;
+        s.controller.playSong(s.keyOf(SearchMusicSource(source), "5"));
+        s.settle();
+        QCOMPARE(s.controller.pendingKey(), s.keyOf(SearchMusicSource(source), "5"));
+    }
+
+    void aStreamingHitWithoutAnIdSaysSoAndSendsNothing() {
+        Stage s;
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.playHit(SearchMusicSource::Kugou, MusicModel{.name = "x", .path = "kugouhifi://play"});
+        s.controller.playHit(SearchMusicSource::Netease, MusicModel{.name = "x", .path = "/x"});
+        s.settle();
+        QVERIFY(s.services.plays.isEmpty());
+        QCOMPARE(toasts.size(), 2);
+        QCOMPARE(toasts.at(0).at(1).toString(), QString("无法播放：缺少酷狗HIFI歌曲ID"));
+        QCOMPARE(toasts.at(1).at(1).toString(), QString("无法播放：缺少网易云歌曲ID"));
+    }
+
+    // QQ Music hits skip the keep-queue play and go to its queue at once.
+    void qqMusicHitsGoStraightToTheirQueue_data() {
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<bool>("pendingElsewhere");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<bool>("stillPreparing");
+        QTest::addColumn<QString>("toast");
+        const QJsonObject second{{"resourceType", "song"}, {"songMid", "002abc"}, {"title", "B"}};
+        QTest::newRow("code 200") << second << false << QJsonObject{{"code", 200}} << 1 << true << QString();
+        QTest::newRow("code text") << second << false << QJsonObject{{"code", "200"}} << 1 << true << QString();
+        QTest::newRow("refused") << second << false << QJsonObject{{"code", 500}, {"message", "busy"}} << 1 << false
+                                 << "busy";
+        QTest::newRow("no message") << second << false << QJsonObject{{"code", 500}} << 1 << false
+                                    << "QQ 音乐播放失败，请检查设备状态";
+        QTest::newRow("not playable") << QJsonObject{{"songMid", "002abc"}, {"isPlayable", false}} << false
+                                      << QJsonObject{} << 0 << false << "当前 QQ 音乐歌曲暂不可播放";
+        QTest::newRow("not among hits") << QJsonObject{{"songMid", "zzz"}} << false << QJsonObject{} << 0 << false
+                                        << "无法播放：当前歌曲不在 QQ 音乐搜索结果中";
+        QTest::newRow("another pending") << second << true << QJsonObject{} << 0 << false << QString();
+    }
+    void qqMusicHitsGoStraightToTheirQueue() {
+        QFETCH(QJsonObject, item);
+        QFETCH(bool, pendingElsewhere);
+        QFETCH(QJsonObject, reply);
+        QFETCH(int, calls);
+        QFETCH(bool, stillPreparing);
+        QFETCH(QString, toast);
+        Stage s;
+        s.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "A"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "002abc"}, {"title", "B"}}};
+        s.controller.open("blue");
+        s.settle();
+        QCOMPARE(s.state.results().qqMusicSongs.size(), 2);
+        s.services.handOvers.qq.pending = pendingElsewhere;
+        s.services.handOvers.qq.answer = reply;
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.playQqMusicItem(item);
+        s.settle();
+        QVERIFY(s.services.plays.isEmpty());
+        QCOMPARE(s.services.handOvers.qq.calls.size(), calls);
+        if (calls) QCOMPARE(s.services.handOvers.qq.calls.first(), qMakePair(2, 1));
+        QCOMPARE(s.controller.pendingKey().isEmpty(), !stillPreparing);
+        QCOMPARE(toasts.isEmpty(), toast.isEmpty());
+        if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
+        if (stillPreparing) {
+            // Any preparing hit keeps QQ Music taps away.
+            s.controller.playQqMusicItem(s.state.results().qqMusicSongs.first());
+            s.settle();
+            QCOMPARE(s.services.handOvers.qq.calls.size(), 1);
+        }
+    }
+
+    // QQ Music hits are the songs tab's sixth group; a row's tap plays its item.
+    void qqMusicRowsPlayTheirItem() {
+        Stage s;
+        s.device.songCount = 0;
+        s.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "A"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "002abc"}, {"title", "B"}, {"artist", "Band"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "003def"}, {"isPlayable", false}}};
+        s.controller.open("blue");
+        s.settle();
+        const QVariantMap group = s.controller.songGroups().last().toMap();
+        QCOMPARE(group.value("source").toInt(), int(SearchMusicSource::QqMusic));
+        QCOMPARE(group.value("total").toInt(), 3);
+        const QVariantMap row = group.value("rows").toList().at(1).toMap();
+        QCOMPARE(row.value("subtitle").toString(), QString("Band"));
+        QVERIFY(row.value("tappable").toBool());
+        const QVariantMap greyed = s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(2);
+        QVERIFY(!greyed.value("playable").toBool());
+        QVERIFY(!greyed.value("tappable").toBool());
+        s.controller.playSong(row.value("key").toString());
+        s.settle();
+        QCOMPARE(s.services.handOvers.qq.calls, (QList<QPair<int, int>>{{3, 1}}));
+        QCOMPARE(s.controller.pendingKey(), row.value("key").toString());
+        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("preparing"));
+        QVERIFY(!s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("tappable").toBool());
+        // Hidden by the filter, the group goes.
+        s.controller.setEnabledSources({int(SearchMusicSource::Local)});
+        QVERIFY(s.controller.songGroups().isEmpty());
     }
 
     void anotherPlayerClosesThePageANewSerialDoesNot() {

@@ -127,13 +127,20 @@ Item {
         const row = controller.rows.rowAt(index)
         page.sheetRow = index
         actions.offersRemoveRecent = controller.removable(index)
-        if (row.origin !== "local") {
-            // A streaming service's own song actions come with its pages; Remove works already.
-            if (actions.offersRemoveRecent) removeOnly.popup()
-            else ToastUtils.show(ShellServices.uiText("暂不支持此来源的歌曲操作", S.localeName), 2000)
-            return
+        songSheet.open(row.record, actions.offersRemoveRecent)
+    }
+    RecentMusicActionSheet {
+        id: songSheet
+        onLocalRequested: record => actions.openOptions(record)
+        onOptionsRequested: options => {
+            streamingMenu.options = options
+            // Under the row's right end, kept inside the page.
+            const row = list.itemAtIndex(page.sheetRow)
+            const at = row ? row.mapToItem(page, row.width - streamingMenu.width, row.height) : Qt.point(page.width - streamingMenu.width, page.barHeight)
+            streamingMenu.popup(page, at.x, at.y)
         }
-        actions.openOptions(row.record)
+        onRemoveRequested: controller.remove(page.sheetRow)
+        onToast: text => ToastUtils.show(ShellServices.uiText(text, S.localeName), 2000)
     }
     LibrarySongActionsHost {
         id: actions
@@ -142,13 +149,22 @@ Item {
         offersPlayNext: false
         onRemoveRecentChosen: controller.remove(page.sheetRow)
     }
+    // A streaming song's own entries (Apple Music), or Remove alone while its service's sheet is missing.
     Menu {
-        id: removeOnly
+        id: streamingMenu
         objectName: "recent-remove-menu"
-        MenuItem {
-            objectName: "recent-remove-item"
-            text: S.localLibraryRemoveRecentRecord
-            onTriggered: controller.remove(page.sheetRow)
+        property var options: []
+        width: 280
+        margins: 12
+        Instantiator {
+            model: streamingMenu.options
+            delegate: MenuItem {
+                objectName: modelData.key === "remove" ? "recent-remove-item" : "recent-option-" + modelData.key
+                text: modelData.key === "remove" ? S.remove : ShellServices.uiText(modelData.label, S.localeName)
+                onTriggered: songSheet.choose(modelData.key)
+            }
+            onObjectAdded: (index, object) => streamingMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => streamingMenu.removeItem(object)
         }
     }
 

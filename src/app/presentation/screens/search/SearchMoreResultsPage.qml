@@ -138,8 +138,10 @@ FocusScope {
             coverSource: row.coverArt.startsWith("http") ? row.coverArt : ""
             isPreparing: page.results && page.results.pendingKey === row.key
             isCurrent: false
-            down: !isPreparing && pressed
-            onClicked: if (!isPreparing) controller.play(row.key)
+            // A QQ Music song the service cannot play now stays greyed and ignores taps.
+            opacity: row.playable === false ? 0.5 : 1
+            down: !isPreparing && row.playable !== false && pressed
+            onClicked: if (!isPreparing && row.playable !== false) controller.play(row.key)
         }
     }
     Component {

@@ -347,7 +347,8 @@ FocusScope {
                 enabled: true
                 // A preparing row ignores taps, and so gives no press feedback.
                 down: modelData.tappable && pressed
-                opacity: down ? 0.72 : 1
+                // A QQ Music song the service cannot play now stays greyed.
+                opacity: modelData.playable === false ? 0.5 : down ? 0.72 : 1
                 scale: down ? 0.98 : 1
                 Behavior on opacity { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
                 Behavior on scale { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }

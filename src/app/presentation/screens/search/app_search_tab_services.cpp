@@ -1,4 +1,5 @@
 #include "presentation/screens/search/app_search_tab_services.h"
+#include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "data/repositories/search_history_repository.h"
 #include "data/services/commands/play_commands.h"
@@ -30,9 +31,10 @@ AppSearchTabServices::AppSearchTabServices(SearchHistoryRepository& history, Dev
                                            PreferencesUtils& preferences, SearchState& search,
                                            SearchPlayCommands& searchPlay, QueueCommands& queue, PlayCommands& play,
                                            StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
-                                           QObject* parent)
+                                           SearchQueueHandOvers handOvers, QObject* parent)
     : SearchTabServices(parent), m_history(history), m_session(session), m_preferences(preferences), m_search(search),
-      m_searchPlay(searchPlay), m_queue(queue), m_play(play), m_apps(apps), m_readiness(readiness) {
+      m_searchPlay(searchPlay), m_queue(queue), m_play(play), m_apps(apps), m_readiness(readiness),
+      m_handOvers(handOvers) {
     connect(&m_session, &DeviceSession::changed, this, &SearchTabServices::deviceChanged);
 }
 
@@ -80,4 +82,14 @@ QCoro::Task<bool> AppSearchTabServices::launchSpotify(QString deepLink) {
 QCoro::Task<bool> AppSearchTabServices::waitForStreamingPlayback(QString mediaId, QString title) {
     const auto ready = co_await m_readiness.waitForThirdPartyPlaybackReady(mediaId, title);
     co_return ready.ok();
+}
+
+std::optional<ServiceCapabilities> AppSearchTabServices::serviceCapabilities() const {
+    return m_session.serviceCapabilities();
+}
+
+void AppSearchTabServices::resolveServiceCapabilities() {
+    Async::startDetached(
+        [](DeviceSession* session) -> QCoro::Task<> { co_await session->resolveServiceCapabilities(); }(&m_session),
+        "search capabilities");
 }

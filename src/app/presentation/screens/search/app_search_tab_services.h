@@ -19,7 +19,7 @@ public:
     AppSearchTabServices(SearchHistoryRepository& history, DeviceSession& session, PreferencesUtils& preferences,
                          SearchState& search, SearchPlayCommands& searchPlay, QueueCommands& queue,
                          PlayCommands& play, StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
-                         QObject* parent = nullptr);
+                         SearchQueueHandOvers handOvers, QObject* parent = nullptr);
 
     void initializeHistory() override;
     QList<SearchHistoryModel> searchHistory() override;
@@ -33,6 +33,9 @@ public:
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override;
     QCoro::Task<bool> launchSpotify(QString deepLink) override;
     QCoro::Task<bool> waitForStreamingPlayback(QString mediaId, QString title) override;
+    std::optional<ServiceCapabilities> serviceCapabilities() const override;
+    void resolveServiceCapabilities() override;
+    SearchQueueHandOvers queueHandOvers() override { return m_handOvers; }
 
 private:
     SearchHistoryRepository& m_history;
@@ -44,4 +47,5 @@ private:
     PlayCommands& m_play;
     StreamingAppCommands& m_apps;
     PlaybackReadinessCommands& m_readiness;
+    SearchQueueHandOvers m_handOvers;
 };

@@ -6,7 +6,7 @@
 
 namespace {
 const QStringList kFields{"key",   "source",   "title",      "subtitle", "format", "favorite",
-                          "coverArt", "identity", "hasActions", "tappable", "state"};
+                          "coverArt", "identity", "hasActions", "tappable", "state", "playable"};
 }  // namespace
 
 SearchMoreResultsController::SearchMoreResultsController(QObject* parent)
@@ -48,8 +48,10 @@ void SearchMoreResultsController::start() {
 void SearchMoreResultsController::loadMore() { m_model->fetchNext(); }
 
 void SearchMoreResultsController::play(const QString& key) {
-    if (!m_results || !m_songs.contains(key)) return;
-    m_results->playHit(SearchMusicSource(m_source), m_songs.value(key));
+    if (!m_results) return;
+    // QQ Music hits stay the service's own records: the results page plays them by key.
+    if (!m_songs.contains(key)) m_results->playSong(key);
+    else m_results->playHit(SearchMusicSource(m_source), m_songs.value(key));
 }
 
 void SearchMoreResultsController::onPageRequested(int offset, int, quint64 generation) {

@@ -6,11 +6,16 @@
 #include "data/services/streaming/spotify_deep_link_utils.h"
 #include "domain/playback/playback_reads.h"
 #include "domain/search/search_hit_rules.h"
+#include "core/async/timed_task.h"
+#include "core/log/log_redactor.h"
+#include "presentation/screens/search/search_hand_over_policy.h"
 #include "presentation/screens/search/search_tab_services.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
 #include <QJsonObject>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 constexpr int kGroupRows = 2;
@@ -326,9 +331,36 @@ QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source)
     return streamingRows(source, list, QStringLiteral("_artist_"), {"subtitle"});
 }
 
+QList<QVariantMap> SearchResultsController::qqSongRows() const {
+    QList<QVariantMap> rows;
+    if (!m_search || !isEnabled(SearchMusicSource::QqMusic)) return rows;
+    const bool qqPending = m_services && m_services->queueHandOvers().qqMusic &&
+                           m_services->queueHandOvers().qqMusic->hasPendingPlayback();
+    for (const QJsonObject& item : m_search->state().results().qqMusicSongs) {
+        const QString key = QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item);
+        const bool pending = !m_pendingKey.isEmpty() && m_pendingKey == key;
+        const bool playable = SearchHandOverPolicy::qqPlayable(item);
+        rows.append({{"key", key},
+                     {"source", int(SearchMusicSource::QqMusic)},
+                     {"title", jsonText(item, {"title", "name"})},
+                     {"subtitle", jsonText(item, {"artist", "singerName", "subtitle"})},
+                     {"format", QString()},
+                     {"favorite", QVariant()},
+                     {"coverArt", jsonText(item, {"coverUrl", "cover", "albumCover"})},
+                     {"identity", SearchHandOverPolicy::qqIdentity(item)},
+                     {"state", pending ? QStringLiteral("preparing") : QStringLiteral("idle")},
+                     {"hasActions", false},
+                     {"playable", playable},
+                     // While any hit prepares, QQ Music rows wait.
+                     {"tappable", playable && m_pendingKey.isEmpty() && !qqPending}});
+    }
+    return rows;
+}
+
 QList<QVariantMap> SearchResultsController::rowsOf(int tab, SearchMusicSource source) const {
     if (tab == 1) return albumRows(source);
     if (tab == 2) return artistRows(source);
+    if (source == SearchMusicSource::QqMusic) return qqSongRows();
     QList<QVariantMap> rows;
     for (const SongHit& hit : songHits())
         if (hit.source == source) rows.append(songRow(hit));
@@ -359,7 +391,7 @@ QVariantList groupsOf(const SearchResultsController& c, int tab, std::initialize
 QVariantList SearchResultsController::songGroups() const {
     return groupsOf(*this, 0,
                     {SearchMusicSource::Local, SearchMusicSource::AppleMusic, SearchMusicSource::Spotify,
-                     SearchMusicSource::Netease, SearchMusicSource::Kugou});
+                     SearchMusicSource::Netease, SearchMusicSource::Kugou, SearchMusicSource::QqMusic});
 }
 
 QVariantList SearchResultsController::albumGroups() const {
@@ -446,6 +478,15 @@ void SearchResultsController::onDeviceChanged() {
 }
 
 void SearchResultsController::playSong(const QString& key) {
+    if (key.startsWith(u"search-song:qq:")) {
+        if (!m_search) return;
+        for (const QJsonObject& item : m_search->state().results().qqMusicSongs)
+            if (QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item) == key) {
+                playQqMusicItem(item);
+                return;
+            }
+        return;
+    }
     if (const auto hit = hitFor(key)) playHit(hit->source, hit->song);
 }
 
@@ -455,21 +496,53 @@ QVariantMap SearchResultsController::localSongRecord(const QString& key) const {
 }
 
 void SearchResultsController::playHit(SearchMusicSource source, const MusicModel& song) {
-    const std::optional<SongHit> hit = SongHit{source, song, SearchHitRules::itemKey(source, song)};
-    if (hit->key == m_pendingKey) return;
-    if (hit->source == SearchMusicSource::Spotify) {
-        Async::startDetached(playSpotify(hit->song, hit->key), "search spotify play");
+    const QString key = SearchHitRules::itemKey(source, song);
+    if (key == m_pendingKey) return;
+    QString songId;
+    QString missingId;
+    switch (source) {
+    case SearchMusicSource::Spotify:
+        Async::startDetached(playSpotify(song, key), "search spotify play");
+        return;
+    case SearchMusicSource::Local:
+        Async::startDetached(submitSearchPlay(SearchHitRules::playItem(song, SearchHitRules::localPlayId(song)), key,
+                                              SearchHitRules::playSourceValue(source),
+                                              [this, song](quint64 g) { return playLocalLegacy(song, g); }),
+                             "search hit play");
+        return;
+    case SearchMusicSource::Netease:
+        songId = SearchHandOverPolicy::neteaseSongId(song);
+        missingId = kNeteaseIdMissing;
+        break;
+    case SearchMusicSource::Kugou:
+        songId = SearchHandOverPolicy::kugouSongId(song);
+        missingId = kKugouIdMissing;
+        break;
+    case SearchMusicSource::AppleMusic:
+        songId = SearchHandOverPolicy::appleSongId(song);
+        missingId = kAppleIdMissing;
+        break;
+    case SearchMusicSource::QqMusic:
         return;
     }
-    if (hit->source != SearchMusicSource::Local) {
-        // The streaming services are not reachable from this app yet.
-        emit toastRequested(QStringLiteral("playFailed"), QString());
+    if (songId.isEmpty()) {
+        emit toastRequested(QString(), missingId);
         return;
     }
-    Async::startDetached(playLocal(hit->song, hit->key), "search hit play");
+    Fallback fallback;
+    if (source == SearchMusicSource::Netease)
+        fallback = [this, songId](quint64 g) { return playNeteaseLegacy(songId, g); };
+    else if (source == SearchMusicSource::Kugou)
+        fallback = [this, songId](quint64 g) { return playKugouLegacy(songId, g); };
+    else
+        fallback = [this, song, songId](quint64 g) { return playAppleLegacy(song, songId, g); };
+    Async::startDetached(submitSearchPlay(SearchHitRules::playItem(song, songId, {{"songId", songId}}), key,
+                                          SearchHitRules::playSourceValue(source), std::move(fallback)),
+                         "search hit play");
 }
 
-QCoro::Task<> SearchResultsController::playLocal(MusicModel song, QString key) {
+QCoro::Task<> SearchResultsController::submitSearchPlay(QJsonObject item, QString key, QString source,
+                                                        Fallback fallback) {
     if (!m_services || !m_clock) co_return;
     if (deviceSwitched()) {
         emit toastRequested(QString(), kDeviceSwitched);
@@ -477,14 +550,12 @@ QCoro::Task<> SearchResultsController::playLocal(MusicModel song, QString key) {
         co_return;
     }
     const quint64 generation = beginPreparing(key);
-    const QString requestId =
-        SearchHitRules::requestId(SearchHitRules::playSourceValue(SearchMusicSource::Local), m_clock->clock().wallMicros());
+    const QString requestId = SearchHitRules::requestId(source, m_clock->clock().wallMicros());
     QPointer<SearchResultsController> self(this);
     SearchPlayResult result;
     bool thrown = false;
     try {
-        result = co_await m_services->playSearchSong(SearchHitRules::playItem(song, SearchHitRules::localPlayId(song)),
-                                                     requestId, QStringLiteral("local"));
+        result = co_await m_services->playSearchSong(std::move(item), requestId, source);
     } catch (const std::exception& e) {
         // Caught at the tap: an escaping exception would end the program.
         qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 播放失败: ") + QString::fromUtf8(e.what());
@@ -497,7 +568,7 @@ QCoro::Task<> SearchResultsController::playLocal(MusicModel song, QString key) {
         co_return;
     }
     if (SearchHitRules::needsLegacyFallback(result)) {
-        co_await playLocalLegacy(song, generation);
+        co_await fallback(generation);
     } else if (result.isTerminalFailure()) {
         clearPreparing(generation);
         emit toastRequested(QString(), result.message);
@@ -505,6 +576,20 @@ QCoro::Task<> SearchResultsController::playLocal(MusicModel song, QString key) {
         clearPreparing(generation);
     }
     // Accepted: the row stays preparing until the player shows the hit or the guard ends it.
+}
+
+bool SearchResultsController::fallbackDeviceSwitched(quint64 generation) {
+    if (!deviceSwitched()) return false;
+    clearPreparing(generation);
+    emit toastRequested(QString(), kDeviceSwitched);
+    return true;
+}
+
+void SearchResultsController::handOverThrew(const char* what, const std::exception& e, quint64 generation) {
+    qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: %1 hand-over failed: %2")
+                                     .arg(QLatin1String(what), QString::fromUtf8(e.what()));
+    clearPreparing(generation);
+    emit toastRequested(QStringLiteral("playFailed"), QString());
 }
 
 QCoro::Task<> SearchResultsController::playLocalLegacy(MusicModel song, quint64 generation) {
@@ -580,4 +665,224 @@ QCoro::Task<> SearchResultsController::playSpotify(MusicModel song, QString key)
     if (!self) co_return;
     clearPreparing(generation);
     if (!playing) emit toastRequested(QStringLiteral("spotifyNotInstalled"), QString());
+}
+
+namespace {
+NetEaseQueueHandOver& neteaseOf(const SearchQueueHandOvers& h) {
+    static NetEaseQueueHandOver none;
+    return h.netease ? *h.netease : none;
+}
+KugouQueueHandOver& kugouOf(const SearchQueueHandOvers& h) {
+    static KugouQueueHandOver none;
+    return h.kugou ? *h.kugou : none;
+}
+QqMusicQueueHandOver& qqOf(const SearchQueueHandOvers& h) {
+    static QqMusicQueueHandOver none;
+    return h.qqMusic ? *h.qqMusic : none;
+}
+AppleMusicQueueHandOver& appleOf(const SearchQueueHandOvers& h) {
+    static AppleMusicQueueHandOver none;
+    return h.appleMusic ? *h.appleMusic : none;
+}
+
+// A hand-over's reply, or its exception as a failure: it runs under a time
+// limit, where nobody else would see the exception.
+// `thrown`, when given, keeps the exception's text apart from a failure the service reported.
+template <class T>
+QCoro::Task<Outcome<T>> caught(QCoro::Task<Outcome<T>> task, std::shared_ptr<QString> thrown = {}) {
+    try {
+        co_return co_await std::move(task);
+    } catch (const std::exception& e) {
+        if (thrown) *thrown = QString::fromUtf8(e.what());
+        co_return Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
+    }
+}
+}  // namespace
+
+QCoro::Task<> SearchResultsController::playNeteaseLegacy(QString songId, quint64 generation) {
+    if (fallbackDeviceSwitched(generation)) co_return;
+    // The same song's hand-over is still under way.
+    if (m_pendingNeteaseSongId == songId) co_return;
+    QList<NetEaseQueueCard> queue =
+        SearchHandOverPolicy::neteaseQueue(m_search ? m_search->state().results().neteaseSongs : QList<MusicModel>{});
+    int index = -1;
+    for (int i = 0; i < queue.size() && index < 0; ++i)
+        if (queue.at(i).resolvedSongId() == songId) index = i;
+    if (index < 0) {
+        clearPreparing(generation);
+        emit toastRequested(QString(), kNotInNeteaseResults);
+        co_return;
+    }
+    const quint64 n = ++m_neteaseGeneration;
+    m_pendingNeteaseSongId = songId;
+    const auto capabilities = m_services->serviceCapabilities();
+    if (!capabilities) m_services->resolveServiceCapabilities();
+    const bool currentIndex = capabilities && capabilities->supportsNeteasePlaylistCurrentIndexV1();
+    const bool correlatedV2 = capabilities && capabilities->supportsNeteaseSingleCorrelatedResultV2();
+    if (!currentIndex) {
+        queue = rotateSearchQueueForLegacyPlayback(queue, index);
+        index = 0;
+    }
+    QPointer<SearchResultsController> self(this);
+    Outcome<> reply;
+    try {
+        reply = co_await neteaseOf(m_services->queueHandOvers()).playListFromCards(queue, index, correlatedV2);
+    } catch (const std::exception& e) {
+        if (!self) co_return;
+        if (n == m_neteaseGeneration) m_pendingNeteaseSongId.clear();
+        handOverThrew("NetEase", e, generation);
+        co_return;
+    }
+    if (!self) co_return;
+    if (n != m_neteaseGeneration) co_return;
+    if (!reply.ok()) clearPreparing(generation);
+    m_pendingNeteaseSongId.clear();
+}
+
+QCoro::Task<> SearchResultsController::playKugouLegacy(QString songId, quint64 generation) {
+    if (fallbackDeviceSwitched(generation)) co_return;
+    const QList<KugouQueueTrack> queue =
+        SearchHandOverPolicy::kugouQueue(m_search ? m_search->state().results().kugouSongs : QList<MusicModel>{});
+    int index = -1;
+    for (int i = 0; i < queue.size() && index < 0; ++i)
+        if (queue.at(i).id == songId) index = i;
+    if (index < 0) {
+        clearPreparing(generation);
+        emit toastRequested(QString(), kNotInKugouResults);
+        co_return;
+    }
+    const QString keyword = m_keyword.trimmed();
+    const KugouQueueOrigin origin{QStringLiteral("search"), QStringLiteral("global_search_") + keyword,
+                                  QStringLiteral("全局搜索-酷狗HIFI"), keyword};
+    const KugouQueueTrack& tapped = queue.at(index);
+    QPointer<SearchResultsController> self(this);
+    Outcome<> reply;
+    try {
+        reply = co_await kugouOf(m_services->queueHandOvers())
+                    .playTrackList(queue, index, origin, tapped, tapped.album, tapped.albumImage);
+    } catch (const std::exception& e) {
+        if (self) handOverThrew("Kugou", e, generation);
+        co_return;
+    }
+    if (!self || reply.ok()) co_return;
+    clearPreparing(generation);
+    // "Not available" is the app's own answer, not a text of the player.
+    const bool ownText = reply.kind() != OutcomeKind::Unsupported && !reply.message().trimmed().isEmpty();
+    emit toastRequested(QString(), ownText ? reply.message() : kKugouPlayFailed);
+}
+
+QCoro::Task<> SearchResultsController::playAppleLegacy(MusicModel song, QString songId, quint64 generation) {
+    if (fallbackDeviceSwitched(generation)) co_return;
+    if (m_appleInFlight) {
+        clearPreparing(generation);
+        emit toastRequested(QString(), kAppleBusy);
+        co_return;
+    }
+    const QList<AppleMusicQueueTrack> queue =
+        SearchHandOverPolicy::appleQueue(m_search ? m_search->state().results().appleMusicSongs : QList<MusicModel>{});
+    int index = -1;
+    for (int i = 0; i < queue.size() && index < 0; ++i)
+        if (queue.at(i).resolvedSongId() == songId) index = i;
+    if (index < 0) {
+        clearPreparing(generation);
+        emit toastRequested(QString(), kNotInAppleResults);
+        co_return;
+    }
+    m_appleInFlight = true;
+    QPointer<SearchResultsController> self(this);
+    AppleMusicQueueHandOver& apple = appleOf(m_services->queueHandOvers());
+    auto thrown = std::make_shared<QString>();
+    const auto login =
+        co_await Async::withTimeout(caught(apple.checkLogin(), thrown), m_clock->clock(), kAppleLoginCheckMs);
+    if (!self) co_return;
+    if (!thrown->isEmpty()) {
+        m_appleInFlight = false;
+        handOverThrew("Apple Music", std::runtime_error(thrown->toStdString()), generation);
+        co_return;
+    }
+    const AppleMusicLoginStatus status = !login           ? AppleMusicLoginStatus::Timeout
+                                         : !login->ok()   ? AppleMusicLoginStatus::Unknown
+                                                          : login->value();
+    if (status == AppleMusicLoginStatus::LoggedIn) co_await sendApplePlayRequest(song, songId, queue, index, generation);
+    if (!self) co_return;
+    m_appleInFlight = false;
+    if (status == AppleMusicLoginStatus::LoggedIn) co_return;
+    clearPreparing(generation);
+    emit toastRequested(status == AppleMusicLoginStatus::LoggedOut ? QStringLiteral("appleMusicLoginRequired")
+                        : status == AppleMusicLoginStatus::Timeout ? QStringLiteral("appleMusicLoginCheckTimeout")
+                                                                   : QStringLiteral("appleMusicLoginCheckFailed"),
+                        QString());
+}
+
+QCoro::Task<> SearchResultsController::sendApplePlayRequest(MusicModel song, QString songId,
+                                                            QList<AppleMusicQueueTrack> queue, int index,
+                                                            quint64 generation) {
+    AppleMusicQueueHandOver& apple = appleOf(m_services->queueHandOvers());
+    const QString requestId = apple.nextRequestId();
+    if (m_music) m_music->apply([&](PlaybackRules& r) { r.stageAppleMusicPlayback(song, songId, requestId); });
+    QPointer<SearchResultsController> self(this);
+    const auto answer = co_await Async::withTimeout(
+        caught(apple.playPlaylistFromTracks(queue, QStringLiteral("apple_music_quorvex"), index, requestId)),
+        m_clock->clock(), kApplePlayRequestMs);
+    if (!self) co_return;
+    const auto deferFailure = [&](const QString& message) {
+        if (m_music)
+            m_music->apply([&](PlaybackRules& r) { r.deferAppleMusicPlaybackFailure(songId, message, requestId); });
+        clearPreparing(generation);
+    };
+    if (answer && !answer->ok()) {
+        qCWarning(lcUi).noquote() << QStringLiteral("[SearchHistory] Apple Music play request failed: songId=%1, requestId=%2, error=%3")
+                                         .arg(songId, requestId, LogRedactor::redactSensitiveLogText(answer->message()));
+        deferFailure(QStringLiteral("Apple Music 播放请求失败"));
+        co_return;
+    }
+    const QJsonObject reply = answer ? answer->value()
+                                     : QJsonObject{{"code", 408}, {"message", QStringLiteral("播放超时")}, {"data", false}};
+    if (SearchHandOverPolicy::appleReplyConfirmed(reply)) co_return;
+    qCWarning(lcUi).noquote() << QStringLiteral("[SearchHistory] Apple Music play request not confirmed: songId=%1, requestId=%2, response=%3")
+                                     .arg(songId, requestId, SearchHandOverPolicy::replyForLog(reply));
+    const QString message = reply.value(QLatin1String("message")).toVariant().toString();
+    deferFailure(message.isEmpty() ? QStringLiteral("Apple Music 播放失败") : message);
+}
+
+void SearchResultsController::playQqMusicItem(const QJsonObject& item) {
+    if (!SearchHandOverPolicy::qqPlayable(item)) {
+        emit toastRequested(QString(), kQqNotPlayable);
+        return;
+    }
+    if (!m_pendingKey.isEmpty()) return;
+    const quint64 generation = beginPreparing(QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item));
+    Async::startDetached(playQqMusicQueue(item, generation), "search qq music play");
+}
+
+QCoro::Task<> SearchResultsController::playQqMusicQueue(QJsonObject item, quint64 generation) {
+    if (!m_services || fallbackDeviceSwitched(generation)) co_return;
+    QqMusicQueueHandOver& qq = qqOf(m_services->queueHandOvers());
+    if (qq.hasPendingPlayback()) {
+        clearPreparing(generation);
+        co_return;
+    }
+    const QList<QJsonObject> items = m_search ? m_search->state().results().qqMusicSongs : QList<QJsonObject>{};
+    const int index = SearchHandOverPolicy::qqQueueIndex(items, item);
+    if (index < 0) {
+        clearPreparing(generation);
+        emit toastRequested(QString(), kNotInQqResults);
+        co_return;
+    }
+    QPointer<SearchResultsController> self(this);
+    Outcome<QJsonObject> reply;
+    try {
+        reply = co_await qq.playPlaylist(items, index);
+    } catch (const std::exception& e) {
+        if (!self) co_return;
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: QQ 音乐播放失败: ") + QString::fromUtf8(e.what());
+        clearPreparing(generation);
+        emit toastRequested(QString(), kQqPlayFailed);
+        co_return;
+    }
+    if (!self) co_return;
+    if (reply.ok() && SearchHandOverPolicy::qqReplyOk(reply.value())) co_return;
+    clearPreparing(generation);
+    const QString message = reply.ok() ? reply->value(QLatin1String("message")).toVariant().toString() : QString();
+    emit toastRequested(QString(), message.isEmpty() ? kQqPlayFailed : message);
 }

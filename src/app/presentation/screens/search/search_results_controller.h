@@ -4,6 +4,7 @@
 #include "data/models/library/album_item.h"
 #include "data/models/library/artist_item.h"
 #include "data/models/library/music_model.h"
+#include "data/services/streaming/search_queue_hand_overs.h"
 #include "domain/search/search_music_source.h"
 #include "presentation/screens/search/search_tab_services.h"
 #include "presentation/widgets/app_clock.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qqmlregistration.h>
@@ -52,6 +54,19 @@ public:
     static inline const QString kDeviceSwitched = QStringLiteral("设备已切换，请重新搜索");
     static inline const QString kNotInLocalResults = QStringLiteral("无法播放：当前歌曲不在本地搜索结果中");
     static inline const QString kLocalPlayFailed = QStringLiteral("本地歌曲播放失败");
+    static inline const QString kNeteaseIdMissing = QStringLiteral("无法播放：缺少网易云歌曲ID");
+    static inline const QString kKugouIdMissing = QStringLiteral("无法播放：缺少酷狗HIFI歌曲ID");
+    static inline const QString kAppleIdMissing = QStringLiteral("无法播放：缺少 Apple Music 歌曲ID");
+    static inline const QString kNotInNeteaseResults = QStringLiteral("无法播放：当前歌曲不在网易云搜索结果中");
+    static inline const QString kNotInKugouResults = QStringLiteral("无法播放：当前歌曲不在酷狗HIFI搜索结果中");
+    static inline const QString kNotInAppleResults = QStringLiteral("无法播放：当前歌曲不在 Apple Music 搜索结果中");
+    static inline const QString kNotInQqResults = QStringLiteral("无法播放：当前歌曲不在 QQ 音乐搜索结果中");
+    static inline const QString kKugouPlayFailed = QStringLiteral("播放失败，请检查设备连接");
+    static inline const QString kAppleBusy = QStringLiteral("Apple Music 正在处理播放，请稍候");
+    static inline const QString kQqNotPlayable = QStringLiteral("当前 QQ 音乐歌曲暂不可播放");
+    static inline const QString kQqPlayFailed = QStringLiteral("QQ 音乐播放失败，请检查设备状态");
+    static constexpr qint64 kAppleLoginCheckMs = 10'000;
+    static constexpr qint64 kApplePlayRequestMs = 15'000;
 
     explicit SearchResultsController(QObject* parent = nullptr);
     ~SearchResultsController() override;
@@ -101,6 +116,8 @@ public:
     Q_INVOKABLE QVariantMap localSongRecord(const QString& key) const;
     // A hit the search state may not hold (a row of the further results).
     void playHit(SearchMusicSource source, const MusicModel& song);
+    // A QQ Music hit: always its service's queue, never while another hit prepares.
+    void playQqMusicItem(const QJsonObject& item);
     // The page goes: running lanes stop, the hits stay.
     Q_INVOKABLE void close();
 
@@ -124,6 +141,7 @@ private:
     std::optional<SongHit> hitFor(const QString& key) const;
     QVariantMap songRow(const SongHit& hit) const;
     QList<QVariantMap> albumRows(SearchMusicSource source) const;
+    QList<QVariantMap> qqSongRows() const;
     QList<QVariantMap> artistRows(SearchMusicSource source) const;
     bool keywordIsBlank() const { return m_keyword.trimmed().isEmpty(); }
 
@@ -132,8 +150,19 @@ private:
     void confirmPreparing();
     bool deviceSwitched();
     void onDeviceChanged();
-    QCoro::Task<> playLocal(MusicModel song, QString key);
+    using Fallback = std::function<QCoro::Task<>(quint64 generation)>;
+    // Keep-queue play first; the source's older hand-over when the player cannot.
+    QCoro::Task<> submitSearchPlay(QJsonObject item, QString key, QString source, Fallback fallback);
+    bool fallbackDeviceSwitched(quint64 generation);
+    // An exception out of a hand-over ends at the tap, not the program.
+    void handOverThrew(const char* what, const std::exception& e, quint64 generation);
     QCoro::Task<> playLocalLegacy(MusicModel song, quint64 generation);
+    QCoro::Task<> playNeteaseLegacy(QString songId, quint64 generation);
+    QCoro::Task<> playKugouLegacy(QString songId, quint64 generation);
+    QCoro::Task<> playAppleLegacy(MusicModel song, QString songId, quint64 generation);
+    QCoro::Task<> sendApplePlayRequest(MusicModel song, QString songId, QList<AppleMusicQueueTrack> queue, int index,
+                                       quint64 generation);
+    QCoro::Task<> playQqMusicQueue(QJsonObject item, quint64 generation);
     QCoro::Task<> playSpotify(MusicModel song, QString key);
 
     QPointer<SearchProvider> m_search;
@@ -151,4 +180,7 @@ private:
     std::optional<DeviceEndpointIdentity> m_identity;
     std::optional<QString> m_savedSn;
     bool m_opened = false;
+    quint64 m_neteaseGeneration = 0;
+    QString m_pendingNeteaseSongId;
+    bool m_appleInFlight = false;
 };

@@ -3,7 +3,9 @@
 #include "data/models/library/music_model.h"
 #include "data/models/library/search_history_model.h"
 #include "data/models/playback/search_play_result.h"
+#include "data/models/device/service_capabilities.h"
 #include "data/services/session/device_endpoint_identity.h"
+#include "data/services/streaming/search_queue_hand_overs.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -47,6 +49,12 @@ public:
     virtual QCoro::Task<bool> launchSpotify(QString deepLink);
     // True once the player's now playing shows `mediaId` (at most 25 s).
     virtual QCoro::Task<bool> waitForStreamingPlayback(QString mediaId, QString title);
+    // The current player's known capabilities; none until read.
+    virtual std::optional<ServiceCapabilities> serviceCapabilities() const { return std::nullopt; }
+    // Reads them in the background.
+    virtual void resolveServiceCapabilities() {}
+    // The streaming services' queue hand-overs; a missing one is "not available".
+    virtual SearchQueueHandOvers queueHandOvers() { return {}; }
 
 protected:
     explicit SearchTabServices(QObject* parent = nullptr) : QObject(parent) {}

@@ -1,0 +1,192 @@
+#include "presentation/screens/search/search_hand_over_policy.h"
+#include "core/log/log_redactor.h"
+#include "data/models/library/music_model_display.h"
+#include "data/models/streaming/third_party_music_info.h"
+#include <QSet>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+const QString kUnknownArtist = QStringLiteral("未知艺术家");
+const QString kUnknownAlbum = QStringLiteral("未知专辑");
+const QString kKugouPathPrefix = QStringLiteral("external_com.vessany.kugouhifi:");
+const QString kKugouScheme = QStringLiteral("kugouhifi://");
+
+QString orElse(const std::optional<QString>& text, const QString& fallback) {
+    const QString value = text.value_or(QString()).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
+QString titleOf(const MusicModel& hit) { return orElse(hit.title, hit.name); }
+
+// The music id, else the track id as text.
+QString plainSongId(const MusicModel& hit) {
+    const QString musicId = hit.musicId.value_or(QString()).trimmed();
+    if (!musicId.isEmpty()) return musicId;
+    return hit.trackId ? QString::number(*hit.trackId) : QString();
+}
+
+QUrl parsedAddress(const QString& text) {
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty() ? url : QUrl();
+}
+
+template <class Entry, class Make>
+QList<Entry> distinctQueue(const QList<MusicModel>& hits, QString (*songId)(const MusicModel&), Make make, int limit) {
+    QList<Entry> queue;
+    QSet<QString> taken;
+    for (const MusicModel& hit : hits) {
+        const QString id = songId(hit);
+        if (id.isEmpty() || taken.contains(id)) continue;
+        taken.insert(id);
+        queue.append(make(hit, id));
+        if (limit > 0 && queue.size() >= limit) break;
+    }
+    return queue;
+}
+
+QString jsonText(const QJsonObject& item, const char* key) {
+    return item.value(QLatin1String(key)).toVariant().toString().trimmed();
+}
+}  // namespace
+
+QString SearchHandOverPolicy::neteaseSongId(const MusicModel& hit) { return plainSongId(hit); }
+
+QString SearchHandOverPolicy::kugouSongId(const MusicModel& hit) {
+    const QString id = plainSongId(hit);
+    if (!id.isEmpty()) return id;
+    const QString path = hit.path.trimmed();
+    if (path.startsWith(kKugouPathPrefix)) return path.mid(kKugouPathPrefix.size()).trimmed();
+    if (path.startsWith(kKugouScheme)) {
+        const QUrl url(path, QUrl::StrictMode);
+        if (!url.isValid()) return {};
+        return QUrlQuery(url).queryItemValue(QStringLiteral("songId"), QUrl::FullyDecoded).trimmed();
+    }
+    return {};
+}
+
+QString SearchHandOverPolicy::appleSongId(const MusicModel& hit) {
+    for (const QString& text : {hit.path, hit.platformUrl}) {
+        const QUrl url = parsedAddress(text);
+        if (url.isEmpty()) continue;
+        const QUrlQuery query(url);
+        for (const char* key : {"i", "songId", "song_id", "id"}) {
+            if (!query.hasQueryItem(QLatin1String(key))) continue;
+            const QString value = query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded).trimmed();
+            if (!value.isEmpty()) return value;
+            break;
+        }
+    }
+    const QString id = plainSongId(hit);
+    if (!id.isEmpty()) return id;
+    const QString path = hit.path.trimmed();
+    if (path.isEmpty()) return {};
+    const QUrl url = parsedAddress(path);
+    if (!url.isEmpty()) {
+        const QStringList segments = url.path().split(u'/', Qt::SkipEmptyParts);
+        const QString last = segments.isEmpty() ? QString() : segments.last().trimmed();
+        if (!last.isEmpty()) return last;
+    }
+    return path;
+}
+
+QString SearchHandOverPolicy::appleTargetUrl(const MusicModel& hit) {
+    for (const QString& text : {hit.path, hit.platformUrl}) {
+        const QUrl url = parsedAddress(text);
+        if ((url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty()) return text.trimmed();
+    }
+    return {};
+}
+
+QList<NetEaseQueueCard> SearchHandOverPolicy::neteaseQueue(const QList<MusicModel>& hits) {
+    return distinctQueue<NetEaseQueueCard>(
+        hits, &SearchHandOverPolicy::neteaseSongId,
+        [](const MusicModel& hit, const QString& id) {
+            const QString artist = orElse(hit.artist, kUnknownArtist);
+            return NetEaseQueueCard{.id = id,
+                                    .title = titleOf(hit),
+                                    .subtitle = artist,
+                                    .coverUrl = hit.coverArt.value_or(QString()).trimmed(),
+                                    .songId = id,
+                                    .artistName = artist};
+        },
+        0);
+}
+
+QList<KugouQueueTrack> SearchHandOverPolicy::kugouQueue(const QList<MusicModel>& hits) {
+    return distinctQueue<KugouQueueTrack>(
+        hits, &SearchHandOverPolicy::kugouSongId,
+        [](const MusicModel& hit, const QString& id) {
+            return KugouQueueTrack{.id = id,
+                                   .title = titleOf(hit),
+                                   .artist = orElse(hit.artist, kUnknownArtist),
+                                   .album = orElse(hit.album, kUnknownAlbum),
+                                   .albumImage = hit.coverArt.value_or(QString()).trimmed(),
+                                   .qualityLabel = hit.format.value_or(QString()).trimmed(),
+                                   .durationMs = hit.duration.value_or(0)};
+        },
+        0);
+}
+
+QList<AppleMusicQueueTrack> SearchHandOverPolicy::appleQueue(const QList<MusicModel>& hits) {
+    return distinctQueue<AppleMusicQueueTrack>(
+        hits, &SearchHandOverPolicy::appleSongId,
+        [](const MusicModel& hit, const QString& id) {
+            const QString artist = orElse(hit.artist, kUnknownArtist);
+            return AppleMusicQueueTrack{.id = id,
+                                        .title = titleOf(hit),
+                                        .subtitle = artist,
+                                        .artistName = artist,
+                                        .albumName = orElse(hit.album, kUnknownAlbum),
+                                        .artworkUrl = hit.coverArt.value_or(QString()).trimmed(),
+                                        .targetUrl = appleTargetUrl(hit),
+                                        .durationText = MusicModelDisplay::formattedDuration(hit),
+                                        .durationMs = hit.duration.value_or(0),
+                                        .playableSongId = id};
+        },
+        kAppleQueueLimit);
+}
+
+QString SearchHandOverPolicy::qqIdentity(const QJsonObject& item) {
+    if (jsonText(item, "resourceType").compare(u"song", Qt::CaseInsensitive) == 0) {
+        const auto songId = jsonText(item, "songId"), songMid = jsonText(item, "songMid");
+        const auto identity = ThirdPartyMusicInfo::buildQqMusicSongIdentity(
+            songId.isEmpty() ? std::nullopt : std::optional(songId), songMid.isEmpty() ? std::nullopt : std::optional(songMid));
+        if (identity && !identity->isEmpty()) return *identity;
+    }
+    for (const char* key : {"resourceId", "songId", "albumId", "singerId", "songMid", "albumMid", "singerMid", "id"}) {
+        const QString value = jsonText(item, key);
+        if (!value.isEmpty()) return value;
+    }
+    const QString artist = jsonText(item, "artist");
+    return jsonText(item, "resourceType") + u':' + jsonText(item, "title") + u':' +
+           (artist.isEmpty() ? jsonText(item, "subtitle") : artist);
+}
+
+bool SearchHandOverPolicy::qqPlayable(const QJsonObject& item) { return item.value(QLatin1String("isPlayable")).toBool(true); }
+
+int SearchHandOverPolicy::qqQueueIndex(const QList<QJsonObject>& items, const QJsonObject& item) {
+    const int same = int(items.indexOf(item));
+    if (same >= 0) return same;
+    const QString identity = qqIdentity(item);
+    for (int i = 0; i < items.size(); ++i)
+        if (qqIdentity(items.at(i)) == identity) return i;
+    return -1;
+}
+
+bool SearchHandOverPolicy::appleReplyConfirmed(const QJsonObject& reply) {
+    const QJsonValue code = reply.value(QLatin1String("code"));
+    if (code.isDouble() && (code.toDouble() == 1 || code.toDouble() == 200)) return true;
+    return reply.value(QLatin1String("success")).toBool(false);
+}
+
+bool SearchHandOverPolicy::qqReplyOk(const QJsonObject& reply) {
+    const QJsonValue code = reply.value(QLatin1String("code"));
+    const QString text = code.isDouble() ? QString::number(code.toDouble()) : code.toVariant().toString();
+    return text == u"200";
+}
+
+QString SearchHandOverPolicy::replyForLog(const QJsonObject& reply) {
+    const QString text = LogRedactor::redactSensitiveJson(reply);
+    return text.size() <= kLoggedReplyChars ? text : text.left(kLoggedReplyChars) + QStringLiteral("…");
+}

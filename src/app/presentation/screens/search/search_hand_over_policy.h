@@ -1,0 +1,49 @@
+#pragma once
+#include "app_export.h"
+#include "data/models/library/music_model.h"
+#include "data/services/streaming/search_queue_hand_overs.h"
+#include <QJsonObject>
+#include <QList>
+
+// The tapped element first, then the rest in order: for players that ignore
+// the start index of a queue. Any index outside 1..length-1 gives an
+// unchanged copy.
+template <class T>
+QList<T> rotateSearchQueueForLegacyPlayback(const QList<T>& list, int index) {
+    if (index <= 0 || index >= list.size()) return list;
+    return list.mid(index) + list.mid(0, index);
+}
+
+// How the search hits of a streaming service become that service's queue
+// when the player cannot play a hit while keeping its own queue.
+struct APP_EXPORT SearchHandOverPolicy {
+    static constexpr int kAppleQueueLimit = 10;
+    // Longest stretch of a player's reply that goes into the log.
+    static constexpr int kLoggedReplyChars = 512;
+
+    // Song ids of a hit; empty when the hit carries none.
+    static QString neteaseSongId(const MusicModel& hit);
+    static QString kugouSongId(const MusicModel& hit);
+    static QString appleSongId(const MusicModel& hit);
+    // The hit's web address (http or https with a host), else empty.
+    static QString appleTargetUrl(const MusicModel& hit);
+
+    // One entry per distinct non-empty song id, in result order.
+    static QList<NetEaseQueueCard> neteaseQueue(const QList<MusicModel>& hits);
+    static QList<KugouQueueTrack> kugouQueue(const QList<MusicModel>& hits);
+    // Likewise, but at most the first ten distinct songs.
+    static QList<AppleMusicQueueTrack> appleQueue(const QList<MusicModel>& hits);
+
+    // A QQ Music item's identity: its song identity, else its first id, else kind, title and artist.
+    static QString qqIdentity(const QJsonObject& item);
+    static bool qqPlayable(const QJsonObject& item);
+    // The item's place among the QQ Music hits (the same item, else the same identity), or -1.
+    static int qqQueueIndex(const QList<QJsonObject>& items, const QJsonObject& item);
+
+    // The player took an Apple Music queue: "code" the number 1 or 200, or "success" true.
+    static bool appleReplyConfirmed(const QJsonObject& reply);
+    // A QQ Music reply whose "code", as text, is "200".
+    static bool qqReplyOk(const QJsonObject& reply);
+    // A reply for the log: secrets masked, cut to kLoggedReplyChars.
+    static QString replyForLog(const QJsonObject& reply);
+};

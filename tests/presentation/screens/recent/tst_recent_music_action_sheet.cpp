@@ -1,0 +1,246 @@
+#include "presentation/screens/recent/recent_music_action_sheet.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QVariantMap record(const QString& path, const QString& title = "Blue in Green", const QString& artist = "Miles Davis",
+                   const QString& album = "Kind of Blue", const QString& platformUrl = {}) {
+    MusicModel m{.name = title, .path = path};
+    m.artist = artist.isEmpty() ? std::nullopt : std::optional(artist);
+    m.album = album.isEmpty() ? std::nullopt : std::optional(album);
+    m.platformUrl = platformUrl;
+    return m.toJson().toVariantMap();
+}
+
+// The services' actions as a test scripts them; every call is logged.
+class Apple final : public AppleMusicSongActions {
+public:
+    QStringList calls;
+    Outcome<QJsonObject> queueReply = QJsonObject{{"code", 200}};
+    QList<QJsonObject> albums;
+    QJsonObject opened;
+    QCoro::Task<Outcome<>> login() override {
+        calls << "login";
+        co_return Outcome<>{};
+    }
+    QCoro::Task<Outcome<bool>> addSongToLibrary(QString id) override {
+        calls << "library:" + id;
+        co_return true;
+    }
+    QCoro::Task<Outcome<QJsonObject>> addToCurrentPlaylistFromTrack(AppleMusicQueueTrack track) override {
+        calls << "queue:" + track.resolvedSongId();
+        co_return queueReply;
+    }
+    QCoro::Task<Outcome<QList<QJsonObject>>> searchCatalogAlbums(QString term, int limit) override {
+        calls << QStringLiteral("search:%1:%2").arg(term).arg(limit);
+        co_return albums;
+    }
+    QCoro::Task<Outcome<>> openAlbum(QJsonObject item) override {
+        opened = item;
+        co_return Outcome<>{};
+    }
+    QCoro::Task<Outcome<>> openArtist(QJsonObject item) override {
+        opened = item;
+        co_return Outcome<>{};
+    }
+};
+
+class NetEase final : public NetEaseSongActions {
+public:
+    std::optional<QString> choice;  // none: the sheet is not there
+    QList<StreamingSongSheetRequest> shown;
+    QList<NetEaseQueueCard> albums;
+    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
+        shown << request;
+        if (!choice) co_return Failure{OutcomeKind::Unsupported, "not available"};
+        co_return *choice;
+    }
+    QCoro::Task<Outcome<>> openAlbum(NetEaseQueueCard card) override {
+        albums << card;
+        co_return Outcome<>{};
+    }
+};
+
+struct Sheet {
+    Apple apple;
+    NetEase netease;
+    KugouSongActions kugou;  // not available
+    RecentMusicActionSheet sheet;
+    QSignalSpy local{&sheet, &RecentMusicActionSheet::localRequested};
+    QSignalSpy options{&sheet, &RecentMusicActionSheet::optionsRequested};
+    QSignalSpy removes{&sheet, &RecentMusicActionSheet::removeRequested};
+    QSignalSpy toasts{&sheet, &RecentMusicActionSheet::toast};
+    Sheet() { sheet.setServices({&apple, &netease, &kugou}); }
+    QStringList optionKeys() const {
+        QStringList keys;
+        for (const QVariant& o : options.last().first().toList()) keys << o.toMap().value("key").toString();
+        return keys;
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+};
+
+const QString kApple = "vsnmedia://com.vessany.vsnapplemusic/apple_music/song/1440";
+const QString kNetease = "vsnmedia://com.vessany.vsncloudmusic/netease/song/77";
+const QString kKugou = "vsnmedia://com.vessany.kugouhifi/kugou/song/88";
+}  // namespace
+
+// Which sheet a recently played song gets, and where its streaming entries go.
+class TestRecentMusicActionSheet : public QObject {
+    Q_OBJECT
+private slots:
+    void eachOriginGetsItsOwnSheet_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("offersRemove");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QStringList>("options");  // the page's menu; empty: none
+        QTest::addColumn<QString>("toast");
+        const QString unsupported = RecentMusicActionSheet::kUnsupported;
+        QTest::newRow("library") << "/music/a.flac" << true << true << QStringList{} << QString();
+        QTest::newRow("unknown service") << "vsnmedia://com.other/x/song/1" << true << false << QStringList{}
+                                         << unsupported;
+        QTest::newRow("apple") << kApple << false << false
+                               << QStringList{"add_to_library", "add_to_playlist", "add_to_queue", "artist", "album"}
+                               << QString();
+        QTest::newRow("apple with remove") << kApple << true << false
+                                           << QStringList{"add_to_library", "add_to_playlist", "add_to_queue",
+                                                          "artist", "album", "remove"}
+                                           << QString();
+        // Without the service's own sheet, only what the page can do itself.
+        QTest::newRow("netease, no sheet") << kNetease << true << false << QStringList{"remove"} << QString();
+        QTest::newRow("kugou, no sheet") << kKugou << false << false << QStringList{} << unsupported;
+    }
+    void eachOriginGetsItsOwnSheet() {
+        QFETCH(QString, path);
+        QFETCH(bool, offersRemove);
+        QFETCH(bool, local);
+        QFETCH(QStringList, options);
+        QFETCH(QString, toast);
+        Sheet s;
+        s.sheet.open(record(path), offersRemove);
+        s.settle();
+        QCOMPARE(s.local.size(), local ? 1 : 0);
+        QCOMPARE(s.options.size(), options.isEmpty() ? 0 : 1);
+        if (!options.isEmpty()) QCOMPARE(s.optionKeys(), options);
+        QCOMPARE(s.toasts.size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty()) QCOMPARE(s.toasts.first().first().toString(), toast);
+    }
+
+    void withoutFavouriteActionsAppleMusicOffersNoLibraryEntry() {
+        Sheet s;
+        s.sheet.setProperty("showFavoriteAction", false);
+        s.sheet.open(record(kApple), false);
+        QCOMPARE(s.optionKeys(), (QStringList{"add_to_playlist", "add_to_queue", "artist", "album"}));
+    }
+
+    // The NetEase sheet hands back the page's own entries; each goes where it belongs.
+    void neteaseSheetChoicesAreRouted() {
+        Sheet s;
+        s.netease.choice = StreamingSongSheetChoice::kAlbum;
+        s.sheet.open(record(kNetease), true);
+        s.settle();
+        QCOMPARE(s.netease.shown.size(), 1);
+        QCOMPARE(s.netease.shown.first().songId, QString("77"));
+        QVERIFY(s.netease.shown.first().offersRemove);
+        QCOMPARE(s.netease.albums.size(), 1);
+        QCOMPARE(s.netease.albums.first().title, QString("Kind of Blue"));
+        QCOMPARE(s.netease.albums.first().kind, QString("album"));
+        QVERIFY(s.netease.albums.first().id.isEmpty());
+
+        s.netease.choice = StreamingSongSheetChoice::kRemove;
+        s.sheet.open(record(kNetease), true);
+        s.settle();
+        QCOMPARE(s.removes.size(), 1);
+
+        // No artist to show: said so, nothing opened.
+        s.netease.choice = StreamingSongSheetChoice::kArtist;
+        s.sheet.open(record(kNetease, "x", ""), false);
+        s.settle();
+        QCOMPARE(s.toasts.last().first().toString(), QString("暂无艺人信息"));
+    }
+
+    void appleMusicEntriesGoToTheService_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("library") << "add_to_library" << QStringList{"login", "library:1440"} << "已添加到资料库";
+        QTest::newRow("queue") << "add_to_queue" << QStringList{"login", "queue:1440"} << "已添加到当前播放列表";
+        // The default picker is not there yet.
+        QTest::newRow("playlist") << "add_to_playlist" << QStringList{"login"} << RecentMusicActionSheet::kUnsupported;
+        QTest::newRow("remove") << "remove" << QStringList{} << QString();
+    }
+    void appleMusicEntriesGoToTheService() {
+        QFETCH(QString, key);
+        QFETCH(QStringList, calls);
+        QFETCH(QString, toast);
+        Sheet s;
+        s.sheet.open(record(kApple), true);
+        s.sheet.choose(key);
+        s.settle();
+        QCOMPARE(s.apple.calls, calls);
+        QCOMPARE(s.removes.size(), key == u"remove" ? 1 : 0);
+        QCOMPARE(s.toasts.size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty()) QCOMPARE(s.toasts.first().first().toString(), toast);
+    }
+
+    void aQueueReplyOwnMessageWins() {
+        Sheet s;
+        s.apple.queueReply = QJsonObject{{"code", 500}, {"message", "队列已满"}};
+        s.sheet.open(record(kApple), false);
+        s.sheet.choose("add_to_queue");
+        s.settle();
+        QCOMPARE(s.toasts.first().first().toString(), QString("队列已满"));
+    }
+
+    // An album address names the album; without one the catalogue is searched by the album's name.
+    void appleMusicAlbumsFromTheAddressOrTheCatalogue() {
+        Sheet s;
+        s.sheet.open(record(kApple, "Blue in Green", "Miles Davis", "Kind of Blue",
+                            "https://music.apple.com/us/album/blue-in-green/1440?i=9"),
+                     false);
+        s.sheet.choose("album");
+        s.settle();
+        QCOMPARE(s.apple.opened.value("id").toString(), QString("1440"));
+        QCOMPARE(s.apple.opened.value("title").toString(), QString("blue in green"));
+        QVERIFY(!s.apple.calls.join(",").contains("search"));
+
+        s.apple.albums = {QJsonObject{{"id", "1"}, {"title", "Kind of Blue"}, {"subtitle", "Tribute Band"}},
+                          QJsonObject{{"id", "2"}, {"title", "kind of blue "}, {"subtitle", "Miles Davis Quintet"}}};
+        s.sheet.open(record(kApple), false);
+        s.sheet.choose("album");
+        s.settle();
+        QCOMPARE(s.apple.calls.last(), QString("search:Kind of Blue:10"));
+        QCOMPARE(s.apple.opened.value("id").toString(), QString("2"));
+
+        s.apple.albums.clear();
+        s.sheet.open(record(kApple), false);
+        s.sheet.choose("album");
+        s.settle();
+        QCOMPARE(s.toasts.last().first().toString(), QString("暂无专辑信息"));
+    }
+
+    void appleMusicAddressRules_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("title and id") << "https://music.apple.com/us/album/blue-in-green/1440" << "1440"
+                                      << "blue in green";
+        QTest::newRow("id nearest the end") << "https://x.com/album/a-b/12/34" << "34" << "a b";
+        QTest::newRow("no digits") << "https://x.com/album/so-what" << "" << "so what";
+        QTest::newRow("no album") << "https://x.com/song/1440" << "" << "Kind of Blue";
+        QTest::newRow("encoded") << "https://x.com/album/caf%C3%A9-bleu/5" << "5" << "café bleu";
+    }
+    void appleMusicAddressRules() {
+        QFETCH(QString, url);
+        QFETCH(QString, id);
+        QFETCH(QString, title);
+        QCOMPARE(RecentMusicActionSheet::extractAppleAlbumId(url), id);
+        QCOMPARE(RecentMusicActionSheet::appleAlbumTitle(url, " Kind of Blue "), title);
+        QCOMPARE(RecentMusicActionSheet::appleArtistId(" Miles  Davis\tQuintet ", "1440"),
+                 QString("artist_miles_davis_quintet_1440"));
+    }
+};
+
+QTEST_MAIN(TestRecentMusicActionSheet)
+#include "tst_recent_music_action_sheet.moc"

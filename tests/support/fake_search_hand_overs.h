@@ -1,0 +1,118 @@
+#pragma once
+#include "data/services/streaming/search_queue_hand_overs.h"
+#include "fake_search_services.h"
+#include <QStringList>
+#include <stdexcept>
+
+// The streaming services' queue hand-overs as a test scripts them: every call
+// is logged, an answer can wait behind a gate, and any of them can throw.
+namespace FakeSearch {
+
+class NetEaseHandOver final : public NetEaseQueueHandOver {
+public:
+    struct Call {
+        QStringList songIds;
+        int currentIndex = -1;
+        bool correlatedV2 = false;
+    };
+    QList<Call> calls;
+    Outcome<> answer;
+    bool throws = false;
+    Gate gate;
+    Clock* clock = nullptr;
+    QCoro::Task<Outcome<>> playListFromCards(QList<NetEaseQueueCard> cards, int currentIndex, bool v2) override {
+        Call call{{}, currentIndex, v2};
+        for (const NetEaseQueueCard& card : cards) call.songIds << card.songId;
+        calls.append(call);
+        if (clock) co_await gate.pass(*clock);
+        if (throws) throw std::runtime_error("netease broke");
+        co_return answer;
+    }
+};
+
+class KugouHandOver final : public KugouQueueHandOver {
+public:
+    struct Call {
+        QStringList ids;
+        int index = -1;
+        KugouQueueOrigin origin;
+        QString cardId, defaultAlbum;
+    };
+    QList<Call> calls;
+    Outcome<> answer;
+    bool throws = false;
+    QCoro::Task<Outcome<>> playTrackList(QList<KugouQueueTrack> tracks, int index, KugouQueueOrigin origin,
+                                         KugouQueueTrack card, QString defaultAlbum, QString) override {
+        Call call{{}, index, origin, card.id, defaultAlbum};
+        for (const KugouQueueTrack& track : tracks) call.ids << track.id;
+        calls.append(call);
+        if (throws) throw std::runtime_error("kugou broke");
+        co_return answer;
+    }
+};
+
+class QqHandOver final : public QqMusicQueueHandOver {
+public:
+    QList<QPair<int, int>> calls;  // items, current index
+    Outcome<QJsonObject> answer = QJsonObject{{"code", 200}};
+    bool pending = false;
+    bool throws = false;
+    bool hasPendingPlayback() const override { return pending; }
+    QCoro::Task<Outcome<QJsonObject>> playPlaylist(QList<QJsonObject> items, int currentIndex) override {
+        calls.append({int(items.size()), currentIndex});
+        if (throws) throw std::runtime_error("qq broke");
+        co_return answer;
+    }
+};
+
+class AppleHandOver final : public AppleMusicQueueHandOver {
+public:
+    struct Call {
+        QStringList ids;
+        QString source;
+        int startIndex = -1;
+        QString requestId;
+    };
+    QList<Call> calls;
+    int loginChecks = 0;
+    Outcome<AppleMusicLoginStatus> login = AppleMusicLoginStatus::LoggedIn;
+    Outcome<QJsonObject> answer = QJsonObject{{"code", 200}};
+    bool loginThrows = false;
+    Gate loginGate;
+    Clock* clock = nullptr;
+    QCoro::Task<Outcome<AppleMusicLoginStatus>> checkLogin() override {
+        ++loginChecks;
+        if (clock) co_await loginGate.pass(*clock);
+        if (loginThrows) throw std::runtime_error("apple broke");
+        co_return login;
+    }
+    QString nextRequestId() override { return QStringLiteral("am-1-%1").arg(calls.size() + 1); }
+    QCoro::Task<Outcome<QJsonObject>> playPlaylistFromTracks(QList<AppleMusicQueueTrack> tracks, QString source,
+                                                             int startIndex, QString requestId) override {
+        Call call{{}, source, startIndex, requestId};
+        for (const AppleMusicQueueTrack& track : tracks) call.ids << track.resolvedSongId();
+        calls.append(call);
+        co_return answer;
+    }
+};
+
+struct HandOvers {
+    NetEaseHandOver netease;
+    KugouHandOver kugou;
+    QqHandOver qq;
+    AppleHandOver apple;
+    SearchQueueHandOvers all() { return {&netease, &kugou, &qq, &apple}; }
+};
+
+// Streaming hits for the lanes: NetEase cards, Kugou songs and Apple Music tracks with these ids.
+inline QJsonObject neteaseCard(const QString& songId) {
+    return {{"id", songId}, {"songId", songId}, {"title", "NetEase " + songId}, {"artistLine", "Artist"}};
+}
+inline StreamingSearchTrack streamingTrack(const QString& id) {
+    StreamingSearchTrack t;
+    t.id = id;
+    t.title = "Track " + id;
+    t.artist = "Artist";
+    return t;
+}
+}  // namespace FakeSearch
