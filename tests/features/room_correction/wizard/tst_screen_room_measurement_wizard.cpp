@@ -126,8 +126,14 @@ private slots:
         QVERIFY(s.press("measurement-tone-test-play"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "tone-test-status"), QString("Playing both speakers together"), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "magic-rings-active"), 10'000);
+        // The moving rings are the atlas's frames; the still ones drop the atlas.
+        QQuickItem* atlas = findVisible(s.content(), "tone-test-magic-rings")->findChild<QQuickItem*>("magic-rings-atlas-paint");
+        QVERIFY(atlas);
+        QTRY_VERIFY_WITH_TIMEOUT(atlas->isVisible(), 10'000);
+        QVERIFY(atlas->property("source").toUrl().toString().endsWith("magic-rings-combined-active-atlas-v2.png"));
         QVERIFY(s.runUntil([&] { return textOf(s.content(), "tone-test-status") == "Test sound complete"; }));
         QTRY_VERIFY(!findVisible(s.content(), "magic-rings-active"));
+        QVERIFY(atlas->property("source").toUrl().isEmpty());
         QCOMPARE(s.player.requestCount(FakeSoundProcessingDevice::path("/measurement/level-preview/confirm")), 1);
         QVERIFY(s.press("measurement-tone-test-continue"));
 
@@ -142,6 +148,7 @@ private slots:
             if (position == 1) {
                 s.clock.advance(4000);
                 QTRY_COMPARE(textOf(s.content(), "measurement-running-eyebrow"), QString("Position 2/3 · Combined measurement"));
+                QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "magic-rings-atlas-paint"), 10'000);
                 QVERIFY(s.shotOf("measurement-running-screen", "running"));
             }
         }
