@@ -364,6 +364,35 @@ private slots:
         QCOMPARE(s.requests("/measurement/cancel"), 1);
     }
 
+    // A clean-up the player answers while its measurement keeps running is
+    // tried again; one that never ends keeps the wizard on the level test.
+    void cleanUpsThatStayActive_data() {
+        QTest::addColumn<int>("stayActive");
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<int>("cancels");
+        QTest::newRow("ends on the third try") << 2 << "preparation" << 3;
+        QTest::newRow("never ends") << 10 << "levelSetup" << 4;
+    }
+    void cleanUpsThatStayActive() {
+        QFETCH(int, stayActive);
+        QFETCH(QString, stage);
+        QFETCH(int, cancels);
+        Stage s;
+        QVERIFY(s.start());
+        s.wizard->continueAfterPreparation();
+        s.wizard->playToneTest();
+        QVERIFY(s.runUntil([&] { return s.wizard->levelApproved() && !s.wizard->levelPreviewActive(); }));
+        s.room.cleanupsStayActive = stayActive;
+        s.wizard->stopToneTestAndReturnToPreparation();
+        const bool ended = stage == "preparation";
+        QVERIFY(s.runUntil([&] { return ended ? s.stage() == stage : s.wizard->toneTestPhase() == "error"; }, 10'000, 50));
+        QCOMPARE(s.stage(), stage);
+        QCOMPARE(s.requests("/measurement/cancel"), cancels);
+        QCOMPARE(s.wizard->levelApproved(), !ended);
+        QCOMPARE(s.wizard->errorKey(), QString(ended ? "" : "measurementVolumePreviewFailed"));
+        QCOMPARE(s.room.cleanupsStayActive, stayActive - cancels < 0 ? 0 : stayActive - cancels);
+    }
+
     // Detection picks USB over built-in, refuses a Bluetooth microphone and
     // re-detects with the chosen route preferred.
     void detectsTheInput() {
