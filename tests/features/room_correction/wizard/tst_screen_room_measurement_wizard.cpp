@@ -145,9 +145,9 @@ private slots:
         QVERIFY(s.shotOf("measurement-input-screen", "input"));
         // A generic USB microphone is offered a calibration file first.
         QVERIFY(s.press("measurement-input-continue"));
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "room-measurement-dialog-title"), QString("USB Audio Mic"), 10'000);
-        QVERIFY(s.shotOf("room-measurement-dialog-confirm", "input_calibration_dialog"));
-        QVERIFY(s.press("room-measurement-dialog-cancel"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "appConfirmationTitle"), QString("USB Audio Mic"), 10'000);
+        QVERIFY(s.shotOf("appConfirmationConfirm", "input_calibration_dialog"));
+        QVERIFY(s.press("appConfirmationCancel"));
         QVERIFY(s.shotOf("measurement-preparation-screen", "preparation"));
         QVERIFY(s.press("measurement-preparation-ready"));
 
@@ -210,10 +210,10 @@ private slots:
         s.scrollToEnd();
         QVERIFY(s.press("measurement-save-candidate"));
         QQuickItem* field = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((field = findVisible(s.content(), "room-measurement-dialog-field")), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT((field = findVisible(s.content(), "appConfirmationField")), 10'000);
         QCOMPARE(field->property("text").toString(), QString("Room profile 1"));
-        QVERIFY(s.shotOf("room-measurement-dialog-confirm", "name_dialog"));
-        QVERIFY(s.press("room-measurement-dialog-confirm"));
+        QVERIFY(s.shotOf("appConfirmationConfirm", "name_dialog"));
+        QVERIFY(s.press("appConfirmationConfirm"));
         QTRY_COMPARE_WITH_TIMEOUT(s.measuring.commits.size(), 1, 10'000);
         QCOMPARE(s.lastBody("/profile/candidate/commit").value("mode").toString(), QString("new"));
         QCOMPARE(s.lastBody("/profile/candidate/commit").value("name").toString(), QString("Room profile 1"));
@@ -230,10 +230,10 @@ private slots:
         QVERIFY(s.press("measurement-position-start"));
         QVERIFY(s.reach("left"));
         QVERIFY(s.press("measurement-exit-with-progress"));
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "room-measurement-dialog-message"),
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "appConfirmationMessage"),
                                   QString("The current position is incomplete, so no progress will be saved when exiting."), 10'000);
-        QVERIFY(s.shotOf("room-measurement-dialog-confirm", "exit_dialog"));
-        QVERIFY(s.press("room-measurement-dialog-confirm"));
+        QVERIFY(s.shotOf("appConfirmationConfirm", "exit_dialog"));
+        QVERIFY(s.press("appConfirmationConfirm"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.wizard() && s.page(), 15'000);
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeSoundProcessingDevice::path("/measurement/cancel")), 1, 10'000);
     }

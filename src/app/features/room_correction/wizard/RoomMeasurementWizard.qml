@@ -650,6 +650,6 @@ Item {
 
     WizardDialog {
         id: dialog
-        onAnswered: answer => controller.answerDialog(answer)
+        onAnsweredWith: answer => controller.answerDialog(answer)
     }
 }
