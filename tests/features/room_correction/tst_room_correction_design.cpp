@@ -18,36 +18,6 @@ using Resonance = SimulatedRoom::Resonance;
 
 using Events = RecordedDesignEvents;
 
-// Three positions per channel, each through its own room.
-RoomCorrectionDesignRequest request(const QList<SimulatedRoom>& rooms, int durationMs = 6000) {
-    RoomCorrectionDesignRequest r;
-    r.durationMs = durationMs;
-    unsigned seed = 1;
-    for (auto room : rooms) {
-        for (auto* side : {&r.leftPcms, &r.rightPcms}) {
-            room.seed = seed++;
-            side->append(SimulatedRoom::toPcm16(room.render(durationMs)));
-        }
-        r.leftSampleRates.append(48000);
-        r.rightSampleRates.append(48000);
-    }
-    return r;
-}
-
-// The known room: an 80 Hz resonance (Q 4) of +5, +6 and +7 dB at the
-// three positions, noise 45 dB down.
-QList<SimulatedRoom> resonantRooms() {
-    QList<SimulatedRoom> rooms;
-    for (double gain : {5.0, 6.0, 7.0}) {
-        SimulatedRoom room;
-        room.resonances = {Resonance{80, gain, 4}};
-        room.noiseDb = -45;
-        room.level = 0.25;  // +7 dB at 80 Hz must not clip
-        rooms.append(room);
-    }
-    return rooms;
-}
-
 // The taps' own response, summed directly rather than through an FFT.
 double tapsDb(const std::vector<double>& taps, double hz) {
     std::complex<double> sum;
@@ -78,7 +48,7 @@ private slots:
     void flatRoom() {
         const SimulatedRoom flat;
         Events events;
-        const auto result = RoomCorrectionDesign::design(request({flat, flat, flat}), {events.sink()});
+        const auto result = RoomCorrectionDesign::design(simulatedDesignRequest({flat, flat, flat}), {events.sink()});
         QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
         QCOMPARE(result->leftTaps.size(), std::size_t(4096));
         for (const auto* taps : {&result->leftTaps, &result->rightTaps})
@@ -139,7 +109,7 @@ private slots:
     // it is and nowhere else, and the taps do what the report says.
     void knownRoom() {
         const QList<SimulatedRoom> rooms = resonantRooms();
-        const auto result = RoomCorrectionDesign::design(request(rooms));
+        const auto result = RoomCorrectionDesign::design(simulatedDesignRequest(rooms));
         QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
         QVERIFY(!result->leftCorrectionPeaks.isEmpty());
         const auto deepest = *std::min_element(result->leftCorrectionPeaks.begin(), result->leftCorrectionPeaks.end(),
@@ -211,7 +181,7 @@ private slots:
         int calls = 0;
         RoomCorrectionDesignHooks hooks{events.sink(), nullptr,
                                         [&](const auto&, const auto&) { return verdict(verdicts.value(calls++, true)); }};
-        const auto result = RoomCorrectionDesign::design(request({SimulatedRoom{}}, 1000), hooks);
+        const auto result = RoomCorrectionDesign::design(simulatedDesignRequest({SimulatedRoom{}}, 1000), hooks);
         QList<double> tried;
         for (qsizetype i = 0; i < events.phases.size(); ++i)
             if (events.phases[i] == QLatin1String("filter_design_started")) tried.append(events.details[i].value("correctionStrength").toDouble());
@@ -231,7 +201,7 @@ private slots:
     }
 
     void calibrated() {
-        auto r = request({SimulatedRoom{}}, 1000);
+        auto r = simulatedDesignRequest({SimulatedRoom{}}, 1000);
         QList<double> f;
         QList<double> db;
         for (int i = 0; i < 100; ++i) {
@@ -302,7 +272,7 @@ private slots:
     void designBenchmark() {
         if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
         const QList<SimulatedRoom> rooms = resonantRooms();
-        const auto r = request(rooms);
+        const auto r = simulatedDesignRequest(rooms);
         RoomCorrectionDsp::ComplexVector block(RoomCorrectionDsp::Fft::kMaxSize);
         for (std::size_t i = 0; i < block.size(); ++i) block[i] = std::sin(double(i));
         QElapsedTimer timer;
@@ -332,7 +302,7 @@ private slots:
     void cancelledBetweenStages() {
         std::atomic_bool cancelled{true};
         Events events;
-        const auto result = RoomCorrectionDesign::design(request({SimulatedRoom{}}, 1000), {events.sink(), &cancelled});
+        const auto result = RoomCorrectionDesign::design(simulatedDesignRequest({SimulatedRoom{}}, 1000), {events.sink(), &cancelled});
         QVERIFY(!result.ok());
         QCOMPARE(result.error(), RoomCorrectionDesign::kCancelled);
         QCOMPARE(events.phases.last(), QStringLiteral("quality_validated"));

@@ -25,7 +25,9 @@ void FakeMeasurementRoom::install(FakePlayer& player) {
     };
     const auto answerStatus = [this](const QJsonObject&) { return FakeReply::json(envelope(sound.status)); };
     const auto endMeasurement = [this](const QJsonObject&) {
-        sound.status["roomMeasurementActive"] = false;
+        const bool stays = cleanupsStayActive > 0;
+        if (stays) --cleanupsStayActive;
+        sound.status["roomMeasurementActive"] = stays;
         return FakeReply::json(envelope(sound.status));
     };
 

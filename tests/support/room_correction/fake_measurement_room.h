@@ -14,7 +14,8 @@ struct FakeSoundProcessingDevice;
 // recorder: "/measurement/start" makes the recorder hear that channel's
 // room playing the sweep, after the start delay the player answers, plus
 // noise. Scripts cover what goes wrong in a real room: a clipping or silent
-// capture, a route change, a failure code in the status, refused routes.
+// capture, a route change, a failure code in the status, refused routes,
+// clean-ups that leave the measurement running.
 struct FakeMeasurementRoom {
     FakeMeasurementRoom(FakeSoundProcessingDevice& sound, FakeRoomRecorderBackend& recorder);
     FakeSoundProcessingDevice& sound;
@@ -31,6 +32,9 @@ struct FakeMeasurementRoom {
     int routeChangeAtSweep = -1;   // that sweep's capture reports a route change
     bool previewConfirms = true;
     QSet<QString> failing;         // routes (e.g. "/measurement/pause") that answer 500
+    // The next that many clean-ups (pause, finish, cancel, level-preview
+    // cancel) answer success while the player's measurement stays active.
+    int cleanupsStayActive = 0;
 
     QStringList channels;          // the channels the player was asked to sweep, in order
     QList<QJsonObject> staged;     // bodies of "/profile/candidate/stage"

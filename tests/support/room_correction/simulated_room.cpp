@@ -1,4 +1,5 @@
 #include "room_correction/simulated_room.h"
+#include "features/room_correction/dsp/room_correction_design.h"
 #include "features/room_correction/dsp/room_correction_dsp.h"
 #include <algorithm>
 #include <cmath>
@@ -76,4 +77,31 @@ double SimulatedRoom::magnitudeDb(double hz) const {
         db += 20 * std::log10(std::abs((f.b0 + f.b1 * z + f.b2 * z * z) / (1.0 + f.a1 * z + f.a2 * z * z)));
     }
     return db;
+}
+
+RoomCorrectionDesignRequest simulatedDesignRequest(const QList<SimulatedRoom>& rooms, int durationMs) {
+    RoomCorrectionDesignRequest r;
+    r.durationMs = durationMs;
+    unsigned seed = 1;
+    for (auto room : rooms) {
+        for (auto* side : {&r.leftPcms, &r.rightPcms}) {
+            room.seed = seed++;
+            side->append(SimulatedRoom::toPcm16(room.render(durationMs)));
+        }
+        r.leftSampleRates.append(48000);
+        r.rightSampleRates.append(48000);
+    }
+    return r;
+}
+
+QList<SimulatedRoom> resonantRooms() {
+    QList<SimulatedRoom> rooms;
+    for (double gain : {5.0, 6.0, 7.0}) {
+        SimulatedRoom room;
+        room.resonances = {SimulatedRoom::Resonance{80, gain, 4}};
+        room.noiseDb = -45;
+        room.level = 0.25;  // +7 dB at 80 Hz must not clip
+        rooms.append(room);
+    }
+    return rooms;
 }

@@ -29,3 +29,10 @@ struct SimulatedRoom {
     // The room's magnitude in dB at `hz`, from the biquads' own formula.
     double magnitudeDb(double hz) const;
 };
+
+struct RoomCorrectionDesignRequest;
+// A design request of three positions per channel, each through its own room.
+RoomCorrectionDesignRequest simulatedDesignRequest(const QList<SimulatedRoom>& rooms, int durationMs = 6000);
+// The known room: an 80 Hz resonance (Q 4) of +5, +6 and +7 dB at the
+// three positions, noise 45 dB down.
+QList<SimulatedRoom> resonantRooms();

@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Vessany
 
 // Confirms a destructive or overwriting action with the caller's texts.
-// Cancel, a tap outside and Escape all answer false.
+// Cancel, a tap outside and Escape all answer false. It can also ask for a
+// line of text (`withField`; confirm is offered once something is typed) or
+// only inform (`withCancel` off).
 Popup {
     id: dialog
     // Counted while open (the chrome hides under it) and closed first by the back key.
@@ -16,9 +19,18 @@ Popup {
     property string confirmLabel: ""
     // A confirmation that cannot be undone takes the red button.
     property bool destructive: false
+    property string cancelLabel: ""
+    property bool withCancel: true
+    property bool withField: false
+    property alias fieldText: field.text
+    property alias fieldPlaceholder: field.placeholderText
+    property alias fieldMaximumLength: field.maximumLength
+    readonly property string typedText: field.text.trim()
     signal answered(bool confirmed)
 
     property bool confirmed: false
+    // Cancel pressed, as against Escape or a tap outside.
+    property bool declined: false
     readonly property color cardColor: ThemeProvider.theme === ThemeProvider.White ? "#F4F6FA"
                                      : ThemeProvider.theme === ThemeProvider.Dark ? "#17181A" : "#15313D"
 
@@ -30,7 +42,16 @@ Popup {
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
     padding: 24
-    onAboutToShow: confirmed = false
+    onAboutToShow: {
+        confirmed = false
+        declined = false
+        if (withField) field.forceActiveFocus()
+    }
+    function confirm() {
+        if (withField && typedText.length === 0) return
+        confirmed = true
+        close()
+    }
     onClosed: answered(confirmed)
 
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
@@ -39,6 +60,7 @@ Popup {
     contentItem: Column {
         spacing: 14
         Label {
+            objectName: "appConfirmationTitle"
             width: parent.width
             text: dialog.title
             textFormat: Text.PlainText
@@ -47,38 +69,69 @@ Popup {
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
         }
-        Label {
+        // A long message (a diagnostics report) scrolls inside the card.
+        ScrollView {
             width: parent.width
-            text: dialog.message
-            textFormat: Text.PlainText
-            color: ThemeProvider.secondaryTextColor
-            lineHeight: 1.55
-            wrapMode: Text.Wrap
+            height: Math.min(messageLabel.implicitHeight, 360)
+            visible: dialog.message !== ""
+            clip: true
+            Label {
+                id: messageLabel
+                objectName: "appConfirmationMessage"
+                width: dialog.availableWidth
+                text: dialog.message
+                textFormat: Text.PlainText
+                color: ThemeProvider.secondaryTextColor
+                lineHeight: 1.55
+                wrapMode: Text.Wrap
+            }
         }
-        Row {
+        TextField {
+            id: field
+            objectName: "appConfirmationField"
+            visible: dialog.withField
             width: parent.width
-            spacing: 12
+            color: ThemeProvider.primaryTextColor
+            EnterKey.type: Qt.EnterKeyDone
+            onAccepted: dialog.confirm()
+            background: Rectangle { radius: 10; color: ThemeProvider.isLight ? "#14000000" : Qt.rgba(1, 1, 1, 0.08) }
+        }
+        // Side by side; one above the other when a label would not fit its half.
+        GridLayout {
+            id: buttons
+            width: parent.width
+            readonly property bool stacked: !dialog.withCancel
+                || Math.max(cancelButton.implicitWidth, confirmButton.implicitWidth) > (width - 12) / 2
+            readonly property real buttonWidth: stacked ? width : (width - 12) / 2
+            columns: stacked ? 1 : 2
+            columnSpacing: 12
+            rowSpacing: 10
             Button {
-                width: (parent.width - 12) / 2
-                height: 44
-                text: S.cancel
+                id: cancelButton
+                objectName: "appConfirmationCancel"
+                visible: dialog.withCancel
+                Layout.preferredWidth: buttons.buttonWidth
+                Layout.preferredHeight: 44
+                text: dialog.cancelLabel || S.cancel
                 Material.background: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
                 Material.foreground: ThemeProvider.primaryTextColor
                 font.capitalization: Font.MixedCase
-                onClicked: dialog.close()
+                onClicked: {
+                    dialog.declined = true
+                    dialog.close()
+                }
             }
             Button {
+                id: confirmButton
                 objectName: "appConfirmationConfirm"
-                width: (parent.width - 12) / 2
-                height: 44
+                Layout.preferredWidth: buttons.buttonWidth
+                Layout.preferredHeight: 44
+                enabled: !dialog.withField || dialog.typedText.length > 0
                 text: dialog.confirmLabel
                 Material.background: dialog.destructive ? "#FF4D4F" : "#52C8FF"
                 Material.foreground: "white"
                 font.capitalization: Font.MixedCase
-                onClicked: {
-                    dialog.confirmed = true
-                    dialog.close()
-                }
+                onClicked: dialog.confirm()
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "room_correction/fake_room_profiles_device.h"
 #include "room_correction/fake_room_recorder_backend.h"
 #include "room_correction/quick_room_designer.h"
+#include "room_correction/room_measurement_services_access.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -30,7 +31,7 @@ struct Stage {
     FakeMeasurementRoom room{sound, recorder};
     QuickRoomDesigner quick;
     std::unique_ptr<SoundProcessingProvider> provider;
-    std::unique_ptr<RoomMeasurementServices> services;
+    std::unique_ptr<PermissionScriptedServices> services;
     std::unique_ptr<Wizard> wizard;
     QVariantList closes;
     QStringList snacks;
@@ -43,11 +44,11 @@ struct Stage {
         room.install(api.player);
         recorder.inputs = {input("builtin:bottom", false)};
         provider = std::make_unique<SoundProcessingProvider>(*api.clients->soundProcessing, api.clock);
-        services = std::make_unique<RoomMeasurementServices>(api.clock, recorder);
+        services = std::make_unique<PermissionScriptedServices>(api.clock, recorder);
         RoomCorrectionDesignRunner::Settings design;
         design.timeoutMs = realDesign ? 3'600'000 : 60'000;
         if (!realDesign) design.designer = quick.designer();
-        services->replaceForTests(api.clock, recorder, design);
+        RoomMeasurementServicesTestAccess::replace(*services, api.clock, recorder, design);
         open();
         return true;
     }
@@ -364,6 +365,56 @@ private slots:
         QCOMPARE(s.requests("/measurement/cancel"), 1);
     }
 
+    // A running sweep's ticks tell only its progress, and only when it moved:
+    // the rest of the page is not asked to refresh every 80 ms.
+    void sweepTicksTellOnlyTheProgress() {
+        Stage s;
+        QVERIFY(s.start());
+        QVERIFY(s.reachPosition());
+        s.wizard->measureCurrentPosition();
+        QVERIFY(s.runUntil([&] { return s.requests("/measurement/start") == 1 && s.wizard->progress() > 0.06; }, 5'000, 10));
+        QSignalSpy changed(s.wizard.get(), &Wizard::changed);
+        QSignalSpy progress(s.wizard.get(), &Wizard::progressChanged);
+        const double before = s.wizard->progress();
+        for (int tick = 0; tick < 20; ++tick) s.api.clock.advance(80);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(progress.count(), 20);
+        QVERIFY(s.wizard->progress() > before);
+        QVERIFY(s.wizard->sweepProgress() > 0);
+        // The sweep ends: its capture and the next stage are news again.
+        QVERIFY(s.runUntil([&] { return s.stage() == "right"; }, 20'000));
+        QVERIFY(changed.count() > 0);
+    }
+
+    // A clean-up the player answers while its measurement keeps running is
+    // tried again; one that never ends keeps the wizard on the level test.
+    void cleanUpsThatStayActive_data() {
+        QTest::addColumn<int>("stayActive");
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<int>("cancels");
+        QTest::newRow("ends on the third try") << 2 << "preparation" << 3;
+        QTest::newRow("never ends") << 10 << "levelSetup" << 4;
+    }
+    void cleanUpsThatStayActive() {
+        QFETCH(int, stayActive);
+        QFETCH(QString, stage);
+        QFETCH(int, cancels);
+        Stage s;
+        QVERIFY(s.start());
+        s.wizard->continueAfterPreparation();
+        s.wizard->playToneTest();
+        QVERIFY(s.runUntil([&] { return s.wizard->levelApproved() && !s.wizard->levelPreviewActive(); }));
+        s.room.cleanupsStayActive = stayActive;
+        s.wizard->stopToneTestAndReturnToPreparation();
+        const bool ended = stage == "preparation";
+        QVERIFY(s.runUntil([&] { return ended ? s.stage() == stage : s.wizard->toneTestPhase() == "error"; }, 10'000, 50));
+        QCOMPARE(s.stage(), stage);
+        QCOMPARE(s.requests("/measurement/cancel"), cancels);
+        QCOMPARE(s.wizard->levelApproved(), !ended);
+        QCOMPARE(s.wizard->errorKey(), QString(ended ? "" : "measurementVolumePreviewFailed"));
+        QCOMPARE(s.room.cleanupsStayActive, stayActive - cancels < 0 ? 0 : stayActive - cancels);
+    }
+
     // Detection picks USB over built-in, refuses a Bluetooth microphone and
     // re-detects with the chosen route preferred.
     void detectsTheInput() {
@@ -387,7 +438,7 @@ private slots:
         s.wizard->continueWithSelectedInput();
         QCOMPARE(s.stage(), QString("inputSetup"));
 
-        s.services->setMicrophoneGranted(false);
+        s.services->microphoneGranted = false;
         s.wizard->detectMeasurementInput();
         QVERIFY(s.settle([&] { return !s.wizard->detectingInput(); }));
         QCOMPARE(s.wizard->errorKey(), QString("microphonePermissionRequired"));

@@ -6,7 +6,11 @@
 #include "room_correction/fake_measurement_room.h"
 #include "room_correction/fake_room_recorder_backend.h"
 #include "room_correction/quick_room_designer.h"
+#include "room_correction/room_measurement_services_access.h"
+#include "room_correction/simulated_room.h"
+#include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 
 // The measurement wizard in the real app, opened from the room correction
 // screen: every stage walked by pressing its controls, the sweeps played
@@ -32,7 +36,7 @@ struct Stage : RoomScreenStage {
         RoomCorrectionDesignRunner::Settings design;
         design.designer = quick.designer();
         auto* services = &app().roomMeasurementServices();
-        services->replaceForTests(clock, recorder, design);
+        RoomMeasurementServicesTestAccess::replace(*services, clock, recorder, design);
         listName = QStringLiteral("measurement-content");
         // A press while the room screen still slides in can be lost: press again.
         if (!QTest::qWaitFor([&] {
@@ -88,6 +92,35 @@ struct Stage : RoomScreenStage {
         list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toDouble() - list->height()));
     }
 };
+
+// The GUI thread's frame cadence: the intervals between the window's
+// animation steps, until `done` or `maxMs` of real time.
+struct FrameTimes {
+    int frames = 0;
+    double meanMs = 0;
+    double p95Ms = 0;
+    double worstMs = 0;
+};
+FrameTimes frameTimes(QQuickWindow* window, const std::function<bool()>& done, qint64 maxMs) {
+    QList<qint64> stamps;
+    QElapsedTimer timer;
+    timer.start();
+    const auto connection = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { stamps << timer.nsecsElapsed(); });
+    QTest::qWaitFor([&] { return done() || timer.elapsed() >= maxMs; }, int(maxMs) + 1000);
+    QObject::disconnect(connection);
+    QList<double> gaps;
+    for (qsizetype i = 1; i < stamps.size(); ++i) gaps << (stamps[i] - stamps[i - 1]) / 1e6;
+    FrameTimes out;
+    out.frames = int(gaps.size());
+    if (gaps.isEmpty()) return out;
+    std::sort(gaps.begin(), gaps.end());
+    double sum = 0;
+    for (double g : gaps) sum += g;
+    out.meanMs = sum / gaps.size();
+    out.p95Ms = gaps[qsizetype(0.95 * double(gaps.size() - 1))];
+    out.worstMs = gaps.last();
+    return out;
+}
 }  // namespace
 
 class TestScreenRoomMeasurementWizard : public QObject {
@@ -112,9 +145,9 @@ private slots:
         QVERIFY(s.shotOf("measurement-input-screen", "input"));
         // A generic USB microphone is offered a calibration file first.
         QVERIFY(s.press("measurement-input-continue"));
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "room-measurement-dialog-title"), QString("USB Audio Mic"), 10'000);
-        QVERIFY(s.shotOf("room-measurement-dialog-confirm", "input_calibration_dialog"));
-        QVERIFY(s.press("room-measurement-dialog-cancel"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "appConfirmationTitle"), QString("USB Audio Mic"), 10'000);
+        QVERIFY(s.shotOf("appConfirmationConfirm", "input_calibration_dialog"));
+        QVERIFY(s.press("appConfirmationCancel"));
         QVERIFY(s.shotOf("measurement-preparation-screen", "preparation"));
         QVERIFY(s.press("measurement-preparation-ready"));
 
@@ -126,8 +159,14 @@ private slots:
         QVERIFY(s.press("measurement-tone-test-play"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "tone-test-status"), QString("Playing both speakers together"), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "magic-rings-active"), 10'000);
+        // The moving rings are the atlas's frames; the still ones drop the atlas.
+        QQuickItem* atlas = findVisible(s.content(), "tone-test-magic-rings")->findChild<QQuickItem*>("magic-rings-atlas-paint");
+        QVERIFY(atlas);
+        QTRY_VERIFY_WITH_TIMEOUT(atlas->isVisible(), 10'000);
+        QVERIFY(atlas->property("source").toUrl().toString().endsWith("magic-rings-combined-active-atlas-v2.png"));
         QVERIFY(s.runUntil([&] { return textOf(s.content(), "tone-test-status") == "Test sound complete"; }));
         QTRY_VERIFY(!findVisible(s.content(), "magic-rings-active"));
+        QVERIFY(atlas->property("source").toUrl().isEmpty());
         QCOMPARE(s.player.requestCount(FakeSoundProcessingDevice::path("/measurement/level-preview/confirm")), 1);
         QVERIFY(s.press("measurement-tone-test-continue"));
 
@@ -142,6 +181,7 @@ private slots:
             if (position == 1) {
                 s.clock.advance(4000);
                 QTRY_COMPARE(textOf(s.content(), "measurement-running-eyebrow"), QString("Position 2/3 · Combined measurement"));
+                QTRY_VERIFY_WITH_TIMEOUT(findVisible(s.content(), "magic-rings-atlas-paint"), 10'000);
                 QVERIFY(s.shotOf("measurement-running-screen", "running"));
             }
         }
@@ -170,10 +210,10 @@ private slots:
         s.scrollToEnd();
         QVERIFY(s.press("measurement-save-candidate"));
         QQuickItem* field = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((field = findVisible(s.content(), "room-measurement-dialog-field")), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT((field = findVisible(s.content(), "appConfirmationField")), 10'000);
         QCOMPARE(field->property("text").toString(), QString("Room profile 1"));
-        QVERIFY(s.shotOf("room-measurement-dialog-confirm", "name_dialog"));
-        QVERIFY(s.press("room-measurement-dialog-confirm"));
+        QVERIFY(s.shotOf("appConfirmationConfirm", "name_dialog"));
+        QVERIFY(s.press("appConfirmationConfirm"));
         QTRY_COMPARE_WITH_TIMEOUT(s.measuring.commits.size(), 1, 10'000);
         QCOMPARE(s.lastBody("/profile/candidate/commit").value("mode").toString(), QString("new"));
         QCOMPARE(s.lastBody("/profile/candidate/commit").value("name").toString(), QString("Room profile 1"));
@@ -190,10 +230,10 @@ private slots:
         QVERIFY(s.press("measurement-position-start"));
         QVERIFY(s.reach("left"));
         QVERIFY(s.press("measurement-exit-with-progress"));
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "room-measurement-dialog-message"),
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(s.content(), "appConfirmationMessage"),
                                   QString("The current position is incomplete, so no progress will be saved when exiting."), 10'000);
-        QVERIFY(s.shotOf("room-measurement-dialog-confirm", "exit_dialog"));
-        QVERIFY(s.press("room-measurement-dialog-confirm"));
+        QVERIFY(s.shotOf("appConfirmationConfirm", "exit_dialog"));
+        QVERIFY(s.press("appConfirmationConfirm"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.wizard() && s.page(), 15'000);
         QTRY_COMPARE_WITH_TIMEOUT(s.player.requestCount(FakeSoundProcessingDevice::path("/measurement/cancel")), 1, 10'000);
     }
@@ -268,6 +308,35 @@ private slots:
         QuickItems::waitForFrame(s.window);
         s.scrollToEnd();
         QVERIFY(s.shotOf("measurement-profile-limit", "complete_limit"));
+    }
+
+    // Opt-in (VSN_BENCH=1, under xvfb-run), nothing timed is asserted: the
+    // wizard's animated first page, its frame times idle, then while one full
+    // design (three positions, two channels, 7.5 s captures) runs on the
+    // design worker through the runner the wizard uses.
+    void designFrameTimeBenchmark() {
+        if (qEnvironmentVariableIntValue("VSN_BENCH") != 1) QSKIP("benchmark: run with VSN_BENCH=1");
+        Stage s;
+        QVERIFY(s.openWizard(QSize(1180, 820)));
+        QVERIFY(findVisible(s.content(), "measurement-coverage-screen"));
+        const RoomCorrectionDesignRequest request = simulatedDesignRequest(resonantRooms());
+        const FrameTimes idle = frameTimes(s.window, [] { return false; }, 8000);
+        RoomCorrectionDesignRunner runner(Clock::system());
+        std::optional<RoomCorrectionDesignRunner::RunResult> result;
+        QElapsedTimer designTime;
+        designTime.start();
+        runner.run(request, {}).then([&result](RoomCorrectionDesignRunner::RunResult r) { result = std::move(r); });
+        const FrameTimes busy = frameTimes(s.window, [&] { return result.has_value(); }, 120'000);
+        const qint64 designMs = designTime.elapsed();
+        QVERIFY(result && result->ok());
+        const auto line = [](const char* name, const FrameTimes& f) {
+            return QStringLiteral("%1: %2 frames, mean %3 ms, p95 %4 ms, worst %5 ms")
+                .arg(name).arg(f.frames).arg(f.meanMs, 0, 'f', 2).arg(f.p95Ms, 0, 'f', 2).arg(f.worstMs, 0, 'f', 1);
+        };
+        qInfo().noquote() << "BENCH" << line("idle", idle);
+        qInfo().noquote() << "BENCH" << line("design", busy) << QStringLiteral("(design %1 ms)").arg(designMs);
+        qInfo().noquote() << "BENCH mean ratio" << QString::number(busy.meanMs / std::max(idle.meanMs, 0.001), 'f', 2)
+                          << "p95 ratio" << QString::number(busy.p95Ms / std::max(idle.p95Ms, 0.001), 'f', 2);
     }
 };
 

@@ -15,14 +15,15 @@ QJsonArray array(const std::vector<double>& values) {
     return out;
 }
 
+}  // namespace
+
 QList<OrderedJson> peaks(const QList<RoomCorrectionDsp::CorrectionPeak>& list) {
     QList<OrderedJson> out;
     for (const auto& p : list) out.append(OrderedJson{{"frequencyHz", p.frequencyHz}, {"gainDb", p.gainDb}});
     return out;
 }
-}  // namespace
 
-OrderedJson toJson(const RoomCorrectionDesignResult& r) {
+OrderedJson curves(const RoomCorrectionDesignResult& r) {
     OrderedJson curves{{"frequencyHz", array(r.leftCurve.frequencyHz)}};
     for (const auto& [side, curve] : {std::pair{QStringLiteral("left"), &r.leftCurve}, std::pair{QStringLiteral("right"), &r.rightCurve}}) {
         curves.set(side + "BeforeDb", array(curve->beforeDb));
@@ -31,6 +32,10 @@ OrderedJson toJson(const RoomCorrectionDesignResult& r) {
         curves.set(side + "PredictedDb", array(curve->predictedDb));
         curves.set(side + "CorrectionDb", array(curve->correctionDb));
     }
+    return curves;
+}
+
+OrderedJson toJson(const RoomCorrectionDesignResult& r) {
     OrderedJson json{{"leftTaps", array(r.leftTaps)},
                      {"rightTaps", array(r.rightTaps)},
                      {"sampleRate", r.sampleRate},
@@ -55,7 +60,7 @@ OrderedJson toJson(const RoomCorrectionDesignResult& r) {
                      {"correctionStrength", r.correctionStrength}};
     json.set(QStringLiteral("leftCorrectionPeaks"), peaks(r.leftCorrectionPeaks));
     json.set(QStringLiteral("rightCorrectionPeaks"), peaks(r.rightCorrectionPeaks));
-    json.set(QStringLiteral("curves"), curves);
+    json.set(QStringLiteral("curves"), curves(r));
     return json;
 }
 }  // namespace RoomCorrectionResultJson

@@ -7,4 +7,7 @@
 // keys in their fixed order, the curves under "curves".
 namespace RoomCorrectionResultJson {
 APP_EXPORT OrderedJson toJson(const RoomCorrectionDesignResult& result);
+// The parts the stored report shares with it.
+APP_EXPORT QList<OrderedJson> peaks(const QList<RoomCorrectionDsp::CorrectionPeak>& list);
+APP_EXPORT OrderedJson curves(const RoomCorrectionDesignResult& result);
 }

@@ -195,8 +195,8 @@ Rectangle {
             // The glyph is drawn white; on the light theme it takes the label colour.
             Image {
                 id: inputGlyph
-                source: controller.inputCalibrated ? "qrc:/Vessany/assets/images/svg/room_usb_plug.svg"
-                                                   : "qrc:/Vessany/assets/images/svg/room_microphone.svg"
+                source: controller.inputCalibrated ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
+                                                   : "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
                 sourceSize: Qt.size(18, 18)
                 visible: false
             }

@@ -2,20 +2,33 @@ import QtQuick
 import QtQuick.Controls
 import Vessany
 
-// A sound field of rings spreading from the playing speaker. Still, only
-// the idle picture shows, dimmed by the strength; playing, the rings run
-// over it. Nothing runs while the rings are hidden or still.
+// A sound field of rings spreading from the playing speaker. Still, only the
+// idle picture shows, dimmed by the strength; playing, the channel's atlas
+// runs over it one frame at a time. The atlas is loaded only while the rings
+// move and dropped as soon as they stop or hide; reduced motion keeps them still.
 Item {
     id: rings
     property bool animate: false
     property string channel: "combined"
     property real strength: 0.36
     property string label: ""
-    readonly property bool moving: animate && visible
-    readonly property real level: Math.max(0, Math.min(1, strength / (animate ? 0.6 : 0.36)))
-    readonly property real sourceX: channel === "left" ? 0.3 : channel === "right" ? 0.7 : 0.5
+    readonly property bool animating: animate && !MotionPreference.reducedMotion
+    readonly property bool moving: animating && visible
+    readonly property real level: Math.max(0, Math.min(1, strength / (animating ? 0.6 : 0.36)))
+    // The frames keep their shape: fitted into the box, never cut.
+    readonly property real frameWidth: Math.min(width, height * atlasFrame.frameWidth / atlasFrame.frameHeight)
+    readonly property real frameHeight: frameWidth * atlasFrame.frameHeight / atlasFrame.frameWidth
     implicitHeight: 226
     clip: true
+
+    MagicRingsAtlasFrame {
+        id: atlasFrame
+        channel: rings.channel
+        NumberAnimation on progress {
+            running: rings.moving
+            from: 0; to: 1; duration: atlasFrame.loopMs; loops: Animation.Infinite
+        }
+    }
 
     Rectangle { anchors.fill: parent; color: "black"; radius: 20 }
     Image {
@@ -25,36 +38,29 @@ Item {
         sourceSize: Qt.size(width, height)
         fillMode: Image.PreserveAspectFit
         smooth: true
-        opacity: rings.animate ? 1 : rings.level
+        opacity: rings.animating ? 1 : rings.level
     }
     Item {
         objectName: "magic-rings-active"
-        anchors.fill: parent
+        x: (rings.width - width) / 2; y: (rings.height - height) / 2
+        width: rings.frameWidth; height: rings.frameHeight
         visible: rings.moving
         opacity: rings.level
-        Repeater {
-            model: 4
-            Rectangle {
-                id: ring
-                required property int index
-                property real phase: index / 4
-                readonly property real t: phase % 1
-                readonly property real r: 10 + t * Math.max(rings.width, rings.height) * 0.45
-                x: rings.width * rings.sourceX - r; y: rings.height * 0.5 - r
-                width: 2 * r; height: width; radius: r
-                color: "transparent"
-                border.color: t < 0.5 ? "#71C7FF" : "#4A8CFF"; border.width: 2
-                opacity: Math.sin(Math.PI * t) * 0.8
-                NumberAnimation on phase {
-                    running: rings.moving
-                    from: ring.index / 4; to: ring.index / 4 + 1
-                    duration: 2300; loops: Animation.Infinite
-                }
-            }
-        }
-        Rectangle {
-            x: rings.width * rings.sourceX - 6; y: rings.height / 2 - 6
-            width: 12; height: 12; radius: 6; color: "#2A73FF"
+        clip: true
+        Image {
+            id: atlas
+            objectName: "magic-rings-atlas-paint"
+            readonly property real scale_: parent.width / atlasFrame.frameWidth
+            // Cleared while still, so the large image leaves memory with the motion.
+            source: rings.moving ? atlasFrame.source : ""
+            cache: false
+            asynchronous: true
+            smooth: true
+            visible: status === Image.Ready
+            width: atlasFrame.columns * atlasFrame.frameWidth * scale_
+            height: atlasFrame.rows * atlasFrame.frameHeight * scale_
+            x: -atlasFrame.column * parent.width
+            y: -atlasFrame.row * parent.height
         }
     }
     Rectangle {

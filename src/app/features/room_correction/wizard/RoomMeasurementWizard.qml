@@ -294,7 +294,7 @@ Item {
                 objectName: "measurement-input-phone"
                 visible: !controller.detectingInput && parent.usable
                 width: parent.width
-                glyph: "qrc:/Vessany/assets/images/svg/room_microphone.svg"
+                glyph: "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
                 title: S.measurementPhoneMicrophoneName
                 subtitle: S.measurementPhoneBuiltIn
                 available: parent.phone.routeKey !== undefined
@@ -305,7 +305,7 @@ Item {
                 objectName: "measurement-input-usb"
                 visible: !controller.detectingInput && parent.usable
                 width: parent.width
-                glyph: "qrc:/Vessany/assets/images/svg/room_usb_plug.svg"
+                glyph: "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
                 title: parent.usb.displayName || S.measurementUsbMicrophoneName
                 subtitle: available ? S.measurementUsbConnected : S.measurementUsbDisconnected
                 available: parent.usb.routeKey !== undefined
@@ -583,8 +583,8 @@ Item {
                 width: parent.width; height: 64; radius: 14; color: "#14171D"
                 Image {
                     x: 14; anchors.verticalCenter: parent.verticalCenter
-                    source: parent.parent.input.usb || parent.parent.input.umik1 ? "qrc:/Vessany/assets/images/svg/room_usb_plug.svg"
-                                                                                 : "qrc:/Vessany/assets/images/svg/room_microphone.svg"
+                    source: parent.parent.input.usb || parent.parent.input.umik1 ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
+                                                                                 : "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
                     sourceSize: Qt.size(23, 23)
                 }
                 Column {
@@ -650,6 +650,6 @@ Item {
 
     WizardDialog {
         id: dialog
-        onAnswered: answer => controller.answerDialog(answer)
+        onAnsweredWith: answer => controller.answerDialog(answer)
     }
 }

@@ -9,11 +9,4 @@ RoomMeasurementServices* RoomMeasurementServices::create(QQmlEngine*, QJSEngine*
     return MyApp::forQml(&MyApp::roomMeasurementServices);
 }
 
-QCoro::Task<bool> RoomMeasurementServices::requestMicrophonePermission() { co_return std::as_const(m_microphoneGranted); }
-
-void RoomMeasurementServices::replaceForTests(Clock& clock, RoomMeasurementRecorderBackend& recorder,
-                                              RoomCorrectionDesignRunner::Settings design) {
-    m_clock = &clock;
-    m_recorder = &recorder;
-    m_designSettings = std::move(design);
-}
+QCoro::Task<bool> RoomMeasurementServices::requestMicrophonePermission() { co_return true; }

@@ -42,21 +42,19 @@ public:
     RoomMeasurementRecorderBackend& recorder() const { return *m_recorder; }
     const RoomCorrectionDesignRunner::Settings& designSettings() const { return m_designSettings; }
 
-    // Desktop Qt has no permission prompt: access is granted unless refused here.
+    // Desktop Qt has no permission prompt: access is granted.
     virtual QCoro::Task<bool> requestMicrophonePermission();
-    void setMicrophoneGranted(bool granted) { m_microphoneGranted = granted; }
-
-    // Tests measure through a fake room, on their own clock and designer.
-    void replaceForTests(Clock& clock, RoomMeasurementRecorderBackend& recorder, RoomCorrectionDesignRunner::Settings design);
 
     std::optional<RoomMeasurementDraft> takeDraft() { return std::exchange(m_draft, std::nullopt); }
     void storeDraft(std::optional<RoomMeasurementDraft> draft) { m_draft = std::move(draft); }
     bool hasDraft() const { return m_draft.has_value(); }
 
 private:
+    // Tests measure through a fake room, on their own clock and designer.
+    friend struct RoomMeasurementServicesTestAccess;
+
     Clock* m_clock;
     RoomMeasurementRecorderBackend* m_recorder;
     RoomCorrectionDesignRunner::Settings m_designSettings;
-    bool m_microphoneGranted = true;
     std::optional<RoomMeasurementDraft> m_draft;
 };

@@ -602,10 +602,13 @@ void Wizard::animateProgress(int totalMs, int startDelayMs, double from, double 
     connect(m_progressTimer.get(), &ClockTimer::timeout, this, [this, &clock, startedAt, totalMs, startDelayMs, from, to] {
         const qint64 elapsed = clock.nowMs() - startedAt;
         const double f = std::clamp(double(elapsed) / totalMs, 0.0, 1.0);
-        m_progress = from + (to - from) * f;
-        m_sweepProgress = std::clamp(double(elapsed - startDelayMs) / m_sweepDurationMs, 0.0, 1.0);
+        const double progress = from + (to - from) * f;
+        const double sweep = std::clamp(double(elapsed - startDelayMs) / m_sweepDurationMs, 0.0, 1.0);
         if (f >= 1 && m_progressTimer) m_progressTimer.release()->deleteLater();
-        notify();
+        if (progress == m_progress && sweep == m_sweepProgress) return;
+        m_progress = progress;
+        m_sweepProgress = sweep;
+        emit progressChanged();
     });
     m_progressTimer->start(Rules::kProgressTickMs);
 }

@@ -24,8 +24,8 @@ class APP_EXPORT RoomMeasurementWizardController : public QObject {
     Q_PROPERTY(QString localeName MEMBER m_localeName NOTIFY bound)
     Q_PROPERTY(int sweepDurationMs MEMBER m_sweepDurationMs NOTIFY bound)
     Q_PROPERTY(QString stage READ stageName NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
-    Q_PROPERTY(double sweepProgress READ sweepProgress NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(double sweepProgress READ sweepProgress NOTIFY progressChanged)
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY changed)
     Q_PROPERTY(QString channelMode READ channelMode WRITE setChannelMode NOTIFY changed)
     Q_PROPERTY(int positionIndex READ positionIndex NOTIFY changed)
@@ -140,6 +140,8 @@ public:
 signals:
     void bound();
     void changed();
+    // The running sweep's progress alone, so its ticks leave the rest of the page be.
+    void progressChanged();
     void dialogChanged();
     void dialogAnswered();
     // true after a save, false after a discard or an exit, null after back.
@@ -156,7 +158,10 @@ private:
 
     void launch(QCoro::Task<> task);
     void setStage(Stage stage, double progress);
-    void notify() { emit changed(); }
+    void notify() {
+        emit changed();
+        emit progressChanged();
+    }
     QString text(const QString& key, const QVariantList& args = {}) const;
     QCoro::Task<QVariant> ask(QVariantMap question);
 

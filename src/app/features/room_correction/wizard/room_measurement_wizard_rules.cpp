@@ -48,13 +48,12 @@ QString usbDisplayName(const RoomMeasurementInput& input) {
 }
 
 OrderedJson reportJson(const RoomCorrectionDesignResult& result, const ReportSource& source) {
-    const OrderedJson r = RoomCorrectionResultJson::toJson(result);
     OrderedJson out;
     out.set("schemaVersion", 1);
     out.set("profileId", source.profileId);
-    out.set("algorithmVersion", r.value("algorithmVersion"));
+    out.set("algorithmVersion", result.algorithmVersion);
     out.set("createdAtUtc", source.createdAt.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
-    out.set("measurementPointCount", r.value("measurementPointCount"));
+    out.set("measurementPointCount", result.measurementPointCount);
     out.set("channelMode", source.channelMode);
     out.set("inputType", source.input ? source.input->type : QStringLiteral("unknown"));
     out.set("inputName", source.input ? source.input->name : QString());
@@ -64,23 +63,21 @@ OrderedJson reportJson(const RoomCorrectionDesignResult& result, const ReportSou
         out.set("calibrationOrientation", c->orientation == MicrophoneCalibrationOrientation::Degrees90 ? "90_degree" : "0_degree");
         out.set("calibrationSensitivityDb", c->sensitivityDb);
     }
-    for (const char* key : {"sampleRate", "leftSnrDb", "rightSnrDb", "correctionStartHz", "correctionEndHz",
-                            "correctionFadeOutHz", "maximumOutputSampleRate"})
-        out.set(key, r.value(key));
+    out.set("sampleRate", result.sampleRate);
+    out.set("leftSnrDb", result.leftSnrDb);
+    out.set("rightSnrDb", result.rightSnrDb);
+    out.set("correctionStartHz", result.correctionStartHz);
+    out.set("correctionEndHz", result.correctionEndHz);
+    out.set("correctionFadeOutHz", result.correctionFadeOutHz);
+    out.set("maximumOutputSampleRate", result.maximumOutputSampleRate);
     out.set("tapCount", source.tapCount);
-    for (const char* key : {"preampMillibels", "leftStablePeakCount", "rightStablePeakCount", "correctionStrength"})
-        out.set(key, r.value(key));
-    QList<OrderedJson> left, right;
-    for (const auto& p : result.leftCorrectionPeaks) left.append(OrderedJson{{"frequencyHz", p.frequencyHz}, {"gainDb", p.gainDb}});
-    for (const auto& p : result.rightCorrectionPeaks) right.append(OrderedJson{{"frequencyHz", p.frequencyHz}, {"gainDb", p.gainDb}});
-    out.set("leftCorrectionPeaks", left);
-    out.set("rightCorrectionPeaks", right);
-    OrderedJson curves;
-    const QJsonObject curveObject = r.value("curves").toObject();
-    for (const char* key : {"frequencyHz", "leftBeforeDb", "leftMinimumDb", "leftMaximumDb", "leftPredictedDb", "leftCorrectionDb",
-                            "rightBeforeDb", "rightMinimumDb", "rightMaximumDb", "rightPredictedDb", "rightCorrectionDb"})
-        curves.set(key, curveObject.value(QLatin1String(key)));
-    out.set("curves", curves);
+    out.set("preampMillibels", result.preampMillibels);
+    out.set("leftStablePeakCount", result.leftStablePeakCount);
+    out.set("rightStablePeakCount", result.rightStablePeakCount);
+    out.set("correctionStrength", result.correctionStrength);
+    out.set("leftCorrectionPeaks", RoomCorrectionResultJson::peaks(result.leftCorrectionPeaks));
+    out.set("rightCorrectionPeaks", RoomCorrectionResultJson::peaks(result.rightCorrectionPeaks));
+    out.set("curves", RoomCorrectionResultJson::curves(result));
     return out;
 }
 }  // namespace RoomMeasurementWizardRules
