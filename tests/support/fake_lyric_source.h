@@ -98,23 +98,24 @@ public:
     }
 
     // Karaoke: each call is logged ("state pkg|id", "mode guide_vocal", "volume 0.8")
-    // and answered after `replyMs` with what the matching reply holds then.
+    // and answered after `replyMs` with what the matching reply holds then,
+    // read as the player's JSON.
     std::optional<QJsonObject> karaokeStateReply;
     std::optional<QJsonObject> karaokeModeReply;
     std::optional<QJsonObject> karaokeVolumeReply;
     QStringList karaokeCalls;
 
-    QCoro::Task<std::optional<QJsonObject>> karaokeState(QString songId, QString sourcePackage) override {
+    QCoro::Task<std::optional<KaraokeState>> karaokeState(QString songId, QString sourcePackage) override {
         karaokeCalls << QStringLiteral("state ") + sourcePackage + u'|' + songId;
-        co_return co_await laterRead([this] { return karaokeStateReply; });
+        co_return karaokeOf(co_await laterRead([this] { return karaokeStateReply; }));
     }
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString mode, QString, QString) override {
+    QCoro::Task<std::optional<KaraokeState>> setKaraokeMode(QString mode, QString, QString) override {
         karaokeCalls << QStringLiteral("mode ") + mode;
-        co_return co_await laterRead([this] { return karaokeModeReply; });
+        co_return karaokeOf(co_await laterRead([this] { return karaokeModeReply; }));
     }
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(QString, QString, double level) override {
+    QCoro::Task<std::optional<KaraokeState>> setKaraokeGuideVocalVolume(QString, QString, double level) override {
         karaokeCalls << QStringLiteral("volume ") + QString::number(level);
-        co_return co_await laterRead([this] { return karaokeVolumeReply; });
+        co_return karaokeOf(co_await laterRead([this] { return karaokeVolumeReply; }));
     }
 
     static LyricLoadResult lines(const QList<qint64>& startsMs, const QString& fetchSource = QStringLiteral("local")) {
@@ -125,6 +126,9 @@ public:
     }
 
 private:
+    static std::optional<KaraokeState> karaokeOf(const std::optional<QJsonObject>& reply) {
+        return reply ? std::optional<KaraokeState>(KaraokeState::fromJson(*reply)) : std::nullopt;
+    }
     QCoro::Task<std::optional<QJsonObject>> laterRead(std::function<std::optional<QJsonObject>()> read) {
         QPointer<FakeLyricSource> self(this);
         co_await m_clock.sleep(replyMs);

@@ -31,9 +31,9 @@ public:
                                                                  int trackId) override;
     QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject body, int trackId) override;
     QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query query) override;
-    QCoro::Task<std::optional<QJsonObject>> karaokeState(QString songId, QString sourcePackage) override;
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString mode, QString songId, QString sourcePackage) override;
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(QString songId, QString sourcePackage,
+    QCoro::Task<std::optional<KaraokeState>> karaokeState(QString songId, QString sourcePackage) override;
+    QCoro::Task<std::optional<KaraokeState>> setKaraokeMode(QString mode, QString songId, QString sourcePackage) override;
+    QCoro::Task<std::optional<KaraokeState>> setKaraokeGuideVocalVolume(QString songId, QString sourcePackage,
                                                                        double level) override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/models/playback/karaoke_state.h"
 #include "data/services/lyrics/lyric_service.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -50,16 +51,16 @@ public:
     virtual QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query) { co_return std::nullopt; }
 
     // Karaoke of a streaming app's song on the player.
-    virtual QCoro::Task<std::optional<QJsonObject>> karaokeState(QString /*songId*/, QString /*sourcePackage*/) {
+    virtual QCoro::Task<std::optional<KaraokeState>> karaokeState(QString /*songId*/, QString /*sourcePackage*/) {
         co_return std::nullopt;
     }
-    virtual QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString /*mode*/, QString /*songId*/,
-                                                                   QString /*sourcePackage*/) {
+    virtual QCoro::Task<std::optional<KaraokeState>> setKaraokeMode(QString /*mode*/, QString /*songId*/,
+                                                                    QString /*sourcePackage*/) {
         co_return std::nullopt;
     }
-    virtual QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(QString /*songId*/,
-                                                                               QString /*sourcePackage*/,
-                                                                               double /*level*/) {
+    virtual QCoro::Task<std::optional<KaraokeState>> setKaraokeGuideVocalVolume(QString /*songId*/,
+                                                                                QString /*sourcePackage*/,
+                                                                                double /*level*/) {
         co_return std::nullopt;
     }
 };
