@@ -29,6 +29,12 @@ QJsonObject madeUpDoneEvent(int code, const QString& message) {
             {QStringLiteral("event"), QStringLiteral("done")}, {QStringLiteral("done"), true}};
 }
 
+template <class Record>
+ApiResult<Record> encyclopediaRecordOf(const ApiResult<QJsonObject>& reply) {
+    if (!reply.ok()) return ApiResult<Record>::failure(reply.error);
+    return ApiResult<Record>::success(Record::fromJson(*reply));
+}
+
 }  // namespace
 
 EncyclopediaApi::EncyclopediaApi(ApiService& api) : m_api(api) {}
@@ -47,12 +53,10 @@ bool EncyclopediaApi::isAiEncyclopediaTerminalEvent(const QJsonObject& event) {
            ApiCallHelpers::queryText(name).trimmed().toLower() == u"done";
 }
 
-QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::getEncyclopedia(QString artist, QString title) {
-    auto reply = co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"),
-                                                           QStringLiteral("/music/getEncyclopedia/json"),
-                                                           encyclopediaParams(artist, title, false), false);
-    if (reply.ok()) LyricsApi::normalizeFetchOriginSourceFields(*reply.value);
-    co_return reply;
+QCoro::Task<ApiResult<EncyclopediaArticle>> EncyclopediaApi::getEncyclopedia(QString artist, QString title) {
+    co_return encyclopediaRecordOf<EncyclopediaArticle>(co_await ApiFamilyResults::featureRequest(
+        m_api, QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"), QStringLiteral("/music/getEncyclopedia/json"),
+        encyclopediaParams(artist, title, false), false));
 }
 
 QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::searchEncyclopediaByAi(QString artist, QString title,
@@ -71,16 +75,16 @@ QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::searchEncyclopediaByAi(QStr
     co_return reply;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::getAiEncyclopediaSettings() {
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
-                                                        QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false);
+QCoro::Task<ApiResult<AiEncyclopediaSettings>> EncyclopediaApi::getAiEncyclopediaSettings() {
+    co_return encyclopediaRecordOf<AiEncyclopediaSettings>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
+                                                        QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::updateAiEncyclopediaSettings(bool autoParseEnabled) {
+QCoro::Task<ApiResult<AiEncyclopediaSettings>> EncyclopediaApi::updateAiEncyclopediaSettings(bool autoParseEnabled) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("auto_parse_enabled"), autoParseEnabled});
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
-                                                        QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false);
+    co_return encyclopediaRecordOf<AiEncyclopediaSettings>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false));
 }
 
 QCoro::Task<ApiDone> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
