@@ -29,20 +29,20 @@ std::optional<Reply> replyOf(const ApiResult<Reply>& result) {
 }
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::lyricSettings() {
+QCoro::Task<std::optional<LyricSettingsReply>> DeviceLyricSource::lyricSettings() {
     co_return replyOf(co_await m_api.getLyricSettings());
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::saveLyricSettings(Settings s) {
+QCoro::Task<std::optional<LyricsAck>> DeviceLyricSource::saveLyricSettings(Settings s) {
     co_return replyOf(co_await m_api.updateLyricSettings(s.localEnabled, s.networkEnabled, s.aiEnabled,
                                                          s.aiDisableAutoScroll));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::clearCurrentLyricCache(LyricService::Query query) {
+QCoro::Task<std::optional<LyricsAck>> DeviceLyricSource::clearCurrentLyricCache(LyricService::Query query) {
     co_return replyOf(co_await m_api.clearCurrentLyricCache(requestOf(query)));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::clearAllLyricCache() {
+QCoro::Task<std::optional<LyricsAck>> DeviceLyricSource::clearAllLyricCache() {
     co_return replyOf(co_await m_api.clearAllLyricCache());
 }
 

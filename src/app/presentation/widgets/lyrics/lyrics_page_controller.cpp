@@ -267,10 +267,9 @@ QCoro::Task<> LyricsPageController::refreshAiDisableAutoScroll() {
     if (!m_lyrics) co_return;
     QPointer<LyricsPageController> self(this);
     QPointer<LyricSource> source(m_lyrics);
-    const std::optional<QJsonObject> reply = co_await source->lyricSettings();
+    const std::optional<LyricSettingsReply> reply = co_await source->lyricSettings();
     if (!self || !reply) co_return;
-    setAiDisableAutoScroll(
-        parseBool(settingOf(*reply, QStringLiteral("aiDisableAutoScroll"), QStringLiteral("ai_disable_auto_scroll"))));
+    setAiDisableAutoScroll(reply->aiDisableAutoScroll.value_or(false));
 }
 
 bool LyricsPageController::parseBool(const QJsonValue& value) { return FeatureReplyValues::flag(value); }
