@@ -2,6 +2,7 @@
 // which is read line by line as it arrives.
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/encyclopedia_api.h"
+#include "data/services/device_api/api_record_of.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_family_results.h"
 #include "data/services/device_api/lyrics_api.h"
@@ -29,12 +30,6 @@ QJsonObject madeUpDoneEvent(int code, const QString& message) {
             {QStringLiteral("event"), QStringLiteral("done")}, {QStringLiteral("done"), true}};
 }
 
-template <class Record>
-ApiResult<Record> encyclopediaRecordOf(const ApiResult<QJsonObject>& reply) {
-    if (!reply.ok()) return ApiResult<Record>::failure(reply.error);
-    return ApiResult<Record>::success(Record::fromJson(*reply));
-}
-
 }  // namespace
 
 EncyclopediaApi::EncyclopediaApi(ApiService& api) : m_api(api) {}
@@ -54,7 +49,7 @@ bool EncyclopediaApi::isAiEncyclopediaTerminalEvent(const QJsonObject& event) {
 }
 
 QCoro::Task<ApiResult<EncyclopediaArticle>> EncyclopediaApi::getEncyclopedia(QString artist, QString title) {
-    co_return encyclopediaRecordOf<EncyclopediaArticle>(co_await ApiFamilyResults::featureRequest(
+    co_return apiRecordOf<EncyclopediaArticle>(co_await ApiFamilyResults::featureRequest(
         m_api, QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"), QStringLiteral("/music/getEncyclopedia/json"),
         encyclopediaParams(artist, title, false), false));
 }
@@ -76,14 +71,14 @@ QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::searchEncyclopediaByAi(QStr
 }
 
 QCoro::Task<ApiResult<AiEncyclopediaSettings>> EncyclopediaApi::getAiEncyclopediaSettings() {
-    co_return encyclopediaRecordOf<AiEncyclopediaSettings>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
+    co_return apiRecordOf<AiEncyclopediaSettings>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
                                                         QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false));
 }
 
 QCoro::Task<ApiResult<AiEncyclopediaSettings>> EncyclopediaApi::updateAiEncyclopediaSettings(bool autoParseEnabled) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("auto_parse_enabled"), autoParseEnabled});
-    co_return encyclopediaRecordOf<AiEncyclopediaSettings>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
+    co_return apiRecordOf<AiEncyclopediaSettings>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
                                                         QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false));
 }
 

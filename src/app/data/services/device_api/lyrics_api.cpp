@@ -1,6 +1,7 @@
 // Lyric routes and the call pattern the device feature routes share.
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/lyrics_api.h"
+#include "data/services/device_api/api_record_of.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_family_results.h"
 #include "core/json/ordered_json.h"
@@ -48,14 +49,6 @@ void completeManualBody(QJsonObject& body, int trackId) {
     if (!body.contains(QStringLiteral("cue_track_id"))) body.insert(QStringLiteral("cue_track_id"), trackId);
 }
 
-}  // namespace
-
-namespace {
-template <class Record>
-ApiResult<Record> lyricsRecordOf(const ApiResult<QJsonObject>& reply) {
-    if (!reply.ok()) return ApiResult<Record>::failure(reply.error);
-    return ApiResult<Record>::success(Record::fromJson(*reply));
-}
 }  // namespace
 
 LyricsApi::LyricsApi(ApiService& api) : m_api(api) {}
@@ -114,7 +107,7 @@ QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchLyricsByAi(LyricQuery query
 }
 
 QCoro::Task<ApiResult<LyricsAck>> LyricsApi::clearCurrentLyricCache(LyricQuery query) {
-    co_return lyricsRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearCurrentLyricCache"), QByteArrayLiteral("POST"),
+    co_return apiRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearCurrentLyricCache"), QByteArrayLiteral("POST"),
                                                         QStringLiteral("/music/clearCurrentLyricCache/json"), lyricParams(query),
                                                         true));
 }
@@ -165,7 +158,7 @@ QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchManualLyricsByAi(QJsonObjec
 }
 
 QCoro::Task<ApiResult<LyricSettingsReply>> LyricsApi::getLyricSettings() {
-    co_return lyricsRecordOf<LyricSettingsReply>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getLyricSettings"), QByteArrayLiteral("GET"),
+    co_return apiRecordOf<LyricSettingsReply>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getLyricSettings"), QByteArrayLiteral("GET"),
                                                         QStringLiteral("/music/getLyricSettings/json"), {}, false));
 }
 
@@ -176,13 +169,13 @@ QCoro::Task<ApiResult<LyricsAck>> LyricsApi::updateLyricSettings(bool localEnabl
     params.append({QStringLiteral("network_enabled"), networkEnabled});
     params.append({QStringLiteral("ai_enabled"), aiEnabled});
     params.append({QStringLiteral("ai_disable_auto_scroll"), aiDisableAutoScroll});
-    co_return lyricsRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
+    co_return apiRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
                                                         QStringLiteral("/music/updateLyricSettings/json"),
                                                         params,
                                                         true));
 }
 
 QCoro::Task<ApiResult<LyricsAck>> LyricsApi::clearAllLyricCache() {
-    co_return lyricsRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearAllLyricCache"), QByteArrayLiteral("POST"),
+    co_return apiRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearAllLyricCache"), QByteArrayLiteral("POST"),
                                                         QStringLiteral("/music/clearAllLyricCache/json"), {}, true));
 }

@@ -1,6 +1,7 @@
 // Sound processing routes: one queue for the whole family, fenced to the
 // device that was current at queueing, with busy-admission retries.
 #include "data/services/device_api/sound_processing_api.h"
+#include "data/services/device_api/api_record_of.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
@@ -37,12 +38,6 @@ ApiError soundUnsupported() {
 }
 
 bool isSoundSuccessCode(const QJsonObject& reply) { return ApiService::isSuccessfulCommandResponse(reply); }
-
-template <class Record>
-ApiResult<Record> soundRecordOf(const ApiResult<QJsonObject>& reply) {
-    if (!reply.ok()) return ApiResult<Record>::failure(reply.error);
-    return ApiResult<Record>::success(Record::fromJson(*reply));
-}
 
 ApiDone soundDoneOf(const ApiResult<QJsonObject>& reply) {
     return reply.ok() ? ApiFamilyResults::done() : ApiDone::failure(reply.error);
@@ -251,7 +246,7 @@ QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::getSoundProces
     Options options;
     options.detectUnsupportedEndpoint = capabilityProbe;
     options.suppressApiCompatibilityNotification = capabilityProbe;
-    co_return soundRecordOf<SoundProcessingStatus>(co_await requestSoundProcessing(QStringLiteral("/status"), std::move(options)));
+    co_return apiRecordOf<SoundProcessingStatus>(co_await requestSoundProcessing(QStringLiteral("/status"), std::move(options)));
 }
 
 quint64 SoundProcessingApi::endpointGeneration() const { return m_api.deviceEndpointGeneration(); }
@@ -259,7 +254,7 @@ quint64 SoundProcessingApi::endpointGeneration() const { return m_api.deviceEndp
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::getEqEditorStatus(QString mode) {
     Options options;
     options.query.set(QStringLiteral("mode"), mode);
-    co_return soundRecordOf<EqEditorSnapshot>(co_await requestSoundProcessing(QStringLiteral("/eq-editor/status"), std::move(options)));
+    co_return apiRecordOf<EqEditorSnapshot>(co_await requestSoundProcessing(QStringLiteral("/eq-editor/status"), std::move(options)));
 }
 
 namespace {
@@ -274,12 +269,12 @@ OrderedJson presetBody(const QString& mode, const OrderedJson& preset, const QSt
 
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::applyEqEditorPreset(QString expectedRevision, QString mode,
                                                                             OrderedJson preset) {
-    co_return soundRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/apply"), presetBody(mode, preset, expectedRevision)));
+    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/apply"), presetBody(mode, preset, expectedRevision)));
 }
 
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::saveEqEditorPreset(QString expectedRevision, QString mode,
                                                                            OrderedJson preset) {
-    co_return soundRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/preset/save"), presetBody(mode, preset, expectedRevision)));
+    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/preset/save"), presetBody(mode, preset, expectedRevision)));
 }
 
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::deleteEqEditorPreset(QString expectedRevision, QString mode,
@@ -288,7 +283,7 @@ QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::deleteEqEditorPrese
     body.set(QStringLiteral("mode"), mode);
     body.set(QStringLiteral("name"), name);
     body.set(QStringLiteral("expectedRevision"), expectedRevision);
-    co_return soundRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/preset/delete"), body));
+    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/preset/delete"), body));
 }
 
 QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::setEqEditorEnabled(bool enabled, QString expectedRevision,
@@ -297,7 +292,7 @@ QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::setEqEditorEnabled(
     body.set(QStringLiteral("mode"), mode);
     body.set(QStringLiteral("enabled"), enabled);
     body.set(QStringLiteral("expectedRevision"), expectedRevision);
-    co_return soundRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/enabled"), body));
+    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/enabled"), body));
 }
 
 QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::updateToneEq(QList<int> bands, bool enabled) {
@@ -306,23 +301,23 @@ QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::updateToneEq(Q
     OrderedJson body;
     body.set(QStringLiteral("enabled"), enabled);
     body.set(QStringLiteral("bands"), gains);
-    co_return soundRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/eq"), body));
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/eq"), body));
 }
 
 QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::getRoomCorrectionProfiles() {
-    co_return soundRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profiles")));
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profiles")));
 }
 
 QCoro::Task<ApiResult<RoomCorrectionReportReply>> SoundProcessingApi::getRoomCorrectionReport() {
-    co_return soundRecordOf<RoomCorrectionReportReply>(co_await exposed(QStringLiteral("/profile/report")));
+    co_return apiRecordOf<RoomCorrectionReportReply>(co_await exposed(QStringLiteral("/profile/report")));
 }
 
 QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::selectRoomCorrectionProfile(QString profileId) {
-    co_return soundRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/select"), OrderedJson().set(QStringLiteral("profileId"), profileId)));
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/select"), OrderedJson().set(QStringLiteral("profileId"), profileId)));
 }
 
 QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::deleteRoomCorrectionProfile(QString profileId) {
-    co_return soundRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/delete"), OrderedJson().set(QStringLiteral("profileId"), profileId)));
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/delete"), OrderedJson().set(QStringLiteral("profileId"), profileId)));
 }
 
 QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::renameRoomCorrectionProfile(QString name, QString profileId,
@@ -331,12 +326,12 @@ QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::renameRoomCorr
     body.set(QStringLiteral("profileId"), profileId);
     body.set(QStringLiteral("name"), name);
     if (replaceProfileId) body.set(QStringLiteral("replaceProfileId"), *replaceProfileId);
-    co_return soundRecordOf<SoundProcessingStatus>(co_await exposed(replaceProfileId ? QStringLiteral("/profile/rename-replacing") : QStringLiteral("/profile/rename"),
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(replaceProfileId ? QStringLiteral("/profile/rename-replacing") : QStringLiteral("/profile/rename"),
                                body));
 }
 
 QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::setRoomCorrectionEnabled(bool enabled) {
-    co_return soundRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/room/enabled"), OrderedJson().set(QStringLiteral("enabled"), enabled)));
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/room/enabled"), OrderedJson().set(QStringLiteral("enabled"), enabled)));
 }
 
 QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::stageRoomCorrectionCandidate(Candidate candidate) {
@@ -349,7 +344,7 @@ QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::stageRoomCorre
     body.set(QStringLiteral("leftTaps"), candidate.leftTaps);
     body.set(QStringLiteral("rightTaps"), candidate.rightTaps);
     body.set(QStringLiteral("report"), candidate.report);
-    co_return soundRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/candidate/stage"), body));
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/candidate/stage"), body));
 }
 
 QCoro::Task<ApiDone> SoundProcessingApi::commitRoomCorrectionCandidate(QString mode, QString name,
@@ -366,7 +361,7 @@ QCoro::Task<ApiDone> SoundProcessingApi::commitRoomCorrectionCandidate(QString m
 }
 
 QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::discardRoomCorrectionCandidate() {
-    co_return soundRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/candidate/discard"), OrderedJson()));
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/candidate/discard"), OrderedJson()));
 }
 
 QCoro::Task<ApiResult<RoomMeasurementStart>> SoundProcessingApi::startRoomMeasurement(QString channel) {
@@ -374,11 +369,11 @@ QCoro::Task<ApiResult<RoomMeasurementStart>> SoundProcessingApi::startRoomMeasur
     body.set(QStringLiteral("channel"), channel);
     body.set(QStringLiteral("durationMs"), kMeasurementDurationMs);
     body.set(QStringLiteral("requireApprovedLevel"), true);
-    co_return soundRecordOf<RoomMeasurementStart>(co_await exposed(QStringLiteral("/measurement/start"), body));
+    co_return apiRecordOf<RoomMeasurementStart>(co_await exposed(QStringLiteral("/measurement/start"), body));
 }
 
 QCoro::Task<ApiResult<RoomMeasurementStatus>> SoundProcessingApi::getRoomMeasurementStatus() {
-    co_return soundRecordOf<RoomMeasurementStatus>(co_await exposed(QStringLiteral("/measurement/status")));
+    co_return apiRecordOf<RoomMeasurementStatus>(co_await exposed(QStringLiteral("/measurement/status")));
 }
 
 QCoro::Task<ApiDone> SoundProcessingApi::startRoomMeasurementLevelPreview() {
@@ -420,13 +415,13 @@ QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::completeRoomMe
         } else {
             lastError = reply.error;
         }
-        if (measurementIsInactive(replyMap)) co_return soundRecordOf<SoundProcessingStatus>(reply);
+        if (measurementIsInactive(replyMap)) co_return apiRecordOf<SoundProcessingStatus>(reply);
 
         Options statusRead;
         statusRead.requestTimeoutMs = kCleanupTimeoutMs;
         const ApiResult<QJsonObject> status = co_await requestSoundProcessing(QStringLiteral("/status"), statusRead);
         if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
-        if (status.ok() && measurementIsInactive(*status)) co_return soundRecordOf<SoundProcessingStatus>(status);
+        if (status.ok() && measurementIsInactive(*status)) co_return apiRecordOf<SoundProcessingStatus>(status);
         if (status.ok() && !lastError)
             lastError = ApiError::make(ApiError::Kind::Other, QStringLiteral("room_measurement_still_active"));
         if (!status.ok() && !lastError) lastError = status.error;
