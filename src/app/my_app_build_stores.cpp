@@ -72,19 +72,17 @@ SingerPhotoCacheService::Fetcher deviceSingerPhotoFetcher(CoversApi& api) {
             singers.append({o.value(QStringLiteral("artistName")).toString(),
                             o.value(QStringLiteral("artistPath")).toString()});
         }
-        const ApiResult<QJsonObject> result = co_await api.getSingerPhotos(std::move(singers));
+        const ApiResult<SingerPhotoResponse> result = co_await api.getSingerPhotos(std::move(singers));
         if (!result.ok()) {
             qCWarning(lcApp).noquote() << "[MyApp] singer photos failed: " + result.error.message;
             co_return std::nullopt;
         }
         SingerPhotoCacheService::PhotoReply reply;
-        reply.code = result.value->value(QStringLiteral("code")).toInt(-1);
-        reply.message = result.value->value(QStringLiteral("message")).toString();
-        for (const QJsonValue& item : result.value->value(QStringLiteral("data")).toArray()) {
-            const QJsonObject o = item.toObject();
-            const QString content = o.value(QStringLiteral("coverContent")).toString();
-            reply.items.append({o.value(QStringLiteral("artistName")).toString(),
-                                content.isEmpty() ? std::nullopt : std::optional<QString>(content)});
+        reply.code = int(result->code);
+        reply.message = result->message;
+        for (const SingerPhotoItem& item : result->data) {
+            const QString content = item.coverContent.value_or(QString());
+            reply.items.append({item.artistName, content.isEmpty() ? std::nullopt : std::optional<QString>(content)});
         }
         co_return reply;
     };

@@ -12,7 +12,6 @@
 #include "data/services/session/current_device_source.h"
 #include "domain/settings/audio_io_rules.h"
 #include "domain/device/audio_device_profile.h"
-#include "domain/streaming/streaming_app_region_policy.h"
 #include "my_app.h"
 #include <QJsonDocument>
 #include <QPointer>
@@ -214,7 +213,7 @@ QCoro::Task<bool> DeviceSettingsProvider::requestDeviceSettings() {
     m_isLoading = true;
     m_errorMessage.reset();
     notify();
-    const ApiResult<QJsonObject> reply = co_await m_services.api.getDeviceSettings();
+    const ApiResult<DeviceSettingsRead> reply = co_await m_services.api.getDeviceSettings();
     if (!self || m_disposed) co_return false;
     bool ok = false;
     if (!reply.ok()) {
@@ -223,14 +222,13 @@ QCoro::Task<bool> DeviceSettingsProvider::requestDeviceSettings() {
         qCInfo(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("丢弃旧设备的原始设置响应: ") + maskedSettingsKey(key) + QStringLiteral(" -> ")
                                       + maskedSettingsKey(m_deviceKey);
     } else {
-        const auto zone = StreamingAppRegionPolicy::readDeviceTimeZoneFromSettingsResponse(*reply);
-        m_deviceTimeZone = zone.timeZone;
-        m_deviceTimeZoneId = zone.timeZoneId;
-        QString error;
-        if (std::optional<DeviceSettingsInfo> parsed = DeviceSettingsInfo::tryFromJson(*reply, &error)) {
-            m_settings = std::move(parsed);
+        m_deviceTimeZone = reply->timeZone;
+        m_deviceTimeZoneId = reply->timeZoneId;
+        const QString& error = reply->parseError;
+        if (reply->info) {
+            m_settings = reply->info;
             m_audio.syncFromSettings(*m_settings);
-            applyMqaFromSettingsRead(*reply, mqaGeneration);
+            applyMqaFromSettingsRead(reply->mqaUnfold, mqaGeneration);
             m_errorMessage.reset();
             ok = true;
         } else {
@@ -343,7 +341,7 @@ QCoro::Task<bool> DeviceSettingsProvider::sendSettingsCommand(OrderedJson comman
     const std::optional<QString> key = m_deviceKey;
     bool refused = false;
     if (hasUsableHttpMainConnection()) {
-        const ApiResult<QJsonObject> reply = co_await m_services.api.sendDeviceSettingsCommand(command);
+        const ApiDone reply = co_await m_services.api.sendDeviceSettingsCommand(command);
         if (!self || m_disposed) co_return false;
         if (reply.ok()) {
             qCDebug(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("HTTP设置命令成功: ") + description;
@@ -586,7 +584,7 @@ QCoro::Task<bool> DeviceSettingsProvider::updateNewScreenSaverStyleViaHttp(int s
         m_settings->data.display.screenSaverStyle = style;
         notify();
     }
-    const ApiResult<QJsonObject> reply =
+    const ApiDone reply =
         co_await m_services.api.sendSettingsCommand(DeviceSettingsCommand::single(QStringLiteral("changeScreenSaverStyle"), style));
     if (!self || !keyIs(key)) co_return false;
     if (reply.ok()) {
@@ -772,7 +770,7 @@ QCoro::Task<bool> DeviceSettingsProvider::requestAudioStatusViaHttp(QString devi
     QPointer<DeviceSettingsProvider> self(this);
     const std::optional<QString> expected = expectedKey ? expectedKey : m_deviceKey;
     const quint64 generation = m_audioStatusGeneration;
-    const ApiResult<QJsonObject> reply = co_await m_services.api.getAudioStatus(deviceIp);
+    const ApiResult<AudioStatusReport> reply = co_await m_services.api.getAudioStatus(deviceIp);
     if (!self || m_disposed || generation != m_audioStatusGeneration) co_return false;
     if (m_deviceKey != expected) {
         qCInfo(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("丢弃旧设备的音频状态响应: ") + maskedSettingsKey(expected) + QStringLiteral(" -> ")
@@ -783,7 +781,7 @@ QCoro::Task<bool> DeviceSettingsProvider::requestAudioStatusViaHttp(QString devi
         if (exposeError) setError(QStringLiteral("无法获取设备音频状态"));
         co_return false;
     }
-    const bool applied = m_audio.applyAudioStatus(*reply);
+    const bool applied = m_audio.applyAudioStatus(reply->fields);
     if (applied) {
         m_errorMessage.reset();
         notify();
@@ -874,7 +872,7 @@ QCoro::Task<bool> DeviceSettingsProvider::runOutputSwitch(QString output, std::o
     if (!self || !keyIs(key)) co_return false;
     bool legacyAccepted = false;
     if (result.ok() && shouldUseLegacyOutputHttpFallback(output, *result)) {
-        const ApiResult<QJsonObject> legacy = co_await m_services.api.sendDeviceSettingsCommand(
+        const ApiDone legacy = co_await m_services.api.sendDeviceSettingsCommand(
             DeviceSettingsCommand::single(QStringLiteral("changeAudioOutputPort"), output));
         if (!self || !keyIs(key)) co_return false;
         legacyAccepted = legacy.ok();
@@ -929,9 +927,9 @@ QCoro::Task<bool> DeviceSettingsProvider::updateAudioOutputGain(int gainDb) {
     m_audio.isUpdatingOutputGain = true;
     m_errorMessage.reset();
     notify();
-    const ApiResult<QJsonObject> data = co_await m_services.api.setAudioOutputGain(gainDb);
+    const ApiResult<AudioStatusReport> data = co_await m_services.api.setAudioOutputGain(gainDb);
     if (!self || !keyIs(key)) co_return false;
-    bool confirmed = data.ok() && m_audio.applyAudioStatus(*data) && m_audio.outputGainDb == gainDb;
+    bool confirmed = data.ok() && m_audio.applyAudioStatus(data->fields) && m_audio.outputGainDb == gainDb;
     if (!confirmed) {
         co_await requestAudioStatusViaHttp({}, key, true);
         if (!self || !keyIs(key)) co_return false;

@@ -4,6 +4,7 @@
 #include "core/json/ordered_json.h"
 #include "data/models/device/device_settings_info.h"
 #include "data/models/device/pcm_upsampling_settings.h"
+#include "data/services/device_api/device_settings_records.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "domain/settings/device_audio_state.h"
 #include "domain/settings/volume_adjust_policy.h"
@@ -303,8 +304,8 @@ private:
 
     OutputSwitch& outputSwitchRef(OutputSwitchKind kind);
     QCoro::Task<bool> readOutputSwitch(OutputSwitchKind kind);
-    void applyOutputSwitch(OutputSwitchKind kind, const QJsonObject& audio);
-    void applyMqaFromSettingsRead(const QJsonObject& reply, quint64 mqaGenerationAtStart);
+    void applyOutputSwitch(OutputSwitchKind kind, const AudioSwitchState& state);
+    void applyMqaFromSettingsRead(const AudioSwitchState& mqa, quint64 mqaGenerationAtStart);
     void resetOutputSwitches();
     void forgetPcmUpsampling();
 

@@ -60,7 +60,7 @@ QCoro::Task<bool> DeviceSettingsProvider::sendAmbientLightChange(std::function<v
     write(sent);
     m_settings->data.display = sent;
     notify();
-    const ApiResult<QJsonObject> reply = co_await m_services.api.sendSettingsCommand(std::move(command));
+    const ApiDone reply = co_await m_services.api.sendSettingsCommand(std::move(command));
     if (!self || !keyIs(key)) co_return false;
     bool taken = reply.ok();
     if (taken && confirm) {

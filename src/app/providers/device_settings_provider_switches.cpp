@@ -10,21 +10,9 @@
 namespace {
 const QString kSwitchesTag = QStringLiteral("[DeviceSettingsProvider] ");
 
-struct OutputSwitchKeys {
-    QString supported;
-    QString enabled;
-    QString name;  // as the log lines name it
-};
-
-OutputSwitchKeys outputSwitchKeys(DeviceSettingsProvider::OutputSwitchKind kind) {
-    if (kind == DeviceSettingsProvider::OutputSwitchKind::relayMute)
-        return {QStringLiteral("relay_mute_supported"), QStringLiteral("relay_mute_enabled"), QStringLiteral("Relay mute")};
-    return {QStringLiteral("mqa_unfold_supported"), QStringLiteral("mqa_unfold_enabled"), QStringLiteral("MQA")};
-}
-
-QString splitScreenFailure(const QJsonObject& reply) {
-    const QString message = reply.value(QStringLiteral("message")).toString();
-    return message.isEmpty() ? QStringLiteral("未知错误") : message;
+// The switch as the log lines name it.
+QString outputSwitchName(DeviceSettingsProvider::OutputSwitchKind kind) {
+    return kind == DeviceSettingsProvider::OutputSwitchKind::relayMute ? QStringLiteral("Relay mute") : QStringLiteral("MQA");
 }
 }  // namespace
 
@@ -41,14 +29,10 @@ bool DeviceSettingsProvider::canToggleOutputSwitch(OutputSwitchKind kind) const 
     return !m_disposed && hasUsableHttpMainConnection() && s.supported && s.enabled && s.loaded && !s.writing();
 }
 
-void DeviceSettingsProvider::applyOutputSwitch(OutputSwitchKind kind, const QJsonObject& audio) {
-    const OutputSwitchKeys keys = outputSwitchKeys(kind);
+void DeviceSettingsProvider::applyOutputSwitch(OutputSwitchKind kind, const AudioSwitchState& state) {
     OutputSwitch& s = outputSwitchRef(kind);
-    const QJsonValue supported = audio.value(keys.supported);
-    const QJsonValue enabled = audio.value(keys.enabled);
-    // Only real booleans count: a text "true" leaves the state unknown.
-    s.supported = supported.isBool() && supported.toBool();
-    s.enabled = enabled.isBool() ? std::optional(enabled.toBool()) : std::nullopt;
+    s.supported = state.supported;
+    s.enabled = state.enabled;
     s.loaded = s.supported && s.enabled.has_value();
     if (kind == OutputSwitchKind::mqaUnfold && m_settings) {
         m_settings->data.audio.mqaUnfoldSupported = s.supported;
@@ -58,11 +42,10 @@ void DeviceSettingsProvider::applyOutputSwitch(OutputSwitchKind kind, const QJso
 
 // A full settings read carries MQA too; it must not undo what a running MQA
 // write is about to read back, nor show an older state than the object.
-void DeviceSettingsProvider::applyMqaFromSettingsRead(const QJsonObject& reply, quint64 mqaGenerationAtStart) {
+void DeviceSettingsProvider::applyMqaFromSettingsRead(const AudioSwitchState& mqa, quint64 mqaGenerationAtStart) {
     if (!m_settings) return;
     if (!m_disposed && m_mqaUnfold.generation == mqaGenerationAtStart && !m_mqaUnfold.writing()) {
-        const QJsonObject audio = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("audio")).toObject();
-        applyOutputSwitch(OutputSwitchKind::mqaUnfold, audio);
+        applyOutputSwitch(OutputSwitchKind::mqaUnfold, mqa);
         return;
     }
     m_settings->data.audio.mqaUnfoldSupported = m_mqaUnfold.supported;
@@ -97,7 +80,7 @@ QCoro::Task<bool> DeviceSettingsProvider::readOutputSwitch(OutputSwitchKind kind
     const std::optional<QString> key = m_deviceKey;
     const quint64 generation = ++outputSwitchRef(kind).generation;
     outputSwitchRef(kind).loading = true;
-    ApiResult<QJsonObject> reply;
+    ApiResult<AudioSwitchState> reply;
     if (kind == OutputSwitchKind::relayMute) reply = co_await m_services.api.getRelayMuteSettings();
     else reply = co_await m_services.api.getMqaUnfoldSettings();
     if (!self || !keyIs(key) || outputSwitch(kind).generation != generation) co_return false;
@@ -108,7 +91,7 @@ QCoro::Task<bool> DeviceSettingsProvider::readOutputSwitch(OutputSwitchKind kind
         result = s.loaded;
     } else {
         s.loaded = false;
-        qCWarning(lcUi).noquote() << kSwitchesTag + outputSwitchKeys(kind).name + QStringLiteral(" read failed: ")
+        qCWarning(lcUi).noquote() << kSwitchesTag + outputSwitchName(kind) + QStringLiteral(" read failed: ")
                                          + reply.error.toString();
     }
     s.loading = false;
@@ -129,13 +112,13 @@ QCoro::Task<bool> DeviceSettingsProvider::setOutputSwitch(OutputSwitchKind kind,
         s.loading = false;
     }
     notify();
-    ApiResult<QJsonObject> write;
+    ApiDone write;
     if (kind == OutputSwitchKind::relayMute) write = co_await m_services.api.setRelayMute(enabled);
     else write = co_await m_services.api.setMqaUnfold(enabled);
     const auto current = [&] { return self && keyIs(key) && outputSwitch(kind).writeToken == token; };
     if (!current()) co_return false;
     if (!write.ok())
-        qCWarning(lcUi).noquote() << kSwitchesTag + outputSwitchKeys(kind).name + QStringLiteral(" write failed: ")
+        qCWarning(lcUi).noquote() << kSwitchesTag + outputSwitchName(kind) + QStringLiteral(" write failed: ")
                                          + write.error.toString();
     const bool read = co_await readOutputSwitch(kind);
     if (!current()) co_return false;
@@ -179,18 +162,16 @@ QCoro::Task<bool> DeviceSettingsProvider::setMusicMuted(bool muted) {
     // A mute must not overtake the volume the user set just before it.
     co_await idleVolumeQueue();
     if (!current() || !hasUsableHttpMainConnection() || m_audio.currentAudioOutput != output) co_return finish(false);
-    const ApiResult<QJsonObject> reply = co_await m_services.api.setMusicMuted(muted, target);
+    const ApiResult<MusicMuteReply> reply = co_await m_services.api.setMusicMuted(muted, target);
     if (!current()) co_return false;
     ++m_audioStatusGeneration;
-    const QJsonValue data = reply.ok() ? reply->value(QStringLiteral("data")) : QJsonValue();
-    if (data.isObject()) {
-        if (m_audio.applyAudioStatus(data.toObject())) notify();
+    if (reply.ok() && reply->status) {
+        if (m_audio.applyAudioStatus(reply->status->fields)) notify();
     } else {
         co_await requestAudioStatusViaHttp({}, key, false);
         if (!current()) co_return false;
     }
-    const QJsonValue code = reply.ok() ? reply->value(QStringLiteral("code")) : QJsonValue();
-    const bool confirmed = code.isDouble() && code.toDouble() == 1.0 && m_audio.musicMuted == muted;
+    const bool confirmed = reply.ok() && reply->accepted && m_audio.musicMuted == muted;
     if (!confirmed) {
         if (!reply.ok())
             qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("播放静音失败: ") + reply.error.toString();
@@ -215,10 +196,10 @@ QCoro::Task<bool> DeviceSettingsProvider::refreshPcmUpsamplingSettings() {
     const quint64 generation = ++m_pcmUpsamplingGeneration;
     m_isLoadingPcmUpsampling = true;
     notify();
-    const ApiResult<QJsonObject> reply = co_await m_services.api.getPcmUpsamplingSettings();
+    const ApiResult<PcmUpsamplingSettings> reply = co_await m_services.api.getPcmUpsamplingSettings();
     // A newer request owns the loading flag.
     if (!self || !keyIs(key) || m_pcmUpsamplingGeneration != generation) co_return false;
-    m_pcmUpsampling = reply.ok() ? PcmUpsamplingSettings::tryParse(*reply) : std::nullopt;
+    m_pcmUpsampling = reply.value;
     m_pcmUpsamplingAvailable = m_pcmUpsampling.has_value();
     m_isLoadingPcmUpsampling = false;
     notify();
@@ -233,9 +214,9 @@ QCoro::Task<bool> DeviceSettingsProvider::setPcmUpsamplingOption(QString key, QS
     const quint64 generation = ++m_pcmUpsamplingGeneration;
     m_isSavingPcmUpsampling = true;
     notify();
-    const ApiResult<QJsonObject> reply = co_await m_services.api.setPcmUpsamplingOption(key, value);
+    const ApiResult<PcmUpsamplingSettings> reply = co_await m_services.api.setPcmUpsamplingOption(key, value);
     if (!self || !keyIs(bound) || m_pcmUpsamplingGeneration != generation) co_return false;
-    const std::optional<PcmUpsamplingSettings> parsed = reply.ok() ? PcmUpsamplingSettings::tryParse(*reply) : std::nullopt;
+    const std::optional<PcmUpsamplingSettings> parsed = reply.value;
     m_isSavingPcmUpsampling = false;
     if (parsed) m_pcmUpsampling = parsed;
     notify();
@@ -250,17 +231,17 @@ QCoro::Task<std::optional<bool>> DeviceSettingsProvider::getSplitScreenInputMeth
     if (m_disposed || !checkConnection()) co_return std::nullopt;
     QPointer<DeviceSettingsProvider> self(this);
     const std::optional<QString> key = m_deviceKey;
-    const ApiResult<QJsonObject> reply = co_await m_services.api.getSplitScreenInputMethod();
+    const ApiResult<SplitScreenInputReply> reply = co_await m_services.api.getSplitScreenInputMethod();
     if (!self || !keyIs(key)) co_return std::nullopt;
     if (!reply.ok()) {
         qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("获取同屏输入法状态异常: ") + reply.error.toString();
         co_return std::nullopt;
     }
-    if (reply->value(QStringLiteral("status")).toInt() != 1) {
-        qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("获取同屏输入法状态失败: ") + splitScreenFailure(*reply);
+    if (!reply->accepted) {
+        qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("获取同屏输入法状态失败: ") + reply->message;
         co_return std::nullopt;
     }
-    const bool enabled = reply->value(QStringLiteral("interceptInput")).toBool();
+    const bool enabled = reply->interceptInput;
     qCInfo(lcUi).noquote() << kSwitchesTag + QStringLiteral("获取同屏输入法状态成功: ") + (enabled ? QStringLiteral("true") : QStringLiteral("false"));
     m_splitScreenInputMethodEnabled = enabled;
     notify();
@@ -273,14 +254,14 @@ QCoro::Task<> DeviceSettingsProvider::updateSplitScreenInputMethod(bool enabled)
     const std::optional<QString> key = m_deviceKey;
     m_splitScreenInputMethodEnabled = enabled;
     notify();
-    const ApiResult<QJsonObject> reply = co_await m_services.api.updateSplitScreenInputMethod(enabled);
+    const ApiResult<SplitScreenInputReply> reply = co_await m_services.api.updateSplitScreenInputMethod(enabled);
     if (!self || !keyIs(key)) co_return;
-    if (reply.ok() && reply->value(QStringLiteral("status")).toInt() == 1) {
+    if (reply.ok() && reply->accepted) {
         qCInfo(lcUi).noquote() << kSwitchesTag + QStringLiteral("同屏输入法设置成功: ") + (enabled ? QStringLiteral("true") : QStringLiteral("false"));
         m_splitScreenInputMethodEnabled = enabled;
     } else {
         if (reply.ok())
-            qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("同屏输入法设置失败: ") + splitScreenFailure(*reply);
+            qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("同屏输入法设置失败: ") + reply->message;
         else
             qCWarning(lcUi).noquote() << kSwitchesTag + QStringLiteral("更新同屏输入法异常: ") + reply.error.toString();
         m_splitScreenInputMethodEnabled = !enabled;

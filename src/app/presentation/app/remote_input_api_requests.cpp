@@ -8,8 +8,8 @@ QCoro::Task<std::optional<RemoteInputPollResult>> remoteInputPollOnce(QCoro::Tas
     co_return *result;
 }
 
-QCoro::Task<bool> remoteInputActionOk(QCoro::Task<ApiResult<QJsonObject>> action) {
-    const ApiResult<QJsonObject> result = co_await std::move(action);
+QCoro::Task<bool> remoteInputActionOk(QCoro::Task<ApiDone> action) {
+    const ApiDone result = co_await std::move(action);
     co_return result.ok();
 }
 }  // namespace

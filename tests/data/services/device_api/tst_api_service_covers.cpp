@@ -151,13 +151,13 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, items);
         const QJsonDocument doc = QJsonDocument::fromJson(body);
-        const ApiResult<QJsonObject> parsed =
+        const ApiResult<SingerPhotoResponse> parsed =
             CoversApi::parseSingerPhotoData(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
         QCOMPARE(parsed.ok(), message != "获取歌手头像失败");
-        const QJsonObject result = orDefault(parsed, SingerPhotoResponse::defaultValue().toJson());
-        QCOMPARE(result.value("code").toInt(), code);
-        QCOMPARE(result.value("message").toString(), message);
-        QCOMPARE(result.value("data").toArray().size(), items);
+        const SingerPhotoResponse result = parsed.valueOr(SingerPhotoResponse::defaultValue());
+        QCOMPARE(int(result.code), code);
+        QCOMPARE(result.message, message);
+        QCOMPARE(int(result.data.size()), items);
     }
 
     void savesReturnedCoversAndSkipsBadOnes() {
@@ -192,8 +192,7 @@ private slots:
         QCOMPARE(photos.ok(), covers.value("code").toInt() == 0);
         if (covers.value("code").toInt() != 0) {
             QCOMPARE(covers, CoverResponse::defaultValue().toJson());
-            QCOMPARE(orDefault(photos, SingerPhotoResponse::defaultValue().toJson()),
-                     SingerPhotoResponse::defaultValue().toJson());
+            QCOMPARE(photos.valueOr(SingerPhotoResponse::defaultValue()), SingerPhotoResponse::defaultValue());
         }
         QVERIFY(coverFiles().isEmpty());
     }

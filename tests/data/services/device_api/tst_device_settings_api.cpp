@@ -33,9 +33,33 @@ OrderedJson brightnessCommand() {
     return c;
 }
 
-QString mapText(const ApiResult<QJsonObject>& r) {
+QString mapText(const ApiDone& r) { return outcomeOf(r); }
+
+QString mapText(const ApiResult<AudioStatusReport>& r) {
     if (!r.ok()) return outcomeOf(r);
-    return QStringLiteral("ok ") + QString::fromUtf8(QJsonDocument(*r).toJson(QJsonDocument::Compact));
+    return QStringLiteral("ok ") + QString::fromUtf8(QJsonDocument(r->fields).toJson(QJsonDocument::Compact));
+}
+
+QString mapText(const ApiResult<DeviceSettingsRead>& r) {
+    if (!r.ok()) return outcomeOf(r);
+    return QStringLiteral("ok parsed=%1 zone=%2").arg(r->info.has_value()).arg(r->timeZoneId.value_or(QStringLiteral("none")));
+}
+
+QString mapText(const ApiResult<AudioSwitchState>& r) {
+    if (!r.ok()) return outcomeOf(r);
+    return QStringLiteral("ok supported=%1 enabled=%2")
+        .arg(r->supported)
+        .arg(r->enabled ? QString::number(*r->enabled) : QStringLiteral("none"));
+}
+
+QString mapText(const ApiResult<PcmUpsamplingSettings>& r) {
+    if (!r.ok()) return outcomeOf(r);
+    return QStringLiteral("ok %1 x%2 %3").arg(r->mode).arg(r->factor).arg(r->algorithm);
+}
+
+QString mapText(const ApiResult<SplitScreenInputReply>& r) {
+    if (!r.ok()) return outcomeOf(r);
+    return QStringLiteral("ok accepted=%1 intercept=%2").arg(r->accepted).arg(r->interceptInput);
 }
 
 QCoro::Task<QString> runSettingsCall(DeviceSettingsApi& api, SettingsCall c, QString deviceIp = {}) {
@@ -86,21 +110,20 @@ private slots:
         const QByteArray get = "GET", post = "POST";
         const QString command = QStringLiteral("/settings/command");
         const QByteArray brightness = R"({"type":"changeDevicesSettings","operate":"changeBrightness","brightness":5})";
-        QTest::newRow("settings snapshot, whole reply")
+        QTest::newRow("settings snapshot")
             << SettingsCall::settingsInfo << get << "/settings/get_info" << QStringList{"ip=127.0.0.1"} << QByteArray() << 200
-            << QByteArray(R"({"code":1,"data":{"name":"x"}})") << R"(ok {"code":1,"data":{"name":"x"}})";
+            << QByteArray(R"({"code":1,"data":{"name":"x"}})") << "ok parsed=0 zone=none";
         QTest::newRow("settings snapshot not an object") << SettingsCall::settingsInfo << get << "/settings/get_info"
                                                          << QStringList{"ip=127.0.0.1"} << QByteArray() << 200
                                                          << QByteArray("[]") << "fail format";
         QTest::newRow("command accepted by data flag") << SettingsCall::command << post << command << QStringList{} << brightness
-                                                       << 200 << QByteArray(R"({"code":0,"data":true})")
-                                                       << R"(ok {"code":0,"data":true})";
+                                                       << 200 << QByteArray(R"({"code":0,"data":true})") << "ok";
         QTest::newRow("command accepted by code text") << SettingsCall::command << post << command << QStringList{} << brightness
-                                                       << 200 << QByteArray(R"({"code":"200"})") << R"(ok {"code":"200"})";
+                                                       << 200 << QByteArray(R"({"code":"200"})") << "ok";
         QTest::newRow("command refused") << SettingsCall::command << post << command << QStringList{} << brightness << 200
                                          << QByteArray(R"({"code":0,"data":"false"})") << "fail error";
         QTest::newRow("older command: number 1") << SettingsCall::legacyCommand << post << command << QStringList{}
-                                                 << brightness << 200 << QByteArray(R"({"code":1})") << R"(ok {"code":1})";
+                                                 << brightness << 200 << QByteArray(R"({"code":1})") << "ok";
         QTest::newRow("older command: text 1 is not enough") << SettingsCall::legacyCommand << post << command
                                                              << QStringList{} << brightness << 200
                                                              << QByteArray(R"({"code":"1"})") << "fail error";
@@ -130,7 +153,7 @@ private slots:
                                                 << "fail badResponse";
         QTest::newRow("relay read") << SettingsCall::relayRead << get << "/settings/get_info" << QStringList{} << QByteArray()
                                     << 200 << QByteArray(R"({"code":1,"data":{"audio":{"relayMute":true}}})")
-                                    << R"(ok {"relayMute":true})";
+                                    << "ok supported=0 enabled=none";
         QTest::newRow("relay read: 200 is not 1") << SettingsCall::relayRead << get << "/settings/get_info" << QStringList{}
                                                   << QByteArray() << 200
                                                   << QByteArray(R"({"code":200,"data":{"audio":{"relayMute":true}}})")
@@ -140,22 +163,26 @@ private slots:
                                                    << "fail error";
         QTest::newRow("relay write") << SettingsCall::relayWrite << post << command << QStringList{}
                                      << QByteArray(R"({"type":"changeDevicesSettings","operate":"changeRelayMute","changeRelayMute":true})")
-                                     << 200 << QByteArray(R"({"code":1,"data":true})") << R"(ok {"code":1,"data":true})";
+                                     << 200 << QByteArray(R"({"code":1,"data":true})") << "ok";
         QTest::newRow("MQA write not confirmed") << SettingsCall::mqaWrite << post << command << QStringList{}
                                                  << QByteArray(R"({"type":"changeDevicesSettings","operate":"changeMqaUnfold","changeMqaUnfold":false})")
                                                  << 200 << QByteArray(R"({"code":1,"data":false})") << "fail error";
-        QTest::newRow("PCM read") << SettingsCall::pcmRead << get << "/settings/audio/upsampling" << QStringList{}
+        QTest::newRow("PCM read without an algorithm") << SettingsCall::pcmRead << get << "/settings/audio/upsampling" << QStringList{}
                                   << QByteArray() << 200 << QByteArray(R"({"code":1,"data":{"mode":"pcm","factor":2}})")
-                                  << R"(ok {"factor":2,"mode":"pcm"})";
+                                  << "fail format";
+        QTest::newRow("PCM read, known values") << SettingsCall::pcmRead << get << "/settings/audio/upsampling" << QStringList{}
+                                                << QByteArray() << 200
+                                                << QByteArray(R"({"code":1,"data":{"mode":"pcm","factor":"2","algorithm":"kaiser"}})")
+                                                << "ok pcm x2 kaiser";
         QTest::newRow("PCM write") << SettingsCall::pcmWrite << post << "/settings/audio/upsampling" << QStringList{}
                                    << QByteArray(R"({"key":"mode","value":"pcm"})") << 200
                                    << QByteArray(R"({"code":"1","data":{}})") << "fail error";
         QTest::newRow("input method read") << SettingsCall::splitRead << get << "/accessibility/intercept-input"
                                            << QStringList{} << QByteArray() << 200 << QByteArray(R"({"enabled":true})")
-                                           << R"(ok {"enabled":true})";
+                                           << "ok accepted=0 intercept=0";
         QTest::newRow("input method write: query, no body") << SettingsCall::splitWrite << post << "/accessibility/intercept-input"
                                                             << QStringList{"enabled=false"} << QByteArray() << 200
-                                                            << QByteArray(R"({"code":1})") << R"(ok {"code":1})";
+                                                            << QByteArray(R"({"code":1})") << "ok accepted=0 intercept=0";
     }
     void requestAndReply() {
         QFETCH(SettingsCall, call);
@@ -184,7 +211,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("POST", QStringLiteral("/settings/command"), FakeReply::drop());
         DeviceSettingsApi settings(*f.api);
-        const ApiResult<QJsonObject> restart = ApiTestFixture::await(settings.restartDevice());
+        const ApiDone restart = ApiTestFixture::await(settings.restartDevice());
         QVERIFY2(restart.ok(), qPrintable(restart.error.toString()));
         QCOMPARE(f.player.requests(QStringLiteral("/settings/command")).value(0).body,
                  QByteArray(R"({"type":"changeDevicesSettings","operate":"restartDevice"})"));

@@ -28,7 +28,7 @@ RemoteInputEvent fieldEvent() {
 
 enum class Action { claim, cancel, submit };
 
-QCoro::Task<ApiResult<QJsonObject>> runAction(RemoteInputApi& api, Action a) {
+QCoro::Task<ApiDone> runAction(RemoteInputApi& api, Action a) {
     switch (a) {
     case Action::claim: co_return co_await api.claimRemoteInput(QStringLiteral("c-1"), QStringLiteral("req-9"));
     case Action::cancel: co_return co_await api.cancelRemoteInput(QStringLiteral("c-1"), QStringLiteral("req-9"));

@@ -287,17 +287,6 @@ void FavoriteCommands::handleWebSocketStatus(WebSocketConnectionStatus status) {
     }
 }
 
-std::optional<bool> FavoriteCommands::externalFavoriteState(const QJsonObject& reply, int collect) {
-    const QJsonValue code = reply.value(u"code");
-    const bool codeIsOne = (code.isDouble() && code.toDouble() == 1) || (code.isString() && code.toString().trimmed() == u"1");
-    if (!(reply.value(u"success").toBool() || reply.value(u"data").toBool() || codeIsOne)) return std::nullopt;
-    QJsonValue state = reply.value(u"isFavorite");
-    if (state.isUndefined() || state.isNull()) state = reply.value(u"collect");
-    if (state.isBool()) return state.toBool();
-    if (state.isDouble()) return state.toDouble() != 0;
-    return collect == 1;
-}
-
 QCoro::Task<std::optional<bool>> FavoriteCommands::externalFavoriteViaHttp(QString album, QString artist,
                                                                            QString coverUrl, int collect,
                                                                            QString songId, QString songName,
@@ -316,11 +305,11 @@ QCoro::Task<std::optional<bool>> FavoriteCommands::externalFavoriteViaHttp(QStri
         co_return std::nullopt;
     }
     // -1 refused, else the reported state (kept plain: the task returns it across a suspension).
-    const std::optional<bool> judged = externalFavoriteState(*reply, collect);
+    const std::optional<bool> judged = reply->stateFor(collect);
     const int outcome = judged ? int(*judged) : -1;
     if (outcome < 0) {
         favoriteLog(QStringLiteral("第三方收藏HTTP指令发送失败: response=") +
-                    QString::fromUtf8(QJsonDocument(*reply).toJson(QJsonDocument::Compact)) + QStringLiteral(" payload=") +
+                    reply->text + QStringLiteral(" payload=") +
                     QString::fromUtf8(body.toJson()));
         co_return std::nullopt;
     }

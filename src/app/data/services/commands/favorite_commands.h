@@ -35,10 +35,6 @@ public:
                                                              QString songId, QString songName, QString songPath,
                                                              QString source);
 
-    // The external favourite's own success rule: "success" or "data" true,
-    // or "code" 1 (200 does not count); the answer is the reported state.
-    static std::optional<bool> externalFavoriteState(const QJsonObject& reply, int collect);
-
 signals:
     // A song favourite was confirmed over the WebSocket (the new state), or
     // refused (the state to restore).

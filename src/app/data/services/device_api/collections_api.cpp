@@ -347,8 +347,8 @@ QCoro::Task<RecentPlayedRemoveResult> CollectionsApi::removeRecentlyPlayedRecord
     co_return RecentPlayedRemoveResult::fromResponseJson(**answer);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> CollectionsApi::externalFavorite(QString deviceIp, QByteArray body) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<ExternalFavoriteReply>> CollectionsApi::externalFavorite(QString deviceIp, QByteArray body) {
+    using Result = ApiResult<ExternalFavoriteReply>;
     ApiRequest request;
     request.method = "POST";
     const QString ip = deviceIp.trimmed();
@@ -369,5 +369,7 @@ QCoro::Task<ApiResult<QJsonObject>> CollectionsApi::externalFavorite(QString dev
     const ApiReply reply = co_await m_api.send(request);
     const auto answer = m_api.handleResponse(request, reply);
     if (!answer.ok()) co_return Result::failure(answer.error);
-    co_return ApiService::normalizeMapResult(*answer, QStringLiteral("music/external_favorite"));
+    const ApiResult<QJsonObject> map = ApiService::normalizeMapResult(*answer, QStringLiteral("music/external_favorite"));
+    if (!map.ok()) co_return Result::failure(map.error);
+    co_return Result::success(ExternalFavoriteReply::fromReply(*map));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/device_api/api_result.h"
+#include "data/services/device_api/collections_records.h"
 #include "data/models/library/collect_albums_response.h"
 #include "data/models/library/collect_list_response.h"
 #include "data/models/library/playlist_response.h"
@@ -46,8 +47,8 @@ public:
     QCoro::Task<RecentPlayedRemoveResult> removeRecentlyPlayedRecord(QString musicPath, qint64 recordId,
                                                                      qint64 startOffset, qint64 trackId);
     // The favourite of a song a streaming app plays: POST "/music/external_favorite"
-    // to `deviceIp` (else the bound device) with `body`; the reply as a map.
-    QCoro::Task<ApiResult<QJsonObject>> externalFavorite(QString deviceIp, QByteArray body);
+    // to `deviceIp` (else the bound device) with `body`.
+    QCoro::Task<ApiResult<ExternalFavoriteReply>> externalFavorite(QString deviceIp, QByteArray body);
 
 private:
     QString scanSyncClientId() const;

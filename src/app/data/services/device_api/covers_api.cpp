@@ -145,9 +145,9 @@ ApiResult<QJsonObject> CoversApi::parseCoverData(const QJsonValue& body) {
     return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("解析封面数据失败: ") + unreadable));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> CoversApi::getSingerPhotos(QList<QPair<QString, QString>> singers,
-                                                               CancelToken token) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<SingerPhotoResponse>> CoversApi::getSingerPhotos(QList<QPair<QString, QString>> singers,
+                                                                       CancelToken token) {
+    using Result = ApiResult<SingerPhotoResponse>;
     const QString failureLine = QStringLiteral("获取歌手头像失败: ");
     if (token.isCancelled()) co_return Result::failure(coversCancelled(token));
     qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("开始获取歌手头像，共 ") +
@@ -178,8 +178,8 @@ QCoro::Task<ApiResult<QJsonObject>> CoversApi::getSingerPhotos(QList<QPair<QStri
     co_return parseSingerPhotoData(*answer);
 }
 
-ApiResult<QJsonObject> CoversApi::parseSingerPhotoData(const QJsonValue& body) {
-    using Result = ApiResult<QJsonObject>;
+ApiResult<SingerPhotoResponse> CoversApi::parseSingerPhotoData(const QJsonValue& body) {
+    using Result = ApiResult<SingerPhotoResponse>;
     auto unreadable = [](const QString& why) {
         qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析歌手头像数据失败: ") + why;
         return Result::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("解析歌手头像数据失败: ") + why));
@@ -189,16 +189,15 @@ ApiResult<QJsonObject> CoversApi::parseSingerPhotoData(const QJsonValue& body) {
     const QJsonValue data = object.value(QStringLiteral("data"));
     if (!data.isArray()) {
         QString why;
-        if (const auto photos = SingerPhotoResponse::tryFromJson(object, &why)) return Result::success(photos->toJson());
+        if (const auto photos = SingerPhotoResponse::tryFromJson(object, &why)) return Result::success(*photos);
         return unreadable(why);
     }
 
-    QJsonArray items;
+    SingerPhotoResponse photos;
     for (const QJsonValue& element : data.toArray()) {
         if (!element.isObject()) continue;
         const QJsonObject o = element.toObject();
-        items.append(QJsonObject{{QStringLiteral("artistName"), o.value(QStringLiteral("artistName")).toString()},
-                                 {QStringLiteral("coverContent"), o.value(QStringLiteral("coverContent")).toString()}});
+        photos.data.append({o.value(QStringLiteral("artistName")).toString(), o.value(QStringLiteral("coverContent")).toString()});
     }
     const QJsonValue code = object.value(QStringLiteral("code"));
     qint64 codeValue = -1;
@@ -210,7 +209,7 @@ ApiResult<QJsonObject> CoversApi::parseSingerPhotoData(const QJsonValue& body) {
         return unreadable(QStringLiteral("\"code\" is not an integer"));
     }
     const QJsonValue message = object.value(QStringLiteral("message"));
-    return Result::success({{QStringLiteral("code"), codeValue},
-                            {QStringLiteral("message"), message.isString() ? message.toString() : QStringLiteral("歌手头像获取成功")},
-                            {QStringLiteral("data"), items}});
+    photos.code = codeValue;
+    photos.message = message.isString() ? message.toString() : QStringLiteral("歌手头像获取成功");
+    return Result::success(std::move(photos));
 }

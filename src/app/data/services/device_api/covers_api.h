@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/device_api/api_result.h"
+#include "data/models/library/singer_photo_response.h"
 #include "app_export.h"
 #include <QCoroTask>
 #include <QByteArray>
@@ -29,8 +30,10 @@ public:
     // Writes each cover inside the covers folder; returns the distinct files saved.
     // Items carry "songName", "coverContent" and, when known, the song's cover "path".
     int saveCoverImages(const QJsonArray& items);
-    QCoro::Task<ApiResult<QJsonObject>> getSingerPhotos(QList<QPair<QString, QString>> singers, CancelToken token = {});
-    static ApiResult<QJsonObject> parseSingerPhotoData(const QJsonValue& body);
+    // A photo list arrives strict or loose (items read leniently, "code" 200 as 1).
+    QCoro::Task<ApiResult<SingerPhotoResponse>> getSingerPhotos(QList<QPair<QString, QString>> singers,
+                                                                CancelToken token = {});
+    static ApiResult<SingerPhotoResponse> parseSingerPhotoData(const QJsonValue& body);
 
 private:
     ApiService& m_api;

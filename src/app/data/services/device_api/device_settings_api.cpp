@@ -29,8 +29,8 @@ QCoro::Task<ApiResult<QJsonValue>> DeviceSettingsApi::sendRelative(ApiRequest re
     co_return m_api.handleResponse(request, reply);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getDeviceSettings() {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<DeviceSettingsRead>> DeviceSettingsApi::getDeviceSettings() {
+    using Result = ApiResult<DeviceSettingsRead>;
     const QString failureLine = QStringLiteral("获取设备设置信息失败: ");
     const std::optional<QString> local = m_api.localIp();
     if (!local) {
@@ -48,7 +48,7 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getDeviceSettings() {
         qCDebug(lcDeviceApi).noquote() << kSettingsTag + failureLine + kSettingsFormatError;
         co_return Result::failure(ApiError::make(ApiError::Kind::Format, failureLine + kSettingsFormatError));
     }
-    co_return Result::success(body->toObject());
+    co_return Result::success(DeviceSettingsRead::fromReply(body->toObject()));
 }
 
 bool DeviceSettingsApi::isCommandConnectionClosedAfterSubmit(const ApiError& error) {
@@ -62,9 +62,9 @@ bool DeviceSettingsApi::isCommandConnectionClosedAfterSubmit(const ApiError& err
     return false;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::sendDeviceSettingsCommand(OrderedJson command, QString deviceIp,
-                                                                                 bool assumeSuccessOnConnectionClosed) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiDone> DeviceSettingsApi::sendDeviceSettingsCommand(OrderedJson command, QString deviceIp,
+                                                                  bool assumeSuccessOnConnectionClosed) {
+    using Result = ApiDone;
     const QString failureLine = QStringLiteral("设置命令失败: ");
     const std::optional<QString> url = DeviceRouteCall::targetUrl(m_api, QStringLiteral("/settings/command"), deviceIp);
     if (!url) co_return Result::failure(DeviceRouteCall::notConnected(kSettingsTag, QStringLiteral("设置命令无法获取设备IP地址")));
@@ -72,20 +72,20 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::sendDeviceSettingsCommand
     request.method = "POST";
     request.path = *url;
     request.body = command.toJson();
-    const Result reply = co_await DeviceRouteCall::sendForMap(m_api, request, QStringLiteral("settings/command"));
+    const ApiResult<QJsonObject> reply = co_await DeviceRouteCall::sendForMap(m_api, request, QStringLiteral("settings/command"));
     if (!reply.ok()) {
         if (assumeSuccessOnConnectionClosed && isCommandConnectionClosedAfterSubmit(reply.error)) {
             qCDebug(lcDeviceApi).noquote() << kSettingsTag + QStringLiteral("设置命令已提交，设备提前关闭连接: ") + reply.error.toString();
-            co_return Result::success(QJsonObject());
+            co_return Result::success();
         }
         co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, failureLine, reply.error));
     }
     if (!DeviceRouteCall::isCommandAccepted(*reply))
         co_return Result::failure(DeviceRouteCall::refused(kSettingsTag, failureLine, *reply));
-    co_return reply;
+    co_return Result::success();
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::restartDevice(QString deviceIp) {
+QCoro::Task<ApiDone> DeviceSettingsApi::restartDevice(QString deviceIp) {
     OrderedJson command;
     command.set(QStringLiteral("type"), QStringLiteral("changeDevicesSettings"));
     command.set(QStringLiteral("operate"), QStringLiteral("restartDevice"));
@@ -96,8 +96,8 @@ void DeviceSettingsApi::notifyDeviceFirmwareTooOld() {
     m_api.notifyApiCompatibility(QStringLiteral("POST"), QStringLiteral("/settings/command"));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::sendSettingsCommand(OrderedJson command) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiDone> DeviceSettingsApi::sendSettingsCommand(OrderedJson command) {
+    using Result = ApiDone;
     const QString failureLine = QStringLiteral("发送设置命令失败: ");
     ApiRequest request;
     request.method = "POST";
@@ -113,13 +113,13 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::sendSettingsCommand(Order
     }
     const QJsonObject reply = body->toObject();
     const QJsonValue data = reply.value(QStringLiteral("data"));
-    if (DeviceRouteCall::isStrictSuccess(reply) || (data.isBool() && data.toBool())) co_return Result::success(reply);
+    if (DeviceRouteCall::isStrictSuccess(reply) || (data.isBool() && data.toBool())) co_return Result::success();
     notifyDeviceFirmwareTooOld();
     co_return Result::failure(DeviceRouteCall::refused(kSettingsTag, failureLine, reply));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getAudioStatus(QString deviceIp) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<AudioStatusReport>> DeviceSettingsApi::getAudioStatus(QString deviceIp) {
+    using Result = ApiResult<AudioStatusReport>;
     const QString path = QStringLiteral("/settings/audio/status");
     const std::optional<QString> url = DeviceRouteCall::targetUrl(m_api, path, deviceIp);
     if (!url) co_return Result::failure(DeviceRouteCall::notConnected(kSettingsTag, QStringLiteral("音频状态查询无法获取设备IP地址")));
@@ -127,13 +127,13 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getAudioStatus(QString de
     request.path = *url;
     if (const std::optional<QString> address = m_api.resolveTargetDeviceIp(deviceIp))
         request.query.set(QStringLiteral("ip"), *address);
-    const Result reply = co_await DeviceRouteCall::sendForMap(m_api, request, QStringLiteral("settings/audio/status"));
+    const ApiResult<QJsonObject> reply = co_await DeviceRouteCall::sendForMap(m_api, request, QStringLiteral("settings/audio/status"));
     if (!reply.ok()) co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, QStringLiteral("音频状态查询异常: "), reply.error));
     if (!ApiService::isSuccessfulCommandResponse(*reply))
         co_return Result::failure(DeviceRouteCall::refused(kSettingsTag, QStringLiteral("音频状态查询失败: "), *reply));
     const std::optional<QJsonObject> data = DeviceRouteCall::dataObject(*reply);
     if (!data) co_return Result::failure(ApiError::make(ApiError::Kind::Format, kSettingsFormatError));
-    co_return Result::success(*data);
+    co_return Result::success(AudioStatusReport{*data});
 }
 
 QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::requestAudioRoute(QString kind, QString target,
@@ -153,22 +153,22 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::requestAudioRoute(QString
     co_return reply;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::setAudioRoute(QString kind, QString target) {
-    using Result = ApiResult<QJsonObject>;
-    const Result reply = co_await requestAudioRoute(kind, target, false);
-    if (!reply.ok()) co_return reply;
+QCoro::Task<ApiResult<AudioStatusReport>> DeviceSettingsApi::setAudioRoute(QString kind, QString target) {
+    using Result = ApiResult<AudioStatusReport>;
+    const ApiResult<QJsonObject> reply = co_await requestAudioRoute(kind, target, false);
+    if (!reply.ok()) co_return Result::failure(reply.error);
     if (!ApiService::isSuccessfulCommandResponse(*reply))
         co_return Result::failure(DeviceRouteCall::refused(kSettingsTag, QStringLiteral("音频路由设置失败: "), *reply));
     const std::optional<QJsonObject> data = DeviceRouteCall::dataObject(*reply);
     if (!data) co_return Result::failure(ApiError::make(ApiError::Kind::Format, kSettingsFormatError));
-    co_return Result::success(*data);
+    co_return Result::success(AudioStatusReport{*data});
 }
 
 QCoro::Task<ApiResult<AudioInputRouteSetResult>> DeviceSettingsApi::setAudioInputRoute(QString route) {
     using Result = ApiResult<AudioInputRouteSetResult>;
-    const ApiResult<QJsonObject> data = co_await setAudioRoute(QStringLiteral("input"), route);
+    const ApiResult<AudioStatusReport> data = co_await setAudioRoute(QStringLiteral("input"), route);
     if (!data.ok()) co_return Result::failure(data.error);
-    const std::optional<AudioInputRouteSetResult> result = AudioInputRouteSetResult::tryParse(*data);
+    const std::optional<AudioInputRouteSetResult> result = AudioInputRouteSetResult::tryParse(data->fields);
     if (!result) co_return Result::failure(ApiError::make(ApiError::Kind::Format, kSettingsFormatError));
     co_return Result::success(*result);
 }
@@ -180,33 +180,35 @@ QCoro::Task<ApiResult<AudioOutputRouteSetResult>> DeviceSettingsApi::setAudioOut
     co_return Result::success(AudioOutputRouteSetResult::tryParseResponse(*reply));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::setAudioOutputGain(int gain) {
+QCoro::Task<ApiResult<AudioStatusReport>> DeviceSettingsApi::setAudioOutputGain(int gain) {
     co_return co_await setAudioRoute(QStringLiteral("gain"), QString::number(gain));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::readAudioSettings(QString failureLine) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<AudioSwitchState>> DeviceSettingsApi::readAudioSettings(AudioSwitchState::Kind kind,
+                                                                            QString failureLine) {
+    using Result = ApiResult<AudioSwitchState>;
     ApiRequest request;
     request.path = QStringLiteral("/settings/get_info");
-    const QString label = failureLine.startsWith(u'R') ? QStringLiteral("relay/settings") : QStringLiteral("mqa/settings");
-    const Result reply = co_await DeviceRouteCall::sendFencedForMap(m_api, request, label);
+    const QString label =
+        kind == AudioSwitchState::Kind::relayMute ? QStringLiteral("relay/settings") : QStringLiteral("mqa/settings");
+    const ApiResult<QJsonObject> reply = co_await DeviceRouteCall::sendFencedForMap(m_api, request, label);
     if (!reply.ok()) co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, failureLine, reply.error));
     const QJsonValue audio = DeviceRouteCall::dataObject(*reply).value_or(QJsonObject()).value(QStringLiteral("audio"));
     if (!DeviceRouteCall::isStrictSuccess(*reply) || !audio.isObject())
         co_return Result::failure(DeviceRouteCall::refused(kSettingsTag, failureLine, *reply));
-    co_return Result::success(audio.toObject());
+    co_return Result::success(AudioSwitchState::fromAudio(audio.toObject(), kind));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getRelayMuteSettings() {
-    co_return co_await readAudioSettings(QStringLiteral("Relay mute settings read failed: "));
+QCoro::Task<ApiResult<AudioSwitchState>> DeviceSettingsApi::getRelayMuteSettings() {
+    co_return co_await readAudioSettings(AudioSwitchState::Kind::relayMute, QStringLiteral("Relay mute settings read failed: "));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getMqaUnfoldSettings() {
-    co_return co_await readAudioSettings(QStringLiteral("MQA settings read failed: "));
+QCoro::Task<ApiResult<AudioSwitchState>> DeviceSettingsApi::getMqaUnfoldSettings() {
+    co_return co_await readAudioSettings(AudioSwitchState::Kind::mqaUnfold, QStringLiteral("MQA settings read failed: "));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::writeAudioSwitch(QString operate, bool enabled, QString failureLine) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiDone> DeviceSettingsApi::writeAudioSwitch(QString operate, bool enabled, QString failureLine) {
+    using Result = ApiDone;
     OrderedJson command;
     command.set(QStringLiteral("type"), QStringLiteral("changeDevicesSettings"));
     command.set(QStringLiteral("operate"), operate);
@@ -215,26 +217,26 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::writeAudioSwitch(QString 
     request.method = "POST";
     request.path = QStringLiteral("/settings/command");
     request.body = command.toJson();
-    const Result reply = co_await DeviceRouteCall::sendFencedForMap(m_api, request, operate);
+    const ApiResult<QJsonObject> reply = co_await DeviceRouteCall::sendFencedForMap(m_api, request, operate);
     if (!reply.ok()) co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, failureLine, reply.error));
     const QJsonValue data = reply->value(QStringLiteral("data"));
     if (!DeviceRouteCall::isStrictSuccess(*reply) || !(data.isBool() && data.toBool()))
         co_return Result::failure(DeviceRouteCall::refused(kSettingsTag, failureLine, *reply));
-    co_return reply;
+    co_return Result::success();
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::setRelayMute(bool enabled) {
+QCoro::Task<ApiDone> DeviceSettingsApi::setRelayMute(bool enabled) {
     co_return co_await writeAudioSwitch(QStringLiteral("changeRelayMute"), enabled,
                                         QStringLiteral("Relay mute settings write failed: "));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::setMqaUnfold(bool enabled) {
+QCoro::Task<ApiDone> DeviceSettingsApi::setMqaUnfold(bool enabled) {
     co_return co_await writeAudioSwitch(QStringLiteral("changeMqaUnfold"), enabled,
                                         QStringLiteral("MQA settings write failed: "));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::setMusicMuted(bool muted, QString output) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<MusicMuteReply>> DeviceSettingsApi::setMusicMuted(bool muted, QString output) {
+    using Result = ApiResult<MusicMuteReply>;
     OrderedJson command;
     command.set(QStringLiteral("type"), QStringLiteral("changeDevicesSettings"));
     command.set(QStringLiteral("operate"), QStringLiteral("changeMusicMute"));
@@ -244,13 +246,13 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::setMusicMuted(bool muted,
     request.method = "POST";
     request.path = QStringLiteral("/settings/command");
     request.body = command.toJson();
-    const Result reply = co_await DeviceRouteCall::sendFencedForMap(m_api, request, QStringLiteral("changeMusicMute"));
+    const ApiResult<QJsonObject> reply = co_await DeviceRouteCall::sendFencedForMap(m_api, request, QStringLiteral("changeMusicMute"));
     if (!reply.ok()) co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, QStringLiteral("播放静音请求失败: "), reply.error));
-    co_return reply;
+    co_return Result::success(MusicMuteReply::fromReply(*reply));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::requestPcmUpsamplingSettings(std::optional<OrderedJson> option) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<PcmUpsamplingSettings>> DeviceSettingsApi::requestPcmUpsamplingSettings(std::optional<OrderedJson> option) {
+    using Result = ApiResult<PcmUpsamplingSettings>;
     const QString path = QStringLiteral("/settings/audio/upsampling");
     const std::optional<QString> url = DeviceRouteCall::targetUrl(m_api, path);
     if (!url) co_return Result::failure(settingsNotConnected());
@@ -262,27 +264,29 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::requestPcmUpsamplingSetti
         request.contentType = "application/json";
     }
     const QString failureLine = QStringLiteral("PCM 升频 HTTP 请求失败: ");
-    const Result reply = co_await DeviceRouteCall::sendForMap(m_api, request, QStringLiteral("settings/audio/upsampling"));
+    const ApiResult<QJsonObject> reply = co_await DeviceRouteCall::sendForMap(m_api, request, QStringLiteral("settings/audio/upsampling"));
     if (!reply.ok()) co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, failureLine, reply.error));
     const std::optional<QJsonObject> data = DeviceRouteCall::dataObject(*reply);
     if (!DeviceRouteCall::isStrictSuccess(*reply) || !data)
         co_return Result::failure(ApiError::make(ApiError::Kind::Other, settingsReplyText(*reply)));
-    co_return Result::success(*data);
+    const std::optional<PcmUpsamplingSettings> settings = PcmUpsamplingSettings::tryParse(*data);
+    if (!settings) co_return Result::failure(ApiFamilyResults::formatError(kSettingsFormatError));
+    co_return Result::success(*settings);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getPcmUpsamplingSettings() {
+QCoro::Task<ApiResult<PcmUpsamplingSettings>> DeviceSettingsApi::getPcmUpsamplingSettings() {
     co_return co_await requestPcmUpsamplingSettings(std::nullopt);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::setPcmUpsamplingOption(QString key, QString value) {
+QCoro::Task<ApiResult<PcmUpsamplingSettings>> DeviceSettingsApi::setPcmUpsamplingOption(QString key, QString value) {
     OrderedJson option;
     option.set(QStringLiteral("key"), key);
     option.set(QStringLiteral("value"), value);
     co_return co_await requestPcmUpsamplingSettings(option);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getSplitScreenInputMethod() {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<SplitScreenInputReply>> DeviceSettingsApi::getSplitScreenInputMethod() {
+    using Result = ApiResult<SplitScreenInputReply>;
     const QString failureLine = QStringLiteral("获取同屏输入法状态失败: ");
     ApiRequest request;
     request.path = QStringLiteral("/accessibility/intercept-input");
@@ -290,11 +294,11 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::getSplitScreenInputMethod
     if (!body.ok()) co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, failureLine, body.error));
     qCDebug(lcDeviceApi).noquote() << kSettingsTag + QStringLiteral("获取同屏输入法状态响应: ") + settingsReplyText(*body);
     if (!body->isObject()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, failureLine + kSettingsFormatError));
-    co_return Result::success(body->toObject());
+    co_return Result::success(SplitScreenInputReply::fromReply(body->toObject()));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::updateSplitScreenInputMethod(bool enabled) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<SplitScreenInputReply>> DeviceSettingsApi::updateSplitScreenInputMethod(bool enabled) {
+    using Result = ApiResult<SplitScreenInputReply>;
     const QString failureLine = QStringLiteral("更新同屏输入法状态失败: ");
     ApiRequest request;
     request.method = "POST";
@@ -304,5 +308,5 @@ QCoro::Task<ApiResult<QJsonObject>> DeviceSettingsApi::updateSplitScreenInputMet
     if (!body.ok()) co_return Result::failure(DeviceRouteCall::failed(kSettingsTag, failureLine, body.error));
     qCDebug(lcDeviceApi).noquote() << kSettingsTag + QStringLiteral("更新同屏输入法状态响应: ") + settingsReplyText(*body);
     if (!body->isObject()) co_return Result::failure(ApiError::make(ApiError::Kind::Format, failureLine + kSettingsFormatError));
-    co_return Result::success(body->toObject());
+    co_return Result::success(SplitScreenInputReply::fromReply(body->toObject()));
 }

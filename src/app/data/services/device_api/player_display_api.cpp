@@ -124,9 +124,8 @@ QCoro::Task<VuDisplayStylesResult> PlayerDisplayApi::fetchVuDisplayStyles(Cancel
     co_return VuDisplayStylesResult{S::failed, {}, std::nullopt, unavailable};
 }
 
-QCoro::Task<ApiResult<QJsonObject>> PlayerDisplayApi::sendRemoteKeyCommand(QString deviceIp, QString direction,
-                                                                           QString systemKey) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiDone> PlayerDisplayApi::sendRemoteKeyCommand(QString deviceIp, QString direction, QString systemKey) {
+    using Result = ApiDone;
     const QString failureLine = QStringLiteral("遥控按键命令失败: ");
     direction = direction.trimmed();
     systemKey = systemKey.trimmed();
@@ -148,9 +147,9 @@ QCoro::Task<ApiResult<QJsonObject>> PlayerDisplayApi::sendRemoteKeyCommand(QStri
     request.method = "POST";
     request.path = *url;
     request.body = body.toJson();
-    const Result reply = co_await DeviceRouteCall::sendForMap(m_api, request, QStringLiteral("remote/key"));
+    const ApiResult<QJsonObject> reply = co_await DeviceRouteCall::sendForMap(m_api, request, QStringLiteral("remote/key"));
     if (!reply.ok()) co_return Result::failure(DeviceRouteCall::failed(kDisplayTag, failureLine, reply.error));
     if (!DeviceRouteCall::isCommandAccepted(*reply))
         co_return Result::failure(DeviceRouteCall::refused(kDisplayTag, failureLine, *reply));
-    co_return reply;
+    co_return Result::success();
 }

@@ -1,12 +1,11 @@
 #pragma once
-#include "data/services/device_api/api_result.h"
+#include "data/services/device_api/api_family_results.h"
 #include "data/models/playback/player_display_command_result.h"
 #include "data/models/playback/player_display_result.h"
 #include "data/models/playback/vu_display_styles_result.h"
 #include "core/async/cancel_token.h"
 #include "app_export.h"
 #include <QCoroTask>
-#include <QJsonObject>
 #include <optional>
 
 class ApiService;
@@ -33,9 +32,8 @@ public:
                                                                         std::optional<QString> styleId = std::nullopt);
     // Always asks `deviceIp` itself, never the bound endpoint; 5 s at most.
     QCoro::Task<VuDisplayStylesResult> fetchVuDisplayStyles(CancelToken cancelToken, QString deviceIp);
-    // A direction wins over a system key; the reply when the device accepted it.
-    QCoro::Task<ApiResult<QJsonObject>> sendRemoteKeyCommand(QString deviceIp = {}, QString direction = {},
-                                                             QString systemKey = {});
+    // A direction wins over a system key; done when the device accepted it.
+    QCoro::Task<ApiDone> sendRemoteKeyCommand(QString deviceIp = {}, QString direction = {}, QString systemKey = {});
 
     // "display_" + microseconds since the epoch + "_" + a secure random 32-bit number.
     QString newDisplayRequestId() const;

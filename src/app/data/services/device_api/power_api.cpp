@@ -48,32 +48,34 @@ QCoro::Task<ApiResult<QJsonObject>> sendPowerRoute(ApiService& api, PowerRoute r
 
 PowerApi::PowerApi(ApiService& api) : m_api(api) {}
 
-QCoro::Task<ApiResult<QJsonObject>> PowerApi::standbyDevice(QString deviceIp) {
+QCoro::Task<ApiDone> PowerApi::standbyDevice(QString deviceIp) {
     const PowerRoute route = standbyRoute();
-    ApiResult<QJsonObject> reply = co_await sendPowerRoute(m_api, route, {}, deviceIp);
-    if (reply.ok() && !DeviceRouteCall::isCommandAccepted(*reply))
-        co_return ApiResult<QJsonObject>::failure(DeviceRouteCall::refused(kPowerTag, route.failureLine, *reply));
-    co_return reply;
+    const ApiResult<QJsonObject> reply = co_await sendPowerRoute(m_api, route, {}, deviceIp);
+    if (!reply.ok()) co_return ApiDone::failure(reply.error);
+    if (!DeviceRouteCall::isCommandAccepted(*reply))
+        co_return ApiDone::failure(DeviceRouteCall::refused(kPowerTag, route.failureLine, *reply));
+    co_return ApiFamilyResults::done();
 }
 
-QCoro::Task<ApiResult<QJsonObject>> PowerApi::screenOffDevice(QString deviceIp) {
+QCoro::Task<ApiDone> PowerApi::screenOffDevice(QString deviceIp) {
     const PowerRoute route = screenOffRoute();
-    ApiResult<QJsonObject> reply = co_await sendPowerRoute(m_api, route, QByteArrayLiteral("{}"), deviceIp);
-    if (reply.ok() && !ApiService::isSuccessfulCommandResponse(*reply))
-        co_return ApiResult<QJsonObject>::failure(DeviceRouteCall::refused(kPowerTag, route.failureLine, *reply));
-    co_return reply;
+    const ApiResult<QJsonObject> reply = co_await sendPowerRoute(m_api, route, QByteArrayLiteral("{}"), deviceIp);
+    if (!reply.ok()) co_return ApiDone::failure(reply.error);
+    if (!ApiService::isSuccessfulCommandResponse(*reply))
+        co_return ApiDone::failure(DeviceRouteCall::refused(kPowerTag, route.failureLine, *reply));
+    co_return ApiFamilyResults::done();
 }
 
-QCoro::Task<ApiResult<QJsonObject>> PowerApi::setStandbyTimer(std::optional<std::chrono::milliseconds> delay,
-                                                              QString deviceIp) {
+QCoro::Task<ApiDone> PowerApi::setStandbyTimer(std::optional<std::chrono::milliseconds> delay, QString deviceIp) {
     const PowerRoute route = setTimerRoute();
     const qint64 millis = delay ? qint64(delay->count()) : 0;
     OrderedJson body;
     body.set(QStringLiteral("delayMillis"), millis);
-    ApiResult<QJsonObject> reply = co_await sendPowerRoute(m_api, route, body.toJson(), deviceIp);
-    if (reply.ok() && !ApiService::isSuccessfulCommandResponse(*reply))
-        co_return ApiResult<QJsonObject>::failure(DeviceRouteCall::refused(kPowerTag, route.failureLine, *reply));
-    co_return reply;
+    const ApiResult<QJsonObject> reply = co_await sendPowerRoute(m_api, route, body.toJson(), deviceIp);
+    if (!reply.ok()) co_return ApiDone::failure(reply.error);
+    if (!ApiService::isSuccessfulCommandResponse(*reply))
+        co_return ApiDone::failure(DeviceRouteCall::refused(kPowerTag, route.failureLine, *reply));
+    co_return ApiFamilyResults::done();
 }
 
 QCoro::Task<ApiResult<StandbyTimerStatus>> PowerApi::getStandbyTimerStatus(QString deviceIp) {

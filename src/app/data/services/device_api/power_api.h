@@ -1,9 +1,8 @@
 #pragma once
-#include "data/services/device_api/api_result.h"
+#include "data/services/device_api/api_family_results.h"
 #include "data/models/device/standby_timer_status.h"
 #include "app_export.h"
 #include <QCoroTask>
-#include <QJsonObject>
 #include <chrono>
 #include <optional>
 
@@ -15,13 +14,13 @@ class APP_EXPORT PowerApi {
 public:
     explicit PowerApi(ApiService& api);
 
-    // The reply when the device accepted the command (envelope or `data` flag).
-    QCoro::Task<ApiResult<QJsonObject>> standbyDevice(QString deviceIp = {});
-    // The reply on envelope success.
-    QCoro::Task<ApiResult<QJsonObject>> screenOffDevice(QString deviceIp = {});
+    // Done when the device accepted the command (envelope or `data` flag).
+    QCoro::Task<ApiDone> standbyDevice(QString deviceIp = {});
+    // Done on envelope success.
+    QCoro::Task<ApiDone> screenOffDevice(QString deviceIp = {});
     // No delay sends 0 (timer off); the delay is sent in whole milliseconds.
-    QCoro::Task<ApiResult<QJsonObject>> setStandbyTimer(std::optional<std::chrono::milliseconds> delay = std::nullopt,
-                                                        QString deviceIp = {});
+    QCoro::Task<ApiDone> setStandbyTimer(std::optional<std::chrono::milliseconds> delay = std::nullopt,
+                                         QString deviceIp = {});
     QCoro::Task<ApiResult<StandbyTimerStatus>> getStandbyTimerStatus(QString deviceIp = {});
 
 private:

@@ -64,9 +64,8 @@ QCoro::Task<ApiResult<RemoteInputPollResult>> RemoteInputApi::pollRemoteInput(QS
     co_return Result::success(result);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> RemoteInputApi::postRemoteInputAction(QString action, QByteArray body,
-                                                                          QString requestId) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiDone> RemoteInputApi::postRemoteInputAction(QString action, QByteArray body, QString requestId) {
+    using Result = ApiDone;
     const QString failedLine = kRemoteInputTag + action + QStringLiteral(" failed: ");
     if (m_api.baseUrl().trimmed().isEmpty()) {
         qCDebug(lcDeviceApi).noquote() << failedLine + QStringLiteral("not connected");
@@ -88,20 +87,20 @@ QCoro::Task<ApiResult<QJsonObject>> RemoteInputApi::postRemoteInputAction(QStrin
         qCDebug(lcDeviceApi).noquote() << failedLine + text;
         co_return Result::failure(ApiError::make(ApiError::Kind::Other, action + QStringLiteral(" refused: ") + text));
     }
-    co_return Result::success(payload->toObject());
+    co_return Result::success();
 }
 
-QCoro::Task<ApiResult<QJsonObject>> RemoteInputApi::claimRemoteInput(QString clientId, QString requestId) {
+QCoro::Task<ApiDone> RemoteInputApi::claimRemoteInput(QString clientId, QString requestId) {
     co_return co_await postRemoteInputAction(QStringLiteral("claim"), OrderedJson().set(QStringLiteral("clientId"), clientId).toJson(),
                                              requestId);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> RemoteInputApi::cancelRemoteInput(QString clientId, QString requestId) {
+QCoro::Task<ApiDone> RemoteInputApi::cancelRemoteInput(QString clientId, QString requestId) {
     co_return co_await postRemoteInputAction(QStringLiteral("cancel"), OrderedJson().set(QStringLiteral("clientId"), clientId).toJson(),
                                              requestId);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> RemoteInputApi::submitRemoteInput(QString clientId, RemoteInputEvent event,
+QCoro::Task<ApiDone> RemoteInputApi::submitRemoteInput(QString clientId, RemoteInputEvent event,
                                                                       QString text) {
     OrderedJson body;
     body.set(QStringLiteral("clientId"), clientId);

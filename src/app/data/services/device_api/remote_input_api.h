@@ -1,10 +1,9 @@
 #pragma once
-#include "data/services/device_api/api_result.h"
+#include "data/services/device_api/api_family_results.h"
 #include "data/models/device/remote_input_event.h"
 #include "data/models/device/remote_input_poll_result.h"
 #include "app_export.h"
 #include <QCoroTask>
-#include <QJsonObject>
 
 class ApiService;
 
@@ -21,13 +20,13 @@ public:
     // A rejected poll (code neither 1 nor 200) is still answered, so the
     // caller can act on its error code.
     QCoro::Task<ApiResult<RemoteInputPollResult>> pollRemoteInput(QString clientId, qint64 cursor);
-    // Each answers the reply when its `code` is the number 1 or 200.
-    QCoro::Task<ApiResult<QJsonObject>> claimRemoteInput(QString clientId, QString requestId);
-    QCoro::Task<ApiResult<QJsonObject>> cancelRemoteInput(QString clientId, QString requestId);
-    QCoro::Task<ApiResult<QJsonObject>> submitRemoteInput(QString clientId, RemoteInputEvent event, QString text);
+    // Each is done when its `code` is the number 1 or 200.
+    QCoro::Task<ApiDone> claimRemoteInput(QString clientId, QString requestId);
+    QCoro::Task<ApiDone> cancelRemoteInput(QString clientId, QString requestId);
+    QCoro::Task<ApiDone> submitRemoteInput(QString clientId, RemoteInputEvent event, QString text);
 
 private:
-    QCoro::Task<ApiResult<QJsonObject>> postRemoteInputAction(QString action, QByteArray body, QString requestId);
+    QCoro::Task<ApiDone> postRemoteInputAction(QString action, QByteArray body, QString requestId);
 
     ApiService& m_api;
 };

@@ -11,6 +11,7 @@
 #include "core/json/ordered_json.h"
 #include "data/models/storage/server_list_response.h"
 #include "data/models/storage/server_operation_response.h"
+#include <QJsonArray>
 #include <QPointer>
 #include <QRegularExpression>
 #include "core/log/log_categories.h"
@@ -308,6 +309,33 @@ QCoro::Task<ApiResult<QJsonObject>> StorageApi::getVeLinkData(QString action, St
     if (!object->value(QStringLiteral("success")).toBool())
         co_return Result::failure(veLinkCode(errorCodeOf(*object, QStringLiteral("BACKEND_UNAVAILABLE"))));
     co_return Result::success(*object);
+}
+
+QCoro::Task<ApiResult<QList<VeLinkStorage>>> StorageApi::getVeLinkStorages() {
+    using Result = ApiResult<QList<VeLinkStorage>>;
+    const ApiResult<QJsonObject> reply = co_await getVeLinkData(QStringLiteral("storages"));
+    if (!reply.ok()) co_return Result::failure(reply.error);
+    const QJsonValue list = reply->value(QStringLiteral("storages"));
+    if (!list.isArray()) co_return Result::failure(ApiFamilyResults::formatError(QStringLiteral("\"storages\" is not a list")));
+    QList<VeLinkStorage> storages;
+    for (const QJsonValue& entry : list.toArray()) {
+        if (!entry.isObject()) co_return Result::failure(ApiFamilyResults::formatError(QStringLiteral("a storage is not an object")));
+        QString error;
+        const std::optional<VeLinkStorage> storage = VeLinkStorage::tryFromJson(entry.toObject(), &error);
+        if (!storage) co_return Result::failure(ApiFamilyResults::formatError(error));
+        storages.append(*storage);
+    }
+    co_return Result::success(storages);
+}
+
+QCoro::Task<ApiResult<VeLinkDirectory>> StorageApi::browseVeLink(StrictUrlQuery parameters) {
+    using Result = ApiResult<VeLinkDirectory>;
+    const ApiResult<QJsonObject> reply = co_await getVeLinkData(QStringLiteral("browse"), std::move(parameters));
+    if (!reply.ok()) co_return Result::failure(reply.error);
+    QString error;
+    std::optional<VeLinkDirectory> directory = VeLinkDirectory::tryFromJson(*reply, &error);
+    if (!directory) co_return Result::failure(ApiFamilyResults::formatError(error));
+    co_return Result::success(std::move(*directory));
 }
 
 QCoro::Task<ApiDone> StorageApi::playVeLinkMusic(QString path, QString storageId) {

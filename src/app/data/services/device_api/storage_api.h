@@ -7,6 +7,8 @@
 #include "data/models/playback/current_cd_tracks_response.h"
 #include "data/models/storage/server_list_response.h"
 #include "data/models/storage/server_operation_response.h"
+#include "data/models/storage/ve_link_directory.h"
+#include "data/models/storage/ve_link_storage.h"
 #include "core/net/strict_url_query.h"
 #include "app_export.h"
 #include <QCoroTask>
@@ -36,12 +38,17 @@ public:
     QCoro::Task<ApiResult<FileFavoritePlayResponse>> playFileFavorite(QString favoriteId, QString nodeRef);
     // Succeeds only when the device answers code 1 with data true.
     QCoro::Task<ApiDone> playWebDavMusic(QString filePath, QStringList filePaths, QString songName);
-    // Storage-link failures: kind Other with the error code as message, or the fence's kinds.
-    QCoro::Task<ApiResult<QJsonObject>> getVeLinkData(QString action, StrictUrlQuery parameters = {});
+    // Storage-link failures: kind Other with the error code as message, or the
+    // fence's kinds; a reply whose values have the wrong type fails as Format.
+    // Every storage the device lists, in its order.
+    QCoro::Task<ApiResult<QList<VeLinkStorage>>> getVeLinkStorages();
+    QCoro::Task<ApiResult<VeLinkDirectory>> browseVeLink(StrictUrlQuery parameters);
     QCoro::Task<ApiDone> playVeLinkMusic(QString path, QString storageId);
     QCoro::Task<ApiResult<CurrentCdTracksResponse>> getCurrentCdTracks();
     QCoro::Task<ApiResult<CurrentCdPlayResponse>> playCurrentCdTrack(QString discId, int trackNumber);
 
 private:
+    QCoro::Task<ApiResult<QJsonObject>> getVeLinkData(QString action, StrictUrlQuery parameters = {});
+
     ApiService& m_api;
 };

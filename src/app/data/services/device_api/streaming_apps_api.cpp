@@ -132,8 +132,8 @@ QCoro::Task<ApiResult<bool>> StreamingAppsApi::checkCloudLogin() {
                                   message.isEmpty() ? QStringLiteral("查询百度网盘登录状态失败") : message, fenced->status));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> StreamingAppsApi::playCloudMusic(QString cloudId, QStringList fileIds, QString songName) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiDone> StreamingAppsApi::playCloudMusic(QString cloudId, QStringList fileIds, QString songName) {
+    using Result = ApiDone;
     const QString failureLine = QStringLiteral("播放云存储音乐失败: ");
     qCDebug(lcDeviceApi).noquote() << kStreamingAppsTag + QStringLiteral("播放云存储音乐 - cloudId: ") + cloudId +
                                           QStringLiteral(", fileId数量: ") + QString::number(fileIds.size()) +
@@ -165,7 +165,7 @@ QCoro::Task<ApiResult<QJsonObject>> StreamingAppsApi::playCloudMusic(QString clo
     const QJsonValue data = map.value(QStringLiteral("data"));
     if (payload->isObject() && code.isDouble() && code.toDouble() == 1.0 && data.isBool() && data.toBool()) {
         qCDebug(lcDeviceApi).noquote() << kStreamingAppsTag + QStringLiteral("云存储音乐播放成功");
-        co_return Result::success(map);
+        co_return Result::success();
     }
     co_return Result::failure(ApiError::make(ApiError::Kind::Other, failureLine + streamingReplyText(*payload)));
 }

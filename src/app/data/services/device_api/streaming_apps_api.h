@@ -1,5 +1,5 @@
 #pragma once
-#include "data/services/device_api/api_result.h"
+#include "data/services/device_api/api_family_results.h"
 #include "app_export.h"
 #include <QCoroTask>
 #include <QJsonArray>
@@ -27,8 +27,8 @@ public:
     // logged in answers false; a state that could not be read fails (Format,
     // Timeout, BadResponse, or the endpoint fence's kinds).
     QCoro::Task<ApiResult<bool>> checkCloudLogin();
-    // The reply when the player started playing.
-    QCoro::Task<ApiResult<QJsonObject>> playCloudMusic(QString cloudId, QStringList fileIds, QString songName);
+    // Done when the player started playing.
+    QCoro::Task<ApiDone> playCloudMusic(QString cloudId, QStringList fileIds, QString songName);
 
 private:
     ApiService& m_api;

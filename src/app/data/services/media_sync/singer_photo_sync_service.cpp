@@ -94,15 +94,15 @@ QCoro::Task<> SingerPhotoSyncService::processBatch(int from, int to) {
     for (const ArtistEntry& entry : batch)
         entries.append({entry.artist, entry.photoPath.isEmpty() ? entry.artist : entry.photoPath});
     QPointer<SingerPhotoSyncService> self(this);
-    const ApiResult<QJsonObject> answer = co_await m_deps.covers->getSingerPhotos(entries);
+    const ApiResult<SingerPhotoResponse> answer = co_await m_deps.covers->getSingerPhotos(entries);
     if (!self || !sameDeviceAsRunStart() || answer.error.kind == ApiError::Kind::Cancelled) co_return;
     // A failed request reads as the device's own failure answer, so it is logged the same way.
-    const QJsonObject reply = answer.ok() ? *answer : SingerPhotoResponse::defaultValue().toJson();
-    if (reply.value(QStringLiteral("code")).toInteger() != 1) {
-        singerSyncLog(QStringLiteral("获取歌手头像失败: ") + reply.value(QStringLiteral("message")).toString());
+    const SingerPhotoResponse reply = answer.valueOr(SingerPhotoResponse::defaultValue());
+    if (reply.code != 1) {
+        singerSyncLog(QStringLiteral("获取歌手头像失败: ") + reply.message);
         co_return;
     }
-    const QJsonArray photos = reply.value(QStringLiteral("data")).toArray();
+    const QList<SingerPhotoItem>& photos = reply.data;
     if (!folder()) {
         singerSyncLog(QStringLiteral("歌手头像目录路径未初始化"));
         co_return;
@@ -111,8 +111,8 @@ QCoro::Task<> SingerPhotoSyncService::processBatch(int from, int to) {
 
     QList<QPair<QString, QString>> updates;
     QSet<QString> seen;
-    for (const QJsonValue& value : photos) {
-        const QString artist = value.toObject().value(QStringLiteral("artistName")).toString();
+    for (const SingerPhotoItem& photo : photos) {
+        const QString& artist = photo.artistName;
         if (artist.isEmpty() || !singerRequested(batch, artist) || seen.contains(artist)) continue;
         seen.insert(artist);
         const QString file = photoFile(artist);
@@ -132,11 +132,10 @@ QCoro::Task<> SingerPhotoSyncService::processBatch(int from, int to) {
 
 // Only artists this batch asked for are written: the reply names files, and a
 // device must not be able to fill the folder with names nobody requested.
-void SingerPhotoSyncService::saveSingerPhotos(const QJsonArray& photos, const QList<ArtistEntry>& batch) {
-    for (const QJsonValue& value : photos) {
-        const QJsonObject photo = value.toObject();
-        const QString artist = photo.value(QStringLiteral("artistName")).toString();
-        const QString content = photo.value(QStringLiteral("coverContent")).toString();
+void SingerPhotoSyncService::saveSingerPhotos(const QList<SingerPhotoItem>& photos, const QList<ArtistEntry>& batch) {
+    for (const SingerPhotoItem& photo : photos) {
+        const QString& artist = photo.artistName;
+        const QString content = photo.coverContent.value_or(QString());
         if (artist.isEmpty() || content.isEmpty() || !singerRequested(batch, artist)) continue;
         const QString file = photoFile(artist);
         QString error;

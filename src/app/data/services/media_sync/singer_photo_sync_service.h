@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/media_sync/media_file_sync_service.h"
+#include "data/models/library/singer_photo_item.h"
 #include <QJsonArray>
 #include <QList>
 
@@ -30,7 +31,7 @@ protected:
     QCoro::Task<> processBatch(int from, int to) override;
 
 private:
-    void saveSingerPhotos(const QJsonArray& photos, const QList<ArtistEntry>& batch);
+    void saveSingerPhotos(const QList<SingerPhotoItem>& photos, const QList<ArtistEntry>& batch);
 
     QList<ArtistEntry> m_work;
 };

@@ -122,11 +122,7 @@ void AppLibraryPageServices::savePlayType(const QString& type) { m_s.preferences
 
 QCoro::Task<ApiResult<SingerPhotoResponse>> AppLibraryPageServices::singerPhotos(QList<QPair<QString, QString>> artists,
                                                                                  CancelToken token) {
-    const ApiResult<QJsonObject> reply = co_await m_s.covers.getSingerPhotos(std::move(artists), std::move(token));
-    if (!reply.ok()) co_return ApiResult<SingerPhotoResponse>::failure(reply.error);
-    QString why;
-    if (auto photos = SingerPhotoResponse::tryFromJson(*reply, &why)) co_return ApiResult<SingerPhotoResponse>::success(*photos);
-    co_return ApiResult<SingerPhotoResponse>::failure(ApiError::make(ApiError::Kind::Format, why));
+    co_return co_await m_s.covers.getSingerPhotos(std::move(artists), std::move(token));
 }
 
 QCoro::Task<Outcome<>> AppLibraryPageServices::followArtist(QString name, bool follow) {

@@ -78,8 +78,7 @@ QCoro::Task<Outcome<>> AppStorageBrowseServices::playNext(MusicModel track, QStr
 bool AppStorageBrowseServices::isPlaying(const MusicModel& track) const { return m_s.music.reads().isMusicPlaying(track); }
 
 QCoro::Task<Outcome<>> AppStorageBrowseServices::playCloudFiles(QString cloudId, QStringList fileIds, QString songName) {
-    const ApiResult<QJsonObject> played =
-        co_await m_s.streamingApps.playCloudMusic(std::move(cloudId), std::move(fileIds), std::move(songName));
+    const ApiDone played = co_await m_s.streamingApps.playCloudMusic(std::move(cloudId), std::move(fileIds), std::move(songName));
     if (played.ok()) co_return Outcome<>{};
     co_return Outcome<>::failure(OutcomeKind::Refused, played.error.message);
 }

@@ -1,0 +1,59 @@
+#include "data/services/device_api/device_settings_records.h"
+#include <QJsonValue>
+
+namespace {
+std::optional<QString> zoneText(const QJsonValue& v) {
+    QString t;
+    if (v.isString()) t = v.toString();
+    else if (v.isDouble()) t = QString::number(v.toDouble(), 'g', 17);
+    else if (v.isBool()) t = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    t = t.trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+}  // namespace
+
+AudioSwitchState AudioSwitchState::fromAudio(const QJsonObject& audio, Kind kind) {
+    const bool relay = kind == Kind::relayMute;
+    const QJsonValue supported = audio.value(relay ? QStringLiteral("relay_mute_supported") : QStringLiteral("mqa_unfold_supported"));
+    const QJsonValue enabled = audio.value(relay ? QStringLiteral("relay_mute_enabled") : QStringLiteral("mqa_unfold_enabled"));
+    AudioSwitchState s;
+    s.supported = supported.isBool() && supported.toBool();
+    s.enabled = enabled.isBool() ? std::optional(enabled.toBool()) : std::nullopt;
+    return s;
+}
+
+std::pair<std::optional<QString>, std::optional<QString>> DeviceSettingsRead::readTimeZone(const QJsonObject& reply) {
+    const QJsonValue data = reply.value(QLatin1String("data"));
+    if (!data.isObject()) return {};
+    const QJsonValue common = data.toObject().value(QLatin1String("common"));
+    if (!common.isObject()) return {};
+    const QJsonObject c = common.toObject();
+    return {zoneText(c.value(QLatin1String("time_zone"))), zoneText(c.value(QLatin1String("time_zone_id")))};
+}
+
+DeviceSettingsRead DeviceSettingsRead::fromReply(const QJsonObject& reply) {
+    DeviceSettingsRead read;
+    std::tie(read.timeZone, read.timeZoneId) = readTimeZone(reply);
+    read.info = DeviceSettingsInfo::tryFromJson(reply, &read.parseError);
+    const QJsonObject audio = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("audio")).toObject();
+    read.mqaUnfold = AudioSwitchState::fromAudio(audio, AudioSwitchState::Kind::mqaUnfold);
+    return read;
+}
+
+MusicMuteReply MusicMuteReply::fromReply(const QJsonObject& reply) {
+    MusicMuteReply r;
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    r.accepted = code.isDouble() && code.toDouble() == 1.0;
+    const QJsonValue data = reply.value(QStringLiteral("data"));
+    if (data.isObject()) r.status = AudioStatusReport{data.toObject()};
+    return r;
+}
+
+SplitScreenInputReply SplitScreenInputReply::fromReply(const QJsonObject& reply) {
+    SplitScreenInputReply r;
+    r.accepted = reply.value(QStringLiteral("status")).toInt() == 1;
+    r.interceptInput = reply.value(QStringLiteral("interceptInput")).toBool();
+    r.message = reply.value(QStringLiteral("message")).toString();
+    if (r.message.isEmpty()) r.message = QStringLiteral("未知错误");
+    return r;
+}
