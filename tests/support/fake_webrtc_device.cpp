@@ -51,19 +51,29 @@ struct FakeWebRtcDevice::Impl {
     }
 };
 
+QString FakeWebRtcDevice::encoderChain(const Picture& picture) {
+    return QStringLiteral("videotestsrc is-live=true pattern=%1 foreground-color=0x%2 ! "
+                          "video/x-raw,width=%3,height=%4,framerate=%5/1 ! videoconvert ! "
+                          "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15%6 ! "
+                          "video/x-h264,profile=constrained-baseline ! rtph264pay config-interval=-1 ! "
+                          "application/x-rtp,media=video,encoding-name=H264,payload=96")
+        .arg(picture.pattern)
+        .arg(0xff000000u | picture.rgb, 8, 16, QLatin1Char('0'))
+        .arg(picture.width)
+        .arg(picture.height)
+        .arg(picture.fps)
+        .arg(picture.kbps > 0 ? QStringLiteral(" bitrate=%1").arg(picture.kbps) : QString());
+}
+
 FakeWebRtcDevice::FakeWebRtcDevice(FakeSignalingLink& link, quint32 rgb, QObject* parent)
+    : FakeWebRtcDevice(link, Picture{.rgb = rgb}, parent) {}
+
+FakeWebRtcDevice::FakeWebRtcDevice(FakeSignalingLink& link, const Picture& picture, QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>(link)) {
     d->q = this;
     gst_init(nullptr, nullptr);
     const QByteArray description =
-        QStringLiteral("videotestsrc is-live=true pattern=solid-color foreground-color=0x%1 ! "
-                       "video/x-raw,width=320,height=240,framerate=30/1 ! videoconvert ! "
-                       "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15 ! "
-                       "video/x-h264,profile=constrained-baseline ! rtph264pay config-interval=-1 ! "
-                       "application/x-rtp,media=video,encoding-name=H264,payload=96 ! "
-                       "webrtcbin name=sender bundle-policy=max-bundle")
-            .arg(0xff000000u | rgb, 8, 16, QLatin1Char('0'))
-            .toUtf8();
+        (encoderChain(picture) + QStringLiteral(" ! webrtcbin name=sender bundle-policy=max-bundle")).toUtf8();
     GError* error = nullptr;
     d->pipeline = gst_parse_launch(description.constData(), &error);
     if (error) {

@@ -15,8 +15,22 @@ class FakeSignalingLink;
 class FakeWebRtcDevice : public QObject {
     Q_OBJECT
 public:
+    // The picture and its encoding; the default is a small solid picture.
+    struct Picture {
+        int width = 320;
+        int height = 240;
+        int fps = 30;
+        // A videotestsrc pattern with its options, e.g. "smpte horizontal-speed=4".
+        QString pattern = QStringLiteral("solid-color");
+        quint32 rgb = 0xff0000;
+        // x264's target; 0 leaves its default.
+        int kbps = 0;
+    };
     // `rgb`: the colour of the picture, 0xRRGGBB.
     FakeWebRtcDevice(FakeSignalingLink& link, quint32 rgb, QObject* parent = nullptr);
+    FakeWebRtcDevice(FakeSignalingLink& link, const Picture& picture, QObject* parent = nullptr);
+    // The source and encoder up to RTP packets of payload type 96, in gst-launch syntax.
+    static QString encoderChain(const Picture& picture);
     ~FakeWebRtcDevice() override;
 
     bool isValid() const;

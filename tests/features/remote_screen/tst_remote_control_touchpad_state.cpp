@@ -74,6 +74,66 @@ private slots:
         QVERIFY(!pad.contactActive());
     }
 
+    void arrowGeometry_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<double>("rotation");
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<QPointF>("shifted");
+        // Each arrow sits 30 units in from its edge, centred across; a shift of
+        // 10 moves it along its own direction.
+        QTest::newRow("left") << "left" << QRectF(30, 164.4118, 98.6078, 33.1765) << 0.0 << false
+                              << QPointF(20, 164.4118);
+        QTest::newRow("right") << "right" << QRectF(233.3922, 164.4118, 98.6078, 33.1765) << 0.0 << true
+                               << QPointF(243.3922, 164.4118);
+        QTest::newRow("up") << "up" << QRectF(164.4118, 30, 33.1765, 98.6078) << 90.0 << false << QPointF(164.4118, 20);
+        QTest::newRow("down") << "down" << QRectF(164.4118, 233.3922, 33.1765, 98.6078) << -90.0 << false
+                              << QPointF(164.4118, 243.3922);
+    }
+    void arrowGeometry() {
+        QFETCH(QString, word);
+        QFETCH(QRectF, rect);
+        QFETCH(double, rotation);
+        QFETCH(bool, mirrored);
+        QFETCH(QPointF, shifted);
+        QVariantMap arrow;
+        for (const QVariant& a : RemoteControlTouchpadState::arrows())
+            if (a.toMap().value("word").toString() == word) arrow = a.toMap();
+        QVERIFY(!arrow.isEmpty());
+        const QRectF drawn(arrow.value("x").toDouble(), arrow.value("y").toDouble(), arrow.value("width").toDouble(),
+                           arrow.value("height").toDouble());
+        QVERIFY2(qAbs(drawn.left() - rect.left()) < 1e-3 && qAbs(drawn.top() - rect.top()) < 1e-3 &&
+                     qAbs(drawn.width() - rect.width()) < 1e-3 && qAbs(drawn.height() - rect.height()) < 1e-3,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())));
+        // The arrows are symmetric about the centre of the square.
+        QVERIFY(qAbs(drawn.center().x() - 181) < 1e-3 || qAbs(drawn.center().y() - 181) < 1e-3);
+        QCOMPARE(arrow.value("rotation").toDouble(), rotation);
+        QCOMPARE(arrow.value("mirrored").toBool(), mirrored);
+        // The picture is the left arrow's, turned to fit.
+        QCOMPARE(arrow.value("imageWidth").toDouble() > arrow.value("imageHeight").toDouble(), true);
+        // Drawn where the hit test looks for it.
+        QCOMPARE(RemoteControlTouchpadState::hitDirection(drawn.center()), word);
+        const QPointF at = RemoteControlTouchpadState::arrowPosition(word, 10);
+        QVERIFY(qAbs(at.x() - shifted.x()) < 1e-3 && qAbs(at.y() - shifted.y()) < 1e-3);
+        QCOMPARE(RemoteControlTouchpadState::arrowPosition(word, 0), drawn.topLeft());
+    }
+
+    void theDesignSquareScalesToTheShorterSide_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("design size") << 362.0 << 362.0 << 1.0;
+        QTest::newRow("wide") << 800.0 << 181.0 << 0.5;
+        QTest::newRow("tall") << 181.0 << 900.0 << 0.5;
+        QTest::newRow("not laid out yet") << 0.0 << 0.0 << 0.0;
+    }
+    void theDesignSquareScalesToTheShorterSide() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(double, scale);
+        QCOMPARE(RemoteControlTouchpadState::scaleFor(width, height), scale);
+    }
+
     void accessibilityActions() {
         RemoteControlTouchpadState pad;
         QSignalSpy direction(&pad, &RemoteControlTouchpadState::direction);

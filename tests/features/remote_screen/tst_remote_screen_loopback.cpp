@@ -42,12 +42,10 @@ private slots:
         QCOMPARE(provider.state(), RemoteControlState::Streaming);
 
         // The picture is the sender's solid red.
-        QVideoFrame frame = lastFrame;
-        QVERIFY(frame.map(QVideoFrame::ReadOnly));
-        const uchar* centre = frame.bits(0) + (frame.height() / 2) * frame.bytesPerLine(0) + (frame.width() / 2) * 4;
-        const int r = centre[0], g = centre[1], b = centre[2];
-        frame.unmap();
+        const QVideoFrame frame = lastFrame;
         QCOMPARE(frame.size(), QSize(320, 240));
+        const QColor centre = frame.toImage().pixelColor(160, 120);
+        const int r = centre.red(), g = centre.green(), b = centre.blue();
         QVERIFY2(r > 200 && g < 60 && b < 60, qPrintable(QStringLiteral("rgb %1,%2,%3").arg(r).arg(g).arg(b)));
 
         // The first drawn frame is acknowledged with the session.

@@ -56,6 +56,8 @@ public:
     double displayVolume() const { return clamp(m_display.value_or(m_value)); }
     bool pressed() const { return m_pressed; }
     bool ramping() const { return m_rampTarget.has_value(); }
+    // A press that travelled past the drag threshold.
+    bool dragging() const { return m_dragging; }
     double interactionTarget() const { return m_pressed && m_target ? clamp(*m_target) : displayVolume(); }
     double previewVolume() const { return m_preview ? *m_preview : displayVolume(); }
 

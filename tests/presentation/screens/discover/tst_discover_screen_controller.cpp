@@ -107,6 +107,7 @@ struct Stage {
     DiscoverScreenController controller;
     QSignalSpy toasts{&controller, &DiscoverScreenController::toastRequested};
     QSignalSpy routes{&controller, &DiscoverScreenController::openRouteRequested};
+    QSignalSpy remoteScreens{&controller, &DiscoverScreenController::remoteScreenRequested};
 
     Stage() {
         controller.setSource(&source);
@@ -289,8 +290,9 @@ private slots:
         s.source.emit launchResult("Qobuz", true);
         QVERIFY(!s.controller.isLaunching("Qobuz"));
         QCOMPARE(s.controller.launchDialogApp(), QString());
-        QCOMPARE(s.routes.size(), 1);
-        QCOMPARE(s.routes.first().at(0).toString(), QString("RemoteControlScreen"));
+        // The player's screen opens through its own entry, never by a route name.
+        QCOMPARE(s.remoteScreens.size(), 1);
+        QVERIFY(s.routes.isEmpty());
         QCOMPARE(toastKeys(s.toasts).last(), QString("appLaunchSuccess(Qobuz)"));
         QCOMPARE(s.fakeClock.activeTimerCount(), 0);
         // A new launch of the same app is not closed by the settled one's timer (due 4 s in).
@@ -336,9 +338,10 @@ private slots:
         s.source.resultOverHttp = true;
         s.controller.tapApp(DiscoverScreenController::AppsTab, "爱奇艺");
         QVERIFY(!s.controller.isLaunching("爱奇艺"));
-        QCOMPARE(s.routes.size(), 1);
+        QCOMPARE(s.remoteScreens.size(), 1);
+        QVERIFY(s.routes.isEmpty());
         s.fakeClock.advance(499);
-        QCOMPARE(s.routes.size(), 1);
+        QVERIFY(s.routes.isEmpty());
         s.fakeClock.advance(1);
         QCOMPARE(s.routes.last().at(0).toString(), QString("FullscreenPlayerScreen"));
         QCOMPARE(toastKeys(s.toasts).last(), QString("appLaunchSuccess(爱奇艺)"));

@@ -193,7 +193,10 @@ struct GstPeerConnection::Impl {
         gst_object_unref(pad);
     }
 
-    // A video stream from the player: depayload, parse, decode, convert to RGBA.
+    // A video stream from the player: depayload, parse, decode. The frames stay
+    // planar YUV (the decoder's own I420, so videoconvert passes them through):
+    // the video item converts them on the GPU, and each copy is 1.5 bytes a
+    // pixel instead of 4.
     void onPadAdded(GstPad* pad) {
         if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || videoLinked.exchange(true)) return;
         GstCaps* caps = gst_pad_get_current_caps(pad);
@@ -203,9 +206,9 @@ struct GstPeerConnection::Impl {
         gst_caps_unref(caps);
         const QByteArray description =
             h265 ? "rtph265depay ! h265parse name=parse ! avdec_h265 name=decoder ! queue ! videoconvert ! "
-                   "video/x-raw,format=RGBA ! appsink name=sink sync=false max-buffers=2 drop=true emit-signals=false"
+                   "video/x-raw,format=I420 ! appsink name=sink sync=false max-buffers=2 drop=true emit-signals=false"
                  : "rtph264depay ! h264parse name=parse ! avdec_h264 name=decoder ! queue ! videoconvert ! "
-                   "video/x-raw,format=RGBA ! appsink name=sink sync=false max-buffers=2 drop=true emit-signals=false";
+                   "video/x-raw,format=I420 ! appsink name=sink sync=false max-buffers=2 drop=true emit-signals=false";
         GError* error = nullptr;
         GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &error);
         if (!bin) {
@@ -240,17 +243,27 @@ struct GstPeerConnection::Impl {
         GstSample* sample = gst_app_sink_pull_sample(appsink);
         if (!sample) return;
         GstVideoInfo info;
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        GstMapInfo map;
-        if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        GstVideoFrame video;
+        if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+            gst_video_frame_map(&video, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
             const int width = GST_VIDEO_INFO_WIDTH(&info);
             const int height = GST_VIDEO_INFO_HEIGHT(&info);
-            const int srcStride = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0);
-            QVideoFrame frame(QVideoFrameFormat(QSize(width, height), QVideoFrameFormat::Format_RGBA8888));
+            QVideoFrame frame(QVideoFrameFormat(QSize(width, height), QVideoFrameFormat::Format_YUV420P));
             if (frame.map(QVideoFrame::WriteOnly)) {
-                const int dstStride = frame.bytesPerLine(0);
-                for (int y = 0; y < height; ++y)
-                    std::memcpy(frame.bits(0) + y * dstStride, map.data + y * srcStride, std::min(srcStride, dstStride));
+                for (int plane = 0; plane < 3; ++plane) {
+                    // Chroma planes are half the luma's height, rounded up.
+                    const int rows = plane == 0 ? height : (height + 1) / 2;
+                    const int srcStride = GST_VIDEO_FRAME_PLANE_STRIDE(&video, plane);
+                    const int dstStride = frame.bytesPerLine(plane);
+                    const auto* src = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&video, plane));
+                    uchar* dst = frame.bits(plane);
+                    if (srcStride == dstStride) {
+                        std::memcpy(dst, src, size_t(srcStride) * rows);
+                    } else {
+                        for (int y = 0; y < rows; ++y)
+                            std::memcpy(dst + y * dstStride, src + y * srcStride, std::min(srcStride, dstStride));
+                    }
+                }
                 frame.unmap();
                 framesRendered.fetch_add(1);
                 post([this, frame] {
@@ -258,7 +271,7 @@ struct GstPeerConnection::Impl {
                     emit q->frameDelivered();
                 });
             }
-            gst_buffer_unmap(buffer, &map);
+            gst_video_frame_unmap(&video);
         }
         gst_sample_unref(sample);
     }

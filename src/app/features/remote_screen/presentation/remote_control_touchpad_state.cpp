@@ -10,12 +10,15 @@ struct Arrow {
     const char* word;
     QRectF rect;
     QPointF vector;
+    // The picture points left.
+    double rotation;
+    bool mirrored;
 };
 const Arrow kArrows[] = {
-    {"left", QRectF(QPointF(30, 164.4118), QPointF(128.6078, 197.5883)), QPointF(-1, 0)},
-    {"right", QRectF(QPointF(233.3922, 164.4118), QPointF(332, 197.5883)), QPointF(1, 0)},
-    {"up", QRectF(QPointF(164.4118, 30), QPointF(197.5883, 128.6078)), QPointF(0, -1)},
-    {"down", QRectF(QPointF(164.4118, 233.3922), QPointF(197.5883, 332)), QPointF(0, 1)},
+    {"left", QRectF(QPointF(30, 164.4118), QPointF(128.6078, 197.5883)), QPointF(-1, 0), 0, false},
+    {"right", QRectF(QPointF(233.3922, 164.4118), QPointF(332, 197.5883)), QPointF(1, 0), 0, true},
+    {"up", QRectF(QPointF(164.4118, 30), QPointF(197.5883, 128.6078)), QPointF(0, -1), 90, false},
+    {"down", QRectF(QPointF(164.4118, 233.3922), QPointF(197.5883, 332)), QPointF(0, 1), -90, false},
 };
 }  // namespace
 
@@ -25,6 +28,30 @@ QRectF RemoteControlTouchpadState::arrowRect(const QString& direction) {
     for (const Arrow& a : kArrows)
         if (direction == QLatin1String(a.word)) return a.rect;
     return {};
+}
+
+QVariantList RemoteControlTouchpadState::arrows() {
+    const QSizeF image = kArrows[0].rect.size();
+    QVariantList out;
+    for (const Arrow& a : kArrows)
+        out.append(QVariantMap{{QStringLiteral("word"), QLatin1String(a.word)},
+                               {QStringLiteral("x"), a.rect.x()},
+                               {QStringLiteral("y"), a.rect.y()},
+                               {QStringLiteral("width"), a.rect.width()},
+                               {QStringLiteral("height"), a.rect.height()},
+                               {QStringLiteral("rotation"), a.rotation},
+                               {QStringLiteral("mirrored"), a.mirrored},
+                               {QStringLiteral("imageWidth"), image.width()},
+                               {QStringLiteral("imageHeight"), image.height()}});
+    return out;
+}
+
+QPointF RemoteControlTouchpadState::arrowPosition(const QString& direction, double shift) {
+    return arrowRect(direction).topLeft() + directionVector(direction) * shift;
+}
+
+double RemoteControlTouchpadState::scaleFor(double width, double height) {
+    return std::max(0.0, std::min(width, height)) / kDesign;
 }
 
 QPointF RemoteControlTouchpadState::directionVector(const QString& direction) {

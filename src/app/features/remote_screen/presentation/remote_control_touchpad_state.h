@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 #include <qqmlregistration.h>
 
@@ -18,6 +19,11 @@ class APP_EXPORT RemoteControlTouchpadState : public QObject {
     Q_PROPERTY(QString activeDirection READ activeDirection NOTIFY changed)
     Q_PROPERTY(double indicatorTravel READ indicatorTravel NOTIFY changed)
     Q_PROPERTY(bool contactActive READ contactActive NOTIFY changed)
+    // The four arrows in the design square: word, x, y, width, height, and how
+    // the one left-pointing picture (imageWidth × imageHeight) is turned
+    // (rotation in degrees, mirrored) to draw each.
+    Q_PROPERTY(QVariantList arrows READ arrows CONSTANT)
+    Q_PROPERTY(double designSize READ designSize CONSTANT)
 
 public:
     static constexpr double kDesign = 362;
@@ -34,6 +40,13 @@ public:
     bool contactActive() const { return m_activePointer.has_value(); }
 
     static QRectF arrowRect(const QString& direction);
+    static QVariantList arrows();
+    static double designSize() { return kDesign; }
+    // Where an arrow's top left corner is when it stands `shift` design units
+    // along its own direction.
+    Q_INVOKABLE static QPointF arrowPosition(const QString& direction, double shift);
+    // The design square's scale in a pad of this size.
+    Q_INVOKABLE static double scaleFor(double width, double height);
     static QPointF directionVector(const QString& direction);
     static QPointF designPosition(QPointF local, QSizeF pad);
     // The arrow hit at a design position, tried left, right, up, down; empty for none.

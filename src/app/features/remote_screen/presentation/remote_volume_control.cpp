@@ -7,9 +7,19 @@
 #include <algorithm>
 #include <cmath>
 
-RemoteVolumeControl::RemoteVolumeControl(QObject* parent) : QObject(parent) {}
+RemoteVolumeControl::RemoteVolumeControl(QObject* parent) : QObject(parent) {
+    m_model.setMinValue(m_min);
+    m_model.setMaxValue(m_max);
+    m_model.setScaleMaxValue(m_max);
+    m_model.setValue(m_current);
+    connect(&m_model, &HorizontalVolumeControlModel::changed, this, &RemoteVolumeControl::onModelChanged);
+    connect(&m_model, &HorizontalVolumeControlModel::stateChanged, this, &RemoteVolumeControl::onModelState);
+}
 
-RemoteVolumeControl::~RemoteVolumeControl() { resetInteraction(); }
+RemoteVolumeControl::~RemoteVolumeControl() {
+    disconnect(&m_model, nullptr, this, nullptr);
+    resetInteraction();
+}
 
 void RemoteVolumeControl::setSettings(DeviceSettingsProvider* settings) {
     if (m_settings == settings) return;
@@ -23,29 +33,30 @@ void RemoteVolumeControl::setClock(AppClock* clock) {
     m_rampTimer.reset();
     m_fadeTimer.reset();
     m_clock = clock;
+    m_model.setClock(clock);
     emit collaboratorsChanged();
 }
 
 void RemoteVolumeControl::setGradualSliding(bool on) {
     if (m_gradualSliding == on) return;
     m_gradualSliding = on;
+    m_model.setGradualEnabled(on);
     emit collaboratorsChanged();
 }
 
 double RemoteVolumeControl::clamp(double volume) const { return std::clamp(volume, m_min, std::max(m_min, m_max)); }
 
-double RemoteVolumeControl::fillHeight(double volume) const {
-    const double range = m_max - m_min;
-    if (std::abs(range) < 0.0001) return 0;
-    return std::clamp((clamp(volume) - m_min) / range * kTrackHeight, 0.0, kTrackHeight);
+// The track stands upright: its top is the limit, its bottom −64.
+double RemoteVolumeControl::ratioAt(double y) const {
+    return (kTrackHeight - std::clamp(y, 0.0, kTrackHeight)) / kTrackHeight;
 }
 
-double RemoteVolumeControl::volumeAt(double y) const {
-    const double range = m_max - m_min;
-    if (std::abs(range) < 0.0001) return m_max;
-    const double local = std::clamp(y, 0.0, kTrackHeight);
-    return clamp((kTrackHeight - local) / kTrackHeight * range + m_min);
+double RemoteVolumeControl::fillHeight(double volume) const {
+    if (std::abs(m_max - m_min) < 0.0001) return 0;
+    return m_model.ratioOf(clamp(volume)) * kTrackHeight;
 }
+
+double RemoteVolumeControl::volumeAt(double y) const { return m_model.valueAtRatio(ratioAt(y)); }
 
 double RemoteVolumeControl::bandVolume() const { return m_preview.value_or(m_fadingPreview.value_or(m_current)); }
 
@@ -92,6 +103,10 @@ QCoro::Task<> RemoteVolumeControl::toggleAsync() {
     m_min = -64;
     m_max = limit;
     m_current = std::clamp(*opened - 64, -64.0, limit);
+    m_model.setMinValue(m_min);
+    m_model.setMaxValue(m_max);
+    m_model.setScaleMaxValue(m_max);
+    m_model.setValue(m_current);
     m_open = true;
     emit changed();
 }
@@ -140,9 +155,43 @@ void RemoteVolumeControl::setCurrent(double volume) {
     const double v = clamp(volume);
     if (std::abs(v - m_current) < 0.0001) return;
     m_current = v;
+    m_model.setValue(v);
     emit changed();
     send(v);
 }
+
+// Every value the slider's rules reach, pressed, dragged or climbing.
+void RemoteVolumeControl::onModelChanged(double volume) {
+    const double v = clamp(volume);
+    if (std::abs(v - m_current) < 0.0001) return;
+    m_current = v;
+    emit changed();
+    send(v);
+}
+
+void RemoteVolumeControl::onModelState() {
+    if (m_model.dragging() != m_dragging) {
+        m_dragging = m_model.dragging();
+        emit changed();
+    }
+    // The band shows how far a climb still has to go.
+    const double preview = m_model.previewVolume();
+    setPreview(preview - m_model.displayVolume() > 0.0001 ? std::optional<double>(preview) : std::nullopt);
+    if (!m_model.ramping()) {
+        if (m_rampTimer) m_rampTimer->stop();
+        return;
+    }
+    if (!m_clock || (m_rampTimer && m_rampTimer->isActive())) return;
+    if (!m_rampTimer) {
+        m_rampTimer = m_clock->clock().createTimer(this);
+        connect(m_rampTimer.get(), &ClockTimer::timeout, this, &RemoteVolumeControl::rampTick);
+    }
+    m_rampTimer->start(kFrameMs);
+    // The first frame only records its time: the climb counts from the press.
+    m_model.frame();
+}
+
+void RemoteVolumeControl::rampTick() { m_model.frame(); }
 
 void RemoteVolumeControl::send(double volume) {
     if (!m_settings) return;
@@ -154,135 +203,28 @@ void RemoteVolumeControl::send(double volume) {
 
 void RemoteVolumeControl::step(double deltaDb) {
     if (!m_open) return;
-    stopRamp();
+    m_model.cancel();
     clearPreview();
     setCurrent(m_current + deltaDb);
 }
 
 void RemoteVolumeControl::pointerDown(double y) {
     if (!m_open) return;
-    if (m_pointerDown) stopInteraction();
-    m_pointerDown = true;
-    m_downY = y;
-    m_dragging = false;
-    updateTarget(volumeAt(y));
+    m_model.press(ratioAt(y), y);
 }
 
-void RemoteVolumeControl::pointerMove(double y) {
-    if (!m_pointerDown) return;
-    if (!m_dragging) {
-        if (std::abs(y - m_downY) < kDragThreshold) return;
-        m_dragging = true;
-        emit changed();
-        // A climb in progress stops where it is; the drag takes over.
-        stopRamp();
-    }
-    updateDragTarget(volumeAt(y));
-}
+void RemoteVolumeControl::pointerMove(double y) { m_model.move(ratioAt(y), y); }
 
-void RemoteVolumeControl::pointerUp(double y) {
-    if (!m_pointerDown) return;
-    const double v = volumeAt(y);
-    // Let go above the level: it stays where the climb got to.
-    if (m_dragging && v <= m_current) updateDragTarget(v);
-    stopInteraction();
-}
+void RemoteVolumeControl::pointerUp(double y) { m_model.release(ratioAt(y)); }
 
-void RemoteVolumeControl::pointerCancel() {
-    if (m_pointerDown) stopInteraction();
-}
-
-void RemoteVolumeControl::updateTarget(double volume) {
-    const double v = clamp(volume);
-    setPreview(v);
-    if (v > m_current) {
-        startRamp(v);
-    } else {
-        stopRamp();
-        setCurrent(v);
-        setPreview(std::nullopt);
-    }
-}
-
-void RemoteVolumeControl::updateDragTarget(double volume) {
-    const double v = clamp(volume);
-    if (m_gradualSliding) {
-        updateTarget(v);
-        return;
-    }
-    stopRamp();
-    clearPreview();
-    setCurrent(v);
-}
-
-void RemoteVolumeControl::stopInteraction() {
-    m_pointerDown = false;
-    if (m_dragging) {
-        m_dragging = false;
-        emit changed();
-    }
-    stopRamp();
-    setPreview(std::nullopt);
-}
+void RemoteVolumeControl::pointerCancel() { m_model.cancel(); }
 
 void RemoteVolumeControl::resetInteraction() {
+    m_model.cancel();
     if (m_rampTimer) m_rampTimer->stop();
     if (m_fadeTimer) m_fadeTimer->stop();
-    m_rampTarget.reset();
-    m_lastRampTick.reset();
     m_preview.reset();
     m_fadingPreview.reset();
-    m_pointerDown = false;
-    m_dragging = false;
-}
-
-// --- The climb: one step per frame at 14 dB/s ---
-
-void RemoteVolumeControl::startRamp(double target) {
-    const double v = clamp(target);
-    m_rampTarget = v;
-    if (std::abs(v - m_current) < 0.001 || !m_clock) return;
-    if (m_rampTimer && m_rampTimer->isActive()) return;
-    if (!m_rampTimer) {
-        m_rampTimer = m_clock->clock().createTimer(this);
-        connect(m_rampTimer.get(), &ClockTimer::timeout, this, &RemoteVolumeControl::rampTick);
-    }
-    // The first tick only records its time.
-    m_lastRampTick = m_clock->clock().nowMs();
-    m_rampTimer->start(kFrameMs);
-}
-
-void RemoteVolumeControl::rampTick() {
-    if (!m_rampTarget || !m_clock) {
-        stopRamp();
-        return;
-    }
-    const qint64 now = m_clock->clock().nowMs();
-    const double dt = m_lastRampTick ? (now - *m_lastRampTick) / 1000.0 : 0;
-    m_lastRampTick = now;
-    if (dt <= 0) return;
-    const double target = *m_rampTarget;
-    if (target - m_current > 0.0001) {
-        const double next = std::min(m_current + kClimbDbPerSecond * dt, target);
-        const bool reached = std::abs(next - target) < 0.0001;
-        m_current = next;
-        if (reached) m_preview.reset();
-        emit changed();
-        send(next);
-        if (reached) stopRamp();
-    } else {
-        m_current = target;
-        m_preview.reset();
-        emit changed();
-        send(target);
-        stopRamp();
-    }
-}
-
-void RemoteVolumeControl::stopRamp() {
-    if (m_rampTimer) m_rampTimer->stop();
-    m_lastRampTick.reset();
-    m_rampTarget.reset();
 }
 
 // --- The band ---

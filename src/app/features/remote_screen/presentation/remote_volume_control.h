@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/widgets/app_clock.h"
+#include "presentation/widgets/horizontal_volume_control_model.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -12,9 +13,10 @@ class ClockTimer;
 class DeviceSettingsProvider;
 
 // The remote control screen's volume slider, in dB from −64 up to the
-// player's limit. A press above the level climbs towards it at 14 dB/s while
-// held and stops where it got to when let go; a press below, or a step
-// button, sets it at once. Every change goes through the app's one device
+// player's limit, standing upright. The press, drag and climb rules are the
+// Home volume slider's (14 dB/s while a press above the level is held, at
+// once below it); this adds the opening checks, the step buttons, the fading
+// band and the frame timer. Every change goes through the app's one device
 // volume path (which drops repeats within 250 ms and keeps only the newest
 // pending command).
 class APP_EXPORT RemoteVolumeControl : public QObject {
@@ -57,7 +59,7 @@ public:
     double currentVolume() const { return m_current; }
     double minVolume() const { return m_min; }
     double maxVolume() const { return m_max; }
-    bool dragging() const { return m_dragging; }
+    bool dragging() const { return m_model.dragging(); }
     double bandVolume() const;
     bool bandVisible() const;
     bool bandFading() const { return !m_preview && m_fadingPreview.has_value(); }
@@ -92,18 +94,17 @@ private:
     QCoro::Task<> queryCurrentVolumeIfNeeded();
     bool hasUsableCurrentVolume() const;
     double clamp(double volume) const;
+    double ratioAt(double y) const;
     void setCurrent(double volume);
-    void updateTarget(double volume);
-    void updateDragTarget(double volume);
-    void startRamp(double target);
+    void onModelChanged(double volume);
+    void onModelState();
     void rampTick();
-    void stopRamp();
     void setPreview(std::optional<double> preview);
     void clearPreview();
-    void stopInteraction();
     void resetInteraction();
     void send(double volume);
 
+    HorizontalVolumeControlModel m_model;
     QPointer<DeviceSettingsProvider> m_settings;
     QPointer<AppClock> m_clock;
     bool m_gradualSliding = true;
@@ -113,10 +114,6 @@ private:
     double m_min = -64;
     double m_max = 0;
     bool m_dragging = false;
-    bool m_pointerDown = false;
-    double m_downY = 0;
-    std::optional<double> m_rampTarget;
-    std::optional<qint64> m_lastRampTick;
     std::optional<double> m_preview;
     std::optional<double> m_fadingPreview;
     std::unique_ptr<ClockTimer> m_rampTimer;

@@ -24,8 +24,8 @@ FocusScope {
         clock: AppClock
         languageCode: S.localeName
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
+        onRemoteScreenRequested: remoteEntry.open()
         onOpenRouteRequested: (name, properties) => {
-            if (name === "RemoteControlScreen") return remoteEntry.open()
             AppNavigator.push(screen, name, {
                 bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
                 properties: properties })

@@ -100,7 +100,7 @@ void DeviceAppLaunches::onResult(quint64 token, bool success) {
         return;
     }
     emit toastRequested(QStringLiteral("appLaunchSuccess"), {appName}, kShortToastMs);
-    emit openRouteRequested(QStringLiteral("RemoteControlScreen"));
+    emit remoteScreenRequested();
     if (StreamingAppMapper::isKnownVideoApp(appName) && m_clock) {
         m_clock->clock().singleShot(kVideoPlayerDelayMs, this,
                                     [this] { emit openRouteRequested(QStringLiteral("FullscreenPlayerScreen")); });

@@ -43,6 +43,8 @@ signals:
     // A catalogue key with its arguments, shown for `durationMs`.
     void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
     void openRouteRequested(const QString& routeName);
+    // The mirrored app runs: open the player's screen through its one entry.
+    void remoteScreenRequested();
 
 private:
     struct Launch;

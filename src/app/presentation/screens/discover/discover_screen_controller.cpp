@@ -31,6 +31,7 @@ DiscoverScreenController::DiscoverScreenController(QObject* parent) : QObject(pa
     connect(&m_launches, &DeviceAppLaunches::toastRequested, this, &DiscoverScreenController::toastRequested);
     connect(&m_launches, &DeviceAppLaunches::openRouteRequested, this,
             [this](const QString& route) { emit openRouteRequested(route); });
+    connect(&m_launches, &DeviceAppLaunches::remoteScreenRequested, this, &DiscoverScreenController::remoteScreenRequested);
 }
 
 DiscoverScreenController::~DiscoverScreenController() = default;

@@ -85,6 +85,7 @@ signals:
     void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
     // A page to push into the Discover tab, by route name, with its properties.
     void openRouteRequested(const QString& routeName, const QVariantMap& properties = {});
+    void remoteScreenRequested();
 
 private:
     QCoro::Task<> loadLibrary(bool force, QString reason, bool showErrors, bool showLoading);

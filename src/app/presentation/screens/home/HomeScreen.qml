@@ -21,11 +21,9 @@ Item {
         source: DiscoverAppSource
         clock: AppClock
         onToastRequested: (key, args, ms) => ToastUtils.show(S.message(key, args, S.localeName), ms)
-        onOpenRouteRequested: name => {
-            if (name === "RemoteControlScreen") return remoteEntry.open()
-            AppNavigator.push(home, name, {
-                bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
-        }
+        onOpenRouteRequested: name => AppNavigator.push(home, name, {
+            bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
+        onRemoteScreenRequested: remoteEntry.open()
     }
     RemoteControlEntry { id: remoteEntry; host: home }
     AppLaunchDialog {
@@ -76,7 +74,6 @@ Item {
         favorite: { route: "UnifiedFavoritesScreen", bar: BottomBarBehavior.Fixed },
         playlist: { route: "MyPlaylistScreen", bar: BottomBarBehavior.HideOnScroll },
         files: { route: "FileStorageListScreen", bar: BottomBarBehavior.HideOnScroll },
-        screenMirroring: { route: "RemoteControlScreen", bar: BottomBarBehavior.Fixed },
         roomCalibration: { route: "SoundOptimizationScreen", bar: BottomBarBehavior.HideOnScroll },
         remote: { route: "FullscreenPlayerScreen", bar: BottomBarBehavior.Fixed }
     })
@@ -93,9 +90,10 @@ Item {
     }
     function openShortcut(id) {
         if (id === "playbackDisplay") return displaySheet.show()
+        // The player's screen opens only through its entry, which holds the realtime session.
+        if (id === "screenMirroring") return remoteEntry.open()
         const target = shortcutRoutes[id]
-        if (target && target.route === "RemoteControlScreen") remoteEntry.open()
-        else if (target) AppNavigator.push(home, target.route, { bottomBarBehavior: target.bar })
+        if (target) AppNavigator.push(home, target.route, { bottomBarBehavior: target.bar })
     }
     // An album or artist page; one that changed the library closes with true and
     // the shelves are read again. Home comes back where the user left it.

@@ -7,6 +7,7 @@ HomeQuickAppsController::HomeQuickAppsController(QObject* parent) : QObject(pare
     connect(&m_launches, &DeviceAppLaunches::changed, this, &HomeQuickAppsController::launchesChanged);
     connect(&m_launches, &DeviceAppLaunches::toastRequested, this, &HomeQuickAppsController::toastRequested);
     connect(&m_launches, &DeviceAppLaunches::openRouteRequested, this, &HomeQuickAppsController::openRouteRequested);
+    connect(&m_launches, &DeviceAppLaunches::remoteScreenRequested, this, &HomeQuickAppsController::remoteScreenRequested);
 }
 
 void HomeQuickAppsController::setApps(QuickAppsProvider* apps) {

@@ -41,6 +41,7 @@ signals:
     // A catalogue key with its arguments, shown for `durationMs`.
     void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
     void openRouteRequested(const QString& routeName);
+    void remoteScreenRequested();
 
 private:
     QPointer<QuickAppsProvider> m_apps;

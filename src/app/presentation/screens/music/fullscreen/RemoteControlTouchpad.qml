@@ -10,7 +10,7 @@ Item {
     signal direction(string word)
     signal confirm()
 
-    readonly property real unit: Math.min(width, height) / 362
+    readonly property real unit: gesture.scaleFor(width, height)
 
     RemoteControlTouchpadState {
         id: gesture
@@ -26,8 +26,8 @@ Item {
 
     Item {
         id: square
-        width: 362
-        height: 362
+        width: gesture.designSize
+        height: gesture.designSize
         anchors.centerIn: parent
         scale: pad.unit
         Image {
@@ -36,23 +36,17 @@ Item {
             sourceSize: Qt.size(724, 724)
         }
         Repeater {
-            // left, top and the turn of each arrow; the image points left.
-            model: [{ word: "left", x: 30, y: 164.4118, rot: 0, flip: false },
-                    { word: "right", x: 233.3922, y: 164.4118, rot: 0, flip: true },
-                    { word: "up", x: 164.4118, y: 30, rot: 90, flip: false },
-                    { word: "down", x: 164.4118, y: 233.3922, rot: -90, flip: false }]
+            model: gesture.arrows
             delegate: Item {
                 id: arrow
                 required property var modelData
                 objectName: "remote-direction-" + modelData.word
-                readonly property bool vertical: modelData.word === "up" || modelData.word === "down"
-                readonly property point vector: modelData.word === "left" ? Qt.point(-1, 0) : modelData.word === "right" ? Qt.point(1, 0)
-                                              : modelData.word === "up" ? Qt.point(0, -1) : Qt.point(0, 1)
                 readonly property real travel: gesture.activeDirection === modelData.word ? gesture.indicatorTravel : 0
-                x: modelData.x + vector.x * shift
-                y: modelData.y + vector.y * shift
-                width: vertical ? 33.1765 : 98.6078
-                height: vertical ? 98.6078 : 33.1765
+                readonly property point at: gesture.arrowPosition(modelData.word, shift)
+                x: at.x
+                y: at.y
+                width: modelData.width
+                height: modelData.height
                 property real shift: travel
                 Behavior on shift {
                     enabled: !gesture.contactActive
@@ -60,12 +54,12 @@ Item {
                 }
                 Image {
                     anchors.centerIn: parent
-                    width: 98.6078
-                    height: 33.1765
+                    width: arrow.modelData.imageWidth
+                    height: arrow.modelData.imageHeight
                     sourceSize: Qt.size(197, 66)
                     source: "qrc:/Vessany/assets/images/svg/remote_control_direction_left.svg"
-                    rotation: arrow.modelData.rot
-                    mirror: arrow.modelData.flip
+                    rotation: arrow.modelData.rotation
+                    mirror: arrow.modelData.mirrored
                     opacity: gesture.activeDirection === arrow.modelData.word ? 1 : 0.8
                 }
             }
