@@ -4,7 +4,10 @@
 # (tools/bench_baseline), run alternately inside one private network
 # namespace, offscreen and under Xvfb. Prints both medians of N runs and their
 # ratio: the ratio holds still on a busy machine where the milliseconds don't.
-# Usage: bench-startup.sh [program]   (RUNS=9, MODES="offscreen xvfb")
+# Then, in each mode, the splash hand-over with a saved player: from the
+# splash naming the tab shell to the tab shell's first frame (its log lines
+# as they arrive), median of HANDOVER_RUNS (0 skips it).
+# Usage: bench-startup.sh [program]   (RUNS=9, HANDOVER_RUNS=9, MODES="offscreen xvfb")
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -43,12 +46,49 @@ measure() {  # mode program baseline runs
     'BEGIN { printf "%s: first frame, median of %d runs: program %d ms (min %d, max %d), bare window %d ms (min %d, max %d), ratio %.2fx\n", m, n, am, amin, amax, bm, bmin, bmax, am / bm }'
 }
 
+handover_ms() {  # program log -> milliseconds of the hand-over to the tab shell
+  local start pid routed="" ready=""
+  : >"$2"
+  # A saved player, so the splash opens the tab shell; nothing answers at its address.
+  mkdir -p "$XDG_DATA_HOME/Vessany/VessanyHome"
+  printf '%s' '{"recent_devices":"[{\"name\":\"Bench\",\"address\":\"10.213.9.2\",\"port\":80,\"sn\":\"bench\"}]"}' \
+    >"$XDG_DATA_HOME/Vessany/VessanyHome/preferences.json"
+  start=$(date +%s%N)
+  "$1" >>"$2" 2>&1 &
+  pid=$!
+  # From the splash naming the tab shell to the root's "UI ready", which comes
+  # with the first frame after the replace: both lines timed as they arrive.
+  until [ -n "$ready" ]; do
+    if ! kill -0 $pid 2>/dev/null || (( ($(date +%s%N) - start) > 60000000000 )); then
+      cat "$2" >&2; echo "no hand-over from $1" >&2; kill $pid 2>/dev/null || true; return 1
+    fi
+    if [ -z "$routed" ]; then grep -q "navigating to MainTabView" "$2" && routed=$(date +%s%N)
+    elif grep -q "\[StartupTiming\] UI ready" "$2"; then ready=$(date +%s%N); fi
+    sleep 0.002
+  done
+  kill -TERM $pid; wait $pid || true
+  echo $(( (ready - routed) / 1000000 ))
+}
+
+handover() {  # mode program runs
+  local mode="$1" app="$2" runs="$3" home h=()
+  (( runs > 0 )) || return 0
+  home="$(mktemp -d)"
+  trap 'rm -rf "$home"' RETURN
+  export HOME="$home" XDG_DATA_HOME="$home/d" XDG_CONFIG_HOME="$home/c" XDG_CACHE_HOME="$home/k"
+  handover_ms "$app" "$home/log" >/dev/null  # warm-up
+  for _ in $(seq 1 "$runs"); do h+=("$(handover_ms "$app" "$home/log")"); done
+  printf "%s\n" "${h[@]}" | sort -n | awk -v m="$mode" -v n="$runs" \
+    '{v[NR]=$1} END {printf "%s: splash hand-over to the tab shell, median of %d runs: %d ms (min %d, max %d)\n", m, n, v[int((NR+1)/2)], v[1], v[NR]}'
+}
+
 case "${1:-}" in
-  --measure) shift; measure "$@"; exit ;;
+  --measure) shift; measure "$1" "$2" "$3" "$4"; handover "$1" "$2" "$5"; exit ;;
 esac
 
 app="$(realpath "${1:-$root/build/bin/VessanyHome}")"
 runs="${RUNS:-9}"
+handover_runs="${HANDOVER_RUNS:-9}"
 modes="${MODES:-offscreen xvfb}"
 # The baseline gets the program's build type, read from the program's build folder.
 build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$(dirname "$app")/../CMakeCache.txt" 2>/dev/null || true)"
@@ -61,13 +101,13 @@ echo "program build: ${build_type:-unknown}; $(nproc) cores"
 exec unshare -n bash -c '
   set -euo pipefail
   ip link set lo up
-  script="$0"; app="$1"; bare="$2"; runs="$3"; modes="$4"
+  script="$0"; app="$1"; bare="$2"; runs="$3"; modes="$4"; hruns="$5"
   for mode in $modes; do
     case "$mode" in
-      offscreen) QT_QPA_PLATFORM=offscreen bash "$script" --measure offscreen "$app" "$bare" "$runs" ;;
+      offscreen) QT_QPA_PLATFORM=offscreen bash "$script" --measure offscreen "$app" "$bare" "$runs" "$hruns" ;;
       xvfb) xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" \
-              env QT_QPA_PLATFORM=xcb bash "$script" --measure xvfb "$app" "$bare" "$runs" ;;
+              env QT_QPA_PLATFORM=xcb bash "$script" --measure xvfb "$app" "$bare" "$runs" "$hruns" ;;
       *) echo "unknown mode $mode" >&2; exit 2 ;;
     esac
   done
-' "$(realpath "$0")" "$app" "$bare" "$runs" "$modes"
+' "$(realpath "$0")" "$app" "$bare" "$runs" "$modes" "$handover_runs"

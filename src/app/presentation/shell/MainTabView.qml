@@ -9,6 +9,10 @@ FocusScope {
     id: shell
     objectName: "mainTabView"
     property int initialIndex: 0
+    // Set when the shell was built ahead and handed to the navigator as an
+    // item: the navigator does not destroy items it did not create.
+    property bool destroyOnRemoval: false
+    StackView.onRemoved: if (destroyOnRemoval) destroy()
     readonly property alias controller: controller
     readonly property alias pull: pull
     focus: true

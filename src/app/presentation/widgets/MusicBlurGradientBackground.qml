@@ -59,63 +59,23 @@ Item {
         for (let i = 0; i < n; ++i) out.push(lerpColor(colorAt(from, i), colorAt(to, i), f))
         return out
     }
-    component ArtworkLayer: Item {
-        property string source
-        property real layerOpacity: 1
-        anchors.fill: parent
-        clip: true
-        opacity: Math.max(0, Math.min(1, layerOpacity))
-        visible: source !== "" && opacity > 0
-        Image {
-            anchors.centerIn: parent
-            width: Math.max(parent.width, parent.height)
-            height: width
-            source: parent.source
-            fillMode: Image.PreserveAspectCrop
-            smooth: true
-            cache: true
-            scale: 1.1 * drift.scale
-            transform: Translate { x: drift.offsetX; y: drift.offsetY }
-            opacity: drift.opacity
-        }
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.12) }
-                GradientStop { position: 0.48; color: Qt.rgba(0, 0, 0, 0.22) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.32) }
-            }
-        }
-    }
-    // Everything behind the page is soft, so it is drawn at a quarter of the
+    // Everything behind the page is soft, so it is painted at a quarter of the
     // window's size into one texture that the scene graph scales up: a drift
-    // step re-renders a small picture and the window draws one quad.
-    Item {
+    // step repaints a small picture and the window draws one quad, once.
+    BlurredBackdropPainter {
         id: backdrop
         objectName: "music-blur-backdrop"
         anchors.fill: parent
-        layer.enabled: width > 0 && height > 0
-        layer.smooth: true
-        layer.textureSize: Qt.size(Math.max(1, Math.ceil(width / 4)), Math.max(1, Math.ceil(height / 4)))
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: root.shownColors[0] }
-                GradientStop {
-                    position: 0.5
-                    color: root.shownColors.length === 3 ? root.shownColors[1]
-                                                          : root.lerpColor(root.shownColors[0], root.shownColors[root.shownColors.length - 1], 0.5)
-                }
-                GradientStop { position: 1.0; color: root.shownColors[root.shownColors.length - 1] }
-            }
-        }
-        ArtworkLayer {
-            source: transition.phase === BackgroundVisualTransition.Exiting ? transition.fromArtwork
-                  : transition.phase === BackgroundVisualTransition.Entering ? transition.targetArtwork
-                  : transition.currentArtwork
-            layerOpacity: transition.phase === BackgroundVisualTransition.Exiting ? 1 - root.t
-                        : transition.phase === BackgroundVisualTransition.Entering ? root.t : 1
-        }
+        colors: root.shownColors
+        artwork: transition.phase === BackgroundVisualTransition.Exiting ? transition.fromArtwork
+               : transition.phase === BackgroundVisualTransition.Entering ? transition.targetArtwork
+               : transition.currentArtwork
+        artworkOpacity: transition.phase === BackgroundVisualTransition.Exiting ? 1 - root.t
+                      : transition.phase === BackgroundVisualTransition.Entering ? root.t : 1
+        driftX: drift.offsetX
+        driftY: drift.offsetY
+        driftScale: 1.1 * drift.scale
+        driftOpacity: drift.opacity
     }
     Item { id: pageHolder; anchors.fill: parent }
 }

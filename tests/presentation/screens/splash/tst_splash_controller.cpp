@@ -47,6 +47,34 @@ private slots:
         QVERIFY(splash.introFinished());
     }
 
+    // The answer is told as it comes, while the intro still plays, so the page
+    // can build its target before the hand-over.
+    void tellsTheAnswerBeforeTheIntroEnds_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("nothing saved") << false;
+    }
+    void tellsTheAnswerBeforeTheIntroEnds() {
+        QFETCH(bool, saved);
+        FakeClock clock;
+        SplashController splash;
+        splash.setClock(clock);
+        splash.setSavedDeviceCheck([&] { return answerAfter(&clock, 900, saved); });
+        QSignalSpy known(&splash, &SplashController::routeKnown);
+        QSignalSpy routed(&splash, &SplashController::routeReady);
+        splash.firstFrameShown();
+        clock.advance(899);
+        QCOMPARE(known.size(), 0);
+        clock.advance(1);
+        QCOMPARE(known.size(), 1);
+        QCOMPARE(known.first().first().toBool(), saved);
+        QVERIFY(splash.introRunning());
+        QCOMPARE(routed.size(), 0);
+        clock.advance(5'000);
+        QCOMPARE(known.size(), 1);  // once
+        QCOMPARE(routed.size(), 1);
+    }
+
     void disposalEndsBothWaitsWithoutRouting() {
         FakeClock clock;
         SplashController splash;
@@ -58,6 +86,19 @@ private slots:
         splash.dispose();
         clock.advance(5'000);
         QCOMPARE(routed.size(), 0);
+    }
+
+    void aPageThatWentAwayIsNotToldTheAnswer() {
+        FakeClock clock;
+        SplashController splash;
+        splash.setClock(clock);
+        splash.setSavedDeviceCheck([&] { return answerAfter(&clock, 1'500, true); });
+        QSignalSpy known(&splash, &SplashController::routeKnown);
+        splash.firstFrameShown();
+        clock.advance(1'000);
+        splash.dispose();
+        clock.advance(5'000);
+        QCOMPARE(known.size(), 0);  // nothing is built ahead for it
     }
 
     // The real root's check: saved players, configured DACs, and stored data it cannot read.

@@ -16,6 +16,9 @@ Page {
     // The intro's value, 0 to 1; runs on the render thread's animation driver.
     property real progress: 0
     readonly property alias controller: controller
+    // The tab shell built ahead, while the intro plays, so the hand-over only
+    // swaps it in; null until the check says a device is saved.
+    property var preparedHome: null
 
     readonly property real logoIn: controller.intervalValue(progress, 0.0, 0.14)
     readonly property real reveal: controller.intervalValue(progress, 0.0, 0.58)
@@ -38,6 +41,7 @@ Page {
         id: controller
         session: MdnsDeviceProvider
         onIntroRunningChanged: if (introRunning) introAnimation.start()
+        onRouteKnown: (hasSavedDevice) => { if (hasSavedDevice) page.prepareHome() }
         onRouteReady: (hasSavedDevice) => page.handOver(hasSavedDevice)
     }
     NumberAnimation {
@@ -61,13 +65,30 @@ Page {
         }
     }
 
+    // Built in slices between the intro's frames, hidden under the splash in
+    // the navigator; the shell destroys itself when a later replace removes it.
+    function prepareHome() {
+        const view = page.StackView.view
+        if (preparedHome || !view || !page.homeComponent) return
+        preparedHome = page.homeComponent.incubateObject(view, { initialIndex: 0, visible: false, destroyOnRemoval: true },
+                                                          Qt.Asynchronous)
+    }
+
     function handOver(hasSavedDevice) {
         const view = page.StackView.view
-        const target = hasSavedDevice ? page.homeComponent : page.firstRunPage
+        let target = hasSavedDevice ? page.homeComponent : page.firstRunPage
         if (!view || !target) return
         const window = page.Window.window
         const callback = page.onUiReady
-        const properties = hasSavedDevice ? { initialIndex: 0 } : { exitAppOnBack: true, homeComponent: page.homeComponent }
+        let properties = hasSavedDevice ? { initialIndex: 0 } : { exitAppOnBack: true, homeComponent: page.homeComponent }
+        if (hasSavedDevice && preparedHome) {
+            if (preparedHome.status === Component.Loading) preparedHome.forceCompletion()
+            if (preparedHome.status === Component.Ready) {
+                target = preparedHome.object
+                target.visible = true
+                properties = {}
+            }
+        }
         view.replace(null, target, properties, StackView.Immediate)
         controller.reportUiReadyAfterNextFrame(window, callback, !hasSavedDevice)
     }

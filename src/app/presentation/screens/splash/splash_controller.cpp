@@ -76,12 +76,14 @@ QCoro::Task<> SplashController::checkSavedDevices() {
                                   + QString::number(clock->nowMs() - started) + QStringLiteral("ms");
     if (!self || m_savedDevice) co_return;
     m_savedDevice = answer;
+    emit routeKnown(answer);
     tryRoute();
 }
 
 void SplashController::tryRoute() {
     if (m_disposed || m_routed || !m_introFinished || !m_savedDevice) return;
     m_routed = true;
+    m_sinceRouted.start();
     qCInfo(lcUi).noquote() << (*m_savedDevice ? "[SplashScreen] Saved devices found, navigating to MainTabView"
                                               : "[SplashScreen] No saved devices, navigating to DeviceAddInitialScreen");
     emit routeReady(*m_savedDevice);
@@ -90,8 +92,11 @@ void SplashController::tryRoute() {
 void SplashController::reportUiReadyAfterNextFrame(QQuickWindow* window, const QJSValue& callback, bool firstRun) {
     if (!callback.isCallable() || !window) return;
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(window, &QQuickWindow::frameSwapped, window, [connection, callback, firstRun]() mutable {
+    const QElapsedTimer sinceRouted = m_sinceRouted;
+    *connection = connect(window, &QQuickWindow::frameSwapped, window, [connection, callback, firstRun, sinceRouted]() mutable {
         QObject::disconnect(*connection);
+        if (sinceRouted.isValid())
+            qCInfo(lcUi).noquote() << "[SplashScreen] hand-over shown after" << sinceRouted.elapsed() << "ms";
         callback.call({QJSValue(firstRun)});
     });
     window->update();

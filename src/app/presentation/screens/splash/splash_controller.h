@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
@@ -58,6 +59,9 @@ public:
 signals:
     void introChanged();
     void sessionChanged();
+    // The check answered (usually while the intro still plays): the page can
+    // build its target ahead, so the hand-over itself is one frame.
+    void routeKnown(bool hasSavedDevice);
     // hasSavedDevice: open the tab shell on Home; else the first-run page.
     void routeReady(bool hasSavedDevice);
 
@@ -76,4 +80,5 @@ private:
     bool m_disposed = false;
     bool m_routed = false;
     qint64 m_introStartMs = 0;
+    QElapsedTimer m_sinceRouted;  // wall time of the hand-over, for the log
 };

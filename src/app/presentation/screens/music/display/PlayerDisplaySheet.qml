@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 import Vessany
 
 // What the player shows on its own screen: its pages, the style of its
@@ -56,8 +56,9 @@ AppBottomSheet {
                 opacity: row.enabled ? 1 : 0.45
                 readonly property alias status: glyph.status
                 readonly property alias source: glyph.source
-                Image { id: glyph; anchors.fill: parent; source: row.iconSource; sourceSize: Qt.size(40, 40); visible: false }
-                ColorOverlay { anchors.fill: glyph; source: glyph; color: sheet.textColor }
+                // Tinted with Qt's own precompiled shader: the Home tab builds this
+                // sheet, and the compatibility effects would bring their run-time shader compiler.
+                IconImage { id: glyph; anchors.fill: parent; source: row.iconSource; sourceSize: Qt.size(40, 40); color: sheet.textColor }
             }
             Label {
                 anchors { left: iconBox.right; leftMargin: row.iconSource !== "" ? 12 : 0; right: ring.left; rightMargin: 8; verticalCenter: parent.verticalCenter }

@@ -1,0 +1,73 @@
+#pragma once
+#include "app_export.h"
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QVariantList>
+#include <qqmlregistration.h>
+
+// Everything behind the now-playing page, painted on the CPU into a texture a
+// quarter of the item's size that the scene graph scales up: the palette
+// gradient, the pre-blurred artwork where the drift puts it, and the darkening
+// overlay. A drift step repaints a small picture and asks for one frame; a
+// layer of Qt Quick items would re-render and then ask for a second frame.
+class APP_EXPORT BlurredBackdropPainter : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // Top, middle and bottom of the gradient.
+    Q_PROPERTY(QVariantList colors READ colors WRITE setColors NOTIFY changed)
+    // An image:// URL of the engine's providers or a local file; empty for none.
+    Q_PROPERTY(QString artwork READ artwork WRITE setArtwork NOTIFY changed)
+    // The artwork and its overlay together (a fade between two artworks).
+    Q_PROPERTY(double artworkOpacity READ artworkOpacity WRITE setArtworkOpacity NOTIFY changed)
+    // The drift: offset in item pixels, scale about the centre, the artwork's own opacity.
+    Q_PROPERTY(double driftX READ driftX WRITE setDriftX NOTIFY changed)
+    Q_PROPERTY(double driftY READ driftY WRITE setDriftY NOTIFY changed)
+    Q_PROPERTY(double driftScale READ driftScale WRITE setDriftScale NOTIFY changed)
+    Q_PROPERTY(double driftOpacity READ driftOpacity WRITE setDriftOpacity NOTIFY changed)
+
+public:
+    explicit BlurredBackdropPainter(QQuickItem* parent = nullptr);
+
+    QVariantList colors() const { return m_colors; }
+    void setColors(const QVariantList& colors);
+    QString artwork() const { return m_artwork; }
+    void setArtwork(const QString& artwork);
+    double artworkOpacity() const { return m_artworkOpacity; }
+    void setArtworkOpacity(double v) { setValue(m_artworkOpacity, v); }
+    double driftX() const { return m_driftX; }
+    void setDriftX(double v) { setValue(m_driftX, v); }
+    double driftY() const { return m_driftY; }
+    void setDriftY(double v) { setValue(m_driftY, v); }
+    double driftScale() const { return m_driftScale; }
+    void setDriftScale(double v) { setValue(m_driftScale, v); }
+    double driftOpacity() const { return m_driftOpacity; }
+    void setDriftOpacity(double v) { setValue(m_driftOpacity, v); }
+
+    // The picture at `size` (item pixels), as paint() draws it; tests compare it.
+    static void draw(QPainter& painter, const QSizeF& size, const QList<QColor>& colors, const QImage& artwork,
+                     double artworkOpacity, double driftX, double driftY, double driftScale, double driftOpacity);
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void setValue(double& field, double value);
+    QImage imageFor(const QString& source);
+
+    QVariantList m_colors;
+    QString m_artwork;
+    QImage m_image;
+    // The artwork before the current one: a fade back to it needs no new request.
+    QString m_previousSource;
+    QImage m_previousImage;
+    double m_artworkOpacity = 1;
+    double m_driftX = 0;
+    double m_driftY = 0;
+    double m_driftScale = 1;
+    double m_driftOpacity = 1;
+};

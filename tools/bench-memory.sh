@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Resident memory after a while (AFTER=60 s) of the real program in three
+# states against a bare Material window from the same Qt (tools/bench_baseline),
+# all four started at once under Xvfb in a private network namespace: not
+# connected; connected to a fake player; connected to one that reports a
+# playing track. A veth pair inside the namespace gives the program a LAN-like
+# interface (10.213.13.2/24); the two fake players (python, HTTP only) answer
+# on its other end. Prints VmRSS of each and the ratio to the bare window.
+# Usage: bench-memory.sh [program]   (AFTER=60, RUNS=1)
+# The program should be optimised and unsanitised:
+#   cmake -S . -B build-rel -G Ninja --toolchain cmake/clang-16.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSN_SANITIZE=OFF
+#   cmake --build build-rel --parallel 2 -- VessanyHome
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+case "${1:-}" in
+  --player)  # address serial playing log: a fake player until killed
+    exec python3 - "$2" "$3" "$4" "$5" <<'PY'
+import json, sys
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+address, sn, playing, log = sys.argv[1], sys.argv[2], sys.argv[3] == "1", sys.argv[4]
+snapshot = {"code": 1, "serviceInstanceId": "svc", "snapshotRevision": 3, "controlContextId": "ctx-7",
+            "source": {"packageName": "com.vessany.vsnplayer", "kind": "local"}, "active": True,
+            "capabilities": {"canPlay": True, "canPause": True, "canNext": True, "canPrevious": True, "canSeek": True,
+                             "canChangePlayMode": True, "canBrowseQueue": True, "supportedPlayModes": [0, 1, 2]},
+            "track": {"title": "Blue in Green", "artist": "Miles Davis", "path": "/music/kind_of_blue/03.flac"},
+            "playback": {"isPlaying": True, "positionMs": 60000, "durationMs": 200000}}
+routes = {"/service/connection": {"code": 1, "sn": sn, "deviceName": "Den"},
+          "/service/ping": {"code": 200},
+          "/service/capabilities": {"code": 200, "sn": sn, "phoneIp": "10.213.13.2",
+                                    "features": {"httpNowPlayingV2": True}}}
+if playing:
+    routes["/music/now_playing/v2"] = snapshot
+class Handler(BaseHTTPRequestHandler):
+    def answer(self):
+        path = self.path.split("?")[0]
+        with open(log, "a") as f:
+            f.write(path + "\n")
+        body = json.dumps(routes.get(path, {"code": 200, "status": "success"})).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    do_GET = do_POST = answer
+    def log_message(self, *args):
+        pass
+ThreadingHTTPServer((address, 5000), Handler).serve_forever()
+PY
+    ;;
+  --measure)  # program bare after work: inside the namespace, under Xvfb
+    app="$2"; bare="$3"; after="$4"; work="$5"; pids=()
+    seed() {  # home [address serial]
+      mkdir -p "$1/d/Vessany/VessanyHome"
+      if [ -n "${2:-}" ]; then
+        local record="{\\\"name\\\":\\\"Den\\\",\\\"address\\\":\\\"$2\\\",\\\"port\\\":5000,\\\"lastConnectedTime\\\":\\\"2026-12-18T01:00:00.000\\\",\\\"model\\\":\\\"VSN-X1\\\",\\\"sn\\\":\\\"$3\\\"}"
+        printf '{"privacy_policy_accepted_version":1,"last_connected_device":"%s","recent_devices":"[%s]"}' "$record" "$record"
+      else
+        printf '{"privacy_policy_accepted_version":1}'
+      fi >"$1/d/Vessany/VessanyHome/preferences.json"
+    }
+    start() {  # home program
+      HOME="$1" XDG_DATA_HOME="$1/d" XDG_CONFIG_HOME="$1/c" XDG_CACHE_HOME="$1/k" "$2" >"$1/log" 2>&1 &
+      pids+=($!)
+    }
+    bash "$0" --player 10.213.13.20 SN-MEM-1 0 "$work/connected.requests" & players=($!)
+    bash "$0" --player 10.213.13.21 SN-MEM-2 1 "$work/playing.requests" & players+=($!)
+    sleep 1
+    names=("bare window" "not connected" "connected" "playing")
+    for i in 0 1 2 3; do mkdir -p "$work/$i"; done
+    seed "$work/1"; seed "$work/2" 10.213.13.20 SN-MEM-1; seed "$work/3" 10.213.13.21 SN-MEM-2
+    start "$work/0" "$bare"; start "$work/1" "$app"; start "$work/2" "$app"; start "$work/3" "$app"
+    sleep "$after"
+    rss=()
+    for i in 0 1 2 3; do
+      kill -0 "${pids[$i]}" 2>/dev/null || { cat "$work/$i/log" >&2; echo "${names[$i]} ended early" >&2; exit 1; }
+      rss+=("$(awk '/^VmRSS:/ {print $2}' "/proc/${pids[$i]}/status")")
+    done
+    kill -TERM "${pids[@]}" "${players[@]}" 2>/dev/null || true
+    wait "${pids[@]}" 2>/dev/null || true
+    grep -qx /service/connection "$work/connected.requests" 2>/dev/null || echo "warning: the connected program never connected" >&2
+    grep -qx /music/now_playing/v2 "$work/playing.requests" 2>/dev/null || echo "warning: the playing program never read the track" >&2
+    awk -v s="$after" -v b="${rss[0]}" -v n="${rss[1]}" -v c="${rss[2]}" -v p="${rss[3]}" 'BEGIN {
+      printf "resident memory after %d s: bare window %.1f MiB; not connected %.1f MiB (%.2fx); connected %.1f MiB (%.2fx); playing %.1f MiB (%.2fx)\n",
+        s, b / 1024, n / 1024, n / b, c / 1024, c / b, p / 1024, p / b }'
+    exit ;;
+esac
+
+app="$(realpath "${1:-$root/build-rel/bin/VessanyHome}")"
+build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$(dirname "$app")/../CMakeCache.txt" 2>/dev/null || true)"
+bare_dir="$root/build/bench-baseline"
+cmake -S "$root/tools/bench_baseline" -B "$bare_dir" -G Ninja -DCMAKE_BUILD_TYPE="${build_type:-RelWithDebInfo}" >/dev/null
+cmake --build "$bare_dir" >/dev/null
+echo "program build: ${build_type:-unknown}; $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
+for _ in $(seq 1 "${RUNS:-1}"); do
+  work="$(mktemp -d)"
+  unshare -n bash -c '
+    set -euo pipefail
+    ip link set lo up
+    ip link add eth0 type veth peer name eth1
+    ip addr add 10.213.13.2/24 dev eth0
+    ip addr add 10.213.13.20/24 dev eth1
+    ip addr add 10.213.13.21/24 dev eth1
+    ip link set eth0 up
+    ip link set eth1 up
+    xvfb-run -a -s "-screen 0 1600x1100x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb \
+      bash "$0" --measure "$1" "$2" "$3" "$4"
+  ' "$(realpath "$0")" "$app" "$bare_dir/bare_window" "${AFTER:-60}" "$work"
+  rm -rf "$work"
+done
