@@ -1,5 +1,5 @@
 #include "domain/streaming/streaming_app_region_policy.h"
-#include "data/services/device_api/device_settings_records.h"
+#include <QJsonValue>
 #include <QSet>
 
 namespace {
@@ -9,12 +9,25 @@ const QSet<QString>& greaterChinaZoneIds() {
     return s;
 }
 
+std::optional<QString> regionZoneText(const QJsonValue& v) {
+    QString t;
+    if (v.isString()) t = v.toString();
+    else if (v.isDouble()) t = QString::number(v.toDouble(), 'g', 17);
+    else if (v.isBool()) t = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    t = t.trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
 }  // namespace
 
 StreamingAppRegionPolicy::DeviceTimeZone StreamingAppRegionPolicy::readDeviceTimeZoneFromSettingsResponse(
     const QJsonObject& reply) {
-    const auto [timeZone, timeZoneId] = DeviceSettingsRead::readTimeZone(reply);
-    return {timeZone, timeZoneId};
+    const QJsonValue data = reply.value(QLatin1String("data"));
+    if (!data.isObject()) return {};
+    const QJsonValue common = data.toObject().value(QLatin1String("common"));
+    if (!common.isObject()) return {};
+    const QJsonObject c = common.toObject();
+    return {regionZoneText(c.value(QLatin1String("time_zone"))), regionZoneText(c.value(QLatin1String("time_zone_id")))};
 }
 
 bool StreamingAppRegionPolicy::isGreaterChinaTimeZone(const QString& timeZone, const QString& timeZoneId) {

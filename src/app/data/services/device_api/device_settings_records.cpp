@@ -1,16 +1,7 @@
 #include "data/services/device_api/device_settings_records.h"
+#include "domain/streaming/streaming_app_region_policy.h"
 #include <QJsonValue>
 
-namespace {
-std::optional<QString> zoneText(const QJsonValue& v) {
-    QString t;
-    if (v.isString()) t = v.toString();
-    else if (v.isDouble()) t = QString::number(v.toDouble(), 'g', 17);
-    else if (v.isBool()) t = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    t = t.trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-}
-}  // namespace
 
 AudioSwitchState AudioSwitchState::fromAudio(const QJsonObject& audio, Kind kind) {
     const bool relay = kind == Kind::relayMute;
@@ -23,12 +14,8 @@ AudioSwitchState AudioSwitchState::fromAudio(const QJsonObject& audio, Kind kind
 }
 
 std::pair<std::optional<QString>, std::optional<QString>> DeviceSettingsRead::readTimeZone(const QJsonObject& reply) {
-    const QJsonValue data = reply.value(QLatin1String("data"));
-    if (!data.isObject()) return {};
-    const QJsonValue common = data.toObject().value(QLatin1String("common"));
-    if (!common.isObject()) return {};
-    const QJsonObject c = common.toObject();
-    return {zoneText(c.value(QLatin1String("time_zone"))), zoneText(c.value(QLatin1String("time_zone_id")))};
+    const StreamingAppRegionPolicy::DeviceTimeZone zone = StreamingAppRegionPolicy::readDeviceTimeZoneFromSettingsResponse(reply);
+    return {zone.timeZone, zone.timeZoneId};
 }
 
 DeviceSettingsRead DeviceSettingsRead::fromReply(const QJsonObject& reply) {

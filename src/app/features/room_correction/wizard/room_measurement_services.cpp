@@ -1,5 +1,4 @@
 #include "features/room_correction/wizard/room_measurement_services.h"
-#include <utility>
 #include "my_app.h"
 
 RoomMeasurementServices::RoomMeasurementServices(Clock& clock, RoomMeasurementRecorderBackend& recorder, QObject* parent)
