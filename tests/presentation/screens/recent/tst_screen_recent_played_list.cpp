@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QJsonArray>
 #include <QTest>
 
 // The player's play history page from Home: pages by the player's cursor,
@@ -116,6 +117,8 @@ private slots:
         Stage s;
         QVERIFY(s.start(3));
         s.favorites.recent[0].sourcePlatform = QStringLiteral("apple_music");
+        // Installed on the player: a service the player lacks hides its records.
+        s.favorites.apps = QJsonArray{QJsonObject{{"app_name", "Apple Music"}, {"install", "true"}}};
         QVERIFY(s.openList());
         QTRY_VERIFY_WITH_TIMEOUT(!s.mutations.isEmpty(), 10'000);  // the removal probe was answered
         QVERIFY(s.clickIn("recent-row-0", "song-row-more"));
