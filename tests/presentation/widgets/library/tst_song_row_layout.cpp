@@ -37,6 +37,10 @@ private slots:
         QCOMPARE(l.albumBox.width(), 300 - x);
         QCOMPARE(l.album, QString("Giant Steps"));
         QCOMPARE(l.title, QString("Naima"));
+        // The drawn part reaches just past the album, short of the row's width.
+        const qreal albumEnd = x + QFontMetricsF(SongRowTextLayout::albumFont()).horizontalAdvance("Giant Steps");
+        QVERIFY(l.usedWidth() >= albumEnd);
+        QVERIFY(l.usedWidth() <= albumEnd + 4);
     }
 
     // Each line is cut at the end to the width it has; a text with a line

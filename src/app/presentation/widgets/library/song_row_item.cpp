@@ -69,6 +69,13 @@ struct RowNode : QSGNode {
 };
 }  // namespace
 
+qreal SongRowTextLayout::usedWidth() const {
+    static const QFontMetricsF titleMetrics(titleFont());
+    static const QFontMetricsF albumMetrics(albumFont());
+    // A pixel more for the antialiased edge of the last glyph.
+    return std::max(titleMetrics.horizontalAdvance(title), albumBox.x() + albumMetrics.horizontalAdvance(album)) + 2;
+}
+
 QFont SongRowTextLayout::titleFont() { return font(16, QFont::Medium); }
 QFont SongRowTextLayout::tagFont() { return font(10, QFont::Medium); }
 QFont SongRowTextLayout::albumFont() { return font(14, QFont::Normal); }
@@ -180,12 +187,15 @@ QRectF SongRowItem::textArea() const {
 void SongRowItem::updatePolish() {
     if (m_textsFresh) return;
     const QRectF texts = textArea();
-    const QRectF area = paintedArea();
+    QRectF area = paintedArea();
     m_layout = SongRowTextLayout::compute(m_title, SongRowRules::badgeTag(m_badgeText), SongRowRules::formatTag(m_format),
                                           SongRowRules::albumText(m_album, m_localeName), texts.width(), texts.height());
     m_textsFresh = true;
     emit layoutChanged();
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    // Only as wide as what is drawn: most rows' texts end well before the
+    // buttons, and a small picture goes into the scene graph's shared atlas.
+    area.setWidth(std::min(area.width(), texts.left() - area.left() + m_layout.usedWidth()));
     const QSize pixels(int(std::ceil(area.width() * dpr)), int(std::ceil(area.height() * dpr)));
     // Whole pixels, so the glyphs stay as sharp as a text item's.
     const QPointF origin(std::round(area.x() * dpr) / dpr, std::round(area.y() * dpr) / dpr);
@@ -258,7 +268,7 @@ QSGNode* SongRowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     node->focusEdges[3]->setRect(QRectF(all.width() - edge, 0, edge, all.height()));
     if (!m_texts.isNull()) {
         // The image is the scene graph's from here: the row keeps no copy.
-        node->texts->setTexture(window()->createTextureFromImage(m_texts));
+        node->texts->setTexture(window()->createTextureFromImage(m_texts, QQuickWindow::TextureCanUseAtlas));
         m_texts = QImage();
     }
     if (node->texts->texture()) node->texts->setRect(m_textsRect);

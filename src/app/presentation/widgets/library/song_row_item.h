@@ -23,6 +23,9 @@ struct APP_EXPORT SongRowTextLayout {
     QString album;
     QRectF albumBox;
 
+    // How far the drawn texts reach to the right.
+    qreal usedWidth() const;
+
     static QFont titleFont();
     static QFont tagFont();
     static QFont albumFont();
