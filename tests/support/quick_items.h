@@ -31,6 +31,9 @@ inline QStringList visibleHanTexts(QQuickItem* from) {
         if (!child->isVisible() || child->opacity() == 0) continue;
         const QVariant text = child->property("text");
         if (text.typeId() == QMetaType::QString && text.toString().contains(han)) out << text.toString();
+        // Items that draw their texts themselves list them.
+        for (const QString& shown : child->property("shownTexts").toStringList())
+            if (shown.contains(han)) out << shown;
         out << visibleHanTexts(child);
     }
     return out;

@@ -146,8 +146,7 @@ class TestScreenLibraryBenchmark : public QObject {
         }
         QString rowTitle(int row) const {
             QQuickItem* r = item("song-row-" + QString::number(row));
-            QQuickItem* title = r ? QuickItems::findVisible(r, "song-row-title") : nullptr;
-            return title ? title->property("text").toString() : QString();
+            return r ? r->property("title").toString() : QString();
         }
         // From the player sending the first page to the frame that shows its rows.
         qint64 firstPageToRows() {

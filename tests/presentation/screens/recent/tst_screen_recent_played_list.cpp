@@ -56,8 +56,7 @@ class TestScreenRecentPlayedList : public QObject {
         }
         QString title(int row) const {
             QQuickItem* r = item("recent-row-" + QString::number(row));
-            QQuickItem* t = r ? findVisible(r, "song-row-title") : nullptr;
-            return t ? t->property("text").toString() : QString();
+            return r ? r->property("title").toString() : QString();
         }
         QObject* controller() const {
             QQuickItem* page = item("recent-played-page");

@@ -27,7 +27,8 @@ ApplicationWindow {
             id: content
             width: parent.width
             MusicItemWidget { width: parent.width; objectName: "row-current"; title: "Naima"; album: "Giant Steps"; format: "FLAC"; isCurrent: true; isFavorite: 1; hasFavoriteAction: true; hasMoreAction: true
-                              onFavoriteTapped: tapLog += "favorite;"; onMoreTapped: tapLog += "more;" }
+                              onFavoriteTapped: tapLog += "favorite;"; onMoreTapped: tapLog += "more;"
+                              onClicked: tapLog += "row;"; onLongPressed: tapLog += "hold;" }
             MusicItemWidget { width: parent.width; objectName: "row-preparing"; title: "So What"; album: ""; format: "DSF"; isPreparing: true; hasFavoriteAction: true; hasMoreAction: true; badgeText: "  未知来源 " }
             MusicItemWidget { width: parent.width; objectName: "row-forced-off"; title: "Blue in Green"; album: "Kind of Blue"; isCurrent: true; isPlaying: false; isFavorite: 0; hasFavoriteAction: true
                               onMoreTapped: tapLog += "unexpected more;" }
@@ -112,7 +113,7 @@ QStringList galleryTexts(QQuickItem* from, const QString& name) {
 }
 
 QString titleColour(QQuickItem* row) {
-    return galleryFind(row, "song-row-title")->property("color").value<QColor>().name(QColor::HexRgb);
+    return row->property("titleColor").value<QColor>().name(QColor::HexRgb);
 }
 
 const QByteArray kBenchRows = R"(
@@ -191,8 +192,9 @@ private slots:
         QVERIFY(!galleryFind(selected, "song-row-favorite"));
         QVERIFY(!galleryFind(selected, "song-row-more"));
         QVERIFY(galleryFind(galleryFind(root, "row-current"), "song-row-favorite"));
-        QCOMPARE(galleryFind(galleryFind(root, "row-current"), "song-row-format")->childItems().first()->property("text").toString(),
-                 QString("flac"));
+        QCOMPARE(galleryFind(root, "row-current")->property("shownFormatTag").toString(), QString("flac"));
+        QCOMPARE(galleryFind(root, "row-current")->property("shownBadgeTag").toString(), QString());
+        QCOMPARE(galleryFind(root, "row-preparing")->property("shownBadgeTag").toString(), QString("未知来源"));
         // Scan cards: the device's literal reads as the catalogue's red text;
         // a translated value stays as it came, in grey; 0 shows no strip.
         const auto badge = [&](const char* card) { return galleryFind(galleryFind(root, card), "scan-folder-status"); };
@@ -214,6 +216,22 @@ private slots:
         press("row-current", "song-row-more");
         press("row-forced-off", "song-row-more");
         QTRY_COMPARE(window->property("tapLog").toString(), QString("favorite;more;"));
+        // The row itself: a click, a press held (no click on release), and the keyboard.
+        auto* current = galleryFind(root, "row-current");
+        const QPoint onText = current->mapToScene({current->width() / 2, 20}).toPoint();
+        window->setProperty("tapLog", QString());
+        QTest::mouseClick(window, Qt::LeftButton, {}, onText);
+        QTRY_COMPARE(window->property("tapLog").toString(), QString("row;"));
+        QTest::mousePress(window, Qt::LeftButton, {}, onText);
+        QVERIFY(current->property("down").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(window->property("tapLog").toString(), QString("row;hold;"), 15000);
+        QVERIFY(!current->property("down").toBool());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onText);
+        current->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(window->property("tapLog").toString(), QString("row;hold;row;row;"));
+        current->setFocus(false);
         QVERIFY(!ScreenCapture::save(window, "library_rows_cards_" + suffix, 600).isEmpty());
     }
 

@@ -28,19 +28,23 @@ QString PlaylistSongsController::expectedPlaybackPath(const QString& playAllPath
     return path.remove(suffix);
 }
 
-QList<MusicModel> PlaylistSongsController::distinctSongs(const QList<MusicModel>& songs) {
-    QList<MusicModel> out;
-    QSet<QString> seen;
-    for (const MusicModel& song : songs) {
+void PlaylistSongsController::appendDistinct(const QList<MusicModel>& page, QSet<QString>& seen, std::deque<MusicModel>& out) {
+    for (const MusicModel& song : page) {
         const QString path = song.path.trimmed();
         if (path.isEmpty()) continue;
         const auto part = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); };
         const QString key = song.path + u'#' + part(song.trackId) + u'#' + part(song.startOffset);
         if (seen.contains(key)) continue;
         seen.insert(key);
-        out << song;
+        out.push_back(song);
     }
-    return out;
+}
+
+QList<MusicModel> PlaylistSongsController::distinctSongs(const QList<MusicModel>& songs) {
+    QSet<QString> seen;
+    std::deque<MusicModel> kept;
+    appendDistinct(songs, seen, kept);
+    return QList<MusicModel>(kept.begin(), kept.end());
 }
 
 PlaylistSongsController::PlaylistSongsController(QObject* parent)
@@ -232,6 +236,8 @@ QCoro::Task<PlaylistSongsController::Collected> PlaylistSongsController::collect
         co_return out;
     }
     const QPointer<PlaylistSongsController> self(this);
+    // Each page is de-duplicated as it comes: the GUI thread never walks the whole list at once.
+    QSet<QString> seen;
     // One read past the last allowed page: a playlist that fills exactly the
     // allowed pages is only known to end when the page after them is empty.
     for (int page = 0; page <= kMaxPages; ++page) {
@@ -242,11 +248,8 @@ QCoro::Task<PlaylistSongsController::Collected> PlaylistSongsController::collect
             co_return out;
         }
         if (page == kMaxPages && !reply->data.isEmpty()) break;
-        out.songs.append(reply->data);
-        if (reply->data.size() < kPageSize) {
-            out.songs = distinctSongs(out.songs);
-            co_return out;
-        }
+        appendDistinct(reply->data, seen, out.songs);
+        if (reply->data.size() < kPageSize) co_return out;
     }
     out.songs.clear();
     out.failureKey = QStringLiteral("playlistMenuSongsLimitExceeded");
@@ -266,7 +269,7 @@ void PlaylistSongsController::addAllToQueue() {
 QCoro::Task<> PlaylistSongsController::runAddAll() {
     const QPointer<PlaylistSongsController> self(this);
     const std::optional<QString> serial = m_services->currentDeviceSn();
-    const Collected collected = co_await collectAll();
+    Collected collected = co_await collectAll();
     if (!self || !m_services) co_return;
     if (!collected.failureKey.isEmpty() || !collected.failure.isEmpty()) {
         // The catalogue's own failures are whole sentences; the player's text goes inside ours.
@@ -275,20 +278,23 @@ QCoro::Task<> PlaylistSongsController::runAddAll() {
         setBusy(false);
         co_return;
     }
-    if (collected.songs.isEmpty()) {
+    if (collected.songs.empty()) {
         emit notice(QStringLiteral("playlistMenuNoSongsToAdd"), {});
         setBusy(false);
         co_return;
     }
+    const int total = int(collected.songs.size());
     int added = 0;
-    for (const MusicModel& song : collected.songs) {
+    while (!collected.songs.empty()) {
         if (!m_services->isPrimaryControlAvailable() || m_services->currentDeviceSn() != serial) break;
+        // Each song is let go once sent, so the list is not freed all at once at the end.
+        const MusicModel song = std::move(collected.songs.front());
+        collected.songs.pop_front();
         const Outcome<> sent = co_await m_services->addToQueue(playlistSongName(song), song.path, playlistSongTrack(song));
         if (!self || !m_services) co_return;
         if (!sent) break;
         ++added;
     }
-    const int total = int(collected.songs.size());
     if (added == total) emit notice(QStringLiteral("addedSongsToCurrentPlaylist"), {added});
     else emit notice(QStringLiteral("playlistMenuAddedSongsPartial"), {added, total});
     setBusy(false);

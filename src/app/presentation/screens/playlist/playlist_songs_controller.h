@@ -3,7 +3,9 @@
 #include "presentation/screens/playlist/playlist_services.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <qqmlregistration.h>
 
@@ -45,6 +47,8 @@ public:
     static QString expectedPlaybackPath(const QString& playAllPath);
     // The songs an add-all sends: no blank paths, one per path#track#offset, first wins.
     static QList<MusicModel> distinctSongs(const QList<MusicModel>& songs);
+    // Appends the songs of one page whose keys `seen` does not hold yet.
+    static void appendDistinct(const QList<MusicModel>& page, QSet<QString>& seen, std::deque<MusicModel>& out);
 
     explicit PlaylistSongsController(QObject* parent = nullptr);
     ~PlaylistSongsController() override;
@@ -98,7 +102,8 @@ signals:
 
 private:
     struct Collected {
-        QList<MusicModel> songs;
+        // A deque: a list of tens of thousands never moves them all at once while it grows.
+        std::deque<MusicModel> songs;
         QString failure;     // the player's text
         QString failureKey;  // or a catalogue text
     };

@@ -1,0 +1,186 @@
+#pragma once
+#include "app_export.h"
+#include <QBasicTimer>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QQuickItem>
+#include <QRectF>
+#include <QVariant>
+#include <qqmlregistration.h>
+
+// Where the texts of a song row go: the title on the first line, the source
+// and format tags and the album on the second, each elided to what is left.
+struct APP_EXPORT SongRowTextLayout {
+    struct Tag {
+        QString text;
+        QRectF box;
+    };
+    QString title;
+    QRectF titleBox;
+    Tag badge;   // empty text: no tag
+    Tag format;  // empty text: no tag
+    QString album;
+    QRectF albumBox;
+
+    // How far the drawn texts reach to the right.
+    qreal usedWidth() const;
+
+    static QFont titleFont();
+    static QFont tagFont();
+    static QFont albumFont();
+    // Lays the texts out in a box `width` wide and `height` high, the two lines
+    // centred vertically; `format` and `badge` come as the row shows them.
+    static SongRowTextLayout compute(const QString& title, const QString& badge, const QString& format,
+                                     const QString& album, qreal width, qreal height);
+};
+
+// The song row of every library list as one item: it draws its texts (and
+// its press, hover and focus marks) itself, once whenever they change, and
+// acts as the button the lists bind (`clicked`, `pressAndHold`, `down`). The
+// cover and the heart and more buttons are its only children, in QML.
+class APP_EXPORT SongRowItem : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString album READ album WRITE setAlbum NOTIFY textsChanged)
+    Q_PROPERTY(QString format READ format WRITE setFormat NOTIFY textsChanged)
+    Q_PROPERTY(QString badgeText READ badgeText WRITE setBadgeText NOTIFY textsChanged)
+    Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY textsChanged)
+    Q_PROPERTY(QVariant isPlaying READ isPlaying WRITE setIsPlaying NOTIFY rowStateChanged)
+    Q_PROPERTY(bool isCurrent READ isCurrent WRITE setIsCurrent NOTIFY rowStateChanged)
+    Q_PROPERTY(bool isPreparing READ isPreparing WRITE setIsPreparing NOTIFY rowStateChanged)
+    Q_PROPERTY(int theme READ theme WRITE setTheme NOTIFY rowStateChanged)
+    Q_PROPERTY(bool accented READ accented NOTIFY rowStateChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY rowStateChanged)
+    Q_PROPERTY(qreal rowPadding READ rowPadding WRITE setRowPadding NOTIFY paddingChanged)
+    Q_PROPERTY(qreal leftPadding READ leftPadding WRITE setLeftPadding NOTIFY paddingChanged)
+    Q_PROPERTY(qreal rightPadding READ rightPadding WRITE setRightPadding NOTIFY paddingChanged)
+    // While the cover picture is not shown the row draws its grey box, with a
+    // note on it once the picture failed.
+    Q_PROPERTY(bool coverPending READ coverPending WRITE setCoverPending NOTIFY coverChanged)
+    Q_PROPERTY(bool coverFailed READ coverFailed WRITE setCoverFailed NOTIFY coverChanged)
+    // The cover's side in device pixels, for decoding it.
+    Q_PROPERTY(int coverPixels READ coverPixels NOTIFY coverChanged)
+    // The width the buttons at the end take; the texts stop before it.
+    Q_PROPERTY(qreal trailingWidth READ trailingWidth WRITE setTrailingWidth NOTIFY paddingChanged)
+    // What the row shows, as laid out for its width (for tests and screen readers).
+    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY layoutChanged)
+    Q_PROPERTY(QString shownAlbum READ shownAlbum NOTIFY layoutChanged)
+    Q_PROPERTY(QString shownFormatTag READ shownFormatTag NOTIFY layoutChanged)
+    Q_PROPERTY(QString shownBadgeTag READ shownBadgeTag NOTIFY layoutChanged)
+    // Every text the row draws, in order (what a text search of the screen finds).
+    Q_PROPERTY(QStringList shownTexts READ shownTexts NOTIFY layoutChanged)
+    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
+    // Follows `pressed` until a caller sets it.
+    Q_PROPERTY(bool down READ isDown WRITE setDown RESET resetDown NOTIFY downChanged)
+    Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged)
+
+public:
+    explicit SongRowItem(QQuickItem* parent = nullptr);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString& v);
+    QString album() const { return m_album; }
+    void setAlbum(const QString& v);
+    QString format() const { return m_format; }
+    void setFormat(const QString& v);
+    QString badgeText() const { return m_badgeText; }
+    void setBadgeText(const QString& v);
+    QString localeName() const { return m_localeName; }
+    void setLocaleName(const QString& v);
+    QVariant isPlaying() const { return m_isPlaying; }
+    void setIsPlaying(const QVariant& v);
+    bool isCurrent() const { return m_isCurrent; }
+    void setIsCurrent(bool v);
+    bool isPreparing() const { return m_isPreparing; }
+    void setIsPreparing(bool v);
+    int theme() const { return m_theme; }
+    void setTheme(int v);
+    bool accented() const;
+    QColor titleColor() const;
+    bool coverPending() const { return m_coverPending; }
+    void setCoverPending(bool v);
+    bool coverFailed() const { return m_coverFailed; }
+    void setCoverFailed(bool v);
+    int coverPixels() const;
+    qreal rowPadding() const { return m_rowPadding; }
+    void setRowPadding(qreal v);
+    qreal leftPadding() const { return m_leftPadding; }
+    void setLeftPadding(qreal v);
+    qreal rightPadding() const { return m_rightPadding; }
+    void setRightPadding(qreal v);
+    qreal trailingWidth() const { return m_trailingWidth; }
+    void setTrailingWidth(qreal v);
+    QString shownTitle() const { return m_layout.title; }
+    QString shownAlbum() const { return m_layout.album; }
+    QString shownFormatTag() const { return m_layout.format.text; }
+    QString shownBadgeTag() const { return m_layout.badge.text; }
+    QStringList shownTexts() const;
+    bool isPressed() const { return m_pressed; }
+    bool isDown() const { return m_downSet ? m_down : m_pressed; }
+    void setDown(bool v);
+    void resetDown();
+    bool isHovered() const { return m_hovered; }
+
+    // Where the texts go inside a row of this size.
+    QRectF textArea() const;
+    // What the row paints: the cover's place and the texts.
+    QRectF paintedArea() const;
+
+signals:
+    void textsChanged();
+    void rowStateChanged();
+    void paddingChanged();
+    void coverChanged();
+    void layoutChanged();
+    void pressedChanged();
+    void downChanged();
+    void hoveredChanged();
+    void clicked();
+    void pressAndHold();
+
+protected:
+    void updatePolish() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+    void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void textsDirty();
+    void setPressed(bool v);
+    void setHovered(bool v);
+
+    QString m_title, m_album, m_format, m_badgeText, m_localeName;
+    QVariant m_isPlaying;
+    bool m_isCurrent = false;
+    bool m_isPreparing = false;
+    bool m_coverPending = true;
+    bool m_coverFailed = false;
+    int m_theme = 0;
+    qreal m_rowPadding = 8;
+    qreal m_leftPadding = 20;
+    qreal m_rightPadding = 12;
+    qreal m_trailingWidth = 0;
+    bool m_pressed = false;
+    bool m_down = false;
+    bool m_downSet = false;
+    bool m_hovered = false;
+    bool m_visualFocus = false;
+    bool m_held = false;
+    QBasicTimer m_holdTimer;
+    SongRowTextLayout m_layout;
+    QImage m_texts;  // painted on the GUI thread, handed to the scene graph once
+    QRectF m_textsRect;
+    bool m_textsFresh = false;
+};

@@ -1,0 +1,100 @@
+#include "presentation/widgets/library/song_row_item.h"
+#include <QFontMetricsF>
+#include <QTest>
+
+// Where a song row's texts go and how they are cut to its width.
+class TestSongRowLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Which tags show, in which order, and what the album is left with.
+    void tags_data() {
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("none: the album starts the line") << "" << "" << QStringList{};
+        QTest::newRow("format only") << "" << "flac" << QStringList{"flac"};
+        QTest::newRow("source only") << "未知来源" << "" << QStringList{"未知来源"};
+        QTest::newRow("source before format") << "未知来源" << "dsf" << QStringList{"未知来源", "dsf"};
+    }
+    void tags() {
+        QFETCH(QString, badge);
+        QFETCH(QString, format);
+        QFETCH(QStringList, shown);
+        const auto l = SongRowTextLayout::compute("Naima", badge, format, "Giant Steps", 300, 48);
+        QStringList got;
+        qreal x = 0;
+        for (const auto* tag : {&l.badge, &l.format}) {
+            if (tag->text.isEmpty()) continue;
+            got << tag->text;
+            QCOMPARE(tag->box.x(), x);
+            // The tag's box holds its text with 4 px either side.
+            QCOMPARE(tag->box.width(), QFontMetricsF(SongRowTextLayout::tagFont()).horizontalAdvance(tag->text) + 8);
+            x += tag->box.width() + 8;
+        }
+        QCOMPARE(got, shown);
+        QCOMPARE(l.albumBox.x(), x);
+        QCOMPARE(l.albumBox.width(), 300 - x);
+        QCOMPARE(l.album, QString("Giant Steps"));
+        QCOMPARE(l.title, QString("Naima"));
+        // The drawn part reaches just past the album, short of the row's width.
+        const qreal albumEnd = x + QFontMetricsF(SongRowTextLayout::albumFont()).horizontalAdvance("Giant Steps");
+        QVERIFY(l.usedWidth() >= albumEnd);
+        QVERIFY(l.usedWidth() <= albumEnd + 4);
+    }
+
+    // Each line is cut at the end to the width it has; a text with a line
+    // break shows its first line and the ellipsis.
+    void elision_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<QString>("expected");  // "*" : cut, ending in the ellipsis
+        QTest::newRow("fits") << "Blue in Green" << 300.0 << "Blue in Green";
+        QTest::newRow("too long") << "A Love Supreme, Part I: Acknowledgement (live in Antibes, 1965)" << 160.0 << "*";
+        QTest::newRow("Han, too long") << "晴天晴天晴天晴天晴天晴天晴天晴天晴天晴天晴天晴天" << 120.0 << "*";
+        QTest::newRow("two lines") << "Naima\nalternate take" << 300.0 << QString("Naima") + QChar(0x2026);
+        QTest::newRow("no room") << "Naima" << 0.0 << "";
+    }
+    void elision() {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(QString, expected);
+        const auto l = SongRowTextLayout::compute(text, "", "", text, width, 48);
+        const QFontMetricsF titleMetrics(SongRowTextLayout::titleFont());
+        const QFontMetricsF albumMetrics(SongRowTextLayout::albumFont());
+        QVERIFY2(titleMetrics.horizontalAdvance(l.title) <= width + 0.5, qPrintable(l.title));
+        QVERIFY2(albumMetrics.horizontalAdvance(l.album) <= width + 0.5, qPrintable(l.album));
+        if (expected == "*") {
+            QVERIFY(l.title.endsWith(QChar(0x2026)));
+            QVERIFY(text.startsWith(l.title.chopped(1)));
+            // The smaller album font keeps more of the same text.
+            QVERIFY(l.album.size() >= l.title.size());
+        } else if (expected.isEmpty()) {
+            QCOMPARE(l.title, QString());
+        } else {
+            QCOMPARE(l.title, expected);
+        }
+    }
+
+    // Tags wider than the row leave the album no room, never a negative width.
+    void tagsWiderThanTheRow() {
+        const auto l = SongRowTextLayout::compute("Naima", "未知来源", "flac", "Giant Steps", 40, 48);
+        QCOMPARE(l.albumBox.width(), 0.0);
+        QCOMPARE(QFontMetricsF(SongRowTextLayout::albumFont()).horizontalAdvance(l.album), 0.0);
+    }
+
+    // The two lines sit together in the middle of the row's height, the tags
+    // centred on the album line.
+    void verticalPlacement() {
+        const auto l = SongRowTextLayout::compute("Naima", "", "flac", "Giant Steps", 300, 48);
+        const qreal top = l.titleBox.top();
+        const qreal bottom = std::max(l.albumBox.bottom(), l.format.box.bottom());
+        QVERIFY(top > 0);
+        QVERIFY(qAbs(top - (48 - bottom)) < 0.01);
+        QVERIFY(l.albumBox.top() - l.titleBox.bottom() >= 4 - 0.01);
+        QVERIFY(qAbs(l.albumBox.center().y() - l.format.box.center().y()) < 0.01);
+    }
+};
+
+QTEST_MAIN(TestSongRowLayout)
+#include "tst_song_row_layout.moc"
