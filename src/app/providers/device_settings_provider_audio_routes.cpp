@@ -1,0 +1,252 @@
+// The audio routes of the settings provider: reading the audio status,
+// switching the input and the output port (with their confirmation reads) and
+// the output gain.
+#include "providers/device_settings_provider.h"
+#include "core/async/async_latch.h"
+#include "core/async/clock.h"
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "data/models/device/audio_input_route_set_result.h"
+#include "data/models/device/audio_output_route_set_result.h"
+#include "data/services/commands/device_settings_command.h"
+#include "data/services/device_api/api_service.h"
+#include "data/services/device_api/device_settings_api.h"
+#include "data/services/session/current_device_source.h"
+#include "domain/settings/audio_io_rules.h"
+#include "domain/device/audio_device_profile.h"
+#include <QPointer>
+
+namespace {
+const QString kSettingsProviderTag = QStringLiteral("[DeviceSettingsProvider] ");
+const QString kSettingsNoRecord = QStringLiteral("deviceSettingsInfo == null");
+
+QString maskedSettingsKey(const std::optional<QString>& key) {
+    return key ? AudioDeviceProfile::maskedDeviceKey(*key) : QStringLiteral("null");
+}
+}  // namespace
+
+QCoro::Task<bool> DeviceSettingsProvider::requestAudioStatus(QString deviceIp) {
+    std::shared_ptr<AsyncLatch> latch = m_audioStatusRead;
+    if (!latch || m_audioStatusReadKey != m_deviceKey) {
+        latch = AsyncLatch::create();
+        m_audioStatusRead = latch;
+        m_audioStatusReadKey = m_deviceKey;
+        Async::startDetached(runSharedAudioStatusRead(latch, deviceIp, m_deviceKey.value_or(QString())),
+                             "audio status read");
+    }
+    co_await AsyncLatch::wait(latch, m_services.clock, -1);
+    co_return latch->outcome() == 1;
+}
+
+QCoro::Task<> DeviceSettingsProvider::runSharedAudioStatusRead(std::shared_ptr<AsyncLatch> latch, QString deviceIp,
+                                                               QString key) {
+    QPointer<DeviceSettingsProvider> self(this);
+    const bool ok = co_await requestAudioStatusViaHttp(deviceIp, key.isEmpty() ? std::nullopt : std::optional(key), true);
+    if (self && m_audioStatusRead == latch) {
+        m_audioStatusRead.reset();
+        m_audioStatusReadKey.reset();
+    }
+    latch->openWith(ok ? 1 : 0);
+}
+
+void DeviceSettingsProvider::requestAudioOutput() {
+    Async::startDetached([](QPointer<DeviceSettingsProvider> p) -> QCoro::Task<> {
+        if (p) co_await p->requestAudioStatus();
+    }(this), "audio status read");
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::requestAudioStatusViaHttp(QString deviceIp, std::optional<QString> expectedKey,
+                                                                    bool exposeError) {
+    if (m_disposed || !hasUsableHttpMainConnection()) co_return false;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> expected = expectedKey ? expectedKey : m_deviceKey;
+    const quint64 generation = m_audioStatusGeneration;
+    const ApiResult<AudioStatusReport> reply = co_await m_services.api.getAudioStatus(deviceIp);
+    if (!self || m_disposed || generation != m_audioStatusGeneration) co_return false;
+    if (m_deviceKey != expected) {
+        qCInfo(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("丢弃旧设备的音频状态响应: ") + maskedSettingsKey(expected) + QStringLiteral(" -> ")
+                                      + maskedSettingsKey(m_deviceKey);
+        co_return false;
+    }
+    if (!reply.ok()) {
+        if (exposeError) setError(QStringLiteral("无法获取设备音频状态"));
+        co_return false;
+    }
+    const bool applied = m_audio.applyAudioStatus(reply->fields);
+    if (applied) {
+        m_errorMessage.reset();
+        notify();
+    }
+    co_return applied;
+}
+
+bool DeviceSettingsProvider::isOutputConfirmed(const QString& output) const {
+    return m_audio.audioOutputConfirmed && m_audio.currentAudioOutput == output;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::updateAudioInputPort(QString input) {
+    if (m_audio.pendingAudioInputPort || m_audio.pendingAudioOutputPort) co_return false;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    m_audio.pendingAudioInputPort = input;
+    m_errorMessage.reset();
+    notify();
+    const bool ok = co_await runInputSwitchSteps(input, key);
+    if (self && keyIs(key)) {
+        m_audio.pendingAudioInputPort.reset();
+        notify();
+    }
+    co_return ok;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::runInputSwitchSteps(QString input, std::optional<QString> key) {
+    QPointer<DeviceSettingsProvider> self(this);
+    const ApiResult<AudioInputRouteSetResult> result = co_await m_services.api.setAudioInputRoute(input);
+    if (!self || !keyIs(key)) co_return false;
+    bool confirmed = false;
+    if (result.ok()) {
+        if (result->statusData && m_audio.applyAudioStatus(*result->statusData)) notify();
+        if (result->accepted) {
+            m_audio.currentAudioInput = result->target.value_or(input);
+            m_audio.audioInputConfirmed = result->confirmed;
+            confirmed = result->confirmed && m_audio.currentAudioInput == input;
+            notify();
+        }
+    }
+    co_await m_services.clock.sleep(kInputConfirmWaitMs);
+    if (!self || !keyIs(key)) co_return false;
+    const bool read = co_await requestAudioStatusViaHttp({}, key, false);
+    if (!self || !keyIs(key)) co_return false;
+    if (read) confirmed = m_audio.audioInputConfirmed && m_audio.currentAudioInput == input;
+    if (!confirmed) {
+        setError(QStringLiteral("设备未确认输入通道切换"));
+        co_return false;
+    }
+    if (m_settings) m_settings->data.inout.input = input;
+    if (input == u"usb_b") {
+        co_await m_services.clock.sleep(kUsbInputOutputDelayMs);
+        if (!self || !keyIs(key)) co_return false;
+        const bool switched = co_await updateAudioOutputPort(QStringLiteral("XLR_RCA"), true);
+        if (!self || !keyIs(key)) co_return false;
+        if (!switched) co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::updateAudioOutputPort(QString output, bool allowDuringInputSwitch) {
+    if (m_audio.pendingAudioOutputPort || (m_audio.pendingAudioInputPort && !allowDuringInputSwitch)) co_return false;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    m_audio.pendingAudioOutputPort = output;
+    m_errorMessage.reset();
+    notify();
+    const bool ok = co_await runOutputSwitch(output, key);
+    if (self && keyIs(key)) {
+        m_audio.pendingAudioOutputPort.reset();
+        notify();
+    }
+    co_return ok;
+}
+
+bool DeviceSettingsProvider::shouldUseLegacyOutputHttpFallback(const QString& output,
+                                                               const AudioOutputRouteSetResult& result) const {
+    if (output.trimmed().toUpper() != u"XLR_RCA" || !result.requiresLegacyHttpFallback() || !m_audio.decoderConnected)
+        return false;
+    for (const AudioPortCapability& port : m_audio.audioOutputPorts)
+        if (port.available && port.id.trimmed().toUpper() == u"XLR_RCA") return true;
+    return false;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::runOutputSwitch(QString output, std::optional<QString> key) {
+    QPointer<DeviceSettingsProvider> self(this);
+    const ApiResult<AudioOutputRouteSetResult> result = co_await m_services.api.setAudioOutputRoute(output);
+    if (!self || !keyIs(key)) co_return false;
+    bool legacyAccepted = false;
+    if (result.ok() && shouldUseLegacyOutputHttpFallback(output, *result)) {
+        const ApiDone legacy = co_await m_services.api.sendDeviceSettingsCommand(
+            DeviceSettingsCommand::single(QStringLiteral("changeAudioOutputPort"), output));
+        if (!self || !keyIs(key)) co_return false;
+        legacyAccepted = legacy.ok();
+        if (legacyAccepted)
+            qCWarning(lcUi).noquote() << kSettingsProviderTag + QStringLiteral("使用模拟输出双 HTTP 兼容方案: ") + output;
+    }
+    bool confirmed = false;
+    if (result.ok() && result->data) {
+        const bool applied = m_audio.applyAudioStatus(*result->data);
+        if (applied) notify();
+        confirmed = applied && isOutputConfirmed(output);
+    }
+    if (!confirmed) {
+        if (legacyAccepted) {
+            confirmed = co_await pollAudioOutputConfirmation(output, key.value_or(QString()));
+            if (!self || !keyIs(key)) co_return false;
+        } else {
+            co_await requestAudioStatusViaHttp({}, key, true);
+            if (!self || !keyIs(key)) co_return false;
+            confirmed = isOutputConfirmed(output);
+        }
+    }
+    if (!confirmed) {
+        setError(QStringLiteral("设备未确认输出通道切换"));
+        co_return false;
+    }
+    if (m_settings) m_settings->data.inout.output = output;
+    co_await requestAudioStatusViaHttp({}, key, false);
+    if (!self || !keyIs(key)) co_return false;
+    co_return true;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::pollAudioOutputConfirmation(QString output, QString key) {
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> bound = key.isEmpty() ? std::nullopt : std::optional(key);
+    static constexpr std::array<qint64, 4> kWaits{500, 1000, 1500, 2000};
+    for (const qint64 wait : kWaits) {
+        co_await m_services.clock.sleep(wait);
+        if (!self || !keyIs(bound)) co_return false;
+        co_await requestAudioStatusViaHttp({}, bound, false);
+        if (!self || !keyIs(bound)) co_return false;
+        if (isOutputConfirmed(output)) co_return true;
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> DeviceSettingsProvider::updateAudioOutputGain(int gainDb) {
+    const auto range = AudioIoRules::gainRange(m_audio.outputGainRangeReported, m_audio.outputGainMinDb, m_audio.outputGainMaxDb);
+    if (m_audio.isUpdatingOutputGain || !range || gainDb < range->minDb || gainDb > range->maxDb) co_return false;
+    QPointer<DeviceSettingsProvider> self(this);
+    const std::optional<QString> key = m_deviceKey;
+    m_audio.isUpdatingOutputGain = true;
+    m_errorMessage.reset();
+    notify();
+    const ApiResult<AudioStatusReport> data = co_await m_services.api.setAudioOutputGain(gainDb);
+    if (!self || !keyIs(key)) co_return false;
+    bool confirmed = data.ok() && m_audio.applyAudioStatus(data->fields) && m_audio.outputGainDb == gainDb;
+    if (!confirmed) {
+        co_await requestAudioStatusViaHttp({}, key, true);
+        if (!self || !keyIs(key)) co_return false;
+        confirmed = m_audio.outputGainDb == gainDb;
+    }
+    if (!confirmed) m_errorMessage = QStringLiteral("设备未确认输出增益设置");
+    m_audio.isUpdatingOutputGain = false;
+    notify();
+    co_return confirmed;
+}
+
+void DeviceSettingsProvider::changeAudioInputPort(const QString& input) {
+    Async::startDetached([](QPointer<DeviceSettingsProvider> p, QString id) -> QCoro::Task<> {
+        if (p) co_await p->updateAudioInputPort(id);
+    }(this, input), "audio input switch");
+}
+
+void DeviceSettingsProvider::changeAudioOutputPort(const QString& output) {
+    Async::startDetached([](QPointer<DeviceSettingsProvider> p, QString id) -> QCoro::Task<> {
+        if (p) co_await p->updateAudioOutputPort(id);
+    }(this, output), "audio output switch");
+}
+
+void DeviceSettingsProvider::changeAudioOutputGain(int gainDb) {
+    Async::startDetached([](QPointer<DeviceSettingsProvider> p, int gain) -> QCoro::Task<> {
+        if (p) co_await p->updateAudioOutputGain(gain);
+    }(this, gainDb), "output gain");
+}
+
