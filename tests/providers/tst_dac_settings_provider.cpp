@@ -1,3 +1,4 @@
+#include "data/services/dac/dac_bluetooth_reader.h"
 #include "data/services/dac/dac_net_remote_client.h"
 #include "fake_clock.h"
 #include "fake_netremote_dac.h"
@@ -65,7 +66,7 @@ private slots:
         m_dac->setNodeValue(DacSettingsProvider::kMacNode, "<c8_array>00:22:61:0A:0B:0C</c8_array>");
         m_dac->setNodeValue(DacSettingsProvider::kRssiNode, "<u8>65</u8>");
         m_dac->setNodeValue(DacSettingsProvider::kConnectionStatusNode, "<e8>2</e8>");
-        m_dac->setNodeValue(DacSettingsProvider::kBluetoothReceiverNode, "<e8>2</e8>");
+        m_dac->setNodeValue(DacBluetoothReader::kReceiverNode, "<e8>2</e8>");
         run(m_settings->load(entry()));
         const DacSettingsState& s = m_settings->state();
         QVERIFY(!s.isLoading);
@@ -90,8 +91,8 @@ private slots:
         const QStringList optional = together.mid(7);
         QCOMPARE(QSet<QString>(optional.begin(), optional.end()),
                  (QSet<QString>{DacSettingsProvider::kModelNode, DacSettingsProvider::kDiscoverableNode,
-                                DacSettingsProvider::kBluetoothServiceNode, DacSettingsProvider::kBluetoothReceiverNode}));
-        QCOMPARE(m_dac->listRequestCount(DacSettingsProvider::kConnectedDevicesNode), 1);
+                                DacSettingsProvider::kBluetoothServiceNode, DacBluetoothReader::kReceiverNode}));
+        QCOMPARE(m_dac->listRequestCount(DacBluetoothReader::kConnectedDevicesNode), 1);
     }
 
     // The DAC's identity text wins over the stored firmware version and model.

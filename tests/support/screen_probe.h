@@ -1,11 +1,13 @@
 #pragma once
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWheelEvent>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -29,10 +31,17 @@ inline QPoint pointIn(QQuickItem* item, double fx = 0.5, double fy = 0.5) {
 }
 
 // `notches` turns of a mouse wheel over the middle of `item` (positive: away from the user).
+// Stamped with a rising time as a window system stamps them: a Flickable that has
+// seen a wheel before ignores one without time passed since.
 inline void wheel(QQuickWindow* window, QQuickItem* item, int notches) {
+    static QElapsedTimer since;
+    static quint64 last = 0;
+    if (!since.isValid()) since.start();
+    last = std::max<quint64>(last + 1, quint64(since.elapsed()) + 1);
     const QPointF at = pointIn(item);
     QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    event.setTimestamp(last);
     QGuiApplication::sendEvent(window, &event);
 }
 

@@ -3,6 +3,7 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "data/services/dac/dac_bluetooth_reader.h"
 #include "data/services/dac/dac_notification_batch.h"
 #include "data/services/dac/dac_tunnel_transactions.h"
 #include "data/services/dac/dac_volume_scale.h"
@@ -28,8 +29,6 @@ std::unique_ptr<ClockTimer> dacRepeatingTimer(Clock& clock, qint64 periodMs, QOb
     return timer;
 }
 
-const QString kDacBluetoothStatusNode = QStringLiteral("netRemote.bluetooth.bmr.connectStatus");
-const QString kDacBluetoothDevicesNode = QStringLiteral("netRemote.bluetooth.connectedDevices");
 }  // namespace
 
 struct DacDeviceProvider::PlaybackNodeValues {
@@ -495,20 +494,20 @@ QCoro::Task<bool> DacDeviceProvider::refreshBluetoothStatus(QString trigger) {
         const DacNetRemoteTarget t = *target;
         auto state = std::make_shared<QVariant>();
         std::function<QCoro::Task<DacPlaybackResult>()> readState = [&client, t, state]() -> QCoro::Task<DacPlaybackResult> {
-            auto got = co_await client.get(t.fsapiPath, t.host, kDacBluetoothStatusNode, t.port, t.scheme, kBluetoothReadTimeoutMs);
+            auto got = co_await DacBluetoothReader::readReceiver(client, t, kBluetoothReadTimeoutMs);
             if (!got) co_return DacPlaybackResult::failure(got.error());
             *state = *got;
             co_return DacPlaybackResult::success(true);
         };
         const auto stateRead = co_await runInChain(std::move(readState));
         if (!self) co_return false;
-        if (stateRead) qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙节点读取成功 节点=" + kDacBluetoothStatusNode + " 原始值=" + state->toString().trimmed();
-        else qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙节点读取失败 节点=" + kDacBluetoothStatusNode + " 错误=" + stateRead.error().message;
+        if (stateRead) qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙节点读取成功 节点=" + DacBluetoothReader::kReceiverNode + " 原始值=" + state->toString().trimmed();
+        else qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙节点读取失败 节点=" + DacBluetoothReader::kReceiverNode + " 错误=" + stateRead.error().message;
         std::optional<QList<DacNetRemoteListItem>> devices;
         if (m_bluetoothListSupported) {
             auto items = std::make_shared<QList<DacNetRemoteListItem>>();
             std::function<QCoro::Task<DacPlaybackResult>()> readList = [&client, t, items]() -> QCoro::Task<DacPlaybackResult> {
-                auto got = co_await client.getList(t.fsapiPath, t.host, kDacBluetoothDevicesNode, t.port, t.scheme, kBluetoothReadTimeoutMs);
+                auto got = co_await DacBluetoothReader::readDevices(client, t, kBluetoothReadTimeoutMs);
                 if (!got) co_return DacPlaybackResult::failure(got.error());
                 *items = *got;
                 co_return DacPlaybackResult::success(true);
@@ -517,12 +516,12 @@ QCoro::Task<bool> DacDeviceProvider::refreshBluetoothStatus(QString trigger) {
             if (!self) co_return false;
             if (listRead) {
                 devices = *items;
-                qCDebug(lcSession).noquote() << QStringLiteral("[DAC] DAC蓝牙设备列表读取成功 节点=%1 数量=%2").arg(kDacBluetoothDevicesNode).arg(items->size());
+                qCDebug(lcSession).noquote() << QStringLiteral("[DAC] DAC蓝牙设备列表读取成功 节点=%1 数量=%2").arg(DacBluetoothReader::kConnectedDevicesNode).arg(items->size());
             } else if (listRead.error().message.contains(QLatin1String("FS_NODE_DOES_NOT_EXIST"))) {
                 m_bluetoothListSupported = false;
-                qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙设备列表节点不受支持 后续仅读取蓝牙连接状态 节点=" + kDacBluetoothDevicesNode;
+                qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙设备列表节点不受支持 后续仅读取蓝牙连接状态 节点=" + DacBluetoothReader::kConnectedDevicesNode;
             } else {
-                qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙设备列表读取失败 节点=" + kDacBluetoothDevicesNode + " 错误=" + listRead.error().message;
+                qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙设备列表读取失败 节点=" + DacBluetoothReader::kConnectedDevicesNode + " 错误=" + listRead.error().message;
             }
         }
         if (!isConnectionContextCurrent(context)) {
@@ -535,25 +534,12 @@ QCoro::Task<bool> DacDeviceProvider::refreshBluetoothStatus(QString trigger) {
         if (!receiver && !devices) {
             qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙状态刷新失败 原因=设备未返回蓝牙节点 触发=" + trigger;
         } else {
-            QStringList entries;
-            std::optional<QString> firstName, connectedName;
-            bool deviceConnected = false;
-            for (const DacNetRemoteListItem& item : devices.value_or(QList<DacNetRemoteListItem>())) {
-                const auto itemState = DacNotificationBatch::readInteger(item.fields.value(QStringLiteral("devicestate")));
-                const auto name = DacNotificationBatch::readText(item.fields.value(QStringLiteral("devicename")));
-                if (name && !firstName) firstName = name;
-                entries << QStringLiteral("编号=%1,状态=%2,名称=%3").arg(item.key).arg(dacPlaybackOrEmpty(itemState), dacPlaybackOrEmpty(name));
-                if (itemState == 1) {
-                    deviceConnected = true;
-                    connectedName = name;
-                    break;
-                }
-            }
-            const bool connected = deviceConnected || receiver == 2;
-            const auto name = connectedName ? connectedName : firstName;
+            const DacBluetoothReader::Devices walked = DacBluetoothReader::walk(devices.value_or(QList<DacNetRemoteListItem>()));
+            const bool connected = DacBluetoothReader::connected(walked, receiver);
+            const auto name = walked.connectedName ? walked.connectedName : walked.firstName;
             const QString line = QStringLiteral("触发=%1,接收状态=%2,已连接=%3,名称=%4,列表=%5")
                                      .arg(trigger, dacPlaybackOrEmpty(receiver), connected ? QStringLiteral("true") : QStringLiteral("false"),
-                                          dacPlaybackOrEmpty(name), entries.join(u';'));
+                                          dacPlaybackOrEmpty(name), walked.entries.join(u';'));
             if (line != m_lastBluetoothLine) {
                 m_lastBluetoothLine = line;
                 qCDebug(lcSession).noquote() << "[DAC] DAC蓝牙状态刷新结果 " + line;

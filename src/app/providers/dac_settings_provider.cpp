@@ -2,6 +2,7 @@
 #include "core/common/text_limits.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
+#include "data/services/dac/dac_bluetooth_reader.h"
 #include "data/services/dac/dac_net_remote_client.h"
 #include "data/services/dac/dac_device_identity.h"
 #include "data/services/dac/dac_notification_batch.h"
@@ -153,20 +154,9 @@ void DacSettingsProvider::applyBluetooth(DacSettingsState& state, const Bluetoot
         if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::optional<QString>>) return v.value_or(QStringLiteral("<空>"));
         else return v ? QString::number(*v) : QStringLiteral("<空>");
     };
-    QStringList entries;
-    std::optional<QString> phone;
-    bool phoneFound = false;
-    for (const DacNetRemoteListItem& item : reading.devices) {
-        const auto itemState = DacNotificationBatch::readInteger(item.fields.value(QStringLiteral("devicestate")));
-        const auto name = DacNotificationBatch::readText(item.fields.value(QStringLiteral("devicename")));
-        entries << QStringLiteral("编号=%1,状态=%2,名称=%3").arg(item.key).arg(orEmpty(itemState), orEmpty(name));
-        if (itemState == 1) {
-            phoneFound = true;
-            phone = name;
-            break;
-        }
-    }
-    const bool connected = phoneFound || reading.receiver == 2;
+    const DacBluetoothReader::Devices walked = DacBluetoothReader::walk(reading.devices);
+    const std::optional<QString>& phone = walked.connectedName;
+    const bool connected = DacBluetoothReader::connected(walked, reading.receiver);
     state.bluetoothConnected = connected;
     state.bluetoothEnabled = connected || !reading.service || *reading.service == 1;
     state.bluetoothName = bluetoothDisplayName(reading.storedName).value_or(DacSettingsState::kUnknown);
@@ -181,7 +171,7 @@ void DacSettingsProvider::applyBluetooth(DacSettingsState& state, const Bluetoot
                                    + QStringLiteral(" 服务状态=") + orEmpty(reading.service) + QStringLiteral(" 接收连接状态=")
                                    + orEmpty(reading.receiver) + QStringLiteral(" 已连接=") + (connected ? QStringLiteral("true") : QStringLiteral("false"))
                                    + QStringLiteral(" DAC蓝牙名称=") + state.bluetoothName + QStringLiteral(" 已连接手机名称=")
-                                   + orEmpty(phone) + QStringLiteral(" 设备列表=") + entries.join(u';');
+                                   + orEmpty(phone) + QStringLiteral(" 设备列表=") + walked.entries.join(u';');
 }
 
 QCoro::Task<> DacSettingsProvider::load(ServiceInfo device) {
@@ -229,8 +219,8 @@ QCoro::Task<> DacSettingsProvider::load(ServiceInfo device) {
     auto modelRead = readOptional(kModelNode);
     auto discoverableRead = readOptional(kDiscoverableNode);
     auto serviceRead = readOptional(kBluetoothServiceNode);
-    auto receiverRead = readOptional(kBluetoothReceiverNode);
-    auto listRead = client.getList(t.fsapiPath, t.host, kConnectedDevicesNode, t.port, t.scheme, kOptionalReadTimeoutMs);
+    auto receiverRead = readOptional(DacBluetoothReader::kReceiverNode);
+    auto listRead = DacBluetoothReader::readDevices(client, t, kOptionalReadTimeoutMs);
     const QVariant modelValue = co_await std::move(modelRead);
     const QVariant discoverableValue = co_await std::move(discoverableRead);
     const QVariant serviceValue = co_await std::move(serviceRead);
@@ -238,9 +228,9 @@ QCoro::Task<> DacSettingsProvider::load(ServiceInfo device) {
     const auto list = co_await std::move(listRead);
     if (!self || !current(generation)) co_return;
     if (list)
-        qCDebug(lcUi).noquote() << kDacSettingsTag + QStringLiteral("DAC设置列表节点读取成功 节点=%1 数量=%2").arg(kConnectedDevicesNode).arg(list->size());
+        qCDebug(lcUi).noquote() << kDacSettingsTag + QStringLiteral("DAC设置列表节点读取成功 节点=%1 数量=%2").arg(DacBluetoothReader::kConnectedDevicesNode).arg(list->size());
     else
-        qCDebug(lcUi).noquote() << kDacSettingsTag + QStringLiteral("DAC设置列表节点读取失败 节点=") + kConnectedDevicesNode
+        qCDebug(lcUi).noquote() << kDacSettingsTag + QStringLiteral("DAC设置列表节点读取失败 节点=") + DacBluetoothReader::kConnectedDevicesNode
                                        + QStringLiteral(" 错误=") + list.error().message;
 
     const auto at = [&](int i) { return values->value(i); };

@@ -66,12 +66,10 @@ public:
     static inline const QString kRssiNode = QStringLiteral("netRemote.sys.net.wlan.rssi");
     static inline const QString kConnectionStatusNode = QStringLiteral("netRemote.sys.net.wlan.connectionStatus");
     static inline const QString kMacNode = QStringLiteral("netRemote.sys.net.wlan.macAddress");
-    // Not every DAC answers these; each one missing only leaves its value unknown.
+    // Not every DAC answers these (nor the Bluetooth receiver's nodes); each one missing only leaves its value unknown.
     static inline const QString kModelNode = QStringLiteral("netRemote.sys.info.modelName");
     static inline const QString kDiscoverableNode = QStringLiteral("netRemote.bluetooth.discoverableState");
     static inline const QString kBluetoothServiceNode = QStringLiteral("netRemote.bluetooth.bms.state");
-    static inline const QString kBluetoothReceiverNode = QStringLiteral("netRemote.bluetooth.bmr.connectStatus");
-    static inline const QString kConnectedDevicesNode = QStringLiteral("netRemote.bluetooth.connectedDevices");
     static constexpr qint64 kSettingsReadTimeoutMs = 2500;
     static constexpr qint64 kOptionalReadTimeoutMs = 1800;
     static constexpr qint64 kFirmwareReadTimeoutMs = 2500;

@@ -281,6 +281,50 @@ private slots:
         QCOMPARE(o.controller->headerCount(), 12);
     }
 
+    // Closed and opened again in the same window, twice (the second time after it
+    // paged): each time a wheel turn at the end of the first page moves the list
+    // and asks the player for the next page.
+    void aSheetOpenedAgainTakesTheWheel() {
+        QueuePlayer player;
+        player.fill(2000);
+        QVERIFY(player.start());
+        Opened o;  // its clock outlives the page that reads it
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        QQuickItem* content = o.window->contentItem();
+        QPointer<QObject> sheet = o.page->findChild<QObject*>("play-queue-sheet");
+        QVERIFY(sheet);
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 500, 10'000);
+        for (int opening = 1; opening <= 2; ++opening) {
+            // Closed as its close button does: a key would also reach the page under it.
+            QMetaObject::invokeMethod(sheet, "close");
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), 10'000);
+            player.fake.clearLog();
+            QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "player-queue-button"), 10'000);
+            click(o.window, findVisible(content, "player-queue-button"));
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 10'000);
+            QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 500, 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(findVisible(content, "play-queue-row-0"), 10'000);
+            QCOMPARE(player.pagesAsked(), QList<int>{0});
+            o.fakeClock.advance(PlayQueueSheetController::kPagingArmMs);
+            o.fakeClock.advance(PlayQueueSheetController::kPageSettleMs + 1);
+
+            auto* list = findVisible(content, "play-queue-list");
+            QVERIFY(list);
+            QCOMPARE(list->property("contentY").toDouble(), 0.0);
+            const double nearEnd = 500 * 52 - list->height() - 400;
+            list->setProperty("contentY", nearEnd);
+            // A turn that lands while the sheet still settles may be lost: turned until the list moves.
+            for (int turn = 0; turn < 20 && list->property("contentY").toDouble() <= nearEnd; ++turn) {
+                wheel(o.window, list, -6);
+                QTest::qWaitFor([&] { return list->property("contentY").toDouble() > nearEnd; }, 500);
+            }
+            QVERIFY2(list->property("contentY").toDouble() > nearEnd, qPrintable(QStringLiteral("opening %1").arg(opening)));
+            QTRY_COMPARE_WITH_TIMEOUT(player.pagesAsked(), (QList<int>{0, 1}), 10'000);
+            QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 1000, 10'000);
+        }
+    }
+
     // Opt-in benchmark (VSN_BENCH=1), no timing asserted: opening the sheet on
     // a 10,000-entry queue against an empty one, alternated in one run. Time
     // from the player's first page leaving to the first frame that shows it,
@@ -336,8 +380,7 @@ private slots:
                 QCOMPARE(o.controller->window().size(), size ? 500 : 0);
                 (size ? full : empty).ms << ms;
                 (size ? full : empty).kib << kib;
-                // Paging is timed once, on the first opening: a sheet opened again in the same
-                // window no longer takes the wheel.
+                // Paging is timed once, on the first opening of the long queue.
                 if (size && round == 0) {
                     auto* list = findVisible(content, "play-queue-list");
                     QVERIFY(list);

@@ -107,6 +107,35 @@ private slots:
         QCOMPARE(entry ? entry->address : QString(), picked);
     }
 
+    // After set-up the readiness wait tries the address read over Bluetooth first,
+    // then entries named like the DAC, then the rest, each group in discovery order.
+    void ordersWhatDiscoveryFound_data() {
+        QTest::addColumn<QString>("knownHost");
+        QTest::addColumn<QString>("bleName");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("nothing known: discovery order") << "" << "" << QStringList{"1", "2", "3", "4", "5", "6"};
+        QTest::newRow("known address, then names, then the rest")
+            << "10.0.0.3" << "Control DAC-X1" << QStringList{"3", "2", "4", "6", "1", "5"};
+        QTest::newRow("a name alone") << "" << "ControlDAC-X1" << QStringList{"2", "4", "6", "1", "3", "5"};
+        QTest::newRow("an address alone") << "10.0.0.5" << "" << QStringList{"5", "1", "2", "3", "4", "6"};
+        QTest::newRow("an address nobody announces") << "10.0.0.9" << "" << QStringList{"1", "2", "3", "4", "5", "6"};
+    }
+    void ordersWhatDiscoveryFound() {
+        QFETCH(QString, knownHost);
+        QFETCH(QString, bleName);
+        QFETCH(QStringList, order);
+        const QList<ServiceInfo> discovered{found("Kitchen", "10.0.0.1"),
+                                            found("Den DAC-X1", "10.0.0.2"),
+                                            found("Office", " 10.0.0.3 "),
+                                            found("dac-x1", "10.0.0.4"),
+                                            found("Hall", "10.0.0.5"),
+                                            found("Box", "10.0.0.6", QStringLiteral("DAC-X1"))};  // by its model
+        QStringList got;
+        for (const ServiceInfo& e : DacSetupLan::prioritize(discovered, knownHost, DacSetupLan::normalizeName(bleName).toLower()))
+            got << e.address.trimmed().section(u'.', 3);
+        QCOMPARE(got, order);
+    }
+
     void resolvesTheModel() {
         QCOMPARE(DacSetupLan::resolveModel("Vessany X1 PRO", " dac-x2 "), QString("DAC-X2"));
         QCOMPARE(DacSetupLan::resolveModel("Vessany x1 pro", ""), QString("DAC-X1 PRO"));

@@ -2,6 +2,7 @@
 #include "platform/preferences_plugin.h"
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -9,6 +10,14 @@ QString dacStoreText(const QList<QJsonObject>& records) {
     QJsonArray a;
     for (const auto& r : records) a.append(r);
     return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+// The keys of a stored record's JSON text, in the order they stand there.
+QStringList dacStoredKeyOrder(const QString& recordText) {
+    QStringList keys;
+    static const QRegularExpression kKey(QStringLiteral(R"re("(\w+)":)re"));
+    for (auto it = kKey.globalMatch(recordText); it.hasNext();) keys << it.next().captured(1);
+    return keys;
 }
 
 ServiceInfo dacStoreEntry(const QString& name, const QString& address, std::optional<QString> sn = std::nullopt,
@@ -137,6 +146,37 @@ private slots:
         // Not a DAC: nothing is written.
         QVERIFY(!*store.saveConfiguredDevice(dacStoreEntry("Living room", "10.0.0.7", {}, QStringLiteral("N10")), "/fsapi", {}, {}, now));
         QCOMPARE(store.getConfiguredDeviceInfos()->size(), 2);
+    }
+
+    // On disk a record keeps the documented key order, also after a merge with
+    // an older record (whose own keys, unknown to this app, follow).
+    void storedRecordsKeepTheirKeyOrder() {
+        PreferencesPlugin prefs;
+        prefs.setValue("dac_configured_devices",
+                       dacStoreText({QJsonObject{{"address", "10.0.0.5"}, {"aOlderKey", 1}, {"bleRemoteId", "AA:BB"}, {"name", "DAC-X1"}}}));
+        const DacDeviceStateStore store(prefs);
+        ServiceInfo entry = dacStoreEntry("DAC-X1", "10.0.0.5", QStringLiteral("S1"));
+        entry.attributes.insert("dacDisplayAlias", "Study");
+        DacDeviceStateStore::SaveValues values;
+        values.bluetoothName = "Control DAC-X1";
+        values.modelName = "DAC-X1 Pro";
+        values.modelFamily = "DAC-X1";
+        values.firmwareVersion = "V2.0";
+        values.ssid = "Home";
+        QVERIFY(store.saveConfiguredDevice(entry, "/fsapi", QStringLiteral("http"), values, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)))
+                    .ok());
+        const QStringList order{"name",        "address", "port",         "netRemotePort", "netRemoteScheme", "fsapiPath",
+                                "model",       "displayAlias", "modelName", "modelFamily",  "firmwareVersion", "sn",
+                                "bleRemoteId", "bluetoothName", "ssid",     "configuredAt",  "aOlderKey"};
+        const QString last = prefs.value("dac_last_configured_device").toString();
+        QCOMPARE(dacStoredKeyOrder(last), order);
+        QCOMPARE(prefs.value("dac_configured_devices").toString(), "[" + last + "]");
+        // Still the JSON it was: read back whole.
+        const QJsonObject read = store.getConfiguredDeviceInfos()->first();
+        QCOMPARE(read.value("aOlderKey").toInt(), 1);
+        QCOMPARE(read.value("bleRemoteId").toString(), QString("AA:BB"));
+        QCOMPARE(read.value("port").toInt(), 80);
+        QCOMPARE(read.value("configuredAt").toString(), QString("2026-03-04T05:06:07.000"));
     }
 
     void readingMergesDuplicatesWithTheNewerValuesAndRewritesOnlyThen_data() {

@@ -220,6 +220,33 @@ private slots:
         QCOMPARE(s.handOver.calls.last(), QString("connect"));
     }
 
+    // An open network is joined from the list itself: no password page, no key
+    // sent, and the set-up goes on to the Device tab.
+    void anOpenNetworkIsJoinedFromTheList() {
+        Stage s;
+        s.dac.addNetwork("Home", QByteArray(1, '\x01'));
+        s.dac.addNetwork("Cafe Guest", QByteArray(1, '\0'));
+        s.handOver.ready = DacSetupHandOver::Ready{"192.168.1.10", 80, "http"};
+        QVERIFY2(s.open(QSize(420, 860), QString()), qPrintable(s.screen.errorString()));
+        QVERIFY(s.reachWifiList());
+        QTRY_VERIFY_WITH_TIMEOUT(s.visible("wifiRow1"), 15'000);
+        QVERIFY(!s.visible("wifiLock1"));
+
+        QSignalSpy deviceTab(&s.screen.app().rootState(), &AppRootState::deviceTabRequested);
+        s.dac.frames.clear();
+        QVERIFY(s.press("wifiRow1", [&] { return s.flow()->openNetwork() != nullptr; }));
+        QVERIFY(s.drive([&] { return !s.handOver.calls.isEmpty() && s.handOver.calls.last() == "connect"; }));
+        QCOMPARE(s.dac.ssid, QString("Cafe Guest"));
+        QVERIFY(s.dac.passphrase.isEmpty());
+        for (const QString& line : s.dac.log()) QVERIFY2(!line.contains("rsa."), qPrintable(line));
+        QCOMPARE(s.handOver.calls, QStringList({"ready 192.168.1.10 DAC-X1 Study", "register 192.168.1.10 DAC-X1 80 Cafe Guest",
+                                                "reload", "release player", "connect"}));
+        QVERIFY(!s.flow()->password());
+        QVERIFY(!s.object("wifiPasswordScreen"));
+        QTRY_COMPARE_WITH_TIMEOUT(deviceTab.size(), 1, 15'000);
+        QCOMPARE(deviceTab.at(0).at(0).toInt(), 2);
+    }
+
     void aKeyNeverPressedEndsInTheErrorView_data() { QmlScreenStage::addWindowSizes(); }
     void aKeyNeverPressedEndsInTheErrorView() {
         QFETCH(QSize, size);

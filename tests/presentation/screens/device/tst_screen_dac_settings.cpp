@@ -1,3 +1,4 @@
+#include "data/services/dac/dac_bluetooth_reader.h"
 #include "fake_netremote_dac.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/screens/device/dac_settings_controller.h"
@@ -54,7 +55,7 @@ class TestScreenDacSettings : public QObject {
             dac.setNodeValue(DacSettingsProvider::kRssiNode, "<u8>85</u8>");
             dac.setNodeValue(DacSettingsProvider::kConnectionStatusNode, "<e8>2</e8>");
             dac.setNodeValue(DacSettingsProvider::kBluetoothServiceNode, "<e8>1</e8>");
-            dac.setNodeValue(DacSettingsProvider::kBluetoothReceiverNode, "<e8>0</e8>");
+            dac.setNodeValue(DacBluetoothReader::kReceiverNode, "<e8>0</e8>");
             dac.setNodeValue(DacSettingsProvider::kDiscoverableNode, "<u8>1</u8>");
             dac.setNodeValue(DacSettingsProvider::kIsuState, "<u8>3</u8>");
             const QJsonObject record{{"name", "DAC-X1 Study"}, {"address", dac.host()}, {"netRemotePort", 80},
@@ -181,12 +182,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.object("dacRow_bluetooth_value")->property("text").toString(), notConnected, 15'000);
         QTRY_COMPARE_WITH_TIMEOUT(s.object("dacRow_info_value")->property("text").toString(), QStringLiteral("V1.5.0"), 15'000);
         // A phone joins the DAC's receiver: the DAC tells, the page follows.
-        s.dac.queueNotifies({{DacSettingsProvider::kBluetoothReceiverNode, "<e8>2</e8>"}});
+        s.dac.queueNotifies({{DacBluetoothReader::kReceiverNode, "<e8>2</e8>"}});
         QTRY_COMPARE_WITH_TIMEOUT(s.object("dacRow_bluetooth_value")->property("text").toString(), connected, 15'000);
         QVERIFY(s.click("dacRow_bluetooth"));
         QCOMPARE(s.object("dacInfo_bluetoothConnection_value")->property("text").toString(), connected);
         QVERIFY(!s.shot("dac_settings_bluetooth_live_" + suffix).isEmpty());
-        s.dac.queueNotifies({{DacSettingsProvider::kBluetoothReceiverNode, "<e8>0</e8>"}});
+        s.dac.queueNotifies({{DacBluetoothReader::kReceiverNode, "<e8>0</e8>"}});
         QTRY_COMPARE_WITH_TIMEOUT(s.object("dacInfo_bluetoothConnection_value")->property("text").toString(), notConnected, 15'000);
         s.back();
         QVERIFY(s.click("dacRow_info"));

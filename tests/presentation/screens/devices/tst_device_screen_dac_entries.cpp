@@ -33,6 +33,13 @@ QStringList dacTabCards(DeviceScreenController& tab) {
     return out;
 }
 
+// The tab shown over `world`, once both configured DACs are listed.
+bool showBoth(DacTabWorld& world, DeviceScreenController& tab) {
+    tab.setServices(world.services());
+    tab.handleTabBecameVisible();
+    return QTest::qWaitFor([&] { return tab.managedDevices().size() == 2; }, 5000);
+}
+
 int dacTabRow(DeviceScreenController& tab, const QString& name) {
     const auto& list = tab.managedDevices();
     for (int i = 0; i < list.size(); ++i)
@@ -87,9 +94,7 @@ private slots:
         world.dacConnectSucceeds = succeeds;
         world.dacError = error;
         DeviceScreenController tab;
-        tab.setServices(world.services());
-        tab.handleTabBecameVisible();
-        QTRY_COMPARE(tab.managedDevices().size(), 2);
+        QVERIFY(showBoth(world, tab));
         tab.tapDevice(dacTabRow(tab, "Desk"));
         QTRY_COMPARE(world.dacConnects, QStringList{"10.0.0.4"});
         QTRY_COMPARE(world.toasts, toasts);
@@ -132,9 +137,7 @@ private slots:
         world.storedSsid = stored;
         world.wifi = wifi.isEmpty() ? std::nullopt : std::optional(wifi);
         DeviceScreenController tab;
-        tab.setServices(world.services());
-        tab.handleTabBecameVisible();
-        QTRY_COMPARE(tab.managedDevices().size(), 2);
+        QVERIFY(showBoth(world, tab));
         tab.tapDevice(dacTabRow(tab, "Desk"));
         if (connects) QTRY_COMPARE(world.dacConnects, QStringList{"10.0.0.4"});
         else QTRY_COMPARE(world.toasts, toasts);
@@ -146,9 +149,7 @@ private slots:
         DacTabWorld world;
         world.connectedDac = "10.0.0.4";
         DeviceScreenController tab;
-        tab.setServices(world.services());
-        tab.handleTabBecameVisible();
-        QTRY_COMPARE(tab.managedDevices().size(), 2);
+        QVERIFY(showBoth(world, tab));
         const int row = dacTabRow(tab, "Desk");
         QStringList keys;
         for (const QVariant& o : tab.optionsFor(row)) keys << o.toMap().value("key").toString();
@@ -167,9 +168,7 @@ private slots:
         DacTabWorld world;
         world.connectedDac = "10.0.0.4";
         DeviceScreenController tab;
-        tab.setServices(world.services());
-        tab.handleTabBecameVisible();
-        QTRY_COMPARE(tab.managedDevices().size(), 2);
+        QVERIFY(showBoth(world, tab));
         QSignalSpy setup(&tab, &DeviceScreenController::openBluetoothSetup);
         tab.runOption(dacTabRow(tab, "Desk"), "reconfigureNetwork");
         QTRY_COMPARE(setup.size(), 1);

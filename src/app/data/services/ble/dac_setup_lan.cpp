@@ -77,6 +77,16 @@ std::optional<ServiceInfo> pickDiscovered(const QList<ServiceInfo>& found, const
     if (candidates.size() == 1) return candidates.first();
     return std::nullopt;
 }
+
+QList<ServiceInfo> prioritize(QList<ServiceInfo> found, const QString& knownHost, const QString& wantedName) {
+    if (knownHost.isEmpty() && wantedName.isEmpty()) return found;
+    const auto rank = [&](const ServiceInfo& e) {
+        if (!knownHost.isEmpty() && e.address.trimmed() == knownHost) return 0;
+        return matchesName(e, wantedName) ? 1 : 2;
+    };
+    std::stable_sort(found.begin(), found.end(), [&](const ServiceInfo& a, const ServiceInfo& b) { return rank(a) < rank(b); });
+    return found;
+}
 }  // namespace DacSetupLan
 
 DacWifiFsapiReadyService::DacWifiFsapiReadyService(const DacNetRemoteClient& client,
@@ -105,16 +115,7 @@ QCoro::Task<std::optional<DacWifiFsapiReadyService::Result>> DacWifiFsapiReadySe
         if (found) entries = *found;
         else lanLog(QStringLiteral("DAC FSAPI discovery failed ") + found.error());
         const auto isKnown = [&](const ServiceInfo& e) { return !knownHost.isEmpty() && e.address.trimmed() == knownHost; };
-        if (!knownHost.isEmpty() || !wantedName.isEmpty()) {
-            // Known address first, then a matching name, each in discovery order.
-            std::stable_sort(entries.begin(), entries.end(), [&](const ServiceInfo& a, const ServiceInfo& b) {
-                const auto rank = [&](const ServiceInfo& e) {
-                    return isKnown(e) ? 0 : DacSetupLan::matchesName(e, wantedName) ? 1 : 2;
-                };
-                return rank(a) < rank(b);
-            });
-        }
-        for (const ServiceInfo& entry : std::as_const(entries)) {
+        for (const ServiceInfo& entry : DacSetupLan::prioritize(entries, knownHost, wantedName)) {
             const QString host = entry.address.trimmed();
             if (host.isEmpty()) continue;
             if (!isKnown(entry) && !DacSetupLan::matchesName(entry, wantedName) && !DacSetupLan::isLikelyDac(entry))

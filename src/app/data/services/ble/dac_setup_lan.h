@@ -22,6 +22,10 @@ inline const QString kDefaultModelName = QStringLiteral("DAC-X1");
 QString normalizeName(const QString& name);
 bool matchesName(const ServiceInfo& entry, const QString& wantedName);
 bool isLikelyDac(const ServiceInfo& entry);
+// The readiness wait's order of what discovery found: the known address first,
+// then names that match, then the rest, each in discovery order; unchanged
+// when neither an address nor a name is known. `wantedName` is normalised and lower-cased.
+QList<ServiceInfo> prioritize(QList<ServiceInfo> found, const QString& knownHost, const QString& wantedName);
 // The model the set-up was started with, else the one the Bluetooth name suggests.
 QString resolveModel(const QString& bleName, const QString& modelHint);
 // The registrar's pick among what discovery found; none when it cannot tell.

@@ -1,4 +1,5 @@
 #include "data/services/preferences/dac_device_state_store.h"
+#include "core/json/ordered_json.h"
 #include "platform/preferences_plugin.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,25 @@
 namespace {
 const QString kDacConfiguredDevices = QStringLiteral("dac_configured_devices");
 const QString kDacLastConfiguredDevice = QStringLiteral("dac_last_configured_device");
+
+// The keys of a record as it is written; a key outside this list (an older
+// app's) follows them. Records are held as QJsonObject, which sorts its keys.
+const QStringList kDacRecordKeyOrder{
+    QStringLiteral("name"),         QStringLiteral("address"),      QStringLiteral("port"),
+    QStringLiteral("netRemotePort"), QStringLiteral("netRemoteScheme"), QStringLiteral("fsapiPath"),
+    QStringLiteral("model"),        QStringLiteral("displayAlias"), QStringLiteral("modelName"),
+    QStringLiteral("modelFamily"),  QStringLiteral("firmwareVersion"), QStringLiteral("sn"),
+    QStringLiteral("bleRemoteId"),  QStringLiteral("bluetoothName"), QStringLiteral("ssid"),
+    QStringLiteral("configuredAt")};
+
+OrderedJson dacOrderedRecord(const QJsonObject& record) {
+    OrderedJson out;
+    for (const QString& key : kDacRecordKeyOrder)
+        if (record.contains(key)) out.set(key, record.value(key));
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (!kDacRecordKeyOrder.contains(it.key())) out.set(it.key(), it.value());
+    return out;
+}
 }  // namespace
 
 Expected<QList<QJsonObject>, QString> DacDeviceStateStore::getConfiguredDeviceInfos() const {
@@ -144,10 +164,10 @@ void DacDeviceStateStore::writeRecords(const QList<QJsonObject>& records) const 
         m_store.remove(kDacLastConfiguredDevice);
         return;
     }
-    QJsonArray array;
-    for (const auto& r : records) array.append(r);
-    m_store.setValue(kDacConfiguredDevices, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
-    m_store.setValue(kDacLastConfiguredDevice, QString::fromUtf8(QJsonDocument(records.first()).toJson(QJsonDocument::Compact)));
+    QList<OrderedJson> ordered;
+    for (const auto& r : records) ordered << dacOrderedRecord(r);
+    m_store.setValue(kDacConfiguredDevices, QString::fromUtf8(OrderedJson::listToJson(ordered)));
+    m_store.setValue(kDacLastConfiguredDevice, QString::fromUtf8(ordered.first().toJson()));
 }
 
 bool DacDeviceStateStore::isDacEntry(const ServiceInfo& entry) {

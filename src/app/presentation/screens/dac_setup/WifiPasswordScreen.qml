@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vessany
 
@@ -31,6 +32,26 @@ DevicesPageFrame {
             successDialog.address = address
             successDialog.open()
         }
+    }
+
+    // A dialog's button, flat: the style's shadow layer is drawn a pixel off in
+    // pieces when the centred dialog lands between pixels.
+    component DialogButton: Button {
+        id: dialogButton
+        Layout.fillWidth: true
+        background: Rectangle {
+            implicitHeight: 36
+            radius: 2
+            color: dialogButton.down ? Qt.darker(dialogButton.Material.accentColor, 1.2) : dialogButton.Material.accentColor
+        }
+        contentItem: Text {
+            text: dialogButton.text
+            font: dialogButton.font
+            color: "white"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        FocusRing {}
     }
 
     function connectWifi() { if (controller && !connecting) controller.connectWifi(passwordField.text) }
@@ -153,11 +174,9 @@ DevicesPageFrame {
                 text: S.message("deviceIpAddress", [successDialog.address], S.localeName)
                 color: page.textColor; font.pixelSize: 14; textFormat: Text.PlainText
             }
-            Button {
+            DialogButton {
                 objectName: "setupSuccessDone"
-                Layout.fillWidth: true
                 text: S.done
-                highlighted: true
                 onClicked: { successDialog.close(); Qt.callLater(AppRootState.openDeviceTab) }
             }
         }
@@ -186,11 +205,9 @@ DevicesPageFrame {
                 text: errorDialog.message
                 color: page.mutedColor; font.pixelSize: 14; wrapMode: Text.Wrap; textFormat: Text.PlainText
             }
-            Button {
+            DialogButton {
                 objectName: "setupErrorConfirm"
-                Layout.fillWidth: true
                 text: S.confirm
-                highlighted: true
                 onClicked: errorDialog.close()
             }
         }
