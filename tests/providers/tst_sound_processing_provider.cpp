@@ -389,8 +389,8 @@ private slots:
         s.device.status["roomMeasurementActive"] = true;
         s.api.player.setRoute("POST", FakeSoundProcessingDevice::path("/measurement/pause"),
                               FakeReply::json(envelope({{"roomMeasurementActive", true}})));
-        std::optional<ApiResult<QJsonObject>> pausedResult;
-        Async::startDetached([](SoundProcessingProvider* p, std::optional<ApiResult<QJsonObject>>* out) -> QCoro::Task<> {
+        std::optional<ApiResult<SoundProcessingStatus>> pausedResult;
+        Async::startDetached([](SoundProcessingProvider* p, std::optional<ApiResult<SoundProcessingStatus>>* out) -> QCoro::Task<> {
             *out = co_await p->pauseMeasurement();
         }(s.provider.get(), &pausedResult), "pause");
         const auto blocked = ApiTestFixture::await(s.provider->startMeasurement("left"));
@@ -399,7 +399,7 @@ private slots:
             s.api.clock.advance(50);
             return pausedResult.has_value();
         }, 20000));
-        const ApiResult<QJsonObject> paused = *pausedResult;
+        const ApiResult<SoundProcessingStatus> paused = *pausedResult;
         QVERIFY(!paused.ok());
         QVERIFY2(paused.error.message.startsWith("room_measurement_pause_not_confirmed: "), qPrintable(paused.error.message));
         QVERIFY(paused.error.message.contains("room_measurement_still_active"));

@@ -8,7 +8,8 @@
 #include <QPointer>
 
 // An encyclopedia source whose replies and stream records arrive on the
-// test's clock, over a real article cache on the same clock.
+// test's clock, over a real article cache on the same clock. Replies are
+// scripted as the player's JSON and read by the records' own parsers.
 class FakeAiEncyclopediaSource : public AiEncyclopediaSource {
 public:
     explicit FakeAiEncyclopediaSource(Clock& clock) : m_clock(clock), cache(clock) {}
@@ -41,9 +42,9 @@ public:
     int settingsReads = 0;
     QList<bool> updates;
 
-    QCoro::Task<std::optional<QJsonObject>> getEncyclopedia(QString title, QString artist) override {
+    QCoro::Task<std::optional<EncyclopediaArticle>> getEncyclopedia(QString title, QString artist) override {
         gets << Asked{title, artist};
-        co_return co_await later(articles.contains(title) ? articles.value(title) : otherReply);
+        co_return recordOf<EncyclopediaArticle>(co_await later(articles.contains(title) ? articles.value(title) : otherReply));
     }
     QCoro::Task<ApiDone> streamEncyclopediaByAi(QString title, QString artist, bool forceWebSearch, CancelToken token,
                                                 std::function<bool(const QJsonObject&)> onRecord) override {
@@ -59,13 +60,13 @@ public:
         co_await m_clock.sleep(replyMs);
         co_return end;
     }
-    QCoro::Task<std::optional<QJsonObject>> getAiEncyclopediaSettings() override {
+    QCoro::Task<std::optional<AiEncyclopediaSettings>> getAiEncyclopediaSettings() override {
         ++settingsReads;
-        co_return co_await later(settingsReply);
+        co_return recordOf<AiEncyclopediaSettings>(co_await later(settingsReply));
     }
-    QCoro::Task<std::optional<QJsonObject>> updateAiEncyclopediaSettings(bool autoParseEnabled) override {
+    QCoro::Task<std::optional<AiEncyclopediaSettings>> updateAiEncyclopediaSettings(bool autoParseEnabled) override {
         updates << autoParseEnabled;
-        co_return co_await later(updateReply);
+        co_return recordOf<AiEncyclopediaSettings>(co_await later(updateReply));
     }
     std::optional<QString> cachedContent(const CacheKey& key) override {
         return cache.readContent(key.artist, key.deviceKey, key.language, key.trackIdentity, key.title);
@@ -75,6 +76,10 @@ public:
     }
 
 private:
+    template <class Record>
+    static std::optional<Record> recordOf(const std::optional<QJsonObject>& reply) {
+        return reply ? std::optional<Record>(Record::fromJson(*reply)) : std::nullopt;
+    }
     QCoro::Task<std::optional<QJsonObject>> later(std::optional<QJsonObject> reply) {
         co_await m_clock.sleep(replyMs);
         co_return reply;

@@ -28,7 +28,8 @@ public:
         co_return answer(query);
     }
 
-    // The player's settings and cache replies, each after `replyMs`; none means no reply.
+    // The player's settings and cache replies, each after `replyMs`, as the
+    // player's JSON; none means no reply.
     std::optional<QJsonObject> settingsReply;
     std::optional<QJsonObject> saveReply = QJsonObject{{"code", 0}};
     std::optional<QJsonObject> clearReply = QJsonObject{{"code", 0}};
@@ -37,22 +38,22 @@ public:
     QList<LyricService::Query> clearQueries;
     int settingsReads = 0;
 
-    QCoro::Task<std::optional<QJsonObject>> lyricSettings() override {
+    QCoro::Task<std::optional<LyricSettingsReply>> lyricSettings() override {
         ++settingsReads;
-        co_return co_await later(settingsReply);
+        co_return recordOf<LyricSettingsReply>(co_await later(settingsReply));
     }
-    QCoro::Task<std::optional<QJsonObject>> saveLyricSettings(Settings settings) override {
+    QCoro::Task<std::optional<LyricsAck>> saveLyricSettings(Settings settings) override {
         saved << settings;
-        co_return co_await later(saveReply);
+        co_return recordOf<LyricsAck>(co_await later(saveReply));
     }
-    QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricService::Query query) override {
+    QCoro::Task<std::optional<LyricsAck>> clearCurrentLyricCache(LyricService::Query query) override {
         clears << QStringLiteral("current:") + query.title;
         clearQueries << query;
-        co_return co_await later(clearReply);
+        co_return recordOf<LyricsAck>(co_await later(clearReply));
     }
-    QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache() override {
+    QCoro::Task<std::optional<LyricsAck>> clearAllLyricCache() override {
         clears << QStringLiteral("all");
-        co_return co_await later(clearReply);
+        co_return recordOf<LyricsAck>(co_await later(clearReply));
     }
 
     // The manual search's replies, each after `replyMs`.
@@ -98,23 +99,24 @@ public:
     }
 
     // Karaoke: each call is logged ("state pkg|id", "mode guide_vocal", "volume 0.8")
-    // and answered after `replyMs` with what the matching reply holds then.
+    // and answered after `replyMs` with what the matching reply holds then,
+    // read as the player's JSON.
     std::optional<QJsonObject> karaokeStateReply;
     std::optional<QJsonObject> karaokeModeReply;
     std::optional<QJsonObject> karaokeVolumeReply;
     QStringList karaokeCalls;
 
-    QCoro::Task<std::optional<QJsonObject>> karaokeState(QString songId, QString sourcePackage) override {
+    QCoro::Task<std::optional<KaraokeState>> karaokeState(QString songId, QString sourcePackage) override {
         karaokeCalls << QStringLiteral("state ") + sourcePackage + u'|' + songId;
-        co_return co_await laterRead([this] { return karaokeStateReply; });
+        co_return recordOf<KaraokeState>(co_await laterRead([this] { return karaokeStateReply; }));
     }
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString mode, QString, QString) override {
+    QCoro::Task<std::optional<KaraokeState>> setKaraokeMode(QString mode, QString, QString) override {
         karaokeCalls << QStringLiteral("mode ") + mode;
-        co_return co_await laterRead([this] { return karaokeModeReply; });
+        co_return recordOf<KaraokeState>(co_await laterRead([this] { return karaokeModeReply; }));
     }
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(QString, QString, double level) override {
+    QCoro::Task<std::optional<KaraokeState>> setKaraokeGuideVocalVolume(QString, QString, double level) override {
         karaokeCalls << QStringLiteral("volume ") + QString::number(level);
-        co_return co_await laterRead([this] { return karaokeVolumeReply; });
+        co_return recordOf<KaraokeState>(co_await laterRead([this] { return karaokeVolumeReply; }));
     }
 
     static LyricLoadResult lines(const QList<qint64>& startsMs, const QString& fetchSource = QStringLiteral("local")) {
@@ -125,6 +127,10 @@ public:
     }
 
 private:
+    template <class Record>
+    static std::optional<Record> recordOf(const std::optional<QJsonObject>& reply) {
+        return reply ? std::optional<Record>(Record::fromJson(*reply)) : std::nullopt;
+    }
     QCoro::Task<std::optional<QJsonObject>> laterRead(std::function<std::optional<QJsonObject>()> read) {
         QPointer<FakeLyricSource> self(this);
         co_await m_clock.sleep(replyMs);

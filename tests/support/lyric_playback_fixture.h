@@ -23,6 +23,16 @@ struct LyricPlaybackFixture {
         music.setCurrentPlayingMusic(track);
         music.updateRealTimeProgress(positionMs, 300'000, playing, {}, {}, {}, {});
     }
+
+    // "So What" from the library with an album but no artist, lasting `durationMs`.
+    void setArtistlessLibraryTrack(qint64 durationMs) {
+        MusicModel track;
+        track.title = QStringLiteral("So What");
+        track.path = QStringLiteral("/music/So What.flac");
+        track.album = QStringLiteral("Kind of Blue");
+        track.duration = durationMs;
+        music.setCurrentPlayingMusic(track);
+    }
 };
 
 // A lyrics page over that fixture, on a 300 × 541 viewport, each reply after 100 ms.

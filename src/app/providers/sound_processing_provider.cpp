@@ -28,32 +28,20 @@ std::optional<RoomCorrectionProfileSummary> SoundProcessingProvider::activeRoomP
     return std::nullopt;
 }
 
-void SoundProcessingProvider::replaceState(const QJsonObject& reply) {
-    m_state = SoundProcessingState::fromJson(reply);
-    const QJsonValue profiles = reply.value(QLatin1String("profiles"));
-    if (profiles.isArray()) {
-        QList<RoomCorrectionProfileSummary> list;
-        for (const QJsonValue& p : profiles.toArray())
-            if (p.isObject()) list << RoomCorrectionProfileSummary::fromJson(p.toObject());
-        m_roomProfiles = list;
-    }
-    // Only a real boolean says a candidate is staged.
-    const QJsonValue candidate = reply.value(QLatin1String("candidate"));
-    if (reply.value(QLatin1String("candidateAvailable")) == QJsonValue(true) && candidate.isObject())
-        m_roomCandidate = RoomCorrectionProfileSummary::fromJson(candidate.toObject());
-    else
-        m_roomCandidate.reset();
-    const QJsonValue limit = reply.value(QLatin1String("maxProfiles"));
-    if (limit.isDouble() && limit.toDouble() >= 1.0) m_maxProfiles = int(std::min(limit.toDouble(), 1e6));
+void SoundProcessingProvider::replaceState(const SoundProcessingStatus& reply) {
+    m_state = reply.state;
+    if (reply.profiles) m_roomProfiles = *reply.profiles;
+    m_roomCandidate = reply.candidate;
+    if (reply.maxProfiles) m_maxProfiles = *reply.maxProfiles;
 }
 
-bool SoundProcessingProvider::accept(const std::optional<QJsonObject>& reply) {
+bool SoundProcessingProvider::accept(const std::optional<SoundProcessingStatus>& reply) {
     if (reply) replaceState(*reply);
     notify();
     return reply.has_value();
 }
 
-void SoundProcessingProvider::takeStatusRead(const QJsonObject& reply, quint64 toneGeneration,
+void SoundProcessingProvider::takeStatusRead(const SoundProcessingStatus& reply, quint64 toneGeneration,
                                              bool toneWritesWereInFlight) {
     // A tone write on its way brings its own, newer status.
     if (!toneWritesWereInFlight && toneGeneration == m_toneWriteGeneration) replaceState(reply);
@@ -64,7 +52,7 @@ QCoro::Task<bool> SoundProcessingProvider::refresh() {
     const quint64 toneGeneration = m_toneWriteGeneration;
     const bool writing = m_toneWritesInFlight > 0;
     notify();
-    const ApiResult<QJsonObject> reply = co_await m_api.getSoundProcessingStatus();
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.getSoundProcessingStatus();
     if (!self) co_return false;
     if (!reply.ok()) {
         qCDebug(lcDeviceApi).noquote() << "[SoundProcessing] status read failed: " + reply.error.message;
@@ -81,7 +69,7 @@ QCoro::Task<SoundProcessingEntryAvailability> SoundProcessingProvider::checkEntr
     const quint64 toneGeneration = m_toneWriteGeneration;
     const bool writing = m_toneWritesInFlight > 0;
     notify();
-    const ApiResult<QJsonObject> reply = co_await m_api.getSoundProcessingStatus(true);
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.getSoundProcessingStatus(true);
     if (!self) co_return SoundProcessingEntryAvailability::queryFailed;
     if (!reply.ok()) {
         notify();
@@ -111,7 +99,7 @@ QCoro::Task<bool> SoundProcessingProvider::setToneEq(QList<int> bands, bool enab
     SerialTaskQueue::Turn turn = m_toneWrites.enter();
     co_await turn.wait(m_clock);
     if (!self) co_return false;
-    const ApiResult<QJsonObject> reply = co_await m_api.updateToneEq(bands, enabled);
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.updateToneEq(bands, enabled);
     if (!self) co_return false;
     --m_toneWritesInFlight;
     // The reply counts even after `clear`: the API already refuses another
@@ -152,8 +140,7 @@ std::optional<EqEditorSnapshot> SoundProcessingProvider::eqEditor(EqEditorMode m
     return *it;
 }
 
-void SoundProcessingProvider::acceptEqEditor(const QJsonObject& reply) {
-    const EqEditorSnapshot snapshot = EqEditorSnapshot::fromJson(reply);
+void SoundProcessingProvider::acceptEqEditor(const EqEditorSnapshot& snapshot) {
     m_eqEditors.insert(int(snapshot.mode), snapshot);
     m_state = m_state.copyWith({snapshot.toneEqEnabled, snapshot.toneEqActive, snapshot.roomCorrectionEnabled,
                                 snapshot.roomCorrectionActive, snapshot.supported,
@@ -167,7 +154,7 @@ QCoro::Task<bool> SoundProcessingProvider::refreshEqEditor(EqEditorMode mode) {
     const bool writing = m_eqWritesInFlight.value(int(mode)) > 0;
     const quint64 clearGeneration = m_clearGeneration;
     const quint64 endpoint = m_api.endpointGeneration();
-    const ApiResult<QJsonObject> reply = co_await m_api.getEqEditorStatus(EqEditorModes::wire(mode));
+    const ApiResult<EqEditorSnapshot> reply = co_await m_api.getEqEditorStatus(EqEditorModes::wire(mode));
     if (!self) co_return false;
     if (clearGeneration != m_clearGeneration || endpoint != m_api.endpointGeneration() || !reply.ok()) {
         if (!reply.ok())
@@ -203,7 +190,7 @@ QCoro::Task<bool> SoundProcessingProvider::queueEqEditorWrite(EqEditorMode mode,
         notify();
         co_return false;
     }
-    const ApiResult<QJsonObject> reply = co_await write();
+    const ApiResult<EqEditorSnapshot> reply = co_await write();
     if (!self) co_return false;
     finished();
     if (stale()) {
@@ -284,13 +271,12 @@ bool curvesValid(const QJsonObject& report) {
     return true;
 }
 
-bool isJsonFalse(const QJsonValue& v) { return v.isBool() && !v.toBool(); }
-
-QString flagText(const QJsonValue& v) {
-    if (v.isUndefined() || v.isNull()) return QStringLiteral("null");
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return SoundProcessingValues::text(v);
+QString flagText(std::optional<bool> v) {
+    if (!v) return QStringLiteral("null");
+    return *v ? QStringLiteral("true") : QStringLiteral("false");
 }
+
+QString textOrNull(const QString& text) { return text.isEmpty() ? QStringLiteral("null") : text; }
 }  // namespace
 
 bool SoundProcessingProvider::acceptReport(const QJsonObject& report, const QString& profileId) {
@@ -301,9 +287,9 @@ bool SoundProcessingProvider::acceptReport(const QJsonObject& report, const QStr
 
 QCoro::Task<bool> SoundProcessingProvider::refreshRoomProfiles() {
     QPointer<SoundProcessingProvider> self(this);
-    const ApiResult<QJsonObject> reply = co_await m_api.getRoomCorrectionProfiles();
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.getRoomCorrectionProfiles();
     if (!self) co_return false;
-    if (!reply.ok() || !reply->value(u"profiles").isArray()) {
+    if (!reply.ok() || !reply->profiles) {
         notify();
         co_return false;
     }
@@ -317,10 +303,9 @@ QCoro::Task<bool> SoundProcessingProvider::refreshRoomCorrectionReport() {
         notify();
         co_return true;
     }
-    const ApiResult<QJsonObject> reply = co_await m_api.getRoomCorrectionReport();
+    const ApiResult<RoomCorrectionReportReply> reply = co_await m_api.getRoomCorrectionReport();
     if (!self) co_return false;
-    if (reply.ok() && reply->value(u"available") == QJsonValue(true) && reply->value(u"report").isObject() &&
-        acceptReport(reply->value(u"report").toObject(), m_state.roomCorrectionProfileId)) {
+    if (reply.ok() && reply->report && acceptReport(*reply->report, m_state.roomCorrectionProfileId)) {
         notify();
         co_return true;
     }
@@ -331,7 +316,7 @@ QCoro::Task<bool> SoundProcessingProvider::refreshRoomCorrectionReport() {
 
 QCoro::Task<bool> SoundProcessingProvider::selectRoomProfile(QString profileId) {
     QPointer<SoundProcessingProvider> self(this);
-    const ApiResult<QJsonObject> reply = co_await m_api.selectRoomCorrectionProfile(profileId);
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.selectRoomCorrectionProfile(profileId);
     if (!self || !accept(reply.value)) co_return false;
     co_await refreshRoomCorrectionReport();
     co_return true;
@@ -340,14 +325,14 @@ QCoro::Task<bool> SoundProcessingProvider::selectRoomProfile(QString profileId) 
 QCoro::Task<bool> SoundProcessingProvider::renameRoomProfile(QString name, QString profileId,
                                                              std::optional<QString> replaceProfileId) {
     QPointer<SoundProcessingProvider> self(this);
-    const ApiResult<QJsonObject> reply = co_await m_api.renameRoomCorrectionProfile(name, profileId, replaceProfileId);
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.renameRoomCorrectionProfile(name, profileId, replaceProfileId);
     if (!self) co_return false;
     co_return accept(reply.value);
 }
 
 QCoro::Task<bool> SoundProcessingProvider::deleteRoomProfile(QString profileId) {
     QPointer<SoundProcessingProvider> self(this);
-    const ApiResult<QJsonObject> reply = co_await m_api.deleteRoomCorrectionProfile(profileId);
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.deleteRoomCorrectionProfile(profileId);
     if (!self) co_return false;
     const bool ok = accept(reply.value);
     if (ok && m_state.roomCorrectionProfileId.isEmpty()) m_roomReport.reset();
@@ -356,7 +341,7 @@ QCoro::Task<bool> SoundProcessingProvider::deleteRoomProfile(QString profileId) 
 
 QCoro::Task<bool> SoundProcessingProvider::setRoomCorrectionEnabled(bool enabled) {
     QPointer<SoundProcessingProvider> self(this);
-    const ApiResult<QJsonObject> reply = co_await m_api.setRoomCorrectionEnabled(enabled);
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.setRoomCorrectionEnabled(enabled);
     if (!self) co_return false;
     co_return accept(reply.value);
 }
@@ -365,7 +350,7 @@ QCoro::Task<bool> SoundProcessingProvider::stageCandidate(SoundProcessingApi::Ca
     QPointer<SoundProcessingProvider> self(this);
     const QString profileId = candidate.profileId;
     const QJsonObject report = candidate.report;
-    const ApiResult<QJsonObject> reply = co_await m_api.stageRoomCorrectionCandidate(std::move(candidate));
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.stageRoomCorrectionCandidate(std::move(candidate));
     if (!self) co_return false;
     if (!accept(reply.value)) co_return false;
     if (!m_roomCandidate || m_roomCandidate->profileId != profileId) {
@@ -380,7 +365,7 @@ QCoro::Task<bool> SoundProcessingProvider::stageCandidate(SoundProcessingApi::Ca
 
 QCoro::Task<bool> SoundProcessingProvider::discardCandidate() {
     QPointer<SoundProcessingProvider> self(this);
-    const ApiResult<QJsonObject> reply = co_await m_api.discardRoomCorrectionCandidate();
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.discardRoomCorrectionCandidate();
     if (!self || !accept(reply.value)) co_return false;
     m_pendingCommit.reset();
     co_await refreshRoomCorrectionReport();
@@ -405,7 +390,7 @@ QCoro::Task<bool> SoundProcessingProvider::commitCandidate(QString mode, QString
                                    m_clearGeneration};
     m_pendingCommit = commit;
     m_commitInProgress = true;
-    const ApiResult<QJsonObject> reply = co_await m_api.commitRoomCorrectionCandidate(mode, name, replaceProfileId);
+    const ApiDone reply = co_await m_api.commitRoomCorrectionCandidate(mode, name, replaceProfileId);
     if (!self) co_return false;
     // A lost answer proves nothing either way: the read-back decides.
     if (!reply.ok())
@@ -428,7 +413,7 @@ QCoro::Task<bool> SoundProcessingProvider::verifyPendingCandidateCommit() {
 QCoro::Task<bool> SoundProcessingProvider::verifyRoomCommit(PendingRoomCommit commit) {
     QPointer<SoundProcessingProvider> self(this);
     if (!isCurrent(commit)) co_return false;
-    const ApiResult<QJsonObject> reply = co_await m_api.getRoomCorrectionProfiles();
+    const ApiResult<SoundProcessingStatus> reply = co_await m_api.getRoomCorrectionProfiles();
     if (!self || !isCurrent(commit)) co_return false;
     if (!reply.ok()) {
         qCWarning(lcDeviceApi).noquote() << "[RoomCommit] readback failed profileId=" + commit.candidateProfileId +
@@ -436,35 +421,30 @@ QCoro::Task<bool> SoundProcessingProvider::verifyRoomCommit(PendingRoomCommit co
         notify();
         co_return false;
     }
-    const QJsonValue profiles = reply->value(u"profiles");
+    const std::optional<QList<RoomCorrectionProfileSummary>>& profiles = reply->profiles;
     bool saved = false;
     bool replacementRemoved = !commit.replacedProfileId || *commit.replacedProfileId == commit.candidateProfileId;
-    if (profiles.isArray()) {
+    if (profiles) {
         bool replacedSeen = false;
-        for (const QJsonValue& p : profiles.toArray()) {
-            if (!p.isObject()) continue;
-            const QJsonObject o = p.toObject();
-            const QJsonValue id = o.value(u"profileId");
-            if (id == QJsonValue(commit.candidateProfileId) &&
-                SoundProcessingValues::text(o.value(u"name")).trimmed() == commit.name)
-                saved = true;
-            if (commit.replacedProfileId && id == QJsonValue(*commit.replacedProfileId)) replacedSeen = true;
+        for (const RoomCorrectionProfileSummary& p : *profiles) {
+            if (p.profileId == commit.candidateProfileId && p.name == commit.name) saved = true;
+            if (commit.replacedProfileId && p.profileId == *commit.replacedProfileId) replacedSeen = true;
         }
         if (!replacementRemoved) replacementRemoved = !replacedSeen;
     }
-    const QJsonValue candidateAvailable = reply->value(u"candidateAvailable");
-    const bool verified = saved && replacementRemoved && isJsonFalse(candidateAvailable);
+    const std::optional<bool> candidateAvailable = reply->candidateAvailable;
+    const bool verified = saved && replacementRemoved && candidateAvailable == false;
     qCInfo(lcDeviceApi).noquote() << "[RoomCommit] readback profileId=" + commit.candidateProfileId +
                                          " saved=" + flagText(saved) + " replacementRemoved=" +
                                          flagText(replacementRemoved) + " candidateAvailable=" +
                                          flagText(candidateAvailable) + " activeProfileId=" +
-                                         flagText(reply->value(u"roomCorrectionProfileId")) +
+                                         textOrNull(reply->state.roomCorrectionProfileId) +
                                          " verified=" + flagText(verified);
     if (verified) {
         m_pendingCommit.reset();
         co_return accept(reply.value);
     }
-    if (profiles.isArray()) {
+    if (profiles) {
         replaceState(*reply);
         // The same candidate still staged: the commit never landed, so a new one may go.
         if (m_roomCandidate && m_roomCandidate->profileId == commit.candidateProfileId) m_pendingCommit.reset();
@@ -473,53 +453,53 @@ QCoro::Task<bool> SoundProcessingProvider::verifyRoomCommit(PendingRoomCommit co
     co_return false;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::startMeasurement(QString channel) {
+QCoro::Task<ApiResult<RoomMeasurementStart>> SoundProcessingProvider::startMeasurement(QString channel) {
     if (m_cleanupsInFlight > 0)
-        co_return ApiResult<QJsonObject>::failure(
+        co_return ApiResult<RoomMeasurementStart>::failure(
             ApiError::make(ApiError::Kind::Other, QStringLiteral("room_measurement_cleanup_in_progress")));
     co_return co_await m_api.startRoomMeasurement(channel == u"combined" ? QStringLiteral("both") : channel);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::getMeasurementStatus() {
+QCoro::Task<ApiResult<RoomMeasurementStatus>> SoundProcessingProvider::getMeasurementStatus() {
     co_return co_await m_api.getRoomMeasurementStatus();
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::cleanupStep(
-    QString step, QCoro::Task<ApiResult<QJsonObject>> completion) {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingProvider::cleanupStep(
+    QString step, QCoro::Task<ApiResult<SoundProcessingStatus>> completion) {
     QPointer<SoundProcessingProvider> self(this);
     ++m_cleanupsInFlight;
-    ApiResult<QJsonObject> reply = co_await std::move(completion);
+    ApiResult<SoundProcessingStatus> reply = co_await std::move(completion);
     if (!self) co_return reply;
     --m_cleanupsInFlight;
     if (!reply.ok()) co_return reply;
     accept(reply.value);
     if (m_state.roomMeasurementActive)
-        co_return ApiResult<QJsonObject>::failure(ApiError::make(
+        co_return ApiResult<SoundProcessingStatus>::failure(ApiError::make(
             ApiError::Kind::Other,
             QStringLiteral("room_measurement_%1_not_confirmed: room_measurement_still_active").arg(step)));
     co_return reply;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::pauseMeasurement() {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingProvider::pauseMeasurement() {
     co_return co_await cleanupStep(QStringLiteral("pause"), m_api.pauseRoomMeasurement());
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::finishMeasurement(bool cancel) {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingProvider::finishMeasurement(bool cancel) {
     co_return co_await cleanupStep(cancel ? QStringLiteral("cancel") : QStringLiteral("finish"),
                                    m_api.finishRoomMeasurement(cancel));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingProvider::cancelMeasurementLevelPreview() {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingProvider::cancelMeasurementLevelPreview() {
     co_return co_await cleanupStep(QStringLiteral("level_preview_cancel"), m_api.cancelRoomMeasurementLevelPreview());
 }
 
 QCoro::Task<bool> SoundProcessingProvider::startMeasurementLevelPreview() {
     if (m_cleanupsInFlight > 0) co_return false;
-    const ApiResult<QJsonObject> reply = co_await m_api.startRoomMeasurementLevelPreview();
+    const ApiDone reply = co_await m_api.startRoomMeasurementLevelPreview();
     co_return reply.ok();
 }
 
 QCoro::Task<bool> SoundProcessingProvider::confirmMeasurementLevelPreview() {
-    const ApiResult<QJsonObject> reply = co_await m_api.confirmRoomMeasurementLevelPreview();
+    const ApiDone reply = co_await m_api.confirmRoomMeasurementLevelPreview();
     co_return reply.ok();
 }

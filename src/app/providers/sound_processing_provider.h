@@ -102,11 +102,11 @@ public:
                                       std::optional<QString> replaceProfileId = std::nullopt);
     QCoro::Task<bool> verifyPendingCandidateCommit();
     // "combined" goes out as "both"; refused while a clean-up step runs.
-    QCoro::Task<ApiResult<QJsonObject>> startMeasurement(QString channel);
-    QCoro::Task<ApiResult<QJsonObject>> getMeasurementStatus();
-    QCoro::Task<ApiResult<QJsonObject>> pauseMeasurement();
-    QCoro::Task<ApiResult<QJsonObject>> finishMeasurement(bool cancel = false);
-    QCoro::Task<ApiResult<QJsonObject>> cancelMeasurementLevelPreview();
+    QCoro::Task<ApiResult<RoomMeasurementStart>> startMeasurement(QString channel);
+    QCoro::Task<ApiResult<RoomMeasurementStatus>> getMeasurementStatus();
+    QCoro::Task<ApiResult<SoundProcessingStatus>> pauseMeasurement();
+    QCoro::Task<ApiResult<SoundProcessingStatus>> finishMeasurement(bool cancel = false);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> cancelMeasurementLevelPreview();
     QCoro::Task<bool> startMeasurementLevelPreview();
     QCoro::Task<bool> confirmMeasurementLevelPreview();
 
@@ -115,10 +115,10 @@ signals:
 
 private:
     void notify();
-    void replaceState(const QJsonObject& reply);
-    bool accept(const std::optional<QJsonObject>& reply);
-    void takeStatusRead(const QJsonObject& reply, quint64 toneGeneration, bool toneWritesWereInFlight);
-    void acceptEqEditor(const QJsonObject& reply);
+    void replaceState(const SoundProcessingStatus& reply);
+    bool accept(const std::optional<SoundProcessingStatus>& reply);
+    void takeStatusRead(const SoundProcessingStatus& reply, quint64 toneGeneration, bool toneWritesWereInFlight);
+    void acceptEqEditor(const EqEditorSnapshot& snapshot);
     struct PendingRoomCommit {
         QString candidateProfileId;
         QString name;  // trimmed
@@ -128,9 +128,10 @@ private:
     };
     bool isCurrent(const PendingRoomCommit& commit) const;
     QCoro::Task<bool> verifyRoomCommit(PendingRoomCommit commit);
-    QCoro::Task<ApiResult<QJsonObject>> cleanupStep(QString step, QCoro::Task<ApiResult<QJsonObject>> completion);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> cleanupStep(QString step,
+                                                              QCoro::Task<ApiResult<SoundProcessingStatus>> completion);
     bool acceptReport(const QJsonObject& report, const QString& profileId);
-    using EqWrite = std::function<QCoro::Task<ApiResult<QJsonObject>>()>;
+    using EqWrite = std::function<QCoro::Task<ApiResult<EqEditorSnapshot>>()>;
     QCoro::Task<bool> queueEqEditorWrite(EqEditorMode mode, EqWrite write,
                                          std::optional<quint64> endpointGeneration = std::nullopt);
 

@@ -166,6 +166,7 @@ private slots:
         const auto reply = ApiTestFixture::await(
             f.karaoke->setKaraokeGuideVocalVolume(0.5, QStringLiteral("42"), QStringLiteral("com.vessany.qqmusic")));
         QVERIFY(reply.ok());
+        QCOMPARE(reply->code, 200);  // the reply comes back as the song's karaoke state
         const QByteArray body = f.player.requests(QStringLiteral("/music/setKaraokeGuideVocalVolume/json")).value(0).body;
         // "ip" is the device's own address on these routes.
         QCOMPARE(body, QByteArray(R"({"ip":")") + f.player.host().toUtf8() +

@@ -25,9 +25,10 @@ enum class SoundCall {
     measurementStatus,
 };
 
-QString soundText(const ApiResult<QJsonObject>& r) {
-    if (!r.ok()) return outcomeOf(r);
-    return QStringLiteral("ok ") + QString::fromUtf8(QJsonDocument(*r).toJson(QJsonDocument::Compact));
+// What a call answered: "ok" with the record field the call is read for, or the failure.
+template <class T>
+QString soundText(const ApiResult<T>& r, QString okText = QStringLiteral("ok")) {
+    return r.ok() ? okText : outcomeOf(r);
 }
 
 OrderedJson presetObject() { return OrderedJson{{"name", "Warm"}, {"bands", QJsonArray{1, -2}}}; }
@@ -47,27 +48,46 @@ SoundProcessingApi::Candidate candidate() {
     return c;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> runSoundCall(SoundProcessingApi& api, SoundCall c) {
+// The ok replies carry revision 4 and the active profile "p4": each call
+// answers the field its record reads them into.
+QString statusText(const ApiResult<SoundProcessingStatus>& r) {
+    return soundText(r, QStringLiteral("ok profile ") + (r.ok() ? r->state.roomCorrectionProfileId : QString()));
+}
+QString editorText(const ApiResult<EqEditorSnapshot>& r) {
+    return soundText(r, QStringLiteral("ok revision ") + (r.ok() ? r->revision : QString()));
+}
+
+QCoro::Task<QString> runSoundCall(SoundProcessingApi& api, SoundCall c) {
     switch (c) {
-    case SoundCall::status: co_return co_await api.getSoundProcessingStatus();
-    case SoundCall::eqEditorStatus: co_return co_await api.getEqEditorStatus(QStringLiteral("graphic+"));
-    case SoundCall::applyPreset: co_return co_await api.applyEqEditorPreset(QStringLiteral("3"), QStringLiteral("graphic"), presetObject());
-    case SoundCall::deletePreset: co_return co_await api.deleteEqEditorPreset(QStringLiteral("3"), QStringLiteral("graphic"), QStringLiteral("Warm"));
-    case SoundCall::eqEditorEnabled: co_return co_await api.setEqEditorEnabled(true, QStringLiteral("3"), QStringLiteral("graphic"));
-    case SoundCall::toneEq: co_return co_await api.updateToneEq(toneBands(), true);
+    case SoundCall::status: co_return statusText(co_await api.getSoundProcessingStatus());
+    case SoundCall::eqEditorStatus: co_return editorText(co_await api.getEqEditorStatus(QStringLiteral("graphic+")));
+    case SoundCall::applyPreset:
+        co_return editorText(co_await api.applyEqEditorPreset(QStringLiteral("3"), QStringLiteral("graphic"), presetObject()));
+    case SoundCall::deletePreset:
+        co_return editorText(co_await api.deleteEqEditorPreset(QStringLiteral("3"), QStringLiteral("graphic"), QStringLiteral("Warm")));
+    case SoundCall::eqEditorEnabled:
+        co_return editorText(co_await api.setEqEditorEnabled(true, QStringLiteral("3"), QStringLiteral("graphic")));
+    case SoundCall::toneEq: co_return statusText(co_await api.updateToneEq(toneBands(), true));
     case SoundCall::renameReplacing:
-        co_return co_await api.renameRoomCorrectionProfile(QStringLiteral("Den"), QStringLiteral("p1"), QStringLiteral("p0"));
-    case SoundCall::stage: co_return co_await api.stageRoomCorrectionCandidate(candidate());
-    case SoundCall::commit: co_return co_await api.commitRoomCorrectionCandidate(QStringLiteral("new"), QStringLiteral("Den"));
-    case SoundCall::discard: co_return co_await api.discardRoomCorrectionCandidate();
-    case SoundCall::startMeasurement: co_return co_await api.startRoomMeasurement(QStringLiteral("both"));
-    case SoundCall::measurementStatus: co_return co_await api.getRoomMeasurementStatus();
+        co_return statusText(co_await api.renameRoomCorrectionProfile(QStringLiteral("Den"), QStringLiteral("p1"), QStringLiteral("p0")));
+    case SoundCall::stage: co_return statusText(co_await api.stageRoomCorrectionCandidate(candidate()));
+    case SoundCall::commit: co_return soundText(co_await api.commitRoomCorrectionCandidate(QStringLiteral("new"), QStringLiteral("Den")));
+    case SoundCall::discard: co_return statusText(co_await api.discardRoomCorrectionCandidate());
+    case SoundCall::startMeasurement: {
+        const auto r = co_await api.startRoomMeasurement(QStringLiteral("both"));
+        co_return soundText(r, QStringLiteral("ok delay ") + QString::number(r.ok() ? r->startDelayMs.value_or(-1) : -1));
+    }
+    case SoundCall::measurementStatus: {
+        const auto r = co_await api.getRoomMeasurementStatus();
+        co_return soundText(r, QStringLiteral("ok failure ") + (r.ok() ? r->failureCode : QString()));
+    }
     }
     co_return {};
 }
 
 // Sets `done` once `task` has ended.
-QCoro::Task<> markDone(QCoro::Task<ApiResult<QJsonObject>> task, bool* done, ApiResult<QJsonObject>* result) {
+template <class T>
+QCoro::Task<> markDone(QCoro::Task<ApiResult<T>> task, bool* done, ApiResult<T>* result) {
     *result = co_await std::move(task);
     *done = true;
 }
@@ -115,42 +135,42 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("outcome");
         const QByteArray get = "GET", post = "POST";
-        const QByteArray ok = R"({"code":1,"data":{"revision":4}})";
-        const QString okText = R"(ok {"revision":4})";
-        QTest::newRow("status") << SoundCall::status << get << "/status" << QStringList{} << QByteArray() << 200 << ok << okText;
+        const QByteArray ok = R"({"code":1,"data":{"revision":"4","roomCorrectionProfileId":"p4","startDelayMs":250.9,"failureCode":"NONE"}})";
+        const QString okStatus = "ok profile p4", okEditor = "ok revision 4";
+        QTest::newRow("status") << SoundCall::status << get << "/status" << QStringList{} << QByteArray() << 200 << ok << okStatus;
         QTest::newRow("status: code 1 without data is an empty map")
-            << SoundCall::status << get << "/status" << QStringList{} << QByteArray() << 200 << QByteArray(R"({"code":1})") << "ok {}";
+            << SoundCall::status << get << "/status" << QStringList{} << QByteArray() << 200 << QByteArray(R"({"code":1})") << "ok profile ";
         QTest::newRow("editor status, mode encoded") << SoundCall::eqEditorStatus << get << "/eq-editor/status"
-                                                     << QStringList{"mode=graphic+"} << QByteArray() << 200 << ok << okText;
+                                                     << QStringList{"mode=graphic+"} << QByteArray() << 200 << ok << okEditor;
         QTest::newRow("apply preset") << SoundCall::applyPreset << post << "/eq-editor/apply" << QStringList{}
                                       << QByteArray(R"({"mode":"graphic","preset":{"name":"Warm","bands":[1,-2]},"expectedRevision":"3"})")
-                                      << 200 << ok << okText;
+                                      << 200 << ok << okEditor;
         QTest::newRow("apply preset refused with a 2xx")
             << SoundCall::applyPreset << post << "/eq-editor/apply" << QStringList{}
             << QByteArray(R"({"mode":"graphic","preset":{"name":"Warm","bands":[1,-2]},"expectedRevision":"3"})") << 200
             << QByteArray(R"({"code":0,"error":"REVISION_CONFLICT"})") << "fail error";
         QTest::newRow("delete preset") << SoundCall::deletePreset << post << "/eq-editor/preset/delete" << QStringList{}
                                        << QByteArray(R"({"mode":"graphic","name":"Warm","expectedRevision":"3"})") << 200 << ok
-                                       << okText;
+                                       << okEditor;
         QTest::newRow("editor enabled") << SoundCall::eqEditorEnabled << post << "/eq-editor/enabled" << QStringList{}
                                         << QByteArray(R"({"mode":"graphic","enabled":true,"expectedRevision":"3"})") << 200 << ok
-                                        << okText;
+                                        << okEditor;
         QTest::newRow("tone EQ") << SoundCall::toneEq << post << "/eq" << QStringList{}
-                                 << QByteArray(R"({"enabled":true,"bands":[-2,0,3]})") << 200 << ok << okText;
+                                 << QByteArray(R"({"enabled":true,"bands":[-2,0,3]})") << 200 << ok << okStatus;
         QTest::newRow("rename replacing") << SoundCall::renameReplacing << post << "/profile/rename-replacing" << QStringList{}
                                           << QByteArray(R"({"profileId":"p1","name":"Den","replaceProfileId":"p0"})") << 200
-                                          << ok << okText;
+                                          << ok << okStatus;
         QTest::newRow("stage candidate")
             << SoundCall::stage << post << "/profile/candidate/stage" << QStringList{}
             << QByteArray(R"({"profileId":"p1","name":"Den","createdAtEpochMs":NOW,"sampleRate":48000,"preampMillibels":-300,"leftTaps":[0.5,-0.25],"rightTaps":[1],"report":{"score":9}})")
-            << 200 << ok << okText;
+            << 200 << ok << okStatus;
         QTest::newRow("commit") << SoundCall::commit << post << "/profile/candidate/commit" << QStringList{}
-                                << QByteArray(R"({"mode":"new","name":"Den"})") << 200 << ok << okText;
+                                << QByteArray(R"({"mode":"new","name":"Den"})") << 200 << ok << "ok";
         QTest::newRow("discard") << SoundCall::discard << post << "/profile/candidate/discard" << QStringList{}
-                                 << QByteArray("{}") << 200 << ok << okText;
+                                 << QByteArray("{}") << 200 << ok << okStatus;
         QTest::newRow("start measurement") << SoundCall::startMeasurement << post << "/measurement/start" << QStringList{}
                                            << QByteArray(R"({"channel":"both","durationMs":6000,"requireApprovedLevel":true})")
-                                           << 200 << ok << okText;
+                                           << 200 << ok << "ok delay 250";
         QTest::newRow("measurement status on a server error") << SoundCall::measurementStatus << get << "/measurement/status"
                                                               << QStringList{} << QByteArray() << 500
                                                               << QByteArray(R"({"error":"DSP_DOWN"})") << "fail badResponse";
@@ -170,7 +190,7 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute(method, kSound + path, FakeReply::json(reply, status));
         SoundProcessingApi sound(*f.api);
-        QCOMPARE(soundText(ApiTestFixture::await(runSoundCall(sound, call))), outcome);
+        QCOMPARE(ApiTestFixture::await(runSoundCall(sound, call)), outcome);
         body.replace("NOW", QByteArray::number(f.clock.now().toMSecsSinceEpoch()));
         const QString mismatch = requestMismatch(f.player.requests(kSound + path), method, query, body,
                                                  method == "POST" ? kSoundType : QByteArray());
@@ -208,14 +228,15 @@ private slots:
             return FakeReply::json(R"({"code":1,"data":{"profiles":[]}})");
         });
         SoundProcessingApi sound(*f.api);
-        ApiResult<QJsonObject> first, second;
+        ApiResult<SoundProcessingStatus> first, second;
         auto a = markDone(sound.selectRoomCorrectionProfile(QStringLiteral("p1")), &firstDone, &first);
         auto b = markDone(sound.getRoomCorrectionProfiles(), &secondDone, &second);
         ApiTestFixture::await(std::move(b));
         ApiTestFixture::await(std::move(a));
         QVERIFY(firstDoneWhenSecondArrived);
         QCOMPARE(outcomeOf(first), QStringLiteral("fail badResponse"));
-        QCOMPARE(soundText(second), QStringLiteral(R"(ok {"profiles":[]})"));
+        QVERIFY(second.ok());
+        QCOMPARE(second->profiles, std::optional<QList<RoomCorrectionProfileSummary>>(QList<RoomCorrectionProfileSummary>{}));
     }
 
     // A busy refusal of a commit is repeated after Retry-After, clamped to
@@ -239,7 +260,7 @@ private slots:
         f.player.setRoute("POST", path, busyReply(reason, retryAfter));
         SoundProcessingApi sound(*f.api);
         LogCapture log;
-        auto task = runSoundCall(sound, SoundCall::commit);
+        auto task = sound.commitRoomCorrectionCandidate(QStringLiteral("new"), QStringLiteral("Den"));
         for (int attempt = 1; attempt < SoundProcessingApi::kMaxAttempts; ++attempt) {
             QVERIFY(waitForCount(f.player, path, attempt));
             QVERIFY2(waitForPause(f.clock, waitMs), "no pause of the expected length");
@@ -248,7 +269,7 @@ private slots:
             f.clock.advance(1);
             QVERIFY2(waitForCount(f.player, path, attempt + 1), "not retried");
         }
-        const ApiResult<QJsonObject> result = ApiTestFixture::await(std::move(task));
+        const ApiDone result = ApiTestFixture::await(std::move(task));
         QCOMPARE(outcomeOf(result), QStringLiteral("fail badResponse"));
         QCOMPARE(result.error.status, 503);
         f.clock.advance(10'000);
@@ -295,8 +316,10 @@ private slots:
         f.player.setRoute("GET", kSound + QStringLiteral("/status"),
                           FakeReply::json(R"({"code":1,"data":{"roomMeasurementActive":false,"profiles":1}})"));
         SoundProcessingApi sound(*f.api);
-        QCOMPARE(soundText(ApiTestFixture::await(sound.finishRoomMeasurement())),
-                 QStringLiteral(R"(ok {"profiles":1,"roomMeasurementActive":false})"));
+        const ApiResult<SoundProcessingStatus> finished = ApiTestFixture::await(sound.finishRoomMeasurement());
+        QVERIFY(finished.ok());
+        QVERIFY(finished->measurementInactive);
+        QVERIFY(!finished->profiles);
     }
 
     void finishNeverConfirmed() {
@@ -318,7 +341,7 @@ private slots:
             f.clock.advance(1);
             QVERIFY2(waitForCount(f.player, finish, attempt + 1), "not repeated");
         }
-        const ApiResult<QJsonObject> result = ApiTestFixture::await(std::move(task));
+        const ApiResult<SoundProcessingStatus> result = ApiTestFixture::await(std::move(task));
         QCOMPARE(result.error.message, QStringLiteral("room_measurement_finish_not_confirmed: room_measurement_still_active"));
         QCOMPARE(f.player.requestCount(finish), SoundProcessingApi::kCleanupAttempts);
         QCOMPARE(f.player.requests(finish).value(0).body, QByteArray("{}"));

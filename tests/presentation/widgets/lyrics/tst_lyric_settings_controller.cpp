@@ -165,12 +165,7 @@ private slots:
     // album and its duration rounded up.
     void clearCurrentSendsDeepSearchFields() {
         Sheet s;
-        MusicModel track;
-        track.title = QStringLiteral("So What");
-        track.path = QStringLiteral("/music/So What.flac");
-        track.album = QStringLiteral("Kind of Blue");
-        track.duration = 180'001;
-        s.music.setCurrentPlayingMusic(track);
+        s.setArtistlessLibraryTrack(180'001);
         s.source.clearReply = json(R"({"code":0})");
         s.settings.clearCurrentCache();
         QCOMPARE(s.source.clearQueries.size(), 1);

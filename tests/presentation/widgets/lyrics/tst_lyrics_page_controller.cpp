@@ -321,12 +321,7 @@ private slots:
     // with neither title nor path sends nothing.
     void deepSearchFields() {
         Page p;
-        MusicModel track;
-        track.title = QStringLiteral("So What");
-        track.path = QStringLiteral("/music/So What.flac");
-        track.album = QStringLiteral("Kind of Blue");
-        track.duration = 545'001;
-        p.music.setCurrentPlayingMusic(track);
+        p.setArtistlessLibraryTrack(545'001);
         const auto query = LyricsPageController::deepSearchQueryOf(p.music);
         QVERIFY(query);
         QCOMPARE(query->album, QString("Kind of Blue"));

@@ -2,6 +2,7 @@
 // which is read line by line as it arrives.
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/encyclopedia_api.h"
+#include "data/services/device_api/api_record_of.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_family_results.h"
 #include "data/services/device_api/lyrics_api.h"
@@ -47,12 +48,10 @@ bool EncyclopediaApi::isAiEncyclopediaTerminalEvent(const QJsonObject& event) {
            ApiCallHelpers::queryText(name).trimmed().toLower() == u"done";
 }
 
-QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::getEncyclopedia(QString artist, QString title) {
-    auto reply = co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"),
-                                                           QStringLiteral("/music/getEncyclopedia/json"),
-                                                           encyclopediaParams(artist, title, false), false);
-    if (reply.ok()) LyricsApi::normalizeFetchOriginSourceFields(*reply.value);
-    co_return reply;
+QCoro::Task<ApiResult<EncyclopediaArticle>> EncyclopediaApi::getEncyclopedia(QString artist, QString title) {
+    co_return apiRecordOf<EncyclopediaArticle>(co_await ApiFamilyResults::featureRequest(
+        m_api, QStringLiteral("getEncyclopedia"), QByteArrayLiteral("GET"), QStringLiteral("/music/getEncyclopedia/json"),
+        encyclopediaParams(artist, title, false), false));
 }
 
 QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::searchEncyclopediaByAi(QString artist, QString title,
@@ -71,16 +70,16 @@ QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::searchEncyclopediaByAi(QStr
     co_return reply;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::getAiEncyclopediaSettings() {
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
-                                                        QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false);
+QCoro::Task<ApiResult<AiEncyclopediaSettings>> EncyclopediaApi::getAiEncyclopediaSettings() {
+    co_return apiRecordOf<AiEncyclopediaSettings>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getAiEncyclopediaSettings"), QByteArrayLiteral("GET"),
+                                                        QStringLiteral("/music/getAiEncyclopediaSettings/json"), {}, false));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> EncyclopediaApi::updateAiEncyclopediaSettings(bool autoParseEnabled) {
+QCoro::Task<ApiResult<AiEncyclopediaSettings>> EncyclopediaApi::updateAiEncyclopediaSettings(bool autoParseEnabled) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("auto_parse_enabled"), autoParseEnabled});
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
-                                                        QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false);
+    co_return apiRecordOf<AiEncyclopediaSettings>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateAiEncyclopediaSettings"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/updateAiEncyclopediaSettings/json"), params, false));
 }
 
 QCoro::Task<ApiDone> EncyclopediaApi::streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/device_api/api_family_results.h"
+#include "data/services/device_api/encyclopedia_records.h"
 #include "app_export.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -19,14 +20,17 @@ public:
     static constexpr qint64 kEncyclopediaLineCap = 256 * 1024;
 
     static bool isAiEncyclopediaTerminalEvent(const QJsonObject& event);
-    QCoro::Task<ApiResult<QJsonObject>> getEncyclopedia(QString artist, QString title);
-    QCoro::Task<ApiResult<QJsonObject>> searchEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
-                                                               CancelToken token = {}, QString deviceIp = {});
-    QCoro::Task<ApiResult<QJsonObject>> getAiEncyclopediaSettings();
-    QCoro::Task<ApiResult<QJsonObject>> updateAiEncyclopediaSettings(bool autoParseEnabled);
+    QCoro::Task<ApiResult<EncyclopediaArticle>> getEncyclopedia(QString artist, QString title);
+    QCoro::Task<ApiResult<AiEncyclopediaSettings>> getAiEncyclopediaSettings();
+    QCoro::Task<ApiResult<AiEncyclopediaSettings>> updateAiEncyclopediaSettings(bool autoParseEnabled);
     QCoro::Task<ApiDone> streamEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
                                                 CancelToken token, std::function<bool(const QJsonObject&)> onEvent);
 
 private:
+    // The plain search, for firmware without the stream: its reply goes on
+    // as the stream's one record, keys as the player sent them.
+    QCoro::Task<ApiResult<QJsonObject>> searchEncyclopediaByAi(QString artist, QString title, bool forceWebSearch,
+                                                               CancelToken token = {}, QString deviceIp = {});
+
     ApiService& m_api;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/device_api/api_result.h"
+#include "data/models/playback/karaoke_state.h"
 #include "app_export.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -8,16 +9,17 @@
 
 class ApiService;
 
-// Karaoke state, mode and guide vocal.
+// Karaoke state, mode and guide vocal: each call answers the song's state
+// as the player now holds it.
 class APP_EXPORT KaraokeApi {
 public:
     explicit KaraokeApi(ApiService& api);
 
     // Karaoke.
-    QCoro::Task<ApiResult<QJsonObject>> getKaraokeState(QString songId, QString sourcePackage);
-    QCoro::Task<ApiResult<QJsonObject>> setKaraokeMode(QString mode, QString songId, QString sourcePackage);
-    QCoro::Task<ApiResult<QJsonObject>> setKaraokeGuideVocalVolume(double volume, QString songId,
-                                                                   QString sourcePackage);
+    QCoro::Task<ApiResult<KaraokeState>> getKaraokeState(QString songId, QString sourcePackage);
+    QCoro::Task<ApiResult<KaraokeState>> setKaraokeMode(QString mode, QString songId, QString sourcePackage);
+    QCoro::Task<ApiResult<KaraokeState>> setKaraokeGuideVocalVolume(double volume, QString songId,
+                                                                    QString sourcePackage);
 
 private:
     ApiService& m_api;

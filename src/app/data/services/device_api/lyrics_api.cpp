@@ -1,6 +1,7 @@
 // Lyric routes and the call pattern the device feature routes share.
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/lyrics_api.h"
+#include "data/services/device_api/api_record_of.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_family_results.h"
 #include "core/json/ordered_json.h"
@@ -105,10 +106,10 @@ QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchLyricsByAi(LyricQuery query
                                                         QStringLiteral("/music/searchLyricsByAi/json"), params, true, 60'000);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::clearCurrentLyricCache(LyricQuery query) {
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearCurrentLyricCache"), QByteArrayLiteral("POST"),
+QCoro::Task<ApiResult<LyricsAck>> LyricsApi::clearCurrentLyricCache(LyricQuery query) {
+    co_return apiRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearCurrentLyricCache"), QByteArrayLiteral("POST"),
                                                         QStringLiteral("/music/clearCurrentLyricCache/json"), lyricParams(query),
-                                                        true);
+                                                        true));
 }
 
 namespace {
@@ -156,25 +157,25 @@ QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchManualLyricsByAi(QJsonObjec
                                                         true, 60'000);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::getLyricSettings() {
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getLyricSettings"), QByteArrayLiteral("GET"),
-                                                        QStringLiteral("/music/getLyricSettings/json"), {}, false);
+QCoro::Task<ApiResult<LyricSettingsReply>> LyricsApi::getLyricSettings() {
+    co_return apiRecordOf<LyricSettingsReply>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getLyricSettings"), QByteArrayLiteral("GET"),
+                                                        QStringLiteral("/music/getLyricSettings/json"), {}, false));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::updateLyricSettings(bool localEnabled, bool networkEnabled,
+QCoro::Task<ApiResult<LyricsAck>> LyricsApi::updateLyricSettings(bool localEnabled, bool networkEnabled,
                                                                    bool aiEnabled, bool aiDisableAutoScroll) {
     ApiService::FeatureParams params;
     params.append({QStringLiteral("local_enabled"), localEnabled});
     params.append({QStringLiteral("network_enabled"), networkEnabled});
     params.append({QStringLiteral("ai_enabled"), aiEnabled});
     params.append({QStringLiteral("ai_disable_auto_scroll"), aiDisableAutoScroll});
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
+    co_return apiRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("updateLyricSettings"), QByteArrayLiteral("POST"),
                                                         QStringLiteral("/music/updateLyricSettings/json"),
                                                         params,
-                                                        true);
+                                                        true));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::clearAllLyricCache() {
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearAllLyricCache"), QByteArrayLiteral("POST"),
-                                                        QStringLiteral("/music/clearAllLyricCache/json"), {}, true);
+QCoro::Task<ApiResult<LyricsAck>> LyricsApi::clearAllLyricCache() {
+    co_return apiRecordOf<LyricsAck>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("clearAllLyricCache"), QByteArrayLiteral("POST"),
+                                                        QStringLiteral("/music/clearAllLyricCache/json"), {}, true));
 }

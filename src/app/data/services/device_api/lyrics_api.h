@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/device_api/api_result.h"
+#include "data/services/device_api/lyrics_records.h"
 #include "app_export.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -29,7 +30,7 @@ public:
     static void normalizeFetchOriginSourceFields(QJsonObject& reply);
     QCoro::Task<ApiResult<QJsonObject>> getLyricsV2(LyricQuery query);
     QCoro::Task<ApiResult<QJsonObject>> searchLyricsByAi(LyricQuery query);
-    QCoro::Task<ApiResult<QJsonObject>> clearCurrentLyricCache(LyricQuery query);
+    QCoro::Task<ApiResult<LyricsAck>> clearCurrentLyricCache(LyricQuery query);
     QCoro::Task<ApiResult<QJsonObject>> getManualLyricSearchSeed(QString artist, QString musicPath, QString title,
                                                                  int trackId = 0);
     QCoro::Task<ApiResult<QJsonObject>> searchManualLyricCandidates(QString artist, QString musicPath,
@@ -37,10 +38,10 @@ public:
     QCoro::Task<ApiResult<QJsonObject>> applyManualLyricCandidate(QJsonObject candidate, QString musicPath,
                                                                   int trackId = 0);
     QCoro::Task<ApiResult<QJsonObject>> searchManualLyricsByAi(QJsonObject request, int trackId = 0);
-    QCoro::Task<ApiResult<QJsonObject>> getLyricSettings();
-    QCoro::Task<ApiResult<QJsonObject>> updateLyricSettings(bool localEnabled, bool networkEnabled, bool aiEnabled,
-                                                            bool aiDisableAutoScroll);
-    QCoro::Task<ApiResult<QJsonObject>> clearAllLyricCache();
+    QCoro::Task<ApiResult<LyricSettingsReply>> getLyricSettings();
+    QCoro::Task<ApiResult<LyricsAck>> updateLyricSettings(bool localEnabled, bool networkEnabled, bool aiEnabled,
+                                                          bool aiDisableAutoScroll);
+    QCoro::Task<ApiResult<LyricsAck>> clearAllLyricCache();
 
 private:
     ApiService& m_api;

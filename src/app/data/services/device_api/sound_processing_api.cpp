@@ -1,6 +1,7 @@
 // Sound processing routes: one queue for the whole family, fenced to the
 // device that was current at queueing, with busy-admission retries.
 #include "data/services/device_api/sound_processing_api.h"
+#include "data/services/device_api/api_record_of.h"
 #include "data/services/device_api/api_service.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
@@ -37,6 +38,10 @@ ApiError soundUnsupported() {
 }
 
 bool isSoundSuccessCode(const QJsonObject& reply) { return ApiService::isSuccessfulCommandResponse(reply); }
+
+ApiDone soundDoneOf(const ApiResult<QJsonObject>& reply) {
+    return reply.ok() ? ApiFamilyResults::done() : ApiDone::failure(reply.error);
+}
 }  // namespace
 
 // One attempt's outcome, with what the retry rule needs.
@@ -64,11 +69,7 @@ bool SoundProcessingApi::isUnsupportedSoundProcessingResponse(const std::optiona
 }
 
 bool SoundProcessingApi::measurementIsInactive(const std::optional<QJsonObject>& status) {
-    if (!status || !status->contains(QStringLiteral("roomMeasurementActive"))) return false;
-    const QJsonValue active = status->value(QStringLiteral("roomMeasurementActive"));
-    if (active.isBool()) return !active.toBool();
-    const QString text = JsonReader::textForm(active).value_or(QString()).trimmed().toLower();
-    return text == u"false" || text == u"0";
+    return status && SoundProcessingStatus::fromJson(*status).measurementInactive;
 }
 
 bool SoundProcessingApi::isRetryableMeasurementCleanupError(const ApiError& error) {
@@ -241,19 +242,19 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::exposed(QString path, st
     co_return co_await requestSoundProcessing(path, std::move(options));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::getSoundProcessingStatus(bool capabilityProbe) {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::getSoundProcessingStatus(bool capabilityProbe) {
     Options options;
     options.detectUnsupportedEndpoint = capabilityProbe;
     options.suppressApiCompatibilityNotification = capabilityProbe;
-    co_return co_await requestSoundProcessing(QStringLiteral("/status"), std::move(options));
+    co_return apiRecordOf<SoundProcessingStatus>(co_await requestSoundProcessing(QStringLiteral("/status"), std::move(options)));
 }
 
 quint64 SoundProcessingApi::endpointGeneration() const { return m_api.deviceEndpointGeneration(); }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::getEqEditorStatus(QString mode) {
+QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::getEqEditorStatus(QString mode) {
     Options options;
     options.query.set(QStringLiteral("mode"), mode);
-    co_return co_await requestSoundProcessing(QStringLiteral("/eq-editor/status"), std::move(options));
+    co_return apiRecordOf<EqEditorSnapshot>(co_await requestSoundProcessing(QStringLiteral("/eq-editor/status"), std::move(options)));
 }
 
 namespace {
@@ -266,74 +267,74 @@ OrderedJson presetBody(const QString& mode, const OrderedJson& preset, const QSt
 }
 }  // namespace
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::applyEqEditorPreset(QString expectedRevision, QString mode,
+QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::applyEqEditorPreset(QString expectedRevision, QString mode,
                                                                             OrderedJson preset) {
-    co_return co_await exposed(QStringLiteral("/eq-editor/apply"), presetBody(mode, preset, expectedRevision));
+    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/apply"), presetBody(mode, preset, expectedRevision)));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::saveEqEditorPreset(QString expectedRevision, QString mode,
+QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::saveEqEditorPreset(QString expectedRevision, QString mode,
                                                                            OrderedJson preset) {
-    co_return co_await exposed(QStringLiteral("/eq-editor/preset/save"), presetBody(mode, preset, expectedRevision));
+    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/preset/save"), presetBody(mode, preset, expectedRevision)));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::deleteEqEditorPreset(QString expectedRevision, QString mode,
+QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::deleteEqEditorPreset(QString expectedRevision, QString mode,
                                                                              QString name) {
     OrderedJson body;
     body.set(QStringLiteral("mode"), mode);
     body.set(QStringLiteral("name"), name);
     body.set(QStringLiteral("expectedRevision"), expectedRevision);
-    co_return co_await exposed(QStringLiteral("/eq-editor/preset/delete"), body);
+    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/preset/delete"), body));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::setEqEditorEnabled(bool enabled, QString expectedRevision,
+QCoro::Task<ApiResult<EqEditorSnapshot>> SoundProcessingApi::setEqEditorEnabled(bool enabled, QString expectedRevision,
                                                                            QString mode) {
     OrderedJson body;
     body.set(QStringLiteral("mode"), mode);
     body.set(QStringLiteral("enabled"), enabled);
     body.set(QStringLiteral("expectedRevision"), expectedRevision);
-    co_return co_await exposed(QStringLiteral("/eq-editor/enabled"), body);
+    co_return apiRecordOf<EqEditorSnapshot>(co_await exposed(QStringLiteral("/eq-editor/enabled"), body));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::updateToneEq(QList<int> bands, bool enabled) {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::updateToneEq(QList<int> bands, bool enabled) {
     QJsonArray gains;
     for (int band : bands) gains.append(band);
     OrderedJson body;
     body.set(QStringLiteral("enabled"), enabled);
     body.set(QStringLiteral("bands"), gains);
-    co_return co_await exposed(QStringLiteral("/eq"), body);
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/eq"), body));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::getRoomCorrectionProfiles() {
-    co_return co_await exposed(QStringLiteral("/profiles"));
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::getRoomCorrectionProfiles() {
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profiles")));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::getRoomCorrectionReport() {
-    co_return co_await exposed(QStringLiteral("/profile/report"));
+QCoro::Task<ApiResult<RoomCorrectionReportReply>> SoundProcessingApi::getRoomCorrectionReport() {
+    co_return apiRecordOf<RoomCorrectionReportReply>(co_await exposed(QStringLiteral("/profile/report")));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::selectRoomCorrectionProfile(QString profileId) {
-    co_return co_await exposed(QStringLiteral("/profile/select"), OrderedJson().set(QStringLiteral("profileId"), profileId));
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::selectRoomCorrectionProfile(QString profileId) {
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/select"), OrderedJson().set(QStringLiteral("profileId"), profileId)));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::deleteRoomCorrectionProfile(QString profileId) {
-    co_return co_await exposed(QStringLiteral("/profile/delete"), OrderedJson().set(QStringLiteral("profileId"), profileId));
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::deleteRoomCorrectionProfile(QString profileId) {
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/delete"), OrderedJson().set(QStringLiteral("profileId"), profileId)));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::renameRoomCorrectionProfile(QString name, QString profileId,
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::renameRoomCorrectionProfile(QString name, QString profileId,
                                                                                     std::optional<QString> replaceProfileId) {
     OrderedJson body;
     body.set(QStringLiteral("profileId"), profileId);
     body.set(QStringLiteral("name"), name);
     if (replaceProfileId) body.set(QStringLiteral("replaceProfileId"), *replaceProfileId);
-    co_return co_await exposed(replaceProfileId ? QStringLiteral("/profile/rename-replacing") : QStringLiteral("/profile/rename"),
-                               body);
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(replaceProfileId ? QStringLiteral("/profile/rename-replacing") : QStringLiteral("/profile/rename"),
+                               body));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::setRoomCorrectionEnabled(bool enabled) {
-    co_return co_await exposed(QStringLiteral("/room/enabled"), OrderedJson().set(QStringLiteral("enabled"), enabled));
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::setRoomCorrectionEnabled(bool enabled) {
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/room/enabled"), OrderedJson().set(QStringLiteral("enabled"), enabled)));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::stageRoomCorrectionCandidate(Candidate candidate) {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::stageRoomCorrectionCandidate(Candidate candidate) {
     OrderedJson body;
     body.set(QStringLiteral("profileId"), candidate.profileId);
     body.set(QStringLiteral("name"), candidate.name);
@@ -343,10 +344,10 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::stageRoomCorrectionCandi
     body.set(QStringLiteral("leftTaps"), candidate.leftTaps);
     body.set(QStringLiteral("rightTaps"), candidate.rightTaps);
     body.set(QStringLiteral("report"), candidate.report);
-    co_return co_await exposed(QStringLiteral("/profile/candidate/stage"), body);
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/candidate/stage"), body));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::commitRoomCorrectionCandidate(QString mode, QString name,
+QCoro::Task<ApiDone> SoundProcessingApi::commitRoomCorrectionCandidate(QString mode, QString name,
                                                                                       std::optional<QString> replaceProfileId) {
     OrderedJson body;
     body.set(QStringLiteral("mode"), mode);
@@ -356,56 +357,56 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::commitRoomCorrectionCand
     options.post = true;
     options.data = body;
     options.retryAdmissionBusy = true;
-    co_return co_await requestSoundProcessing(QStringLiteral("/profile/candidate/commit"), std::move(options));
+    co_return soundDoneOf(co_await requestSoundProcessing(QStringLiteral("/profile/candidate/commit"), std::move(options)));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::discardRoomCorrectionCandidate() {
-    co_return co_await exposed(QStringLiteral("/profile/candidate/discard"), OrderedJson());
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::discardRoomCorrectionCandidate() {
+    co_return apiRecordOf<SoundProcessingStatus>(co_await exposed(QStringLiteral("/profile/candidate/discard"), OrderedJson()));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::startRoomMeasurement(QString channel) {
+QCoro::Task<ApiResult<RoomMeasurementStart>> SoundProcessingApi::startRoomMeasurement(QString channel) {
     OrderedJson body;
     body.set(QStringLiteral("channel"), channel);
     body.set(QStringLiteral("durationMs"), kMeasurementDurationMs);
     body.set(QStringLiteral("requireApprovedLevel"), true);
-    co_return co_await exposed(QStringLiteral("/measurement/start"), body);
+    co_return apiRecordOf<RoomMeasurementStart>(co_await exposed(QStringLiteral("/measurement/start"), body));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::getRoomMeasurementStatus() {
-    co_return co_await exposed(QStringLiteral("/measurement/status"));
+QCoro::Task<ApiResult<RoomMeasurementStatus>> SoundProcessingApi::getRoomMeasurementStatus() {
+    co_return apiRecordOf<RoomMeasurementStatus>(co_await exposed(QStringLiteral("/measurement/status")));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::startRoomMeasurementLevelPreview() {
-    co_return co_await exposed(QStringLiteral("/measurement/level-preview/start"), OrderedJson());
+QCoro::Task<ApiDone> SoundProcessingApi::startRoomMeasurementLevelPreview() {
+    co_return soundDoneOf(co_await exposed(QStringLiteral("/measurement/level-preview/start"), OrderedJson()));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::confirmRoomMeasurementLevelPreview() {
-    co_return co_await exposed(QStringLiteral("/measurement/level-preview/confirm"), OrderedJson());
+QCoro::Task<ApiDone> SoundProcessingApi::confirmRoomMeasurementLevelPreview() {
+    co_return soundDoneOf(co_await exposed(QStringLiteral("/measurement/level-preview/confirm"), OrderedJson()));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::pauseRoomMeasurement() {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::pauseRoomMeasurement() {
     co_return co_await completeRoomMeasurement(QStringLiteral("/measurement/pause"), QStringLiteral("pause"));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::finishRoomMeasurement(bool cancel) {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::finishRoomMeasurement(bool cancel) {
     if (cancel) co_return co_await completeRoomMeasurement(QStringLiteral("/measurement/cancel"), QStringLiteral("cancel"));
     co_return co_await completeRoomMeasurement(QStringLiteral("/measurement/finish"), QStringLiteral("finish"));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::cancelRoomMeasurementLevelPreview() {
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::cancelRoomMeasurementLevelPreview() {
     co_return co_await completeRoomMeasurement(QStringLiteral("/measurement/level-preview/cancel"),
                                                QStringLiteral("level_preview_cancel"));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::completeRoomMeasurement(QString path, QString label) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<SoundProcessingStatus>> SoundProcessingApi::completeRoomMeasurement(QString path, QString label) {
+    using Result = ApiResult<SoundProcessingStatus>;
     std::optional<ApiError> lastError;
     QPointer<ApiService> self(&m_api);
     for (int attempt = 0; attempt < kCleanupAttempts; ++attempt) {
         Options operation;
         operation.post = true;
         operation.requestTimeoutMs = kCleanupTimeoutMs;
-        const Result reply = co_await requestSoundProcessing(path, operation);
+        const ApiResult<QJsonObject> reply = co_await requestSoundProcessing(path, operation);
         if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
         std::optional<QJsonObject> replyMap;
         if (reply.ok()) {
@@ -414,13 +415,13 @@ QCoro::Task<ApiResult<QJsonObject>> SoundProcessingApi::completeRoomMeasurement(
         } else {
             lastError = reply.error;
         }
-        if (measurementIsInactive(replyMap)) co_return reply;
+        if (measurementIsInactive(replyMap)) co_return apiRecordOf<SoundProcessingStatus>(reply);
 
         Options statusRead;
         statusRead.requestTimeoutMs = kCleanupTimeoutMs;
-        const Result status = co_await requestSoundProcessing(QStringLiteral("/status"), statusRead);
+        const ApiResult<QJsonObject> status = co_await requestSoundProcessing(QStringLiteral("/status"), statusRead);
         if (!self) co_return Result::failure(ApiError::make(ApiError::Kind::Cancelled, QStringLiteral("请求被取消")));
-        if (status.ok() && measurementIsInactive(*status)) co_return status;
+        if (status.ok() && measurementIsInactive(*status)) co_return apiRecordOf<SoundProcessingStatus>(status);
         if (status.ok() && !lastError)
             lastError = ApiError::make(ApiError::Kind::Other, QStringLiteral("room_measurement_still_active"));
         if (!status.ok() && !lastError) lastError = status.error;

@@ -1,5 +1,8 @@
 #pragma once
+#include "data/services/device_api/api_family_results.h"
 #include "data/services/device_api/api_result.h"
+#include "data/models/sound/eq_editor_snapshot.h"
+#include "data/services/device_api/sound_processing_records.h"
 #include "core/json/ordered_json.h"
 #include "core/net/strict_url_query.h"
 #include "app_export.h"
@@ -15,8 +18,8 @@ class AsyncLatch;
 // The player's sound processing under "/settings/sound-processing": EQ
 // editor presets, tone EQ, room correction profiles, candidates and
 // measurement. Requests run one at a time in call order, each fenced to the
-// device that was current when it was queued. Every call answers the reply's
-// `data` (empty when it is not an object) or a failure:
+// device that was current when it was queued. Every call answers a record
+// read from the reply's `data` (empty when it is not an object) or a failure:
 //  - Unsupported ("sound_processing_api_unsupported"): the device lacks the route;
 //  - StaleEndpoint: the device changed while the request waited or ran;
 //  - EndpointUnavailable: no device;
@@ -44,7 +47,6 @@ public:
     explicit SoundProcessingApi(ApiService& api);
     ~SoundProcessingApi();
 
-    QCoro::Task<ApiResult<QJsonObject>> requestSoundProcessing(QString path, Options options);
     // The transport's current endpoint generation: callers compare it around
     // a request to drop another device's reply.
     quint64 endpointGeneration() const;
@@ -52,20 +54,20 @@ public:
     static bool measurementIsInactive(const std::optional<QJsonObject>& status);
     static bool isRetryableMeasurementCleanupError(const ApiError& error);
 
-    QCoro::Task<ApiResult<QJsonObject>> getSoundProcessingStatus(bool capabilityProbe = false);
-    QCoro::Task<ApiResult<QJsonObject>> getEqEditorStatus(QString mode);
-    QCoro::Task<ApiResult<QJsonObject>> applyEqEditorPreset(QString expectedRevision, QString mode, OrderedJson preset);
-    QCoro::Task<ApiResult<QJsonObject>> saveEqEditorPreset(QString expectedRevision, QString mode, OrderedJson preset);
-    QCoro::Task<ApiResult<QJsonObject>> deleteEqEditorPreset(QString expectedRevision, QString mode, QString name);
-    QCoro::Task<ApiResult<QJsonObject>> setEqEditorEnabled(bool enabled, QString expectedRevision, QString mode);
-    QCoro::Task<ApiResult<QJsonObject>> updateToneEq(QList<int> bands, bool enabled);
-    QCoro::Task<ApiResult<QJsonObject>> getRoomCorrectionProfiles();
-    QCoro::Task<ApiResult<QJsonObject>> getRoomCorrectionReport();
-    QCoro::Task<ApiResult<QJsonObject>> selectRoomCorrectionProfile(QString profileId);
-    QCoro::Task<ApiResult<QJsonObject>> deleteRoomCorrectionProfile(QString profileId);
-    QCoro::Task<ApiResult<QJsonObject>> renameRoomCorrectionProfile(QString name, QString profileId,
+    QCoro::Task<ApiResult<SoundProcessingStatus>> getSoundProcessingStatus(bool capabilityProbe = false);
+    QCoro::Task<ApiResult<EqEditorSnapshot>> getEqEditorStatus(QString mode);
+    QCoro::Task<ApiResult<EqEditorSnapshot>> applyEqEditorPreset(QString expectedRevision, QString mode, OrderedJson preset);
+    QCoro::Task<ApiResult<EqEditorSnapshot>> saveEqEditorPreset(QString expectedRevision, QString mode, OrderedJson preset);
+    QCoro::Task<ApiResult<EqEditorSnapshot>> deleteEqEditorPreset(QString expectedRevision, QString mode, QString name);
+    QCoro::Task<ApiResult<EqEditorSnapshot>> setEqEditorEnabled(bool enabled, QString expectedRevision, QString mode);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> updateToneEq(QList<int> bands, bool enabled);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> getRoomCorrectionProfiles();
+    QCoro::Task<ApiResult<RoomCorrectionReportReply>> getRoomCorrectionReport();
+    QCoro::Task<ApiResult<SoundProcessingStatus>> selectRoomCorrectionProfile(QString profileId);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> deleteRoomCorrectionProfile(QString profileId);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> renameRoomCorrectionProfile(QString name, QString profileId,
                                                                     std::optional<QString> replaceProfileId = std::nullopt);
-    QCoro::Task<ApiResult<QJsonObject>> setRoomCorrectionEnabled(bool enabled);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> setRoomCorrectionEnabled(bool enabled);
     struct Candidate {
         QJsonArray leftTaps;
         QString name;
@@ -75,27 +77,29 @@ public:
         QJsonArray rightTaps;
         int sampleRate = 0;
     };
-    QCoro::Task<ApiResult<QJsonObject>> stageRoomCorrectionCandidate(Candidate candidate);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> stageRoomCorrectionCandidate(Candidate candidate);
     // Repeats a busy refusal (503) after its Retry-After, clamped to 1..3 s.
-    QCoro::Task<ApiResult<QJsonObject>> commitRoomCorrectionCandidate(QString mode, QString name,
+    QCoro::Task<ApiDone> commitRoomCorrectionCandidate(QString mode, QString name,
                                                                       std::optional<QString> replaceProfileId = std::nullopt);
-    QCoro::Task<ApiResult<QJsonObject>> discardRoomCorrectionCandidate();
-    QCoro::Task<ApiResult<QJsonObject>> startRoomMeasurement(QString channel);
-    QCoro::Task<ApiResult<QJsonObject>> getRoomMeasurementStatus();
-    QCoro::Task<ApiResult<QJsonObject>> startRoomMeasurementLevelPreview();
-    QCoro::Task<ApiResult<QJsonObject>> confirmRoomMeasurementLevelPreview();
+    QCoro::Task<ApiResult<SoundProcessingStatus>> discardRoomCorrectionCandidate();
+    QCoro::Task<ApiResult<RoomMeasurementStart>> startRoomMeasurement(QString channel);
+    QCoro::Task<ApiResult<RoomMeasurementStatus>> getRoomMeasurementStatus();
+    QCoro::Task<ApiDone> startRoomMeasurementLevelPreview();
+    QCoro::Task<ApiDone> confirmRoomMeasurementLevelPreview();
     // These end only once the device reports the measurement inactive
     // (four attempts, 150/300/600 ms apart); otherwise they fail with
     // "room_measurement_<label>_not_confirmed".
-    QCoro::Task<ApiResult<QJsonObject>> pauseRoomMeasurement();
-    QCoro::Task<ApiResult<QJsonObject>> finishRoomMeasurement(bool cancel = false);
-    QCoro::Task<ApiResult<QJsonObject>> cancelRoomMeasurementLevelPreview();
+    QCoro::Task<ApiResult<SoundProcessingStatus>> pauseRoomMeasurement();
+    QCoro::Task<ApiResult<SoundProcessingStatus>> finishRoomMeasurement(bool cancel = false);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> cancelRoomMeasurementLevelPreview();
 
 private:
     struct Attempt;
+    // The reply's `data` as it came: the calls above read their records from it.
+    QCoro::Task<ApiResult<QJsonObject>> requestSoundProcessing(QString path, Options options);
     QCoro::Task<Attempt> sendSoundProcessing(QString path, Options options, QString capturedBaseUrl,
                                              quint64 capturedGeneration);
-    QCoro::Task<ApiResult<QJsonObject>> completeRoomMeasurement(QString path, QString label);
+    QCoro::Task<ApiResult<SoundProcessingStatus>> completeRoomMeasurement(QString path, QString label);
     QCoro::Task<ApiResult<QJsonObject>> exposed(QString path, std::optional<OrderedJson> body = std::nullopt);
 
     ApiService& m_api;

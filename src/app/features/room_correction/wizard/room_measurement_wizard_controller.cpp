@@ -21,8 +21,8 @@ const char* const kStageNames[] = {"coverage", "channelSelection", "inputSetup",
 const char* const kToneNames[] = {"idle", "left", "right", "combined", "completed", "error"};
 
 // Disposal starts these and forgets them: nothing is left to show a failure to.
-QCoro::Task<> ignoreCleanupFailure(QCoro::Task<ApiResult<QJsonObject>> cleanup) {
-    const ApiResult<QJsonObject> reply = co_await std::move(cleanup);
+QCoro::Task<> ignoreCleanupFailure(QCoro::Task<ApiResult<SoundProcessingStatus>> cleanup) {
+    const ApiResult<SoundProcessingStatus> reply = co_await std::move(cleanup);
     if (!reply.ok())
         qCWarning(lcUi).noquote() << "[RoomMeasurement] dispose cleanup did not complete: " + reply.error.message;
 }
@@ -36,20 +36,6 @@ QVariantMap inputMap(const RoomMeasurementInput& input) {
     QVariantMap map = input.toMap();
     map.insert(QStringLiteral("displayName"), Rules::usbDisplayName(input));
     return map;
-}
-
-int answeredMs(const QJsonObject& answer, const char* key, int fallback) {
-    const QJsonValue v = answer.value(QLatin1String(key));
-    if (v.isDouble() && std::isfinite(v.toDouble())) return int(std::trunc(v.toDouble()));
-    return fallback;
-}
-
-QString failureCode(const QJsonObject& status) {
-    const QJsonValue v = status.value(u"failureCode");
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toDouble());
-    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
 }
 
 QJsonArray toArray(const std::vector<double>& values) {
@@ -573,8 +559,8 @@ QCoro::Task<Wizard::Step<RoomMeasurementCapture>> Wizard::recordChannel(QString 
     if (!started.ok())
         co_return failWith(started.error.message.isEmpty() ? QStringLiteral("sweep_start_failed") : started.error.message);
     m_deviceMeasurementActive = true;
-    const int startDelay = answeredMs(*started, "startDelayMs", Rules::kDefaultStartDelayMs);
-    const int tail = answeredMs(*started, "tailSilenceMs", Rules::kDefaultTailSilenceMs);
+    const int startDelay = started->startDelayMs.value_or(Rules::kDefaultStartDelayMs);
+    const int tail = started->tailSilenceMs.value_or(Rules::kDefaultTailSilenceMs);
     const int total = startDelay + m_sweepDurationMs + tail + Rules::kRecordingMarginMs;
     animateProgress(total, startDelay, range.from, range.to);
     co_await clock.sleep(total);
@@ -584,7 +570,7 @@ QCoro::Task<Wizard::Step<RoomMeasurementCapture>> Wizard::recordChannel(QString 
     const auto status = co_await m_sound->getMeasurementStatus();
     if (!alive(self)) co_return failWith(QStringLiteral("screen_closed"));
     if (!status.ok()) co_return failWith(status.error.message);
-    if (const QString code = failureCode(*status); !code.isEmpty()) co_return failWith(code.toLower());
+    if (const QString code = status->failureCode; !code.isEmpty()) co_return failWith(code.toLower());
     const std::optional<RoomMeasurementCapture> capture = co_await m_recorder->stop();
     if (!alive(self)) co_return failWith(QStringLiteral("screen_closed"));
     m_recording = false;

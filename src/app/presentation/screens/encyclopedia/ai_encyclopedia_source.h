@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "core/async/cancel_token.h"
 #include "data/services/device_api/api_family_results.h"
+#include "data/services/device_api/encyclopedia_records.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -20,13 +21,14 @@ public:
     using QObject::QObject;
 
     // Replies are none when the player did not answer.
-    virtual QCoro::Task<std::optional<QJsonObject>> getEncyclopedia(QString title, QString artist) = 0;
-    // Hands each record to `onRecord` as it arrives (false stops the stream).
+    virtual QCoro::Task<std::optional<EncyclopediaArticle>> getEncyclopedia(QString title, QString artist) = 0;
+    // Hands each record to `onRecord` as it arrives (false stops the stream);
+    // EncyclopediaArticle reads it.
     virtual QCoro::Task<ApiDone> streamEncyclopediaByAi(QString title, QString artist, bool forceWebSearch,
                                                         CancelToken token,
                                                         std::function<bool(const QJsonObject&)> onRecord) = 0;
-    virtual QCoro::Task<std::optional<QJsonObject>> getAiEncyclopediaSettings() = 0;
-    virtual QCoro::Task<std::optional<QJsonObject>> updateAiEncyclopediaSettings(bool autoParseEnabled) = 0;
+    virtual QCoro::Task<std::optional<AiEncyclopediaSettings>> getAiEncyclopediaSettings() = 0;
+    virtual QCoro::Task<std::optional<AiEncyclopediaSettings>> updateAiEncyclopediaSettings(bool autoParseEnabled) = 0;
 
     // Which player, language and song an article belongs to.
     struct CacheKey {

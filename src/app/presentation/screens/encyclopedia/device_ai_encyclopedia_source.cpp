@@ -8,12 +8,13 @@ DeviceAiEncyclopediaSource* DeviceAiEncyclopediaSource::create(QQmlEngine*, QJSE
 }
 
 namespace {
-std::optional<QJsonObject> encyclopediaReplyOf(const ApiResult<QJsonObject>& result) {
-    return result.ok() ? std::optional<QJsonObject>(*result) : std::nullopt;
+template <class Record>
+std::optional<Record> encyclopediaReplyOf(const ApiResult<Record>& result) {
+    return result.ok() ? std::optional<Record>(*result) : std::nullopt;
 }
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> DeviceAiEncyclopediaSource::getEncyclopedia(QString title, QString artist) {
+QCoro::Task<std::optional<EncyclopediaArticle>> DeviceAiEncyclopediaSource::getEncyclopedia(QString title, QString artist) {
     co_return encyclopediaReplyOf(co_await m_api.getEncyclopedia(std::move(artist), std::move(title)));
 }
 
@@ -24,11 +25,11 @@ QCoro::Task<ApiDone> DeviceAiEncyclopediaSource::streamEncyclopediaByAi(
                                                     std::move(token), std::move(onRecord));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceAiEncyclopediaSource::getAiEncyclopediaSettings() {
+QCoro::Task<std::optional<AiEncyclopediaSettings>> DeviceAiEncyclopediaSource::getAiEncyclopediaSettings() {
     co_return encyclopediaReplyOf(co_await m_api.getAiEncyclopediaSettings());
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceAiEncyclopediaSource::updateAiEncyclopediaSettings(bool autoParseEnabled) {
+QCoro::Task<std::optional<AiEncyclopediaSettings>> DeviceAiEncyclopediaSource::updateAiEncyclopediaSettings(bool autoParseEnabled) {
     co_return encyclopediaReplyOf(co_await m_api.updateAiEncyclopediaSettings(autoParseEnabled));
 }
 

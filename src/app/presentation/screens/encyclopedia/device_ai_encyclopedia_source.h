@@ -18,11 +18,11 @@ public:
         : AiEncyclopediaSource(parent), m_api(api), m_cache(cache) {}
     static DeviceAiEncyclopediaSource* create(QQmlEngine*, QJSEngine*);
 
-    QCoro::Task<std::optional<QJsonObject>> getEncyclopedia(QString title, QString artist) override;
+    QCoro::Task<std::optional<EncyclopediaArticle>> getEncyclopedia(QString title, QString artist) override;
     QCoro::Task<ApiDone> streamEncyclopediaByAi(QString title, QString artist, bool forceWebSearch, CancelToken token,
                                                 std::function<bool(const QJsonObject&)> onRecord) override;
-    QCoro::Task<std::optional<QJsonObject>> getAiEncyclopediaSettings() override;
-    QCoro::Task<std::optional<QJsonObject>> updateAiEncyclopediaSettings(bool autoParseEnabled) override;
+    QCoro::Task<std::optional<AiEncyclopediaSettings>> getAiEncyclopediaSettings() override;
+    QCoro::Task<std::optional<AiEncyclopediaSettings>> updateAiEncyclopediaSettings(bool autoParseEnabled) override;
     std::optional<QString> cachedContent(const CacheKey& key) override;
     void cacheContent(const CacheKey& key, const QString& content) override;
 

@@ -4,29 +4,10 @@
 #include "generated/l10n/message_catalogue.h"
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
-#include "presentation/widgets/lyrics/lyrics_page_controller.h"
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace {
-QString recordTextOf(const QJsonObject& record, const QString& key) {
-    const QJsonValue value = record.value(key);
-    if (value.isString()) return value.toString();
-    if (value.isDouble()) return QString::number(value.toDouble());
-    if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
-
-// The player's "message", else its "msg".
-QString recordMessageOf(const QJsonObject& record) {
-    const QString message = recordTextOf(record, QStringLiteral("message"));
-    return message.isEmpty() ? recordTextOf(record, QStringLiteral("msg")) : message;
-}
-
-bool isNotFoundReply(const QJsonObject& reply) {
-    return LyricsPageController::parseCode(reply.value(QStringLiteral("code"))) == 404;
-}
-
 MessageCatalogue encyclopediaCatalogue(const QString& localeName) {
     return MessageCatalogue::lookup(localeName.section(QLatin1Char('_'), 0, 0), localeName.section(QLatin1Char('_'), 1, 1));
 }
@@ -72,17 +53,6 @@ QStringList MusicAiEncyclopediaController::queryTitleCandidates(const QString& r
     for (const QString& candidate : {cleanSongTitleForQuery(rawTitle).trimmed(), rawTitle.trimmed()})
         if (!candidate.isEmpty() && !candidates.contains(candidate)) candidates << candidate;
     return candidates;
-}
-
-bool MusicAiEncyclopediaController::hasEncyclopediaData(const std::optional<QJsonObject>& record) {
-    return record && LyricsPageController::parseBool(record->value(QStringLiteral("hasData"))) &&
-           !recordTextOf(*record, QStringLiteral("content")).trimmed().isEmpty();
-}
-
-bool MusicAiEncyclopediaController::isApiSuccess(const QJsonObject& reply) {
-    const QJsonValue code = reply.value(QStringLiteral("code"));
-    if (code.isUndefined()) return true;
-    return (code.isDouble() && code.toDouble() == 0) || (code.isString() && code.toString() == u"0");
 }
 
 QString MusicAiEncyclopediaController::text(const char* key, const QVariantList& arguments) const {
@@ -146,10 +116,9 @@ QCoro::Task<> MusicAiEncyclopediaController::loadAutoParseSettings() {
     QPointer<MusicAiEncyclopediaController> self(this);
     QPointer<AiEncyclopediaSource> source(m_source);
     if (!source) co_return;
-    const std::optional<QJsonObject> reply = co_await source->getAiEncyclopediaSettings();
-    if (!self || m_closed || !reply || !isApiSuccess(*reply)) co_return;
-    m_autoParseEnabled = LyricsPageController::parseBool(LyricsPageController::settingOf(
-        *reply, QStringLiteral("autoParseEnabled"), QStringLiteral("auto_parse_enabled")));
+    const std::optional<AiEncyclopediaSettings> reply = co_await source->getAiEncyclopediaSettings();
+    if (!self || m_closed || !reply || !reply->accepted) co_return;
+    m_autoParseEnabled = reply->autoParseEnabled.value_or(false);
     emit stateChanged();
 }
 
@@ -165,11 +134,11 @@ QCoro::Task<> MusicAiEncyclopediaController::loadOnEnter() {
     m_loading = true;
     setStatus(text("aiEncyclopediaLoadingContent"), false);
     const QString artist = queryArtist();
-    std::optional<QJsonObject> reply;
+    std::optional<EncyclopediaArticle> reply;
     for (const QString& candidate : candidates) {
         reply = source ? co_await source->getEncyclopedia(candidate, artist) : std::nullopt;
         if (!self || m_closed) co_return;
-        if (!reply || hasEncyclopediaData(reply) || !isNotFoundReply(*reply)) break;
+        if (!reply || reply->hasContent() || !reply->notFound()) break;
     }
     if (applyGetResponse(reply)) {
         co_await exploreByAi({.forceWebSearch = false, .fromAutoTrigger = true, .useGlobalLoading = false});
@@ -179,19 +148,18 @@ QCoro::Task<> MusicAiEncyclopediaController::loadOnEnter() {
     emit stateChanged();
 }
 
-bool MusicAiEncyclopediaController::applyGetResponse(const std::optional<QJsonObject>& reply) {
+bool MusicAiEncyclopediaController::applyGetResponse(const std::optional<EncyclopediaArticle>& reply) {
     if (!reply) {
         setStatus(text("aiEncyclopediaLoadFailedRetry"), false);
         return false;
     }
-    if (hasEncyclopediaData(reply)) {
-        const QString content = recordTextOf(*reply, QStringLiteral("content")).trimmed();
-        cacheContent(content);
-        m_content = content;
+    if (reply->hasContent()) {
+        cacheContent(reply->content);
+        m_content = reply->content;
         setStatus({}, false);
         return false;
     }
-    if (isNotFoundReply(*reply)) {
+    if (reply->notFound()) {
         if (m_autoParseEnabled) {
             setStatus(text("aiEncyclopediaNoCacheAutoExploring"), false);
             return true;
@@ -199,26 +167,23 @@ bool MusicAiEncyclopediaController::applyGetResponse(const std::optional<QJsonOb
         setStatus(text("aiEncyclopediaNoCacheClickExplore"), true);
         return false;
     }
-    const QString message = recordMessageOf(*reply);
-    setStatus(message.isEmpty() ? text("aiEncyclopediaNoContent") : message, false);
+    setStatus(reply->message.isEmpty() ? text("aiEncyclopediaNoContent") : reply->message, false);
     return false;
 }
 
-void MusicAiEncyclopediaController::applySearchResponse(const std::optional<QJsonObject>& record) {
+void MusicAiEncyclopediaController::applySearchResponse(const std::optional<EncyclopediaArticle>& record) {
     if (!record) {
         setStatus(text("aiEncyclopediaExploreFailedRetry"), true);
         return;
     }
-    if (hasEncyclopediaData(record)) {
-        const QString content = recordTextOf(*record, QStringLiteral("content")).trimmed();
-        cacheContent(content);
-        m_content = content;
+    if (record->hasContent()) {
+        cacheContent(record->content);
+        m_content = record->content;
         setStatus({}, false);
         return;
     }
     // The text streamed so far stays.
-    const QString message = recordMessageOf(*record);
-    setStatus(message.isEmpty() ? text("aiEncyclopediaExploreNoContent") : message, true);
+    setStatus(record->message.isEmpty() ? text("aiEncyclopediaExploreNoContent") : record->message, true);
 }
 
 void MusicAiEncyclopediaController::cacheContent(const QString& content) {
@@ -258,21 +223,20 @@ QCoro::Task<> MusicAiEncyclopediaController::exploreByAi(Explore how) {
     const auto current = [self, generation] {
         return self && !self->m_closed && self->m_requestGeneration == generation;
     };
-    std::optional<QJsonObject> last;
-    const auto onRecord = [&](const QJsonObject& record) {
+    std::optional<EncyclopediaArticle> last;
+    const auto onRecord = [&](const QJsonObject& json) {
         if (!current()) return false;
+        const EncyclopediaArticle record = EncyclopediaArticle::fromJson(json);
         last = record;
-        const QString content = recordTextOf(record, QStringLiteral("content")).trimmed();
+        const QString content = record.content;
         if (content.isEmpty()) return true;
-        const bool isFinal = LyricsPageController::parseBool(record.value(QStringLiteral("done"))) ||
-                           recordTextOf(record, QStringLiteral("event")).trimmed().toLower() == u"done";
         if (how.useGlobalLoading) m_loadingDialogVisible = false;
         m_loading = false;
         m_content = content;
         m_statusMessage.clear();
         m_showExploreButton = false;
         emit stateChanged();
-        if (isFinal && LyricsPageController::parseBool(record.value(QStringLiteral("hasData")))) cacheContent(content);
+        if (record.done && record.hasData) cacheContent(content);
         return true;
     };
     const ApiDone done = source ? co_await source->streamEncyclopediaByAi(title, queryArtist(), how.forceWebSearch,
@@ -309,16 +273,11 @@ void MusicAiEncyclopediaController::toggleAutoParse() {
 QCoro::Task<> MusicAiEncyclopediaController::updateAutoParse(bool previous, bool wanted) {
     QPointer<MusicAiEncyclopediaController> self(this);
     QPointer<AiEncyclopediaSource> source(m_source);
-    const std::optional<QJsonObject> reply =
+    const std::optional<AiEncyclopediaSettings> reply =
         source ? co_await source->updateAiEncyclopediaSettings(wanted) : std::nullopt;
     if (!self || m_closed) co_return;
-    if (reply && isApiSuccess(*reply)) {
-        if (reply->contains(QStringLiteral("autoParseEnabled")))
-            m_autoParseEnabled = LyricsPageController::parseBool(reply->value(QStringLiteral("autoParseEnabled")));
-        else if (reply->contains(QStringLiteral("auto_parse_enabled")))
-            m_autoParseEnabled = LyricsPageController::parseBool(reply->value(QStringLiteral("auto_parse_enabled")));
-        else
-            m_autoParseEnabled = wanted;
+    if (reply && reply->accepted) {
+        m_autoParseEnabled = reply->autoParseEnabled.value_or(wanted);
     } else {
         m_autoParseEnabled = previous;
         showSnack(text("aiEncyclopediaAutoParseUpdateFailedRetry"));

@@ -63,8 +63,6 @@ public:
     static QString queryArtistOf(const QString& artist, const QString& unknownSinger);
     // The cleaned title, then the raw one, without blanks and repeats.
     static QStringList queryTitleCandidates(const QString& rawTitle);
-    static bool hasEncyclopediaData(const std::optional<QJsonObject>& record);
-    static bool isApiSuccess(const QJsonObject& reply);
 
 signals:
     void sourceChanged();
@@ -83,8 +81,8 @@ private:
     QCoro::Task<> loadOnEnter();
     QCoro::Task<> exploreByAi(Explore how);
     QCoro::Task<> updateAutoParse(bool previous, bool wanted);
-    bool applyGetResponse(const std::optional<QJsonObject>& reply);
-    void applySearchResponse(const std::optional<QJsonObject>& record);
+    bool applyGetResponse(const std::optional<EncyclopediaArticle>& reply);
+    void applySearchResponse(const std::optional<EncyclopediaArticle>& record);
     void cacheContent(const QString& text);
     void setStatus(const QString& message, bool exploreButton);
     QString text(const char* key, const QVariantList& arguments = {}) const;

@@ -23,25 +23,26 @@ LyricsApi::LyricQuery DeviceLyricSource::requestOf(const LyricService::Query& qu
 }
 
 namespace {
-std::optional<QJsonObject> replyOf(const ApiResult<QJsonObject>& result) {
-    return result.ok() ? std::optional<QJsonObject>(*result) : std::nullopt;
+template <class Reply>
+std::optional<Reply> replyOf(const ApiResult<Reply>& result) {
+    return result.ok() ? std::optional<Reply>(*result) : std::nullopt;
 }
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::lyricSettings() {
+QCoro::Task<std::optional<LyricSettingsReply>> DeviceLyricSource::lyricSettings() {
     co_return replyOf(co_await m_api.getLyricSettings());
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::saveLyricSettings(Settings s) {
+QCoro::Task<std::optional<LyricsAck>> DeviceLyricSource::saveLyricSettings(Settings s) {
     co_return replyOf(co_await m_api.updateLyricSettings(s.localEnabled, s.networkEnabled, s.aiEnabled,
                                                          s.aiDisableAutoScroll));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::clearCurrentLyricCache(LyricService::Query query) {
+QCoro::Task<std::optional<LyricsAck>> DeviceLyricSource::clearCurrentLyricCache(LyricService::Query query) {
     co_return replyOf(co_await m_api.clearCurrentLyricCache(requestOf(query)));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::clearAllLyricCache() {
+QCoro::Task<std::optional<LyricsAck>> DeviceLyricSource::clearAllLyricCache() {
     co_return replyOf(co_await m_api.clearAllLyricCache());
 }
 
@@ -67,16 +68,16 @@ QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::searchLyricsByAi(Lyri
     co_return replyOf(co_await m_api.searchLyricsByAi(requestOf(query)));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::karaokeState(QString songId, QString sourcePackage) {
+QCoro::Task<std::optional<KaraokeState>> DeviceLyricSource::karaokeState(QString songId, QString sourcePackage) {
     co_return replyOf(co_await m_karaoke.getKaraokeState(std::move(songId), std::move(sourcePackage)));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::setKaraokeMode(QString mode, QString songId,
+QCoro::Task<std::optional<KaraokeState>> DeviceLyricSource::setKaraokeMode(QString mode, QString songId,
                                                                           QString sourcePackage) {
     co_return replyOf(co_await m_karaoke.setKaraokeMode(std::move(mode), std::move(songId), std::move(sourcePackage)));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::setKaraokeGuideVocalVolume(QString songId,
+QCoro::Task<std::optional<KaraokeState>> DeviceLyricSource::setKaraokeGuideVocalVolume(QString songId,
                                                                                       QString sourcePackage,
                                                                                       double level) {
     co_return replyOf(

@@ -21,19 +21,19 @@ public:
     static LyricsApi::LyricQuery requestOf(const LyricService::Query& query);
 
     QCoro::Task<LyricLoadResult> loadLyricForSong(LyricService::Query query) override;
-    QCoro::Task<std::optional<QJsonObject>> lyricSettings() override;
-    QCoro::Task<std::optional<QJsonObject>> saveLyricSettings(Settings settings) override;
-    QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricService::Query query) override;
-    QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache() override;
+    QCoro::Task<std::optional<LyricSettingsReply>> lyricSettings() override;
+    QCoro::Task<std::optional<LyricsAck>> saveLyricSettings(Settings settings) override;
+    QCoro::Task<std::optional<LyricsAck>> clearCurrentLyricCache(LyricService::Query query) override;
+    QCoro::Task<std::optional<LyricsAck>> clearAllLyricCache() override;
     QCoro::Task<std::optional<QJsonObject>> manualSearchSeed(ManualSearch search) override;
     QCoro::Task<std::optional<QJsonObject>> searchManualCandidates(ManualSearch search) override;
     QCoro::Task<std::optional<QJsonObject>> applyManualCandidate(QJsonObject body, QString musicPath,
                                                                  int trackId) override;
     QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject body, int trackId) override;
     QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query query) override;
-    QCoro::Task<std::optional<QJsonObject>> karaokeState(QString songId, QString sourcePackage) override;
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString mode, QString songId, QString sourcePackage) override;
-    QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(QString songId, QString sourcePackage,
+    QCoro::Task<std::optional<KaraokeState>> karaokeState(QString songId, QString sourcePackage) override;
+    QCoro::Task<std::optional<KaraokeState>> setKaraokeMode(QString mode, QString songId, QString sourcePackage) override;
+    QCoro::Task<std::optional<KaraokeState>> setKaraokeGuideVocalVolume(QString songId, QString sourcePackage,
                                                                        double level) override;
 
 private:

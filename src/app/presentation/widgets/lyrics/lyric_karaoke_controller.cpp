@@ -16,12 +16,10 @@ QString karaokeFirstNonEmpty(const std::optional<QString>& a, const std::optiona
 }
 
 // A reply that says something about this song: code 0 and the same identity.
-std::optional<KaraokeState> karaokeReplyFor(const std::optional<QJsonObject>& reply,
+std::optional<KaraokeState> karaokeReplyFor(const std::optional<KaraokeState>& reply,
                                             const LyricKaraokeController::Identity& identity) {
-    if (!reply) return std::nullopt;
-    KaraokeState state = KaraokeState::fromJson(*reply);
-    if (state.code != 0 || !state.matches(identity.sourcePackage, identity.songId)) return std::nullopt;
-    return state;
+    if (!reply || reply->code != 0 || !reply->matches(identity.sourcePackage, identity.songId)) return std::nullopt;
+    return reply;
 }
 
 const char* karaokeLabelKey(KaraokeMode mode) {
@@ -200,7 +198,7 @@ QCoro::Task<> LyricKaraokeController::refreshForCurrentPlayback(bool force) {
     if (!lyrics) co_return;
     const int generation = m_generation;
     m_requestKey = key;
-    const std::optional<QJsonObject> reply = co_await lyrics->karaokeState(identity->songId, identity->sourcePackage);
+    const std::optional<KaraokeState> reply = co_await lyrics->karaokeState(identity->songId, identity->sourcePackage);
     if (!self) co_return;
     if (generation == m_generation && m_identityKey == key) {
         if (std::optional<KaraokeState> state = karaokeReplyFor(reply, *identity)) {
@@ -261,7 +259,7 @@ QCoro::Task<> LyricKaraokeController::setMode(KaraokeMode mode) {
     const QString key = identity->key();
     const int generation = m_generation;
     setState(former.copyWith(std::nullopt, std::nullopt, true));
-    const std::optional<QJsonObject> reply =
+    const std::optional<KaraokeState> reply =
         co_await lyrics->setKaraokeMode(KaraokeModeWire::wireValue(mode), identity->songId, identity->sourcePackage);
     if (!self || generation != m_generation || m_identityKey != key) co_return;
     if (std::optional<KaraokeState> state = karaokeReplyFor(reply, *identity)) {
@@ -302,7 +300,7 @@ QCoro::Task<> LyricKaraokeController::setGuideVocalVolume(double level) {
     const QString key = identity->key();
     const int generation = m_generation;
     setState(former.copyWith(value, true));
-    const std::optional<QJsonObject> reply =
+    const std::optional<KaraokeState> reply =
         co_await lyrics->setKaraokeGuideVocalVolume(identity->songId, identity->sourcePackage, value);
     if (!self || generation != m_generation || m_identityKey != key) co_return;
     if (std::optional<KaraokeState> state = karaokeReplyFor(reply, *identity)) {

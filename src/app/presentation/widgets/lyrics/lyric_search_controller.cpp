@@ -29,12 +29,9 @@ QString candidateTextOf(const QJsonObject& map, const char* first, const char* s
 }
 
 // A missing or empty settings reply lets the player generate lyrics.
-bool searchAiEnabledIn(const std::optional<QJsonObject>& reply) {
-    if (!reply) return true;
-    const QJsonValue value = reply->contains(QStringLiteral("aiEnabled")) ? reply->value(QStringLiteral("aiEnabled"))
-                                                                         : reply->value(QStringLiteral("ai_enabled"));
-    if (value.isNull() || value.isUndefined()) return true;
-    return LyricsPageController::parseBool(value);
+// The AI search is on unless the player says it is off.
+bool searchAiEnabledIn(const std::optional<LyricSettingsReply>& reply) {
+    return !reply || reply->searchAiEnabled.value_or(true);
 }
 }  // namespace
 

@@ -23,21 +23,16 @@ QCoro::Task<> LyricSettingsController::load(int opening) {
     QPointer<LyricsPageController> page(m_page);
     QPointer<LyricSource> lyrics(source());
     QPointer<LyricSettingsController> self(this);
-    const std::optional<QJsonObject> reply = lyrics ? co_await lyrics->lyricSettings() : std::nullopt;
+    const std::optional<LyricSettingsReply> reply = lyrics ? co_await lyrics->lyricSettings() : std::nullopt;
     if (!self || opening != m_opening) co_return;
     m_loading = false;
     if (reply) {
-        static const std::array<std::pair<const char*, const char*>, 4> keys{{
-            {"localEnabled", "local_enabled"},
-            {"networkEnabled", "network_enabled"},
-            {"aiEnabled", "ai_enabled"},
-            {"aiDisableAutoScroll", "ai_disable_auto_scroll"},
-        }};
+        // In the order of `Setting`; a value the player does not give is off.
+        const std::array<std::optional<bool>, 4> read{reply->localEnabled, reply->networkEnabled, reply->aiEnabled,
+                                                      reply->aiDisableAutoScroll};
         // A switch the user moved while the load ran keeps the user's value.
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (!m_movedDuringLoad[i])
-                m_values[i] = LyricsPageController::parseBool(LyricsPageController::settingOf(
-                    *reply, QString::fromLatin1(keys[i].first), QString::fromLatin1(keys[i].second)));
+        for (std::size_t i = 0; i < read.size(); ++i)
+            if (!m_movedDuringLoad[i]) m_values[i] = read[i].value_or(false);
         if (page && !m_movedDuringLoad[AiStatic]) page->setAiDisableAutoScroll(m_values[AiStatic]);
     }
     emit valuesChanged();
@@ -52,10 +47,8 @@ void LyricSettingsController::setValue(Setting setting, bool value) {
     Async::startDetached(save(setting, value), "save the player's lyric settings");
 }
 
-bool LyricSettingsController::saveRefused(const std::optional<QJsonObject>& reply) {
-    if (!reply) return true;
-    const std::optional<int> code = LyricsPageController::parseCode(reply->value(QStringLiteral("code")));
-    return code && *code != 0 && *code != 200;
+bool LyricSettingsController::saveRefused(const std::optional<LyricsAck>& reply) {
+    return !reply || (reply->code && *reply->code != 0 && *reply->code != 200);
 }
 
 QCoro::Task<> LyricSettingsController::save(Setting setting, bool value) {
@@ -64,7 +57,7 @@ QCoro::Task<> LyricSettingsController::save(Setting setting, bool value) {
     QPointer<LyricSource> lyrics(source());
     const int generation = ++m_saveGeneration;
     const LyricSource::Settings settings{m_values[Local], m_values[Network], m_values[Ai], m_values[AiStatic]};
-    const std::optional<QJsonObject> reply = lyrics ? co_await lyrics->saveLyricSettings(settings) : std::nullopt;
+    const std::optional<LyricsAck> reply = lyrics ? co_await lyrics->saveLyricSettings(settings) : std::nullopt;
     if (!self || !saveRefused(reply)) co_return;
     // A later move of the same switch stands on its own save.
     if (generation == m_saveGeneration && m_values[setting] == value) {
@@ -75,10 +68,8 @@ QCoro::Task<> LyricSettingsController::save(Setting setting, bool value) {
     emit saveFailed();
 }
 
-bool LyricSettingsController::clearSucceeded(const std::optional<QJsonObject>& reply) {
-    if (!reply || LyricsPageController::parseCode(reply->value(QStringLiteral("code"))) != 0) return false;
-    return !reply->contains(QStringLiteral("cleared")) ||
-           LyricsPageController::parseBool(reply->value(QStringLiteral("cleared")));
+bool LyricSettingsController::clearSucceeded(const std::optional<LyricsAck>& reply) {
+    return reply && reply->code == 0 && reply->cleared.value_or(true);
 }
 
 void LyricSettingsController::clearCurrentCache() {
@@ -92,7 +83,7 @@ QCoro::Task<> LyricSettingsController::clear(bool all) {
     QPointer<LyricsPageController> page(m_page);
     QPointer<LyricSource> lyrics(source());
     if (!page || !lyrics) co_return;
-    std::optional<QJsonObject> reply;
+    std::optional<LyricsAck> reply;
     if (all) {
         reply = co_await lyrics->clearAllLyricCache();
     } else {
@@ -107,10 +98,5 @@ QCoro::Task<> LyricSettingsController::clear(bool all) {
         emit cacheCleared(all);
         co_return;
     }
-    QString message;
-    if (reply) {
-        message = reply->value(QStringLiteral("message")).toString();
-        if (message.isEmpty()) message = reply->value(QStringLiteral("msg")).toString();
-    }
-    emit cacheClearFailed(message.trimmed());
+    emit cacheClearFailed(reply ? reply->message.trimmed() : QString());
 }

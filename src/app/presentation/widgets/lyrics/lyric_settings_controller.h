@@ -44,9 +44,9 @@ public:
     Q_INVOKABLE void clearAllCache();
 
     // A clear succeeded: "code" 0 and no "cleared" false.
-    static bool clearSucceeded(const std::optional<QJsonObject>& reply);
+    static bool clearSucceeded(const std::optional<LyricsAck>& reply);
     // A save the player did not take: no reply, or a code other than 0 or 200.
-    static bool saveRefused(const std::optional<QJsonObject>& reply);
+    static bool saveRefused(const std::optional<LyricsAck>& reply);
 
 signals:
     void pageChanged();

@@ -1,5 +1,7 @@
 #pragma once
 #include "app_export.h"
+#include "data/models/playback/karaoke_state.h"
+#include "data/services/device_api/lyrics_records.h"
 #include "data/services/lyrics/lyric_service.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -25,10 +27,10 @@ public:
         bool aiEnabled = false;
         bool aiDisableAutoScroll = false;
     };
-    virtual QCoro::Task<std::optional<QJsonObject>> lyricSettings() { co_return std::nullopt; }
-    virtual QCoro::Task<std::optional<QJsonObject>> saveLyricSettings(Settings) { co_return std::nullopt; }
-    virtual QCoro::Task<std::optional<QJsonObject>> clearCurrentLyricCache(LyricService::Query) { co_return std::nullopt; }
-    virtual QCoro::Task<std::optional<QJsonObject>> clearAllLyricCache() { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<LyricSettingsReply>> lyricSettings() { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<LyricsAck>> saveLyricSettings(Settings) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<LyricsAck>> clearCurrentLyricCache(LyricService::Query) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<LyricsAck>> clearAllLyricCache() { co_return std::nullopt; }
 
     // The player's manual lyric search: its seed for the inputs, its
     // candidates, and binding a chosen candidate to the track.
@@ -50,16 +52,16 @@ public:
     virtual QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query) { co_return std::nullopt; }
 
     // Karaoke of a streaming app's song on the player.
-    virtual QCoro::Task<std::optional<QJsonObject>> karaokeState(QString /*songId*/, QString /*sourcePackage*/) {
+    virtual QCoro::Task<std::optional<KaraokeState>> karaokeState(QString /*songId*/, QString /*sourcePackage*/) {
         co_return std::nullopt;
     }
-    virtual QCoro::Task<std::optional<QJsonObject>> setKaraokeMode(QString /*mode*/, QString /*songId*/,
-                                                                   QString /*sourcePackage*/) {
+    virtual QCoro::Task<std::optional<KaraokeState>> setKaraokeMode(QString /*mode*/, QString /*songId*/,
+                                                                    QString /*sourcePackage*/) {
         co_return std::nullopt;
     }
-    virtual QCoro::Task<std::optional<QJsonObject>> setKaraokeGuideVocalVolume(QString /*songId*/,
-                                                                               QString /*sourcePackage*/,
-                                                                               double /*level*/) {
+    virtual QCoro::Task<std::optional<KaraokeState>> setKaraokeGuideVocalVolume(QString /*songId*/,
+                                                                                QString /*sourcePackage*/,
+                                                                                double /*level*/) {
         co_return std::nullopt;
     }
 };

@@ -1,4 +1,5 @@
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
+#include "data/services/device_api/feature_reply_values.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
@@ -266,35 +267,17 @@ QCoro::Task<> LyricsPageController::refreshAiDisableAutoScroll() {
     if (!m_lyrics) co_return;
     QPointer<LyricsPageController> self(this);
     QPointer<LyricSource> source(m_lyrics);
-    const std::optional<QJsonObject> reply = co_await source->lyricSettings();
+    const std::optional<LyricSettingsReply> reply = co_await source->lyricSettings();
     if (!self || !reply) co_return;
-    setAiDisableAutoScroll(
-        parseBool(settingOf(*reply, QStringLiteral("aiDisableAutoScroll"), QStringLiteral("ai_disable_auto_scroll"))));
+    setAiDisableAutoScroll(reply->aiDisableAutoScroll.value_or(false));
 }
 
-bool LyricsPageController::parseBool(const QJsonValue& value) {
-    if (value.isBool()) return value.toBool();
-    if (value.isDouble()) return value.toDouble() != 0;
-    if (value.isString()) {
-        const QString text = value.toString().toLower();
-        return text == u"true" || text == u"1";
-    }
-    return false;
-}
+bool LyricsPageController::parseBool(const QJsonValue& value) { return FeatureReplyValues::flag(value); }
 
-std::optional<int> LyricsPageController::parseCode(const QJsonValue& value) {
-    if (value.isDouble()) return int(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const int code = value.toString().trimmed().toInt(&ok);
-        if (ok) return code;
-    }
-    return std::nullopt;
-}
+std::optional<int> LyricsPageController::parseCode(const QJsonValue& value) { return FeatureReplyValues::code(value); }
 
 QJsonValue LyricsPageController::settingOf(const QJsonObject& reply, const QString& camel, const QString& snake) {
-    const QJsonValue value = reply.value(camel);
-    return value.isUndefined() || value.isNull() ? reply.value(snake) : value;
+    return FeatureReplyValues::setting(reply, camel, snake);
 }
 
 void LyricsPageController::requestForCurrentPlayback(bool force) {
