@@ -221,22 +221,18 @@ void LyricsPageController::triggerAiDeepSearch() {
 QCoro::Task<> LyricsPageController::runAiDeepSearch(LyricService::Query query, std::optional<QString> expectedKey) {
     QPointer<LyricsPageController> self(this);
     QPointer<LyricSource> source(m_lyrics);
-    const std::optional<QJsonObject> reply = co_await source->searchLyricsByAi(query);
+    const std::optional<LyricDeepSearchReply> reply = co_await source->searchLyricsByAi(query);
     if (!self) co_return;
-    const std::optional<int> code = reply ? parseCode(reply->value(QStringLiteral("code"))) : std::nullopt;
-    QString message;
-    QString text;
-    if (reply) {
-        message = settingOf(*reply, QStringLiteral("message"), QStringLiteral("msg")).toString().trimmed();
-        text = LyricCandidate::aiAnswerText(*reply);
-    }
+    const std::optional<int> code = reply ? reply->code : std::nullopt;
+    const QString message = reply ? reply->message : QString();
+    const QString text = reply ? reply->lyricsText : QString();
     if (code != 0 || text.isEmpty()) {
         qCWarning(lcLyrics).noquote() << kLyricsPageTag + QStringLiteral("deep web search failed:") << code.value_or(-1);
         setLoading(false);
         emit deepSearchFailed(message);
         co_return;
     }
-    const QString fetchSource = reply->value(QStringLiteral("fetchSource")).toVariant().toString().toLower();
+    const QString fetchSource = reply->fetchSource.toLower();
     const bool ai = fetchSource == u"ai" || fetchSource == u"ai_live";
     if (ai) {
         co_await refreshAiDisableAutoScroll();
