@@ -1,5 +1,4 @@
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
-#include "data/services/device_api/feature_reply_values.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
@@ -266,14 +265,6 @@ QCoro::Task<> LyricsPageController::refreshAiDisableAutoScroll() {
     const std::optional<LyricSettingsReply> reply = co_await source->lyricSettings();
     if (!self || !reply) co_return;
     setAiDisableAutoScroll(reply->aiDisableAutoScroll.value_or(false));
-}
-
-bool LyricsPageController::parseBool(const QJsonValue& value) { return FeatureReplyValues::flag(value); }
-
-std::optional<int> LyricsPageController::parseCode(const QJsonValue& value) { return FeatureReplyValues::code(value); }
-
-QJsonValue LyricsPageController::settingOf(const QJsonObject& reply, const QString& camel, const QString& snake) {
-    return FeatureReplyValues::setting(reply, camel, snake);
 }
 
 void LyricsPageController::requestForCurrentPlayback(bool force) {
