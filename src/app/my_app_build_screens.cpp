@@ -46,9 +46,7 @@ namespace {
 QCoro::Task<QuickAppsProvider::FetchReply> fetchQuickApps(DiscoverAppSource* source) {
     const DiscoverAppSource::LibraryReply reply = co_await source->loadLibrary();
     if (reply.kind != DiscoverAppSource::LibraryReply::Kind::Library) co_return QuickAppsProvider::FetchReply{{}, reply.message};
-    QString error;
-    std::optional<StreamingAppsResponse> apps = StreamingAppsResponse::tryFromJson(reply.library, &error);
-    co_return QuickAppsProvider::FetchReply{std::move(apps), error};
+    co_return QuickAppsProvider::FetchReply{reply.library.apps, reply.library.readError};
 }
 
 // "sn:…", else "address:…", of the player that is current and ready; empty otherwise.

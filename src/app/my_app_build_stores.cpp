@@ -57,9 +57,9 @@ T* registeredOrOwn(PluginRegistry& registry, std::unique_ptr<T>& own) {
 
 // The device's lyrics call for the lyric service's query.
 LyricService::Fetcher deviceLyricFetcher(LyricsApi& api) {
-    return [&api](LyricService::Query query) -> QCoro::Task<std::optional<QJsonObject>> {
-        const ApiResult<QJsonObject> lyrics = co_await api.getLyricsV2(DeviceLyricSource::requestOf(query));
-        co_return lyrics.ok() ? std::optional<QJsonObject>(*lyrics) : std::nullopt;
+    return [&api](LyricService::Query query) -> QCoro::Task<std::optional<LyricsReply>> {
+        const ApiResult<LyricsReply> lyrics = co_await api.getLyricsV2(DeviceLyricSource::requestOf(query));
+        co_return lyrics.ok() ? std::optional<LyricsReply>(*lyrics) : std::nullopt;
     };
 }
 

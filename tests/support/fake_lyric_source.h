@@ -69,18 +69,18 @@ public:
     };
     QList<Applied> applied;
 
-    QCoro::Task<std::optional<QJsonObject>> manualSearchSeed(ManualSearch search) override {
+    QCoro::Task<std::optional<LyricSearchSeed>> manualSearchSeed(ManualSearch search) override {
         seedQueries << search;
-        co_return co_await later(seedReply);
+        co_return recordOf<LyricSearchSeed>(co_await later(seedReply));
     }
-    QCoro::Task<std::optional<QJsonObject>> searchManualCandidates(ManualSearch search) override {
+    QCoro::Task<std::optional<LyricCandidateList>> searchManualCandidates(ManualSearch search) override {
         searches << search;
-        co_return co_await later(searchReply);
+        co_return recordOf<LyricCandidateList>(co_await later(searchReply));
     }
-    QCoro::Task<std::optional<QJsonObject>> applyManualCandidate(QJsonObject body, QString musicPath,
-                                                                 int trackId) override {
+    QCoro::Task<std::optional<LyricApplyReply>> applyManualCandidate(QJsonObject body, QString musicPath,
+                                                                     int trackId) override {
         applied << Applied{body, musicPath, trackId};
-        co_return co_await later(applyReply);
+        co_return recordOf<LyricApplyReply>(co_await later(applyReply));
     }
 
     // The player's AI searches, each after `replyMs`.
@@ -89,13 +89,13 @@ public:
     QList<QJsonObject> aiSearches;  // the bodies sent
     QList<LyricService::Query> deepSearches;
 
-    QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject body, int) override {
+    QCoro::Task<std::optional<LyricAiAnswer>> searchManualLyricsByAi(QJsonObject body, int) override {
         aiSearches << body;
-        co_return co_await later(aiSearchReply);
+        co_return recordOf<LyricAiAnswer>(co_await later(aiSearchReply));
     }
-    QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query query) override {
+    QCoro::Task<std::optional<LyricDeepSearchReply>> searchLyricsByAi(LyricService::Query query) override {
         deepSearches << query;
-        co_return co_await later(deepSearchReply);
+        co_return recordOf<LyricDeepSearchReply>(co_await later(deepSearchReply));
     }
 
     // Karaoke: each call is logged ("state pkg|id", "mode guide_vocal", "volume 0.8")

@@ -195,25 +195,33 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("picked");  // compact JSON, empty for none
+        QTest::addColumn<QString>("progress");   // as text, "-" for none
         QTest::newRow("list entry with a trailing slash")
             << 200 << QByteArray("{\"code\":1,\"data\":[{\"scanPath\":\"/mnt/b\",\"p\":1},{\"scanPath\":\"/mnt/usb//\",\"p\":2}]}")
-            << QByteArray("{\"p\":2,\"scanPath\":\"/mnt/usb//\"}");
+            << QByteArray("{\"p\":2,\"scanPath\":\"/mnt/usb\"}") << "-";
         QTest::newRow("progress key: whole object")
-            << 200 << QByteArray(R"({"progress":40,"data":[]})") << QByteArray(R"({"data":[],"progress":40})");
-        QTest::newRow("data object") << 200 << QByteArray(R"({"code":1,"data":{"scanProgress":3}})") << QByteArray(R"({"scanProgress":3})");
-        QTest::newRow("no entry for the folder") << 200 << QByteArray(R"({"code":1,"data":[{"scanPath":"/other"}]})") << QByteArray();
-        QTest::newRow("HTTP 500") << 500 << QByteArray(R"({"progress":40})") << QByteArray();
-        QTest::newRow("not JSON") << 200 << QByteArray("progress") << QByteArray();
+            << 200 << QByteArray(R"({"progress":40,"data":[]})")
+            << QByteArray(R"({"data":[],"progress":40,"scanPath":"/mnt/usb","scanProgress":40})") << "40";
+        QTest::newRow("snake case, before progress")
+            << 200 << QByteArray(R"({"scan_progress":"7","progress":40})")
+            << QByteArray(R"({"progress":40,"scanPath":"/mnt/usb","scanProgress":"7","scan_progress":"7"})") << "7";
+        QTest::newRow("data object") << 200 << QByteArray(R"({"code":1,"data":{"scanProgress":3}})")
+                                     << QByteArray(R"({"scanPath":"/mnt/usb","scanProgress":3})") << "3";
+        QTest::newRow("no entry for the folder") << 200 << QByteArray(R"({"code":1,"data":[{"scanPath":"/other"}]})") << QByteArray() << "-";
+        QTest::newRow("HTTP 500") << 500 << QByteArray(R"({"progress":40})") << QByteArray() << "-";
+        QTest::newRow("not JSON") << 200 << QByteArray("progress") << QByteArray() << "-";
     }
     void picksProgressOfTheFolder() {
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
         QFETCH(QByteArray, picked);
+        QFETCH(QString, progress);
         ScanFixture f;
         QVERIFY(f.startScan());
         f.player.setRoute("GET", QStringLiteral("/scan/progress"), FakeReply::json(reply, status));
-        const ApiResult<QJsonObject> progress = ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb")));
-        QCOMPARE(progress.ok() ? QJsonDocument(*progress).toJson(QJsonDocument::Compact) : QByteArray(), picked);
+        const ApiResult<ScanProgressReply> read = ApiTestFixture::await(f.scan->getScanProgress(QStringLiteral("/mnt/usb")));
+        QCOMPARE(read.ok() ? QJsonDocument(read->update).toJson(QJsonDocument::Compact) : QByteArray(), picked);
+        QCOMPARE(read.ok() && read->hasProgress() ? read->progress.toVariant().toString() : QStringLiteral("-"), progress);
     }
 
     void progressWithoutDeviceSendsNothing() {

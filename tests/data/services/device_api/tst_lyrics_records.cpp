@@ -78,6 +78,102 @@ private slots:
         QCOMPARE(said(a.cleared), cleared);
         QCOMPARE(a.message, message);
     }
+    // The manual search seed: title "-" when the player gave none.
+    void seed_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<bool>("sync");
+        QTest::newRow("all given") << QByteArray(R"({"title":"So What","artist":"Miles","supportsSyncSongInfo":true})")
+                                   << "So What" << "Miles" << true;
+        QTest::newRow("no title") << QByteArray(R"({"artist":"Miles"})") << "-" << "Miles" << false;
+        QTest::newRow("null title, empty one kept") << QByteArray(R"({"title":null,"artist":null})") << "-" << "" << false;
+        QTest::newRow("empty title") << QByteArray(R"({"title":""})") << "" << "" << false;
+        QTest::newRow("numbers as text, sync only as a JSON true")
+            << QByteArray(R"({"title":1999,"artist":7,"supportsSyncSongInfo":"true"})") << "1999" << "7" << false;
+    }
+    void seed() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, title);
+        QFETCH(QString, artist);
+        QFETCH(bool, sync);
+        const LyricSearchSeed s = LyricSearchSeed::fromJson(objectOf(reply));
+        QCOMPARE(s.title.value_or("-"), title);
+        QCOMPARE(s.artist, artist);
+        QCOMPARE(s.supportsSyncSongInfo, sync);
+    }
+
+    void apply_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("applied") << QByteArray(R"({"applied":true})") << true << "";
+        QTest::newRow("applied as text") << QByteArray(R"({"applied":"1"})") << true << "";
+        QTest::newRow("not said") << QByteArray(R"({"code":0})") << false << "";
+        QTest::newRow("message trimmed") << QByteArray(R"({"applied":false,"message":" busy ","msg":"other"})") << false
+                                         << "busy";
+        QTest::newRow("null message, msg") << QByteArray(R"({"applied":0,"message":null,"msg":"gone"})") << false << "gone";
+        QTest::newRow("a number is a message") << QByteArray(R"({"applied":false,"message":5})") << false << "5";
+    }
+    void apply() {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, applied);
+        QFETCH(QString, message);
+        const LyricApplyReply r = LyricApplyReply::fromJson(objectOf(reply));
+        QCOMPARE(r.applied, applied);
+        QCOMPARE(r.message, message);
+    }
+
+    // What the AI answer shows for "Typed" by "Miles": title/artist per candidate.
+    void aiAnswer_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("list: a missing artist is the typed one, an empty one stays")
+            << QByteArray(R"({"code":0,"candidates":[{"title":"A"},{"title":"B","artist":""},{"title":"C","artist":"Bill"}],"lyrics":"x"})")
+            << QStringList{"A/Miles", "B/", "C/Bill"};
+        QTest::newRow("single: typed song stands in") << QByteArray(R"({"lyrics":"[00:01.00]one"})")
+                                                      << QStringList{"Typed/Miles"};
+        QTest::newRow("single: its own names") << QByteArray(R"({"title":"So What","artist":"Davis","lrcText":"x"})")
+                                               << QStringList{"So What/Davis"};
+        QTest::newRow("code 1: the list is ignored, the lyrics still count")
+            << QByteArray(R"({"code":1,"candidates":[{"title":"A"}],"lyrics":"x"})") << QStringList{"Typed/Miles"};
+        QTest::newRow("nothing") << QByteArray(R"({"code":0,"candidates":[]})") << QStringList{};
+    }
+    void aiAnswer() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, shown);
+        QStringList read;
+        for (const LyricCandidate& c : LyricAiAnswer::fromJson(objectOf(reply)).candidatesFor("Typed", "Miles"))
+            read << c.title + u'/' + c.artist;
+        QCOMPARE(read, shown);
+    }
+
+    void deepSearch_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fetchSource");
+        QTest::newRow("found") << QByteArray(R"({"code":"0","lyrics":" [00:01.00]one ","fetchSource":"AI_live"})") << 0
+                               << "" << "[00:01.00]one" << "AI_live";
+        QTest::newRow("lines in lrc_text") << QByteArray(R"({"code":0,"lrc_text":["a","","b"]})") << 0 << "" << "a\nb"
+                                           << "";
+        QTest::newRow("failed with msg") << QByteArray(R"({"code":3,"message":null,"msg":" none "})") << 3 << "none" << ""
+                                         << "";
+        QTest::newRow("no code") << QByteArray(R"({"lyrics":"x"})") << -1 << "" << "x" << "";
+    }
+    void deepSearch() {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QFETCH(QString, fetchSource);
+        const LyricDeepSearchReply r = LyricDeepSearchReply::fromJson(objectOf(reply));
+        QCOMPARE(r.code.value_or(-1), code);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.lyricsText, text);
+        QCOMPARE(r.fetchSource, fetchSource);
+    }
 };
 
 QTEST_MAIN(TstLyricsRecords)

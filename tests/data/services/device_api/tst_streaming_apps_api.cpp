@@ -54,10 +54,15 @@ private slots:
             << QByteArray(R"({"code":1,"data":{"stream_app":[{"app_name":"Tidal","install":true}],"vsn_music_app":{"Home":"TRUE"},"netfile_app":"x"}})")
             << "ok"
             << QByteArray(R"({"netfile_app":[],"stream_app":[{"app_name":"Tidal","install":"true"}],"video_app":[],"vsn_music_app":[{"app_name":"Home","install":"true"}]})");
-        QTest::newRow("no data: unchanged") << 200 << QByteArray(R"({"code":0,"message":"busy"})") << "ok"
-                                            << QByteArray(R"({"code":0,"message":"busy"})");
-        QTest::newRow("data a list: unchanged") << 200 << QByteArray(R"({"code":1,"data":[]})") << "ok"
-                                                << QByteArray(R"({"code":1,"data":[]})");
+        QTest::newRow("no data: a refusal") << 200 << QByteArray(R"({"code":0,"message":"busy"})") << "ok"
+                                            << QByteArray("refused: busy");
+        QTest::newRow("data a list: no groups") << 200 << QByteArray(R"({"code":1,"data":[]})") << "ok"
+                                                << QByteArray(R"({"netfile_app":[],"stream_app":[],"video_app":[],"vsn_music_app":[]})");
+        QTest::newRow("no data, a malformed group") << 200 << QByteArray(R"({"code":1,"stream_app":{}})") << "ok"
+                                                    << QByteArray("unreadable");
+        QTest::newRow("code 0 with groups: read, not a refusal")
+            << 200 << QByteArray(R"({"code":0,"message":"x","data":{"stream_app":[]}})") << "ok"
+            << QByteArray(R"({"netfile_app":[],"stream_app":[],"video_app":[],"vsn_music_app":[]})");
         QTest::newRow("not an object") << 200 << QByteArray("[]") << "fail format" << QByteArray();
         QTest::newRow("server error") << 500 << QByteArray("{}") << "fail badResponse" << QByteArray();
     }
@@ -70,9 +75,15 @@ private slots:
         QVERIFY(f.start());
         f.player.setRoute("GET", QStringLiteral("/apps/search"), FakeReply::json(reply, status));
         StreamingAppsApi apps(*f.api);
-        const ApiResult<QJsonObject> r = ApiTestFixture::await(apps.getStreamingApps());
+        const ApiResult<StreamingAppsReply> r = ApiTestFixture::await(apps.getStreamingApps());
         QCOMPARE(outcomeOf(r), outcome);
-        if (r.ok()) QCOMPARE(compact(*r), result);
+        if (r.ok()) {
+            const QByteArray read = r->refused ? QByteArray("refused: ") + r->message.toUtf8()
+                                  : r->apps    ? compact(r->apps->toJson())
+                                               : QByteArray("unreadable");
+            QCOMPARE(read, result);
+            QCOMPARE(r->readError.isEmpty(), bool(r->apps));
+        }
         const QString mismatch = requestMismatch(f.player.requests(QStringLiteral("/apps/search")), "GET",
                                                  {QStringLiteral("ip=127.0.0.1")}, {}, {});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));

@@ -10,10 +10,13 @@ class TestLyricService : public QObject {
     Q_OBJECT
     QList<LyricService::Query> m_sent;
     QList<std::optional<QJsonObject>> m_replies;  // one per request, in order
-    LyricService m_service{[this](LyricService::Query q) -> QCoro::Task<std::optional<QJsonObject>> {
+    LyricService m_service{[this](LyricService::Query q) -> QCoro::Task<std::optional<LyricsReply>> {
         m_sent << q;
-        co_return m_replies.isEmpty() ? std::nullopt : m_replies.takeFirst();
+        co_return m_replies.isEmpty() ? std::nullopt : readOf(m_replies.takeFirst());
     }};
+    static std::optional<LyricsReply> readOf(const std::optional<QJsonObject>& reply) {
+        return reply ? std::optional(LyricsReply::fromJson(*reply)) : std::nullopt;
+    }
 
     void script(QList<std::optional<QJsonObject>> replies) {
         m_sent.clear();
@@ -59,7 +62,7 @@ private slots:
     void resolvesLoadState() {
         QFETCH(std::optional<QJsonObject>, reply);
         QFETCH(LyricLoadState, state);
-        QCOMPARE(LyricService::resolveLoadState(reply), state);
+        QCOMPARE(LyricService::resolveLoadState(readOf(reply)), state);
     }
 
     void missingQuerySendsNothing() {

@@ -13,7 +13,7 @@ namespace {
 using Reply = DiscoverAppSource::LibraryReply;
 
 Reply library(const QByteArray& json) {
-    return Reply{Reply::Kind::Library, {}, QJsonDocument::fromJson(json).object()};
+    return Reply{Reply::Kind::Library, {}, StreamingAppsReply::fromJson(QJsonDocument::fromJson(json).object())};
 }
 
 class ScriptedDiscoverSource : public DiscoverAppSource {

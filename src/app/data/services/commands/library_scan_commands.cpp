@@ -476,15 +476,8 @@ QCoro::Task<Outcome<>> LibraryScanCommands::requestScanProgressViaHttp(QString p
     const auto reply = co_await m_transport.clients().scan->getScanProgress(path);
     if (!self) co_return DeviceCommandTransport::superseded();
     if (!reply.ok()) co_return ApiOutcome::done(reply);
-    QJsonObject payload = *reply;
-    if (!payload.contains(u"scanProgress")) {
-        if (payload.contains(u"scan_progress")) payload.insert(QStringLiteral("scanProgress"), payload.value(u"scan_progress"));
-        else if (payload.contains(u"progress")) payload.insert(QStringLiteral("scanProgress"), payload.value(u"progress"));
-    }
-    payload.insert(QStringLiteral("scanPath"), path);
-    const QJsonValue progress = payload.value(u"scanProgress");
-    if (progress.isUndefined() || progress.isNull()) co_return Failure{OutcomeKind::BadReply, {}};
-    handleScanProgressUpdate(payload);
+    if (!reply->hasProgress()) co_return Failure{OutcomeKind::BadReply, {}};
+    handleScanProgressUpdate(reply->update);
     co_return Outcome<>::success();
 }
 

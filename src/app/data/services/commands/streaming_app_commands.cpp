@@ -41,14 +41,13 @@ QCoro::Task<Outcome<>> StreamingAppCommands::getStreamingAppsLibrary() {
         const auto reply = co_await m_transport.clients().streamingApps->getStreamingApps();
         if (!self) co_return DeviceCommandTransport::superseded();
         if (reply.ok()) {
-            QString error;
-            if (auto library = StreamingAppsResponse::tryFromJson(*reply, &error)) {
-                m_streamingAppsLibrary = std::move(library);
+            if (reply->apps) {
+                m_streamingAppsLibrary = reply->apps;
                 emit changed();
                 streamingAppHttpLog(QStringLiteral("流媒体库获取成功"));
                 co_return Outcome<>::success();
             }
-            streamingAppHttpLog(QStringLiteral("流媒体库解析失败，尝试已有WebSocket兜底: ") + error);
+            streamingAppHttpLog(QStringLiteral("流媒体库解析失败，尝试已有WebSocket兜底: ") + reply->readError);
         }
     }
     if (!m_transport.isWebSocketConnected()) {

@@ -81,29 +81,30 @@ void LyricsApi::normalizeFetchOriginSourceFields(QJsonObject& reply) {
     reply.insert(QStringLiteral("originSource"), origin.isEmpty() ? fetchValue : origin);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::getLyricsV2(LyricQuery query) {
+QCoro::Task<ApiResult<LyricsReply>> LyricsApi::getLyricsV2(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
         const QString missing = QStringLiteral("getLyricsV2 缺少必要参数（需要 musicPath、title 或 songId）");
         qCDebug(lcDeviceApi).noquote() << kApiServiceLyricsTag + missing;
-        co_return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Other, missing));
+        co_return ApiResult<LyricsReply>::failure(ApiError::make(ApiError::Kind::Other, missing));
     }
     auto reply = co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("getLyricsV2"), QByteArrayLiteral("GET"),
                                                            QStringLiteral("/music/getLyrics/v2/json"), lyricParams(query), false,
                                                            35'000);
     if (reply.ok()) normalizeFetchOriginSourceFields(*reply.value);
-    co_return reply;
+    co_return apiRecordOf<LyricsReply>(reply);
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchLyricsByAi(LyricQuery query) {
+QCoro::Task<ApiResult<LyricDeepSearchReply>> LyricsApi::searchLyricsByAi(LyricQuery query) {
     if (!hasMusicPathOrTitle(query)) {
         const QString missing = QStringLiteral("searchLyricsByAi 缺少必要参数（需要 musicPath、title 或 songId）");
         qCDebug(lcDeviceApi).noquote() << kApiServiceLyricsTag + missing;
-        co_return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Other, missing));
+        co_return ApiResult<LyricDeepSearchReply>::failure(ApiError::make(ApiError::Kind::Other, missing));
     }
     ApiService::FeatureParams params = lyricParams(query);
     params.append({QStringLiteral("force_web_search"), true});
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("searchLyricsByAi"), QByteArrayLiteral("POST"),
-                                                        QStringLiteral("/music/searchLyricsByAi/json"), params, true, 60'000);
+    co_return apiRecordOf<LyricDeepSearchReply>(co_await ApiFamilyResults::featureRequest(
+        m_api, QStringLiteral("searchLyricsByAi"), QByteArrayLiteral("POST"), QStringLiteral("/music/searchLyricsByAi/json"),
+        params, true, 60'000));
 }
 
 QCoro::Task<ApiResult<LyricsAck>> LyricsApi::clearCurrentLyricCache(LyricQuery query) {
@@ -124,37 +125,37 @@ LyricsApi::LyricQuery manualLyricQuery(const QString& artist, const QString& mus
 }
 }  // namespace
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::getManualLyricSearchSeed(QString artist, QString musicPath,
+QCoro::Task<ApiResult<LyricSearchSeed>> LyricsApi::getManualLyricSearchSeed(QString artist, QString musicPath,
                                                                         QString title, int trackId) {
     const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
-    co_return co_await ApiFamilyResults::featureRequest(
+    co_return apiRecordOf<LyricSearchSeed>(co_await ApiFamilyResults::featureRequest(
         m_api, QStringLiteral("getManualLyricSearchSeed"), QByteArrayLiteral("GET"), QStringLiteral("/music/getManualLyricSearchSeed/json"),
-        lyricParams(seed), false);
+        lyricParams(seed), false));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchManualLyricCandidates(QString artist, QString musicPath,
+QCoro::Task<ApiResult<LyricCandidateList>> LyricsApi::searchManualLyricCandidates(QString artist, QString musicPath,
                                                                            QString title, int trackId) {
     const LyricQuery seed = manualLyricQuery(artist, musicPath, title, trackId);
-    co_return co_await ApiFamilyResults::featureRequest(
+    co_return apiRecordOf<LyricCandidateList>(co_await ApiFamilyResults::featureRequest(
         m_api, QStringLiteral("searchManualLyricCandidates"), QByteArrayLiteral("GET"), QStringLiteral("/music/searchManualLyricCandidates/json"),
-        lyricParams(seed), false);
+        lyricParams(seed), false));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::applyManualLyricCandidate(QJsonObject candidate,
+QCoro::Task<ApiResult<LyricApplyReply>> LyricsApi::applyManualLyricCandidate(QJsonObject candidate,
                                                                          QString musicPath, int trackId) {
     if (!musicPath.isEmpty() && !candidate.contains(QStringLiteral("music_path")))
         candidate.insert(QStringLiteral("music_path"), withLyricTrackSuffix(musicPath, trackId));
     completeManualBody(candidate, trackId);
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("applyManualLyricCandidate"), QByteArrayLiteral("POST"),
+    co_return apiRecordOf<LyricApplyReply>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("applyManualLyricCandidate"), QByteArrayLiteral("POST"),
                                                         QStringLiteral("/music/applyManualLyricCandidate/json"),
-                                                        paramsOf(candidate), true);
+                                                        paramsOf(candidate), true));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LyricsApi::searchManualLyricsByAi(QJsonObject request, int trackId) {
+QCoro::Task<ApiResult<LyricAiAnswer>> LyricsApi::searchManualLyricsByAi(QJsonObject request, int trackId) {
     completeManualBody(request, trackId);
-    co_return co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("searchManualLyricsByAi"), QByteArrayLiteral("POST"),
+    co_return apiRecordOf<LyricAiAnswer>(co_await ApiFamilyResults::featureRequest(m_api, QStringLiteral("searchManualLyricsByAi"), QByteArrayLiteral("POST"),
                                                         QStringLiteral("/music/searchManualLyricsByAi/json"), paramsOf(request),
-                                                        true, 60'000);
+                                                        true, 60'000));
 }
 
 QCoro::Task<ApiResult<LyricSettingsReply>> LyricsApi::getLyricSettings() {

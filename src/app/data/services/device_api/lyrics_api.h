@@ -28,16 +28,16 @@ public:
     };
     static QString withLyricTrackSuffix(const QString& path, int trackId);
     static void normalizeFetchOriginSourceFields(QJsonObject& reply);
-    QCoro::Task<ApiResult<QJsonObject>> getLyricsV2(LyricQuery query);
-    QCoro::Task<ApiResult<QJsonObject>> searchLyricsByAi(LyricQuery query);
+    QCoro::Task<ApiResult<LyricsReply>> getLyricsV2(LyricQuery query);
+    QCoro::Task<ApiResult<LyricDeepSearchReply>> searchLyricsByAi(LyricQuery query);
     QCoro::Task<ApiResult<LyricsAck>> clearCurrentLyricCache(LyricQuery query);
-    QCoro::Task<ApiResult<QJsonObject>> getManualLyricSearchSeed(QString artist, QString musicPath, QString title,
+    QCoro::Task<ApiResult<LyricSearchSeed>> getManualLyricSearchSeed(QString artist, QString musicPath, QString title,
                                                                  int trackId = 0);
-    QCoro::Task<ApiResult<QJsonObject>> searchManualLyricCandidates(QString artist, QString musicPath,
+    QCoro::Task<ApiResult<LyricCandidateList>> searchManualLyricCandidates(QString artist, QString musicPath,
                                                                     QString title, int trackId = 0);
-    QCoro::Task<ApiResult<QJsonObject>> applyManualLyricCandidate(QJsonObject candidate, QString musicPath,
+    QCoro::Task<ApiResult<LyricApplyReply>> applyManualLyricCandidate(QJsonObject candidate, QString musicPath,
                                                                   int trackId = 0);
-    QCoro::Task<ApiResult<QJsonObject>> searchManualLyricsByAi(QJsonObject request, int trackId = 0);
+    QCoro::Task<ApiResult<LyricAiAnswer>> searchManualLyricsByAi(QJsonObject request, int trackId = 0);
     QCoro::Task<ApiResult<LyricSettingsReply>> getLyricSettings();
     QCoro::Task<ApiResult<LyricsAck>> updateLyricSettings(bool localEnabled, bool networkEnabled, bool aiEnabled,
                                                           bool aiDisableAutoScroll);

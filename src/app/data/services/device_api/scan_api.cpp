@@ -138,8 +138,18 @@ std::optional<QJsonObject> ScanApi::pickScanProgress(const QJsonObject& reply, c
     return std::nullopt;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> ScanApi::getScanProgress(QString path) {
-    using Result = ApiResult<QJsonObject>;
+ScanProgressReply ScanProgressReply::of(QJsonObject entry, const QString& path) {
+    if (!entry.contains(u"scanProgress")) {
+        if (entry.contains(u"scan_progress")) entry.insert(QStringLiteral("scanProgress"), entry.value(u"scan_progress"));
+        else if (entry.contains(u"progress")) entry.insert(QStringLiteral("scanProgress"), entry.value(u"progress"));
+    }
+    entry.insert(QStringLiteral("scanPath"), path);
+    const QJsonValue progress = entry.value(u"scanProgress");
+    return {std::move(entry), progress};
+}
+
+QCoro::Task<ApiResult<ScanProgressReply>> ScanApi::getScanProgress(QString path) {
+    using Result = ApiResult<ScanProgressReply>;
     const std::optional<QString> ip = m_api.resolveTargetDeviceIp();
     if ((!ip || ip->isEmpty()) && m_api.baseUrl().trimmed().isEmpty()) {
         const QString noAddress = QStringLiteral("扫描进度查询无法获取设备IP地址");
@@ -156,8 +166,9 @@ QCoro::Task<ApiResult<QJsonObject>> ScanApi::getScanProgress(QString path) {
         co_return Result::failure(body.error);
     }
     const ApiResult<QJsonObject> object = ApiFamilyResults::objectOf(*body, QStringLiteral("scan/progress"));
-    if (!object.ok()) co_return object;
-    if (std::optional<QJsonObject> progress = pickScanProgress(*object, path)) co_return Result::success(std::move(*progress));
+    if (!object.ok()) co_return Result::failure(object.error);
+    if (std::optional<QJsonObject> progress = pickScanProgress(*object, path))
+        co_return Result::success(ScanProgressReply::of(std::move(*progress), path));
     const QString unusable = QStringLiteral("扫描进度响应无可用数据: ") + ApiService::compactPreview(ApiCallHelpers::logText(*object));
     qCDebug(lcDeviceApi).noquote() << kApiServiceScanTag + unusable;
     co_return Result::failure(ApiFamilyResults::formatError(unusable));

@@ -12,6 +12,16 @@
 class ApiService;
 
 // Scan folders, scan progress and the scan sync snapshot and command.
+// The progress the player reports for one folder. The entry stays whole: the
+// library scan reads it as it reads the progress the player pushes.
+struct APP_EXPORT ScanProgressReply {
+    QJsonObject update;  // the folder's entry, its progress under "scanProgress" and "scanPath" the folder asked for
+    QJsonValue progress;  // undefined or null when the entry holds none
+
+    static ScanProgressReply of(QJsonObject entry, const QString& path);
+    bool hasProgress() const { return !progress.isUndefined() && !progress.isNull(); }
+};
+
 class APP_EXPORT ScanApi {
 public:
     ScanApi(ApiService& api, ScanSyncSettings settings);
@@ -23,7 +33,7 @@ public:
     QCoro::Task<ApiResult<ScanFolderListResponse>> getScanFolderList();
     QCoro::Task<ApiResult<ScanFolderListResponse>> getScanFolderListV2();
     static std::optional<QJsonObject> pickScanProgress(const QJsonObject& reply, const QString& path);
-    QCoro::Task<ApiResult<QJsonObject>> getScanProgress(QString path);
+    QCoro::Task<ApiResult<ScanProgressReply>> getScanProgress(QString path);
     QString scanSyncClientId();
     // "ADD", "RESCAN" or "DELETE"; the device's snapshot after the command.
     QCoro::Task<ApiResult<ScanFolderListResponse>> sendScanSyncV2Command(QString operation, QString path,

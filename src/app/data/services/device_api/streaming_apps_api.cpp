@@ -30,6 +30,15 @@ QJsonObject normalizedAppGroups(const QJsonObject& groups) {
 
 StreamingAppsApi::StreamingAppsApi(ApiService& api) : m_api(api) {}
 
+StreamingAppsReply StreamingAppsReply::fromJson(const QJsonObject& reply) {
+    StreamingAppsReply r;
+    r.apps = StreamingAppsResponse::tryFromJson(reply, &r.readError);
+    const QJsonValue code = reply.value(QStringLiteral("code"));
+    r.refused = code.isDouble() && code.toDouble() == 0;
+    r.message = reply.value(QStringLiteral("message")).toString();
+    return r;
+}
+
 QString StreamingAppsApi::convertInstallValue(const QJsonValue& value) {
     if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (value.isString()) return value.toString().toLower();
@@ -64,8 +73,8 @@ QJsonArray StreamingAppsApi::normalizeStreamingAppsPayload(const QJsonValue& gro
     return out;
 }
 
-QCoro::Task<ApiResult<QJsonObject>> StreamingAppsApi::getStreamingApps() {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<StreamingAppsReply>> StreamingAppsApi::getStreamingApps() {
+    using Result = ApiResult<StreamingAppsReply>;
     const QString failureLine = QStringLiteral("获取流媒体应用列表失败: ");
     const std::optional<QString> local = m_api.localIp();
     if (!local) {
@@ -91,10 +100,10 @@ QCoro::Task<ApiResult<QJsonObject>> StreamingAppsApi::getStreamingApps() {
     }
     const QJsonObject envelope = body->toObject();
     const QJsonValue data = envelope.value(QStringLiteral("data"));
-    if (!data.isObject()) co_return Result::success(envelope);
+    if (!data.isObject()) co_return Result::success(StreamingAppsReply::fromJson(envelope));
     const QJsonObject apps = normalizedAppGroups(data.toObject());
     qCDebug(lcDeviceApi).noquote() << kStreamingAppsTag + QStringLiteral("转换后的数据格式: ") + streamingReplyText(apps);
-    co_return Result::success(apps);
+    co_return Result::success(StreamingAppsReply::fromJson(apps));
 }
 
 QCoro::Task<ApiResult<bool>> StreamingAppsApi::checkCloudLogin() {

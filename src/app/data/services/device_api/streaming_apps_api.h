@@ -1,6 +1,7 @@
 #pragma once
 #include "data/services/device_api/api_family_results.h"
 #include "app_export.h"
+#include "data/models/streaming/streaming_apps_response.h"
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,15 +9,26 @@
 
 class ApiService;
 
+// The player's app library as read. A reply without a `data` object is read
+// as it stands: it holds no groups, and may be the player's refusal.
+struct APP_EXPORT StreamingAppsReply {
+    std::optional<StreamingAppsResponse> apps;
+    QString readError;     // why `apps` is none
+    bool refused = false;  // code 0
+    QString message;       // the player's "message"
+
+    static StreamingAppsReply fromJson(const QJsonObject& reply);
+};
+
 // The apps installed on the player and its cloud drive. (Starting an app is
 // a music command: PlaybackApi::launchStreamingApp.)
 class APP_EXPORT StreamingAppsApi {
 public:
     explicit StreamingAppsApi(ApiService& api);
 
-    // The four app groups, each a list of {"app_name", "install"} entries;
-    // a reply without a `data` object is answered unchanged.
-    QCoro::Task<ApiResult<QJsonObject>> getStreamingApps();
+    // The four app groups, each normalised to a list of {"app_name", "install"}
+    // entries before they are read.
+    QCoro::Task<ApiResult<StreamingAppsReply>> getStreamingApps();
     // One group as a list of {"app_name", "install"}; a group arrives as a
     // list of entries or as an object mapping names to entries.
     static QJsonArray normalizeStreamingAppsPayload(const QJsonValue& group);

@@ -1,5 +1,4 @@
 #include "data/services/lyrics/lyric_service.h"
-#include "core/json/json_reader.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "core/net/strict_percent_decoding.h"
 #include <QRegularExpression>
@@ -131,15 +130,14 @@ std::optional<LyricService::FallbackQuery> LyricService::buildKugouHifiFallbackQ
     return FallbackQuery{externalPath, externalPath, *id};
 }
 
-LyricLoadState LyricService::resolveLoadState(const std::optional<QJsonObject>& reply) {
+LyricLoadState LyricService::resolveLoadState(const std::optional<LyricsReply>& reply) {
     if (!reply) return LyricLoadState::error;
-    const QString content = JsonReader::text(reply->value(QStringLiteral("lyrics")));
-    if (reply->value(QStringLiteral("hasData")) == QJsonValue(true) || !content.isEmpty()) return LyricLoadState::ready;
-    const QString status = JsonReader::text(reply->value(QStringLiteral("status"))).trimmed().toLower();
+    if (reply->hasData || !reply->lyrics.isEmpty()) return LyricLoadState::ready;
+    const QString& status = reply->status;
     if (status == u"loading" || status == u"pending") return LyricLoadState::loading;
     if (status == u"not_found" || status == u"notfound") return LyricLoadState::notFound;
     if (status == u"error") return LyricLoadState::error;
-    const auto code = JsonReader::integer(reply->value(QStringLiteral("code")));
+    const std::optional<qint64> code = reply->code;
     if (code == 202) return LyricLoadState::loading;
     if (code == 404) return LyricLoadState::notFound;
     return LyricLoadState::error;
@@ -165,7 +163,7 @@ QCoro::Task<LyricLoadResult> LyricService::fetchLyricFromNetwork(Query query) {
                               orNull(query.songId) + ", remoteSourceId=" + orNull(query.remoteSourceId);
     const Fetcher ask = m_fetcher;  // a copy: called again after the first co_await
     if (!ask) co_return failed(QStringLiteral("no device client"));
-    std::optional<QJsonObject> reply = co_await ask(query);
+    std::optional<LyricsReply> reply = co_await ask(query);
     if (resolveLoadState(reply) == LyricLoadState::notFound) {
         QString undecodable;
         const auto fallback = buildKugouHifiFallbackQuery(query.musicPath, query.remoteSourceId, query.songId,
@@ -183,16 +181,13 @@ QCoro::Task<LyricLoadResult> LyricService::fetchLyricFromNetwork(Query query) {
             reply = co_await ask(retry);
         }
     }
-    const QString content = reply ? JsonReader::text(reply->value(QStringLiteral("lyrics"))) : QString();
-    const bool hasData = (reply && reply->value(QStringLiteral("hasData")) == QJsonValue(true)) || !content.isEmpty();
+    const QString content = reply ? reply->lyrics : QString();
+    const bool hasData = (reply && reply->hasData) || !content.isEmpty();
     const LyricLoadState state = resolveLoadState(reply);
     if (state == LyricLoadState::ready && hasData && !content.isEmpty()) {
         LyricModel model = parseLrcContent(content);
         if (model.lines.isEmpty()) co_return LyricLoadResult::failure();
-        const QJsonValue source = reply->value(QStringLiteral("fetchSource"));
-        std::optional<QString> fetchSource;
-        if (!source.isNull() && !source.isUndefined()) fetchSource = JsonReader::text(source);
-        co_return LyricLoadResult{LyricLoadState::ready, std::move(model), fetchSource};
+        co_return LyricLoadResult{LyricLoadState::ready, std::move(model), reply->fetchSource};
     }
     qCDebug(lcLyrics).noquote() << "[LyricService] 歌词请求状态: " + lyricLoadStateText(state);
     co_return LyricLoadResult{state, std::nullopt, std::nullopt};

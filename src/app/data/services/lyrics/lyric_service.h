@@ -1,5 +1,6 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/device_api/lyrics_records.h"
 #include "data/services/lyrics/lyric_load_result.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -32,8 +33,8 @@ public:
         bool operator==(const FallbackQuery&) const = default;
     };
     // Sends the query to the player ("/music/getLyrics/v2/json") and gives the
-    // reply as an object, or none; the device API client's lyrics call.
-    using Fetcher = std::function<QCoro::Task<std::optional<QJsonObject>>(Query)>;
+    // reply, or none; the device API client's lyrics call.
+    using Fetcher = std::function<QCoro::Task<std::optional<LyricsReply>>(Query)>;
 
     explicit LyricService(Fetcher fetcher) : m_fetcher(std::move(fetcher)) {}
     bool hasFetcher() const { return bool(m_fetcher); }
@@ -44,7 +45,7 @@ public:
     static LyricModel parseLrcContent(const QString& text);
 
     static QString cleanSongName(const QString& name);
-    static LyricLoadState resolveLoadState(const std::optional<QJsonObject>& reply);
+    static LyricLoadState resolveLoadState(const std::optional<LyricsReply>& reply);
     // None, with the reason in `error`, for an undecodable percent escape in an id.
     static std::optional<FallbackQuery> buildKugouHifiFallbackQuery(const QString& musicPath,
                                                                     const QString& remoteSourceId,

@@ -44,13 +44,10 @@ QString DiscoverAppSource::timeZoneId() const {
 
 QCoro::Task<DiscoverAppSource::LibraryReply> DiscoverAppSource::loadLibrary() {
     if (!m_services.apps) co_return LibraryReply{LibraryReply::Kind::Failed, QStringLiteral("no device API"), {}};
-    const ApiResult<QJsonObject> reply = co_await m_services.apps->getStreamingApps();
+    const ApiResult<StreamingAppsReply> reply = co_await m_services.apps->getStreamingApps();
     if (!reply.ok()) co_return LibraryReply{LibraryReply::Kind::Failed, reply.error.toString(), {}};
-    const QJsonObject& body = *reply.value;
-    const QJsonValue code = body.value(u"code");
-    if (code.isDouble() && code.toDouble() == 0)
-        co_return LibraryReply{LibraryReply::Kind::Refused, body.value(u"message").toString(), {}};
-    co_return LibraryReply{LibraryReply::Kind::Library, {}, body};
+    if (reply->refused) co_return LibraryReply{LibraryReply::Kind::Refused, reply->message, {}};
+    co_return LibraryReply{LibraryReply::Kind::Library, {}, *reply};
 }
 
 QCoro::Task<bool> DiscoverAppSource::launch(QString appName, QString packageName, bool startRemoteControl) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/services/device_api/api_result.h"
 #include "data/models/library/folder_list_response.h"
+#include "data/services/device_api/streaming_apps_api.h"
 #include "app_export.h"
 #include "data/services/session/device_endpoint_identity.h"
 #include <QCoroTask>
@@ -18,7 +19,6 @@ struct FolderListResponse;
 class QJSEngine;
 class QQmlEngine;
 class StreamingAppCommands;
-class StreamingAppsApi;
 
 // What the Discover tab asks of the current player: its app library, app
 // launches and their results, whether it is online, who it is and its time
@@ -41,7 +41,7 @@ public:
         enum class Kind { Failed, Refused, Library };
         Kind kind = Kind::Failed;
         QString message;     // Failed: why; Refused: the player's message
-        QJsonObject library; // Library: the reply as read
+        StreamingAppsReply library;  // Library: the reply as read
     };
 
     // No default constructor: QML would build its own instead of asking create().

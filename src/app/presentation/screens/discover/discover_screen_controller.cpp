@@ -184,9 +184,9 @@ QCoro::Task<> DiscoverScreenController::loadLibrary(bool force, QString reason, 
             else toast(QString(), {reply.message}, kShortToastMs);
         }
     } else {
-        QString error;
-        if (auto library = StreamingAppsResponse::tryFromJson(reply.library, &error)) {
-            m_library = std::move(library);
+        const QString& error = reply.library.readError;
+        if (reply.library.apps) {
+            m_library = reply.library.apps;
             qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("流媒体库数据已更新: %1个应用, %2个网盘应用, %3个流媒体应用")
                                                    .arg(m_library->streamApp.size())
                                                    .arg(m_library->netfileApp.size())

@@ -46,25 +46,25 @@ QCoro::Task<std::optional<LyricsAck>> DeviceLyricSource::clearAllLyricCache() {
     co_return replyOf(co_await m_api.clearAllLyricCache());
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::manualSearchSeed(ManualSearch search) {
+QCoro::Task<std::optional<LyricSearchSeed>> DeviceLyricSource::manualSearchSeed(ManualSearch search) {
     co_return replyOf(co_await m_api.getManualLyricSearchSeed(search.artist, search.musicPath, search.title, search.trackId));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::searchManualCandidates(ManualSearch search) {
+QCoro::Task<std::optional<LyricCandidateList>> DeviceLyricSource::searchManualCandidates(ManualSearch search) {
     co_return replyOf(
         co_await m_api.searchManualLyricCandidates(search.artist, search.musicPath, search.title, search.trackId));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::applyManualCandidate(QJsonObject body, QString musicPath,
+QCoro::Task<std::optional<LyricApplyReply>> DeviceLyricSource::applyManualCandidate(QJsonObject body, QString musicPath,
                                                                                 int trackId) {
     co_return replyOf(co_await m_api.applyManualLyricCandidate(std::move(body), std::move(musicPath), trackId));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::searchManualLyricsByAi(QJsonObject body, int trackId) {
+QCoro::Task<std::optional<LyricAiAnswer>> DeviceLyricSource::searchManualLyricsByAi(QJsonObject body, int trackId) {
     co_return replyOf(co_await m_api.searchManualLyricsByAi(std::move(body), trackId));
 }
 
-QCoro::Task<std::optional<QJsonObject>> DeviceLyricSource::searchLyricsByAi(LyricService::Query query) {
+QCoro::Task<std::optional<LyricDeepSearchReply>> DeviceLyricSource::searchLyricsByAi(LyricService::Query query) {
     co_return replyOf(co_await m_api.searchLyricsByAi(requestOf(query)));
 }
 

@@ -25,12 +25,12 @@ public:
     QCoro::Task<std::optional<LyricsAck>> saveLyricSettings(Settings settings) override;
     QCoro::Task<std::optional<LyricsAck>> clearCurrentLyricCache(LyricService::Query query) override;
     QCoro::Task<std::optional<LyricsAck>> clearAllLyricCache() override;
-    QCoro::Task<std::optional<QJsonObject>> manualSearchSeed(ManualSearch search) override;
-    QCoro::Task<std::optional<QJsonObject>> searchManualCandidates(ManualSearch search) override;
-    QCoro::Task<std::optional<QJsonObject>> applyManualCandidate(QJsonObject body, QString musicPath,
+    QCoro::Task<std::optional<LyricSearchSeed>> manualSearchSeed(ManualSearch search) override;
+    QCoro::Task<std::optional<LyricCandidateList>> searchManualCandidates(ManualSearch search) override;
+    QCoro::Task<std::optional<LyricApplyReply>> applyManualCandidate(QJsonObject body, QString musicPath,
                                                                  int trackId) override;
-    QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject body, int trackId) override;
-    QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query query) override;
+    QCoro::Task<std::optional<LyricAiAnswer>> searchManualLyricsByAi(QJsonObject body, int trackId) override;
+    QCoro::Task<std::optional<LyricDeepSearchReply>> searchLyricsByAi(LyricService::Query query) override;
     QCoro::Task<std::optional<KaraokeState>> karaokeState(QString songId, QString sourcePackage) override;
     QCoro::Task<std::optional<KaraokeState>> setKaraokeMode(QString mode, QString songId, QString sourcePackage) override;
     QCoro::Task<std::optional<KaraokeState>> setKaraokeGuideVocalVolume(QString songId, QString sourcePackage,

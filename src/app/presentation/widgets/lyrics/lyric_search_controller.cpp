@@ -5,28 +5,10 @@
 #include "presentation/l10n/hardcoded_ui_text.h"
 #include "presentation/l10n/ui_text_context.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
-#include <QJsonArray>
 #include <utility>
 
 namespace {
 const QString kLyricSearchTag = QStringLiteral("[LyricsPage] ");
-
-// The first key's value, else the second's; absent and null both count as missing.
-QJsonValue candidateValueOf(const QJsonObject& map, const char* first, const char* second = nullptr) {
-    const QJsonValue a = map.value(QLatin1String(first));
-    if (!a.isUndefined() && !a.isNull()) return a;
-    return second ? map.value(QLatin1String(second)) : QJsonValue();
-}
-
-QString candidateTextOf(const QJsonValue& value) {
-    if (value.isString()) return value.toString();
-    if (value.isDouble() || value.isBool()) return value.toVariant().toString();
-    return {};
-}
-
-QString candidateTextOf(const QJsonObject& map, const char* first, const char* second = nullptr) {
-    return candidateTextOf(candidateValueOf(map, first, second));
-}
 
 // A missing or empty settings reply lets the player generate lyrics.
 // The AI search is on unless the player says it is off.
@@ -34,105 +16,6 @@ bool searchAiEnabledIn(const std::optional<LyricSettingsReply>& reply) {
     return !reply || reply->searchAiEnabled.value_or(true);
 }
 }  // namespace
-
-bool LyricCandidate::isAi() const {
-    return isAiGenerated || lyricType.toLower() == u"ai" || sourceType.toLower() == u"ai" ||
-           sourceLabel.toLower().contains(QStringLiteral("ai"));
-}
-
-LyricCandidate::Tag LyricCandidate::tag() const {
-    if (!sourceLabel.isEmpty()) return Tag::label;
-    if (lyricType == u"synced") return Tag::synced;
-    if (lyricType == u"static") return Tag::statik;
-    if (lyricType == u"ai") return Tag::ai;
-    return Tag::candidate;
-}
-
-LyricCandidate::Description LyricCandidate::descriptionKind() const {
-    if (!description.isEmpty()) return Description::own;
-    if (isAiGenerated) return Description::aiGenerated;
-    if (!candidateId.isEmpty()) return Description::candidateId;
-    return Description::fallback;
-}
-
-QString LyricCandidate::normalizeLyricsText(const QJsonValue& value) {
-    if (value.isUndefined() || value.isNull()) return {};
-    if (value.isString()) return value.toString().trimmed();
-    if (value.isArray()) {
-        QStringList parts;
-        for (const QJsonValue& item : value.toArray())
-            if (const QString t = normalizeLyricsText(item); !t.isEmpty()) parts << t;
-        return parts.join(u'\n').trimmed();
-    }
-    if (value.isObject()) {
-        const QJsonObject map = value.toObject();
-        for (const char* key : {"lyrics", "lrcText", "lrc_text", "content", "text"})
-            if (const QString t = normalizeLyricsText(map.value(QLatin1String(key))); !t.isEmpty()) return t;
-        return {};
-    }
-    return value.toVariant().toString().trimmed();
-}
-
-LyricCandidate LyricCandidate::from(const QJsonObject& map, const QString& fallbackArtist) {
-    LyricCandidate c;
-    c.title = candidateTextOf(map, "title", "name");
-    c.artist = candidateTextOf(map, "artist");
-    if (candidateValueOf(map, "artist").isUndefined() || candidateValueOf(map, "artist").isNull()) c.artist = fallbackArtist;
-    c.candidateId = candidateTextOf(map, "candidateId", "candidate_id");
-    c.sourceType = candidateTextOf(map, "sourceType", "source_type");
-    c.sourceLabel = candidateTextOf(map, "sourceLabel", "source_label");
-    c.lyricType = candidateTextOf(map, "lyricType", "lyric_type");
-    c.description = candidateTextOf(map, "description", "album");
-    c.isSynced = LyricsPageController::parseBool(candidateValueOf(map, "isSynced", "is_synced"));
-    c.isAiGenerated = LyricsPageController::parseBool(candidateValueOf(map, "isAiGenerated", "is_ai_generated"));
-    QJsonValue lrc = candidateValueOf(map, "lrcText", "lrc_text");
-    if (lrc.isUndefined() || lrc.isNull()) lrc = map.value(QStringLiteral("lyrics"));
-    c.lrcText = normalizeLyricsText(lrc);
-    c.album = candidateTextOf(map, "album");
-    return c;
-}
-
-QString LyricCandidate::aiAnswerText(const QJsonObject& reply) {
-    QJsonValue lrc = candidateValueOf(reply, "lyrics");
-    if (lrc.isUndefined() || lrc.isNull()) lrc = candidateValueOf(reply, "lrcText", "lrc_text");
-    return normalizeLyricsText(lrc);
-}
-
-std::optional<LyricCandidate> LyricCandidate::fromAiAnswer(const QJsonObject& reply, const QString& typedTitle,
-                                                          const QString& artist) {
-    const QString text = aiAnswerText(reply);
-    if (text.isEmpty()) return std::nullopt;
-    const auto textOr = [&](const char* first, const char* second, const QString& fallback) {
-        const QJsonValue v = candidateValueOf(reply, first, second);
-        return v.isUndefined() || v.isNull() ? fallback : candidateTextOf(v);
-    };
-    LyricCandidate c;
-    c.title = textOr("title", nullptr, typedTitle);
-    c.artist = textOr("artist", nullptr, artist);
-    c.candidateId = textOr("candidateId", "candidate_id", {});
-    c.sourceType = textOr("sourceType", "source_type", QStringLiteral("ai"));
-    c.sourceLabel = textOr("sourceLabel", "source_label", QStringLiteral("AI"));
-    c.lyricType = textOr("lyricType", "lyric_type",
-                         c.sourceType.toLower() == u"ai" ? QStringLiteral("ai") : QStringLiteral("synced"));
-    c.description = textOr("description", nullptr, {});
-    c.isSynced = c.lyricType.toLower() == u"synced";
-    c.isAiGenerated = reply.value(QStringLiteral("isAiGenerated")) == QJsonValue(true) ||
-                      reply.value(QStringLiteral("is_ai_generated")) == QJsonValue(true) ||
-                      c.sourceType.toLower() == u"ai" || c.lyricType.toLower() == u"ai";
-    c.lrcText = text;
-    c.album = textOr("album", nullptr, {});
-    return c;
-}
-
-QList<LyricCandidate> LyricCandidate::listFrom(const std::optional<QJsonObject>& reply, const QString& fallbackArtist) {
-    if (!reply) return {};
-    const std::optional<int> code = LyricsPageController::parseCode(reply->value(QStringLiteral("code")));
-    if (code && *code != 0) return {};
-    QList<LyricCandidate> out;
-    for (const QJsonValue& item : reply->value(QStringLiteral("candidates")).toArray())
-        if (item.isObject()) out << from(item.toObject(), fallbackArtist);
-    return out;
-}
 
 LyricSearchController::LyricSearchController(QObject* parent) : QObject(parent) {}
 
@@ -222,16 +105,6 @@ QJsonObject LyricSearchController::aiSearchBody(const QString& title, const QStr
     return body;
 }
 
-QList<LyricCandidate> LyricSearchController::aiCandidatesFrom(const std::optional<QJsonObject>& reply,
-                                                              const QString& typedTitle, const QString& artist) {
-    if (!reply) return {};
-    QList<LyricCandidate> found = LyricCandidate::listFrom(reply, artist);
-    if (found.isEmpty())
-        if (std::optional<LyricCandidate> single = LyricCandidate::fromAiAnswer(*reply, typedTitle, artist))
-            found << *single;
-    return found;
-}
-
 void LyricSearchController::setSyncSongInfo(bool value) {
     if (m_syncSongInfo == value) return;
     m_syncSongInfo = value;
@@ -280,13 +153,12 @@ QCoro::Task<> LyricSearchController::loadSeed(int opening, bool restore) {
     QPointer<LyricSearchController> self(this);
     QPointer<LyricSource> lyrics(source());
     if (!lyrics) co_return;
-    const std::optional<QJsonObject> reply =
+    const std::optional<LyricSearchSeed> reply =
         co_await lyrics->manualSearchSeed({m_fields.artist, m_fields.musicPath, m_fields.title, m_fields.trackId});
     if (!self || opening != m_opening || !reply) co_return;
-    const QJsonValue title = reply->value(QStringLiteral("title"));
-    m_seedTitle = title.isUndefined() || title.isNull() ? std::nullopt : std::optional<QString>(candidateTextOf(title));
-    m_seedArtist = normalizeArtistForSearchInput(candidateTextOf(reply->value(QStringLiteral("artist"))));
-    m_supportsSyncSongInfo = reply->value(QStringLiteral("supportsSyncSongInfo")) == QJsonValue(true);
+    m_seedTitle = reply->title;
+    m_seedArtist = normalizeArtistForSearchInput(reply->artist);
+    m_supportsSyncSongInfo = reply->supportsSyncSongInfo;
     if (restore) m_syncSongInfo = false;
     emit seedChanged();
     if (restore) emit inputsRestored(m_seedTitle.value_or(m_fields.title), m_seedArtist);
@@ -320,12 +192,12 @@ QCoro::Task<> LyricSearchController::runSearch(QString song, QString artist) {
         setSearching(false);
         co_return;
     }
-    const std::optional<QJsonObject> reply =
+    const std::optional<LyricCandidateList> reply =
         co_await lyrics->searchManualCandidates({artist, fields.musicPath, song, fields.trackId});
     if (!self) co_return;
     setSearching(false);
     if (opening != m_opening) co_return;  // the sheet was opened again meanwhile
-    QList<LyricCandidate> found = LyricCandidate::listFrom(reply, artist);
+    QList<LyricCandidate> found = reply ? reply->withArtist(artist) : QList<LyricCandidate>();
     qCInfo(lcLyrics).noquote() << kLyricSearchTag + QStringLiteral("手动搜索歌词候选: ") << found.size();
     if (found.isEmpty()) {
         m_notFoundSync = sync;
@@ -389,7 +261,7 @@ QCoro::Task<> LyricSearchController::runAiSearch(QString title, QString artist, 
     QPointer<LyricSource> lyrics(source());
     const Fields fields = m_fields;
     const bool sync = m_notFoundSync;
-    std::optional<QJsonObject> reply;
+    std::optional<LyricAiAnswer> reply;
     if (lyrics) reply = co_await lyrics->searchManualLyricsByAi(aiSearchBody(title, artist, fields, sync), fields.trackId);
     if (!self) co_return;
     m_aiSearching = false;
@@ -398,7 +270,7 @@ QCoro::Task<> LyricSearchController::runAiSearch(QString title, QString artist, 
         qCInfo(lcLyrics).noquote() << kLyricSearchTag + QStringLiteral("AI lyrics answer dropped: the track changed");
         co_return;
     }
-    const QList<LyricCandidate> found = aiCandidatesFrom(reply, title, artist);
+    const QList<LyricCandidate> found = reply ? reply->candidatesFor(title, artist) : QList<LyricCandidate>();
     emit aiSearchFinished(!found.isEmpty());
     if (found.isEmpty()) {
         emit message(NoLyrics);
@@ -417,12 +289,11 @@ QCoro::Task<> LyricSearchController::applyCandidate(LyricCandidate candidate, bo
     const QJsonObject body = applyOnDevice ? applyBody(candidate, syncSongInfo, fields.trackId) : QJsonObject();
     if (!body.isEmpty()) {
         if (!lyrics) co_return;
-        const std::optional<QJsonObject> reply =
+        const std::optional<LyricApplyReply> reply =
             co_await lyrics->applyManualCandidate(body, fields.musicPath, fields.trackId);
         if (!self || !page) co_return;
-        if (!reply || !LyricsPageController::parseBool(reply->value(QStringLiteral("applied")))) {
-            QString reason = reply ? candidateTextOf(*reply, "message", "msg").trimmed() : QString();
-            emit applyFailed(reason);
+        if (!reply || !reply->applied) {
+            emit applyFailed(reply ? reply->message : QString());
             co_return;
         }
     }

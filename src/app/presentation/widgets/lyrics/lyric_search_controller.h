@@ -10,42 +10,6 @@
 #include <optional>
 #include <qqmlregistration.h>
 
-// One lyric candidate the player found (or generated), read leniently from its reply.
-struct APP_EXPORT LyricCandidate {
-    QString title;
-    QString artist;
-    QString candidateId;
-    QString sourceType;
-    QString sourceLabel;
-    QString lyricType;
-    QString description;
-    bool isSynced = false;
-    bool isAiGenerated = false;
-    QString lrcText;
-    QString album;
-
-    bool isAi() const;
-    // The chip: the player's label, else the lyric type's name ("AI" as it stands).
-    enum class Tag { label, synced, statik, ai, candidate };
-    Tag tag() const;
-    // The chip is grey for the player's static label.
-    bool greyTag() const { return sourceLabel.trimmed() == QStringLiteral("静态"); }
-    enum class Description { own, aiGenerated, candidateId, fallback };
-    Description descriptionKind() const;
-
-    // The candidates of a search reply, in the player's order; none for a code other than 0.
-    static QList<LyricCandidate> listFrom(const std::optional<QJsonObject>& reply, const QString& fallbackArtist);
-    static LyricCandidate from(const QJsonObject& map, const QString& fallbackArtist);
-    // The one candidate an AI answer without a candidate list makes of the
-    // lyrics at its top level; none without lyric text.
-    static std::optional<LyricCandidate> fromAiAnswer(const QJsonObject& reply, const QString& typedTitle,
-                                                      const QString& artist);
-    // Lyric text out of a reply value: a text, a list of texts, or a map holding one.
-    static QString normalizeLyricsText(const QJsonValue& value);
-    // The lyric text of an AI answer: "lyrics", else "lrcText".
-    static QString aiAnswerText(const QJsonObject& reply);
-};
-
 // The lyrics page's manual lyric search: the inputs pre-filled from the
 // playing track and the player's seed, the search on the player, its
 // candidates, and the chosen one bound to the track on the player and shown
@@ -91,9 +55,6 @@ public:
     static QJsonObject applyBody(const LyricCandidate& candidate, bool syncSongInfo, int trackId);
     // What the player's AI is asked for: the typed song and artist and the track, each only when given.
     static QJsonObject aiSearchBody(const QString& title, const QString& artist, const Fields& fields, bool syncSongInfo);
-    // The AI answer's candidates, else its single answer.
-    static QList<LyricCandidate> aiCandidatesFrom(const std::optional<QJsonObject>& reply, const QString& typedTitle,
-                                                  const QString& artist);
 
     explicit LyricSearchController(QObject* parent = nullptr);
 

@@ -40,16 +40,16 @@ public:
         QString title;
         int trackId = 0;
     };
-    virtual QCoro::Task<std::optional<QJsonObject>> manualSearchSeed(ManualSearch) { co_return std::nullopt; }
-    virtual QCoro::Task<std::optional<QJsonObject>> searchManualCandidates(ManualSearch) { co_return std::nullopt; }
-    virtual QCoro::Task<std::optional<QJsonObject>> applyManualCandidate(QJsonObject, QString, int) {
+    virtual QCoro::Task<std::optional<LyricSearchSeed>> manualSearchSeed(ManualSearch) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<LyricCandidateList>> searchManualCandidates(ManualSearch) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<LyricApplyReply>> applyManualCandidate(QJsonObject, QString, int) {
         co_return std::nullopt;
     }
 
     // The player's AI: lyrics for what the user typed, and a deep web search
     // for the playing track.
-    virtual QCoro::Task<std::optional<QJsonObject>> searchManualLyricsByAi(QJsonObject, int) { co_return std::nullopt; }
-    virtual QCoro::Task<std::optional<QJsonObject>> searchLyricsByAi(LyricService::Query) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<LyricAiAnswer>> searchManualLyricsByAi(QJsonObject, int) { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<LyricDeepSearchReply>> searchLyricsByAi(LyricService::Query) { co_return std::nullopt; }
 
     // Karaoke of a streaming app's song on the player.
     virtual QCoro::Task<std::optional<KaraokeState>> karaokeState(QString /*songId*/, QString /*sourcePackage*/) {

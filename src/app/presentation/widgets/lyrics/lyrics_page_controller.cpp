@@ -1,5 +1,4 @@
 #include "presentation/widgets/lyrics/lyrics_page_controller.h"
-#include "data/services/device_api/feature_reply_values.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "presentation/widgets/lyrics/lyric_playback_request.h"
@@ -221,22 +220,18 @@ void LyricsPageController::triggerAiDeepSearch() {
 QCoro::Task<> LyricsPageController::runAiDeepSearch(LyricService::Query query, std::optional<QString> expectedKey) {
     QPointer<LyricsPageController> self(this);
     QPointer<LyricSource> source(m_lyrics);
-    const std::optional<QJsonObject> reply = co_await source->searchLyricsByAi(query);
+    const std::optional<LyricDeepSearchReply> reply = co_await source->searchLyricsByAi(query);
     if (!self) co_return;
-    const std::optional<int> code = reply ? parseCode(reply->value(QStringLiteral("code"))) : std::nullopt;
-    QString message;
-    QString text;
-    if (reply) {
-        message = settingOf(*reply, QStringLiteral("message"), QStringLiteral("msg")).toString().trimmed();
-        text = LyricCandidate::aiAnswerText(*reply);
-    }
+    const std::optional<int> code = reply ? reply->code : std::nullopt;
+    const QString message = reply ? reply->message : QString();
+    const QString text = reply ? reply->lyricsText : QString();
     if (code != 0 || text.isEmpty()) {
         qCWarning(lcLyrics).noquote() << kLyricsPageTag + QStringLiteral("deep web search failed:") << code.value_or(-1);
         setLoading(false);
         emit deepSearchFailed(message);
         co_return;
     }
-    const QString fetchSource = reply->value(QStringLiteral("fetchSource")).toVariant().toString().toLower();
+    const QString fetchSource = reply->fetchSource.toLower();
     const bool ai = fetchSource == u"ai" || fetchSource == u"ai_live";
     if (ai) {
         co_await refreshAiDisableAutoScroll();
@@ -270,14 +265,6 @@ QCoro::Task<> LyricsPageController::refreshAiDisableAutoScroll() {
     const std::optional<LyricSettingsReply> reply = co_await source->lyricSettings();
     if (!self || !reply) co_return;
     setAiDisableAutoScroll(reply->aiDisableAutoScroll.value_or(false));
-}
-
-bool LyricsPageController::parseBool(const QJsonValue& value) { return FeatureReplyValues::flag(value); }
-
-std::optional<int> LyricsPageController::parseCode(const QJsonValue& value) { return FeatureReplyValues::code(value); }
-
-QJsonValue LyricsPageController::settingOf(const QJsonObject& reply, const QString& camel, const QString& snake) {
-    return FeatureReplyValues::setting(reply, camel, snake);
 }
 
 void LyricsPageController::requestForCurrentPlayback(bool force) {

@@ -149,12 +149,6 @@ public:
     // Re-reads the player's static-display setting; a missing reply keeps the flag.
     QCoro::Task<> refreshAiDisableAutoScroll();
 
-    // Tolerant readings of the player's replies: a bool as it is, a number
-    // when not 0, a text "true" or "1"; a code as an integer or a number text.
-    static bool parseBool(const QJsonValue& value);
-    static std::optional<int> parseCode(const QJsonValue& value);
-    // The camel-case key, else the snake-case one.
-    static QJsonValue settingOf(const QJsonObject& reply, const QString& camel, const QString& snake);
     struct LandscapeGeometry {
         double coverColumn;
         double coverSize;
