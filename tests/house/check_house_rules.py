@@ -3,7 +3,7 @@
 the root through its global, that src/app reports failures as values, and
 that a coroutine hands back state it does not own as a copy.
 
-Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn)
+Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -39,6 +39,10 @@ def sources(root):
                 yield path, os.path.relpath(path, root)
 
 
+# A file past this many lines is split by what it does before it grows further.
+MAX_LINES = 900
+
+
 def check(root, rules):
     breaches = []
     for path, rel in sources(root):
@@ -46,6 +50,8 @@ def check(root, rules):
         factory_depth = None  # brace depth inside a singleton's create(), None outside
         with open(path, encoding='utf-8', errors='replace') as f:
             lines = f.readlines()
+        if 'size' in rules and len(lines) > MAX_LINES:
+            breaches.append(f'{rel}: {len(lines)} lines, above {MAX_LINES}')
         for no, raw in enumerate(lines, 1):
             line = strip_comment(raw)
             if 'floors' in rules and floor:
