@@ -40,7 +40,7 @@ def sources(root):
 
 
 # A file past this many lines is split by what it does before it grows further.
-MAX_LINES = 900
+MAX_LINES = 899
 
 
 def check(root, rules):

@@ -16,8 +16,6 @@
 namespace {
 using DacResult = Expected<bool, DacNetRemoteError>;
 
-
-
 QString dacProviderBytes(const QList<int>& bytes) {
     QStringList parts;
     for (int b : bytes) parts << QString::number(b);
@@ -52,14 +50,6 @@ DacDeviceProvider::DacDeviceProvider(DacDeviceStateStore store, const DacNetRemo
 }
 
 DacDeviceProvider::~DacDeviceProvider() { dispose(); }
-
-std::optional<int> DacDeviceProvider::confirmedFromLegacy(std::optional<int> legacy, int expectedRaw) {
-    const auto converted = DacVolumeScale::legacyToProtocolRaw(legacy);
-    if (!converted) return std::nullopt;
-    // One legacy step is 600/255 protocol units, rounded to the protocol's steps of 5.
-    if (std::abs(*converted - DacVolumeScale::normalizeRaw(expectedRaw)) <= 5) return expectedRaw;
-    return converted;
-}
 
 DacDeviceProvider::TunnelVolumeQuery DacDeviceProvider::legacyNodeVolumeQuery(const DacNetRemoteClient& client) {
     const DacNetRemoteClient* c = &client;
@@ -639,14 +629,6 @@ void DacDeviceProvider::applyTunnelVolumeReport(int value, bool answeredQuery) {
     emit changed();
 }
 
-// ---------------------------------------------------------------- Bluetooth
-
-void DacDeviceProvider::applyBluetoothConnected(std::optional<bool> connected) {
-    if (m_bluetoothConnected == connected) return;
-    m_bluetoothConnected = connected;
-    emit changed();
-}
-
 // ---------------------------------------------------------------- tunnel queries and notifications
 
 QCoro::Task<std::optional<int>> DacDeviceProvider::queryTunnelVolume(QString reason, std::optional<int> expectedRaw) {
@@ -866,90 +848,6 @@ QCoro::Task<bool> DacDeviceProvider::setOutputPort(DacOutputPort port) {
     }
     emit changed();
     co_return confirmed;
-}
-
-// ---------------------------------------------------------------- transport
-
-QCoro::Task<DacResult> DacDeviceProvider::setNodeValue(QString node, qint64 value) {
-    if (!m_connectedDevice) co_return DacResult::failure({DacNetRemoteError::Kind::invalidArgument, kMissingHostMessage});
-    const auto target = resolveNetRemoteTarget(*m_connectedDevice);
-    if (!target) co_return DacResult::failure(target.error());
-    // Transport goes straight to the client, beside the request chain.
-    co_return co_await m_client.set(target->fsapiPath, target->host, node, target->port, target->scheme, value);
-}
-
-QCoro::Task<bool> DacDeviceProvider::setPlaybackControl(int control) {
-    if (m_disposed || !m_connected || !m_hasSession || !m_connectedDevice) co_return false;
-    if (control == 3 && !m_playback.can(DacPlaybackState::kCapNext)) co_return false;
-    if (control == 4 && !m_playback.can(DacPlaybackState::kCapPrevious)) co_return false;
-    QPointer<DacDeviceProvider> self(this);
-    const ConnectionContext context = captureConnectionContext();
-    const auto result = co_await setNodeValue(kPlayControlNode, control);
-    if (!self || !isConnectionContextCurrent(context)) co_return false;
-    if (!result) {
-        qCWarning(lcSession).noquote() << QStringLiteral("[DAC] DAC SET play.control failed %1 %2").arg(control).arg(result.error().message);
-        m_errorMessage = result.error().message;
-        emit changed();
-        co_return false;
-    }
-    qCDebug(lcSession).noquote() << "[DAC] DAC SET play.control " + QString::number(control);
-    if (control == 1) m_playback.playStatus = 2;
-    if (control == 2) m_playback.playStatus = 3;
-    syncPositionPolling();
-    m_errorMessage.reset();
-    emit changed();
-    Async::startDetached(refreshPlaybackAfterDelay(), "DAC delayed refresh");
-    co_return true;
-}
-
-QCoro::Task<bool> DacDeviceProvider::togglePlayPause() { return setPlaybackControl(m_playback.isPlaying() ? 2 : 1); }
-
-QCoro::Task<bool> DacDeviceProvider::nextTrack() { return setPlaybackControl(3); }
-
-QCoro::Task<bool> DacDeviceProvider::previousTrack() {
-    const DacPlaybackState kept = m_playback;
-    QPointer<DacDeviceProvider> self(this);
-    if (!co_await setPlaybackControl(4)) co_return false;
-    if (!self || kept.positionMs.value_or(0) <= 5000 || !kept.hasMedia()) co_return true;
-    // A DAC may only go back to the start of the same item: then once more.
-    co_await m_clock.sleep(900);
-    if (!self) co_return true;
-    co_await refreshPlayback();
-    if (!self) co_return true;
-    co_await refreshPosition();
-    if (!self) co_return true;
-    const qint64 position = m_playback.positionMs.value_or(kept.positionMs.value_or(0));
-    if (DacPlaybackState::isSamePlaybackItem(kept, m_playback) && position <= 3000) co_return co_await setPlaybackControl(4);
-    co_return true;
-}
-
-QCoro::Task<bool> DacDeviceProvider::seekToProgress(double fraction) {
-    const auto duration = m_playback.durationMs;
-    if (!duration || *duration <= 0) return [] () -> QCoro::Task<bool> { co_return false; }();
-    const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
-    return seekToPositionMs(std::llround(double(*duration) * f));
-}
-
-QCoro::Task<bool> DacDeviceProvider::seekToPositionMs(qint64 ms) {
-    if (m_disposed || !m_connected || !m_hasSession || !m_connectedDevice) co_return false;
-    const auto duration = m_playback.durationMs;
-    if (!duration || *duration <= 0 || !m_playback.can(DacPlaybackState::kCapSeek)) co_return false;
-    const qint64 position = std::clamp<qint64>(ms, 0, *duration);
-    QPointer<DacDeviceProvider> self(this);
-    const ConnectionContext context = captureConnectionContext();
-    const auto result = co_await setNodeValue(kPlayPositionNode, position);
-    if (!self || !isConnectionContextCurrent(context)) co_return false;
-    if (!result) {
-        qCWarning(lcSession).noquote() << QStringLiteral("[DAC] DAC SET play.position failed %1 %2").arg(position).arg(result.error().message);
-        m_errorMessage = result.error().message;
-        emit changed();
-        co_return false;
-    }
-    m_playback.positionMs = position;
-    m_errorMessage.reset();
-    emit changed();
-    Async::startDetached(refreshPlaybackAfterDelay(), "DAC delayed refresh");
-    co_return true;
 }
 
 // ---------------------------------------------------------------- lifecycle and identity
