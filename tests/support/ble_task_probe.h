@@ -24,6 +24,7 @@ inline std::shared_ptr<bool> startProbe(QCoro::Task<> task) {
 
 #include "fake_clock.h"
 #include <QCoreApplication>
+#include <QTest>
 #include <functional>
 
 // Runs the event loop and steps the fake clock by 100 ms until `done` or
@@ -32,6 +33,18 @@ inline bool driveFakeTime(FakeClock& clock, const std::function<bool()>& done, q
     for (qint64 t = 0; t <= maxMs; t += 100) {
         for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
         if (done()) return true;
+        clock.advance(100);
+    }
+    return done();
+}
+
+// The same, for a task that also waits on a real socket: each step first gives
+// the loopback peer up to `ioMs` of real time, so a loaded machine cannot run
+// the fake clock past the task's deadlines before the reply lands.
+inline bool driveFakeTimeWithSockets(FakeClock& clock, const std::function<bool()>& done, qint64 maxMs,
+                                     int ioMs = 25) {
+    for (qint64 t = 0; t <= maxMs; t += 100) {
+        if (QTest::qWaitFor(done, ioMs)) return true;
         clock.advance(100);
     }
     return done();

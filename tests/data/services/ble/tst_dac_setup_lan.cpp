@@ -55,7 +55,7 @@ private slots:
         const DacWifiFsapiReadyService ready(client, r.discovery, m_clock);
         // Discovery finds nothing: the address read over Bluetooth is probed on port 80.
         auto found = startProbe(ready.waitUntilReady(dac.host(), "Control DAC-X1"));
-        QVERIFY(driveFakeTime(m_clock, [&] { return found->has_value(); }, 30'000));
+        QVERIFY(driveFakeTimeWithSockets(m_clock, [&] { return found->has_value(); }, 30'000));
         QVERIFY(found->value());
         QCOMPARE(found->value()->host, dac.host());
         QCOMPARE(found->value()->port, 80);
