@@ -1,4 +1,5 @@
 #include "core/async/async_latch.h"
+#include "core/async/queued_signal_wait.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/collections_api.h"
 #include "fake_clock.h"
@@ -24,7 +25,9 @@ struct ScriptedLink final : FavoriteDeviceLink {
     CollectionsApi collectionsApi{api};
     bool isPrimaryControlAvailable() const override { return primary; }
     CollectionsApi& collections() override { return collectionsApi; }
+    std::shared_ptr<AsyncLatch> gate;  // when set, the library read waits for it
     QCoro::Task<std::optional<StreamingAppsResponse>> readStreamingApps() override {
+        while (gate && !gate->isOpen()) co_await QueuedSignalWait(gate.get(), &AsyncLatch::wake);
         co_return std::optional<StreamingAppsResponse>(library);  // a copy: the task moves what it is given
     }
     StreamingFavoriteLibraries streamingFavoriteLibraries() override { return services; }
@@ -371,6 +374,24 @@ private slots:
         FavoriteSourceSet withKugou(s.link, s.clock, true);
         for (FavoriteSourceGateway* g : withKugou.gateways())
             if (g->source() == FavoriteSource::kugou) QCOMPARE(QCoro::waitFor(g->checkAvailability()), FavoriteAvailability::available());
+    }
+    // Switching region drops the whole set while its checks wait for the
+    // player's app library; when the read ends they must not touch the dropped
+    // gateways or services (the sanitizer catches it), nor ask them anything.
+    void aDroppedSetIsLeftAloneWhenItsChecksResume() {
+        Stage s;
+        s.link.gate = AsyncLatch::create();
+        ScriptedNetEase netease;
+        s.link.services.netease = &netease;
+        auto set = std::make_unique<FavoriteSourceSet>(s.link, s.clock, true);
+        std::vector<QCoro::Task<FavoriteAvailability>> checks;
+        for (FavoriteSourceGateway* g : set->gateways())
+            if (g->source() != FavoriteSource::local && g->source() != FavoriteSource::recent) checks.push_back(g->checkAvailability());
+        QCOMPARE(checks.size(), size_t(4));
+        set.reset();
+        s.link.gate->open();
+        for (auto& check : checks) QCoro::waitFor(std::move(check));
+        QCOMPARE(netease.logins, 0);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "features/unified_favorites/domain/favorite_records.h"
 #include <QCoroTask>
 #include <QList>
+#include <memory>
 #include <optional>
 
 // One favourites source as the hub reads it. Failures are answers, never
@@ -17,4 +18,13 @@ public:
     // `limit` is a wish: a source may answer fewer or more entries.
     virtual QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition definition, int limit,
                                                         std::optional<FavoritePageCursor> cursor) = 0;
+
+protected:
+    // A hub that drops its sources leaves their reads suspended; a read that
+    // resumes after its gateway is gone must not touch it again.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+    static FavoriteAvailability gone() { return {FavoriteAvailabilityStatus::error, {}}; }
+
+private:
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };

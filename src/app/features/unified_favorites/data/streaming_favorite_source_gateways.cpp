@@ -89,11 +89,14 @@ bool NetEaseFavoriteSourceGateway::isLoginSuccess(const QJsonObject& reply) {
 }
 
 QCoro::Task<FavoriteAvailability> NetEaseFavoriteSourceGateway::checkAvailability() {
+    const std::weak_ptr<const void> alive = lifetime();
     const FavoriteAvailability device = co_await m_availability.check(FavoriteSource::netease);
+    if (alive.expired()) co_return gone();
     if (device.status != Status::available) co_return device;
     if (!m_service.canUseOpenApi()) co_return FavoriteAvailability{Status::unsupported, u"当前版本暂不支持网易云音乐"_qs};
     const auto reply = co_await Async::withTimeout(m_service.neteaseMusicLogin(), m_clock, kLoginWaitMs);
     if (!reply) co_return timedOut(u"网易云音乐登录检查超时"_qs);
+    if (alive.expired()) co_return gone();
     if (!reply->ok()) co_return favoriteAvailabilityOf(failureOf(reply->error(), u"网易云音乐登录检查失败"_qs));
     const QJsonObject& body = **reply;
     if (body.isEmpty()) co_return FavoriteAvailability{Status::error, u"暂时无法确认网易云音乐登录状态"_qs};
@@ -171,7 +174,9 @@ FavoriteItem AppleFavoriteSourceGateway::entryItem(const FavoriteSectionDefiniti
 }
 
 QCoro::Task<FavoriteAvailability> AppleFavoriteSourceGateway::checkAvailability() {
+    const std::weak_ptr<const void> alive = lifetime();
     const FavoriteAvailability device = co_await m_availability.check(FavoriteSource::appleMusic);
+    if (alive.expired()) co_return gone();
     if (device.status != Status::available) co_return device;
     using Login = AppleFavoriteLibrary::LoginStatus;
     const auto reply = co_await Async::withTimeout(m_service.login(), m_clock, kLoginWaitMs);
@@ -268,7 +273,9 @@ FavoriteItem KugouFavoriteSourceGateway::collectionItem(const FavoriteSectionDef
 }
 
 QCoro::Task<FavoriteAvailability> KugouFavoriteSourceGateway::checkAvailability() {
+    const std::weak_ptr<const void> alive = lifetime();
     const FavoriteAvailability device = co_await m_availability.check(FavoriteSource::kugou);
+    if (alive.expired()) co_return gone();
     if (device.status != Status::available) co_return device;
     const StreamingFavoriteRead<bool> signedIn = co_await m_service.isLoggedIn();
     if (!signedIn.ok()) co_return favoriteAvailabilityOf(failureOf(signedIn.error(), u"RODAZ OvAv登录检查失败"_qs));
@@ -344,7 +351,9 @@ FavoriteItem QqMusicFavoriteSourceGateway::artistItem(const FavoriteSectionDefin
 }
 
 QCoro::Task<FavoriteAvailability> QqMusicFavoriteSourceGateway::checkAvailability() {
+    const std::weak_ptr<const void> alive = lifetime();
     const FavoriteAvailability device = co_await m_availability.check(FavoriteSource::qqMusic);
+    if (alive.expired()) co_return gone();
     if (device.status != Status::available) co_return device;
     const auto reply = co_await Async::withTimeout(m_service.checkLogin(), m_clock, kLoginWaitMs);
     if (!reply) co_return timedOut(u"QQ音乐登录检查超时"_qs);
