@@ -1,5 +1,7 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -43,6 +45,24 @@ private:
     QTimer m_tick;
     qint64 m_last = 0, m_longest = 0;
 };
+
+// Waits for `done` inside a real event loop. QTest::qWaitFor sleeps 10 ms
+// between its passes, so every hop to another thread and back (a network
+// reply) would wait for that sleep and the sleep would count as a stall.
+template <class Predicate>
+bool runUntil(Predicate done, int timeoutMs) {
+    if (done()) return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired()) loop.quit();
+    });
+    check.start();
+    loop.exec();
+    return done();
+}
 
 inline qint64 median(QList<qint64> values) {
     std::sort(values.begin(), values.end());

@@ -171,9 +171,23 @@ private slots:
         blank.path = "  ";
         const QList<MusicModel> songs{song(1, 3, 0), song(1, 3, 0), song(1, 4, 0), song(1, 3), blank, song(2), song(2)};
         QStringList keys;
-        for (const MusicModel& m : PlaylistSongsController::distinctSongs(songs))
+        for (const auto& m : PlaylistSongsController::distinctSongs(songs))
             keys << m.path + "#" + QString::number(m.trackId.value_or(-1)) + "#" + QString::number(m.startOffset.value_or(-1));
         QCOMPARE(keys, (QStringList{"/m/1.flac#3#0", "/m/1.flac#4#0", "/m/1.flac#3#-1", "/m/2.flac#-1#-1"}));
+    }
+
+    // What an add sends is the title, or the name when the title is blank; a
+    // second entry of one path, track and offset under another title is a copy.
+    void distinctSongsCarryTheNameToSend() {
+        MusicModel untitled = song(2);
+        untitled.title = QString();
+        untitled.name = QStringLiteral("two.flac");
+        MusicModel retitled = song(1, 3);
+        retitled.title = QStringLiteral("Another title");
+        QStringList sent;
+        for (const auto& m : PlaylistSongsController::distinctSongs({song(1, 3), untitled, retitled}))
+            sent << m.name + "|" + m.path;
+        QCOMPARE(sent, (QStringList{"Song 1|/m/1.flac", "two.flac|/m/2.flac"}));
     }
 
     // Add-all reads every page first, sends one song at a time and stops at

@@ -82,9 +82,8 @@ class TestScreenPlaylistBenchmark : public QObject {
             StallProbe stall;
             pressed.start();
             if (!click("playlist-menu-add-all")) return run;
-            // About 42 ms an add even unsanitised: give the largest runs their time.
             const int waitMs = std::max(900'000, songs * 100);
-            if (!QTest::qWaitFor([&] { return screen.app().toasts().messages().contains(done); }, waitMs)) return run;
+            if (!runUntil([&] { return screen.app().toasts().messages().contains(done); }, waitMs)) return run;
             run.wholeMs = pressed.elapsed();
             run.longestStallMs = stall.longestMs();
             run.rssGrowthKib = std::max(run.rssGrowthKib, residentKib() - rssAtPress);

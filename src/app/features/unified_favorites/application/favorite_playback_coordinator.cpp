@@ -6,7 +6,7 @@
 #include "domain/recent/recent_music_source_resolver.h"
 #include "domain/recent/recent_playback_selection_matcher.h"
 #include "features/unified_favorites/application/favorite_playback_device.h"
-#include "features/unified_favorites/data/device_favorite_availability_service.h"
+#include "features/unified_favorites/data/streaming_favorite_libraries.h"
 #include <QPointer>
 
 struct FavoritePlaybackCoordinator::Request {
@@ -141,7 +141,7 @@ QCoro::Task<FavoritePlaybackResult> FavoritePlaybackCoordinator::execute(std::sh
         showLocal = origin == RecentMusicOrigin::local;
     } else {
         // The streaming services' hand-overs come with their own subsystems.
-        co_return FavoritePlaybackResult{false, u"当前版本暂不支持"_qs + DeviceFavoriteAvailabilityService::displayName(item.source)};
+        co_return FavoritePlaybackResult{false, streamingFavoriteNotBuilt(item.source).message};
     }
     // An overtaken request ends quietly and leaves the playback state to the newer one.
     if (!self || r->id != m_counter) co_return FavoritePlaybackResult{};

@@ -1,18 +1,19 @@
 #include "features/unified_favorites/data/streaming_favorite_libraries.h"
+#include "features/unified_favorites/data/device_favorite_availability_service.h"
 
-StreamingFavoriteFailure streamingFavoriteNotBuilt(const QString& serviceName) {
-    return {u"当前版本暂不支持"_qs + serviceName, false};
+StreamingFavoriteFailure streamingFavoriteNotBuilt(FavoriteSource source) {
+    return {u"当前版本暂不支持"_qs + DeviceFavoriteAvailabilityService::displayName(source), false};
 }
 
 namespace {
 template <class T>
-QCoro::Task<StreamingFavoriteRead<T>> notBuilt(QString serviceName) {
-    co_return StreamingFavoriteRead<T>::failure(streamingFavoriteNotBuilt(serviceName));
+QCoro::Task<StreamingFavoriteRead<T>> notBuilt(FavoriteSource source) {
+    co_return StreamingFavoriteRead<T>::failure(streamingFavoriteNotBuilt(source));
 }
-const QString kNetEase = u"网易云音乐"_qs;
-const QString kApple = u"Apple Music"_qs;
-const QString kKugou = u"RODAZ OvAv"_qs;
-const QString kQq = u"QQ音乐"_qs;
+constexpr FavoriteSource kNetEase = FavoriteSource::netease;
+constexpr FavoriteSource kApple = FavoriteSource::appleMusic;
+constexpr FavoriteSource kKugou = FavoriteSource::kugou;
+constexpr FavoriteSource kQq = FavoriteSource::qqMusic;
 }  // namespace
 
 QCoro::Task<StreamingFavoriteRead<QJsonObject>> NetEaseFavoriteLibrary::neteaseMusicLogin() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "core/result/expected.h"
+#include "features/unified_favorites/domain/favorite_section_definition.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -20,8 +21,9 @@ struct APP_EXPORT StreamingFavoriteFailure {
 template <class T>
 using StreamingFavoriteRead = Expected<T, StreamingFavoriteFailure>;
 
-// "当前版本暂不支持<name>": what a service missing from this build answers.
-APP_EXPORT StreamingFavoriteFailure streamingFavoriteNotBuilt(const QString& serviceName);
+// "当前版本暂不支持<name>": what a service missing from this build answers,
+// named as the availability check names it.
+APP_EXPORT StreamingFavoriteFailure streamingFavoriteNotBuilt(FavoriteSource source);
 
 struct APP_EXPORT NetEaseFavoriteCard {
     QString id;

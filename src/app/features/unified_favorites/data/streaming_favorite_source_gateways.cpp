@@ -93,7 +93,7 @@ QCoro::Task<FavoriteAvailability> NetEaseFavoriteSourceGateway::checkAvailabilit
     const FavoriteAvailability device = co_await m_availability.check(FavoriteSource::netease);
     if (alive.expired()) co_return gone();
     if (device.status != Status::available) co_return device;
-    if (!m_service.canUseOpenApi()) co_return FavoriteAvailability{Status::unsupported, u"当前版本暂不支持网易云音乐"_qs};
+    if (!m_service.canUseOpenApi()) co_return FavoriteAvailability{Status::unsupported, streamingFavoriteNotBuilt(FavoriteSource::netease).message};
     const auto reply = co_await Async::withTimeout(m_service.neteaseMusicLogin(), m_clock, kLoginWaitMs);
     if (!reply) co_return timedOut(u"网易云音乐登录检查超时"_qs);
     if (alive.expired()) co_return gone();

@@ -28,23 +28,23 @@ QString PlaylistSongsController::expectedPlaybackPath(const QString& playAllPath
     return path.remove(suffix);
 }
 
-void PlaylistSongsController::appendDistinct(const QList<MusicModel>& page, QSet<QString>& seen, std::deque<MusicModel>& out) {
+void PlaylistSongsController::appendDistinct(const QList<MusicModel>& page, QSet<QueuedSong>& seen,
+                                             std::deque<QueuedSong>& out) {
     for (const MusicModel& song : page) {
-        const QString path = song.path.trimmed();
-        if (path.isEmpty()) continue;
-        const auto part = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); };
-        const QString key = song.path + u'#' + part(song.trackId) + u'#' + part(song.startOffset);
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        out.push_back(song);
+        if (song.path.trimmed().isEmpty()) continue;
+        QueuedSong kept{playlistSongName(song), song.path, song.trackId, song.startOffset};
+        if (seen.contains(kept)) continue;
+        // The set and the list share the texts.
+        seen.insert(kept);
+        out.push_back(std::move(kept));
     }
 }
 
-QList<MusicModel> PlaylistSongsController::distinctSongs(const QList<MusicModel>& songs) {
-    QSet<QString> seen;
-    std::deque<MusicModel> kept;
+QList<PlaylistSongsController::QueuedSong> PlaylistSongsController::distinctSongs(const QList<MusicModel>& songs) {
+    QSet<QueuedSong> seen;
+    std::deque<QueuedSong> kept;
     appendDistinct(songs, seen, kept);
-    return QList<MusicModel>(kept.begin(), kept.end());
+    return QList<QueuedSong>(kept.begin(), kept.end());
 }
 
 PlaylistSongsController::PlaylistSongsController(QObject* parent)
@@ -237,7 +237,7 @@ QCoro::Task<PlaylistSongsController::Collected> PlaylistSongsController::collect
     }
     const QPointer<PlaylistSongsController> self(this);
     // Each page is de-duplicated as it comes: the GUI thread never walks the whole list at once.
-    QSet<QString> seen;
+    QSet<QueuedSong> seen;
     // One read past the last allowed page: a playlist that fills exactly the
     // allowed pages is only known to end when the page after them is empty.
     for (int page = 0; page <= kMaxPages; ++page) {
@@ -288,9 +288,9 @@ QCoro::Task<> PlaylistSongsController::runAddAll() {
     while (!collected.songs.empty()) {
         if (!m_services->isPrimaryControlAvailable() || m_services->currentDeviceSn() != serial) break;
         // Each song is let go once sent, so the list is not freed all at once at the end.
-        const MusicModel song = std::move(collected.songs.front());
+        const QueuedSong song = std::move(collected.songs.front());
         collected.songs.pop_front();
-        const Outcome<> sent = co_await m_services->addToQueue(playlistSongName(song), song.path, playlistSongTrack(song));
+        const Outcome<> sent = co_await m_services->addToQueue(song.name, song.path, int(song.trackId.value_or(0)));
         if (!self || !m_services) co_return;
         if (!sent) break;
         ++added;

@@ -45,10 +45,26 @@ public:
     static int headerCount(int previous, qint64 total, int loaded, bool hasMore);
     // A song's play-all path without its "||<track>" suffix, as the player reports it.
     static QString expectedPlaybackPath(const QString& playAllPath);
+    // What an add-all keeps of a song: what the add sends and what tells two
+    // entries apart. Tens of thousands are held at once, so nothing more.
+    struct QueuedSong {
+        QString name;  // the title, or the name when the title is blank
+        QString path;
+        std::optional<qint64> trackId;
+        std::optional<qint64> startOffset;
+        // The same entry: path, track and offset (the name does not count).
+        friend bool operator==(const QueuedSong& a, const QueuedSong& b) {
+            return a.path == b.path && a.trackId == b.trackId && a.startOffset == b.startOffset;
+        }
+        friend size_t qHash(const QueuedSong& song, size_t seed = 0) {
+            return qHashMulti(seed, song.path, song.trackId.value_or(-1), song.startOffset.value_or(-1),
+                              song.trackId.has_value(), song.startOffset.has_value());
+        }
+    };
     // The songs an add-all sends: no blank paths, one per path#track#offset, first wins.
-    static QList<MusicModel> distinctSongs(const QList<MusicModel>& songs);
-    // Appends the songs of one page whose keys `seen` does not hold yet.
-    static void appendDistinct(const QList<MusicModel>& page, QSet<QString>& seen, std::deque<MusicModel>& out);
+    static QList<QueuedSong> distinctSongs(const QList<MusicModel>& songs);
+    // Appends the songs of one page that `seen` does not hold yet.
+    static void appendDistinct(const QList<MusicModel>& page, QSet<QueuedSong>& seen, std::deque<QueuedSong>& out);
 
     explicit PlaylistSongsController(QObject* parent = nullptr);
     ~PlaylistSongsController() override;
@@ -103,7 +119,7 @@ signals:
 private:
     struct Collected {
         // A deque: a list of tens of thousands never moves them all at once while it grows.
-        std::deque<MusicModel> songs;
+        std::deque<QueuedSong> songs;
         QString failure;     // the player's text
         QString failureKey;  // or a catalogue text
     };
