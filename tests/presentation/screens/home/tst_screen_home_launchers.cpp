@@ -39,7 +39,8 @@ class TestScreenHomeLaunchers : public QObject {
             player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
             player.setRoute("GET", "/service/capabilities",
                             FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1",)"
-                                            R"("features":{"httpMusicHomeSummaryV1":true,"httpPlayerDisplayStylesV1":true}})"));
+                                            R"("features":{"httpMusicHomeSummaryV1":true,"httpPlayerDisplayStylesV1":true,)"
+                                            R"("httpVuDisplayStylesV1":true}})"));
             player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
             FakeHomeShelves::installQuickApps(player);
             FakeHomeShelves::installDisplay(player);
@@ -207,11 +208,14 @@ private slots:
         QVERIFY(!s.item("home-favorite-albums-list"));
     }
 
+    void displayRailSendsEachPage_data() { QmlScreenStage::addWindowSizes(); }
     void displayRailSendsEachPage() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
         Stage s;
-        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("home-player-display-rail"), 10'000);
-        QVERIFY(!s.shot("home_display_rail_1180x820").isEmpty());
+        QVERIFY(!s.shot("home_display_rail_" + suffix).isEmpty());
         struct Case {
             const char* pill;
             const char* target;
@@ -223,6 +227,7 @@ private slots:
             const QJsonObject sent = QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object();
             if (c.target) QCOMPARE(sent.value("target").toString(), QString(c.target));
         }
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains("Device is now displaying spectrum"), 10'000);
         // The artistic lyrics pill asks for a style first; a dismissed sheet sends nothing.
         const int beforeArt = s.player.requestCount("/player/display");
         QVERIFY(s.press("home-player-display-artLyrics"));
@@ -232,25 +237,35 @@ private slots:
         QCOMPARE(s.player.requestCount("/player/display"), beforeArt);
         QTRY_VERIFY_WITH_TIMEOUT(s.press("home-player-display-artLyrics") && s.item("art-lyrics-style-spatial"), 10'000);
         QTRY_VERIFY(s.item("art-lyrics-style-floating") && s.item("art-lyrics-style-floating")->width() > 0);
-        QVERIFY(!s.shot("home_art_lyrics_styles_1180x820").isEmpty());
+        QVERIFY(!s.shot("home_art_lyrics_styles_" + suffix).isEmpty());
         QVERIFY(s.press("art-lyrics-style-spatial"));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > beforeArt, 10'000);
         QCOMPARE(QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object().value("target").toString(),
                  QString("art_lyrics_spatial"));
         QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains("Device is now displaying Spatial Lyrics"), 10'000);
         QCOMPARE(s.player.requestCount("/player/display"), beforeArt + 1);
-        // The playback pill opens the style choices; a style goes to the player.
+        // The playback pill opens the playback styles alone; a style goes to the player.
         QVERIFY(s.press("home-player-display-player"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("playback-display-style-1"), 10'000);
-        QVERIFY(!s.shot("home_display_styles_1180x820").isEmpty());
+        QVERIFY(s.item("home-playback-styles-header"));
+        QVERIFY(!s.item("vu-display-style-classic"));
+        QVERIFY(!s.item("player-display-page-0"));
+        QVERIFY(!s.shot("home_display_styles_" + suffix).isEmpty());
         const int before = s.player.requestCount("/player/display");
         QVERIFY(s.press("playback-display-style-1"));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > before, 10'000);
         QCOMPARE(QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object().value("target").toString(),
                  QString("player_album"));
-        // The VU styles are the ones the player offers.
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(s.window->width() / 2, 20));  // outside the sheet
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("playback-display-style-1"), 10'000);
+        // The VU pill opens the VU styles alone: the ones the player offers.
+        // Pressed until its sheet opens: a press while the other sheet still fades out is lost.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-vu-styles-header") || (s.settled() && s.press("home-player-display-vuMeter") && false),
+                                 15'000);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("vu-display-style-classic"), 10'000);
         QVERIFY(s.item("vu-display-style-twin"));
+        QVERIFY(!s.item("playback-display-style-1"));
+        QVERIFY(!s.shot("home_vu_styles_" + suffix).isEmpty());
         const int beforeVu = s.player.requestCount("/player/display");
         QVERIFY(s.press("vu-display-style-classic"));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > beforeVu, 10'000);

@@ -39,7 +39,9 @@ Item {
     }
     // The shell says when Home is the page the user sees.
     property QtObject tabShellController: null
+    property Item tabNavigator: null
     Component.onCompleted: {
+        tabNavigator = AppNavigator.nearestNavigator(home)
         for (let p = parent; p; p = p.parent) {
             if (p.controller && typeof p.controller.homeBecameVisible === "function") { tabShellController = p.controller; break }
         }
@@ -196,11 +198,32 @@ Item {
     // The now-playing page's display sheet: its controller owns the display choices.
     PlayerDisplaySheet { id: displaySheet }
     ArtLyricsStylePicker { id: artLyricsPicker }
+    HomePlayerDisplayController {
+        id: display
+        services: HomeScreenServices
+        clock: AppClock
+        homeOnTop: !home.tabNavigator || home.tabNavigator.depth <= 1
+        onToastRequested: (key, argumentKey) => ToastUtils.show(argumentKey !== ""
+            ? S.message(key, [S.message(argumentKey, [], S.localeName)], S.localeName) : S.message(key, [], S.localeName))
+        onSnackRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
+        onPlaybackStylesRequested: playbackStyles.show()
+        onVuStylesRequested: vuStyles.show()
+    }
+    HomeDisplayStyleSheet {
+        id: playbackStyles
+        objectName: "home-playback-styles-sheet"
+        kind: "playback"
+        onFinished: display.playbackStylesClosed()
+    }
+    HomeDisplayStyleSheet {
+        id: vuStyles
+        objectName: "home-vu-styles-sheet"
+        kind: "vu"
+        onFinished: openOlderPage => display.vuStylesClosed(openOlderPage)
+    }
     function selectPlayerDisplay(mode) {
-        if (mode === "player" || mode === "vuMeter") return displaySheet.show()
         if (mode === "artLyrics") return artLyricsPicker.open()
-        const key = ({ spectrum: "spectrumOnDevice", lyrics: "lyricsOnDevice", artLyrics: "artLyricsOnDevice" })[mode]
-        displaySheet.controller.selectControl(displaySheet.controller.controlRows.findIndex(row => row.labelKey === key))
+        display.select(mode)
     }
 
     function sectionComponent(id) {
