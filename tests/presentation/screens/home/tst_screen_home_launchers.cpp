@@ -1,5 +1,6 @@
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/device_session.h"
+#include "fake_discover_routes.h"
 #include "fake_home_shelves.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
@@ -32,6 +33,8 @@ class TestScreenHomeLaunchers : public QObject {
         QQuickWindow* window = nullptr;
         int albums = 12;
         int artists = 3;
+        // The player's own music apps in place of the usual ones, when set.
+        QByteArray musicApps;
 
         bool start(QSize size) {
             if (!player.start()) return false;
@@ -43,6 +46,8 @@ class TestScreenHomeLaunchers : public QObject {
                                             R"("httpVuDisplayStylesV1":true}})"));
             player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
             FakeHomeShelves::installQuickApps(player);
+            if (!musicApps.isEmpty())
+                FakeDiscoverRoutes::installApps(player, FakeDiscoverRoutes::library(musicApps, "[]", "[]"));
             FakeHomeShelves::installDisplay(player);
             player.setRouteHandler("GET", "/music/home_summary", [this](const RecordedRequest&) {
                 return FakeReply::json(FakeHomeShelves::summary(library, 4, albums, artists));
@@ -55,6 +60,16 @@ class TestScreenHomeLaunchers : public QObject {
                                    10'000);
         }
         QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        // A visible route of the given name that is not on its way out.
+        QQuickItem* page(const QString& route) const { return visibleRoute(window->contentItem(), route); }
+        static QQuickItem* visibleRoute(QQuickItem* from, const QString& route) {
+            for (QQuickItem* child : from->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->property("routeName").toString() == route && !child->property("closing").toBool()) return child;
+                if (QQuickItem* hit = visibleRoute(child, route)) return hit;
+            }
+            return nullptr;
+        }
         // Scrolls the page that holds `name` until it is in view.
         bool scrollTo(const QString& name) {
             QQuickItem* target = item(name);
@@ -152,6 +167,36 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/server/velink/storages") > 0 || (s.press("home-quick-app-1") && false),
                                  10'000);
         QCOMPARE(s.player.requestCount("/music/command"), 0);
+    }
+
+    // Kugou opens its sign-in first; closing it opens nothing further.
+    void kugouAsksForItsSignInFirst() {
+        Stage s;
+        s.musicApps = R"([{"app_name":"Apple Music","install":"true"},{"app_name":"Kugou Music HiFi","install":"true"}])";
+        QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(s.press("home-quick-app-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-streaming:kugou_hifi"), 10'000);
+        QVERIFY(s.press("quick-app-toggle-streaming:kugou_hifi"));
+        QTRY_COMPARE(s.screen.app().preferences().getHomeQuickAppsSelection(),
+                     QStringList{R"({"category":"streaming","appName":"Kugou Music HiFi"})"});
+        QVERIFY(s.leave("quick-apps-management", "backButton"));
+        QTRY_VERIFY(s.item("home-quick-app-1"));
+        // A push refused while Home still settles ends the flow: pressed until the sign-in shows.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.settled() && !s.page("KugouLoginPage")) (void)s.press("home-quick-app-0");
+            return QTest::qWaitFor([&] { return s.page("KugouLoginPage") != nullptr; }, 2000);
+        }, 15'000));
+        QVERIFY(!s.page("KugouMusicPage"));
+        QVERIFY(!s.shot("home_kugou_sign_in_420x860").isEmpty());
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!s.page("KugouLoginPage")) return true;
+            if (s.settled() && s.item("placeholderBackButton")) (void)s.press("placeholderBackButton");
+            return QTest::qWaitFor([&] { return !s.page("KugouLoginPage"); }, 2000);
+        }, 15'000));
+        QTRY_VERIFY(s.settled());
+        QVERIFY(s.item("home-screen"));
+        QVERIFY(!s.page("KugouMusicPage"));
     }
 
     void favouriteShelvesOpenTheirPages_data() {

@@ -24,6 +24,11 @@ Item {
         onOpenRouteRequested: name => AppNavigator.push(home, name, {
             bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
         onRemoteScreenRequested: remoteEntry.open()
+        onKugouLoginRequested: {
+            const page = AppNavigator.push(home, "KugouLoginPage", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+            if (page) page.finished.connect(result => quickApps.kugouLoginFinished(result === true))
+            else quickApps.kugouLoginFinished(false)
+        }
     }
     RemoteControlEntry { id: remoteEntry; host: home }
     AppLaunchDialog {
