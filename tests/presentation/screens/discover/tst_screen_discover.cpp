@@ -174,6 +174,19 @@ private slots:
         QVERIFY(!s.shot("discover_rodaz_sign_in_" + suffix).isEmpty());
     }
 
+    // A storage link that must be updated closes its browser and opens the player's screen.
+    void storageLinkUpdateOpensThePlayersScreen() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.qml.errorString()));
+        s.player.setRoute("GET", "/server/velink/storages", FakeReply::withStatus(404));
+        QVERIFY(s.click("discoverTab2"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Ve-Link"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT((s.click("discoverApp-Ve-Link"), s.player.requestCount("/server/velink/storages") > 0), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
+        QTRY_VERIFY(!s.item("veLinkBrowseScreen"));
+        QCOMPARE(s.player.requestCount("/music/command"), 0);
+    }
+
     void storageLinkBrowser_data() { QmlScreenStage::addWindowSizes(); }
     void storageLinkBrowser() {
         QFETCH(QSize, size);

@@ -167,6 +167,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/server/velink/storages") > 0 || (s.press("home-quick-app-1") && false),
                                  10'000);
         QCOMPARE(s.player.requestCount("/music/command"), 0);
+        // This player's storage link answers as one that must be updated: the
+        // browser closes and the player's own screen opens for the update.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("veLinkBrowseScreen"), 10'000);
     }
 
     // Kugou opens its sign-in first; closing it opens nothing further.

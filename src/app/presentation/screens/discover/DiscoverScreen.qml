@@ -26,8 +26,10 @@ FocusScope {
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
         onRemoteScreenRequested: remoteEntry.open()
         onOpenRouteRequested: (name, properties) => {
+            const storageLink = name === "VeLinkBrowseScreen"
+            if (storageLink) properties = Object.assign({ updateRequiredHandler: screen.mirrorAfterFrame }, properties)
             AppNavigator.push(screen, name, {
-                bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
+                bottomBarBehavior: storageLink ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
                 properties: properties })
         }
         onKugouLoginRequested: {
@@ -37,6 +39,8 @@ FocusScope {
         }
     }
     RemoteControlEntry { id: remoteEntry; host: screen }
+    // The player's own screen, once the page that asked for it has gone.
+    function mirrorAfterFrame() { Qt.callLater(() => { if (remoteEntry) remoteEntry.open() }) }
     Component.onCompleted: controller.start()
     onVisibleChanged: if (visible) controller.handleTabBecameVisible()
 

@@ -21,8 +21,9 @@ Item {
         source: DiscoverAppSource
         clock: AppClock
         onToastRequested: (key, args, ms) => ToastUtils.show(S.message(key, args, S.localeName), ms)
-        onOpenRouteRequested: name => AppNavigator.push(home, name, {
-            bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
+        onOpenRouteRequested: name => AppNavigator.push(home, name, name === "VeLinkBrowseScreen"
+            ? { bottomBarBehavior: BottomBarBehavior.Fixed, properties: { updateRequiredHandler: home.mirrorAfterFrame } }
+            : { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
         onRemoteScreenRequested: remoteEntry.open()
         onKugouLoginRequested: {
             const page = AppNavigator.push(home, "KugouLoginPage", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
@@ -31,6 +32,8 @@ Item {
         }
     }
     RemoteControlEntry { id: remoteEntry; host: home }
+    // The player's own screen, once the page that asked for it has gone.
+    function mirrorAfterFrame() { Qt.callLater(() => { if (remoteEntry) remoteEntry.open() }) }
     AppLaunchDialog {
         objectName: "home-launch-dialog"
         appName: quickApps.launchDialogApp
