@@ -156,7 +156,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
     }
     m_homeScreenServices = std::make_unique<AppHomeScreenServices>(AppHomeScreenServices::Services{
         *m_deviceSession, *m_deviceSettingsProvider, *m_musicHomeSummaryRepository, *m_playbackReadinessCommands,
-        *m_preferences, *m_musicProvider, m_clock, *m_api, *m_favoriteState});
+        *m_preferences, *m_musicProvider, m_clock, *m_api, *m_favoriteState, *m_playerDisplayCommands});
     // The volume keys reach the player through the key bridge while the window is active.
     m_hardwareVolumeChannel = std::make_unique<MethodChannel>(QString::fromLatin1(HardwareVolumeProvider::kChannel));
     m_hardwareVolumeBridge = std::make_unique<QtHardwareVolumeKeyBridge>();

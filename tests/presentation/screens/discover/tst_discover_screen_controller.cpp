@@ -77,6 +77,18 @@ public:
         emit answered();
         QCoreApplication::processEvents();
     }
+    std::optional<Outcome<bool>> kugouLogin;     // none: the service's "not available"
+    std::optional<Outcome<QString>> kugouText;   // likewise
+    int kugouTextCalls = 0;
+    QCoro::Task<Outcome<bool>> kugouSignedIn() override {
+        if (!kugouLogin) co_return co_await DiscoverAppSource::kugouSignedIn();
+        co_return *kugouLogin;
+    }
+    QCoro::Task<Outcome<QString>> kugouEntryText() override {
+        ++kugouTextCalls;
+        if (!kugouText) co_return co_await DiscoverAppSource::kugouEntryText();
+        co_return *kugouText;
+    }
     void switchTo(const QString& sn) {
         who = DeviceEndpointIdentity("mdns", "127.0.0.3", 8080, sn);
         emit deviceChanged();
@@ -383,6 +395,71 @@ private slots:
         QCOMPARE(s.source.launches, launch.isEmpty() ? QStringList{} : QStringList{launch});
         if (!toast.isEmpty())
             QCOMPARE(s.toasts.first().at(2).toLongLong(), app == u"Spotify" ? 2000 : 1000);
+    }
+
+    // Rodaz OvAv starts on the player without its remote screen, then its pages
+    // open here for a signed-in account, else only after a sign-in.
+    void kugouEntryOpensThroughItsSignIn_data() {
+        QTest::addColumn<int>("signedIn");     // 1 yes, 0 no, -1 the check is not available
+        QTest::addColumn<int>("loginResult");  // -1 no sign-in page; 1 signed in; 0 closed
+        QTest::addColumn<bool>("pageOpens");
+        QTest::newRow("signed in") << 1 << -1 << true;
+        QTest::newRow("signs in") << 0 << 1 << true;
+        QTest::newRow("closes the sign-in") << 0 << 0 << false;
+        QTest::newRow("check not available, closes") << -1 << 0 << false;
+    }
+    void kugouEntryOpensThroughItsSignIn() {
+        QFETCH(int, signedIn);
+        QFETCH(int, loginResult);
+        QFETCH(bool, pageOpens);
+        Stage s;
+        QSignalSpy logins(&s.controller, &DiscoverScreenController::kugouLoginRequested);
+        s.source.zoneId = "Asia/Shanghai";
+        if (signedIn >= 0) s.source.kugouLogin = Outcome<bool>(signedIn == 1);
+        s.startWith(R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"},{"app_name":"RODAZ OvAv","install":"true"}]})");
+        QCOMPARE(names(s.controller.streamApps()).first(), QString("RODAZ OvAv"));
+        s.controller.tapApp(DiscoverScreenController::StreamTab, "RODAZ OvAv");
+        QTRY_COMPARE(s.source.launches, QStringList{"RODAZ OvAv|com.vessany.kugouhifi|none"});
+        if (loginResult < 0) {
+            QTRY_COMPARE(s.routes.size(), 1);
+            QCOMPARE(logins.size(), 0);
+        } else {
+            QTRY_COMPARE(logins.size(), 1);
+            QVERIFY(s.routes.isEmpty());
+            s.controller.kugouLoginFinished(loginResult == 1);
+            s.controller.kugouLoginFinished(true);  // a late second report changes nothing
+        }
+        QCOMPARE(s.routes.size(), pageOpens ? 1 : 0);
+        if (pageOpens) QCOMPARE(s.routes.last().at(0).toString(), QString("KugouMusicPage"));
+        QVERIFY(s.toasts.isEmpty());
+        QVERIFY(s.remoteScreens.isEmpty());
+    }
+
+    // The Rodaz OvAv row carries the service's note while it sends one.
+    void kugouBadgeFollowsTheService() {
+        Stage s;
+        s.source.zoneId = "Asia/Shanghai";
+        const QByteArray library = R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"},{"app_name":"RODAZ OvAv","install":"true"}]})";
+        auto badges = [&] {
+            QStringList out;
+            for (const QVariant& row : s.controller.streamApps()) out << row.toMap().value("badge").toString();
+            return out;
+        };
+        // The service not built yet: no badge.
+        s.startWith(library);
+        QCOMPARE(s.source.kugouTextCalls, 1);
+        QCOMPARE(badges(), (QStringList{"", "", ""}));  // Rodaz OvAv, Apple Music, QQ Music
+
+        s.source.kugouText = Outcome<QString>(QStringLiteral("VIP"));
+        s.controller.reselectTab();
+        s.source.answer(s.source.libraryCalls - 1, ::library(library));
+        QCOMPARE(s.source.kugouTextCalls, 2);
+        QCOMPARE(badges(), (QStringList{"VIP", "", ""}));  // only on the Rodaz OvAv row
+
+        s.source.kugouText = Outcome<QString>(Failure{OutcomeKind::Failed, "timeout"});
+        s.controller.reselectTab();
+        s.source.answer(s.source.libraryCalls - 1, ::library(library));
+        QCOMPARE(badges(), (QStringList{"", "", ""}));
     }
 
     void streamTabFollowsThePlayersTimeZone() {

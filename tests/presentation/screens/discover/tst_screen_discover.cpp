@@ -1,4 +1,6 @@
 #include "data/services/session/device_session.h"
+#include "data/services/streaming/kugou_entry_services.h"
+#include "presentation/screens/discover/discover_app_source.h"
 #include "fake_discover_routes.h"
 #include "fake_player.h"
 #include "generated/l10n/qml_catalogue.h"
@@ -16,6 +18,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 // The Discover tab in the real shell over the real root; its players are
 // loopback fakes. Rows are pressed as a user presses them.
@@ -29,6 +33,13 @@ const QByteArray kLibrary = FakeDiscoverRoutes::library(
     R"({"app_name":"Deezer","install":"false"},{"app_name":"Presto Music","install":"true"}])",
     R"([{"app_name":"Ve-Link","install":"true"},{"app_name":"OneDrive","install":"false"},)"
     R"({"app_name":"WebDAV","install":"false"}])");
+
+// A Kugou service that has a note for its entry and nobody signed in.
+class NotedKugou final : public KugouEntryServices {
+public:
+    QCoro::Task<Outcome<bool>> isLoggedIn() override { co_return Outcome<bool>(false); }
+    QCoro::Task<Outcome<QString>> fetchEntryContent() override { co_return Outcome<QString>(QStringLiteral("VIP")); }
+};
 
 bool connectPlayer(MyApp& app, FakePlayer& player, const QString& sn) {
     if (!player.start()) return false;
@@ -122,6 +133,58 @@ private slots:
                  app.catalogue().message("launchingApp", {QString("Presto Music")}));
         QVERIFY(!s.item("discoverApp-Presto Music")->isEnabled());
         QVERIFY(!s.shot("discover_launch_dialog_" + suffix).isEmpty());
+    }
+
+    // Rodaz OvAv (listed here under a name kept outside Greater China too) shows
+    // the service's note, starts on the player without its remote screen and
+    // then asks for the Kugou sign-in.
+    void rodazEntryShowsItsBadgeAndSignsInFirst_data() { QmlScreenStage::addWindowSizes(); }
+    void rodazEntryShowsItsBadgeAndSignsInFirst() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        NotedKugou kugou;
+        Stage s;
+        s.qml.app().discoverAppSource().setKugouServices(&kugou);
+        QVERIFY2(s.start(size, FakeDiscoverRoutes::library(
+                                   R"([{"app_name":"Apple Music","install":"true"},{"app_name":"Kugou HiFi","install":"true"}])",
+                                   "[]", "[]")),
+                 qPrintable(s.qml.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverAppBadge-Kugou HiFi") && s.item("discoverAppBadge-Kugou HiFi")->isVisible(),
+                                 10'000);
+        QVERIFY(!s.item("discoverAppBadge-Apple Music") || !s.item("discoverAppBadge-Apple Music")->isVisible());
+        QVERIFY(!s.shot("discover_rodaz_badge_" + suffix).isEmpty());
+
+        auto signInShown = [&] {
+            std::function<bool(QQuickItem*)> shown = [&](QQuickItem* from) {
+                for (QQuickItem* child : from->childItems()) {
+                    if (!child->isVisible()) continue;
+                    if (child->property("routeName").toString() == u"KugouLoginPage" && !child->property("closing").toBool())
+                        return true;
+                    if (shown(child)) return true;
+                }
+                return false;
+            };
+            return shown(s.window->contentItem());
+        };
+        s.player.clearLog();
+        QTRY_VERIFY_WITH_TIMEOUT((s.click("discoverApp-Kugou HiFi"), s.player.requestCount("/music/command") > 0), 10'000);
+        QCOMPARE(s.player.requests("/music/command").last().queryValue("streaming_media_type"), QString("Kugou HiFi"));
+        QTRY_VERIFY_WITH_TIMEOUT(signInShown(), 10'000);
+        QVERIFY(!s.item("remote-control-screen"));
+        QVERIFY(!s.shot("discover_rodaz_sign_in_" + suffix).isEmpty());
+    }
+
+    // A storage link that must be updated closes its browser and opens the player's screen.
+    void storageLinkUpdateOpensThePlayersScreen() {
+        Stage s;
+        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.qml.errorString()));
+        s.player.setRoute("GET", "/server/velink/storages", FakeReply::withStatus(404));
+        QVERIFY(s.click("discoverTab2"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Ve-Link"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT((s.click("discoverApp-Ve-Link"), s.player.requestCount("/server/velink/storages") > 0), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
+        QTRY_VERIFY(!s.item("veLinkBrowseScreen"));
+        QCOMPARE(s.player.requestCount("/music/command"), 0);
     }
 
     void storageLinkBrowser_data() { QmlScreenStage::addWindowSizes(); }

@@ -1,5 +1,6 @@
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/device_session.h"
+#include "fake_discover_routes.h"
 #include "fake_home_shelves.h"
 #include "fake_music_library.h"
 #include "fake_player.h"
@@ -32,6 +33,8 @@ class TestScreenHomeLaunchers : public QObject {
         QQuickWindow* window = nullptr;
         int albums = 12;
         int artists = 3;
+        // The player's own music apps in place of the usual ones, when set.
+        QByteArray musicApps;
 
         bool start(QSize size) {
             if (!player.start()) return false;
@@ -39,9 +42,12 @@ class TestScreenHomeLaunchers : public QObject {
             player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
             player.setRoute("GET", "/service/capabilities",
                             FakeReply::json(R"({"code":200,"sn":"SN-L","phoneIp":"127.0.0.1",)"
-                                            R"("features":{"httpMusicHomeSummaryV1":true,"httpPlayerDisplayStylesV1":true}})"));
+                                            R"("features":{"httpMusicHomeSummaryV1":true,"httpPlayerDisplayStylesV1":true,)"
+                                            R"("httpVuDisplayStylesV1":true}})"));
             player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
             FakeHomeShelves::installQuickApps(player);
+            if (!musicApps.isEmpty())
+                FakeDiscoverRoutes::installApps(player, FakeDiscoverRoutes::library(musicApps, "[]", "[]"));
             FakeHomeShelves::installDisplay(player);
             player.setRouteHandler("GET", "/music/home_summary", [this](const RecordedRequest&) {
                 return FakeReply::json(FakeHomeShelves::summary(library, 4, albums, artists));
@@ -54,6 +60,16 @@ class TestScreenHomeLaunchers : public QObject {
                                    10'000);
         }
         QQuickItem* item(const QString& name) const { return findVisible(window->contentItem(), name); }
+        // A visible route of the given name that is not on its way out.
+        QQuickItem* page(const QString& route) const { return visibleRoute(window->contentItem(), route); }
+        static QQuickItem* visibleRoute(QQuickItem* from, const QString& route) {
+            for (QQuickItem* child : from->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->property("routeName").toString() == route && !child->property("closing").toBool()) return child;
+                if (QQuickItem* hit = visibleRoute(child, route)) return hit;
+            }
+            return nullptr;
+        }
         // Scrolls the page that holds `name` until it is in view.
         bool scrollTo(const QString& name) {
             QQuickItem* target = item(name);
@@ -151,6 +167,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/server/velink/storages") > 0 || (s.press("home-quick-app-1") && false),
                                  10'000);
         QCOMPARE(s.player.requestCount("/music/command"), 0);
+        // This player's storage link answers as one that must be updated: the
+        // browser closes and the player's own screen opens for the update.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("remote-control-screen"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("veLinkBrowseScreen"), 10'000);
+    }
+
+    // Kugou opens its sign-in first; closing it opens nothing further.
+    void kugouAsksForItsSignInFirst() {
+        Stage s;
+        s.musicApps = R"([{"app_name":"Apple Music","install":"true"},{"app_name":"Kugou Music HiFi","install":"true"}])";
+        QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(s.press("home-quick-app-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-streaming:kugou_hifi"), 10'000);
+        QVERIFY(s.press("quick-app-toggle-streaming:kugou_hifi"));
+        QTRY_COMPARE(s.screen.app().preferences().getHomeQuickAppsSelection(),
+                     QStringList{R"({"category":"streaming","appName":"Kugou Music HiFi"})"});
+        QVERIFY(s.leave("quick-apps-management", "backButton"));
+        QTRY_VERIFY(s.item("home-quick-app-1"));
+        // A push refused while Home still settles ends the flow: pressed until the sign-in shows.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (s.settled() && !s.page("KugouLoginPage")) (void)s.press("home-quick-app-0");
+            return QTest::qWaitFor([&] { return s.page("KugouLoginPage") != nullptr; }, 2000);
+        }, 15'000));
+        QVERIFY(!s.page("KugouMusicPage"));
+        QVERIFY(!s.shot("home_kugou_sign_in_420x860").isEmpty());
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!s.page("KugouLoginPage")) return true;
+            if (s.settled() && s.item("placeholderBackButton")) (void)s.press("placeholderBackButton");
+            return QTest::qWaitFor([&] { return !s.page("KugouLoginPage"); }, 2000);
+        }, 15'000));
+        QTRY_VERIFY(s.settled());
+        QVERIFY(s.item("home-screen"));
+        QVERIFY(!s.page("KugouMusicPage"));
     }
 
     void favouriteShelvesOpenTheirPages_data() {
@@ -207,11 +257,14 @@ private slots:
         QVERIFY(!s.item("home-favorite-albums-list"));
     }
 
+    void displayRailSendsEachPage_data() { QmlScreenStage::addWindowSizes(); }
     void displayRailSendsEachPage() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
         Stage s;
-        QVERIFY2(s.start(QSize(1180, 820)), qPrintable(s.screen.errorString()));
+        QVERIFY2(s.start(size), qPrintable(s.screen.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("home-player-display-rail"), 10'000);
-        QVERIFY(!s.shot("home_display_rail_1180x820").isEmpty());
+        QVERIFY(!s.shot("home_display_rail_" + suffix).isEmpty());
         struct Case {
             const char* pill;
             const char* target;
@@ -223,6 +276,7 @@ private slots:
             const QJsonObject sent = QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object();
             if (c.target) QCOMPARE(sent.value("target").toString(), QString(c.target));
         }
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains("Device is now displaying spectrum"), 10'000);
         // The artistic lyrics pill asks for a style first; a dismissed sheet sends nothing.
         const int beforeArt = s.player.requestCount("/player/display");
         QVERIFY(s.press("home-player-display-artLyrics"));
@@ -232,25 +286,35 @@ private slots:
         QCOMPARE(s.player.requestCount("/player/display"), beforeArt);
         QTRY_VERIFY_WITH_TIMEOUT(s.press("home-player-display-artLyrics") && s.item("art-lyrics-style-spatial"), 10'000);
         QTRY_VERIFY(s.item("art-lyrics-style-floating") && s.item("art-lyrics-style-floating")->width() > 0);
-        QVERIFY(!s.shot("home_art_lyrics_styles_1180x820").isEmpty());
+        QVERIFY(!s.shot("home_art_lyrics_styles_" + suffix).isEmpty());
         QVERIFY(s.press("art-lyrics-style-spatial"));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > beforeArt, 10'000);
         QCOMPARE(QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object().value("target").toString(),
                  QString("art_lyrics_spatial"));
         QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains("Device is now displaying Spatial Lyrics"), 10'000);
         QCOMPARE(s.player.requestCount("/player/display"), beforeArt + 1);
-        // The playback pill opens the style choices; a style goes to the player.
+        // The playback pill opens the playback styles alone; a style goes to the player.
         QVERIFY(s.press("home-player-display-player"));
         QTRY_VERIFY_WITH_TIMEOUT(s.item("playback-display-style-1"), 10'000);
-        QVERIFY(!s.shot("home_display_styles_1180x820").isEmpty());
+        QVERIFY(s.item("home-playback-styles-header"));
+        QVERIFY(!s.item("vu-display-style-classic"));
+        QVERIFY(!s.item("player-display-page-0"));
+        QVERIFY(!s.shot("home_display_styles_" + suffix).isEmpty());
         const int before = s.player.requestCount("/player/display");
         QVERIFY(s.press("playback-display-style-1"));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > before, 10'000);
         QCOMPARE(QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object().value("target").toString(),
                  QString("player_album"));
-        // The VU styles are the ones the player offers.
+        QTest::mouseClick(s.window, Qt::LeftButton, {}, QPoint(s.window->width() / 2, 20));  // outside the sheet
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("playback-display-style-1"), 10'000);
+        // The VU pill opens the VU styles alone: the ones the player offers.
+        // Pressed until its sheet opens: a press while the other sheet still fades out is lost.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-vu-styles-header") || (s.settled() && s.press("home-player-display-vuMeter") && false),
+                                 15'000);
         QTRY_VERIFY_WITH_TIMEOUT(s.item("vu-display-style-classic"), 10'000);
         QVERIFY(s.item("vu-display-style-twin"));
+        QVERIFY(!s.item("playback-display-style-1"));
+        QVERIFY(!s.shot("home_vu_styles_" + suffix).isEmpty());
         const int beforeVu = s.player.requestCount("/player/display");
         QVERIFY(s.press("vu-display-style-classic"));
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > beforeVu, 10'000);

@@ -26,12 +26,21 @@ FocusScope {
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
         onRemoteScreenRequested: remoteEntry.open()
         onOpenRouteRequested: (name, properties) => {
+            const storageLink = name === "VeLinkBrowseScreen"
+            if (storageLink) properties = Object.assign({ updateRequiredHandler: screen.mirrorAfterFrame }, properties)
             AppNavigator.push(screen, name, {
-                bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
+                bottomBarBehavior: storageLink ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
                 properties: properties })
+        }
+        onKugouLoginRequested: {
+            const page = AppNavigator.push(screen, "KugouLoginPage", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+            if (page) page.finished.connect(result => controller.kugouLoginFinished(result === true))
+            else controller.kugouLoginFinished(false)
         }
     }
     RemoteControlEntry { id: remoteEntry; host: screen }
+    // The player's own screen, once the page that asked for it has gone.
+    function mirrorAfterFrame() { Qt.callLater(() => { if (remoteEntry) remoteEntry.open() }) }
     Component.onCompleted: controller.start()
     onVisibleChanged: if (visible) controller.handleTabBecameVisible()
 
@@ -233,14 +242,44 @@ FocusScope {
                     }
                 }
             }
-            Label {
+            Item {
                 Layout.fillWidth: true
-                text: row.modelData.displayName
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: screen.textColor
-                opacity: row.dimmed ? 0.5 : 1
-                font.pixelSize: 16
+                Layout.fillHeight: true
+                Label {
+                    id: nameLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0))
+                    text: row.modelData.displayName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: screen.textColor
+                    opacity: row.dimmed ? 0.5 : 1
+                    font.pixelSize: 16
+                }
+                // The Kugou row's short note from the service, when it sent one.
+                Rectangle {
+                    id: badge
+                    objectName: "discoverAppBadge-" + row.modelData.appName
+                    visible: (row.modelData.badge || "") !== ""
+                    anchors.left: nameLabel.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(badgeText.implicitWidth + 12, 160)
+                    height: 20
+                    radius: 10
+                    color: "#52C8FF"
+                    Label {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, parent.width - 12)
+                        text: row.modelData.badge || ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: "#0B1E26"
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                    }
+                }
             }
             Label {
                 text: screen.LayoutMirroring.enabled ? "\u2039" : "\u203A"

@@ -9,6 +9,8 @@ FocusScope {
     id: screen
     objectName: "veLinkBrowseScreen"
     property string screenName
+    // Run once, after the browser closed, when the player's storage link must be updated.
+    property var updateRequiredHandler: null
     readonly property alias controller: controller
     readonly property PageNavigation navigation: PageNavigation { page: screen }
     readonly property color textColor: ThemeProvider.primaryTextColor
@@ -21,12 +23,12 @@ FocusScope {
         onPlayFailed: code => {
             if (!controller.deviceChanged) ToastUtils.show(S.message(controller.playErrorKey(code), [], S.localeName))
         }
-        // The player's storage-link service is too old: the user updates it on
-        // the player itself, from the player's screen.
+        // The player's storage-link service is too old: the browser closes and
+        // its opener shows the player's own screen, where the user updates it.
         onUpdatePromptDue: {
-            const page = screen
+            const handler = screen.updateRequiredHandler
             navigation.back()
-            AppNavigator.push(page, "FullscreenPlayerScreen")
+            if (typeof handler === "function") handler()
         }
     }
     Component.onCompleted: controller.startLoadingStorages()

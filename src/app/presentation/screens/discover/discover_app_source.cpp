@@ -1,4 +1,5 @@
 #include "presentation/screens/discover/discover_app_source.h"
+#include "data/services/streaming/kugou_entry_services.h"
 #include "data/services/commands/streaming_app_commands.h"
 #include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
@@ -78,4 +79,16 @@ QCoro::Task<ApiResult<FolderListResponse>> DiscoverAppSource::webDavRoot() {
     query.serverType = QStringLiteral("webdav");
     query.folder = QStringLiteral("/");
     co_return co_await m_services.folders->getFolderList(query);
+}
+
+QCoro::Task<Outcome<bool>> DiscoverAppSource::kugouSignedIn() {
+    if (m_services.kugou) co_return co_await m_services.kugou->isLoggedIn();
+    KugouEntryServices unavailable;
+    co_return co_await unavailable.isLoggedIn();
+}
+
+QCoro::Task<Outcome<QString>> DiscoverAppSource::kugouEntryText() {
+    if (m_services.kugou) co_return co_await m_services.kugou->fetchEntryContent();
+    KugouEntryServices unavailable;
+    co_return co_await unavailable.fetchEntryContent();
 }

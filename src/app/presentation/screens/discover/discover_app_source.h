@@ -3,6 +3,7 @@
 #include "data/models/library/folder_list_response.h"
 #include "data/services/device_api/streaming_apps_api.h"
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/services/session/device_endpoint_identity.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -19,6 +20,7 @@ struct FolderListResponse;
 class QJSEngine;
 class QQmlEngine;
 class StreamingAppCommands;
+class KugouEntryServices;
 
 // What the Discover tab asks of the current player: its app library, app
 // launches and their results, whether it is online, who it is and its time
@@ -36,6 +38,8 @@ public:
         DeviceSettingsProvider* settings = nullptr;
         DacDeviceProvider* dac = nullptr;
         FolderApi* folders = nullptr;
+        // None: Kugou's answers are "not available".
+        KugouEntryServices* kugou = nullptr;
     };
     struct LibraryReply {
         enum class Kind { Failed, Refused, Library };
@@ -66,6 +70,12 @@ public:
     virtual QCoro::Task<ApiResult<bool>> cloudLogin();
     // The root of the player's WebDAV share.
     virtual QCoro::Task<ApiResult<FolderListResponse>> webDavRoot();
+    // Kugou's answers from here on; null leaves them "not available".
+    void setKugouServices(KugouEntryServices* kugou) { m_services.kugou = kugou; }
+    // Whether a Kugou account is signed in on this app.
+    virtual QCoro::Task<Outcome<bool>> kugouSignedIn();
+    // The text of the badge on the Kugou entry; empty for none.
+    virtual QCoro::Task<Outcome<QString>> kugouEntryText();
 
 signals:
     // The current player, its link or the DAC state changed.

@@ -92,8 +92,10 @@ QVariantList DiscoverScreenController::rows(const QList<StreamingApp>& list, int
         }
         // Artwork that is not drawn yet leaves the row its lettered tile.
         if (!QFile::exists(QStringLiteral(":/Vessany/") + icon)) icon.clear();
+        const bool kugouRow = tab == StreamTab && KugouEntryAppPolicy::isKugouHifi(app.appName);
         out.append(QVariantMap{{"appName", app.appName},
                                {"displayName", name},
+                               {"badge", kugouRow ? m_kugouBadge : QString()},
                                {"icon", icon},
                                {"installed", app.isInstalled()},
                                {"launching", m_launches.isLaunching(app.appName)}});
@@ -165,6 +167,8 @@ QCoro::Task<> DiscoverScreenController::loadLibrary(bool force, QString reason, 
     } else {
         m_refreshing = true;
     }
+    // The badge text is asked for with every load.
+    Async::startDetached(loadKugouBadge(), "discover kugou badge");
     const quint64 generation = m_libraryGeneration;
     qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("刷新流媒体库: ") + reason;
     QPointer<DiscoverScreenController> self(this);
@@ -304,6 +308,49 @@ QCoro::Task<> DiscoverScreenController::openKugouEntry(QString appName) {
     QPointer<DiscoverScreenController> self(this);
     const bool accepted = co_await m_launches.launchEntry(appName, kKugouEntryPackage);
     if (!self) co_return;
-    if (accepted) emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+    if (accepted) co_await openKugouByLoginState();
     else toast(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
+}
+
+QCoro::Task<> DiscoverScreenController::openKugouByLoginState() {
+    if (!m_source || !m_source->playerOnline()) {
+        toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
+        co_return;
+    }
+    QPointer<DiscoverScreenController> self(this);
+    const Outcome<bool> signedIn = co_await m_source->kugouSignedIn();
+    if (!self) co_return;
+    if (signedIn.ok() && signedIn.value()) {
+        emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+        co_return;
+    }
+    if (!signedIn.ok())
+        qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("Kugou sign-in state unknown: ") + signedIn.message();
+    m_awaitingKugouLogin = true;
+    emit kugouLoginRequested();
+}
+
+void DiscoverScreenController::kugouLoginFinished(bool signedIn) {
+    if (!m_awaitingKugouLogin) return;
+    m_awaitingKugouLogin = false;
+    if (signedIn) emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+}
+
+QCoro::Task<> DiscoverScreenController::loadKugouBadge() {
+    if (!m_source || m_loadingKugouBadge) co_return;
+    m_loadingKugouBadge = true;
+    QPointer<DiscoverScreenController> self(this);
+    const Outcome<QString> text = co_await m_source->kugouEntryText();
+    if (!self) co_return;
+    m_loadingKugouBadge = false;
+    if (text.ok()) {
+        if (m_kugouBadge == text.value()) co_return;
+        m_kugouBadge = text.value();
+        emit listsChanged();
+        co_return;
+    }
+    qCInfo(lcUi).noquote() << kDiscoverTag + QStringLiteral("获取酷狗入口文案失败，隐藏入口标签: ") + text.message();
+    if (m_kugouBadge.isEmpty()) co_return;
+    m_kugouBadge.clear();
+    emit listsChanged();
 }

@@ -74,6 +74,9 @@ public:
     Q_INVOKABLE void reselectTab() { refresh(QStringLiteral("discover_tab_reselect")); }
     // A tap on the row `appName` of `tab`.
     Q_INVOKABLE void tapApp(int tab, const QString& appName);
+    // The Kugou sign-in page closed; the Kugou pages open only after a sign-in.
+    Q_INVOKABLE void kugouLoginFinished(bool signedIn);
+    QString kugouBadge() const { return m_kugouBadge; }
 
 signals:
     void sourceChanged();
@@ -86,12 +89,16 @@ signals:
     // A page to push into the Discover tab, by route name, with its properties.
     void openRouteRequested(const QString& routeName, const QVariantMap& properties = {});
     void remoteScreenRequested();
+    // Nobody is signed in to Kugou: its sign-in page, whose result comes back to kugouLoginFinished.
+    void kugouLoginRequested();
 
 private:
     QCoro::Task<> loadLibrary(bool force, QString reason, bool showErrors, bool showLoading);
     void refresh(const QString& reason);
     void onDeviceChanged();
     QCoro::Task<> openKugouEntry(QString appName);
+    QCoro::Task<> openKugouByLoginState();
+    QCoro::Task<> loadKugouBadge();
     // Baidu: the player's sign-in is checked first. WebDAV: its root is read
     // first; a share not set up says so, anything else launches the player's app.
     QCoro::Task<> openBaiduDrive();
@@ -112,6 +119,10 @@ private:
     quint64 m_libraryGeneration = 0;
     DeviceAppLaunches m_launches{QStringLiteral("[DiscoverScreen] ")};
     QString m_checkDialogKey;
+    // The text on the Kugou row; empty shows no badge.
+    QString m_kugouBadge;
+    bool m_loadingKugouBadge = false;
+    bool m_awaitingKugouLogin = false;
     QMetaObject::Connection m_deviceConnection;
     QMetaObject::Connection m_timeZoneConnection;
 };

@@ -21,11 +21,19 @@ Item {
         source: DiscoverAppSource
         clock: AppClock
         onToastRequested: (key, args, ms) => ToastUtils.show(S.message(key, args, S.localeName), ms)
-        onOpenRouteRequested: name => AppNavigator.push(home, name, {
-            bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
+        onOpenRouteRequested: name => AppNavigator.push(home, name, name === "VeLinkBrowseScreen"
+            ? { bottomBarBehavior: BottomBarBehavior.Fixed, properties: { updateRequiredHandler: home.mirrorAfterFrame } }
+            : { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
         onRemoteScreenRequested: remoteEntry.open()
+        onKugouLoginRequested: {
+            const page = AppNavigator.push(home, "KugouLoginPage", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
+            if (page) page.finished.connect(result => quickApps.kugouLoginFinished(result === true))
+            else quickApps.kugouLoginFinished(false)
+        }
     }
     RemoteControlEntry { id: remoteEntry; host: home }
+    // The player's own screen, once the page that asked for it has gone.
+    function mirrorAfterFrame() { Qt.callLater(() => { if (remoteEntry) remoteEntry.open() }) }
     AppLaunchDialog {
         objectName: "home-launch-dialog"
         appName: quickApps.launchDialogApp
@@ -39,7 +47,9 @@ Item {
     }
     // The shell says when Home is the page the user sees.
     property QtObject tabShellController: null
+    property Item tabNavigator: null
     Component.onCompleted: {
+        tabNavigator = AppNavigator.nearestNavigator(home)
         for (let p = parent; p; p = p.parent) {
             if (p.controller && typeof p.controller.homeBecameVisible === "function") { tabShellController = p.controller; break }
         }
@@ -196,11 +206,32 @@ Item {
     // The now-playing page's display sheet: its controller owns the display choices.
     PlayerDisplaySheet { id: displaySheet }
     ArtLyricsStylePicker { id: artLyricsPicker }
+    HomePlayerDisplayController {
+        id: display
+        services: HomeScreenServices
+        clock: AppClock
+        homeOnTop: !home.tabNavigator || home.tabNavigator.depth <= 1
+        onToastRequested: (key, argumentKey) => ToastUtils.show(argumentKey !== ""
+            ? S.message(key, [S.message(argumentKey, [], S.localeName)], S.localeName) : S.message(key, [], S.localeName))
+        onSnackRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
+        onPlaybackStylesRequested: playbackStyles.show()
+        onVuStylesRequested: vuStyles.show()
+    }
+    HomeDisplayStyleSheet {
+        id: playbackStyles
+        objectName: "home-playback-styles-sheet"
+        kind: "playback"
+        onFinished: display.playbackStylesClosed()
+    }
+    HomeDisplayStyleSheet {
+        id: vuStyles
+        objectName: "home-vu-styles-sheet"
+        kind: "vu"
+        onFinished: openOlderPage => display.vuStylesClosed(openOlderPage)
+    }
     function selectPlayerDisplay(mode) {
-        if (mode === "player" || mode === "vuMeter") return displaySheet.show()
         if (mode === "artLyrics") return artLyricsPicker.open()
-        const key = ({ spectrum: "spectrumOnDevice", lyrics: "lyricsOnDevice", artLyrics: "artLyricsOnDevice" })[mode]
-        displaySheet.controller.selectControl(displaySheet.controller.controlRows.findIndex(row => row.labelKey === key))
+        display.select(mode)
     }
 
     function sectionComponent(id) {

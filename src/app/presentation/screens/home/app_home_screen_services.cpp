@@ -6,6 +6,7 @@
 #include "core/async/playback_confirmation_waiter.h"
 #include "data/repositories/music_home_summary_repository.h"
 #include "data/services/commands/playback_readiness_commands.h"
+#include "data/services/commands/player_display_commands.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/device_session.h"
 #include "domain/recent/recent_music_source_resolver.h"
@@ -126,3 +127,43 @@ QList<QVariantMap> AppHomeScreenServices::localFavoriteAlbums() const { return m
 QStringList AppHomeScreenServices::localFavoriteArtists() const { return m_s.favorites.followedArtists(); }
 bool AppHomeScreenServices::isLoadingLocalFavoriteAlbums() const { return m_s.favorites.isLoadingAlbums(); }
 bool AppHomeScreenServices::isLoadingLocalFavoriteArtists() const { return m_s.favorites.isLoadingArtists(); }
+
+std::optional<HomeScreenServices::DisplayTarget> AppHomeScreenServices::displayTarget() const {
+    const auto device = m_s.session.currentDevice();
+    if (!device || !isDeviceReady() || device->address.trimmed().isEmpty()) return std::nullopt;
+    const auto capabilities = m_s.session.serviceCapabilities();
+    const auto sn = capabilities && capabilities->sn ? capabilities->sn : device->sn;
+    return DisplayTarget{device->address.trimmed(), sn.value_or(QString()).trimmed()};
+}
+
+bool AppHomeScreenServices::isRealtimeConnected() const { return m_s.session.isWebSocketConnected(); }
+
+std::optional<ServiceCapabilities> AppHomeScreenServices::knownCapabilities() const {
+    return m_s.session.serviceCapabilities();
+}
+
+QCoro::Task<std::optional<ServiceCapabilities>> AppHomeScreenServices::probeCapabilities() {
+    const ServiceCapabilitiesProbeResult probe = co_await m_s.session.resolveServiceCapabilities();
+    switch (probe.status) {
+    case ServiceCapabilitiesProbeStatus::available: co_return probe.capabilities.value_or(ServiceCapabilities{});
+    case ServiceCapabilitiesProbeStatus::unsupported: co_return ServiceCapabilities{};
+    case ServiceCapabilitiesProbeStatus::failed: break;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<Outcome<>> AppHomeScreenServices::showPlayerDisplay(DevicePlayerDisplayMode mode) {
+    return m_s.display.showDevicePlayerDisplay(mode);
+}
+
+QCoro::Task<PlayerDisplayResult> AppHomeScreenServices::showPlayerDisplayResult(DevicePlayerDisplayMode mode) {
+    return m_s.display.showDevicePlayerDisplayResult(mode);
+}
+
+std::optional<VuDisplayDeviceBinding> AppHomeScreenServices::captureVuBinding() const {
+    return m_s.display.captureVuDisplayDeviceBinding();
+}
+
+bool AppHomeScreenServices::isVuBindingCurrent(const VuDisplayDeviceBinding& binding) const {
+    return m_s.display.isVuDisplayDeviceBindingCurrent(binding);
+}

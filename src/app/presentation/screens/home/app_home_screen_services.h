@@ -10,6 +10,7 @@ class FavoriteState;
 class MusicHomeSummaryRepository;
 class MusicProvider;
 class PlaybackReadinessCommands;
+class PlayerDisplayCommands;
 class PreferencesUtils;
 
 // The home screen's services over the root's session, settings, summary
@@ -27,6 +28,7 @@ public:
         Clock& clock;
         ApiService& api;
         FavoriteState& favorites;
+        PlayerDisplayCommands& display;
     };
     explicit AppHomeScreenServices(Services services, QObject* parent = nullptr);
 
@@ -44,6 +46,14 @@ public:
     QStringList localFavoriteArtists() const override;
     bool isLoadingLocalFavoriteAlbums() const override;
     bool isLoadingLocalFavoriteArtists() const override;
+    std::optional<DisplayTarget> displayTarget() const override;
+    bool isRealtimeConnected() const override;
+    std::optional<ServiceCapabilities> knownCapabilities() const override;
+    QCoro::Task<std::optional<ServiceCapabilities>> probeCapabilities() override;
+    QCoro::Task<Outcome<>> showPlayerDisplay(DevicePlayerDisplayMode mode) override;
+    QCoro::Task<PlayerDisplayResult> showPlayerDisplayResult(DevicePlayerDisplayMode mode) override;
+    std::optional<VuDisplayDeviceBinding> captureVuBinding() const override;
+    bool isVuBindingCurrent(const VuDisplayDeviceBinding& binding) const override;
 
 private:
     Services m_s;

@@ -49,8 +49,16 @@ void HomeQuickAppsController::open(const QString& id) {
     if (!route.isEmpty()) {
         // The storage link and Kugou need the player; the other services' pages load their own data.
         const bool needsPlayer = route == u"VeLinkBrowseScreen" || route == u"KugouMusicPage";
-        if (needsPlayer && !online) emit toastRequested(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, DeviceAppLaunches::kShortToastMs);
-        else emit openRouteRequested(route);
+        if (needsPlayer && !online) {
+            emit toastRequested(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, DeviceAppLaunches::kShortToastMs);
+        } else if (route == u"KugouMusicPage") {
+            if (m_openingKugou) return;
+            m_openingKugou = true;
+            emit launchesChanged();
+            Async::startDetached(openKugou(), "home Kugou entry");
+        } else {
+            emit openRouteRequested(route);
+        }
         return;
     }
     qCInfo(lcUi).noquote() << QStringLiteral("[HomeQuickApps] 启动设备应用并进入同屏: ") + app->appName + QStringLiteral(" (") +
@@ -61,4 +69,29 @@ void HomeQuickAppsController::open(const QString& id) {
     }
     const QString package = app->category == QuickAppCategory::apps ? DiscoverAppLists::launchPackageName(app->appName) : QString();
     Async::startDetached(m_launches.launchMirrored(app->appName, package), "home quick app launch");
+}
+
+QCoro::Task<> HomeQuickAppsController::openKugou() {
+    QPointer<HomeQuickAppsController> self(this);
+    const Outcome<bool> signedIn = co_await m_source->kugouSignedIn();
+    if (!self) co_return;
+    if (signedIn.ok() && signedIn.value()) {
+        endKugou();
+        emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+        co_return;
+    }
+    if (!signedIn.ok())
+        qCInfo(lcUi).noquote() << QStringLiteral("[HomeQuickApps] Kugou sign-in state unknown: ") + signedIn.message();
+    emit kugouLoginRequested();
+}
+
+void HomeQuickAppsController::kugouLoginFinished(bool signedIn) {
+    if (!m_openingKugou) return;
+    endKugou();
+    if (signedIn) emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+}
+
+void HomeQuickAppsController::endKugou() {
+    m_openingKugou = false;
+    emit launchesChanged();
 }

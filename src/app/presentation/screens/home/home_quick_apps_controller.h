@@ -18,6 +18,8 @@ class APP_EXPORT HomeQuickAppsController : public QObject {
     Q_PROPERTY(DiscoverAppSource* source READ source WRITE setSource NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString launchDialogApp READ launchDialogApp NOTIFY launchesChanged)
+    // From the Kugou tap until its page opens or its sign-in ends.
+    Q_PROPERTY(bool openingKugou READ openingKugou NOTIFY launchesChanged)
 
 public:
     explicit HomeQuickAppsController(QObject* parent = nullptr);
@@ -29,11 +31,14 @@ public:
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
     QString launchDialogApp() const { return m_launches.dialogApp(); }
+    bool openingKugou() const { return m_openingKugou; }
 
     // The route a quick app opens in this app, empty when it is launched on the player.
     static QString inAppRoute(const QuickAppOption& app);
     // A tap on the quick app with this id.
     Q_INVOKABLE void open(const QString& id);
+    // The Kugou sign-in page closed; its page opens only after a sign-in.
+    Q_INVOKABLE void kugouLoginFinished(bool signedIn);
 
 signals:
     void servicesChanged();
@@ -42,10 +47,16 @@ signals:
     void toastRequested(const QString& key, const QStringList& arguments, qint64 durationMs);
     void openRouteRequested(const QString& routeName);
     void remoteScreenRequested();
+    // Nobody is signed in to Kugou: the sign-in page, whose result comes back to kugouLoginFinished.
+    void kugouLoginRequested();
 
 private:
+    QCoro::Task<> openKugou();
+    void endKugou();
+
     QPointer<QuickAppsProvider> m_apps;
     QPointer<DiscoverAppSource> m_source;
     QPointer<AppClock> m_clock;
     DeviceAppLaunches m_launches{QStringLiteral("[HomeQuickApps] ")};
+    bool m_openingKugou = false;
 };

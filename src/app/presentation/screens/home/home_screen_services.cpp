@@ -12,3 +12,13 @@ QCoro::Task<ApiResult<MusicHomeSummary>> HomeScreenServices::loadSummary(CancelT
 QCoro::Task<Outcome<>> HomeScreenServices::playRecent(RecentPlayedRecord, std::function<bool()>) {
     co_return Outcome<>::failure(OutcomeKind::NotConnected);
 }
+
+QCoro::Task<std::optional<ServiceCapabilities>> HomeScreenServices::probeCapabilities() { co_return std::nullopt; }
+
+QCoro::Task<Outcome<>> HomeScreenServices::showPlayerDisplay(DevicePlayerDisplayMode) {
+    co_return Outcome<>::failure(OutcomeKind::NotConnected);
+}
+
+QCoro::Task<PlayerDisplayResult> HomeScreenServices::showPlayerDisplayResult(DevicePlayerDisplayMode) {
+    co_return PlayerDisplayResult::failed;
+}

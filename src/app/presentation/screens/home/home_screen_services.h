@@ -3,6 +3,10 @@
 #include "core/async/cancel_token.h"
 #include "core/common/lru_map.h"
 #include "core/result/outcome.h"
+#include "data/models/device/service_capabilities.h"
+#include "data/models/device/vu_display_device_binding.h"
+#include "data/models/playback/device_player_display_mode.h"
+#include "data/models/playback/player_display_result.h"
 #include "data/models/library/music_home_summary.h"
 #include "data/services/device_api/api_result.h"
 #include <QCoroTask>
@@ -64,6 +68,23 @@ public:
     virtual QStringList localFavoriteArtists() const { return {}; }
     virtual bool isLoadingLocalFavoriteAlbums() const { return false; }
     virtual bool isLoadingLocalFavoriteArtists() const { return false; }
+
+    // The player's own screen. The ready player's address and serial: a
+    // display flow that waited checks it still talks to the same player.
+    struct DisplayTarget {
+        QString address;
+        QString sn;
+        bool operator==(const DisplayTarget&) const = default;
+    };
+    virtual std::optional<DisplayTarget> displayTarget() const { return std::nullopt; }
+    virtual bool isRealtimeConnected() const { return false; }
+    virtual std::optional<ServiceCapabilities> knownCapabilities() const { return std::nullopt; }
+    // None when the probe failed; a player without the capability list gives an empty one.
+    virtual QCoro::Task<std::optional<ServiceCapabilities>> probeCapabilities();
+    virtual QCoro::Task<Outcome<>> showPlayerDisplay(DevicePlayerDisplayMode mode);
+    virtual QCoro::Task<PlayerDisplayResult> showPlayerDisplayResult(DevicePlayerDisplayMode mode);
+    virtual std::optional<VuDisplayDeviceBinding> captureVuBinding() const { return std::nullopt; }
+    virtual bool isVuBindingCurrent(const VuDisplayDeviceBinding&) const { return false; }
 
     LruMap<QString, CachedSummary>& summaryCache() { return m_summaryCache; }
 
