@@ -30,6 +30,7 @@ public:
     void clearSearch() override;
     bool isPrimaryControlAvailable() const override;
     QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject item, QString requestId, QString source) override;
+    QCoro::Task<SearchPlayResult> insertSearchSongNext(QJsonObject item, QString requestId, QString source) override;
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override;
     QCoro::Task<bool> launchSpotify(QString deepLink) override;
     QCoro::Task<bool> waitForStreamingPlayback(QString mediaId, QString title) override;

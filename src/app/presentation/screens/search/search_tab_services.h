@@ -42,6 +42,8 @@ public:
     virtual bool isPrimaryControlAvailable() const { return false; }
     // Plays a hit while the player keeps its queue.
     virtual QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject item, QString requestId, QString source);
+    // Puts a hit after the current song, the player's queue kept.
+    virtual QCoro::Task<SearchPlayResult> insertSearchSongNext(QJsonObject item, QString requestId, QString source);
     // The older way: the local hits replace the player's queue and `index`
     // starts. The failure's text, or none once the song was started.
     virtual QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue);
