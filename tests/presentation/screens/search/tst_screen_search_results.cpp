@@ -464,6 +464,12 @@ private slots:
             return QTest::qWaitFor([&] { return unavailableToasts() > 0; }, 3000);
         }, 15'000));
         QTRY_VERIFY(!app.toasts().messages().isEmpty());
+        // So does a NetEase row's, for that service's sheet.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (unavailableToasts() > 1) return true;
+            if (QQuickItem* row = find(page, "searchSongRow_" + key)) click(window, find(row, "song-row-more"));
+            return QTest::qWaitFor([&] { return unavailableToasts() > 1; }, 3000);
+        }, 15'000));
 
         // QQ Music's "View More" opens its further results, which ask the service for the next page at
         // once (three rows do not fill the screen); the repeats are dropped and paging ends.

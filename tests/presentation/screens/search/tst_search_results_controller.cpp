@@ -1,3 +1,4 @@
+#include "core/async/detached_task.h"
 #include "data/services/search/search_state.h"
 #include "domain/search/search_hit_rules.h"
 #include "fake_clock.h"
@@ -15,6 +16,39 @@
 #include <QTest>
 
 namespace {
+// The NetEase and Rodaz OvAv song sheets and pages, as a test scripts them.
+struct NetEaseActions final : NetEaseSongActions {
+    std::optional<QString> choice;  // none: "not available"
+    QList<StreamingSongSheetRequest> sheets;
+    QList<NetEaseQueueCard> albums, artists;
+    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
+        sheets.append(request);
+        if (!choice) co_return Failure{OutcomeKind::Unsupported, "not available"};
+        co_return *choice;
+    }
+    QCoro::Task<Outcome<>> openArtist(NetEaseQueueCard card) override {
+        artists.append(card);
+        co_return Outcome<>();
+    }
+    QCoro::Task<Outcome<>> openAlbum(NetEaseQueueCard card) override {
+        albums.append(card);
+        co_return Outcome<>();
+    }
+};
+struct KugouActions final : KugouSongActions {
+    QString choice;
+    QStringList opened;
+    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest) override { co_return choice; }
+    QCoro::Task<Outcome<>> openSinger(QString songId, QString, QString singer) override {
+        opened << "singer:" + songId + "|" + singer;
+        co_return Outcome<>();
+    }
+    QCoro::Task<Outcome<>> openAlbum(QString songId, QString, QString album, QString singer) override {
+        opened << "album:" + songId + "|" + album + "|" + singer;
+        co_return Outcome<>();
+    }
+};
+
 // The player as the results page sees it: the keep-queue answers and the
 // older queue replacement are the test's to script.
 class Services final : public SearchTabServices {
@@ -64,6 +98,9 @@ public:
     std::optional<ServiceCapabilities> serviceCapabilities() const override { return capabilities; }
     void resolveServiceCapabilities() override { ++capabilityReads; }
     SearchQueueHandOvers queueHandOvers() override { return handOvers.all(); }
+    NetEaseActions neteaseActions;
+    KugouActions kugouActions;
+    RecentSongActionServices songActions() override { return {nullptr, &neteaseActions, &kugouActions}; }
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override {
         QStringList paths;
         for (const MusicModel& song : queue) paths << song.path;
@@ -980,6 +1017,101 @@ private slots:
         if (artists) QCOMPARE(s.services.handOvers.qq.artistsOpened.first().value("id").toString(), QString("9"));
         QCOMPARE(toasts.size(), toast ? 1 : 0);
         if (toast) QCOMPARE(toasts.first().at(0).toString(), QString("uiSourceActionsUnavailable"));
+    }
+
+    // A NetEase hit's more: the service's sheet, then the album among the
+    // album hits, or the artist among the artist hits or made of the name.
+    void neteaseMoreOpensTheAlbumOrArtistItFinds_data() {
+        QTest::addColumn<QString>("choice");  // "-": the sheet is not available
+        QTest::addColumn<QString>("album");   // the hit's album
+        QTest::addColumn<QString>("artist");  // the hit's artist
+        QTest::addColumn<QString>("opened");  // album:id or artist:id, or empty
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("album hit") << "album" << " Kind of Blue " << "Miles" << "album:al1" << QString();
+        QTest::newRow("no album hit") << "album" << "Other" << "Miles" << QString() << "暂无专辑信息";
+        QTest::newRow("artist hit") << "artist" << "x" << "Miles" << "artist:ar1" << QString();
+        QTest::newRow("artist made of the name") << "artist" << "x" << "Coltrane" << "artist:Coltrane" << QString();
+        QTest::newRow("nameless artist") << "artist" << "x" << "" << "artist:未知艺术家" << QString();
+        QTest::newRow("nothing chosen") << "" << "x" << "Miles" << QString() << QString();
+        QTest::newRow("not available") << "-" << "x" << "Miles" << QString() << "uiSourceActionsUnavailable";
+    }
+    void neteaseMoreOpensTheAlbumOrArtistItFinds() {
+        QFETCH(QString, choice);
+        QFETCH(QString, album);
+        QFETCH(QString, artist);
+        QFETCH(QString, opened);
+        QFETCH(QString, toast);
+        Stage s;
+        s.netease.albumCards =
+            QList<QJsonObject>{QJsonObject{{"id", "al0"}, {"title", "Blue Train"}}, QJsonObject{{"id", "al1"}, {"title", "Kind of Blue "}}};
+        s.netease.artistCards = QList<QJsonObject>{QJsonObject{{"id", "ar1"}, {"title", "Miles"}}};
+        s.netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
+        s.controller.open("blue");
+        s.settle();
+        // The album and artist hits of the same keyword.
+        s.state.clearSearch();
+        Async::startDetached(s.state.searchMusic("blue", SearchScope::All), "test search");
+        s.settle();
+        QCOMPARE(s.state.results().neteaseAlbums.size(), 2);
+        QCOMPARE(s.state.results().neteaseArtists.size(), 1);
+        if (choice != "-") s.services.neteaseActions.choice = choice;
+        MusicModel song{.name = "So What", .path = "/x"};
+        song.musicId = "n9";
+        song.album = album;
+        song.artist = artist;
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.showStreamingMoreOf(SearchMusicSource::Netease, song);
+        s.settle();
+        QCOMPARE(s.services.neteaseActions.sheets.size(), 1);
+        QCOMPARE(s.services.neteaseActions.sheets.first().songId, QString("n9"));
+        QStringList seen;
+        for (const NetEaseQueueCard& c : s.services.neteaseActions.albums) seen << "album:" + c.id;
+        for (const NetEaseQueueCard& c : s.services.neteaseActions.artists) seen << "artist:" + c.id;
+        QCOMPARE(seen, opened.isEmpty() ? QStringList{} : QStringList{opened});
+        QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty()) QVERIFY(toasts.first().contains(toast));
+    }
+
+    // A Rodaz OvAv album not among the album hits is looked up by one search of five.
+    void kugouMoreFindsTheAlbumAmongTheHitsOrByASearch_data() {
+        QTest::addColumn<bool>("amongHits");
+        QTest::addColumn<bool>("searchFinds");
+        QTest::addColumn<int>("searches");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("among the hits") << true << false << 0 << "album:77|Blue|Band" << QString();
+        QTest::newRow("by a search") << false << true << 1 << "album:77|Blue|Other band" << QString();
+        QTest::newRow("nowhere") << false << false << 1 << QString() << "专辑信息缺失，暂时无法打开";
+    }
+    void kugouMoreFindsTheAlbumAmongTheHitsOrByASearch() {
+        QFETCH(bool, amongHits);
+        QFETCH(bool, searchFinds);
+        QFETCH(int, searches);
+        QFETCH(QString, opened);
+        QFETCH(QString, toast);
+        Stage s;
+        using Answer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
+        KugouSearchService::Page songs;  // the songs lane: nothing
+        KugouSearchService::Page albums;
+        if (amongHits) albums.items = {QJsonObject{{"albumName", "Blue"}, {"singerName", "Band"}}};
+        KugouSearchService::Page lookedUp;
+        if (searchFinds) lookedUp.items = {QJsonObject{{"albumName", "Blue"}, {"singerName", "Other band"}}};
+        s.kugou.answers = {Answer::success(albums), Answer::success(lookedUp)};
+        s.controller.setTab(1);
+        s.controller.open("blue");
+        s.settle();
+        QCOMPARE(s.state.results().kugouAlbums.size(), amongHits ? 1 : 0);
+        const int fetches = s.kugou.fetches;
+        s.services.kugouActions.choice = "album";
+        MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};
+        song.album = "Blue";
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.showStreamingMoreOf(SearchMusicSource::Kugou, song);
+        s.settle();
+        QCOMPARE(s.kugou.fetches - fetches, searches);
+        QCOMPARE(s.services.kugouActions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+        QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
     }
 
     void anotherPlayerClosesThePageANewSerialDoesNot() {

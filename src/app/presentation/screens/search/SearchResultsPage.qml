@@ -348,11 +348,13 @@ FocusScope {
                     isPlaying: hit.state === "playing" ? true : undefined
                     isCurrent: hit.state === "playing" || hit.state === "paused"
                     hasFavoriteAction: false
-                    // Library hits open the library's song sheet; QQ Music hits the service's own.
-                    hasMoreAction: hit.source === 0 || hit.source === 4
+                    // Library hits open the library's song sheet; NetEase, Rodaz OvAv and QQ Music hits
+                    // their service's own.
+                    hasMoreAction: hit.source === 0 || hit.source === 2 || hit.source === 3 || hit.source === 4
                     onMoreTapped: {
                         field.focus = false
                         if (hit.source === 4) controller.showQqMusicMore(hit.key)
+                        else if (hit.source !== 0) controller.showStreamingMore(hit.key)
                         else songActions.openOptions(controller.localSongRecord(hit.key))
                     }
                     enabled: true

@@ -35,10 +35,11 @@ AppSearchTabServices::AppSearchTabServices(SearchHistoryRepository& history, Dev
                                            PreferencesUtils& preferences, SearchState& search,
                                            SearchPlayCommands& searchPlay, QueueCommands& queue, PlayCommands& play,
                                            StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
-                                           SearchQueueHandOvers handOvers, QObject* parent)
+                                           SearchQueueHandOvers handOvers, RecentSongActionServices songActions,
+                                           QObject* parent)
     : SearchTabServices(parent), m_history(history), m_session(session), m_preferences(preferences), m_search(search),
       m_searchPlay(searchPlay), m_queue(queue), m_play(play), m_apps(apps), m_readiness(readiness),
-      m_handOvers(handOvers) {
+      m_handOvers(handOvers), m_songActions(songActions) {
     connect(&m_session, &DeviceSession::changed, this, &SearchTabServices::deviceChanged);
 }
 

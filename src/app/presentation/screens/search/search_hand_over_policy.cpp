@@ -243,3 +243,41 @@ std::pair<QString, QString> SearchHandOverPolicy::playNextFeedback(const SearchP
     if (result.isUnsupported() || result.message.trimmed().isEmpty()) return {QStringLiteral("playNextFailed"), QString()};
     return {QString(), result.message};
 }
+
+QString SearchHandOverPolicy::displayAlbum(const MusicModel& hit) { return orElse(hit.album, kUnknownAlbum); }
+QString SearchHandOverPolicy::displayArtist(const MusicModel& hit) { return orElse(hit.artist, kUnknownArtist); }
+
+namespace {
+NetEaseQueueCard neteaseCard(const QJsonObject& record, const QString& kind) {
+    return NetEaseQueueCard{.id = jsonText(record, "id"),
+                            .title = jsonText(record, "title"),
+                            .subtitle = jsonText(record, "subtitle"),
+                            .coverUrl = jsonText(record, "coverUrl"),
+                            .kind = kind};
+}
+}  // namespace
+
+std::optional<NetEaseQueueCard> SearchHandOverPolicy::neteaseAlbumOf(const MusicModel& hit,
+                                                                    const QList<QJsonObject>& albums) {
+    const QString name = displayAlbum(hit);
+    for (const QJsonObject& album : albums)
+        if (jsonText(album, "title") == name) return neteaseCard(album, QStringLiteral("album"));
+    return std::nullopt;
+}
+
+std::optional<NetEaseQueueCard> SearchHandOverPolicy::neteaseArtistOf(const MusicModel& hit,
+                                                                     const QList<QJsonObject>& artists) {
+    const QString name = displayArtist(hit);
+    if (name.isEmpty()) return std::nullopt;
+    for (const QJsonObject& artist : artists)
+        if (jsonText(artist, "title") == name) return neteaseCard(artist, QStringLiteral("artist"));
+    return NetEaseQueueCard{.id = name, .title = name, .kind = QStringLiteral("artist")};
+}
+
+QList<QJsonObject> SearchHandOverPolicy::kugouNamed(const QList<QJsonObject>& records, const char* field,
+                                                    const QString& name) {
+    QList<QJsonObject> out;
+    for (const QJsonObject& record : records)
+        if (jsonText(record, field) == name.trimmed()) out.append(record);
+    return out;
+}

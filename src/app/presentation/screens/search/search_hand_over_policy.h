@@ -55,6 +55,17 @@ struct APP_EXPORT SearchHandOverPolicy {
     // A reply for the log: secrets masked, cut to kLoggedReplyChars.
     static QString replyForLog(const QJsonObject& reply);
 
+    // The NetEase album card among the album hits titled as the hit's album; none when no hit is.
+    static std::optional<NetEaseQueueCard> neteaseAlbumOf(const MusicModel& hit, const QList<QJsonObject>& albums);
+    // The artist card among the artist hits named as the hit's artist, else one made of the name;
+    // none when the hit names no artist.
+    static std::optional<NetEaseQueueCard> neteaseArtistOf(const MusicModel& hit, const QList<QJsonObject>& artists);
+    // Rodaz OvAv album or singer records whose `field` (albumName, singerName), trimmed, is `name`.
+    static QList<QJsonObject> kugouNamed(const QList<QJsonObject>& records, const char* field, const QString& name);
+    // The album and artist names a hit shows: its own, else the unknown-album and unknown-artist texts.
+    static QString displayAlbum(const MusicModel& hit);
+    static QString displayArtist(const MusicModel& hit);
+
     // What play next asks the player for: the keep-queue source and the hit's item.
     struct PlayNextRequest {
         QString source;

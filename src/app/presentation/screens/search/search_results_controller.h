@@ -70,6 +70,11 @@ public:
     static inline const QString kQqPlayFailed = QStringLiteral("QQ 音乐播放失败，请检查设备状态");
     // Catalogue key: "this source's song actions are not available".
     static inline const QString kSongActionsUnavailable = QStringLiteral("uiSourceActionsUnavailable");
+    static inline const QString kNoAlbumInfo = QStringLiteral("暂无专辑信息");
+    static inline const QString kNoArtistInfo = QStringLiteral("暂无艺人信息");
+    static inline const QString kKugouAlbumMissing = QStringLiteral("专辑信息缺失，暂时无法打开");
+    static inline const QString kKugouSingerMissing = QStringLiteral("歌手信息缺失，暂时无法打开");
+    static constexpr int kKugouLookupSize = 5;
     static constexpr qint64 kAppleLoginCheckMs = 10'000;
     static constexpr qint64 kApplePlayRequestMs = 15'000;
 
@@ -133,6 +138,10 @@ public:
     void playQqMusicItemNext(const QJsonObject& item);
     // A QQ Music row's more button: the service's song sheet, then its album or artist page.
     Q_INVOKABLE void showQqMusicMore(const QString& key);
+    // A NetEase or Rodaz OvAv hit's more button: the service's song sheet, then the artist or album
+    // the page finds for the hit among the results (Rodaz OvAv albums and singers also by a search).
+    Q_INVOKABLE void showStreamingMore(const QString& key);
+    void showStreamingMoreOf(SearchMusicSource source, const MusicModel& song);
     // The page goes: running lanes stop, the hits stay.
     Q_INVOKABLE void close();
 
@@ -190,6 +199,8 @@ private:
     // The preparing QQ Music row's item is playing by the service's account.
     bool qqPendingPlaying() const;
     QCoro::Task<> runQqMusicMore(QJsonObject item);
+    QCoro::Task<> runNeteaseMore(MusicModel song);
+    QCoro::Task<> runKugouMore(MusicModel song);
     QCoro::Task<> playSpotify(MusicModel song, QString key);
 
     QPointer<SearchProvider> m_search;

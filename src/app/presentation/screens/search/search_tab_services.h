@@ -5,6 +5,7 @@
 #include "data/models/playback/search_play_result.h"
 #include "data/models/device/service_capabilities.h"
 #include "data/services/session/device_endpoint_identity.h"
+#include "data/services/streaming/recent_song_actions.h"
 #include "data/services/streaming/search_queue_hand_overs.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -57,6 +58,8 @@ public:
     virtual void resolveServiceCapabilities() {}
     // The streaming services' queue hand-overs; a missing one is "not available".
     virtual SearchQueueHandOvers queueHandOvers() { return {}; }
+    // The streaming services' song sheets and pages; a missing one is "not available".
+    virtual RecentSongActionServices songActions() { return {}; }
 
 protected:
     explicit SearchTabServices(QObject* parent = nullptr) : QObject(parent) {}
