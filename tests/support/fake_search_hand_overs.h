@@ -1,6 +1,7 @@
 #pragma once
 #include "data/services/streaming/search_queue_hand_overs.h"
 #include "fake_search_services.h"
+#include <QHash>
 #include <QStringList>
 #include <stdexcept>
 
@@ -57,7 +58,26 @@ public:
     Outcome<QJsonObject> answer = QJsonObject{{"code", 200}};
     bool pending = false;
     bool throws = false;
+    QHash<QString, QString> visualStates;  // by songMid
+    std::optional<QqMusicSongSheetChoice> choice;  // none: the sheet is "not available"
+    QList<QJsonObject> sheets, albumsOpened, artistsOpened;
     bool hasPendingPlayback() const override { return pending; }
+    QString playbackVisualState(const QJsonObject& item) const override {
+        return visualStates.value(item.value("songMid").toString(), "idle");
+    }
+    QCoro::Task<Outcome<QqMusicSongSheetChoice>> showSongActionSheet(QJsonObject item) override {
+        sheets.append(item);
+        if (!choice) co_return Failure{OutcomeKind::Unsupported, "not available"};
+        co_return *choice;
+    }
+    QCoro::Task<Outcome<>> openAlbum(QJsonObject item) override {
+        albumsOpened.append(item);
+        co_return Outcome<>();
+    }
+    QCoro::Task<Outcome<>> openArtist(QJsonObject artist) override {
+        artistsOpened.append(artist);
+        co_return Outcome<>();
+    }
     QCoro::Task<Outcome<QJsonObject>> playPlaylist(QList<QJsonObject> items, int currentIndex) override {
         calls.append({int(items.size()), currentIndex});
         if (throws) throw std::runtime_error("qq broke");

@@ -5,6 +5,7 @@
 #include "data/services/search/streaming_search_services.h"
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Fakes of what the search state and its lanes call. Every call is counted;
 // a reply can be held back behind a gate the test opens.
@@ -108,13 +109,18 @@ public:
     int searches = 0;
     QCoro::Task<std::optional<QJsonObject>> deviceLogin() override {
         ++logins;
-        co_return loginReply;
+        // A copy: returning the member would hand it over, and the next login would find it empty.
+        co_return std::optional<QJsonObject>(loginReply);
     }
     bool adoptDeviceLogin(const std::optional<QJsonObject>& reply) override {
         return SearchRules::carriesNeteaseAccessToken(reply);
     }
-    QCoro::Task<Expected<QList<QJsonObject>, QString>> search(Kind, QString, int, int) override {
+    // Albums and artists answer these when set, else `cards` as songs do.
+    std::optional<QList<QJsonObject>> albumCards, artistCards;
+    QCoro::Task<Expected<QList<QJsonObject>, QString>> search(Kind kind, QString, int, int) override {
         ++searches;
+        if (kind == Kind::Albums && albumCards) co_return Expected<QList<QJsonObject>, QString>::success(*albumCards);
+        if (kind == Kind::Artists && artistCards) co_return Expected<QList<QJsonObject>, QString>::success(*artistCards);
         co_return Expected<QList<QJsonObject>, QString>::success(cards);
     }
 };

@@ -6,12 +6,14 @@
 #include "fake_search_hand_overs.h"
 #include "fake_search_routes.h"
 #include "my_app.h"
+#include "presentation/screens/search/search_more_results_controller.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
 #include "providers/theme_provider.h"
+#include "providers/toast_utils.h"
 #include "qml_item_search.h"
 #include "qml_screen_stage.h"
 #include "quick_items.h"
@@ -19,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 using QmlItemSearch::awaitTask;
@@ -72,6 +75,33 @@ MusicModel localSong(int n) {
 }
 QString localKey(int n) { return SearchHitRules::itemKey(SearchMusicSource::Local, localSong(n)); }
 
+// A loopback player that is connected to and answers the search routes.
+void servePlayer(FakePlayer& player, FakeSearchRoutes& routes) {
+    player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-R","deviceName":"Den"})"));
+    player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
+    player.setRoute("GET", "/service/capabilities",
+                    FakeReply::json(R"({"code":200,"sn":"SN-R","phoneIp":"127.0.0.1","features":{}})"));
+    player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
+    routes.install(player);
+}
+
+// A search state over fake lanes whose NetEase lane answers n1, n2 and n3 and whose library has no songs.
+struct StreamingSearch {
+    explicit StreamingSearch(FakeClock& clock) : device{clock}, lanes{{apple, netease, kugou, qq}, clock}, state{device, lanes, nullptr, clock} {
+        device.songCount = 0;
+        netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
+        for (const QString& id : {"n1", "n2", "n3"}) netease.cards.append(FakeSearch::neteaseCard(id));
+    }
+    FakeSearch::DeviceLibrary device;
+    FakeSearch::Apple apple;
+    FakeSearch::NetEase netease;
+    FakeSearch::Kugou kugou;
+    FakeSearch::Qq qq;
+    StreamingSearchLanes lanes;
+    SearchState state;
+    SearchProvider search{state};
+};
+
 // A player that cannot keep its queue, so a NetEase hit goes to the service's own hand-over.
 class HandOverServices final : public SearchTabServices {
 public:
@@ -99,13 +129,8 @@ private slots:
         QFETCH(QString, suffix);
         FakePlayer player;
         QVERIFY(player.start());
-        player.setRoute("GET", "/service/connection", FakeReply::json(R"({"code":1,"sn":"SN-R","deviceName":"Den"})"));
-        player.setRoute("GET", "/service/ping", FakeReply::json(R"({"code":200})"));
-        player.setRoute("GET", "/service/capabilities",
-                        FakeReply::json(R"({"code":200,"sn":"SN-R","phoneIp":"127.0.0.1","features":{}})"));
-        player.setDefaultReply(FakeReply::json(R"({"code":200,"status":"success"})"));
         FakeSearchRoutes routes;
-        routes.install(player);
+        servePlayer(player, routes);
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         MyApp& app = stage.app();
@@ -297,17 +322,8 @@ private slots:
         QFETCH(QString, suffix);
         FakeClock fakeClock;
         AppClock clock(fakeClock);
-        FakeSearch::DeviceLibrary device{fakeClock};
-        FakeSearch::Apple apple;
-        FakeSearch::NetEase netease;
-        FakeSearch::Kugou kugou;
-        FakeSearch::Qq qq;
-        device.songCount = 0;
-        netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
-        for (const QString& id : {"n1", "n2", "n3"}) netease.cards.append(FakeSearch::neteaseCard(id));
-        StreamingSearchLanes lanes{{apple, netease, kugou, qq}, fakeClock};
-        SearchState state{device, lanes, nullptr, fakeClock};
-        SearchProvider search{state};
+        StreamingSearch fakes(fakeClock);
+        SearchProvider& search = fakes.search;
         HandOverServices services;
         services.handOvers.netease.clock = &fakeClock;
         services.handOvers.netease.gate.close();
@@ -351,6 +367,132 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(controller->pendingKey().isEmpty(), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
         // The stage, made last, goes first: the page never outlives the fakes it was handed.
+    }
+
+    // The play-next buttons of streaming hits in the real page, over the
+    // loopback player: the player is asked to put the hit next and keep its
+    // queue; a QQ Music song the service cannot play has its button off.
+    void playNextOfStreamingHitsAsksThePlayer_data() { QmlScreenStage::addWindowSizes(); }
+    void playNextOfStreamingHitsAsksThePlayer() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakePlayer player;
+        QVERIFY(player.start());
+        FakeSearchRoutes routes;
+        servePlayer(player, routes);
+        FakeClock fakeClock;
+        AppClock clock(fakeClock);
+        StreamingSearch fakes(fakeClock);
+        FakeSearch::Qq& qq = fakes.qq;
+        qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "Q1"}, {"artist", "Band"}},
+                         QJsonObject{{"resourceType", "song"}, {"songMid", "002abc"}, {"title", "Q2"}, {"isPlayable", false}},
+                         QJsonObject{{"resourceType", "song"}, {"songMid", "003def"}, {"title", "Q3"}}};
+        // The service says a second page exists; it answers the same three again.
+        qq.page.hasMore = true;
+        qq.page.page = 1;
+        qq.page.nextPage = 2;
+        SearchState& state = fakes.state;
+        SearchProvider& search = fakes.search;
+
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        app.themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
+        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
+        auto* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* page = openResultsPage(window->contentItem());
+        QVERIFY(page);
+        auto* controller = qvariant_cast<SearchResultsController*>(page->property("controller"));
+        QVERIFY(controller);
+        controller->close();
+        controller->setClock(&clock);
+        controller->setSearch(&search);
+        controller->submit("blue");
+        QVERIFY(QTest::qWaitFor([&] {
+            fakeClock.advance(0);
+            return controller->songsOf(SearchMusicSource::Netease).size() == 3 &&
+                   state.results().qqMusicSongs.size() == 3;
+        }, 10'000));
+
+        const QString key =
+            SearchHitRules::itemKey(SearchMusicSource::Netease, controller->songsOf(SearchMusicSource::Netease).at(1));
+        QQuickItem* next = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((next = find(page, "searchSongNext_" + key)), 10'000);
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!FakeSearchRoutes::plays(player).isEmpty()) return true;
+            if (QQuickItem* b = find(page, "searchSongNext_" + key)) click(window, b);
+            return QTest::qWaitFor([&] { return !FakeSearchRoutes::plays(player).isEmpty(); }, 3000);
+        }, 15'000));
+        const QJsonObject play = FakeSearchRoutes::plays(player).first();
+        QCOMPARE(play.value("operation").toString(), QString("INSERT_NEXT"));
+        QCOMPARE(play.value("source").toString(), QString("netease"));
+        QVERIFY2(QRegularExpression("^search_next_netease_\\d+$").match(play.value("requestId").toString()).hasMatch(),
+                 qPrintable(play.value("requestId").toString()));
+        QCOMPARE(play.value("item").toObject().value("sourceMetadata").toObject().value("songId").toString(), QString("n2"));
+        // Play next never marks the row preparing.
+        QVERIFY(controller->pendingKey().isEmpty());
+
+        const QList<QVariantMap> qqRows = controller->rowsOf(0, SearchMusicSource::QqMusic);
+        QQuickItem* qqOff = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((qqOff = find(page, "searchSongNext_" + qqRows.at(1).value("key").toString())), 10'000);
+        QVERIFY(!qqOff->isEnabled());
+        QQuickItem* qqOn = find(page, "searchSongNext_" + qqRows.at(0).value("key").toString());
+        QVERIFY(qqOn && qqOn->isEnabled());
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(QTest::qWaitFor([&] {
+            if (FakeSearchRoutes::plays(player).size() >= 2) return true;
+            click(window, qqOn);
+            return QTest::qWaitFor([&] { return FakeSearchRoutes::plays(player).size() >= 2; }, 3000);
+        }, 15'000));
+        const QJsonObject qqPlay = FakeSearchRoutes::plays(player).at(1);
+        QCOMPARE(qqPlay.value("source").toString(), QString("qq_music"));
+        QCOMPARE(qqPlay.value("item").toObject().value("id").toString(), QString("001xyz"));
+        QVERIFY(!ScreenCapture::save(window, "search_results_play_next_" + suffix).isEmpty());
+
+        // A QQ Music row's more button asks the service for its song sheet; the app's answers "not available".
+        QSignalSpy toasts(controller, &SearchResultsController::toastRequested);
+        const QString qqKey = qqRows.at(0).value("key").toString();
+        const auto unavailableToasts = [&] {
+            int n = 0;
+            for (const QList<QVariant>& t : toasts) n += t.at(0).toString() == "uiSourceActionsUnavailable";
+            return n;
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            if (unavailableToasts() > 0) return true;
+            if (QQuickItem* row = find(page, "searchSongRow_" + qqKey)) click(window, find(row, "song-row-more"));
+            return QTest::qWaitFor([&] { return unavailableToasts() > 0; }, 3000);
+        }, 15'000));
+        QTRY_VERIFY(!app.toasts().messages().isEmpty());
+        // So does a NetEase row's, for that service's sheet.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (unavailableToasts() > 1) return true;
+            if (QQuickItem* row = find(page, "searchSongRow_" + key)) click(window, find(row, "song-row-more"));
+            return QTest::qWaitFor([&] { return unavailableToasts() > 1; }, 3000);
+        }, 15'000));
+
+        // QQ Music's "View More" opens its further results, which ask the service for the next page at
+        // once (three rows do not fill the screen); the repeats are dropped and paging ends.
+        const int qqSearches = qq.searches;
+        QQuickItem* more = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((more = find(page, "searchResultsMore4")), 10'000);
+        QQuickItem* morePage = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            if ((morePage = find(window->contentItem(), "searchMoreResultsPage"))) return true;
+            if (QQuickItem* b = find(page, "searchResultsMore4")) click(window, b);
+            return QTest::qWaitFor([&] { return (morePage = find(window->contentItem(), "searchMoreResultsPage")); }, 3000);
+        }, 15'000));
+        QVERIFY(QTest::qWaitFor([&] {
+            fakeClock.advance(0);
+            return qq.searches > qqSearches;
+        }, 10'000));
+        auto* moreController = qvariant_cast<SearchMoreResultsController*>(morePage->property("controller"));
+        QVERIFY(moreController);
+        QTRY_VERIFY_WITH_TIMEOUT(!moreController->model()->loading() && !moreController->model()->hasMore(), 10'000);
+        QCOMPARE(qq.searches, qqSearches + 1);
+        QCOMPARE(moreController->model()->rowCount(), 3);
+        QVERIFY(find(morePage, "searchMoreSongNext_" + qqRows.at(0).value("key").toString()));
+        QVERIFY(!ScreenCapture::save(window, "search_more_results_qq_" + suffix).isEmpty());
     }
 };
 

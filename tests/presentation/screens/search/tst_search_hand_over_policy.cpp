@@ -1,5 +1,8 @@
 #include "presentation/screens/search/search_hand_over_policy.h"
+#include <QJsonObject>
 #include <QTest>
+
+Q_DECLARE_METATYPE(SearchPlayResult)
 
 namespace {
 MusicModel hit(const QString& path, const std::optional<QString>& musicId = std::nullopt,
@@ -17,6 +20,98 @@ MusicModel hit(const QString& path, const std::optional<QString>& musicId = std:
 class TestSearchHandOverPolicy : public QObject {
     Q_OBJECT
 private slots:
+    // Play next: which hits ask the player at all, and what they send.
+    void playNextRequests_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<MusicModel>("song");
+        QTest::addColumn<QString>("wireSource");  // empty: nothing is asked
+        QTest::addColumn<QString>("id");
+        QTest::newRow("netease music id") << int(SearchMusicSource::Netease) << hit("/x", "n7") << "netease" << "n7";
+        QTest::newRow("netease track id") << int(SearchMusicSource::Netease) << hit("/x", std::nullopt, 42) << "netease"
+                                          << "42";
+        QTest::newRow("netease no id") << int(SearchMusicSource::Netease) << hit("/x") << QString() << QString();
+        QTest::newRow("kugou path") << int(SearchMusicSource::Kugou) << hit("kugouhifi://play?songId=77") << "kugou"
+                                    << "77";
+        QTest::newRow("kugou no id") << int(SearchMusicSource::Kugou) << hit("kugouhifi://play") << QString() << QString();
+        QTest::newRow("apple link") << int(SearchMusicSource::AppleMusic)
+                                    << hit("", std::nullopt, std::nullopt, "https://music.example/album/x/1?i=555")
+                                    << "apple_music" << "555";
+        QTest::newRow("spotify") << int(SearchMusicSource::Spotify) << hit("spotify:track:ABC", "ABC") << QString()
+                                 << QString();
+        QTest::newRow("local") << int(SearchMusicSource::Local) << hit("/music/a.flac", "9") << QString() << QString();
+    }
+    void playNextRequests() {
+        QFETCH(int, source);
+        QFETCH(MusicModel, song);
+        QFETCH(QString, wireSource);
+        QFETCH(QString, id);
+        const auto request = SearchHandOverPolicy::playNextRequest(SearchMusicSource(source), song);
+        QCOMPARE(request.has_value(), !wireSource.isEmpty());
+        if (!request) return;
+        QCOMPARE(request->source, wireSource);
+        QCOMPARE(request->item.value("id").toString(), id);
+        QCOMPARE(request->item.value("sourceMetadata").toObject(), (QJsonObject{{"songId", id}}));
+        QCOMPARE(request->item.value("artist").toString(), QString("未知艺术家"));
+    }
+
+    void qqPlayNextCarriesTheServicesRecord() {
+        const QJsonObject item{{"songId", " "}, {"songMid", "001x"}, {"title", "Song"}, {"subtitle", "Band"},
+                               {"album", "  "}, {"coverUrl", "https://c/1.jpg"}};
+        const auto request = SearchHandOverPolicy::qqPlayNextRequest(item);
+        QCOMPARE(request.source, QString("qq_music"));
+        QCOMPARE(request.item.value("id").toString(), QString("001x"));
+        QCOMPARE(request.item.value("artist").toString(), QString("Band"));
+        QVERIFY(!request.item.contains("album"));
+        QCOMPARE(request.item.value("coverArt").toString(), QString("https://c/1.jpg"));
+        QCOMPARE(request.item.value("sourceMetadata").toObject(), item);
+        QCOMPARE(SearchHandOverPolicy::qqPlayNextRequest(QJsonObject{{"songId", "12"}, {"songMid", "m"}})
+                     .item.value("id").toString(),
+                 QString("12"));
+    }
+
+    void qqRowStates_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("playing") << "playing" << false << "playing";
+        QTest::newRow("playing while pending") << "playing" << true << "playing";
+        QTest::newRow("paused while pending") << "paused" << true << "paused";
+        QTest::newRow("service preparing") << "preparing" << false << "preparing";
+        QTest::newRow("row pending") << "idle" << true << "preparing";
+        QTest::newRow("idle") << "idle" << false << "idle";
+        QTest::newRow("unknown word") << "buffering" << false << "idle";
+    }
+    void qqRowStates() {
+        QFETCH(QString, service);
+        QFETCH(bool, pending);
+        QFETCH(QString, expected);
+        QCOMPARE(SearchHandOverPolicy::qqRowState(service, pending), expected);
+    }
+
+    void qqArtistOfASong() {
+        const QJsonObject artist = SearchHandOverPolicy::qqArtistOf(
+            {{"id", "77"}, {"singerId", " "}, {"title", "Band"}, {"singerMid", "m1"}, {"coverUrl", "https://c"}, {"resourceId", "r9"}});
+        QCOMPARE(artist, (QJsonObject{{"id", "77"}, {"name", "Band"}, {"singerMid", "m1"}, {"artworkUrl", "https://c"},
+                                      {"resourceId", "r9"}}));
+        QCOMPARE(SearchHandOverPolicy::qqArtistOf({{"id", "77"}, {"singerId", "5"}}).value("id").toString(), QString("5"));
+    }
+
+    void playNextFeedback_data() {
+        QTest::addColumn<SearchPlayResult>("result");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("accepted") << SearchPlayResult{true, "accepted", {}, {}} << "playNextSuccess" << QString();
+        QTest::newRow("unsupported") << SearchPlayResult::failure("unsupported", "nope") << "playNextFailed" << QString();
+        QTest::newRow("refused") << SearchPlayResult::failure("busy", "队列已满") << QString() << "队列已满";
+        QTest::newRow("wordless") << SearchPlayResult::failure("busy", " ") << "playNextFailed" << QString();
+    }
+    void playNextFeedback() {
+        QFETCH(SearchPlayResult, result);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QCOMPARE(SearchHandOverPolicy::playNextFeedback(result), std::make_pair(key, text));
+    }
+
     void rotationPutsTheTappedElementFirst_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("expected");

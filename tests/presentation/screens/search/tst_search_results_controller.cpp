@@ -1,6 +1,8 @@
+#include "core/async/detached_task.h"
 #include "data/services/search/search_state.h"
 #include "domain/search/search_hit_rules.h"
 #include "fake_clock.h"
+#include "fake_library_song_actions.h"
 #include "fake_search_hand_overs.h"
 #include "fake_search_services.h"
 #include "presentation/screens/search/search_more_results_controller.h"
@@ -10,9 +12,43 @@
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
+// The NetEase and Rodaz OvAv song sheets and pages, as a test scripts them.
+struct NetEaseActions final : NetEaseSongActions {
+    std::optional<QString> choice;  // none: "not available"
+    QList<StreamingSongSheetRequest> sheets;
+    QList<NetEaseQueueCard> albums, artists;
+    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
+        sheets.append(request);
+        if (!choice) co_return Failure{OutcomeKind::Unsupported, "not available"};
+        co_return *choice;
+    }
+    QCoro::Task<Outcome<>> openArtist(NetEaseQueueCard card) override {
+        artists.append(card);
+        co_return Outcome<>();
+    }
+    QCoro::Task<Outcome<>> openAlbum(NetEaseQueueCard card) override {
+        albums.append(card);
+        co_return Outcome<>();
+    }
+};
+struct KugouActions final : KugouSongActions {
+    QString choice;
+    QStringList opened;
+    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest) override { co_return choice; }
+    QCoro::Task<Outcome<>> openSinger(QString songId, QString, QString singer) override {
+        opened << "singer:" + songId + "|" + singer;
+        co_return Outcome<>();
+    }
+    QCoro::Task<Outcome<>> openAlbum(QString songId, QString, QString album, QString singer) override {
+        opened << "album:" + songId + "|" + album + "|" + singer;
+        co_return Outcome<>();
+    }
+};
+
 // The player as the results page sees it: the keep-queue answers and the
 // older queue replacement are the test's to script.
 class Services final : public SearchTabServices {
@@ -44,6 +80,13 @@ public:
         if (throws) throw std::runtime_error("hand-over broke");
         co_return answer;
     }
+    QList<QPair<QString, QJsonObject>> nexts;  // request id, item
+    QList<SearchPlayResult> nextAnswers;       // one per play next; an empty list answers "accepted"
+    QCoro::Task<SearchPlayResult> insertSearchSongNext(QJsonObject item, QString requestId, QString) override {
+        nexts.append({requestId, item});
+        if (throws) throw std::runtime_error("play next broke");
+        co_return nextAnswers.isEmpty() ? SearchPlayResult{true, "accepted", {}, {}} : nextAnswers.takeFirst();
+    }
     QCoro::Task<bool> launchSpotify(QString link) override {
         launched << link;
         co_return launchOk;
@@ -55,6 +98,9 @@ public:
     std::optional<ServiceCapabilities> serviceCapabilities() const override { return capabilities; }
     void resolveServiceCapabilities() override { ++capabilityReads; }
     SearchQueueHandOvers queueHandOvers() override { return handOvers.all(); }
+    NetEaseActions neteaseActions;
+    KugouActions kugouActions;
+    RecentSongActionServices songActions() override { return {nullptr, &neteaseActions, &kugouActions}; }
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override {
         QStringList paths;
         for (const MusicModel& song : queue) paths << song.path;
@@ -407,6 +453,89 @@ private slots:
         QVERIFY(!more.model()->hasMore());  // fewer than 20 came
     }
 
+    // Rodaz OvAv pages by number from where the search left it; a page that
+    // brings only hits already shown ends the paging.
+    void kugouFurtherPagesGoOnFromTheSearchsNextPage() {
+        Stage s;
+        s.device.songCount = 0;
+        using Answer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
+        const auto page = [](const QStringList& ids, int raw) {
+            KugouSearchService::Page p;
+            for (const QString& id : ids) p.songs.append(FakeSearch::streamingTrack(id));
+            p.rawCount = raw;
+            return Answer::success(p);
+        };
+        s.kugou.answers = {page({"101", "102", "103"}, 3), page({"103", "104"}, 2), page({}, 0)};
+        s.controller.open("blue");
+        s.settle();
+        QCOMPARE(s.state.results().kugouSongs.size(), 3);
+        QVERIFY(s.state.results().kugouSongsNextPage.has_value());
+        const int searchFetches = s.kugou.fetches;
+        SearchMoreResultsController more;
+        more.setResults(&s.controller);
+        more.setSource(int(SearchMusicSource::Kugou));
+        more.start();
+        PagedListModel& model = *more.model();
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(model.hasMore());
+        more.loadMore();
+        s.settle();
+        // One call: the next page, then one more since it fell short of 20, whose empty answer ends it.
+        QCOMPARE(s.kugou.fetches, searchFetches + 2);
+        QCOMPARE(model.rowCount(), 4);  // 103 was shown already
+        QVERIFY(!model.hasMore());
+        // A hit of the further page plays next like any other.
+        const QString key = model.rowAt(3).value("key").toString();
+        more.playNext(key);
+        s.settle();
+        QCOMPARE(s.services.nexts.size(), 1);
+        QCOMPARE(s.services.nexts.first().second.value("id").toString(), QString("104"));
+    }
+
+    void qqMusicFurtherPagesEndWhenAPageNamesItselfAsNext() {
+        Stage s;
+        s.device.songCount = 0;
+        s.qq.page.hasMore = true;
+        s.qq.page.page = 1;
+        s.qq.page.nextPage = 2;
+        s.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001"}, {"title", "A"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "002"}, {"title", "B"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "003"}, {"title", "C"}}};
+        s.controller.open("blue");
+        s.settle();
+        QCOMPARE(s.state.results().qqMusicSongsNextPage, std::optional<int>(2));
+        const int searches = s.qq.searches;
+        SearchMoreResultsController more;
+        more.setResults(&s.controller);
+        more.setSource(int(SearchMusicSource::QqMusic));
+        more.start();
+        QCOMPARE(more.model()->rowCount(), 3);
+        QVERIFY(more.model()->hasMore());
+        // Page 2 answers the same items and names page 2 again.
+        more.loadMore();
+        s.settle();
+        QCOMPARE(s.qq.searches, searches + 1);
+        QCOMPARE(more.model()->rowCount(), 3);
+        QVERIFY(!more.model()->hasMore());
+    }
+
+    void withoutANextPageTheSearchsHitsAreAll() {
+        Stage s;
+        s.device.songCount = 0;
+        s.qq.page.hasMore = false;
+        s.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001"}, {"title", "A"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "002"}, {"title", "B"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "003"}, {"title", "C"}}};
+        s.controller.open("blue");
+        s.settle();
+        SearchMoreResultsController more;
+        more.setResults(&s.controller);
+        more.setSource(int(SearchMusicSource::QqMusic));
+        more.start();
+        QCOMPARE(more.model()->rowCount(), 3);
+        QVERIFY(!more.model()->hasMore());
+    }
+
     void spotifyHitsHaveNoFurtherPages() {
         Stage s;
         s.controller.open("blue");
@@ -725,6 +854,264 @@ private slots:
         // Hidden by the filter, the group goes.
         s.controller.setEnabledSources({int(SearchMusicSource::Local)});
         QVERIFY(s.controller.songGroups().isEmpty());
+    }
+
+    // Play next asks the player to keep its queue; it never marks a row preparing.
+    void playNextPutsAStreamingHitAfterTheCurrentSong_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QList<SearchPlayResult>>("answers");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QString>("requestId");  // empty: nothing is sent
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        const QList<SearchPlayResult> accepted;
+        QTest::newRow("netease") << int(SearchMusicSource::Netease) << accepted << false << "^search_next_netease_\\d+$"
+                                 << "playNextSuccess" << QString();
+        QTest::newRow("kugou") << int(SearchMusicSource::Kugou) << accepted << false << "^search_next_kugou_\\d+$"
+                               << "playNextSuccess" << QString();
+        QTest::newRow("apple") << int(SearchMusicSource::AppleMusic) << accepted << false
+                               << "^search_next_apple_music_\\d+$" << "playNextSuccess" << QString();
+        QTest::newRow("unsupported") << int(SearchMusicSource::Netease)
+                                     << QList<SearchPlayResult>{SearchPlayResult::failure("unsupported", "x")} << false
+                                     << "^search_next_netease_" << "playNextFailed" << QString();
+        QTest::newRow("refused") << int(SearchMusicSource::Netease)
+                                 << QList<SearchPlayResult>{SearchPlayResult::failure("busy", "设备忙")} << false
+                                 << "^search_next_netease_" << QString() << "设备忙";
+        QTest::newRow("thrown") << int(SearchMusicSource::Netease) << accepted << true << "^search_next_netease_"
+                                << "playNextFailed" << QString();
+    }
+    void playNextPutsAStreamingHitAfterTheCurrentSong() {
+        QFETCH(int, source);
+        QFETCH(QList<SearchPlayResult>, answers);
+        QFETCH(bool, throws);
+        QFETCH(QString, requestId);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        Stage s;
+        s.device.songCount = 0;
+        s.streamingHits({"n1", "n2"}, {"k1", "k2"}, {"a1", "a2"});
+        s.services.nextAnswers = answers;
+        s.services.throws = throws;
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        const auto src = SearchMusicSource(source);
+        const QString id = s.controller.songsOf(src).at(1).musicId.value_or(QString());
+        s.controller.playNext(s.keyOf(src, id));
+        s.settle();
+        QCOMPARE(s.services.nexts.size(), 1);
+        QVERIFY(QRegularExpression(requestId).match(s.services.nexts.first().first).hasMatch());
+        QCOMPARE(s.services.nexts.first().second.value("sourceMetadata").toObject().value("songId").toString(), id);
+        QVERIFY(s.services.plays.isEmpty());
+        QVERIFY(s.controller.pendingKey().isEmpty());
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(0).toString(), key);
+        QCOMPARE(toasts.first().at(1).toString(), text);
+    }
+
+    void playNextWithoutAnIdOrOnAnotherPlayerSendsNothing() {
+        Stage s;
+        s.controller.open("blue");
+        s.settle();
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        QSignalSpy closes(&s.controller, &SearchResultsController::closeRequested);
+        s.controller.playHitNext(SearchMusicSource::Netease, MusicModel{.name = "x", .path = "/x"});
+        s.settle();
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(0).toString(), QString("playNextFailed"));
+        // Another player since the search: said so, and the page stays.
+        s.services.identity = DeviceEndpointIdentity("mdns", "10.0.0.9", 8080, QString("SN-9"));
+        MusicModel song{.name = "y", .path = "/y"};
+        song.musicId = "n1";
+        s.controller.playHitNext(SearchMusicSource::Netease, song);
+        s.settle();
+        QCOMPARE(toasts.size(), 2);
+        QCOMPARE(toasts.last().at(1).toString(), QString("设备已切换，请重新搜索"));
+        QVERIFY(s.services.nexts.isEmpty());
+        QCOMPARE(closes.size(), 0);
+    }
+
+    void playNextOfALibraryHitGoesToTheLibrarysOwnAction() {
+        Stage s;
+        FakeLibrarySongActions actions;
+        actions.playNextAnswer = LocalLibraryActionResult{false, QStringLiteral("currently_playing"), {}, false, 0};
+        s.controller.setProperty("libraryActions", QVariant::fromValue(static_cast<LibrarySongActions*>(&actions)));
+        s.controller.open("blue");
+        s.settle();
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.playNext(s.keyOf(1));
+        s.settle();
+        QCOMPARE(actions.calls.filter("playNext:"), QStringList{"playNext:/music/1.flac|SN-1"});
+        QVERIFY(s.services.nexts.isEmpty());
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(0).toString(), QString("playNextCurrent"));
+    }
+
+    void qqPlayNextSendsPlayableItemsOnly() {
+        Stage s;
+        s.device.songCount = 0;
+        s.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001xyz"}, {"title", "A"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "003def"}, {"isPlayable", false}}};
+        s.controller.open("blue");
+        s.settle();
+        const QList<QVariantMap> rows = s.controller.rowsOf(0, SearchMusicSource::QqMusic);
+        s.controller.playNext(rows.at(1).value("key").toString());
+        s.controller.playNext(rows.at(0).value("key").toString());
+        s.settle();
+        QCOMPARE(s.services.nexts.size(), 1);
+        QVERIFY(s.services.nexts.first().first.startsWith("search_next_qq_music_"));
+        QCOMPARE(s.services.nexts.first().second.value("id").toString(), QString("001xyz"));
+        QVERIFY(s.services.handOvers.qq.calls.isEmpty());
+    }
+
+    // A QQ Music row looks as the service sees its item; a started row ends
+    // its spinner once the service reports it playing.
+    void qqMusicRowsTakeTheServicesPlayingLook() {
+        Stage s;
+        s.device.songCount = 0;
+        s.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001"}, {"title", "A"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "002"}, {"title", "B"}}};
+        s.controller.open("blue");
+        s.settle();
+        s.services.handOvers.qq.visualStates["001"] = "paused";
+        QList<QVariantMap> rows = s.controller.rowsOf(0, SearchMusicSource::QqMusic);
+        QCOMPARE(rows.at(0).value("state").toString(), QString("paused"));
+        QCOMPARE(rows.at(1).value("state").toString(), QString("idle"));
+        s.controller.playSong(rows.at(1).value("key").toString());
+        s.settle();
+        QCOMPARE(s.controller.pendingKey(), rows.at(1).value("key").toString());
+        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("preparing"));
+        s.services.handOvers.qq.visualStates["002"] = "playing";
+        s.playing(7);  // the player's state moved on
+        s.settle();
+        QVERIFY(s.controller.pendingKey().isEmpty());
+        QCOMPARE(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(1).value("state").toString(), QString("playing"));
+    }
+
+    void qqMusicMoreOpensTheServicesSheetThenItsPage_data() {
+        QTest::addColumn<QString>("entry");  // "-": the sheet is not available
+        QTest::addColumn<int>("albums");
+        QTest::addColumn<int>("artists");
+        QTest::addColumn<bool>("toast");
+        QTest::newRow("album") << "album" << 1 << 0 << false;
+        QTest::newRow("artist") << "artist" << 0 << 1 << false;
+        QTest::newRow("nothing chosen") << "" << 0 << 0 << false;
+        QTest::newRow("not available") << "-" << 0 << 0 << true;
+    }
+    void qqMusicMoreOpensTheServicesSheetThenItsPage() {
+        QFETCH(QString, entry);
+        QFETCH(int, albums);
+        QFETCH(int, artists);
+        QFETCH(bool, toast);
+        Stage s;
+        s.device.songCount = 0;
+        const QJsonObject item{{"resourceType", "song"}, {"songMid", "001"}, {"title", "A"}, {"singerId", "9"}};
+        s.qq.page.items = {item};
+        s.controller.open("blue");
+        s.settle();
+        if (entry != "-") s.services.handOvers.qq.choice = QqMusicSongSheetChoice{entry, item};
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.showQqMusicMore(s.controller.rowsOf(0, SearchMusicSource::QqMusic).at(0).value("key").toString());
+        s.settle();
+        QCOMPARE(s.services.handOvers.qq.sheets, QList<QJsonObject>{item});
+        QCOMPARE(s.services.handOvers.qq.albumsOpened.size(), albums);
+        QCOMPARE(s.services.handOvers.qq.artistsOpened.size(), artists);
+        if (artists) QCOMPARE(s.services.handOvers.qq.artistsOpened.first().value("id").toString(), QString("9"));
+        QCOMPARE(toasts.size(), toast ? 1 : 0);
+        if (toast) QCOMPARE(toasts.first().at(0).toString(), QString("uiSourceActionsUnavailable"));
+    }
+
+    // A NetEase hit's more: the service's sheet, then the album among the
+    // album hits, or the artist among the artist hits or made of the name.
+    void neteaseMoreOpensTheAlbumOrArtistItFinds_data() {
+        QTest::addColumn<QString>("choice");  // "-": the sheet is not available
+        QTest::addColumn<QString>("album");   // the hit's album
+        QTest::addColumn<QString>("artist");  // the hit's artist
+        QTest::addColumn<QString>("opened");  // album:id or artist:id, or empty
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("album hit") << "album" << " Kind of Blue " << "Miles" << "album:al1" << QString();
+        QTest::newRow("no album hit") << "album" << "Other" << "Miles" << QString() << "暂无专辑信息";
+        QTest::newRow("artist hit") << "artist" << "x" << "Miles" << "artist:ar1" << QString();
+        QTest::newRow("artist made of the name") << "artist" << "x" << "Coltrane" << "artist:Coltrane" << QString();
+        QTest::newRow("nameless artist") << "artist" << "x" << "" << "artist:未知艺术家" << QString();
+        QTest::newRow("nothing chosen") << "" << "x" << "Miles" << QString() << QString();
+        QTest::newRow("not available") << "-" << "x" << "Miles" << QString() << "uiSourceActionsUnavailable";
+    }
+    void neteaseMoreOpensTheAlbumOrArtistItFinds() {
+        QFETCH(QString, choice);
+        QFETCH(QString, album);
+        QFETCH(QString, artist);
+        QFETCH(QString, opened);
+        QFETCH(QString, toast);
+        Stage s;
+        s.netease.albumCards =
+            QList<QJsonObject>{QJsonObject{{"id", "al0"}, {"title", "Blue Train"}}, QJsonObject{{"id", "al1"}, {"title", "Kind of Blue "}}};
+        s.netease.artistCards = QList<QJsonObject>{QJsonObject{{"id", "ar1"}, {"title", "Miles"}}};
+        s.netease.loginReply = QJsonObject{{"data", QJsonObject{{"accessToken", "x"}}}};
+        s.controller.open("blue");
+        s.settle();
+        // The album and artist hits of the same keyword.
+        s.state.clearSearch();
+        Async::startDetached(s.state.searchMusic("blue", SearchScope::All), "test search");
+        s.settle();
+        QCOMPARE(s.state.results().neteaseAlbums.size(), 2);
+        QCOMPARE(s.state.results().neteaseArtists.size(), 1);
+        if (choice != "-") s.services.neteaseActions.choice = choice;
+        MusicModel song{.name = "So What", .path = "/x"};
+        song.musicId = "n9";
+        song.album = album;
+        song.artist = artist;
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.showStreamingMoreOf(SearchMusicSource::Netease, song);
+        s.settle();
+        QCOMPARE(s.services.neteaseActions.sheets.size(), 1);
+        QCOMPARE(s.services.neteaseActions.sheets.first().songId, QString("n9"));
+        QStringList seen;
+        for (const NetEaseQueueCard& c : s.services.neteaseActions.albums) seen << "album:" + c.id;
+        for (const NetEaseQueueCard& c : s.services.neteaseActions.artists) seen << "artist:" + c.id;
+        QCOMPARE(seen, opened.isEmpty() ? QStringList{} : QStringList{opened});
+        QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty()) QVERIFY(toasts.first().contains(toast));
+    }
+
+    // A Rodaz OvAv album not among the album hits is looked up by one search of five.
+    void kugouMoreFindsTheAlbumAmongTheHitsOrByASearch_data() {
+        QTest::addColumn<bool>("amongHits");
+        QTest::addColumn<bool>("searchFinds");
+        QTest::addColumn<int>("searches");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("among the hits") << true << false << 0 << "album:77|Blue|Band" << QString();
+        QTest::newRow("by a search") << false << true << 1 << "album:77|Blue|Other band" << QString();
+        QTest::newRow("nowhere") << false << false << 1 << QString() << "专辑信息缺失，暂时无法打开";
+    }
+    void kugouMoreFindsTheAlbumAmongTheHitsOrByASearch() {
+        QFETCH(bool, amongHits);
+        QFETCH(bool, searchFinds);
+        QFETCH(int, searches);
+        QFETCH(QString, opened);
+        QFETCH(QString, toast);
+        Stage s;
+        using Answer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
+        KugouSearchService::Page songs;  // the songs lane: nothing
+        KugouSearchService::Page albums;
+        if (amongHits) albums.items = {QJsonObject{{"albumName", "Blue"}, {"singerName", "Band"}}};
+        KugouSearchService::Page lookedUp;
+        if (searchFinds) lookedUp.items = {QJsonObject{{"albumName", "Blue"}, {"singerName", "Other band"}}};
+        s.kugou.answers = {Answer::success(albums), Answer::success(lookedUp)};
+        s.controller.setTab(1);
+        s.controller.open("blue");
+        s.settle();
+        QCOMPARE(s.state.results().kugouAlbums.size(), amongHits ? 1 : 0);
+        const int fetches = s.kugou.fetches;
+        s.services.kugouActions.choice = "album";
+        MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};
+        song.album = "Blue";
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.showStreamingMoreOf(SearchMusicSource::Kugou, song);
+        s.settle();
+        QCOMPARE(s.kugou.fetches - fetches, searches);
+        QCOMPARE(s.services.kugouActions.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+        QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
     }
 
     void anotherPlayerClosesThePageANewSerialDoesNot() {

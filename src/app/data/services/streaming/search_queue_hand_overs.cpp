@@ -18,6 +18,13 @@ QCoro::Task<Outcome<QJsonObject>> QqMusicQueueHandOver::playPlaylist(QList<QJson
     co_return notAvailable();
 }
 
+QCoro::Task<Outcome<QqMusicSongSheetChoice>> QqMusicQueueHandOver::showSongActionSheet(QJsonObject) {
+    co_return notAvailable();
+}
+
+QCoro::Task<Outcome<>> QqMusicQueueHandOver::openAlbum(QJsonObject) { co_return notAvailable(); }
+QCoro::Task<Outcome<>> QqMusicQueueHandOver::openArtist(QJsonObject) { co_return notAvailable(); }
+
 QCoro::Task<Outcome<AppleMusicLoginStatus>> AppleMusicQueueHandOver::checkLogin() { co_return notAvailable(); }
 
 QString AppleMusicQueueHandOver::nextRequestId() {

@@ -127,21 +127,39 @@ FocusScope {
 
     Component {
         id: songRow
-        MusicItemWidget {
+        Item {
+            id: songEntry
             required property var row
-            objectName: "searchMoreSongRow_" + row.key
             width: list.width
-            title: row.title
-            album: row.subtitle
-            format: row.format
-            isFavorite: row.favorite
-            coverSource: row.coverArt.startsWith("http") ? row.coverArt : ""
-            isPreparing: page.results && page.results.pendingKey === row.key
-            isCurrent: false
-            // A QQ Music song the service cannot play now stays greyed and ignores taps.
-            opacity: row.playable === false ? 0.5 : 1
-            down: !isPreparing && row.playable !== false && pressed
-            onClicked: if (!isPreparing && row.playable !== false) controller.play(row.key)
+            height: hitRow.height
+            MusicItemWidget {
+                id: hitRow
+                readonly property var hit: songEntry.row
+                objectName: "searchMoreSongRow_" + hit.key
+                width: parent.width - (nextButton.visible ? nextButton.width + 4 : 0)
+                title: hit.title
+                album: hit.subtitle
+                format: hit.format
+                isFavorite: hit.favorite
+                coverSource: hit.coverArt.startsWith("http") ? hit.coverArt : ""
+                isPreparing: page.results && page.results.pendingKey === hit.key
+                isCurrent: false
+                // A QQ Music song the service cannot play now stays greyed and ignores taps.
+                opacity: hit.playable === false ? 0.5 : 1
+                down: !isPreparing && hit.playable !== false && pressed
+                onClicked: if (!isPreparing && hit.playable !== false) controller.play(hit.key)
+            }
+            SearchPlayNextButton {
+                id: nextButton
+                objectName: "searchMoreSongNext_" + songEntry.row.key
+                anchors.right: parent.right
+                // Level with the row's more button, which centres on the row above its bottom band.
+                y: hitRow.rowPadding + (hitRow.height - 2 * hitRow.rowPadding - 20) / 2 - height / 2
+                visible: songEntry.row.hasActions === true
+                enabled: songEntry.row.playable !== false
+                tint: page.mutedColor
+                onClicked: controller.playNext(songEntry.row.key)
+            }
         }
     }
     Component {

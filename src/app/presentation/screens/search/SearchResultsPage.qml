@@ -24,6 +24,7 @@ FocusScope {
         services: SearchTabServices
         music: MusicProvider
         clock: AppClock
+        libraryActions: DeviceLibrarySongActions
         onToastRequested: (key, text) => ToastUtils.show(key.length > 0 ? S.message(key, [], S.localeName) : text)
         onCloseRequested: page.leave()
     }
@@ -328,31 +329,55 @@ FocusScope {
         }
         Component {
             id: songRow
-            MusicItemWidget {
+            Item {
+                id: songEntry
                 required property var modelData
-                objectName: "searchSongRow_" + modelData.key
                 width: list.width
-                title: modelData.title
-                album: modelData.subtitle
-                format: modelData.format
-                isFavorite: modelData.favorite
-                coverSource: modelData.coverArt.startsWith("http") ? modelData.coverArt : ""
-                isPreparing: modelData.state === "preparing"
-                isPlaying: modelData.state === "playing" ? true : undefined
-                isCurrent: modelData.state === "playing" || modelData.state === "paused"
-                hasFavoriteAction: false
-                // The streaming services' own song menus are not reachable from this app.
-                hasMoreAction: modelData.source === 0
-                onMoreTapped: songActions.openOptions(controller.localSongRecord(modelData.key))
-                enabled: true
-                // A preparing row ignores taps, and so gives no press feedback.
-                down: modelData.tappable && pressed
-                // A QQ Music song the service cannot play now stays greyed.
-                opacity: modelData.playable === false ? 0.5 : down ? 0.72 : 1
-                scale: down ? 0.98 : 1
-                Behavior on opacity { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
-                Behavior on scale { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
-                onClicked: if (modelData.tappable) controller.playSong(modelData.key)
+                height: hitRow.height
+                MusicItemWidget {
+                    id: hitRow
+                    readonly property var hit: songEntry.modelData
+                    objectName: "searchSongRow_" + hit.key
+                    width: parent.width - (nextButton.visible ? nextButton.width + 4 : 0)
+                    title: hit.title
+                    album: hit.subtitle
+                    format: hit.format
+                    isFavorite: hit.favorite
+                    coverSource: hit.coverArt.startsWith("http") ? hit.coverArt : ""
+                    isPreparing: hit.state === "preparing"
+                    isPlaying: hit.state === "playing" ? true : undefined
+                    isCurrent: hit.state === "playing" || hit.state === "paused"
+                    hasFavoriteAction: false
+                    // Library hits open the library's song sheet; NetEase, Rodaz OvAv and QQ Music hits
+                    // their service's own.
+                    hasMoreAction: hit.source === 0 || hit.source === 2 || hit.source === 3 || hit.source === 4
+                    onMoreTapped: {
+                        field.focus = false
+                        if (hit.source === 4) controller.showQqMusicMore(hit.key)
+                        else if (hit.source !== 0) controller.showStreamingMore(hit.key)
+                        else songActions.openOptions(controller.localSongRecord(hit.key))
+                    }
+                    enabled: true
+                    // A preparing row ignores taps, and so gives no press feedback.
+                    down: hit.tappable && pressed
+                    // A QQ Music song the service cannot play now stays greyed.
+                    opacity: hit.playable === false ? 0.5 : down ? 0.72 : 1
+                    scale: down ? 0.98 : 1
+                    Behavior on opacity { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
+                    Behavior on scale { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
+                    onClicked: if (hit.tappable) controller.playSong(hit.key)
+                }
+                SearchPlayNextButton {
+                    id: nextButton
+                    objectName: "searchSongNext_" + songEntry.modelData.key
+                    anchors.right: parent.right
+                    // Level with the row's more button, which centres on the row above its bottom band.
+                    y: hitRow.rowPadding + (hitRow.height - 2 * hitRow.rowPadding - 20) / 2 - height / 2
+                    visible: songEntry.modelData.hasActions
+                    enabled: songEntry.modelData.playable !== false
+                    tint: page.mutedColor
+                    onClicked: controller.playNext(songEntry.modelData.key)
+                }
             }
         }
         Component {

@@ -20,6 +20,10 @@ QCoro::Task<SearchPlayResult> SearchTabServices::playSearchSong(QJsonObject, QSt
     co_return SearchPlayResult::failure(QStringLiteral("unsupported"), QString());
 }
 
+QCoro::Task<SearchPlayResult> SearchTabServices::insertSearchSongNext(QJsonObject, QString, QString) {
+    co_return SearchPlayResult::failure(QStringLiteral("unsupported"), QString());
+}
+
 QCoro::Task<std::optional<QString>> SearchTabServices::playLocalQueue(int, QList<MusicModel>) {
     co_return QStringLiteral("替换本地播放列表失败");
 }
@@ -31,10 +35,11 @@ AppSearchTabServices::AppSearchTabServices(SearchHistoryRepository& history, Dev
                                            PreferencesUtils& preferences, SearchState& search,
                                            SearchPlayCommands& searchPlay, QueueCommands& queue, PlayCommands& play,
                                            StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
-                                           SearchQueueHandOvers handOvers, QObject* parent)
+                                           SearchQueueHandOvers handOvers, RecentSongActionServices songActions,
+                                           QObject* parent)
     : SearchTabServices(parent), m_history(history), m_session(session), m_preferences(preferences), m_search(search),
       m_searchPlay(searchPlay), m_queue(queue), m_play(play), m_apps(apps), m_readiness(readiness),
-      m_handOvers(handOvers) {
+      m_handOvers(handOvers), m_songActions(songActions) {
     connect(&m_session, &DeviceSession::changed, this, &SearchTabServices::deviceChanged);
 }
 
@@ -54,6 +59,12 @@ bool AppSearchTabServices::isPrimaryControlAvailable() const { return m_play.isP
 
 QCoro::Task<SearchPlayResult> AppSearchTabServices::playSearchSong(QJsonObject item, QString requestId, QString source) {
     return m_searchPlay.playSearchSongKeepingQueue(std::move(item), std::move(requestId), std::move(source));
+}
+
+QCoro::Task<SearchPlayResult> AppSearchTabServices::insertSearchSongNext(QJsonObject item, QString requestId,
+                                                                        QString source) {
+    return m_searchPlay.playSearchSongKeepingQueue(std::move(item), std::move(requestId), std::move(source),
+                                                   QStringLiteral("INSERT_NEXT"));
 }
 
 QCoro::Task<std::optional<QString>> AppSearchTabServices::playLocalQueue(int index, QList<MusicModel> queue) {

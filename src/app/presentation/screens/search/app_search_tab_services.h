@@ -19,7 +19,8 @@ public:
     AppSearchTabServices(SearchHistoryRepository& history, DeviceSession& session, PreferencesUtils& preferences,
                          SearchState& search, SearchPlayCommands& searchPlay, QueueCommands& queue,
                          PlayCommands& play, StreamingAppCommands& apps, PlaybackReadinessCommands& readiness,
-                         SearchQueueHandOvers handOvers, QObject* parent = nullptr);
+                         SearchQueueHandOvers handOvers, RecentSongActionServices songActions,
+                         QObject* parent = nullptr);
 
     void initializeHistory() override;
     QList<SearchHistoryModel> searchHistory() override;
@@ -30,12 +31,14 @@ public:
     void clearSearch() override;
     bool isPrimaryControlAvailable() const override;
     QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject item, QString requestId, QString source) override;
+    QCoro::Task<SearchPlayResult> insertSearchSongNext(QJsonObject item, QString requestId, QString source) override;
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override;
     QCoro::Task<bool> launchSpotify(QString deepLink) override;
     QCoro::Task<bool> waitForStreamingPlayback(QString mediaId, QString title) override;
     std::optional<ServiceCapabilities> serviceCapabilities() const override;
     void resolveServiceCapabilities() override;
     SearchQueueHandOvers queueHandOvers() override { return m_handOvers; }
+    RecentSongActionServices songActions() override { return m_songActions; }
 
 private:
     SearchHistoryRepository& m_history;
@@ -48,4 +51,5 @@ private:
     StreamingAppCommands& m_apps;
     PlaybackReadinessCommands& m_readiness;
     SearchQueueHandOvers m_handOvers;
+    RecentSongActionServices m_songActions;
 };

@@ -2,6 +2,7 @@
 #include "core/log/log_redactor.h"
 #include "data/models/library/music_model_display.h"
 #include "data/models/streaming/third_party_music_info.h"
+#include "domain/search/search_hit_rules.h"
 #include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
@@ -165,6 +166,21 @@ QString SearchHandOverPolicy::qqIdentity(const QJsonObject& item) {
 
 bool SearchHandOverPolicy::qqPlayable(const QJsonObject& item) { return item.value(QLatin1String("isPlayable")).toBool(true); }
 
+QString SearchHandOverPolicy::qqRowState(const QString& serviceState, bool pending) {
+    if (serviceState == u"playing" || serviceState == u"paused") return serviceState;
+    if (serviceState == u"preparing" || pending) return QStringLiteral("preparing");
+    return QStringLiteral("idle");
+}
+
+QJsonObject SearchHandOverPolicy::qqArtistOf(const QJsonObject& item) {
+    const QString singerId = jsonText(item, "singerId");
+    return {{"id", singerId.isEmpty() ? jsonText(item, "id") : singerId},
+            {"name", item.value(QLatin1String("title")).toString()},
+            {"singerMid", jsonText(item, "singerMid")},
+            {"artworkUrl", jsonText(item, "coverUrl").isEmpty() ? jsonText(item, "cover") : jsonText(item, "coverUrl")},
+            {"resourceId", jsonText(item, "resourceId")}};
+}
+
 int SearchHandOverPolicy::qqQueueIndex(const QList<QJsonObject>& items, const QJsonObject& item) {
     const int same = int(items.indexOf(item));
     if (same >= 0) return same;
@@ -189,4 +205,79 @@ bool SearchHandOverPolicy::qqReplyOk(const QJsonObject& reply) {
 QString SearchHandOverPolicy::replyForLog(const QJsonObject& reply) {
     const QString text = LogRedactor::redactSensitiveJson(reply);
     return text.size() <= kLoggedReplyChars ? text : text.left(kLoggedReplyChars) + QStringLiteral("…");
+}
+
+std::optional<SearchHandOverPolicy::PlayNextRequest> SearchHandOverPolicy::playNextRequest(SearchMusicSource source,
+                                                                                         const MusicModel& hit) {
+    QString id;
+    switch (source) {
+    case SearchMusicSource::AppleMusic: id = appleSongId(hit); break;
+    case SearchMusicSource::Netease: id = neteaseSongId(hit); break;
+    case SearchMusicSource::Kugou: id = kugouSongId(hit); break;
+    default: return std::nullopt;
+    }
+    if (id.isEmpty()) return std::nullopt;
+    return PlayNextRequest{SearchHitRules::playSourceValue(source),
+                           SearchHitRules::playItem(hit, id, {{QStringLiteral("songId"), id}})};
+}
+
+SearchHandOverPolicy::PlayNextRequest SearchHandOverPolicy::qqPlayNextRequest(const QJsonObject& item) {
+    const QString songId = jsonText(item, "songId");
+    const QString artist = jsonText(item, "artist");
+    QJsonObject out{{"id", songId.isEmpty() ? jsonText(item, "songMid") : songId},
+                    {"title", item.value(QLatin1String("title")).toString()},
+                    {"artist", artist.isEmpty() ? item.value(QLatin1String("subtitle")).toString() : artist}};
+    if (const QString album = jsonText(item, "album"); !album.isEmpty()) out.insert("album", album);
+    for (const char* key : {"coverUrl", "cover", "albumCover"})
+        if (const QString cover = jsonText(item, key); !cover.isEmpty()) {
+            out.insert("coverArt", cover);
+            break;
+        }
+    out.insert("sourceMetadata", item);
+    return {SearchHitRules::playSourceValue(SearchMusicSource::QqMusic), out};
+}
+
+std::pair<QString, QString> SearchHandOverPolicy::playNextFeedback(const SearchPlayResult& result) {
+    if (result.accepted) return {QStringLiteral("playNextSuccess"), QString()};
+    // A refusal without words says no more than "unsupported" does.
+    if (result.isUnsupported() || result.message.trimmed().isEmpty()) return {QStringLiteral("playNextFailed"), QString()};
+    return {QString(), result.message};
+}
+
+QString SearchHandOverPolicy::displayAlbum(const MusicModel& hit) { return orElse(hit.album, kUnknownAlbum); }
+QString SearchHandOverPolicy::displayArtist(const MusicModel& hit) { return orElse(hit.artist, kUnknownArtist); }
+
+namespace {
+NetEaseQueueCard neteaseCard(const QJsonObject& record, const QString& kind) {
+    return NetEaseQueueCard{.id = jsonText(record, "id"),
+                            .title = jsonText(record, "title"),
+                            .subtitle = jsonText(record, "subtitle"),
+                            .coverUrl = jsonText(record, "coverUrl"),
+                            .kind = kind};
+}
+}  // namespace
+
+std::optional<NetEaseQueueCard> SearchHandOverPolicy::neteaseAlbumOf(const MusicModel& hit,
+                                                                    const QList<QJsonObject>& albums) {
+    const QString name = displayAlbum(hit);
+    for (const QJsonObject& album : albums)
+        if (jsonText(album, "title") == name) return neteaseCard(album, QStringLiteral("album"));
+    return std::nullopt;
+}
+
+std::optional<NetEaseQueueCard> SearchHandOverPolicy::neteaseArtistOf(const MusicModel& hit,
+                                                                     const QList<QJsonObject>& artists) {
+    const QString name = displayArtist(hit);
+    if (name.isEmpty()) return std::nullopt;
+    for (const QJsonObject& artist : artists)
+        if (jsonText(artist, "title") == name) return neteaseCard(artist, QStringLiteral("artist"));
+    return NetEaseQueueCard{.id = name, .title = name, .kind = QStringLiteral("artist")};
+}
+
+QList<QJsonObject> SearchHandOverPolicy::kugouNamed(const QList<QJsonObject>& records, const char* field,
+                                                    const QString& name) {
+    QList<QJsonObject> out;
+    for (const QJsonObject& record : records)
+        if (jsonText(record, field) == name.trimmed()) out.append(record);
+    return out;
 }

@@ -1,7 +1,9 @@
 #include "presentation/screens/search/search_more_results_controller.h"
 #include "core/async/detached_task.h"
 #include "data/services/search/search_state.h"
+#include "data/services/search/streaming_search_lanes.h"
 #include "domain/search/search_hit_rules.h"
+#include "presentation/screens/search/search_hand_over_policy.h"
 #include "providers/search_provider.h"
 
 namespace {
@@ -37,12 +39,115 @@ void SearchMoreResultsController::setSource(int source) {
     emit sourceChanged();
 }
 
-bool SearchMoreResultsController::pages() const { return SearchMusicSource(m_source) == SearchMusicSource::Local; }
+bool SearchMoreResultsController::pages() const {
+    return SearchMusicSource(m_source) == SearchMusicSource::Local || m_songLoader || m_itemLoader;
+}
+
+namespace {
+using SongLoader = SearchPageNumberLoader<MusicModel>;
+using ItemLoader = SearchPageNumberLoader<QJsonObject>;
+
+QCoro::Task<Expected<SongLoader::Page, QString>> kugouSongs(QPointer<SearchResultsController> results, QString keyword,
+                                                            int page, int size) {
+    if (!results || !results->search()) co_return Expected<SongLoader::Page, QString>::failure(QString());
+    const auto reply = co_await results->search()->state().streaming().searchKugouSongsPage(keyword, page, size);
+    if (!reply) co_return Expected<SongLoader::Page, QString>::failure(reply.error());
+    co_return Expected<SongLoader::Page, QString>::success({reply->items, SearchPageCursor::kugouNext(page, reply->rawCount)});
+}
+
+QCoro::Task<Expected<ItemLoader::Page, QString>> streamingItems(QPointer<SearchResultsController> results,
+                                                                SearchMusicSource source, int kind, QString keyword,
+                                                                int page, int size) {
+    if (!results || !results->search()) co_return Expected<ItemLoader::Page, QString>::failure(QString());
+    StreamingSearchLanes& lanes = results->search()->state().streaming();
+    if (source == SearchMusicSource::Kugou) {
+        StreamingSearchLanes::Result<StreamingSearchLanes::KugouPage> reply;
+        if (kind == 1) reply = co_await lanes.searchKugouAlbumsPage(keyword, page, size);
+        else reply = co_await lanes.searchKugouArtistsPage(keyword, page, size);
+        if (!reply) co_return Expected<ItemLoader::Page, QString>::failure(reply.error());
+        co_return Expected<ItemLoader::Page, QString>::success(
+            {reply->items, SearchPageCursor::kugouNext(page, reply->rawCount)});
+    }
+    StreamingSearchLanes::Result<StreamingSearchLanes::QqPage> reply;
+    if (kind == 0) reply = co_await lanes.searchQqMusicSongsPage(keyword, page, size);
+    else if (kind == 1) reply = co_await lanes.searchQqMusicAlbumsPage(keyword, page, size);
+    else reply = co_await lanes.searchQqMusicArtistsPage(keyword, page, size);
+    if (!reply) co_return Expected<ItemLoader::Page, QString>::failure(reply.error());
+    co_return Expected<ItemLoader::Page, QString>::success(
+        {reply->items, SearchPageCursor::qqNext(page, reply->hasMore, reply->nextPage)});
+}
+
+QString streamingIdentity(SearchMusicSource source, const QJsonObject& item) {
+    if (source == SearchMusicSource::QqMusic) return SearchHandOverPolicy::qqIdentity(item);
+    return SearchResultsController::streamingCollectionRow(source, item, 1).value("identity").toString();
+}
+}  // namespace
+
+void SearchMoreResultsController::makeLoaders() {
+    m_songLoader.reset();
+    m_itemLoader.reset();
+    if (!m_results || !m_results->search()) return;
+    const auto source = SearchMusicSource(m_source);
+    if (source != SearchMusicSource::Kugou && source != SearchMusicSource::QqMusic) return;
+    const auto& r = m_results->search()->state().results();
+    const bool kugou = source == SearchMusicSource::Kugou;
+    const std::optional<int> first = m_kind == 0   ? (kugou ? r.kugouSongsNextPage : r.qqMusicSongsNextPage)
+                                     : m_kind == 1 ? (kugou ? r.kugouAlbumsNextPage : r.qqMusicAlbumsNextPage)
+                                                   : (kugou ? r.kugouArtistsNextPage : r.qqMusicArtistsNextPage);
+    // The search left no further page: only the hits it holds.
+    if (!first) return;
+    const QPointer<SearchResultsController> results = m_results;
+    const QString keyword = m_keyword;
+    if (kugou && m_kind == 0) {
+        m_songLoader = std::make_shared<SongLoader>(
+            [results, keyword](int page, int size) { return kugouSongs(results, keyword, page, size); },
+            [](const MusicModel& song) { return song.playbackIdentity(); }, first);
+        return;
+    }
+    const int kind = m_kind;
+    m_itemLoader = std::make_shared<ItemLoader>(
+        [results, source, kind, keyword](int page, int size) {
+            return streamingItems(results, source, kind, keyword, page, size);
+        },
+        [source](const QJsonObject& item) { return streamingIdentity(source, item); }, first);
+}
 
 void SearchMoreResultsController::start() {
     if (!m_results) return;
     m_keyword = m_results->keyword().trimmed();
+    makeLoaders();
     m_model->reload();
+}
+
+QCoro::Task<QString> SearchMoreResultsController::loadNumberedPage(QList<QVariantMap>* rows) {
+    QPointer<SearchMoreResultsController> self(this);
+    const auto source = SearchMusicSource(m_source);
+    if (const auto loader = m_songLoader) {
+        const auto page = co_await loader->load(kPageSize);
+        if (!self || !m_results) co_return QString();
+        if (!page) co_return page.error().isEmpty() ? QStringLiteral("failed") : page.error();
+        for (const MusicModel& song : *page) {
+            const QVariantMap row = m_results->songRow(source, song);
+            m_songs.insert(row.value("key").toString(), song);
+            rows->append(row);
+        }
+        co_return QString();
+    }
+    const auto loader = m_itemLoader;
+    if (!loader) co_return QString();
+    const auto page = co_await loader->load(kPageSize);
+    if (!self || !m_results) co_return QString();
+    if (!page) co_return page.error().isEmpty() ? QStringLiteral("failed") : page.error();
+    for (const QJsonObject& item : *page) {
+        if (m_kind != 0) {
+            rows->append(SearchResultsController::streamingCollectionRow(source, item, m_kind));
+            continue;
+        }
+        const QVariantMap row = m_results->qqSongRow(item);
+        m_qqSongs.insert(row.value("key").toString(), item);
+        rows->append(row);
+    }
+    co_return QString();
 }
 
 void SearchMoreResultsController::loadMore() { m_model->fetchNext(); }
@@ -50,8 +155,16 @@ void SearchMoreResultsController::loadMore() { m_model->fetchNext(); }
 void SearchMoreResultsController::play(const QString& key) {
     if (!m_results) return;
     // QQ Music hits stay the service's own records: the results page plays them by key.
-    if (!m_songs.contains(key)) m_results->playSong(key);
+    if (m_qqSongs.contains(key)) m_results->playQqMusicItem(m_qqSongs.value(key));
+    else if (!m_songs.contains(key)) m_results->playSong(key);
     else m_results->playHit(SearchMusicSource(m_source), m_songs.value(key));
+}
+
+void SearchMoreResultsController::playNext(const QString& key) {
+    if (!m_results) return;
+    if (m_qqSongs.contains(key)) m_results->playQqMusicItemNext(m_qqSongs.value(key));
+    else if (!m_songs.contains(key)) m_results->playNext(key);
+    else m_results->playHitNext(SearchMusicSource(m_source), m_songs.value(key));
 }
 
 void SearchMoreResultsController::onPageRequested(int offset, int, quint64 generation) {
@@ -79,7 +192,10 @@ QCoro::Task<> SearchMoreResultsController::loadPage(int rowOffset, quint64 gener
     const auto source = SearchMusicSource(m_source);
     QList<QVariantMap> loaded;
     QString failure;
-    if (m_kind == 0) {
+    if (m_songLoader || m_itemLoader) {
+        failure = co_await loadNumberedPage(&loaded);
+        if (!self || !results) co_return;
+    } else if (m_kind == 0) {
         const auto page = co_await state.searchLocalSongsPage(m_keyword, kPageSize, m_nextOffset);
         if (!self || !results) co_return;
         if (page.ok()) {

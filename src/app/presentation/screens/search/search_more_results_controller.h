@@ -1,6 +1,7 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/library/music_model.h"
+#include "presentation/screens/search/search_page_number_loader.h"
 #include "presentation/screens/search/search_results_controller.h"
 #include "presentation/widgets/library/paged_list_model.h"
 #include <QHash>
@@ -10,8 +11,9 @@
 #include <qqmlregistration.h>
 
 // The further results of one source and kind: the hits the results page
-// holds, then pages of 20 from the player at the offset after them, each
-// dropping the hits already shown. Only the player's own library pages.
+// holds, then pages of 20 after them, each dropping the hits already shown.
+// The player's library pages by offset; Rodaz OvAv and QQ Music page by
+// number from where the search left them.
 class APP_EXPORT SearchMoreResultsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -41,6 +43,7 @@ public:
     // The user neared the end of the list, or tapped Retry: the next page, once.
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void play(const QString& key);
+    Q_INVOKABLE void playNext(const QString& key);
 
 signals:
     void resultsChanged();
@@ -49,6 +52,9 @@ signals:
 
 private:
     bool pages() const;
+    void makeLoaders();
+    // One page of Rodaz OvAv or QQ Music hits as rows; an empty text on success.
+    QCoro::Task<QString> loadNumberedPage(QList<QVariantMap>* rows);
     void onPageRequested(int offset, int limit, quint64 generation);
     QCoro::Task<> loadPage(int rowOffset, quint64 generation);
 
@@ -60,4 +66,7 @@ private:
     QString m_keyword;
     QSet<QString> m_identities;
     QHash<QString, MusicModel> m_songs;
+    QHash<QString, QJsonObject> m_qqSongs;
+    std::shared_ptr<SearchPageNumberLoader<MusicModel>> m_songLoader;
+    std::shared_ptr<SearchPageNumberLoader<QJsonObject>> m_itemLoader;
 };

@@ -21,28 +21,8 @@ namespace {
 constexpr int kGroupRows = 2;
 const QString kUnknownArtist = QStringLiteral("未知艺术家");
 
-QString jsonText(const QJsonObject& item, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const QString value = item.value(QLatin1String(key)).toVariant().toString().trimmed();
-        if (!value.isEmpty()) return value;
-    }
-    return {};
-}
-
 QVariantMap collectionRow(const QString& key, const QString& title, const QString& subtitle) {
     return {{"key", key}, {"title", title}, {"subtitle", subtitle}};
-}
-
-// A streaming service's album or artist hits stay its own JSON; the row takes what they carry.
-QList<QVariantMap> streamingRows(SearchMusicSource source, const QList<QJsonObject>* list, const QString& kind,
-                                 std::initializer_list<const char*> subtitleKeys) {
-    QList<QVariantMap> rows;
-    if (!list) return rows;
-    for (const QJsonObject& item : *list)
-        rows.append(collectionRow(SearchHitRules::sourceWord(source) + kind + jsonText(item, {"id", "albumId", "singerId"}),
-                                  jsonText(item, {"title", "name", "albumName", "singerName"}),
-                                  jsonText(item, subtitleKeys)));
-    return rows;
 }
 
 QVariantMap group(SearchMusicSource source, int total, const QVariantList& rows) {
@@ -53,12 +33,6 @@ QVariantMap group(SearchMusicSource source, int total, const QVariantList& rows)
             {"rows", rows}};
 }
 }  // namespace
-
-struct SearchResultsController::SongHit {
-    SearchMusicSource source;
-    MusicModel song;
-    QString key;
-};
 
 SearchResultsController::SearchResultsController(QObject* parent) : QObject(parent) {
     for (SearchMusicSource source : SearchMusicSourceRules::all()) m_enabled.insert(source);
@@ -312,7 +286,9 @@ QList<QVariantMap> SearchResultsController::albumRows(SearchMusicSource source) 
                                      : source == SearchMusicSource::Kugou    ? &r.kugouAlbums
                                      : source == SearchMusicSource::QqMusic  ? &r.qqMusicAlbums
                                                                              : nullptr;
-    return streamingRows(source, list, QStringLiteral("_album_"), {"artistName", "subtitle", "singerName"});
+    if (list)
+        for (const QJsonObject& item : *list) rows.append(streamingCollectionRow(source, item, 1));
+    return rows;
 }
 
 QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source) const {
@@ -328,32 +304,15 @@ QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source)
                                      : source == SearchMusicSource::Kugou    ? &r.kugouArtists
                                      : source == SearchMusicSource::QqMusic  ? &r.qqMusicArtists
                                                                              : nullptr;
-    return streamingRows(source, list, QStringLiteral("_artist_"), {"subtitle"});
+    if (list)
+        for (const QJsonObject& item : *list) rows.append(streamingCollectionRow(source, item, 2));
+    return rows;
 }
 
 QList<QVariantMap> SearchResultsController::qqSongRows() const {
     QList<QVariantMap> rows;
     if (!m_search || !isEnabled(SearchMusicSource::QqMusic)) return rows;
-    const bool qqPending = m_services && m_services->queueHandOvers().qqMusic &&
-                           m_services->queueHandOvers().qqMusic->hasPendingPlayback();
-    for (const QJsonObject& item : m_search->state().results().qqMusicSongs) {
-        const QString key = QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item);
-        const bool pending = !m_pendingKey.isEmpty() && m_pendingKey == key;
-        const bool playable = SearchHandOverPolicy::qqPlayable(item);
-        rows.append({{"key", key},
-                     {"source", int(SearchMusicSource::QqMusic)},
-                     {"title", jsonText(item, {"title", "name"})},
-                     {"subtitle", jsonText(item, {"artist", "singerName", "subtitle"})},
-                     {"format", QString()},
-                     {"favorite", QVariant()},
-                     {"coverArt", jsonText(item, {"coverUrl", "cover", "albumCover"})},
-                     {"identity", SearchHandOverPolicy::qqIdentity(item)},
-                     {"state", pending ? QStringLiteral("preparing") : QStringLiteral("idle")},
-                     {"hasActions", false},
-                     {"playable", playable},
-                     // While any hit prepares, QQ Music rows wait.
-                     {"tappable", playable && m_pendingKey.isEmpty() && !qqPending}});
-    }
+    for (const QJsonObject& item : m_search->state().results().qqMusicSongs) rows.append(qqSongRow(item));
     return rows;
 }
 
@@ -451,6 +410,10 @@ void SearchResultsController::clearPreparing(std::optional<quint64> generation) 
 }
 
 void SearchResultsController::confirmPreparing() {
+    if (qqPendingPlaying()) {
+        clearPreparing(m_pendingGeneration);
+        return;
+    }
     if (m_pendingKey.isEmpty() || !m_music || !m_music->isPlaying()) return;
     const auto hit = hitFor(m_pendingKey);
     if (hit && m_music->reads().isMusicPlaying(hit->song)) clearPreparing(m_pendingGeneration);

@@ -7,6 +7,7 @@
 #include "data/services/streaming/search_queue_hand_overs.h"
 #include "domain/search/search_music_source.h"
 #include "presentation/screens/search/search_tab_services.h"
+#include "presentation/widgets/library/library_song_actions.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/music_provider.h"
 #include "providers/search_provider.h"
@@ -32,6 +33,8 @@ class APP_EXPORT SearchResultsController : public QObject {
     Q_PROPERTY(SearchTabServices* services READ services WRITE setServices NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(MusicProvider* music READ music WRITE setMusic NOTIFY collaboratorsChanged REQUIRED)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY collaboratorsChanged REQUIRED)
+    // What a device library hit's play next goes through; none leaves those hits without it.
+    Q_PROPERTY(LibrarySongActions* libraryActions MEMBER m_libraryActions NOTIFY collaboratorsChanged)
     Q_PROPERTY(QString keyword READ keyword NOTIFY keywordChanged)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     // Source numbers (SearchMusicSource order) whose groups the tabs show.
@@ -65,6 +68,13 @@ public:
     static inline const QString kAppleBusy = QStringLiteral("Apple Music 正在处理播放，请稍候");
     static inline const QString kQqNotPlayable = QStringLiteral("当前 QQ 音乐歌曲暂不可播放");
     static inline const QString kQqPlayFailed = QStringLiteral("QQ 音乐播放失败，请检查设备状态");
+    // Catalogue key: "this source's song actions are not available".
+    static inline const QString kSongActionsUnavailable = QStringLiteral("uiSourceActionsUnavailable");
+    static inline const QString kNoAlbumInfo = QStringLiteral("暂无专辑信息");
+    static inline const QString kNoArtistInfo = QStringLiteral("暂无艺人信息");
+    static inline const QString kKugouAlbumMissing = QStringLiteral("专辑信息缺失，暂时无法打开");
+    static inline const QString kKugouSingerMissing = QStringLiteral("歌手信息缺失，暂时无法打开");
+    static constexpr int kKugouLookupSize = 5;
     static constexpr qint64 kAppleLoginCheckMs = 10'000;
     static constexpr qint64 kApplePlayRequestMs = 15'000;
 
@@ -101,6 +111,10 @@ public:
     // A library album or artist as a row; its identity drops repeats across pages.
     static QVariantMap albumRow(const AlbumItem& album);
     static QVariantMap artistRow(const ArtistItem& artist);
+    // A streaming service's album (tab 1) or artist (tab 2) hit, which stays the service's JSON.
+    static QVariantMap streamingCollectionRow(SearchMusicSource source, const QJsonObject& item, int tab);
+    // A QQ Music song hit, which stays the service's JSON.
+    QVariantMap qqSongRow(const QJsonObject& item) const;
 
     // The page opened, with its keyword (may be empty).
     Q_INVOKABLE void open(const QString& keyword);
@@ -112,12 +126,22 @@ public:
     Q_INVOKABLE void searchAgain();
     // A song row was tapped; a preparing row ignores it.
     Q_INVOKABLE void playSong(const QString& key);
+    // A row's play-next button: the hit after the current song, the player's queue kept.
+    Q_INVOKABLE void playNext(const QString& key);
+    void playHitNext(SearchMusicSource source, const MusicModel& song);
     // The full record of a device library hit, for its actions; empty for any other hit.
     Q_INVOKABLE QVariantMap localSongRecord(const QString& key) const;
     // A hit the search state may not hold (a row of the further results).
     void playHit(SearchMusicSource source, const MusicModel& song);
     // A QQ Music hit: always its service's queue, never while another hit prepares.
     void playQqMusicItem(const QJsonObject& item);
+    void playQqMusicItemNext(const QJsonObject& item);
+    // A QQ Music row's more button: the service's song sheet, then its album or artist page.
+    Q_INVOKABLE void showQqMusicMore(const QString& key);
+    // A NetEase or Rodaz OvAv hit's more button: the service's song sheet, then the artist or album
+    // the page finds for the hit among the results (Rodaz OvAv albums and singers also by a search).
+    Q_INVOKABLE void showStreamingMore(const QString& key);
+    void showStreamingMoreOf(SearchMusicSource source, const MusicModel& song);
     // The page goes: running lanes stop, the hits stay.
     Q_INVOKABLE void close();
 
@@ -132,7 +156,11 @@ signals:
     void closeRequested();
 
 private:
-    struct SongHit;
+    struct SongHit {
+        SearchMusicSource source;
+        MusicModel song;
+        QString key;
+    };
     void runSearch(const QString& keyword);
     void clearSearch();
     int scope() const;
@@ -149,6 +177,10 @@ private:
     void clearPreparing(std::optional<quint64> generation = std::nullopt);
     void confirmPreparing();
     bool deviceSwitched();
+    // Likewise, but never adopts the current player as the page's.
+    bool deviceDiffers() const;
+    QCoro::Task<> insertNext(QString source, QJsonObject item);
+    QCoro::Task<> playLocalNext(MusicModel song);
     void onDeviceChanged();
     using Fallback = std::function<QCoro::Task<>(quint64 generation)>;
     // Keep-queue play first; the source's older hand-over when the player cannot.
@@ -163,12 +195,19 @@ private:
     QCoro::Task<> sendApplePlayRequest(MusicModel song, QString songId, QList<AppleMusicQueueTrack> queue, int index,
                                        quint64 generation);
     QCoro::Task<> playQqMusicQueue(QJsonObject item, quint64 generation);
+    std::optional<QJsonObject> qqItemFor(const QString& key) const;
+    // The preparing QQ Music row's item is playing by the service's account.
+    bool qqPendingPlaying() const;
+    QCoro::Task<> runQqMusicMore(QJsonObject item);
+    QCoro::Task<> runNeteaseMore(MusicModel song);
+    QCoro::Task<> runKugouMore(MusicModel song);
     QCoro::Task<> playSpotify(MusicModel song, QString key);
 
     QPointer<SearchProvider> m_search;
     QPointer<SearchTabServices> m_services;
     QPointer<MusicProvider> m_music;
     QPointer<AppClock> m_clock;
+    QPointer<LibrarySongActions> m_libraryActions;
     std::unique_ptr<ClockTimer> m_debounce;
     std::unique_ptr<ClockTimer> m_guard;
     QString m_keyword;

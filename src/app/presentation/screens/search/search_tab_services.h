@@ -5,6 +5,7 @@
 #include "data/models/playback/search_play_result.h"
 #include "data/models/device/service_capabilities.h"
 #include "data/services/session/device_endpoint_identity.h"
+#include "data/services/streaming/recent_song_actions.h"
 #include "data/services/streaming/search_queue_hand_overs.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -42,6 +43,8 @@ public:
     virtual bool isPrimaryControlAvailable() const { return false; }
     // Plays a hit while the player keeps its queue.
     virtual QCoro::Task<SearchPlayResult> playSearchSong(QJsonObject item, QString requestId, QString source);
+    // Puts a hit after the current song, the player's queue kept.
+    virtual QCoro::Task<SearchPlayResult> insertSearchSongNext(QJsonObject item, QString requestId, QString source);
     // The older way: the local hits replace the player's queue and `index`
     // starts. The failure's text, or none once the song was started.
     virtual QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue);
@@ -55,6 +58,8 @@ public:
     virtual void resolveServiceCapabilities() {}
     // The streaming services' queue hand-overs; a missing one is "not available".
     virtual SearchQueueHandOvers queueHandOvers() { return {}; }
+    // The streaming services' song sheets and pages; a missing one is "not available".
+    virtual RecentSongActionServices songActions() { return {}; }
 
 protected:
     explicit SearchTabServices(QObject* parent = nullptr) : QObject(parent) {}

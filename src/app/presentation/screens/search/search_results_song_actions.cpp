@@ -1,0 +1,114 @@
+#include "core/async/detached_task.h"
+#include "core/log/log_categories.h"
+#include "data/services/search/search_state.h"
+#include "data/services/search/streaming_search_lanes.h"
+#include "presentation/screens/search/search_hand_over_policy.h"
+#include "presentation/screens/search/search_results_controller.h"
+#include "providers/search_provider.h"
+
+namespace {
+StreamingSongSheetRequest sheetRequest(const MusicModel& song, const QString& songId) {
+    return {.songId = songId,
+            .title = song.displayTitle(),
+            .artist = SearchHandOverPolicy::displayArtist(song),
+            .album = SearchHandOverPolicy::displayAlbum(song),
+            .artwork = song.coverArt.value_or(QString()).trimmed(),
+            .isFavorite = false,
+            .showFavoriteAction = false};
+}
+}  // namespace
+
+void SearchResultsController::showStreamingMore(const QString& key) {
+    if (const auto hit = hitFor(key)) showStreamingMoreOf(hit->source, hit->song);
+}
+
+void SearchResultsController::showStreamingMoreOf(SearchMusicSource source, const MusicModel& song) {
+    if (source == SearchMusicSource::Netease) Async::startDetached(runNeteaseMore(song), "search netease more");
+    else if (source == SearchMusicSource::Kugou) Async::startDetached(runKugouMore(song), "search kugou more");
+}
+
+QCoro::Task<> SearchResultsController::runNeteaseMore(MusicModel song) {
+    QPointer<SearchResultsController> self(this);
+    NetEaseSongActions* netease = m_services ? m_services->songActions().netease : nullptr;
+    if (!netease || !m_search) {
+        emit toastRequested(kSongActionsUnavailable, QString());
+        co_return;
+    }
+    Outcome<> opened;
+    try {
+        const auto choice = co_await netease->showSongActionSheet(sheetRequest(song, SearchHandOverPolicy::neteaseSongId(song)));
+        if (!self || !m_search) co_return;
+        if (!choice.ok()) {
+            emit toastRequested(kSongActionsUnavailable, QString());
+            co_return;
+        }
+        const auto& r = m_search->state().results();
+        if (choice.value() == StreamingSongSheetChoice::kAlbum) {
+            const auto album = SearchHandOverPolicy::neteaseAlbumOf(song, r.neteaseAlbums);
+            if (!album) {
+                emit toastRequested(QString(), kNoAlbumInfo);
+                co_return;
+            }
+            opened = co_await netease->openAlbum(*album);
+        } else if (choice.value() == StreamingSongSheetChoice::kArtist) {
+            const auto artist = SearchHandOverPolicy::neteaseArtistOf(song, r.neteaseArtists);
+            if (!artist) {
+                emit toastRequested(QString(), kNoArtistInfo);
+                co_return;
+            }
+            opened = co_await netease->openArtist(*artist);
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 网易云歌曲操作失败: ") + QString::fromUtf8(e.what());
+        opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
+    }
+    if (self && !opened.ok()) emit toastRequested(kSongActionsUnavailable, QString());
+}
+
+QCoro::Task<> SearchResultsController::runKugouMore(MusicModel song) {
+    QPointer<SearchResultsController> self(this);
+    QPointer<SearchProvider> search = m_search;
+    KugouSongActions* kugou = m_services ? m_services->songActions().kugou : nullptr;
+    if (!kugou || !search) {
+        emit toastRequested(kSongActionsUnavailable, QString());
+        co_return;
+    }
+    const QString songId = SearchHandOverPolicy::kugouSongId(song);
+    Outcome<> opened;
+    try {
+        const auto choice = co_await kugou->showSongActionSheet(sheetRequest(song, songId));
+        if (!self || !search) co_return;
+        if (!choice.ok()) {
+            emit toastRequested(kSongActionsUnavailable, QString());
+            co_return;
+        }
+        const bool album = choice.value() == StreamingSongSheetChoice::kAlbum;
+        if (!album && choice.value() != StreamingSongSheetChoice::kArtist) co_return;
+        const QString name = album ? SearchHandOverPolicy::displayAlbum(song) : SearchHandOverPolicy::displayArtist(song);
+        const char* field = album ? "albumName" : "singerName";
+        const auto& r = search->state().results();
+        QList<QJsonObject> matches =
+            name.isEmpty() ? QList<QJsonObject>{} : SearchHandOverPolicy::kugouNamed(album ? r.kugouAlbums : r.kugouArtists, field, name);
+        if (matches.isEmpty() && !name.isEmpty()) {
+            // Not among the hits: one small search by the name; its failure counts as no match.
+            StreamingSearchLanes& lanes = search->state().streaming();
+            StreamingSearchLanes::Result<StreamingSearchLanes::KugouPage> found;
+            if (album) found = co_await lanes.searchKugouAlbumsPage(name, 1, kKugouLookupSize);
+            else found = co_await lanes.searchKugouArtistsPage(name, 1, kKugouLookupSize);
+            if (!self) co_return;
+            if (found) matches = SearchHandOverPolicy::kugouNamed(found->items, field, name);
+        }
+        if (matches.isEmpty()) {
+            emit toastRequested(QString(), album ? kKugouAlbumMissing : kKugouSingerMissing);
+            co_return;
+        }
+        const QJsonObject& match = matches.first();
+        const QString singer = match.value(QLatin1String("singerName")).toString();
+        if (album) opened = co_await kugou->openAlbum(songId, song.displayTitle(), match.value("albumName").toString(), singer);
+        else opened = co_await kugou->openSinger(songId, song.displayTitle(), singer);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: 酷狗歌曲操作失败: ") + QString::fromUtf8(e.what());
+        opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
+    }
+    if (self && !opened.ok()) emit toastRequested(kSongActionsUnavailable, QString());
+}
