@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """House rules a compiler cannot see: which way includes point, who may reach
 the root through its global, that src/app reports failures as values, and
-that a coroutine hands back state it does not own as a copy.
+that a coroutine hands back state it does not own as a copy, and that the
+device API's family clients answer records rather than raw JSON.
 
-Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size)
+Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -19,6 +20,53 @@ THROW = re.compile(r'\bthrow\b')
 # or a result reached through a pointer, is emptied for everyone else who reads
 # it (a cache, a shared in-flight answer). Such state goes out as std::as_const(...).
 SHARED_CORETURN = re.compile(r'\bco_return\s+\*?\s*(m_\w+|\w+(\.\w+)*->[\w.>\-]+|\*\s*\w+(\.\w+)+)\s*;')
+
+# A family client's public call (or reply parser) answers a record: raw JSON in
+# a task's or result's value hands the reading of the reply to every caller.
+# The transport's own headers pass JSON between its layers and are exempt.
+FAMILY_CLIENTS = 'data/services/device_api/'
+TRANSPORT_OWN = {'api_service.h', 'api_family_results.h', 'api_record_of.h', 'api_request.h', 'api_request_run.h',
+                 'api_result.h', 'api_transport.h', 'device_route_call.h', 'streaming_route_call.h'}
+RAW_JSON_ANSWER = re.compile(r'\b(?:QCoro::Task|ApiResult)<[^;(]*\b(?:QJsonObject|QJsonValue|QJsonArray|QJsonDocument|'
+                             r'QVariantMap|QVariantList|QVariantHash|QVariant)\b[^;(]*>\s+\w+\s*\(')
+CLASS_OPEN = re.compile(r'^\s*(class|struct)\s+(?:APP_EXPORT\s+)?\w+[^;]*$')
+ACCESS = re.compile(r'^\s*(public|private|protected)\s*:')
+
+
+def raw_json_breaches(rel, lines):
+    """Public declarations of a family client header whose answer is raw JSON."""
+    if not rel.startswith(FAMILY_CLIENTS) or not rel.endswith('.h') or os.path.basename(rel) in TRANSPORT_OWN:
+        return []
+    breaches = []
+    public = [True]  # one entry per open class body; namespace scope counts as public
+    depth_of = []    # brace depth at which each class body opened
+    depth = 0
+    pending = None   # a class head waiting for its brace
+    for no, raw in enumerate(lines, 1):
+        line = strip_comment(raw)
+        m = CLASS_OPEN.match(line)
+        if m:
+            pending = m.group(1) == 'struct'
+        a = ACCESS.match(line)
+        if a and depth_of:
+            public[-1] = a.group(1) == 'public'
+        elif public[-1] and RAW_JSON_ANSWER.search(line):
+            breaches.append(f'{rel}:{no}: answers raw JSON: {raw.strip()}')
+        for ch in line:
+            if ch == '{':
+                depth += 1
+                if pending is not None:
+                    depth_of.append(depth)
+                    public.append(pending)
+                    pending = None
+            elif ch == '}':
+                if depth_of and depth_of[-1] == depth:
+                    depth_of.pop()
+                    public.pop()
+                depth -= 1
+        if ';' in line:
+            pending = None
+    return breaches
 
 
 def floor_of(rel):
@@ -50,6 +98,8 @@ def check(root, rules):
         factory_depth = None  # brace depth inside a singleton's create(), None outside
         with open(path, encoding='utf-8', errors='replace') as f:
             lines = f.readlines()
+        if 'rawjson' in rules:
+            breaches.extend(raw_json_breaches(rel.replace(os.sep, '/'), lines))
         if 'size' in rules and len(lines) > MAX_LINES:
             breaches.append(f'{rel}: {len(lines)} lines, above {MAX_LINES}')
         for no, raw in enumerate(lines, 1):

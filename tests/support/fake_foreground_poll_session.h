@@ -46,10 +46,10 @@ public:
         co_await held();
         co_return std::optional<CurrentPlaylistItem>(currentItem);
     }
-    QCoro::Task<std::optional<QJsonObject>> getMusicProgress() override {
+    QCoro::Task<std::optional<MusicProgress>> getMusicProgress() override {
         calls << QStringLiteral("progress");
         co_await held();
-        co_return std::optional<QJsonObject>(progress);
+        co_return progress ? std::optional<MusicProgress>(MusicProgress::fromJson(*progress)) : std::nullopt;
     }
     QCoro::Task<bool> ensureHttpMainConnectionRegistration(QString reason, bool force) override {
         calls << QStringLiteral("register(%1,%2)").arg(reason).arg(force);

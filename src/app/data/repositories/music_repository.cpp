@@ -28,17 +28,15 @@ std::optional<ApiError> musicListCancellation(const CancelToken& token) {
 
 // The page a device reply holds; none (logged) when the request failed or
 // the reply does not read as a song page.
-std::optional<MusicResponse> musicListPage(const ApiResult<QJsonObject>& reply, bool serviceAlive,
+// A failed or unreadable page (the client rejects one as Kind::Format) is none.
+std::optional<MusicResponse> musicListPage(const ApiResult<MusicResponse>& reply, bool serviceAlive,
                                            const QString& unreadableLine) {
     if (!reply.ok() || !serviceAlive) {
-        qCWarning(lcLibrary).noquote() << QStringLiteral("获取音乐列表出错: ") +
-                                    (serviceAlive ? reply.error.message : QStringLiteral("service gone"));
+        const QString line = reply.error.kind == ApiError::Kind::Format ? unreadableLine : QStringLiteral("获取音乐列表出错: ");
+        qCWarning(lcLibrary).noquote() << line + (serviceAlive ? reply.error.message : QStringLiteral("service gone"));
         return std::nullopt;
     }
-    QString error;
-    std::optional<MusicResponse> page = MusicResponse::tryFromJson(*reply, &error);
-    if (!page) qCWarning(lcLibrary).noquote() << unreadableLine + error;
-    return page;
+    return reply.value;
 }
 
 }  // namespace
@@ -103,7 +101,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicList(MusicListQue
 
     QPointer<ApiService> api(&m_api->transport());
     const QPointer<MusicRepository> self(this);
-    const ApiResult<QJsonObject> reply =
+    const ApiResult<MusicResponse> reply =
         co_await m_api->getMusicList(query.cancelToken, query.format, query.page, query.pageSize, query.sortType);
     if (!self) co_return MusicListResult::failure(musicRepositoryGone());
     if (!reply.ok() && reply.error.kind == ApiError::Kind::Cancelled) co_return cancelled(reply.error);
@@ -143,7 +141,7 @@ QCoro::Task<ApiResult<MusicResponse>> MusicRepository::getMusicListInChunks(Musi
                                   .arg(chunkCount)
                                   .arg(i)
                                   .arg(kDeviceTransferLimit);
-        const ApiResult<QJsonObject> reply =
+        const ApiResult<MusicResponse> reply =
             co_await m_api->getMusicList(query.cancelToken, query.format, int(i), kDeviceTransferLimit, query.sortType);
         if (!self) co_return MusicListResult::failure(musicRepositoryGone());
         if (!reply.ok() && reply.error.kind == ApiError::Kind::Cancelled) co_return MusicListResult::failure(reply.error);

@@ -1,6 +1,7 @@
 #include "command_session_fixture.h"
 #include "data/services/device_api/api_outcome.h"
 #include "data/services/device_api/playback_api.h"
+#include "data/services/device_api/queue_api.h"
 #include <QJsonDocument>
 #include <QTest>
 
@@ -113,7 +114,7 @@ private slots:
     void httpSuccessIsJudgedOnEveryReplyShape() {
         QFETCH(QJsonValue, body);
         QFETCH(bool, success);
-        QCOMPARE(DeviceCommandTransport::isHttpCommandSuccess(body), success);
+        QCOMPARE(QueueApi::isLocalAddAccepted(body), success);
     }
 
     void controlContextFollowsTheSnapshot_data() {

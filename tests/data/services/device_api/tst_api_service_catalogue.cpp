@@ -57,9 +57,9 @@ private slots:
         const auto answer = ApiTestFixture::await(f.library->getGenreCategories());
         QCOMPARE(!answer.ok(), messageIsFailure);
         QCOMPARE(answer.error.message.startsWith(QStringLiteral("获取音乐风格列表失败: ")), messageIsFailure);
-        const QJsonObject r = answer.valueOr(QJsonObject{{"code", 0}});
-        QCOMPARE(r.value("code").toInt(), code);
-        QCOMPARE(r.value("data").toArray().size(), 0);
+        const GenreCategoryList r = answer.valueOr(GenreCategoryList{0, {}, {}, {}});
+        QCOMPARE(int(r.code.value_or(-1)), code);
+        QCOMPARE(r.categories.size(), 0);
         QCOMPARE(notices.size(), 0);
     }
 

@@ -19,11 +19,6 @@ QByteArray coverItem(const QString& name, const QByteArray& content) {
         .toJson(QJsonDocument::Compact);
 }
 
-// What a caller relying on the old failure record reads.
-QJsonObject orDefault(const ApiResult<QJsonObject>& result, const QJsonObject& fallback) {
-    return result.ok() ? *result : fallback;
-}
-
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -38,10 +33,11 @@ class TestApiServiceCovers : public QObject {
 
     // Fetches covers and saves them the way the cover sync does.
     QJsonObject fetchAndSave(const QList<QPair<QString, QString>>& entries) {
-        const QJsonObject result = orDefault(ApiTestFixture::await(fx->covers->getMusicCoversAlternative(entries)),
-                                             CoverResponse::defaultValue().toJson());
+        const CoverResponse covers = ApiTestFixture::await(fx->covers->getMusicCoversAlternative(entries))
+                                         .valueOr(CoverResponse::defaultValue());
+        const QJsonObject result = covers.toJson();
         const QJsonArray items = result.value("data").toArray();
-        if (result.value("code").toInt() == 1 && !items.isEmpty()) coverSync->saveCoverImages(items);
+        if (covers.code == 1 && !items.isEmpty()) coverSync->saveCoverImages(items);
         return result;
     }
 
@@ -122,14 +118,14 @@ private slots:
         QFETCH(QStringList, names);
         const QJsonDocument doc = QJsonDocument::fromJson(body.startsWith('"') ? "[" + body + "]" : body);
         const QJsonValue value = body.startsWith('"') ? doc.array().first() : doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-        const ApiResult<QJsonObject> parsed = CoversApi::parseCoverData(value);
+        const ApiResult<CoverResponse> parsed = CoversApi::parseCoverData(value);
         QCOMPARE(parsed.ok(), code != -1);
         if (!parsed.ok()) QCOMPARE(parsed.error.kind, ApiError::Kind::Format);
-        const QJsonObject result = orDefault(parsed, CoverResponse::defaultValue().toJson());
-        QCOMPARE(result.value("code").toInt(), code);
-        if (code == -1) QCOMPARE(result.value("message").toString(), QString("获取封面失败"));
+        const CoverResponse result = parsed.valueOr(CoverResponse::defaultValue());
+        QCOMPARE(int(result.code), code);
+        if (code == -1) QCOMPARE(result.message, QString("获取封面失败"));
         QStringList got;
-        for (const auto& v : result.value("data").toArray()) got << v.toObject().value("songName").toString();
+        for (const CoverItem& item : result.data) got << item.songName;
         QCOMPARE(got, names);
     }
 

@@ -16,7 +16,7 @@ private slots:
         f.player.setRoute("GET", kSongs, FakeReply::json(FakeDeviceRoutes::musicListPage(3)));
         const auto page = ApiTestFixture::await(f.library->getMusicList({}, {}, 2, 200));
         QVERIFY(page.ok());
-        QCOMPARE(page->value("data").toArray().size(), 3);
+        QCOMPARE(page->data.size(), 3);
         QCOMPARE(f.api->activeMusicListRequestCount(), 0);
         const RecordedRequest sent = f.player.requests(kSongs).first();
         QCOMPARE(sent.queryValue("page"), QStringLiteral("2"));

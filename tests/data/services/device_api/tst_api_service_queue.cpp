@@ -162,6 +162,37 @@ private slots:
         QCOMPARE(sentList[1].toObject().value("title").toString(), QStringLiteral("C"));
     }
 
+    // The device says yes in several shapes; anything else is its refusal,
+    // in its own words where it gave some.
+    void localAppendAnswersAnOutcome_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        const int done = int(OutcomeKind::None), refused = int(OutcomeKind::Refused);
+        QTest::newRow("code 1") << QByteArray(R"({"code":1})") << false << done << "";
+        QTest::newRow("data true") << QByteArray(R"({"code":0,"data":"true"})") << false << done << "";
+        QTest::newRow("bare true") << QByteArray("true") << false << done << "";
+        QTest::newRow("refused in words") << QByteArray(R"({"code":0,"message":"队列已满"})") << false << refused << "队列已满";
+        QTest::newRow("refused silently") << QByteArray(R"({"code":0})") << false << refused << "设备未能执行播放，请稍后重试";
+        QTest::newRow("link drops") << QByteArray() << true << int(OutcomeKind::Connection) << "";
+    }
+    void localAppendAnswersAnOutcome() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        ApiTestFixture f;
+        QVERIFY(f.start());
+        f.player.setRoute("GET", "/music/list/add/local", drop ? FakeReply::drop() : FakeReply::json(body));
+        const Outcome<> added = ApiTestFixture::await(f.queue->addLocalTrackToQueue("queue_1", "Song", "/m/a.cue#track2", 2));
+        QCOMPARE(int(added.kind()), kind);
+        if (!message.isEmpty()) QCOMPARE(added.message(), message);
+        const RecordedRequest sent = f.player.requests("/music/list/add/local").value(0);
+        QCOMPARE(sent.queryValue("song_path"), QString("/m/a.cue"));
+        QCOMPARE(sent.queryValue("trackId"), QString("2"));
+    }
+
     void replaceOnFirmwareWithoutRoute() {
         ApiTestFixture f;
         QVERIFY(f.start());

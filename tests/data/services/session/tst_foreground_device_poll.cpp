@@ -2,7 +2,7 @@
 #include "fake_foreground_poll_session.h"
 #include "data/services/session/foreground_device_poll.h"
 #include "data/services/session/foreground_poll_sink.h"
-#include "data/services/session/foreground_progress_values.h"
+#include "data/models/playback/music_progress.h"
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTest>
@@ -66,7 +66,7 @@ public:
 
 QJsonObject jsonObject(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
 
-QJsonObject describe(const ForegroundProgressValues& v) {
+QJsonObject describe(const MusicProgress& v) {
     auto text = [](const std::optional<QString>& t) { return t ? QJsonValue(*t) : QJsonValue(); };
     auto flag = [](const std::optional<bool>& f) { return f ? QJsonValue(*f) : QJsonValue(); };
     return {{"active", flag(v.hasActivePlayback)},
@@ -171,7 +171,7 @@ private slots:
     void progressAliases() {
         QFETCH(QByteArray, map);
         QFETCH(QByteArray, expected);
-        const QJsonObject actual = describe(ForegroundProgressValues::fromMap(jsonObject(map)));
+        const QJsonObject actual = describe(MusicProgress::fromJson(jsonObject(map)));
         const QJsonObject want = jsonObject(expected);
         for (auto it = want.begin(); it != want.end(); ++it) QCOMPARE(actual.value(it.key()), it.value());
     }

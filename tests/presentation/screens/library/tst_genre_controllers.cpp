@@ -16,9 +16,10 @@
 // the play road with its guard against overtaken requests.
 namespace {
 using PageResult = ApiResult<CollectListResponse>;
-using CategoriesResult = ApiResult<QJsonObject>;
+using CategoriesResult = ApiResult<GenreCategoryList>;
 
 QJsonObject json(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
+CategoriesResult categoriesOf(const QByteArray& text) { return CategoriesResult::success(GenreCategoryList::fromJson(json(text))); }
 
 class ScriptedGenreCategories final : public LibraryPageServices {
 public:
@@ -131,7 +132,7 @@ class TestGenreControllers : public QObject {
 
 private slots:
     void cardsKeepTheFirstOfAKeyAndWholePositiveCounts() {
-        const auto data = json(R"({"data":[
+        const auto data = GenreCategoryList::fromJson(json(R"({"data":[
             {"jsonKey":"Rock","displayName":"摇滚乐","songCount":"12"},
             {"jsonKey":"Rock","displayName":"Rock","songCount":99},
             "not an object",
@@ -142,8 +143,8 @@ private slots:
             {"jsonKey":"Noise","songCount":0},
             {"jsonKey":"","displayName":"Blank","songCount":4},
             {"jsonKey":"Dub","displayName":"Dub Music","songCount":" 4 "}
-        ]})")["data"].toArray();
-        const auto cards = GenreListController::cardsFrom(data);
+        ]})"));
+        const auto cards = GenreListController::cardsFrom(data.categories);
         QStringList keys;
         for (const auto& c : cards) keys << c.jsonKey;
         QCOMPARE(keys, (QStringList{"Rock", "Jazz", "unknown", "Dub"}));
@@ -199,7 +200,7 @@ private slots:
         QFETCH(GenreListController::ContentState, state);
         QFETCH(int, reported);
         ScriptedGenreCategories services;
-        services.replies << CategoriesResult::success(json(reply));
+        services.replies << categoriesOf(reply);
         GenreListController tab;
         tab.setServices(&services);
         QSignalSpy counts(&tab, &GenreListController::genreCountChanged);
@@ -213,7 +214,7 @@ private slots:
     void failedRequestShowsTheErrorAndRetryLoadsAgain() {
         ScriptedGenreCategories services;
         services.replies << CategoriesResult::failure(ApiError::make(ApiError::Kind::Connection, "down"))
-                         << CategoriesResult::success(json(R"({"code":1,"data":[{"jsonKey":"Rock","songCount":3}]})"));
+                         << categoriesOf(R"({"code":1,"data":[{"jsonKey":"Rock","songCount":3}]})");
         GenreListController tab;
         tab.setServices(&services);
         tab.start();
@@ -225,7 +226,7 @@ private slots:
 
     void reloadsForAnotherSerialOrCounterOnly() {
         ScriptedGenreCategories services;
-        services.replies << CategoriesResult::success(json(R"({"code":1,"data":[{"jsonKey":"Pop","songCount":2}]})"));
+        services.replies << categoriesOf(R"({"code":1,"data":[{"jsonKey":"Pop","songCount":2}]})");
         GenreListController tab;
         tab.setServices(&services);
         tab.setDeviceSn("SN1");
@@ -255,9 +256,9 @@ private slots:
         tab.refresh();
         QTRY_COMPARE(services.held.size(), 2);
         // The overtaken load answers first: it must not land, nor report a count.
-        release(services.held.at(0), CategoriesResult::success(
-                                         json(R"({"code":1,"data":[{"jsonKey":"Pop","songCount":1},{"jsonKey":"Rock","songCount":1}]})")));
-        release(services.held.at(1), CategoriesResult::success(json(R"({"code":1,"data":[{"jsonKey":"Jazz","songCount":1}]})")));
+        release(services.held.at(0),
+                categoriesOf(R"({"code":1,"data":[{"jsonKey":"Pop","songCount":1},{"jsonKey":"Rock","songCount":1}]})"));
+        release(services.held.at(1), categoriesOf(R"({"code":1,"data":[{"jsonKey":"Jazz","songCount":1}]})"));
         QTRY_COMPARE(tab.contentState(), GenreListController::ContentState::Content);
         QTRY_COMPARE(counts.size(), 1);
         QCOMPARE(tab.cards().size(), 1);

@@ -93,7 +93,7 @@ public:
         ++trackReads;
         co_return track;
     }
-    QCoro::Task<std::optional<QJsonObject>> musicProgress() override { co_return progress; }
+    QCoro::Task<std::optional<MusicProgress>> musicProgress() override { co_return MusicProgress::fromJson(progress); }
     QCoro::Task<PageResult> favoriteSongsPage(QString name, int p, int size) override {
         asked << QStringLiteral("favorite:%1:%2:%3").arg(name).arg(p).arg(size);
         co_return answer(p, size);
@@ -473,7 +473,7 @@ private slots:
     void progressThatConfirmsPlaying() {
         QFETCH(QByteArray, progress);
         QFETCH(int, verdict);
-        const auto v = ArtistDetailController::progressPlaying(QJsonDocument::fromJson(progress).object());
+        const auto v = ArtistDetailController::progressPlaying(MusicProgress::fromJson(QJsonDocument::fromJson(progress).object()));
         QCOMPARE(v.has_value() ? int(*v) : -1, verdict);
     }
 

@@ -10,5 +10,7 @@ std::optional<CoverItem> CoverItem::tryFromJson(const QJsonObject& json, QString
 }
 
 QJsonObject CoverItem::toJson() const {
-    return {{QStringLiteral("songName"), songName}, {QStringLiteral("coverContent"), coverContent}};
+    QJsonObject o{{QStringLiteral("songName"), songName}, {QStringLiteral("coverContent"), coverContent}};
+    if (path) o.insert(QStringLiteral("path"), *path);
+    return o;
 }

@@ -149,21 +149,6 @@ bool DeviceCommandTransport::isMusicCommandAccepted(const QJsonObject& reply) {
     return JsonReader::isSuccessCode(reply.value(QStringLiteral("code"))) || isTruthyFlag(reply.value(QStringLiteral("data")));
 }
 
-bool DeviceCommandTransport::isHttpCommandSuccess(const QJsonValue& body) {
-    if (body.isString()) {
-        const QString text = body.toString();
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-        if (error.error == QJsonParseError::NoError && !doc.isNull())
-            return isHttpCommandSuccess(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
-        // A bare scalar ("true", "1") is not a JSON document for Qt.
-        const QString t = text.trimmed().toLower();
-        return t == u"true" || t == u"1";
-    }
-    if (!body.isObject()) return body == QJsonValue(true) || body == QJsonValue(1) || body == QJsonValue(QStringLiteral("1"));
-    return isMusicCommandAccepted(body.toObject());
-}
-
 void DeviceCommandTransport::markPlayMusicAllContext(const QString& kind, const QString& songPath) {
     m_lastPlayMusicAllContextId = kind;
     m_lastPlayMusicAllSongPath = LocalTrackPathUtils::stripTrackSuffix(songPath);

@@ -110,8 +110,6 @@ public:
     // ---- success tests -----------------------------------------------------------
     // "code" 1 or 200 (number or text), or "data" true, 1, "1" or "true".
     static bool isMusicCommandAccepted(const QJsonObject& reply);
-    // Also a JSON text (judged again), a bare "true"/"1", or a true/1 value.
-    static bool isHttpCommandSuccess(const QJsonValue& body);
     static bool isTruthyFlag(const QJsonValue& value);
 
     // ---- play-all marker ------------------------------------------------------------

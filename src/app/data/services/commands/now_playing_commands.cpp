@@ -128,7 +128,7 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> NowPlayingCommands::getCurrentPl
     co_return *reply;
 }
 
-QCoro::Task<std::optional<QJsonObject>> NowPlayingCommands::getMusicProgress() {
+QCoro::Task<std::optional<MusicProgress>> NowPlayingCommands::getMusicProgress() {
     if (m_queue.isCurrentPlaylistRequestActive()) {
         nowPlayingLog(kNowPlayingTag + QStringLiteral("当前播放列表请求进行中，跳过播放进度同步"));
         co_return std::nullopt;

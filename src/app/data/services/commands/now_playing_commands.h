@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "core/result/outcome.h"
 #include "data/models/playback/current_playlist_item.h"
+#include "data/models/playback/music_progress.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -40,7 +41,7 @@ public:
 
     QCoro::Task<std::optional<NowPlayingSnapshot>> getNowPlayingV2(bool skipIfCurrentPlaylistRequestActive = false);
     QCoro::Task<std::optional<CurrentPlaylistItem>> getCurrentPlayingMusic(bool skipIfCurrentPlaylistRequestActive = false);
-    QCoro::Task<std::optional<QJsonObject>> getMusicProgress();
+    QCoro::Task<std::optional<MusicProgress>> getMusicProgress();
     // A seek; HTTP only, whatever the name says.
     QCoro::Task<Outcome<>> sendMusicProgressViaWebSocket(QString packageName, qint64 positionMs, int percent, QString songName);
 

@@ -119,15 +119,10 @@ QCoro::Task<Outcome<>> QueueCommands::addMusicToPlayQueueViaHttp(QString id, QSt
     const int resolvedTrackId = int(LocalTrackPathUtils::resolveTrackId(
                                         songPath, trackId >= 1 ? std::optional<qint64>(trackId) : std::nullopt)
                                         .value_or(0));
-    const auto reply = co_await m_transport.clients().queue->addLocalTrackToQueue(id, songName, songPath, resolvedTrackId);
-    if (!reply.ok()) {
-        queueLog(kQueueHttpRoadTag + QStringLiteral("添加到播放列表指令异常: ") + reply.error.toString());
-        co_return ApiOutcome::done(reply);
-    }
-    const bool ok = DeviceCommandTransport::isHttpCommandSuccess(*reply);
-    queueLog(kQueueHttpRoadTag + (ok ? QStringLiteral("添加到播放列表指令发送成功: ") + songName
-                                     : QStringLiteral("添加到播放列表指令发送失败: ") + reply->toVariant().toString()));
-    co_return Outcome<>::when(ok, DeviceCommandTransport::refusal(*reply));
+    Outcome<> added = co_await m_transport.clients().queue->addLocalTrackToQueue(id, songName, songPath, resolvedTrackId);
+    queueLog(kQueueHttpRoadTag + (added ? QStringLiteral("添加到播放列表指令发送成功: ") + songName
+                                        : QStringLiteral("添加到播放列表指令发送失败: ") + added.message()));
+    co_return added;
 }
 
 QCoro::Task<Outcome<>> QueueCommands::sendAddToPlaylistRequest(QString id, QString songName, QString songPath, int trackId) {

@@ -1,4 +1,5 @@
 #include "data/services/dac/dac_net_remote_client.h"
+#include "data/services/dac/dac_net_remote_client_failures.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
@@ -13,21 +14,12 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <memory>
 
 namespace {
 using Kind = DacNetRemoteError::Kind;
-
-DacNetRemoteError dacClientError(Kind kind, QString message, int httpStatus = 0) {
-    return DacNetRemoteError{kind, std::move(message), httpStatus};
-}
-
-QString dacEndpointText(const QString& scheme, const QString& host, int port) {
-    return scheme + QStringLiteral("://") + host + u':' + QString::number(port);
-}
 
 // Transport failures in our own words: Qt's texts quote the whole URL, query and PIN included.
 DacNetRemoteError dacTransportError(QNetworkReply::NetworkError error) {
@@ -53,13 +45,6 @@ Expected<QString, DacNetRemoteError> dacSessionIdFrom(const QString& body) {
     return R::success(**id);
 }
 
-// The status of a SET reply: its text ("null" when absent), or why the reply is unreadable.
-Expected<QString, DacNetRemoteError> dacSetStatusFrom(const QString& body) {
-    using R = Expected<QString, DacNetRemoteError>;
-    const auto status = DacNetRemoteXml::status(body);
-    if (!status) return R::failure(dacClientError(Kind::format, status.error()));
-    return R::success(status->value_or(QStringLiteral("null")).left(64));
-}
 }  // namespace
 
 DacNetRemoteClient::DacNetRemoteClient(QNetworkAccessManager& network, Clock& clock, QString pin)
@@ -235,204 +220,6 @@ QCoro::Task<DacNetRemoteClient::Result<DacNetRemoteSession>> DacNetRemoteClient:
         qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC CREATE_SESSION failed " + where + u' ' + last.message;
     }
     last.message = QStringLiteral("DAC CREATE_SESSION failed: ") + last.message;
-    co_return R::failure(last);
-}
-
-QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::getBatch(
-    QString basePath, QString host, QStringList nodes, int port, std::optional<QString> scheme, qint64 timeoutMs) const {
-    using R = Result<QList<QVariant>>;
-    QList<QPair<QString, QString>> query{{QStringLiteral("pin"), m_pin}};
-    for (const QString& n : nodes) query.append({QStringLiteral("node"), n});
-    const QString path = operationPath(basePath, QStringLiteral("GET_MULTIPLE"));
-    DacNetRemoteError last;
-    for (const Endpoint& e : candidateEndpoints(port, scheme)) {
-        const QUrl url = requestUrl({host, e}, path, query);
-        const std::shared_ptr<const bool> alive = m_alive;
-        const auto body = co_await exchange(url, timeoutMs);
-        if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
-        if (body) {
-            auto values = DacNetRemoteXml::multipleValues(*body, nodes.size());
-            if (values) co_return R::success(*values);
-            last = dacClientError(Kind::format, values.error());
-        } else {
-            last = body.error();
-        }
-        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC GET_MULTIPLE failed " + dacEndpointText(e.scheme, host, e.port) +
-                                              u' ' + last.message;
-    }
-    last.message = QStringLiteral("DAC GET_MULTIPLE failed: ") + last.message;
-    co_return R::failure(last);
-}
-
-QCoro::Task<DacNetRemoteClient::Result<QList<QVariant>>> DacNetRemoteClient::getMultiple(
-    QString basePath, QString host, QStringList nodes, int port, std::optional<QString> scheme, qint64 timeoutMs) const {
-    using R = Result<QList<QVariant>>;
-    host = host.trimmed();
-    if (auto bad = checkHost(host)) co_return R::failure(*bad);
-    QList<QVariant> values;
-    for (qsizetype i = 0; i < nodes.size(); i += kBatchSize) {
-        const QStringList part = nodes.mid(i, kBatchSize);
-        const std::shared_ptr<const bool> alive = m_alive;
-        auto batch = co_await getBatch(basePath, host, part, port, scheme, timeoutMs);
-        if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
-        if (!batch) co_return batch;
-        values += *batch;
-    }
-    co_return R::success(values);
-}
-
-QCoro::Task<DacNetRemoteClient::Result<QVariant>> DacNetRemoteClient::get(QString basePath, QString host, QString node,
-                                                                          int port, std::optional<QString> scheme,
-                                                                          qint64 timeoutMs) const {
-    const QStringList one{node};
-    auto values = co_await getMultiple(basePath, host, one, port, scheme, timeoutMs);
-    if (!values) co_return Result<QVariant>::failure(values.error());
-    co_return Result<QVariant>::success(values->isEmpty() ? QVariant() : values->first());
-}
-
-QCoro::Task<DacNetRemoteClient::Result<QList<DacNetRemoteListItem>>> DacNetRemoteClient::getList(
-    QString basePath, QString host, QString node, int port, std::optional<QString> scheme, qint64 timeoutMs) const {
-    using R = Result<QList<DacNetRemoteListItem>>;
-    host = host.trimmed();
-    if (auto bad = checkHost(host)) co_return R::failure(*bad);
-    node = node.trimmed();
-    if (node.isEmpty()) co_return R::failure(dacClientError(Kind::invalidArgument, QStringLiteral("Missing DAC NetRemote list node")));
-    const QString encodedNode = StrictUrlQuery::encode(node);
-    DacNetRemoteError last;
-    for (const Endpoint& e : candidateEndpoints(port, scheme)) {
-        QList<DacNetRemoteListItem> items;
-        QSet<qint64> seen;
-        qint64 key = kListStartKey;
-        std::optional<DacNetRemoteError> failed;
-        while (items.size() < kListCap) {
-            const QString path = operationPath(basePath, QStringLiteral("LIST_GET_NEXT/%1/%2").arg(encodedNode).arg(key));
-            const QUrl url = requestUrl({host, e}, path,
-                                        {{QStringLiteral("pin"), m_pin}, {QStringLiteral("maxItems"), QString::number(kListCap - items.size())}});
-            const std::shared_ptr<const bool> alive = m_alive;
-            const auto body = co_await exchange(url, timeoutMs);
-            if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
-            if (!body) {
-                failed = body.error();
-                break;
-            }
-            const auto page = DacNetRemoteXml::listPage(*body);
-            if (!page) {
-                failed = dacClientError(Kind::format, page.error());
-                break;
-            }
-            if (page->status != u"FS_OK" && page->status != u"FS_LIST_END") {
-                failed = dacClientError(Kind::status, QStringLiteral("LIST_GET_NEXT status ") + page->status);
-                break;
-            }
-            items += page->items;
-            qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC validModes page status=%1 items=%2 total=%3")
-                                                  .arg(page->status).arg(page->items.size()).arg(items.size());
-            if (page->isEnd || page->items.isEmpty()) break;
-            key = page->items.last().key;
-            if (seen.contains(key)) {
-                qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC validModes repeated key " + QString::number(key);
-                break;
-            }
-            seen.insert(key);
-        }
-        if (!failed) co_return R::success(items);
-        last = *failed;
-        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC LIST_GET_NEXT failed " + dacEndpointText(e.scheme, host, e.port) +
-                                              u' ' + node + u' ' + last.message;
-        // The DAC answered and has no such list: another endpoint will not have it either.
-        if (last.message.endsWith(QLatin1String("FS_NODE_DOES_NOT_EXIST"))) break;
-    }
-    last.message = QStringLiteral("DAC LIST_GET_NEXT failed: ") + last.message;
-    co_return R::failure(last);
-}
-
-QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::set(QString basePath, QString host, QString node,
-                                                                      int port, std::optional<QString> scheme,
-                                                                      qint64 value, qint64 timeoutMs) const {
-    using R = Result<bool>;
-    host = host.trimmed();
-    if (auto bad = checkHost(host)) co_return R::failure(*bad);
-    const QString path = operationPath(basePath, QStringLiteral("SET/") + StrictUrlQuery::encode(node));
-    DacNetRemoteError last;
-    for (const Endpoint& e : candidateEndpoints(port, scheme)) {
-        const QUrl url =
-            requestUrl({host, e}, path, {{QStringLiteral("pin"), m_pin}, {QStringLiteral("value"), QString::number(value)}});
-        const std::shared_ptr<const bool> alive = m_alive;
-        const auto body = co_await exchange(url, timeoutMs);
-        if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
-        const auto status = body ? dacSetStatusFrom(*body) : Expected<QString, DacNetRemoteError>::failure(body.error());
-        if (status) {
-            qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET response node=%1 value=%2 status=%3")
-                                                  .arg(node).arg(value).arg(*status);
-            if (*status == QStringLiteral("FS_OK")) co_return R::success(true);
-            last = dacClientError(Kind::status, QStringLiteral("SET status ") + *status);
-        } else if (body) {
-            last = status.error();
-        } else {
-            last = body.error();
-        }
-        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC SET failed " + dacEndpointText(e.scheme, host, e.port) + u' ' +
-                                              node + u' ' + last.message;
-    }
-    last.message = QStringLiteral("DAC SET failed: ") + last.message;
-    co_return R::failure(last);
-}
-
-QCoro::Task<DacNetRemoteClient::Result<bool>> DacNetRemoteClient::setByteArray(QString basePath, QString host,
-                                                                               QString node, int port,
-                                                                               std::optional<QString> scheme,
-                                                                               QList<int> values, qint64 timeoutMs) const {
-    using R = Result<bool>;
-    host = host.trimmed();
-    if (auto bad = checkHost(host)) co_return R::failure(*bad);
-    QString hex;
-    QStringList decimal;
-    for (int v : values) {
-        if (v < 0 || v > 255)
-            co_return R::failure(dacClientError(Kind::invalidArgument, QStringLiteral("Invalid DAC byte (values): %1").arg(v)));
-        hex += QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0'));
-        decimal << QString::number(v);
-    }
-    const QString pin = QStringLiteral("pin"), valueKey = QStringLiteral("value");
-    QList<QPair<QString, QString>> repeated{{pin, m_pin}};
-    for (const QString& d : decimal) repeated.append({valueKey, d});
-    const QList<QPair<QString, QList<QPair<QString, QString>>>> forms{
-        {QStringLiteral("compact-hex"), {{pin, m_pin}, {valueKey, hex}}}, {QStringLiteral("repeated-values"), repeated}};
-    const QString path = operationPath(basePath, QStringLiteral("SET/") + StrictUrlQuery::encode(node));
-    const QString joined = decimal.join(u',');
-    DacNetRemoteError last;
-    for (const Endpoint& e : candidateEndpoints(port, scheme)) {
-        DacNetRemoteError formError;
-        for (const auto& [label, query] : forms) {
-            const QUrl url = requestUrl({host, e}, path, query);
-            const std::shared_ptr<const bool> alive = m_alive;
-            const auto body = co_await exchange(url, timeoutMs);
-            if (!*alive) co_return R::failure(dacClientError(Kind::socket, kClientClosedMessage));
-            if (!body) {
-                formError = body.error();
-                qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET array format failed node=%1 format=%2 value=%3 %4")
-                                                      .arg(node, label, joined, formError.message);
-                continue;
-            }
-            const auto read = dacSetStatusFrom(*body);
-            if (!read) {
-                formError = read.error();
-                continue;
-            }
-            const QString& status = *read;
-            QString compact = body->left(1024).simplified();
-            if (compact.size() > 240) compact = compact.left(240) + QStringLiteral("...");
-            qCDebug(lcDeviceApi).noquote() << QStringLiteral("[DacNetRemote] DAC SET array response node=%1 format=%2 value=%3 status=%4 body=%5")
-                                                  .arg(node, label, joined, status, compact);
-            if (status == QStringLiteral("FS_OK")) co_return R::success(true);
-            formError = dacClientError(Kind::status, QStringLiteral("SET array %1 status %2").arg(label, status));
-        }
-        last = formError;
-        last.message = QStringLiteral("SET array failed ") + formError.message;
-        qCDebug(lcDeviceApi).noquote() << "[DacNetRemote] DAC SET array failed " + dacEndpointText(e.scheme, host, e.port) +
-                                              u' ' + node + u' ' + last.message;
-    }
-    last.message = QStringLiteral("DAC SET array failed: ") + last.message;
     co_return R::failure(last);
 }
 

@@ -28,18 +28,15 @@ ApiError coversCancelled(const CancelToken& token) {
 // Pairs each returned cover with the request entry of the same title, in
 // request order among equal titles, so the file name can carry that song's
 // cover path: two different songs called "Intro" keep two files.
-void attachCoverPaths(QJsonArray& items, const QList<QPair<QString, QString>>& songs) {
+void attachCoverPaths(QList<CoverItem>& items, const QList<QPair<QString, QString>>& songs) {
     QList<bool> used(songs.size(), false);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        QJsonObject item = items.at(i).toObject();
-        const QString name = item.value(QStringLiteral("songName")).toString();
+    for (CoverItem& item : items) {
         for (qsizetype s = 0; s < songs.size(); ++s) {
-            if (used[s] || songs[s].first != name) continue;
+            if (used[s] || songs[s].first != item.songName) continue;
             used[s] = true;
-            item.insert(QStringLiteral("path"), songs[s].second);
+            item.path = songs[s].second;
             break;
         }
-        items.replace(i, item);
     }
 }
 
@@ -80,8 +77,8 @@ ApiRequest bracketFormRequest(const QString& path, const QString& phone, const Q
 }
 }  // namespace
 
-QCoro::Task<ApiResult<QJsonObject>> CoversApi::getMusicCoversAlternative(QList<QPair<QString, QString>> songs) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<CoverResponse>> CoversApi::getMusicCoversAlternative(QList<QPair<QString, QString>> songs) {
+    using Result = ApiResult<CoverResponse>;
     const QString failureLine = QStringLiteral("获取歌曲封面失败（方括号格式）: ");
     const std::optional<QString> phone = m_api.localIp();
     if (!phone) {
@@ -107,37 +104,32 @@ QCoro::Task<ApiResult<QJsonObject>> CoversApi::getMusicCoversAlternative(QList<Q
     qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("获取歌曲封面成功（方括号格式）");
     Result parsed = parseCoverData(*answer);
     if (!parsed.ok()) co_return parsed;
-    QJsonObject result = *parsed;
-    QJsonArray items = result.value(QStringLiteral("data")).toArray();
-    if (result.value(QStringLiteral("code")).toInteger() == 1 && !items.isEmpty()) {
-        attachCoverPaths(items, songs);
-        result.insert(QStringLiteral("data"), items);
-    }
-    co_return Result::success(result);
+    CoverResponse result = std::move(*parsed.value);
+    if (result.code == 1) attachCoverPaths(result.data, songs);
+    co_return Result::success(std::move(result));
 }
 
-ApiResult<QJsonObject> CoversApi::parseCoverData(const QJsonValue& body) {
-    using Result = ApiResult<QJsonObject>;
+ApiResult<CoverResponse> CoversApi::parseCoverData(const QJsonValue& body) {
+    using Result = ApiResult<CoverResponse>;
     if (body.isArray()) {
         const QJsonArray list = body.toArray();
         qCDebug(lcDeviceApi).noquote() << kApiServiceCoversTag + QStringLiteral("解析数组格式封面数据，数量: ") +
                                   QString::number(list.size());
-        QJsonArray items;
+        CoverResponse covers{1, QStringLiteral("封面获取成功"), {}};
         for (const QJsonValue& element : list) {
             if (!element.isObject()) continue;
             const QJsonObject o = element.toObject();
             const QString name = o.value(QStringLiteral("songName")).isString()
                                      ? o.value(QStringLiteral("songName")).toString()
                                      : o.value(QStringLiteral("title")).toString();
-            items.append(CoverItem{name, o.value(QStringLiteral("coverContent")).toString()}.toJson());
+            covers.data.append(CoverItem{name, o.value(QStringLiteral("coverContent")).toString(), std::nullopt});
         }
-        return Result::success({{QStringLiteral("code"), 1}, {QStringLiteral("message"), QStringLiteral("封面获取成功")},
-                                {QStringLiteral("data"), items}});
+        return Result::success(std::move(covers));
     }
     QString unreadable;
     if (body.isObject()) {
         if (const auto covers = CoverResponse::tryFromJson(body.toObject(), &unreadable))
-            return Result::success(covers->toJson());
+            return Result::success(*covers);
     } else {
         unreadable = QStringLiteral("无效的数据格式: ") + ApiCallHelpers::typeName(body);
     }

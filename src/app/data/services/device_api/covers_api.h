@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/device_api/api_result.h"
+#include "data/models/library/cover_response.h"
 #include "data/models/library/singer_photo_response.h"
 #include "app_export.h"
 #include <QCoroTask>
@@ -22,11 +23,11 @@ public:
                                       const QString& secondField, const QList<QPair<QString, QString>>& entries);
     // Covers and singer photos. Entries are (title, path) and (artistName, artistPath).
     // Replies: {"code", "message", "data": [{"songName"|"artistName", "coverContent"}]};
-    // saved covers also carry the "path" of the entry they were matched to by title.
+    // returned covers also carry the path of the entry they were matched to by title.
     // Transport failures and unreadable replies fail; a device's own failure
     // code stays in the reply.
-    QCoro::Task<ApiResult<QJsonObject>> getMusicCoversAlternative(QList<QPair<QString, QString>> songs);
-    static ApiResult<QJsonObject> parseCoverData(const QJsonValue& body);
+    QCoro::Task<ApiResult<CoverResponse>> getMusicCoversAlternative(QList<QPair<QString, QString>> songs);
+    static ApiResult<CoverResponse> parseCoverData(const QJsonValue& body);
     // Writes each cover inside the covers folder; returns the distinct files saved.
     // Items carry "songName", "coverContent" and, when known, the song's cover "path".
     int saveCoverImages(const QJsonArray& items);

@@ -50,9 +50,9 @@ LibraryApi::LibraryApi(ApiService& api) : m_api(api) {}
 
 // Counts a page load in for as long as it runs, however it ends.
 
-QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, QString format, int page, int pageSize,
-                                                             QString sortType) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<MusicResponse>> LibraryApi::getMusicList(CancelToken token, QString format, int page,
+                                                               int pageSize, QString sortType) {
+    using Result = ApiResult<MusicResponse>;
     const qint64 started = m_api.clock().nowMs();
     const QString requestId = QStringLiteral("music_%1_%2_%3").arg(m_api.nowMicros()).arg(page).arg(pageSize);
     ApiService::MusicListLoadScope scope(&m_api);
@@ -171,7 +171,10 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getMusicList(CancelToken token, 
                               .arg(ApiCallHelpers::logText(o.value(QStringLiteral("code"))), ApiCallHelpers::logText(o.value(QStringLiteral("message"))),
                                    ApiCallHelpers::typeName(data),
                                    data.isArray() ? QString::number(data.toArray().size()) : QStringLiteral("n/a"));
-    co_return Result::success(o);
+    QString unreadable;
+    std::optional<MusicResponse> songs = MusicResponse::tryFromJson(o, &unreadable);
+    if (!songs) co_return failed(ApiError::make(ApiError::Kind::Format, QStringLiteral("音乐列表格式不正确: ") + unreadable));
+    co_return Result::success(std::move(*songs));
 }
 
 QCoro::Task<ApiResult<AlbumListResponse>> LibraryApi::getAlbumList(CancelToken token, int page, int pageSize,
@@ -288,8 +291,8 @@ QCoro::Task<ApiError> LibraryApi::getAggregatePage(QString kind, CancelToken tok
 
 // ---- library categories and summaries ------------------------------------------------
 
-QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getGenreCategories() {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<GenreCategoryList>> LibraryApi::getGenreCategories() {
+    using Result = ApiResult<GenreCategoryList>;
     const auto failure = [](ApiError error) {
         error.message = QStringLiteral("获取音乐风格列表失败: ") + error.message;
         return Result::failure(error);
@@ -304,7 +307,7 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getGenreCategories() {
     request.acceptStatusBelow = 500;
     const ApiReply reply = co_await m_api.send(request);
     if (reply.ok() && reply.status == 404)  // firmware without genres: an empty list, no notice
-        co_return Result::success(QJsonObject{{"code", 200}, {"message", ""}, {"data", QJsonArray()}});
+        co_return Result::success(GenreCategoryList::fromJson(QJsonObject{{"code", 200}, {"message", ""}, {"data", QJsonArray()}}));
     const auto body = m_api.handleResponse(request, reply);
     if (!body.ok()) {
         ApiError error = body.error;
@@ -312,7 +315,7 @@ QCoro::Task<ApiResult<QJsonObject>> LibraryApi::getGenreCategories() {
         co_return failure(error);
     }
     if (!body->isObject()) co_return failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
-    co_return Result::success(body->toObject());
+    co_return Result::success(GenreCategoryList::fromJson(body->toObject()));
 }
 
 QCoro::Task<ApiResult<CollectListResponse>> LibraryApi::getGenreCategoryMusicList(QString jsonKey, int page, int pageSize) {

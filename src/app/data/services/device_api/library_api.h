@@ -4,8 +4,10 @@
 #include "data/models/library/album_list_response.h"
 #include "data/models/library/artist_list_response.h"
 #include "data/models/library/collect_list_response.h"
+#include "data/models/library/genre_category_list.h"
 #include "data/models/library/music_home_summary.h"
 #include "data/models/library/music_library_overview_response.h"
+#include "data/models/library/music_response.h"
 #include "app_export.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -22,8 +24,9 @@ public:
     ApiService& transport() const { return m_api; }
 
     // ---- library page loads -----------------------------------------------------
-    QCoro::Task<ApiResult<QJsonObject>> getMusicList(CancelToken token, QString format, int page, int pageSize,
-                                                     QString sortType = {});
+    // A song page; a reply the page reader rejects fails with Kind::Format.
+    QCoro::Task<ApiResult<MusicResponse>> getMusicList(CancelToken token, QString format, int page, int pageSize,
+                                                       QString sortType = {});
     // Album and artist pages: fenced to the device they were asked of. A reply
     // the page reader rejects fails with Kind::Format.
     QCoro::Task<ApiResult<AlbumListResponse>> getAlbumList(CancelToken token, int page, int pageSize,
@@ -31,9 +34,9 @@ public:
     QCoro::Task<ApiResult<ArtistListResponse>> getArtistList(CancelToken token, int page, int pageSize,
                                                              bool pagingVersion, QString letter = {});
     // ---- library categories and summaries -------------------------------------------
-    // The device's map as it arrives (an empty list for a missing route); a
+    // The device's categories (an empty list for a missing route); a
     // failure's text starts "获取音乐风格列表失败: ".
-    QCoro::Task<ApiResult<QJsonObject>> getGenreCategories();
+    QCoro::Task<ApiResult<GenreCategoryList>> getGenreCategories();
     QCoro::Task<ApiResult<CollectListResponse>> getGenreCategoryMusicList(QString jsonKey, int page = 0, int pageSize = 20);
     // The categories the reader accepts, in the device's order.
     QCoro::Task<ApiResult<QList<DeviceAudioFormatCategory>>> getAudioFormatCategories();

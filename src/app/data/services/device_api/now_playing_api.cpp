@@ -135,8 +135,8 @@ QCoro::Task<ApiResult<NowPlayingSnapshot>> NowPlayingApi::getNowPlayingV2(QStrin
     co_return Result::success(NowPlayingSnapshot::fromJson(o, requestStartedAt, responseAt, ip, port));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> NowPlayingApi::getMusicProgress(QString deviceIp) {
-    using Result = ApiResult<QJsonObject>;
+QCoro::Task<ApiResult<MusicProgress>> NowPlayingApi::getMusicProgress(QString deviceIp) {
+    using Result = ApiResult<MusicProgress>;
     ApiRequest request;
     request.path = QStringLiteral("http://") + deviceIp + QStringLiteral(":5000/music/progress");
     qCDebug(lcDeviceApi).noquote() << kApiServiceNowPlayingTag + QStringLiteral("播放进度请求 -> uri: ") + request.path;
@@ -155,5 +155,5 @@ QCoro::Task<ApiResult<QJsonObject>> NowPlayingApi::getMusicProgress(QString devi
                               QStringLiteral(", current=") + ApiCallHelpers::logText(o.value("current")) + QStringLiteral(", duration=") +
                               ApiCallHelpers::logText(o.value("duration")) + QStringLiteral(", isPlaying=") + ApiCallHelpers::logText(o.value("isPlaying")) +
                               QStringLiteral(", packageName=") + ApiCallHelpers::logText(o.value("packageName"));
-    co_return Result::success(o);
+    co_return Result::success(MusicProgress::fromJson(o));
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include "data/services/device_api/api_result.h"
 #include "data/models/playback/current_playlist_item.h"
+#include "data/models/playback/music_progress.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include "app_export.h"
 #include <QCoroTask>
@@ -21,7 +22,8 @@ public:
     QCoro::Task<ApiResult<CurrentPlaylistItem>> getCurrentPlayingMusic(QString deviceIp);
     // Asks the device at `deviceIp` on the bound device's port when it is the bound device.
     QCoro::Task<ApiResult<NowPlayingSnapshot>> getNowPlayingV2(QString deviceIp);
-    QCoro::Task<ApiResult<QJsonObject>> getMusicProgress(QString deviceIp);
+    // The older progress reply read; a reply that is not an object fails with Kind::Format.
+    QCoro::Task<ApiResult<MusicProgress>> getMusicProgress(QString deviceIp);
 
 private:
     ApiService& m_api;

@@ -4,6 +4,10 @@
 #include "data/services/device_api/api_request_run.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_call_helpers.h"
+#include "data/services/device_api/api_outcome.h"
+#include "data/services/device_api/playback_api.h"
+#include "core/json/json_reader.h"
+#include <QJsonDocument>
 #include "core/json/ordered_json.h"
 #include "domain/playback/local_track_path_utils.h"
 #include "core/async/clock.h"
@@ -233,8 +237,8 @@ QCoro::Task<QueueApi::LocalPlaylistReplaceStatus> QueueApi::replaceLocalCurrentP
     co_return Status::failed;
 }
 
-QCoro::Task<ApiResult<QJsonValue>> QueueApi::addLocalTrackToQueue(QString requestId, QString songName, QString songPath,
-                                                                 int trackId) {
+QCoro::Task<Outcome<>> QueueApi::addLocalTrackToQueue(QString requestId, QString songName, QString songPath,
+                                                     int trackId) {
     ApiRequest request;
     request.path = QStringLiteral("/music/list/add/local");
     request.query.set(QStringLiteral("song_add"), QStringLiteral("1"));
@@ -245,6 +249,29 @@ QCoro::Task<ApiResult<QJsonValue>> QueueApi::addLocalTrackToQueue(QString reques
     if (trackId >= 1) request.query.set(QStringLiteral("trackId"), QString::number(trackId));
     request.overallTimeoutMs = 17'000;
     const ApiReply reply = co_await m_api.send(request);
-    if (!reply.ok()) co_return ApiResult<QJsonValue>::failure(reply.error);
-    co_return ApiResult<QJsonValue>::success(reply.json());
+    if (!reply.ok()) {
+        qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("添加到播放列表请求异常: ") + reply.error.toString();
+        co_return Outcome<>(ApiOutcome::failureOf(reply.error));
+    }
+    const QJsonValue body = reply.json();
+    if (isLocalAddAccepted(body)) co_return Outcome<>();
+    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("添加到播放列表被拒绝: ") + body.toVariant().toString();
+    const QJsonValue object = body.isString() ? QJsonDocument::fromJson(body.toString().toUtf8()).object() : body;
+    co_return Outcome<>(ApiOutcome::failureOf(PlaybackApi::musicCommandRejection(object.toObject())));
+}
+
+bool QueueApi::isLocalAddAccepted(const QJsonValue& body) {
+    if (body.isString()) {
+        const QString text = body.toString();
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (error.error == QJsonParseError::NoError && !doc.isNull())
+            return isLocalAddAccepted(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
+        // A bare scalar ("true", "1") is not a JSON document for Qt.
+        const QString t = text.trimmed().toLower();
+        return t == u"true" || t == u"1";
+    }
+    if (!body.isObject()) return body == QJsonValue(true) || body == QJsonValue(1) || body == QJsonValue(QStringLiteral("1"));
+    const QJsonObject o = body.toObject();
+    return JsonReader::isSuccessCode(o.value(QStringLiteral("code"))) || ApiService::isTruthyDataFlag(o.value(QStringLiteral("data")));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/result/outcome.h"
 #include "data/services/device_api/api_result.h"
 #include "data/models/library/music_model.h"
 #include "data/models/playback/current_playlist_item.h"
@@ -28,10 +29,12 @@ public:
     // kMaxReplaceQueryLength fails without a request.
     static constexpr int kMaxReplaceQueryLength = 8 * 1024;
     QCoro::Task<LocalPlaylistReplaceStatus> replaceLocalCurrentPlaylist(int index, QList<MusicModel> tracks);
-    // Appends one local track ("/music/list/add/local"); the reply body as
-    // given, for the caller's success test. Bounded by 17 s.
-    QCoro::Task<ApiResult<QJsonValue>> addLocalTrackToQueue(QString requestId, QString songName, QString songPath,
-                                                            int trackId);
+    // Appends one local track ("/music/list/add/local"). Done when the device
+    // accepts it (isLocalAddAccepted); a reply that does not is Refused with
+    // the device's message. Bounded by 17 s.
+    QCoro::Task<Outcome<>> addLocalTrackToQueue(QString requestId, QString songName, QString songPath, int trackId);
+    // Firmware answers the add as an object, a JSON text, or a bare true/1.
+    static bool isLocalAddAccepted(const QJsonValue& body);
 
 private:
     ApiService& m_api;

@@ -87,13 +87,12 @@ QCoro::Task<> CoverSyncService::processBatch(int from, int to) {
     QList<QPair<QString, QString>> entries;
     for (const MusicModel& song : batch) entries.append({coverRequestTitle(song), song.coverArt.value_or(QString())});
     QPointer<CoverSyncService> self(this);
-    const ApiResult<QJsonObject> answer = co_await m_deps.covers->getMusicCoversAlternative(entries);
+    const ApiResult<CoverResponse> answer = co_await m_deps.covers->getMusicCoversAlternative(entries);
     if (!self) co_return;
     // A failed request reads as the device's own failure answer, so it is logged the same way.
-    const QJsonObject reply = answer.ok() ? *answer : CoverResponse::defaultValue().toJson();
-    const bool answered = reply.value(QStringLiteral("code")).toInteger() == 1;
-    const QList<PairedCover> paired = answered ? pairCovers(batch, reply.value(QStringLiteral("data")).toArray())
-                                               : QList<PairedCover>();
+    const CoverResponse reply = answer.valueOr(CoverResponse::defaultValue());
+    const bool answered = reply.code == 1;
+    const QList<PairedCover> paired = answered ? pairCovers(batch, reply.data) : QList<PairedCover>();
     if (!paired.isEmpty()) {
         QJsonArray files;
         for (const PairedCover& p : paired)
@@ -104,7 +103,7 @@ QCoro::Task<> CoverSyncService::processBatch(int from, int to) {
     }
     if (!sameDeviceAsRunStart()) co_return;  // answers of another device are not written
     if (!answered) {
-        coverSyncLog(QStringLiteral("获取封面失败: ") + reply.value(QStringLiteral("message")).toString());
+        coverSyncLog(QStringLiteral("获取封面失败: ") + reply.message);
         co_return;
     }
     updateLocalPaths(batchSerial, paired);
@@ -115,14 +114,13 @@ QCoro::Task<> CoverSyncService::processBatch(int from, int to) {
 // shift every later cover onto the wrong row. A device that answers every
 // song but echoes no name, or another one, answers in request order.
 QList<CoverSyncService::PairedCover> CoverSyncService::pairCovers(const QList<MusicModel>& batch,
-                                                                  const QJsonArray& covers) {
+                                                                  const QList<CoverItem>& covers) {
     QList<PairedCover> byName;
     bool allNamed = true;
-    for (const QJsonValue& value : covers) {
-        const QJsonObject cover = value.toObject();
-        const QString name = cover.value(QStringLiteral("songName")).toString();
-        const QString coverPath = cover.value(QStringLiteral("path")).toString();
-        const QString content = cover.value(QStringLiteral("coverContent")).toString();
+    for (const CoverItem& cover : covers) {
+        const QString& name = cover.songName;
+        const QString coverPath = cover.path.value_or(QString());
+        const QString& content = cover.coverContent;
         bool found = false;
         for (const MusicModel& song : batch) {
             if (name.isEmpty() || coverRequestTitle(song) != name || song.coverArt.value_or(QString()) != coverPath)
@@ -135,7 +133,7 @@ QList<CoverSyncService::PairedCover> CoverSyncService::pairCovers(const QList<Mu
     if (allNamed || covers.size() != batch.size()) return byName;
     QList<PairedCover> byPosition;
     for (qsizetype i = 0; i < batch.size(); ++i)
-        byPosition.append({batch[i], covers.at(i).toObject().value(QStringLiteral("coverContent")).toString()});
+        byPosition.append({batch[i], covers.at(i).coverContent});
     return byPosition;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/services/media_sync/media_file_sync_service.h"
+#include "data/models/library/cover_item.h"
 #include "data/models/library/music_model.h"
 #include <QJsonArray>
 #include <QList>
@@ -44,7 +45,7 @@ private:
         MusicModel song;
         QString content;  // Base64 image as the device sent it
     };
-    static QList<PairedCover> pairCovers(const QList<MusicModel>& batch, const QJsonArray& covers);
+    static QList<PairedCover> pairCovers(const QList<MusicModel>& batch, const QList<CoverItem>& covers);
     void updateLocalPaths(const QString& batchSerial, const QList<PairedCover>& paired);
 
     QList<MusicModel> m_work;

@@ -4,7 +4,7 @@
 #include "core/log/log_categories.h"
 #include "data/services/session/foreground_poll_session.h"
 #include "data/services/session/foreground_poll_sink.h"
-#include "data/services/session/foreground_progress_values.h"
+#include "data/models/playback/music_progress.h"
 #include <QPointer>
 #include <exception>
 
@@ -152,7 +152,7 @@ QCoro::Task<> ForegroundDevicePoll::runCurrentPlayingRefresh(QString reason, QSt
         }
         if (!m_sink || !m_sink->applyNowPlayingV2Contract(*snapshot, item)) co_return;
         std::optional<MusicModel> model = snapshot->toMusicModel(item ? &*item : nullptr);
-        co_await refreshPlaybackProgressViaHttp(std::move(model), reason, key, snapshot->toProgressMap(),
+        co_await refreshPlaybackProgressViaHttp(std::move(model), reason, key, MusicProgress::fromJson(snapshot->toProgressMap()),
                                                 snapshot->clientRequestStartedAtElapsedMs);
         co_return;
     }
@@ -181,12 +181,12 @@ QCoro::Task<> ForegroundDevicePoll::runCurrentPlayingRefresh(QString reason, QSt
 }
 
 QCoro::Task<> ForegroundDevicePoll::refreshPlaybackProgressViaHttp(std::optional<MusicModel> model, QString reason,
-                                                                   QString key, std::optional<QJsonObject> preloadedProgress,
+                                                                   QString key, std::optional<MusicProgress> preloadedProgress,
                                                                    qint64 clientRequestStartedAtElapsedMs) {
     QPointer<ForegroundDevicePoll> self(this);
-    std::optional<QJsonObject> map = std::move(preloadedProgress);
-    if (!map) {
-        map = co_await m_session.getMusicProgress();
+    std::optional<MusicProgress> progress = std::move(preloadedProgress);
+    if (!progress) {
+        progress = co_await m_session.getMusicProgress();
         if (!self) co_return;
     }
     if (!isCurrentDmpDevice(key)) {
@@ -194,13 +194,13 @@ QCoro::Task<> ForegroundDevicePoll::refreshPlaybackProgressViaHttp(std::optional
         co_return;
     }
     if (!m_sink) co_return;
-    if (!map) {
+    if (!progress) {
         foregroundPollLog(QStringLiteral("HTTP播放进度同步无返回: ") + reason);
         syncHttpCurrentMetadataIfSourceMatches(model, clientRequestStartedAtElapsedMs, m_sink->activePlaybackPackageName(),
                                                reason);
         co_return;
     }
-    const ForegroundProgressValues v = ForegroundProgressValues::fromMap(*map);
+    const MusicProgress& v = *progress;
     // Output details are taken from every map, inactive playback included.
     m_sink->updateOutputAudioInfo(v.outputBitDepth, v.outputChannels, v.outputFormat, v.outputSampleRate);
     if (v.hasActivePlayback == false && v.position < 1 && v.duration < 1) {

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "data/models/device/service_info.h"
 #include "data/models/library/music_model.h"
+#include "data/models/playback/music_progress.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -58,7 +59,7 @@ private:
     QCoro::Task<> refreshCurrentPlayingViaHttp(QString reason);
     QCoro::Task<> runCurrentPlayingRefresh(QString reason, QString key);
     QCoro::Task<> refreshPlaybackProgressViaHttp(std::optional<MusicModel> model, QString reason, QString key,
-                                                 std::optional<QJsonObject> preloadedProgress,
+                                                 std::optional<MusicProgress> preloadedProgress,
                                                  qint64 clientRequestStartedAtElapsedMs);
     void syncHttpCurrentMetadataIfSourceMatches(const std::optional<MusicModel>& model,
                                                 qint64 clientRequestStartedAtElapsedMs,

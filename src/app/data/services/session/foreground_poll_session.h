@@ -3,6 +3,7 @@
 #include "data/models/device/service_capabilities.h"
 #include "data/models/device/service_info.h"
 #include "data/models/playback/current_playlist_item.h"
+#include "data/models/playback/music_progress.h"
 #include "data/models/playback/now_playing_snapshot.h"
 #include <QCoroTask>
 #include <QJsonObject>
@@ -29,6 +30,6 @@ public:
     // skip) while the play queue is being read.
     virtual QCoro::Task<std::optional<NowPlayingSnapshot>> getNowPlayingV2(bool skipIfCurrentPlaylistRequestActive) = 0;
     virtual QCoro::Task<std::optional<CurrentPlaylistItem>> getCurrentPlayingMusic(bool skipIfCurrentPlaylistRequestActive) = 0;
-    virtual QCoro::Task<std::optional<QJsonObject>> getMusicProgress() = 0;
+    virtual QCoro::Task<std::optional<MusicProgress>> getMusicProgress() = 0;
     virtual QCoro::Task<bool> ensureHttpMainConnectionRegistration(QString reason, bool force) = 0;
 };

@@ -41,11 +41,11 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> MdnsForegroundPollSession::getCu
     co_return *result;
 }
 
-QCoro::Task<std::optional<QJsonObject>> MdnsForegroundPollSession::getMusicProgress() {
+QCoro::Task<std::optional<MusicProgress>> MdnsForegroundPollSession::getMusicProgress() {
     if (m_api.isCurrentPlayingRequestRunning()) co_return std::nullopt;
     const QString address = m_session.currentDeviceAddress();
     if (address.trimmed().isEmpty()) co_return std::nullopt;
-    const ApiResult<QJsonObject> result = co_await m_nowPlaying.getMusicProgress(address);
+    const ApiResult<MusicProgress> result = co_await m_nowPlaying.getMusicProgress(address);
     if (!result.ok()) co_return std::nullopt;
     co_return *result;
 }

@@ -27,7 +27,7 @@ public:
 
     QCoro::Task<std::optional<NowPlayingSnapshot>> getNowPlayingV2(bool skipIfCurrentPlaylistRequestActive) override;
     QCoro::Task<std::optional<CurrentPlaylistItem>> getCurrentPlayingMusic(bool skipIfCurrentPlaylistRequestActive) override;
-    QCoro::Task<std::optional<QJsonObject>> getMusicProgress() override;
+    QCoro::Task<std::optional<MusicProgress>> getMusicProgress() override;
     QCoro::Task<bool> ensureHttpMainConnectionRegistration(QString reason, bool force) override;
 
 private:

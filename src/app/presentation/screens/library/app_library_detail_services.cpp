@@ -25,7 +25,7 @@ QCoro::Task<std::optional<MusicModel>> AppLibraryDetailServices::currentTrack() 
     co_return item->toMusicModel();
 }
 
-QCoro::Task<std::optional<QJsonObject>> AppLibraryDetailServices::musicProgress() { return m_s.nowPlaying.getMusicProgress(); }
+QCoro::Task<std::optional<MusicProgress>> AppLibraryDetailServices::musicProgress() { return m_s.nowPlaying.getMusicProgress(); }
 
 QCoro::Task<ApiResult<CollectListResponse>> AppLibraryDetailServices::albumSongsPage(QString album, int page, int pageSize) {
     return m_s.collections.getAlbumMusicList(std::move(album), page, pageSize);

@@ -37,7 +37,7 @@ public:
     qint64 nowMs() const override;
     QCoro::Task<> sleep(qint64 ms) override;
     QCoro::Task<std::optional<MusicModel>> currentTrack() override;
-    QCoro::Task<std::optional<QJsonObject>> musicProgress() override;
+    QCoro::Task<std::optional<MusicProgress>> musicProgress() override;
     QCoro::Task<ApiResult<CollectListResponse>> albumSongsPage(QString album, int page, int pageSize) override;
     QCoro::Task<ApiResult<CollectListResponse>> favoriteSongsPage(QString name, int page, int pageSize) override;
     QCoro::Task<ApiResult<CollectListResponse>> artistSongsPage(QString artist, int page) override;

@@ -116,7 +116,7 @@ QCoro::Task<ApiResult<ArtistListResponse>> AppLibraryPageServices::artistLetterP
     return m_s.library.getArtistList(std::move(token), page, pageSize, true, std::move(letter));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> AppLibraryPageServices::genreCategories() { return m_s.library.getGenreCategories(); }
+QCoro::Task<ApiResult<GenreCategoryList>> AppLibraryPageServices::genreCategories() { return m_s.library.getGenreCategories(); }
 
 void AppLibraryPageServices::savePlayType(const QString& type) { m_s.preferences.savePlayType(type); }
 

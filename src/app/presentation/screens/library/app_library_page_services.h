@@ -49,7 +49,7 @@ public:
                                                               CancelToken token) override;
     QCoro::Task<ApiResult<ArtistListResponse>> artistLetterPage(int page, int pageSize, QString letter,
                                                                 CancelToken token) override;
-    QCoro::Task<ApiResult<QJsonObject>> genreCategories() override;
+    QCoro::Task<ApiResult<GenreCategoryList>> genreCategories() override;
     QCoro::Task<ApiResult<SingerPhotoResponse>> singerPhotos(QList<QPair<QString, QString>> artists,
                                                              CancelToken token) override;
     QCoro::Task<Outcome<>> followArtist(QString name, bool follow) override;

@@ -6,20 +6,6 @@
 #include <QMap>
 
 namespace {
-std::optional<bool> readBool(const QJsonObject& map, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const QJsonValue v = map.value(QLatin1String(key));
-        if (v.isBool()) return v.toBool();
-        if (v.isDouble()) return v.toDouble() != 0;
-        if (v.isString()) {
-            const QString s = v.toString().trimmed().toLower();
-            if (s == u"true" || s == u"1") return true;
-            if (s == u"false" || s == u"0") return false;
-        }
-    }
-    return std::nullopt;
-}
-
 QString comparablePath(const QString& path) { return LocalTrackPathUtils::stripTrackSuffix(path.trimmed()).toLower(); }
 
 QString artistKey(const MusicModel& song) {
@@ -88,9 +74,9 @@ void ArtistDetailController::songsChanged() {
     if (m_showsAlbums && hasMore()) model()->fetchNext();
 }
 
-std::optional<bool> ArtistDetailController::progressPlaying(const QJsonObject& progress) {
-    if (const auto playing = readBool(progress, {"isPlaying", "is_playing", "playing"})) return *playing;
-    if (readBool(progress, {"hasActivePlayback", "has_active_playback"}).value_or(false)) return true;
+std::optional<bool> ArtistDetailController::progressPlaying(const MusicProgress& progress) {
+    if (progress.isPlaying) return *progress.isPlaying;
+    if (progress.hasActivePlayback.value_or(false)) return true;
     return std::nullopt;
 }
 

@@ -22,7 +22,7 @@ public:
     static constexpr qint64 kConfirmPollMs = 350;
 
     // Whether a progress reply says the player plays: none when it says nothing.
-    static std::optional<bool> progressPlaying(const QJsonObject& progress);
+    static std::optional<bool> progressPlaying(const MusicProgress& progress);
     // Whether the player's current track is `song`.
     static bool trackMatches(const MusicModel& track, const MusicModel& song);
     // The album grid of `songs`: blank albums dropped, counted, first cover kept.

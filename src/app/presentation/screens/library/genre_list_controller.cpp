@@ -2,33 +2,21 @@
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/library/genre_category_definition.h"
-#include "domain/library/genre_category_response_state.h"
-#include <QJsonObject>
 #include <QSet>
 
 namespace {
 const QString kUnknownPicture = QStringLiteral("assets/images/icon_unknown.png");
 const QString kUnknownDetailPicture = QStringLiteral("assets/images/icon_unknown_detail.png");
-
-// Any JSON value as trimmed text: the player sends counts as numbers or text.
-QString textOf(const QJsonValue& value) {
-    if (value.isString()) return value.toString().trimmed();
-    if (value.isDouble()) return QString::number(value.toDouble(), 'g', 17);
-    if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
 }  // namespace
 
-QList<GenreListController::Card> GenreListController::cardsFrom(const QJsonArray& data) {
+QList<GenreListController::Card> GenreListController::cardsFrom(const QList<GenreCategoryEntry>& data) {
     QList<Card> cards;
     QSet<QString> seen;
-    for (const QJsonValue& value : data) {
-        if (!value.isObject()) continue;
-        const QJsonObject entry = value.toObject();
-        const QString key = textOf(entry.value(QLatin1String("jsonKey")));
-        const QString name = textOf(entry.value(QLatin1String("displayName")));
+    for (const GenreCategoryEntry& entry : data) {
+        const QString& key = entry.jsonKey;
+        const QString& name = entry.displayName;
         bool whole = false;
-        const qlonglong count = textOf(entry.value(QLatin1String("songCount"))).toLongLong(&whole, 10);
+        const qlonglong count = entry.songCount.toLongLong(&whole, 10);
         if (key.isEmpty() || !whole || count <= 0 || seen.contains(key)) continue;
         seen.insert(key);
         Card card{key, name.isEmpty() ? key : name, int(qMin<qlonglong>(count, INT_MAX)), kUnknownPicture,
@@ -133,8 +121,8 @@ QCoro::Task<> GenreListController::runLoad(quint64 generation) {
     const auto reply = co_await services->genreCategories();
     if (!self || generation != m_generation) co_return;
     m_loading = false;
-    if (!reply.ok() || classifyGenreCategoryResponse(*reply) == GenreCategoryResponseState::error) {
-        const QString message = reply.ok() ? reply->value(QLatin1String("message")).toString() : reply.error.message;
+    if (!reply.ok() || reply->state == GenreCategoryResponseState::error) {
+        const QString message = reply.ok() ? reply->message : reply.error.message;
         qCWarning(lcUi).noquote() << "[GenreList] load failed:" << (message.isEmpty() ? QStringLiteral("no message") : message);
         // The cards of the last good load stay behind the error view.
         m_failed = true;
@@ -142,7 +130,7 @@ QCoro::Task<> GenreListController::runLoad(quint64 generation) {
         co_return;
     }
     m_failed = false;
-    m_cards = cardsFrom(reply->value(QLatin1String("data")).toArray());
+    m_cards = cardsFrom(reply->categories);
     emit stateChanged();
     emit genreCountChanged(int(m_cards.size()));
 }

@@ -2,7 +2,6 @@
 #include "app_export.h"
 #include "presentation/screens/library/library_page_services.h"
 #include <QCoroTask>
-#include <QJsonArray>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -35,9 +34,9 @@ public:
         QString detailPicture;
         bool operator==(const Card&) const = default;
     };
-    // The cards of a reply's `data`: entries with a key and a whole, positive
+    // The cards of a reply's entries: those with a key and a whole, positive
     // count, the first of each key, the built-in definition where one exists.
-    static QList<Card> cardsFrom(const QJsonArray& data);
+    static QList<Card> cardsFrom(const QList<GenreCategoryEntry>& data);
     // The catalogue key naming a built-in genre; "" for any other key.
     static QString nameKey(const QString& jsonKey);
     // The header picture of a genre page.

@@ -10,7 +10,7 @@ qint64 LibraryDetailServices::wallMicros() const { return Clock::system().unique
 qint64 LibraryDetailServices::nowMs() const { return Clock::system().nowMs(); }
 QCoro::Task<> LibraryDetailServices::sleep(qint64 ms) { return Clock::system().sleep(ms); }
 QCoro::Task<std::optional<MusicModel>> LibraryDetailServices::currentTrack() { co_return std::nullopt; }
-QCoro::Task<std::optional<QJsonObject>> LibraryDetailServices::musicProgress() { co_return std::nullopt; }
+QCoro::Task<std::optional<MusicProgress>> LibraryDetailServices::musicProgress() { co_return std::nullopt; }
 
 namespace {
 ApiResult<CollectListResponse> noList() {

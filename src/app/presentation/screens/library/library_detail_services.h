@@ -3,6 +3,7 @@
 #include "core/result/outcome.h"
 #include "data/models/library/collect_list_response.h"
 #include "data/models/library/music_model.h"
+#include "data/models/playback/music_progress.h"
 #include "data/services/commands/play_commands.h"
 #include "data/services/device_api/api_result.h"
 #include <QCoroTask>
@@ -61,7 +62,7 @@ public:
     // What the player plays now and its progress reply; none on failure or
     // while the app reads the player's queue.
     virtual QCoro::Task<std::optional<MusicModel>> currentTrack();
-    virtual QCoro::Task<std::optional<QJsonObject>> musicProgress();
+    virtual QCoro::Task<std::optional<MusicProgress>> musicProgress();
     // The playback state, told what the player confirmed.
     virtual void showPlaying(const MusicModel& song) { Q_UNUSED(song) }
     virtual void showPlayMode(int mode) { Q_UNUSED(mode) }

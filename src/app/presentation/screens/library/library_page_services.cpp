@@ -68,8 +68,8 @@ QCoro::Task<ApiResult<ArtistListResponse>> LibraryPageServices::artistLetterPage
     co_return ApiResult<ArtistListResponse>::failure(ApiError::make(ApiError::Kind::Other, {}));
 }
 
-QCoro::Task<ApiResult<QJsonObject>> LibraryPageServices::genreCategories() {
-    co_return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Other, {}));
+QCoro::Task<ApiResult<GenreCategoryList>> LibraryPageServices::genreCategories() {
+    co_return ApiResult<GenreCategoryList>::failure(ApiError::make(ApiError::Kind::Other, {}));
 }
 
 QCoro::Task<ApiResult<SingerPhotoResponse>> LibraryPageServices::singerPhotos(QList<QPair<QString, QString>>,

@@ -4,6 +4,7 @@
 #include "data/models/library/album_list_response.h"
 #include "data/models/library/artist_list_response.h"
 #include "data/models/library/music_library_overview_response.h"
+#include "data/models/library/genre_category_list.h"
 #include "core/async/cancel_token.h"
 #include "data/models/device/device_audio_format_category.h"
 #include "data/models/library/music_model.h"
@@ -75,7 +76,7 @@ public:
     // Follows (or unfollows) an artist on the player: HTTP first, else the WebSocket.
     virtual QCoro::Task<Outcome<>> followArtist(QString name, bool follow);
     // The genre categories reply as the player sent it: code, message, data.
-    virtual QCoro::Task<ApiResult<QJsonObject>> genreCategories();
+    virtual QCoro::Task<ApiResult<GenreCategoryList>> genreCategories();
     // The preference "play_type" that the player's list commands follow.
     virtual void savePlayType(const QString& type) { Q_UNUSED(type) }
     // The first name-ordered page of a player's songs, shared with the home screen.

@@ -1,4 +1,4 @@
-#include "data/services/session/foreground_progress_values.h"
+#include "data/models/playback/music_progress.h"
 #include <QJsonDocument>
 #include <cmath>
 
@@ -61,20 +61,20 @@ auto firstUsableProgressValue(const QJsonObject& map, const QStringList& keys, R
 }
 }  // namespace
 
-std::optional<QString> ForegroundProgressValues::readString(const QJsonObject& map, const QStringList& keys) {
+std::optional<QString> MusicProgress::readString(const QJsonObject& map, const QStringList& keys) {
     return firstUsableProgressValue(map, keys, progressTextOf);
 }
 
-std::optional<qint64> ForegroundProgressValues::readInt(const QJsonObject& map, const QStringList& keys) {
+std::optional<qint64> MusicProgress::readInt(const QJsonObject& map, const QStringList& keys) {
     return firstUsableProgressValue(map, keys, progressIntOf);
 }
 
-std::optional<bool> ForegroundProgressValues::readBool(const QJsonObject& map, const QStringList& keys) {
+std::optional<bool> MusicProgress::readBool(const QJsonObject& map, const QStringList& keys) {
     return firstUsableProgressValue(map, keys, progressFlagOf);
 }
 
-ForegroundProgressValues ForegroundProgressValues::fromMap(const QJsonObject& map) {
-    ForegroundProgressValues v;
+MusicProgress MusicProgress::fromJson(const QJsonObject& map) {
+    MusicProgress v;
     v.hasActivePlayback = readBool(map, {QStringLiteral("hasActivePlayback"), QStringLiteral("has_active_playback")});
     v.position = readInt(map, {QStringLiteral("current"), QStringLiteral("currentMs"), QStringLiteral("current_ms"),
                                QStringLiteral("playPosition"), QStringLiteral("play_position")})

@@ -8,7 +8,7 @@
 // The values of a progress map (the older progress reply, or the flat map a
 // version-2 snapshot gives), each read from its alias keys in order: the
 // first usable value wins.
-struct APP_EXPORT ForegroundProgressValues {
+struct APP_EXPORT MusicProgress {
     std::optional<bool> hasActivePlayback;
     qint64 position = 0;
     qint64 duration = 0;
@@ -25,7 +25,7 @@ struct APP_EXPORT ForegroundProgressValues {
     QString outputFormat;
     bool isNowPlayingV2 = false;
 
-    static ForegroundProgressValues fromMap(const QJsonObject& map);
+    static MusicProgress fromJson(const QJsonObject& map);
 
     // Text trimmed; empty and "null" in any case are unusable.
     static std::optional<QString> readString(const QJsonObject& map, const QStringList& keys);
