@@ -3,9 +3,11 @@
 #include "fake_remote_peer.h"
 #include "fake_settings_device.h"
 #include "fake_webrtc_device.h"
+#include "features/remote_screen/presentation/remote_control_manager.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_chrome.h"
+#include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "data/services/session/device_session.h"
 #include <QCoroTask>
@@ -190,6 +192,47 @@ private slots:
         QVERIFY(s.click("remote-stop"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-control-screen"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.screen.app().remoteControlProvider().remoteControlRouteActive(), 10000);
+    }
+
+    // The Devices tab's mirroring option when the page cannot open: an app
+    // without the provider shows the configuration dialog, a page with no
+    // navigator to go to the mirroring toast, and the player's session is let go.
+    void aStartThatCannotOpenThePageSaysSo() {
+        Stage s;
+        QVERIFY(s.start(false));
+        QVERIFY(s.waitFor("home-screen"));
+        QVERIFY(s.click("bottom-chrome-tab-2"));
+        QVERIFY(s.waitFor("deviceCard0", 15000));
+        const auto managers = s.item("deviceScreen")->findChildren<RemoteControlManager*>();
+        QCOMPARE(managers.size(), 1);
+        RemoteControlManager* manager = managers.first();
+        auto pressMirroring = [&s] {
+            QMetaObject::invokeMethod(s.item("deviceScreen"), "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Player")));
+            return s.waitFor("option_buttonScreenMirroringDevice") && s.click("option_buttonScreenMirroringDevice");
+        };
+
+        manager->setProvider(nullptr);
+        QVERIFY(pressMirroring());
+        QVERIFY(s.waitFor("remote-control-config-error-text", 15000));
+        QCOMPARE(s.item("remote-control-config-error-text")->property("text").toString(),
+                 QStringLiteral("RemoteControlProvider not registered in app, please check Provider configuration"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QVERIFY(!s.shot("remote_control_config_error").isEmpty());
+        QVERIFY(s.click("remote-control-config-error-confirm"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-control-config-error-text"), 10000);
+        QVERIFY(!s.screen.app().deviceSession().isRealtimeSessionRequested());
+
+        manager->setProvider(&s.screen.app().remoteControlProvider());
+        AppNavigator& navigator = s.screen.app().appNavigator();
+        QPointer<QQuickItem> root = navigator.rootNavigator();
+        navigator.setRootNavigator(nullptr);
+        QVERIFY(pressMirroring());
+        const QString toast = QStringLiteral("Failed to start screen mirroring: no navigator for the remote control page");
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(toast), 15000);
+        navigator.setRootNavigator(root);
+        QVERIFY(!s.item("remote-control-screen"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.screen.app().remoteControlProvider().remoteControlRouteActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.screen.app().deviceSession().isRealtimeSessionRequested(), 10000);
     }
 };
 

@@ -23,7 +23,7 @@ Item {
         onToastRequested: (key, args, ms) => ToastUtils.show(S.message(key, args, S.localeName), ms)
         onOpenRouteRequested: name => AppNavigator.push(home, name, {
             bottomBarBehavior: name === "VeLinkBrowseScreen" ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll })
-        onRemoteScreenRequested: remoteEntry.open()
+        onRemoteScreenRequested: remoteEntry.openAfterLaunch()
     }
     RemoteControlEntry { id: remoteEntry; host: home }
     AppLaunchDialog {
