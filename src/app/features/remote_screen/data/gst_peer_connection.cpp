@@ -177,6 +177,7 @@ struct GstPeerConnection::Impl {
     std::atomic<qint64> framesDecoded{0};
     std::atomic<qint64> framesRendered{0};
     std::atomic<bool> videoLinked{false};
+    GstElement* frameSink = nullptr;  // the pipeline's, while it is open (GUI thread)
 
     explicit Impl(Clock& c) : clock(c) {}
 
@@ -229,6 +230,9 @@ struct GstPeerConnection::Impl {
         gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, this, nullptr);
         gst_object_unref(parse);
         gst_object_unref(decoder);
+        post([this, appsink] {
+            if (!closed) frameSink = appsink;
+        });
         gst_object_unref(appsink);
         gst_bin_add(GST_BIN(pipeline), bin);
         gst_element_sync_state_with_parent(bin);
@@ -289,6 +293,7 @@ GstPeerConnection::GstPeerConnection(Clock& clock, const QStringList& localAddre
     }
     gst_bin_add(GST_BIN(d->pipeline), d->webrtc);
     gst_util_set_object_arg(G_OBJECT(d->webrtc), "bundle-policy", "max-bundle");
+    g_object_set(d->webrtc, "latency", guint(kJitterBufferLatencyMs), nullptr);
     if (!localAddresses.isEmpty()) {
         GstWebRTCICE* ice = nullptr;
         g_object_get(d->webrtc, "ice-agent", &ice, nullptr);
@@ -355,6 +360,27 @@ GstPeerConnection::~GstPeerConnection() { close(); }
 
 bool GstPeerConnection::isValid() const { return d->webrtc != nullptr; }
 
+QVariantMap GstPeerConnection::receiverSettings() const {
+    QVariantMap settings;
+    if (!d->webrtc) return settings;
+    guint latency = 0;
+    GstWebRTCBundlePolicy bundle{};
+    g_object_get(d->webrtc, "latency", &latency, "bundle-policy", &bundle, nullptr);
+    settings.insert(QStringLiteral("latency"), int(latency));
+    settings.insert(QStringLiteral("bundle-policy"), bundle == GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE
+                                                         ? QStringLiteral("max-bundle")
+                                                         : QString::number(int(bundle)));
+    if (d->frameSink) {
+        gboolean sync = TRUE, drop = FALSE;
+        guint maxBuffers = 0;
+        g_object_get(d->frameSink, "sync", &sync, "max-buffers", &maxBuffers, "drop", &drop, nullptr);
+        settings.insert(QStringLiteral("sync"), bool(sync));
+        settings.insert(QStringLiteral("max-buffers"), int(maxBuffers));
+        settings.insert(QStringLiteral("drop"), bool(drop));
+    }
+    return settings;
+}
+
 void GstPeerConnection::close() {
     if (d->closed) return;
     d->closed = true;
@@ -365,6 +391,7 @@ void GstPeerConnection::close() {
         gst_object_unref(d->pipeline);
         d->pipeline = nullptr;
         d->webrtc = nullptr;
+        d->frameSink = nullptr;
     }
     d->peerState = PeerState::Closed;
     d->iceState = IceState::Closed;
