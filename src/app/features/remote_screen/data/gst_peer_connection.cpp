@@ -188,6 +188,17 @@ struct GstPeerConnection::Impl {
         return GST_PAD_PROBE_OK;
     }
 
+    // We read frames through their video meta (strides and offsets), so the
+    // decoder may hand out its own padded pictures instead of copying each
+    // into a packed buffer first.
+    static GstPadProbeReturn acceptVideoMeta(GstPad*, GstPadProbeInfo* info, gpointer) {
+        GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+        if (GST_QUERY_TYPE(query) != GST_QUERY_ALLOCATION) return GST_PAD_PROBE_OK;
+        if (!gst_query_find_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr))
+            gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+        return GST_PAD_PROBE_HANDLED;
+    }
+
     static void probe(GstElement* element, std::atomic<qint64>* counter) {
         GstPad* pad = gst_element_get_static_pad(element, "src");
         gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &Impl::countBuffer, counter, nullptr);
@@ -197,7 +208,8 @@ struct GstPeerConnection::Impl {
     // A video stream from the player: depayload, parse, decode. The frames stay
     // planar YUV (the decoder's own I420, so videoconvert passes them through):
     // the video item converts them on the GPU, and each copy is 1.5 bytes a
-    // pixel instead of 4.
+    // pixel instead of 4. No queue: the one copy into our frame is cheaper than
+    // waking another thread for it.
     void onPadAdded(GstPad* pad) {
         if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || videoLinked.exchange(true)) return;
         GstCaps* caps = gst_pad_get_current_caps(pad);
@@ -206,9 +218,9 @@ struct GstPeerConnection::Impl {
         const bool h265 = encoding && (g_ascii_strcasecmp(encoding, "H265") == 0 || g_ascii_strcasecmp(encoding, "HEVC") == 0);
         gst_caps_unref(caps);
         const QByteArray description =
-            h265 ? "rtph265depay ! h265parse name=parse ! avdec_h265 name=decoder ! queue ! videoconvert ! "
+            h265 ? "rtph265depay ! h265parse name=parse ! avdec_h265 name=decoder ! videoconvert ! "
                    "video/x-raw,format=I420 ! appsink name=sink sync=false max-buffers=2 drop=true emit-signals=false"
-                 : "rtph264depay ! h264parse name=parse ! avdec_h264 name=decoder ! queue ! videoconvert ! "
+                 : "rtph264depay ! h264parse name=parse ! avdec_h264 name=decoder ! videoconvert ! "
                    "video/x-raw,format=I420 ! appsink name=sink sync=false max-buffers=2 drop=true emit-signals=false";
         GError* error = nullptr;
         GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &error);
@@ -228,6 +240,9 @@ struct GstPeerConnection::Impl {
             return GST_FLOW_OK;
         };
         gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, this, nullptr);
+        GstPad* framesIn = gst_element_get_static_pad(appsink, "sink");
+        gst_pad_add_probe(framesIn, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, &Impl::acceptVideoMeta, nullptr, nullptr);
+        gst_object_unref(framesIn);
         gst_object_unref(parse);
         gst_object_unref(decoder);
         post([this, appsink] {
