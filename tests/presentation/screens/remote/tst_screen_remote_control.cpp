@@ -66,6 +66,15 @@ class TestScreenRemoteControl : public QObject {
             QObject* c = controller();
             return c ? c->property("page").toString() : QString();
         }
+        // The Devices tab with the player's card, not holding the realtime session.
+        bool startOnTheDevicesTab() {
+            return start(false) && waitFor("home-screen") && click("bottom-chrome-tab-2") && waitFor("deviceCard0", 15000);
+        }
+        // The player card's options, then its mirroring option.
+        bool pressMirroring() {
+            QMetaObject::invokeMethod(item("deviceScreen"), "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Player")));
+            return waitFor("option_buttonScreenMirroringDevice") && click("option_buttonScreenMirroringDevice");
+        }
         bool open() {
             if (!waitFor("home-screen")) return false;
             screen.app().appNavigator().push(item("home-screen"), QStringLiteral("RemoteControlScreen"),
@@ -176,13 +185,8 @@ private slots:
 
     void theDevicesTabsMirroringOptionOpensTheScreen() {
         Stage s;
-        QVERIFY(s.start(false));
-        QVERIFY(s.waitFor("home-screen"));
-        QVERIFY(s.click("bottom-chrome-tab-2"));
-        QVERIFY(s.waitFor("deviceCard0", 15000));
-        QMetaObject::invokeMethod(s.item("deviceScreen"), "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Player")));
-        QVERIFY(s.waitFor("option_buttonScreenMirroringDevice"));
-        QVERIFY(s.click("option_buttonScreenMirroringDevice"));
+        QVERIFY(s.startOnTheDevicesTab());
+        QVERIFY(s.pressMirroring());
         // The entry holds the realtime session while the page is open.
         QVERIFY(s.waitFor("remote-control-screen", 15000));
         QVERIFY(s.screen.app().remoteControlProvider().remoteControlRouteActive());
@@ -199,20 +203,13 @@ private slots:
     // navigator to go to the mirroring toast, and the player's session is let go.
     void aStartThatCannotOpenThePageSaysSo() {
         Stage s;
-        QVERIFY(s.start(false));
-        QVERIFY(s.waitFor("home-screen"));
-        QVERIFY(s.click("bottom-chrome-tab-2"));
-        QVERIFY(s.waitFor("deviceCard0", 15000));
+        QVERIFY(s.startOnTheDevicesTab());
         const auto managers = s.item("deviceScreen")->findChildren<RemoteControlManager*>();
         QCOMPARE(managers.size(), 1);
         RemoteControlManager* manager = managers.first();
-        auto pressMirroring = [&s] {
-            QMetaObject::invokeMethod(s.item("deviceScreen"), "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Player")));
-            return s.waitFor("option_buttonScreenMirroringDevice") && s.click("option_buttonScreenMirroringDevice");
-        };
 
         manager->setProvider(nullptr);
-        QVERIFY(pressMirroring());
+        QVERIFY(s.pressMirroring());
         QVERIFY(s.waitFor("remote-control-config-error-text", 15000));
         QCOMPARE(s.item("remote-control-config-error-text")->property("text").toString(),
                  QStringLiteral("RemoteControlProvider not registered in app, please check Provider configuration"));
@@ -226,7 +223,7 @@ private slots:
         AppNavigator& navigator = s.screen.app().appNavigator();
         QPointer<QQuickItem> root = navigator.rootNavigator();
         navigator.setRootNavigator(nullptr);
-        QVERIFY(pressMirroring());
+        QVERIFY(s.pressMirroring());
         const QString toast = QStringLiteral("Failed to start screen mirroring: no navigator for the remote control page");
         QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(toast), 15000);
         navigator.setRootNavigator(root);
