@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <algorithm>
@@ -71,6 +72,16 @@ struct Slice {
     double rssEnd = 0;
 };
 
+// Runs the event loop for `ms` as the app's would: woken by each event.
+// (QTest::qWait polls every 10 ms, which delays each frame's hand-over to
+// the sink by up to that much and is not how the app waits.)
+void runFor(qint64 ms) {
+    if (ms <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 double median(QList<double> values) {
     if (values.isEmpty()) return 0;
     std::sort(values.begin(), values.end());
@@ -88,15 +99,15 @@ struct Window {
         if (!QTest::qWaitFor([&] { return frames() > 0; }, 15000)) return std::nullopt;
         QElapsedTimer sinceFirst;
         sinceFirst.start();
-        QTest::qWait(kWarmUpMs);
+        runFor(kWarmUpMs);
         const double cpu0 = cpuMs(pid);
         const qint64 frames0 = frames();
         QElapsedTimer wall;
         wall.start();
         Slice slice;
-        QTest::qWait(int(std::max<qint64>(0, kEarlyRssMs - sinceFirst.elapsed())));
+        runFor(kEarlyRssMs - sinceFirst.elapsed());
         slice.rssEarly = rssMb(pid);
-        QTest::qWait(int(std::max<qint64>(0, seconds * 1000 - wall.elapsed())));
+        runFor(seconds * 1000 - wall.elapsed());
         const double cpu = cpuMs(pid) - cpu0;
         const qint64 shown = frames() - frames0;
         const double ms = double(wall.elapsed());
@@ -303,9 +314,9 @@ private slots:
             const double cpu0 = cpuMs(pid);
             QElapsedTimer wall;
             wall.start();
-            QTest::qWait(10'000);
+            runFor(10'000);
             r.rss10 = rssMb(pid);
-            QTest::qWait(int(std::max<qint64>(0, seconds * 1000 - wall.elapsed())));
+            runFor(seconds * 1000 - wall.elapsed());
             r.rssEnd = rssMb(pid);
             r.cpuPercent = (cpuMs(pid) - cpu0) / double(wall.elapsed()) * 100;
             return r;
