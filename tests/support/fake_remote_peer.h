@@ -133,6 +133,14 @@ public:
     std::optional<QString> senderPlatform() const override { return platform; }
     std::optional<int> mirroringProtocolVersion() const override { return protocolVersion; }
     std::optional<QString> sessionHost() const override { return host; }
+    std::optional<QString> receiverLatencyProfile() const override { return latencyProfile; }
+    bool hasProductInfo() const override { return productInfo; }
+    quint64 connectionGeneration() const override { return generation; }
+    QCoro::Task<> resolveProductInfo() override {
+        ++productInfoRequests;
+        if (onProductInfoRequest) onProductInfoRequest();
+        co_return;
+    }
 
     void setConnected(bool on) {
         connected = on;
@@ -153,6 +161,11 @@ public:
     std::optional<QString> platform;
     std::optional<int> protocolVersion;
     std::optional<QString> host;
+    std::optional<QString> latencyProfile;
+    bool productInfo = false;
+    quint64 generation = 1;
+    int productInfoRequests = 0;
+    std::function<void()> onProductInfoRequest;  // the player's answer, when it gives one
     QStringList sentText;
     QList<QJsonObject> sent;
 

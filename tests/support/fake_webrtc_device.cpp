@@ -2,6 +2,7 @@
 #undef signals
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
+#include <gst/video/video.h>
 #define GST_USE_UNSTABLE_API
 #include <gst/webrtc/webrtc.h>
 #pragma pop_macro("signals")
@@ -10,6 +11,34 @@
 #include "fake_remote_peer.h"
 #include <QJsonDocument>
 #include <QPointer>
+#include <chrono>
+#include <cstring>
+
+namespace {
+// 32 bits as a row of 32x32 blocks across the top of the luma plane, black
+// for 0 and white for 1: large enough to survive the encoder.
+constexpr int kStampBlock = 32;
+
+GstPadProbeReturn stampFrame(GstPad* pad, GstPadProbeInfo* info, gpointer) {
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    GstVideoInfo video;
+    const bool known = caps && gst_video_info_from_caps(&video, caps);
+    if (caps) gst_caps_unref(caps);
+    if (!known || GST_VIDEO_INFO_WIDTH(&video) < 32 * kStampBlock) return GST_PAD_PROBE_OK;
+    GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_WRITE)) return GST_PAD_PROBE_OK;
+    const int rowBytes = GST_VIDEO_INFO_PLANE_STRIDE(&video, 0);
+    const quint32 stamp = FakeWebRtcDevice::stampNowMicros();
+    for (int bit = 0; bit < 32; ++bit) {
+        const guint8 value = (stamp >> (31 - bit)) & 1 ? 235 : 16;
+        for (int y = 0; y < kStampBlock; ++y) std::memset(map.data + y * rowBytes + bit * kStampBlock, value, kStampBlock);
+    }
+    gst_buffer_unmap(buffer, &map);
+    return GST_PAD_PROBE_OK;
+}
+}  // namespace
 
 struct FakeWebRtcDevice::Impl {
     FakeWebRtcDevice* q = nullptr;
@@ -51,9 +80,22 @@ struct FakeWebRtcDevice::Impl {
     }
 };
 
+quint32 FakeWebRtcDevice::stampNowMicros() {
+    using namespace std::chrono;
+    return quint32(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+quint32 FakeWebRtcDevice::stampOf(const uchar* luma, int bytesPerLine) {
+    quint32 stamp = 0;
+    const int middle = kStampBlock / 2;
+    for (int bit = 0; bit < 32; ++bit)
+        stamp = (stamp << 1) | (luma[middle * bytesPerLine + bit * kStampBlock + middle] > 128 ? 1 : 0);
+    return stamp;
+}
+
 QString FakeWebRtcDevice::encoderChain(const Picture& picture) {
     return QStringLiteral("videotestsrc is-live=true pattern=%1 foreground-color=0x%2 ! "
-                          "video/x-raw,width=%3,height=%4,framerate=%5/1 ! videoconvert ! "
+                          "video/x-raw,width=%3,height=%4,framerate=%5/1%7 ! videoconvert ! "
                           "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15%6 ! "
                           "video/x-h264,profile=constrained-baseline ! rtph264pay config-interval=-1 ! "
                           "application/x-rtp,media=video,encoding-name=H264,payload=96")
@@ -62,7 +104,8 @@ QString FakeWebRtcDevice::encoderChain(const Picture& picture) {
         .arg(picture.width)
         .arg(picture.height)
         .arg(picture.fps)
-        .arg(picture.kbps > 0 ? QStringLiteral(" bitrate=%1").arg(picture.kbps) : QString());
+        .arg(picture.kbps > 0 ? QStringLiteral(" bitrate=%1").arg(picture.kbps) : QString())
+        .arg(picture.stamped ? QStringLiteral(",format=I420 ! identity name=stamp") : QString());
 }
 
 FakeWebRtcDevice::FakeWebRtcDevice(FakeSignalingLink& link, quint32 rgb, QObject* parent)
@@ -82,6 +125,12 @@ FakeWebRtcDevice::FakeWebRtcDevice(FakeSignalingLink& link, const Picture& pictu
         return;
     }
     d->webrtc = gst_bin_get_by_name(GST_BIN(d->pipeline), "sender");
+    if (GstElement* stamp = gst_bin_get_by_name(GST_BIN(d->pipeline), "stamp")) {
+        GstPad* pad = gst_element_get_static_pad(stamp, "src");
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &stampFrame, nullptr, nullptr);
+        gst_object_unref(pad);
+        gst_object_unref(stamp);
+    }
     GstWebRTCICE* ice = nullptr;
     g_object_get(d->webrtc, "ice-agent", &ice, nullptr);
     gboolean added = FALSE;

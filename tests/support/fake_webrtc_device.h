@@ -25,12 +25,19 @@ public:
         quint32 rgb = 0xff0000;
         // x264's target; 0 leaves its default.
         int kbps = 0;
+        // Each frame carries the steady clock's microseconds (see stampOf)
+        // from the moment the source made it.
+        bool stamped = false;
     };
     // `rgb`: the colour of the picture, 0xRRGGBB.
     FakeWebRtcDevice(FakeSignalingLink& link, quint32 rgb, QObject* parent = nullptr);
     FakeWebRtcDevice(FakeSignalingLink& link, const Picture& picture, QObject* parent = nullptr);
     // The source and encoder up to RTP packets of payload type 96, in gst-launch syntax.
     static QString encoderChain(const Picture& picture);
+    // The stamp of a received I420 frame's luma plane: the low 32 bits of
+    // the steady clock in µs when the sender made it (see stampNowMicros).
+    static quint32 stampOf(const uchar* luma, int bytesPerLine);
+    static quint32 stampNowMicros();
     ~FakeWebRtcDevice() override;
 
     bool isValid() const;

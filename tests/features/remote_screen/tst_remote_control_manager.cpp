@@ -28,6 +28,7 @@ struct ManagerStage {
     AppClock clock{stage.clock};
     RemoteControlManager manager;
     QQuickItem context;
+    QQuickItem navigatorWithoutPages;  // takes no route: every push is refused
 
     ManagerStage() {
         stage.provider.setRealtimeSessionControl(&session);
@@ -35,8 +36,8 @@ struct ManagerStage {
         manager.setNavigator(&navigator);
         manager.setClock(&clock);
     }
-    void start() {
-        manager.startRemoteControl(&context);
+    void start(bool afterLaunch = false) {
+        manager.startRemoteControl(&context, afterLaunch);
         stage.clock.advance(0);
     }
 };
@@ -50,27 +51,58 @@ private slots:
         QTest::addColumn<bool>("socket");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<bool>("notConnected");
-        QTest::newRow("no player") << false << true << QStringList{"ensure:remote_control_start"} << true;
+        QTest::addColumn<bool>("hasNavigator");
+        QTest::addColumn<bool>("afterLaunch");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no player") << false << true << QStringList{"ensure:remote_control_start"} << true << true << false
+                                   << QString();
         QTest::newRow("socket down") << true << false
                                      << QStringList{"ensure:remote_control_start", "release:remote_control_websocket_unavailable"}
-                                     << true;
-        // No navigator to take the page: it ends at once and lets go.
+                                     << true << true << false << QString();
+        // No navigator to take the page: it ends at once, lets go and says why.
         QTest::newRow("page refused") << true << true
-                                      << QStringList{"ensure:remote_control_start", "release:remote_control_exit"} << false;
+                                      << QStringList{"ensure:remote_control_start", "release:remote_control_exit"} << false
+                                      << false << false << "toastScreenMirroringFailed";
+        QTest::newRow("no navigator after a launch")
+            << true << true << QStringList{"ensure:remote_control_start", "release:remote_control_exit"} << false << false
+            << true << "startRemoteControlFailed";
+        // A push the navigator turns down ends quietly.
+        QTest::newRow("push turned down") << true << true
+                                          << QStringList{"ensure:remote_control_start", "release:remote_control_exit"}
+                                          << false << true << false << QString();
     }
     void everyWayOutLetsTheSessionGo() {
         QFETCH(bool, available);
         QFETCH(bool, socket);
         QFETCH(QStringList, log);
         QFETCH(bool, notConnected);
+        QFETCH(bool, hasNavigator);
+        QFETCH(bool, afterLaunch);
+        QFETCH(QString, failure);
         ManagerStage m;
         m.session.available = available;
         m.session.socket = socket;
+        if (hasNavigator) m.navigator.setRootNavigator(&m.navigatorWithoutPages);
         QSignalSpy told(&m.manager, &RemoteControlManager::notConnected);
-        m.start();
+        QSignalSpy failed(&m.manager, &RemoteControlManager::failed);
+        m.start(afterLaunch);
         QCOMPARE(m.session.log, log);
         QCOMPARE(told.size(), notConnected ? 1 : 0);
+        QCOMPARE(failed.size(), failure.isEmpty() ? 0 : 1);
+        if (!failure.isEmpty()) {
+            QCOMPARE(failed[0][0].toString(), failure);
+            QCOMPARE(failed[0][1].toStringList().size(), 1);
+        }
         QVERIFY(!m.stage.provider.remoteControlRouteActive());
+    }
+
+    void withoutTheProviderTheSetUpIsAtFault() {
+        ManagerStage m;
+        m.manager.setProvider(nullptr);
+        QSignalSpy faulty(&m.manager, &RemoteControlManager::configurationError);
+        m.start();
+        QCOMPARE(faulty.size(), 1);
+        QVERIFY(m.session.log.isEmpty());
     }
 
     void aSecondStartWhileOneIsUnderWayDoesNothing() {

@@ -10,10 +10,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <algorithm>
@@ -28,13 +30,19 @@
 // started with VSN_REMOTE_SENDER, signalling over a local socket.
 namespace {
 constexpr auto kSenderEnv = "VSN_REMOTE_SENDER";
+constexpr auto kStampedEnv = "VSN_REMOTE_STAMPED";
 constexpr quint16 kBaselinePort = 5004;
 constexpr int kWarmUpMs = 2000;
 constexpr int kEarlyRssMs = 5000;
 
 FakeWebRtcDevice::Picture benchPicture() {
     // The standard profile's size, rate and bit rate, with moving content.
-    return {.width = 1280, .height = 720, .fps = 30, .pattern = QStringLiteral("smpte horizontal-speed=4"), .kbps = 4500};
+    return {.width = 1280,
+            .height = 720,
+            .fps = 30,
+            .pattern = QStringLiteral("smpte horizontal-speed=4"),
+            .kbps = 4500,
+            .stamped = qEnvironmentVariableIsSet(kStampedEnv)};
 }
 
 // user + system CPU of a process, in ms.
@@ -64,6 +72,16 @@ struct Slice {
     double rssEnd = 0;
 };
 
+// Runs the event loop for `ms` as the app's would: woken by each event.
+// (QTest::qWait polls every 10 ms, which delays each frame's hand-over to
+// the sink by up to that much and is not how the app waits.)
+void runFor(qint64 ms) {
+    if (ms <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 double median(QList<double> values) {
     if (values.isEmpty()) return 0;
     std::sort(values.begin(), values.end());
@@ -81,15 +99,15 @@ struct Window {
         if (!QTest::qWaitFor([&] { return frames() > 0; }, 15000)) return std::nullopt;
         QElapsedTimer sinceFirst;
         sinceFirst.start();
-        QTest::qWait(kWarmUpMs);
+        runFor(kWarmUpMs);
         const double cpu0 = cpuMs(pid);
         const qint64 frames0 = frames();
         QElapsedTimer wall;
         wall.start();
         Slice slice;
-        QTest::qWait(int(std::max<qint64>(0, kEarlyRssMs - sinceFirst.elapsed())));
+        runFor(kEarlyRssMs - sinceFirst.elapsed());
         slice.rssEarly = rssMb(pid);
-        QTest::qWait(int(std::max<qint64>(0, seconds * 1000 - wall.elapsed())));
+        runFor(seconds * 1000 - wall.elapsed());
         const double cpu = cpuMs(pid) - cpu0;
         const qint64 shown = frames() - frames0;
         const double ms = double(wall.elapsed());
@@ -123,15 +141,19 @@ void bridge(QLocalSocket& socket, FakeSignalingLink& link, bool senderSide) {
 class TestRemoteScreenBenchmark : public QObject {
     Q_OBJECT
 
-    // The app's receiving side against the sending copy of this program.
-    std::optional<Slice> appSlice(int seconds) {
+    // Runs `measure(sink, frames)` on the app's receiving side of one session
+    // with the sending copy of this program; `stamped`: its frames carry the time they were made.
+    template <typename Measure>
+    auto withAppSession(bool stamped, Measure measure) -> decltype(measure(std::declval<QVideoSink&>(), std::declval<qint64&>())) {
         QTemporaryDir dir;
         QLocalServer server;
         if (!server.listen(dir.filePath(QStringLiteral("signal")))) return std::nullopt;
         QProcess sender;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kSenderEnv), server.fullServerName());
+        if (stamped) env.insert(QString::fromLatin1(kStampedEnv), QStringLiteral("1"));
         env.remove(QStringLiteral("VSN_BENCHMARK"));
+        env.remove(QStringLiteral("VSN_BENCHMARK_LONG"));
         sender.setProcessEnvironment(env);
         sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         sender.setStandardOutputFile(QProcess::nullDevice());
@@ -156,11 +178,18 @@ class TestRemoteScreenBenchmark : public QObject {
                     &RemoteControlProvider::markFirstFrameRendered, Qt::UniqueConnection);
         });
         provider.startRemoteControl(QJsonObject{{"width", 1280}}).then([](bool) {});
-        std::optional<Slice> slice = Window{QCoreApplication::applicationPid(), [&] { return frames; }}.measure(seconds);
+        auto result = measure(sink, frames);
         provider.stopRemoteControl();
         socket->disconnectFromServer();
         if (!sender.waitForFinished(10000)) sender.kill();
-        return slice;
+        return result;
+    }
+
+    // The app's receiving side against the sending copy of this program.
+    std::optional<Slice> appSlice(int seconds) {
+        return withAppSession(false, [&](QVideoSink&, qint64& frames) {
+            return Window{QCoreApplication::applicationPid(), [&] { return frames; }}.measure(seconds);
+        });
     }
 
     // gst-launch-1.0 decoding the same picture, sent as plain RTP on loopback.
@@ -256,6 +285,58 @@ private slots:
                                  .arg(median(gstPerFrame), 0, 'f', 2)
                                  .arg(median(appPerFrame) / std::max(0.001, median(gstPerFrame)), 0, 'f', 2)
                                  .arg(median(frameRatios), 0, 'f', 2);
+    }
+
+    // Opt-in (VSN_BENCHMARK_LONG=<seconds>): one long session of the stamped
+    // picture; the delay from the sender's frame to the sink, and memory 10 s
+    // after the first frame and at the end.
+    void delayAndMemoryOfALongSession() {
+        const int seconds = qEnvironmentVariableIntValue("VSN_BENCHMARK_LONG");
+        if (seconds <= 0) QSKIP("a benchmark: VSN_BENCHMARK_LONG=<seconds> runs it");
+        struct Run {
+            QList<double> delaysMs;
+            double rss10 = 0, rssEnd = 0, cpuPercent = 0;
+        };
+        const std::optional<Run> run = withAppSession(true, [&](QVideoSink& sink, qint64& frames) -> std::optional<Run> {
+            Run r;
+            const QMetaObject::Connection reading = connect(&sink, &QVideoSink::videoFrameChanged, this, [&r](const QVideoFrame& shown) {
+                QVideoFrame frame = shown;
+                if (!frame.map(QVideoFrame::ReadOnly)) return;
+                const quint32 stamp = FakeWebRtcDevice::stampOf(frame.bits(0), frame.bytesPerLine(0));
+                frame.unmap();
+                const quint32 micros = FakeWebRtcDevice::stampNowMicros() - stamp;
+                if (micros < 5'000'000) r.delaysMs << micros / 1000.0;  // else a damaged stamp
+            });
+            // Frames keep coming until the session stops: `r` is not theirs past this call.
+            auto stopReading = qScopeGuard([&] { disconnect(reading); });
+            if (!QTest::qWaitFor([&] { return frames > 0; }, 15000)) return std::nullopt;
+            const qint64 pid = QCoreApplication::applicationPid();
+            const double cpu0 = cpuMs(pid);
+            QElapsedTimer wall;
+            wall.start();
+            runFor(10'000);
+            r.rss10 = rssMb(pid);
+            runFor(seconds * 1000 - wall.elapsed());
+            r.rssEnd = rssMb(pid);
+            r.cpuPercent = (cpuMs(pid) - cpu0) / double(wall.elapsed()) * 100;
+            return r;
+        });
+        QVERIFY2(run && !run->delaysMs.isEmpty(), "no stamped frame arrived");
+        QList<double> sorted = run->delaysMs;
+        std::sort(sorted.begin(), sorted.end());
+        qInfo().noquote() << QStringLiteral(
+                                 "[Benchmark] %1 s session, 1280x720 at 30 fps: delay from the sender's frame to the sink "
+                                 "median %2 ms, 95th percentile %3 ms, max %4 ms (%5 frames); RSS %6 MB at 10 s, %7 MB at "
+                                 "%1 s (%8x); CPU %9 %")
+                                 .arg(seconds)
+                                 .arg(median(sorted), 0, 'f', 1)
+                                 .arg(sorted.at(qsizetype(sorted.size() * 95 / 100)), 0, 'f', 1)
+                                 .arg(sorted.last(), 0, 'f', 1)
+                                 .arg(sorted.size())
+                                 .arg(run->rss10, 0, 'f', 0)
+                                 .arg(run->rssEnd, 0, 'f', 0)
+                                 .arg(run->rssEnd / std::max(1.0, run->rss10), 0, 'f', 2)
+                                 .arg(run->cpuPercent, 0, 'f', 1);
     }
 };
 

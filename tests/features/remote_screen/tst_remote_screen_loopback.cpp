@@ -41,6 +41,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(lastFrame.isValid(), 5000);
         QCOMPARE(provider.state(), RemoteControlState::Streaming);
 
+        // The receiver's settings: a short wait for lost packets, and frames
+        // handed on as they are decoded, at most two waiting, the older dropped.
+        const QVariantMap settings = static_cast<GstPeerConnection*>(service.peerConnection())->receiverSettings();
+        QCOMPARE(settings.value("latency").toInt(), GstPeerConnection::kJitterBufferLatencyMs);
+        QCOMPARE(settings.value("bundle-policy").toString(), QStringLiteral("max-bundle"));
+        QCOMPARE(settings.value("sync"), QVariant(false));
+        QCOMPARE(settings.value("max-buffers").toInt(), 2);
+        QCOMPARE(settings.value("drop"), QVariant(true));
+
         // The picture is the sender's solid red.
         const QVideoFrame frame = lastFrame;
         QCOMPARE(frame.size(), QSize(320, 240));

@@ -54,6 +54,59 @@ struct Stage {
 class TestRemoteWebRtcService : public QObject {
     Q_OBJECT
 private slots:
+    void receiverLatencyProfile_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("advertised");
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("rk3576 balanced") << "rk3576" << "balanced_30fps" << "balanced30Fps";
+        QTest::newRow("letter case") << "RK3576" << "Balanced_30FPS" << "balanced30Fps";
+        QTest::newRow("rk3576 other") << "rk3576" << "low" << "legacyExtreme";
+        QTest::newRow("other platform") << "rk3588" << "balanced_30fps" << "legacyExtreme";
+        QTest::newRow("nothing said") << QString() << QString() << "legacyExtreme";
+    }
+    // Told by the player's product information, which is asked for when none is held.
+    void receiverLatencyProfile() {
+        QFETCH(QString, platform);
+        QFETCH(QString, advertised);
+        QFETCH(QString, profile);
+        Stage s;
+        s.link.onProductInfoRequest = [&] {
+            if (!platform.isEmpty()) s.link.platform = platform;
+            if (!advertised.isEmpty()) s.link.latencyProfile = advertised;
+        };
+        std::optional<RemoteWebRTCService::ReceiverLatencyProfile> got;
+        s.service.resolveReceiverLatencyProfile().then([&](auto p) { got = p; });
+        s.clock.advance(0);
+        QVERIFY(got);
+        QCOMPARE(RemoteWebRTCService::receiverLatencyProfileName(*got), profile);
+        QCOMPARE(s.link.productInfoRequests, 1);
+    }
+
+    // Without product information the last choice holds for the same
+    // connection; a new connection asks again, and held information is read as it is.
+    void receiverLatencyProfileIsKeptPerConnection() {
+        Stage s;
+        s.link.platform = QStringLiteral("rk3576");
+        s.link.latencyProfile = QStringLiteral("balanced_30fps");
+        auto resolve = [&s] {
+            std::optional<RemoteWebRTCService::ReceiverLatencyProfile> got;
+            s.service.resolveReceiverLatencyProfile().then([&](auto p) { got = p; });
+            s.clock.advance(0);
+            return got;
+        };
+        QCOMPARE(resolve(), RemoteWebRTCService::ReceiverLatencyProfile::Balanced30Fps);
+        s.link.latencyProfile.reset();
+        QCOMPARE(resolve(), RemoteWebRTCService::ReceiverLatencyProfile::Balanced30Fps);
+        QCOMPARE(s.link.productInfoRequests, 1);
+        s.link.generation = 2;
+        QCOMPARE(resolve(), RemoteWebRTCService::ReceiverLatencyProfile::LegacyExtreme);
+        QCOMPARE(s.link.productInfoRequests, 2);
+        s.link.productInfo = true;
+        s.link.latencyProfile = QStringLiteral("balanced_30fps");
+        QCOMPARE(resolve(), RemoteWebRTCService::ReceiverLatencyProfile::Balanced30Fps);
+        QCOMPARE(s.link.productInfoRequests, 2);
+    }
+
     void startMessageKeepsThePlayersKeyOrder() {
         Stage s;
         s.start(QJsonObject{{"width", 720}, {"qp", 30}, {"height", 1280}, {"bitrate_bps", 4500000}, {"capture_fps", 30},

@@ -3,9 +3,11 @@
 #include "fake_remote_peer.h"
 #include "fake_settings_device.h"
 #include "fake_webrtc_device.h"
+#include "features/remote_screen/presentation/remote_control_manager.h"
 #include "features/remote_screen/providers/remote_control_provider.h"
 #include "presentation/navigation/app_navigator.h"
 #include "presentation/navigation/app_route_chrome.h"
+#include "providers/toast_utils.h"
 #include "quick_items.h"
 #include "data/services/session/device_session.h"
 #include <QCoroTask>
@@ -63,6 +65,15 @@ class TestScreenRemoteControl : public QObject {
         QString page() const {
             QObject* c = controller();
             return c ? c->property("page").toString() : QString();
+        }
+        // The Devices tab with the player's card, not holding the realtime session.
+        bool startOnTheDevicesTab() {
+            return start(false) && waitFor("home-screen") && click("bottom-chrome-tab-2") && waitFor("deviceCard0", 15000);
+        }
+        // The player card's options, then its mirroring option.
+        bool pressMirroring() {
+            QMetaObject::invokeMethod(item("deviceScreen"), "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Player")));
+            return waitFor("option_buttonScreenMirroringDevice") && click("option_buttonScreenMirroringDevice");
         }
         bool open() {
             if (!waitFor("home-screen")) return false;
@@ -174,13 +185,8 @@ private slots:
 
     void theDevicesTabsMirroringOptionOpensTheScreen() {
         Stage s;
-        QVERIFY(s.start(false));
-        QVERIFY(s.waitFor("home-screen"));
-        QVERIFY(s.click("bottom-chrome-tab-2"));
-        QVERIFY(s.waitFor("deviceCard0", 15000));
-        QMetaObject::invokeMethod(s.item("deviceScreen"), "showOptions", Q_ARG(QVariant, 0), Q_ARG(QVariant, QString("Player")));
-        QVERIFY(s.waitFor("option_buttonScreenMirroringDevice"));
-        QVERIFY(s.click("option_buttonScreenMirroringDevice"));
+        QVERIFY(s.startOnTheDevicesTab());
+        QVERIFY(s.pressMirroring());
         // The entry holds the realtime session while the page is open.
         QVERIFY(s.waitFor("remote-control-screen", 15000));
         QVERIFY(s.screen.app().remoteControlProvider().remoteControlRouteActive());
@@ -190,6 +196,40 @@ private slots:
         QVERIFY(s.click("remote-stop"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-control-screen"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.screen.app().remoteControlProvider().remoteControlRouteActive(), 10000);
+    }
+
+    // The Devices tab's mirroring option when the page cannot open: an app
+    // without the provider shows the configuration dialog, a page with no
+    // navigator to go to the mirroring toast, and the player's session is let go.
+    void aStartThatCannotOpenThePageSaysSo() {
+        Stage s;
+        QVERIFY(s.startOnTheDevicesTab());
+        const auto managers = s.item("deviceScreen")->findChildren<RemoteControlManager*>();
+        QCOMPARE(managers.size(), 1);
+        RemoteControlManager* manager = managers.first();
+
+        manager->setProvider(nullptr);
+        QVERIFY(s.pressMirroring());
+        QVERIFY(s.waitFor("remote-control-config-error-text", 15000));
+        QCOMPARE(s.item("remote-control-config-error-text")->property("text").toString(),
+                 QStringLiteral("RemoteControlProvider not registered in app, please check Provider configuration"));
+        QVERIFY(QuickItems::waitForFrame(s.window));
+        QVERIFY(!s.shot("remote_control_config_error").isEmpty());
+        QVERIFY(s.click("remote-control-config-error-confirm"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("remote-control-config-error-text"), 10000);
+        QVERIFY(!s.screen.app().deviceSession().isRealtimeSessionRequested());
+
+        manager->setProvider(&s.screen.app().remoteControlProvider());
+        AppNavigator& navigator = s.screen.app().appNavigator();
+        QPointer<QQuickItem> root = navigator.rootNavigator();
+        navigator.setRootNavigator(nullptr);
+        QVERIFY(s.pressMirroring());
+        const QString toast = QStringLiteral("Failed to start screen mirroring: no navigator for the remote control page");
+        QTRY_VERIFY_WITH_TIMEOUT(s.screen.app().toasts().messages().contains(toast), 15000);
+        navigator.setRootNavigator(root);
+        QVERIFY(!s.item("remote-control-screen"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.screen.app().remoteControlProvider().remoteControlRouteActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.screen.app().deviceSession().isRealtimeSessionRequested(), 10000);
     }
 };
 

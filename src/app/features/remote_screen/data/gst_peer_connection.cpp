@@ -177,6 +177,7 @@ struct GstPeerConnection::Impl {
     std::atomic<qint64> framesDecoded{0};
     std::atomic<qint64> framesRendered{0};
     std::atomic<bool> videoLinked{false};
+    GstElement* frameSink = nullptr;  // the pipeline's, while it is open (GUI thread)
 
     explicit Impl(Clock& c) : clock(c) {}
 
@@ -185,6 +186,17 @@ struct GstPeerConnection::Impl {
     static GstPadProbeReturn countBuffer(GstPad*, GstPadProbeInfo*, gpointer counter) {
         static_cast<std::atomic<qint64>*>(counter)->fetch_add(1);
         return GST_PAD_PROBE_OK;
+    }
+
+    // We read frames through their video meta (strides and offsets), so the
+    // decoder may hand out its own padded pictures instead of copying each
+    // into a packed buffer first.
+    static GstPadProbeReturn acceptVideoMeta(GstPad*, GstPadProbeInfo* info, gpointer) {
+        GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+        if (GST_QUERY_TYPE(query) != GST_QUERY_ALLOCATION) return GST_PAD_PROBE_OK;
+        if (!gst_query_find_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr))
+            gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+        return GST_PAD_PROBE_HANDLED;
     }
 
     static void probe(GstElement* element, std::atomic<qint64>* counter) {
@@ -196,7 +208,8 @@ struct GstPeerConnection::Impl {
     // A video stream from the player: depayload, parse, decode. The frames stay
     // planar YUV (the decoder's own I420, so videoconvert passes them through):
     // the video item converts them on the GPU, and each copy is 1.5 bytes a
-    // pixel instead of 4.
+    // pixel instead of 4. No queue: the one copy into our frame is cheaper than
+    // waking another thread for it.
     void onPadAdded(GstPad* pad) {
         if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || videoLinked.exchange(true)) return;
         GstCaps* caps = gst_pad_get_current_caps(pad);
@@ -205,9 +218,9 @@ struct GstPeerConnection::Impl {
         const bool h265 = encoding && (g_ascii_strcasecmp(encoding, "H265") == 0 || g_ascii_strcasecmp(encoding, "HEVC") == 0);
         gst_caps_unref(caps);
         const QByteArray description =
-            h265 ? "rtph265depay ! h265parse name=parse ! avdec_h265 name=decoder ! queue ! videoconvert ! "
+            h265 ? "rtph265depay ! h265parse name=parse ! avdec_h265 name=decoder ! videoconvert ! "
                    "video/x-raw,format=I420 ! appsink name=sink sync=false max-buffers=2 drop=true emit-signals=false"
-                 : "rtph264depay ! h264parse name=parse ! avdec_h264 name=decoder ! queue ! videoconvert ! "
+                 : "rtph264depay ! h264parse name=parse ! avdec_h264 name=decoder ! videoconvert ! "
                    "video/x-raw,format=I420 ! appsink name=sink sync=false max-buffers=2 drop=true emit-signals=false";
         GError* error = nullptr;
         GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &error);
@@ -227,8 +240,14 @@ struct GstPeerConnection::Impl {
             return GST_FLOW_OK;
         };
         gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, this, nullptr);
+        GstPad* framesIn = gst_element_get_static_pad(appsink, "sink");
+        gst_pad_add_probe(framesIn, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, &Impl::acceptVideoMeta, nullptr, nullptr);
+        gst_object_unref(framesIn);
         gst_object_unref(parse);
         gst_object_unref(decoder);
+        post([this, appsink] {
+            if (!closed) frameSink = appsink;
+        });
         gst_object_unref(appsink);
         gst_bin_add(GST_BIN(pipeline), bin);
         gst_element_sync_state_with_parent(bin);
@@ -289,6 +308,7 @@ GstPeerConnection::GstPeerConnection(Clock& clock, const QStringList& localAddre
     }
     gst_bin_add(GST_BIN(d->pipeline), d->webrtc);
     gst_util_set_object_arg(G_OBJECT(d->webrtc), "bundle-policy", "max-bundle");
+    g_object_set(d->webrtc, "latency", guint(kJitterBufferLatencyMs), nullptr);
     if (!localAddresses.isEmpty()) {
         GstWebRTCICE* ice = nullptr;
         g_object_get(d->webrtc, "ice-agent", &ice, nullptr);
@@ -355,6 +375,27 @@ GstPeerConnection::~GstPeerConnection() { close(); }
 
 bool GstPeerConnection::isValid() const { return d->webrtc != nullptr; }
 
+QVariantMap GstPeerConnection::receiverSettings() const {
+    QVariantMap settings;
+    if (!d->webrtc) return settings;
+    guint latency = 0;
+    GstWebRTCBundlePolicy bundle{};
+    g_object_get(d->webrtc, "latency", &latency, "bundle-policy", &bundle, nullptr);
+    settings.insert(QStringLiteral("latency"), int(latency));
+    settings.insert(QStringLiteral("bundle-policy"), bundle == GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE
+                                                         ? QStringLiteral("max-bundle")
+                                                         : QString::number(int(bundle)));
+    if (d->frameSink) {
+        gboolean sync = TRUE, drop = FALSE;
+        guint maxBuffers = 0;
+        g_object_get(d->frameSink, "sync", &sync, "max-buffers", &maxBuffers, "drop", &drop, nullptr);
+        settings.insert(QStringLiteral("sync"), bool(sync));
+        settings.insert(QStringLiteral("max-buffers"), int(maxBuffers));
+        settings.insert(QStringLiteral("drop"), bool(drop));
+    }
+    return settings;
+}
+
 void GstPeerConnection::close() {
     if (d->closed) return;
     d->closed = true;
@@ -365,6 +406,7 @@ void GstPeerConnection::close() {
         gst_object_unref(d->pipeline);
         d->pipeline = nullptr;
         d->webrtc = nullptr;
+        d->frameSink = nullptr;
     }
     d->peerState = PeerState::Closed;
     d->iceState = IceState::Closed;

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "features/remote_screen/data/peer_connection.h"
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 
 class Clock;
@@ -19,7 +20,16 @@ public:
     GstPeerConnection(Clock& clock, const QStringList& localAddresses, QObject* parent = nullptr);
     ~GstPeerConnection() override;
 
+    // How long the jitter buffer waits for a missing packet's retransmission
+    // before the picture moves on: a LAN round trip is a few ms, and
+    // webrtcbin's own 200 ms is a freeze a pointer user feels.
+    static constexpr int kJitterBufferLatencyMs = 50;
+
     bool isValid() const;
+    // What the pipeline holds of the receiver's settings: "latency" (ms) and
+    // "bundle-policy" of webrtcbin, and once the video is linked the frame
+    // sink's "sync", "max-buffers" and "drop".
+    QVariantMap receiverSettings() const;
 
     QCoro::Task<bool> setRemoteOffer(QString sdp) override;
     QCoro::Task<std::optional<QString>> createAnswer() override;

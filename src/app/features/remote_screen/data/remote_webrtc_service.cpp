@@ -182,10 +182,43 @@ void RemoteWebRTCService::emitCodecFallback(const QJsonObject& message) {
 
 // --- Start ---
 
+QString RemoteWebRTCService::receiverLatencyProfileName(ReceiverLatencyProfile profile) {
+    return profile == ReceiverLatencyProfile::Balanced30Fps ? QStringLiteral("balanced30Fps")
+                                                            : QStringLiteral("legacyExtreme");
+}
+
+QCoro::Task<RemoteWebRTCService::ReceiverLatencyProfile> RemoteWebRTCService::resolveReceiverLatencyProfile() {
+    QPointer<RemoteWebRTCService> self(this);
+    const quint64 generation = m_link.connectionGeneration();
+    const bool hasInfo = m_link.hasProductInfo();
+    if (!hasInfo && m_cachedLatencyProfile && m_cachedLatencyProfileGeneration == generation)
+        co_return *m_cachedLatencyProfile;
+    if (!hasInfo) co_await m_link.resolveProductInfo();
+    if (!self) co_return ReceiverLatencyProfile::LegacyExtreme;
+    const auto lower = [](const std::optional<QString>& t) { return t ? std::optional(t->toLower()) : std::nullopt; };
+    const std::optional<QString> platform = lower(m_link.senderPlatform());
+    const std::optional<QString> advertised = lower(m_link.receiverLatencyProfile());
+    const ReceiverLatencyProfile profile = platform == u"rk3576" && advertised == u"balanced_30fps"
+                                               ? ReceiverLatencyProfile::Balanced30Fps
+                                               : ReceiverLatencyProfile::LegacyExtreme;
+    m_cachedLatencyProfile = profile;
+    m_cachedLatencyProfileGeneration = generation;
+    qCInfo(lcRealtime).noquote() << "Remote WebRTC: receiver latency profile" << receiverLatencyProfileName(profile)
+                                 << "sender" << platform.value_or(QStringLiteral("legacy_or_unknown")) << "advertised"
+                                 << advertised.value_or(QStringLiteral("none"));
+    co_return profile;
+}
+
 QCoro::Task<Outcome<>> RemoteWebRTCService::startRemoteControl(QJsonObject streamSettings, QString restartReason) {
     if (m_disposed) co_return Failure{OutcomeKind::Cancelled, kReleased};
-    if (!initialize()) co_return Failure{OutcomeKind::Failed, kReleased};
     QPointer<RemoteWebRTCService> self(this);
+    // The receiver's settings are the same whatever the profile; it is chosen
+    // (and logged) before the connection so the player's choice is on record.
+    if (!m_initialized) {
+        co_await resolveReceiverLatencyProfile();
+        if (!self || m_disposed) co_return Failure{OutcomeKind::Cancelled, kReleased};
+    }
+    if (!initialize()) co_return Failure{OutcomeKind::Failed, kReleased};
     const QString id = QStringLiteral("%1-%2").arg(m_clock.wallMicros()).arg(++m_sessionCounter);
     m_currentSessionId = id;
     m_forcedVideoCodec = OfferSdpRules::normalizeVideoCodec(

@@ -35,6 +35,10 @@ public:
     static constexpr qint64 kDataChannelFallbackMs = 2'000;
     static constexpr qint64 kStatsIntervalMs = 3'000;
 
+    // Chosen from the player's product information before a connection is made.
+    enum class ReceiverLatencyProfile { Balanced30Fps, LegacyExtreme };
+    static QString receiverLatencyProfileName(ReceiverLatencyProfile profile);
+
     RemoteWebRTCService(RemoteSignalingLink& link, PeerConnectionFactory& factory, Clock& clock,
                         QObject* parent = nullptr);
     ~RemoteWebRTCService() override;
@@ -69,6 +73,10 @@ public:
     bool isSessionHealthy() const;
     void markVideoFrameRendered();
     QString healthSummary() const;
+
+    // Cached per connection of the player's socket; asks the player for its
+    // product information when none is held.
+    QCoro::Task<ReceiverLatencyProfile> resolveReceiverLatencyProfile();
 
 signals:
     void remoteStreamChanged();
@@ -128,6 +136,8 @@ private:
     std::optional<QString> m_forcedVideoCodec;
     QStringList m_supportedReceiveCodecs{QStringLiteral("H264")};
     bool m_initialized = false;
+    std::optional<ReceiverLatencyProfile> m_cachedLatencyProfile;
+    std::optional<quint64> m_cachedLatencyProfileGeneration;
     bool m_disposed = false;
 
     std::shared_ptr<AsyncLatch> m_startLatch;

@@ -24,3 +24,14 @@ std::optional<QString> WebSocketSignalingLink::sessionHost() const {
     if (auto target = m_webSocket.sessionTargetHost(); target && !target->isEmpty()) return target;
     return m_webSocket.serverHost();
 }
+
+std::optional<QString> WebSocketSignalingLink::receiverLatencyProfile() const { return m_webSocket.receiverLatencyProfile(); }
+
+bool WebSocketSignalingLink::hasProductInfo() const { return m_webSocket.deviceProductInfo().has_value(); }
+
+quint64 WebSocketSignalingLink::connectionGeneration() const { return m_webSocket.generation(); }
+
+QCoro::Task<> WebSocketSignalingLink::resolveProductInfo() {
+    if (m_webSocket.status() != WebSocketConnectionStatus::connected) co_return;
+    co_await m_webSocket.resolveDeviceProductInfo();
+}

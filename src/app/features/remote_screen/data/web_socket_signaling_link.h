@@ -15,6 +15,10 @@ public:
     std::optional<QString> senderPlatform() const override;
     std::optional<int> mirroringProtocolVersion() const override;
     std::optional<QString> sessionHost() const override;
+    std::optional<QString> receiverLatencyProfile() const override;
+    bool hasProductInfo() const override;
+    quint64 connectionGeneration() const override;
+    QCoro::Task<> resolveProductInfo() override;
 
 private:
     WebSocketService& m_webSocket;

@@ -11,7 +11,11 @@ Item {
     width: 0
     height: 0
 
-    function open() { manager.startRemoteControl(entry.host) }
+    readonly property alias manager: manager
+
+    function open() { manager.startRemoteControl(entry.host, false) }
+    // The player has launched the app to mirror.
+    function openAfterLaunch() { manager.startRemoteControl(entry.host, true) }
 
     RemoteControlManager {
         id: manager
@@ -19,6 +23,30 @@ Item {
         navigator: AppNavigator
         clock: AppClock
         onNotConnected: notConnected.open()
+        onConfigurationError: configurationError.open()
+        onFailed: (key, args) => ToastUtils.show(S.message(key, args, S.localeName), 2000)
+    }
+
+    Dialog {
+        id: configurationError
+        objectName: "remote-control-config-error"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 360, 400)
+        modal: true
+        title: S.remoteControlConfigError
+        contentItem: Label {
+            objectName: "remote-control-config-error-text"
+            wrapMode: Text.Wrap
+            text: S.remoteControlProviderNotRegistered
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "remote-control-config-error-confirm"
+                text: S.confirm
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
     }
 
     Dialog {

@@ -27,8 +27,8 @@ void RemoteControlManager::setClock(AppClock* clock) {
     emit collaboratorsChanged();
 }
 
-void RemoteControlManager::startRemoteControl(QQuickItem* context) {
-    Async::startDetached(start(context), "remote control start");
+void RemoteControlManager::startRemoteControl(QQuickItem* context, bool afterLaunch) {
+    Async::startDetached(start(context, afterLaunch), "remote control start");
 }
 
 void RemoteControlManager::release(const QString& reason) {
@@ -36,9 +36,14 @@ void RemoteControlManager::release(const QString& reason) {
         m_provider->realtimeSessionControl()->releaseRealtimeSession(reason);
 }
 
-QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context) {
+QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context, bool afterLaunch) {
     QPointer<RemoteControlProvider> provider = m_provider;
-    if (!provider || !m_navigator || !m_clock) co_return;
+    if (!provider) {
+        qCWarning(lcUi) << "RemoteControlManager: no remote control provider in the app.";
+        if (context) emit configurationError();
+        co_return;
+    }
+    if (!m_navigator || !m_clock) co_return;
     if (provider->remoteControlRouteActive()) {
         qCInfo(lcUi) << "RemoteControlManager: remote control route already active, skip duplicate start.";
         co_return;
@@ -72,8 +77,12 @@ QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context) {
         emit notConnected();
         co_return;
     }
-    QPointer<QObject> route = navigator->push(context, QStringLiteral("RemoteControlScreen"),
-                                                {{QStringLiteral("chrome"), int(AppRouteChrome::Immersive)}});
+    // No root navigator is a fault of the app's set-up; a push refused while
+    // the navigator moves is not, and ends quietly.
+    const bool canPush = navigator->rootNavigator() != nullptr;
+    QPointer<QObject> route = canPush ? navigator->push(context, QStringLiteral("RemoteControlScreen"),
+                                                        {{QStringLiteral("chrome"), int(AppRouteChrome::Immersive)}})
+                                      : nullptr;
     // A refused push ends at once; an open page ends when its route goes.
     if (route) {
         auto closed = AsyncLatch::create();
@@ -83,4 +92,13 @@ QCoro::Task<> RemoteControlManager::start(QPointer<QQuickItem> context) {
     if (!provider) co_return;
     if (session) session->releaseRealtimeSession(QStringLiteral("remote_control_exit"));
     provider->setRemoteControlRouteActive(false);
+    if (!canPush) {
+        const QString error = QStringLiteral("no navigator for the remote control page");
+        qCWarning(lcUi).noquote() << (afterLaunch ? QStringLiteral("RemoteControlManager: remote control after the launch failed: ")
+                                                  : QStringLiteral("RemoteControlManager: 直接同屏启动失败: "))
+                                         + error;
+        if (self && context)
+            emit failed(afterLaunch ? QStringLiteral("startRemoteControlFailed") : QStringLiteral("toastScreenMirroringFailed"),
+                        {error});
+    }
 }

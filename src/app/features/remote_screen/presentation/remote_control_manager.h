@@ -33,14 +33,19 @@ public:
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
 
-    // `context`: the item of the screen that asks.
-    Q_INVOKABLE void startRemoteControl(QQuickItem* context);
-    QCoro::Task<> start(QPointer<QQuickItem> context);
+    // `context`: the item of the screen that asks. `afterLaunch`: the
+    // player has just launched an app to mirror (its failure reads so).
+    Q_INVOKABLE void startRemoteControl(QQuickItem* context, bool afterLaunch = false);
+    QCoro::Task<> start(QPointer<QQuickItem> context, bool afterLaunch = false);
 
 signals:
     void collaboratorsChanged();
     // No player to mirror: the hosting screen says so.
     void notConnected();
+    // The app was built without the remote control provider.
+    void configurationError();
+    // The page could not be opened: a catalogue key with the error as its argument.
+    void failed(const QString& key, const QStringList& arguments);
 
 private:
     void release(const QString& reason);

@@ -24,7 +24,7 @@ FocusScope {
         clock: AppClock
         languageCode: S.localeName
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
-        onRemoteScreenRequested: remoteEntry.open()
+        onRemoteScreenRequested: remoteEntry.openAfterLaunch()
         onOpenRouteRequested: (name, properties) => {
             const storageLink = name === "VeLinkBrowseScreen"
             if (storageLink) properties = Object.assign({ updateRequiredHandler: screen.mirrorAfterFrame }, properties)

@@ -24,7 +24,7 @@ Item {
         onOpenRouteRequested: name => AppNavigator.push(home, name, name === "VeLinkBrowseScreen"
             ? { bottomBarBehavior: BottomBarBehavior.Fixed, properties: { updateRequiredHandler: home.mirrorAfterFrame } }
             : { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
-        onRemoteScreenRequested: remoteEntry.open()
+        onRemoteScreenRequested: remoteEntry.openAfterLaunch()
         onKugouLoginRequested: {
             const page = AppNavigator.push(home, "KugouLoginPage", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })
             if (page) page.finished.connect(result => quickApps.kugouLoginFinished(result === true))
