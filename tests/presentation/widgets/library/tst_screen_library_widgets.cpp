@@ -231,6 +231,14 @@ private slots:
         QTest::keyClick(window, Qt::Key_Space);
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(window->property("tapLog").toString(), QString("row;hold;row;row;"));
+        // The heart from the keyboard; it shows its focus ring.
+        auto* heart = galleryFind(current, "song-row-favorite");
+        heart->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(current->property("tipButton").value<QQuickItem*>(), heart);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(window->property("tapLog").toString(), QString("row;hold;row;row;favorite;"));
+        heart->setFocus(false);
+        QTRY_VERIFY(!current->property("tipButton").value<QQuickItem*>());
         current->setFocus(false);
         QVERIFY(!ScreenCapture::save(window, "library_rows_cards_" + suffix, 600).isEmpty());
     }

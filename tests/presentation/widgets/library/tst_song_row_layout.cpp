@@ -94,6 +94,68 @@ private slots:
         QVERIFY(l.albumBox.top() - l.titleBox.bottom() >= 4 - 0.01);
         QVERIFY(qAbs(l.albumBox.center().y() - l.format.box.center().y()) < 0.01);
     }
+
+    // A Han title is drawn by a fallback font with a taller line than the
+    // primary's: it stands on the same baseline as a Latin title, which
+    // stays where the primary font puts it.
+    void hanAndLatinShareTheBaseline() {
+        const auto latin = SongRowTextLayout::compute("Naima", "", "flac", "Giant Steps", 300, 48);
+        const auto han = SongRowTextLayout::compute("晴天", "未知来源", "", "叶惠美", 300, 48);
+        QCOMPARE(han.titleBaseline, latin.titleBaseline);
+        QCOMPARE(han.albumBaseline, latin.albumBaseline);
+        QCOMPARE(han.titleBox, latin.titleBox);
+        QCOMPARE(latin.titleBaseline, latin.titleBox.top() + QFontMetricsF(SongRowTextLayout::titleFont()).ascent());
+        QCOMPARE(latin.albumBaseline, latin.albumBox.top() + QFontMetricsF(SongRowTextLayout::albumFont()).ascent());
+        QCOMPARE(han.badge.baseline, han.badge.box.top() + 1 + QFontMetricsF(SongRowTextLayout::tagFont()).ascent());
+    }
+
+    // A song's own cover that fails gives way to its default picture, and a
+    // new cover is tried again.
+    void coverFallsBackToTheDefaultPicture() {
+        SongRowItem row;
+        row.setTitle("Naima");
+        QVERIFY(row.coverUrl().contains("icon_single_"));
+        row.setCoverSource("file:///covers/naima.jpg");
+        QVERIFY(row.coverUrl().contains("naima.jpg"));
+        row.setCoverFailed(true);
+        QVERIFY(row.coverUrl().contains("icon_single_"));
+        QVERIFY(!row.coverUrl().contains("naima.jpg"));
+        row.setCoverFailed(false);  // the default picture loading
+        QVERIFY(row.coverUrl().contains("icon_single_"));
+        row.setCoverSource("file:///covers/so-what.jpg");
+        QVERIFY(row.coverUrl().contains("so-what.jpg"));
+    }
+
+    // The buttons at the end: which show, inside the row and clear of the texts.
+    void buttons_data() {
+        QTest::addColumn<bool>("selectionMode");
+        QTest::addColumn<bool>("favoriteAction");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("more only") << false << false << QStringList{"song-row-more"};
+        QTest::newRow("heart and more") << false << true << QStringList{"song-row-favorite", "song-row-more"};
+        QTest::newRow("multi-select: the check alone") << true << true << QStringList{"song-row-check"};
+    }
+    void buttons() {
+        QFETCH(bool, selectionMode);
+        QFETCH(bool, favoriteAction);
+        QFETCH(QStringList, shown);
+        SongRowItem row;
+        row.setHasFavoriteAction(favoriteAction);
+        row.setHasMoreAction(true);
+        row.setIsSelectionMode(selectionMode);
+        row.setSize(QSizeF(420, 84));
+        QStringList got;
+        for (QQuickItem* child : row.childItems()) {
+            if (!child->isVisible()) continue;
+            got << child->objectName();
+            const QRectF box(child->position(), child->size());
+            QVERIFY2(box.left() >= row.textArea().right(), qPrintable(child->objectName()));
+            QVERIFY2(QRectF(0, 0, 420, 84).contains(box), qPrintable(child->objectName()));
+        }
+        got.sort();
+        shown.sort();
+        QCOMPARE(got, shown);
+    }
 };
 
 QTEST_MAIN(TestSongRowLayout)

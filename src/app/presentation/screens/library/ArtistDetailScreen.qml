@@ -216,7 +216,9 @@ Item {
         bottomMargin: 80
         clip: true
         boundsBehavior: Flickable.DragOverBounds
-        model: controller.albums
+        // Hidden, the grid holds nothing: the album list changes with every
+        // page read ahead, and each change would rebuild its cards unseen.
+        model: controller.showsAlbums ? controller.albums : []
         header: Item {
             width: grid.width
             height: headerLoader.height

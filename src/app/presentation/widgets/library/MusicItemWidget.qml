@@ -4,63 +4,20 @@ import Vessany
 
 // The one row in which the library lists show a track: cover, title, tags and
 // album, the heart and the more button; the current or preparing track takes
-// the accent, and in multi-select mode the row becomes a check row. The texts
-// and the press marks are drawn by the row itself (SongRowItem), once per
-// change: a list holds many rows, and an item and a binding per text cost most
-// of one.
+// the accent, and in multi-select mode the row becomes a check row. The texts,
+// the buttons' glyphs and the press marks are drawn by the row itself
+// (SongRowItem), once per change, and its buttons take their presses in C++:
+// a list holds many rows, and an item and a binding per text or icon cost
+// most of one.
 SongRowItem {
     id: row
 
-    // A plain mouse area that acts as a small button: a list holds many rows,
-    // and a full ToolButton per icon (with its ripple and tooltip popup) costs
-    // most of a row. The focus ring and tooltip are built only while shown.
-    component RowIconButton: MouseArea {
-        id: button
-        property string toolTip
-        signal tapped()
-        activeFocusOnTab: enabled
-        hoverEnabled: enabled
-        cursorShape: Qt.PointingHandCursor
-        Accessible.role: Accessible.Button
-        Accessible.name: toolTip
-        Accessible.onPressAction: if (enabled) tapped()
-        Keys.onReturnPressed: tapped()
-        Keys.onSpacePressed: tapped()
-        onClicked: tapped()
-        Loader {
-            anchors.fill: parent
-            active: button.activeFocus || (button.containsMouse && button.toolTip !== "")
-            sourceComponent: Rectangle {
-                color: "transparent"
-                radius: 4
-                border.width: button.activeFocus ? 2 : 0
-                border.color: Qt.color("#52C8FF")
-                ToolTip { visible: button.containsMouse && button.toolTip !== ""; text: button.toolTip; delay: 600 }
-            }
-        }
-    }
-
-    property string coverSource
-    property string badgeAsset
-    property bool isSelectionMode: false
-    property bool isSelected: false
-    property bool hasFavoriteAction: false
-    property bool hasMoreAction: false
-
-    readonly property color accent: Qt.color("#52C8FF")
-    readonly property bool favourite: SongRowRules.isFavorite(isFavorite)
-    readonly property color secondaryIcon: SongRowRules.secondaryIconColor(theme)
-    property var isFavorite
-
-    signal favoriteTapped()
-    signal moreTapped()
     signal longPressed()
 
     width: ListView.view ? ListView.view.width : implicitWidth
     implicitHeight: 48 + 2 * rowPadding + 20
     theme: ThemeProvider.theme
     localeName: LocaleProvider.localeName
-    trailingWidth: trailing.width
     onPressAndHold: longPressed()
     Accessible.role: isSelectionMode ? Accessible.CheckBox : Accessible.ListItem
     Accessible.name: title
@@ -69,13 +26,10 @@ SongRowItem {
     Accessible.onPressAction: clicked()
 
     // The cover as SharedMusicCover shows it; its grey box and note are drawn by the row.
-    property bool coverFallback: false
-    onCoverSourceChanged: coverFallback = false
     coverPending: cover.status !== Image.Ready
     coverFailed: cover.status === Image.Error
     Image {
         id: cover
-        readonly property real cornerRadius: 8
         x: row.leftPadding
         y: row.rowPadding
         width: 48
@@ -83,15 +37,12 @@ SongRowItem {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         sourceSize: Qt.size(row.coverPixels, row.coverPixels)
-        source: RoundedCoverImages.source(row.coverSource !== "" && !row.coverFallback
-                                          ? row.coverSource : "qrc:/Vessany/" + LocalDefaultArtwork.songPath(row.title),
-                                          cornerRadius, 48)
-        onStatusChanged: if (status === Image.Error && row.coverSource !== "" && !row.coverFallback) row.coverFallback = true
+        source: row.coverUrl
         // Only a preparing row builds its overlay and spinner, only a row with a badge its picture.
         Loader {
             anchors.fill: parent
             active: row.isPreparing
-            sourceComponent: SongPreparingOverlay { cornerRadius: cover.cornerRadius }
+            sourceComponent: SongPreparingOverlay { cornerRadius: 8 }
         }
         Loader {
             x: 1
@@ -105,70 +56,26 @@ SongRowItem {
             }
         }
     }
-    // The buttons at the end, right to left: more (or the check), then the heart.
-    Item {
-        id: trailing
-        readonly property real centreY: row.rowPadding + (row.height - 2 * row.rowPadding - 20) / 2
-        width: row.isSelectionMode ? 48 : (favoriteButton.visible ? 36 : 0) + 20
-        height: 48
-        x: row.width - row.rightPadding - width
-        y: centreY - 24
-        // Only multi-select builds the check: a list holds many rows. A press
-        // on it is the row's own (a click toggles the selection).
-        Loader {
-            anchors.right: parent.right
-            active: row.isSelectionMode
-            visible: active
-            sourceComponent: Item {
-                objectName: "song-row-check"
-                width: 48; height: 48
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: row.isSelected ? 28 : 20; height: width; radius: width / 2
-                    color: row.isSelected ? row.accent : "transparent"
-                    border.width: row.isSelected ? 0 : 1.5
-                    border.color: row.secondaryIcon
-                    Text { anchors.centerIn: parent; visible: row.isSelected; text: "\u2713"; color: "white"; font.pixelSize: 16; font.bold: true }
-                }
+    // The focus ring and tooltip of the button under the mouse or in focus,
+    // built only while there is one.
+    Loader {
+        active: row.tipButton !== null
+        sourceComponent: Rectangle {
+            readonly property Item button: row.tipButton
+            readonly property bool more: button && button.objectName === "song-row-more"
+            x: button ? button.x : 0
+            y: button ? button.y : 0
+            width: button ? button.width : 0
+            height: button ? button.height : 0
+            color: "transparent"
+            radius: 4
+            border.width: button && button.activeFocus ? 2 : 0
+            border.color: Qt.color("#52C8FF")
+            ToolTip {
+                visible: parent.button !== null && parent.button.containsMouse
+                text: parent.more ? S.more : row.favourite ? S.unfavoriteAction : S.favoriteAction
+                delay: 600
             }
-        }
-        RowIconButton {
-            id: favoriteButton
-            objectName: "song-row-favorite"
-            visible: SongRowRules.showsFavoriteButton(row.isSelectionMode, row.hasFavoriteAction)
-            width: 36; height: 48
-            toolTip: row.favourite ? S.unfavoriteAction : S.favoriteAction
-            // FavoriteStateIcon's picture without its wrapper: a row never tints the outline.
-            Image {
-                readonly property real side: row.favourite ? 20 * 1.08 : 20
-                x: (parent.width - 20) / 2 + 8 + (20 - side) / 2
-                y: (parent.height - side) / 2
-                width: side
-                height: side
-                sourceSize: Qt.size(side * 2, side * 2)
-                source: row.favourite ? "qrc:/Vessany/assets/images/svg/icon_player_heart_filled.svg"
-                                      : "qrc:/Vessany/assets/images/svg/icon_player_heart.svg"
-                opacity: row.favourite ? 1 : 0.55
-            }
-            onTapped: row.favoriteTapped()
-        }
-        RowIconButton {
-            objectName: "song-row-more"
-            anchors.right: parent.right
-            visible: SongRowRules.showsMoreButton(row.isSelectionMode)
-            enabled: row.hasMoreAction
-            width: 20; height: 48
-            toolTip: S.more
-            Text {
-                anchors.fill: parent
-                text: "\u22EE"
-                color: row.secondaryIcon
-                opacity: parent.enabled ? 1 : 0.4
-                font.pixelSize: 20
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            onTapped: row.moreTapped()
         }
     }
 }

@@ -64,9 +64,13 @@ QImage readPicture(const QString& source, int pixels, QString* error) {
 }  // namespace
 
 RoundedCoverImages* RoundedCoverImages::create(QQmlEngine* qml, QJSEngine*) {
-    if (qml && !qml->imageProvider(QLatin1String(kProviderId)))
-        qml->addImageProvider(QLatin1String(kProviderId), new RoundedCoverImageProvider(qml));
+    addProvider(qml);
     return new RoundedCoverImages(qml);
+}
+
+void RoundedCoverImages::addProvider(QQmlEngine* engine) {
+    if (engine && !engine->imageProvider(QLatin1String(kProviderId)))
+        engine->addImageProvider(QLatin1String(kProviderId), new RoundedCoverImageProvider(engine));
 }
 
 RoundedCoverImages::RoundedCoverImages(QQmlEngine* engine) : QObject(nullptr) { Q_UNUSED(engine) }

@@ -31,6 +31,8 @@ public:
     // builds a default-constructible singleton without its factory, hence
     // no default constructor.)
     static RoundedCoverImages* create(QQmlEngine* qml, QJSEngine*);
+    // Registers the provider on `engine` unless it has it already.
+    static void addProvider(QQmlEngine* engine);
 
     // The image source of `source` shown `side` points wide with corners of
     // `radius` points; empty for an empty source.

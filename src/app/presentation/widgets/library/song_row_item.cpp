@@ -1,6 +1,12 @@
 #include "presentation/widgets/library/song_row_item.h"
 #include "presentation/widgets/library/song_row_rules.h"
+#include "presentation/widgets/library/local_default_artwork.h"
+#include "presentation/widgets/library/rounded_cover_images.h"
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
+#include <QQmlEngine>
+#include <QSvgRenderer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -12,6 +18,7 @@
 #include <QSGRectangleNode>
 #include <QStyleHints>
 #include <cmath>
+#include <utility>
 
 namespace {
 const QColor kAccent(0x52, 0xC8, 0xFF);
@@ -26,6 +33,10 @@ constexpr qreal kTrailingGap = 4;
 constexpr qreal kLineGap = 4;
 constexpr qreal kTagGap = 8;
 constexpr qreal kBottomSpace = 20;
+constexpr qreal kFavoriteWidth = 36;
+constexpr qreal kMoreWidth = 20;
+constexpr qreal kCheckSide = 48;
+constexpr qreal kHeartSide = 20;
 
 QFont font(int pixelSize, QFont::Weight weight) {
     QFont f;
@@ -34,7 +45,31 @@ QFont font(int pixelSize, QFont::Weight weight) {
     return f;
 }
 
-qreal lineHeight(const QFontMetricsF& m) { return m.ascent() + m.descent(); }
+// A line's ascent and descent as the primary font gives them. Text in
+// another script is drawn by a fallback font with a taller line: centred on
+// its own line it sat about 2 px off a Latin title, so every text stands on
+// the primary font's baseline instead.
+struct LineMetrics {
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal height() const { return ascent + descent; }
+};
+LineMetrics lineMetrics(const QFont& font) {
+    const QFontMetricsF m(font);
+    return {m.ascent(), m.descent()};
+}
+const LineMetrics& titleLine() {
+    static const LineMetrics m = lineMetrics(SongRowTextLayout::titleFont());
+    return m;
+}
+const LineMetrics& tagLine() {
+    static const LineMetrics m = lineMetrics(SongRowTextLayout::tagFont());
+    return m;
+}
+const LineMetrics& albumLine() {
+    static const LineMetrics m = lineMetrics(SongRowTextLayout::albumFont());
+    return m;
+}
 
 // One line, as a single-line text shows it: what follows a line break is cut off.
 QString firstLine(const QString& text, bool* cut) {
@@ -66,7 +101,96 @@ struct RowNode : QSGNode {
     QSGRectangleNode* background = nullptr;
     QSGRectangleNode* focusEdges[4] = {};
     QSGImageNode* texts = nullptr;
+    QSGImageNode* marks = nullptr;
 };
+
+// What the buttons at the end show; rows in the same state share one picture.
+struct MarksState {
+    bool selectionMode, selected, favoriteShown, favourite, moreShown, moreEnabled;
+    QRgb secondary;
+    qreal width, dpr;
+    quint64 key() const {
+        const quint64 flags = quint64(selectionMode) | quint64(selected) << 1 | quint64(favoriteShown) << 2 |
+                              quint64(favourite) << 3 | quint64(moreShown) << 4 | quint64(moreEnabled) << 5;
+        return flags | quint64(secondary) << 6 | quint64(std::lround(dpr * 4) & 0xFF) << 38 |
+               quint64(std::lround(width) & 0xFF) << 46;
+    }
+};
+
+void drawHeart(QPainter& p, bool filled, const QRectF& box) {
+    static QSvgRenderer outline(QStringLiteral(":/Vessany/assets/images/svg/icon_player_heart.svg"));
+    static QSvgRenderer full(QStringLiteral(":/Vessany/assets/images/svg/icon_player_heart_filled.svg"));
+    (filled ? full : outline).render(&p, box);
+}
+
+QImage paintMarks(const MarksState& s) {
+    static QHash<quint64, QImage> pictures;
+    const quint64 key = s.key();
+    if (const auto it = pictures.constFind(key); it != pictures.cend()) return *it;
+    QImage out(QSize(int(std::ceil(s.width * s.dpr)), int(std::ceil(kCheckSide * s.dpr))), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(s.dpr);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QColor secondary = QColor::fromRgba(s.secondary);
+    if (s.selectionMode) {
+        const qreal d = s.selected ? 28 : 20;
+        const QRectF circle(s.width - kCheckSide / 2 - d / 2, kCheckSide / 2 - d / 2, d, d);
+        if (s.selected) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kAccent);
+            p.drawEllipse(circle);
+            p.setPen(Qt::white);
+            p.setFont(font(16, QFont::Bold));
+            p.drawText(circle, Qt::AlignCenter, QStringLiteral("\u2713"));
+        } else {
+            p.setPen(QPen(secondary, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
+        }
+    }
+    if (s.favoriteShown) {
+        // A favourite's heart is a little larger and fully opaque.
+        const qreal side = s.favourite ? kHeartSide * 1.08 : kHeartSide;
+        p.setOpacity(s.favourite ? 1 : 0.55);
+        drawHeart(p, s.favourite, QRectF((kFavoriteWidth - kHeartSide) / 2 + 8 + (kHeartSide - side) / 2,
+                                         (kCheckSide - side) / 2, side, side));
+        p.setOpacity(1);
+    }
+    if (s.moreShown) {
+        p.setOpacity(s.moreEnabled ? 1 : 0.4);
+        p.setPen(secondary);
+        p.setFont(font(20, QFont::Normal));
+        p.drawText(QRectF(s.width - kMoreWidth, 0, kMoreWidth, kCheckSide), Qt::AlignCenter, QStringLiteral("\u22EE"));
+    }
+    p.end();
+    pictures.insert(key, out);
+    return out;
+}
+// Rows in the same state share one texture of their buttons' picture per
+// window, so the renderer draws all their buttons together (render thread).
+QSGTexture* sharedMarksTexture(QQuickWindow* window, quint64 key, const QImage& image) {
+    static QMutex lock;
+    static QHash<QQuickWindow*, QHash<quint64, QSGTexture*>> textures;
+    QMutexLocker locked(&lock);
+    auto perWindow = textures.find(window);
+    if (perWindow == textures.end()) {
+        perWindow = textures.insert(window, {});
+        // The textures go with the window's scene graph.
+        QObject::connect(
+            window, &QQuickWindow::sceneGraphInvalidated, window,
+            [window] {
+                QMutexLocker locked(&lock);
+                qDeleteAll(textures.take(window));
+            },
+            Qt::DirectConnection);
+    }
+    QSGTexture*& texture = (*perWindow)[key];
+    if (!texture) texture = window->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas);
+    return texture;
+}
 }  // namespace
 
 qreal SongRowTextLayout::usedWidth() const {
@@ -87,19 +211,21 @@ SongRowTextLayout SongRowTextLayout::compute(const QString& title, const QString
     static const QFontMetricsF albumMetrics(albumFont());
     SongRowTextLayout out;
     width = std::max<qreal>(0, width);
-    const qreal titleHeight = lineHeight(titleMetrics);
-    const qreal tagHeight = lineHeight(tagMetrics) + 2;
-    const qreal albumHeight = lineHeight(albumMetrics);
+    const qreal titleHeight = titleLine().height();
+    const qreal tagHeight = tagLine().height() + 2;
+    const qreal albumHeight = albumLine().height();
     const qreal secondHeight = std::max(albumHeight, (badge.isEmpty() && format.isEmpty()) ? 0 : tagHeight);
     const qreal top = (height - (titleHeight + kLineGap + secondHeight)) / 2;
     out.title = elided(titleMetrics, title, width);
     out.titleBox = QRectF(0, top, width, titleHeight);
+    out.titleBaseline = top + titleLine().ascent;
     const qreal secondTop = top + titleHeight + kLineGap;
     qreal x = 0;
     const auto tag = [&](const QString& text, Tag* into) {
         if (text.isEmpty()) return;
         into->text = text;
         into->box = QRectF(x, secondTop + (secondHeight - tagHeight) / 2, tagMetrics.horizontalAdvance(text) + 8, tagHeight);
+        into->baseline = into->box.top() + 1 + tagLine().ascent;
         x += into->box.width() + kTagGap;
     };
     tag(badge, &out.badge);
@@ -107,7 +233,56 @@ SongRowTextLayout SongRowTextLayout::compute(const QString& title, const QString
     const qreal albumWidth = std::max<qreal>(0, width - x);
     out.album = elided(albumMetrics, album, albumWidth);
     out.albumBox = QRectF(x, secondTop + (secondHeight - albumHeight) / 2, albumWidth, albumHeight);
+    out.albumBaseline = out.albumBox.top() + albumLine().ascent;
     return out;
+}
+
+SongRowButton::SongRowButton(const QString& name, bool pressable, QQuickItem* parent)
+    : QQuickItem(parent), m_pressable(pressable) {
+    setObjectName(name);
+    if (!pressable) return;
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptHoverEvents(true);
+    setActiveFocusOnTab(true);
+#if QT_CONFIG(cursor)
+    setCursor(Qt::PointingHandCursor);
+#endif
+}
+
+void SongRowButton::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemEnabledHasChanged && m_pressable) {
+        setActiveFocusOnTab(value.boolValue);
+        if (!value.boolValue) setContainsMouse(false);
+    }
+}
+
+void SongRowButton::setContainsMouse(bool v) {
+    if (m_containsMouse == v) return;
+    m_containsMouse = v;
+    emit containsMouseChanged();
+}
+
+void SongRowButton::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    m_pressed = true;
+}
+
+void SongRowButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressed && contains(event->position());
+    m_pressed = false;
+    if (click) emit clicked();
+}
+
+void SongRowButton::mouseUngrabEvent() { m_pressed = false; }
+void SongRowButton::hoverEnterEvent(QHoverEvent*) { setContainsMouse(true); }
+void SongRowButton::hoverLeaveEvent(QHoverEvent*) { setContainsMouse(false); }
+
+void SongRowButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return event->ignore();
+    event->accept();
+    emit clicked();
 }
 
 SongRowItem::SongRowItem(QQuickItem* parent) : QQuickItem(parent) {
@@ -117,9 +292,21 @@ SongRowItem::SongRowItem(QQuickItem* parent) : QQuickItem(parent) {
     setActiveFocusOnTab(true);
 }
 
+void SongRowItem::classBegin() {
+    QQuickItem::classBegin();
+    // The cover's source names a provider of the row's engine.
+    if (QQmlEngine* engine = qmlEngine(this)) RoundedCoverImages::addProvider(engine);
+}
+
 void SongRowItem::textsDirty() {
     m_textsFresh = false;
     polish();
+}
+
+void SongRowItem::trailingDirty() {
+    m_marksFresh = false;
+    textsDirty();
+    placeButtons();
 }
 
 #define SONG_ROW_SETTER(name, member, type, signal, after) \
@@ -129,20 +316,28 @@ void SongRowItem::textsDirty() {
         after;                                               \
         emit signal();                                       \
     }
-SONG_ROW_SETTER(setTitle, m_title, const QString&, textsChanged, textsDirty())
+SONG_ROW_SETTER(setTitle, m_title, const QString&, textsChanged, textsDirty(); emit coverChanged())
 SONG_ROW_SETTER(setAlbum, m_album, const QString&, textsChanged, textsDirty())
 SONG_ROW_SETTER(setFormat, m_format, const QString&, textsChanged, textsDirty())
 SONG_ROW_SETTER(setBadgeText, m_badgeText, const QString&, textsChanged, textsDirty())
 SONG_ROW_SETTER(setLocaleName, m_localeName, const QString&, textsChanged, textsDirty())
 SONG_ROW_SETTER(setIsCurrent, m_isCurrent, bool, rowStateChanged, textsDirty())
 SONG_ROW_SETTER(setIsPreparing, m_isPreparing, bool, rowStateChanged, textsDirty())
-SONG_ROW_SETTER(setTheme, m_theme, int, rowStateChanged, textsDirty())
+SONG_ROW_SETTER(setTheme, m_theme, int, rowStateChanged, trailingDirty())
 SONG_ROW_SETTER(setCoverPending, m_coverPending, bool, coverChanged, textsDirty())
-SONG_ROW_SETTER(setCoverFailed, m_coverFailed, bool, coverChanged, textsDirty())
-SONG_ROW_SETTER(setRowPadding, m_rowPadding, qreal, paddingChanged, textsDirty())
+SONG_ROW_SETTER(setCoverFailed, m_coverFailed, bool, coverChanged,
+                textsDirty();
+                // The song's own picture failed: its default picture instead.
+                if (v && !m_coverSource.isEmpty()) m_coverFallback = true)
+SONG_ROW_SETTER(setCoverSource, m_coverSource, const QString&, coverChanged, m_coverFallback = false)
+SONG_ROW_SETTER(setBadgeAsset, m_badgeAsset, const QString&, coverChanged, (void)0)
+SONG_ROW_SETTER(setIsSelectionMode, m_selectionMode, bool, trailingChanged, trailingDirty())
+SONG_ROW_SETTER(setIsSelected, m_selected, bool, trailingChanged, trailingDirty())
+SONG_ROW_SETTER(setHasFavoriteAction, m_hasFavoriteAction, bool, trailingChanged, trailingDirty())
+SONG_ROW_SETTER(setHasMoreAction, m_hasMoreAction, bool, trailingChanged, trailingDirty())
+SONG_ROW_SETTER(setRowPadding, m_rowPadding, qreal, paddingChanged, trailingDirty())
 SONG_ROW_SETTER(setLeftPadding, m_leftPadding, qreal, paddingChanged, textsDirty())
-SONG_ROW_SETTER(setRightPadding, m_rightPadding, qreal, paddingChanged, textsDirty())
-SONG_ROW_SETTER(setTrailingWidth, m_trailingWidth, qreal, paddingChanged, textsDirty())
+SONG_ROW_SETTER(setRightPadding, m_rightPadding, qreal, paddingChanged, trailingDirty())
 #undef SONG_ROW_SETTER
 
 void SongRowItem::setIsPlaying(const QVariant& v) {
@@ -151,6 +346,80 @@ void SongRowItem::setIsPlaying(const QVariant& v) {
     m_isPlaying = v;
     textsDirty();
     emit rowStateChanged();
+}
+
+void SongRowItem::setIsFavorite(const QVariant& v) {
+    if (m_isFavorite == v && m_isFavorite.isValid() == v.isValid()) return;
+    m_isFavorite = v;
+    trailingDirty();
+    emit trailingChanged();
+}
+
+bool SongRowItem::favourite() const { return SongRowRules::isFavorite(m_isFavorite); }
+
+QString SongRowItem::coverUrl() const {
+    const QString picture = !m_coverSource.isEmpty() && !m_coverFallback
+                                ? m_coverSource
+                                : QStringLiteral("qrc:/Vessany/") + LocalDefaultArtwork::songPath(m_title);
+    return RoundedCoverImages::sourceFor(picture, kCoverRadius, kCoverSize);
+}
+
+qreal SongRowItem::trailingWidth() const {
+    if (m_selectionMode) return kCheckSide;
+    return (SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction) ? kFavoriteWidth : 0) + kMoreWidth;
+}
+
+QRectF SongRowItem::trailingArea() const {
+    const qreal centreY = m_rowPadding + (height() - 2 * m_rowPadding - kBottomSpace) / 2;
+    const qreal w = trailingWidth();
+    return QRectF(width() - m_rightPadding - w, centreY - kCheckSide / 2, w, kCheckSide);
+}
+
+SongRowButton* SongRowItem::button(SongRowButton*& slot, const char* name, void (SongRowItem::*tapped)()) {
+    if (slot) return slot;
+    slot = new SongRowButton(QString::fromLatin1(name), tapped != nullptr, this);
+    if (tapped) {
+        connect(slot, &SongRowButton::clicked, this, tapped);
+        connect(slot, &SongRowButton::containsMouseChanged, this, &SongRowItem::updateTipButton);
+        connect(slot, &QQuickItem::activeFocusChanged, this, &SongRowItem::updateTipButton);
+    }
+    return slot;
+}
+
+void SongRowItem::placeButtons() {
+    // Built on first need: most rows never show the check, some never the heart.
+    const QRectF area = trailingArea();
+    const bool favoriteShown = SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction);
+    const bool moreShown = SongRowRules::showsMoreButton(m_selectionMode);
+    if (favoriteShown || m_favoriteButton) {
+        SongRowButton* b = button(m_favoriteButton, "song-row-favorite", &SongRowItem::favoriteTapped);
+        b->setVisible(favoriteShown);
+        b->setPosition(area.topLeft());
+        b->setSize(QSizeF(kFavoriteWidth, kCheckSide));
+    }
+    if (moreShown || m_moreButton) {
+        SongRowButton* b = button(m_moreButton, "song-row-more", &SongRowItem::moreTapped);
+        b->setVisible(moreShown);
+        b->setEnabled(m_hasMoreAction);
+        b->setPosition(QPointF(area.right() - kMoreWidth, area.top()));
+        b->setSize(QSizeF(kMoreWidth, kCheckSide));
+    }
+    if (m_selectionMode || m_check) {
+        SongRowButton* b = button(m_check, "song-row-check", nullptr);
+        b->setVisible(m_selectionMode);
+        b->setPosition(QPointF(area.right() - kCheckSide, area.top()));
+        b->setSize(QSizeF(kCheckSide, kCheckSide));
+    }
+    updateTipButton();
+}
+
+void SongRowItem::updateTipButton() {
+    QQuickItem* next = nullptr;
+    for (SongRowButton* b : {m_favoriteButton, m_moreButton})
+        if (b && b->isVisible() && b->isEnabled() && (b->containsMouse() || b->hasActiveFocus())) next = b;
+    if (next == m_tipButton) return;
+    m_tipButton = next;
+    emit tipButtonChanged();
 }
 
 bool SongRowItem::accented() const { return SongRowRules::titleAccented(m_isPlaying, m_isCurrent, m_isPreparing); }
@@ -179,7 +448,7 @@ QRectF SongRowItem::paintedArea() const {
 
 QRectF SongRowItem::textArea() const {
     const qreal left = m_leftPadding + kCoverSize + kCoverGap;
-    const qreal right = width() - m_rightPadding - m_trailingWidth - kTrailingGap;
+    const qreal right = width() - m_rightPadding - trailingWidth() - kTrailingGap;
     return QRectF(left, m_rowPadding, std::max<qreal>(0, right - left),
                   std::max<qreal>(0, height() - 2 * m_rowPadding - kBottomSpace));
 }
@@ -220,26 +489,36 @@ void SongRowItem::updatePolish() {
     p.translate(texts.topLeft() - area.topLeft());
     p.setFont(SongRowTextLayout::titleFont());
     p.setPen(titleColor());
-    const int oneLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    p.drawText(m_layout.titleBox, oneLine, m_layout.title);
+    // On each line's baseline, so Latin and Han titles line up.
+    p.drawText(QPointF(m_layout.titleBox.left(), m_layout.titleBaseline), m_layout.title);
     p.setFont(SongRowTextLayout::tagFont());
     if (!m_layout.badge.text.isEmpty()) {
         p.setPen(Qt::NoPen);
         p.setBrush(kBadgeFill);
         p.drawRoundedRect(m_layout.badge.box, 3, 3);
         p.setPen(kAccent);
-        p.drawText(m_layout.badge.box, Qt::AlignCenter | Qt::TextSingleLine, m_layout.badge.text);
+        p.drawText(QPointF(m_layout.badge.box.left() + 4, m_layout.badge.baseline), m_layout.badge.text);
     }
     if (!m_layout.format.text.isEmpty()) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(kFormatColour, 1));
         p.drawRoundedRect(m_layout.format.box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        p.drawText(m_layout.format.box, Qt::AlignCenter | Qt::TextSingleLine, m_layout.format.text);
+        p.drawText(QPointF(m_layout.format.box.left() + 4, m_layout.format.baseline), m_layout.format.text);
     }
     p.setFont(SongRowTextLayout::albumFont());
     p.setPen(kAlbumColour);
-    p.drawText(m_layout.albumBox, oneLine, m_layout.album);
+    p.drawText(QPointF(m_layout.albumBox.left(), m_layout.albumBaseline), m_layout.album);
     p.end();
+    if (!m_marksFresh) {
+        const QRectF marks = trailingArea();
+        const MarksState state{m_selectionMode, m_selected, SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction),
+                               favourite(), SongRowRules::showsMoreButton(m_selectionMode), m_hasMoreAction,
+                               SongRowRules::secondaryIconColor(m_theme).rgba(), marks.width(), dpr};
+        m_marksKey = state.key();
+        m_marks = paintMarks(state);
+        m_marksRect = QRectF(QPointF(std::round(marks.x() * dpr) / dpr, std::round(marks.y() * dpr) / dpr), marks.size());
+        m_marksFresh = true;
+    }
     update();
 }
 
@@ -247,43 +526,68 @@ QSGNode* SongRowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<RowNode*>(old);
     if (!node) {
         node = new RowNode;
-        node->background = window()->createRectangleNode();
-        node->appendChildNode(node->background);
-        for (auto*& edge : node->focusEdges) {
-            edge = window()->createRectangleNode();
-            edge->setColor(kAccent);
-            node->appendChildNode(edge);
-        }
         node->texts = window()->createImageNode();
         node->texts->setOwnsTexture(true);
         node->appendChildNode(node->texts);
+        node->marks = window()->createImageNode();
+        node->appendChildNode(node->marks);
     }
+    // The press and hover shade and the focus ring are nodes only while they
+    // show: a list holds many rows, and the renderer pays for every node.
     const QRectF all = boundingRect();
-    node->background->setRect(all);
-    node->background->setColor(isDown() ? QColor(255, 255, 255, 20) : m_hovered ? QColor(255, 255, 255, 10) : Qt::transparent);
-    const qreal edge = m_visualFocus ? 2 : 0;
-    node->focusEdges[0]->setRect(QRectF(0, 0, all.width(), edge));
-    node->focusEdges[1]->setRect(QRectF(0, all.height() - edge, all.width(), edge));
-    node->focusEdges[2]->setRect(QRectF(0, 0, edge, all.height()));
-    node->focusEdges[3]->setRect(QRectF(all.width() - edge, 0, edge, all.height()));
+    const QColor shade = isDown() ? QColor(255, 255, 255, 20) : m_hovered ? QColor(255, 255, 255, 10) : QColor();
+    if (shade.isValid()) {
+        if (!node->background) {
+            node->background = window()->createRectangleNode();
+            node->prependChildNode(node->background);
+        }
+        node->background->setRect(all);
+        node->background->setColor(shade);
+    } else if (node->background) {
+        node->removeChildNode(node->background);
+        delete std::exchange(node->background, nullptr);
+    }
+    if (m_visualFocus) {
+        for (auto*& edge : node->focusEdges) {
+            if (edge) continue;
+            edge = window()->createRectangleNode();
+            edge->setColor(kAccent);
+            node->insertChildNodeBefore(edge, node->texts);
+        }
+        const qreal w = 2;
+        node->focusEdges[0]->setRect(QRectF(0, 0, all.width(), w));
+        node->focusEdges[1]->setRect(QRectF(0, all.height() - w, all.width(), w));
+        node->focusEdges[2]->setRect(QRectF(0, 0, w, all.height()));
+        node->focusEdges[3]->setRect(QRectF(all.width() - w, 0, w, all.height()));
+    } else if (node->focusEdges[0]) {
+        for (auto*& edge : node->focusEdges) {
+            node->removeChildNode(edge);
+            delete std::exchange(edge, nullptr);
+        }
+    }
     if (!m_texts.isNull()) {
         // The image is the scene graph's from here: the row keeps no copy.
         node->texts->setTexture(window()->createTextureFromImage(m_texts, QQuickWindow::TextureCanUseAtlas));
         m_texts = QImage();
     }
     if (node->texts->texture()) node->texts->setRect(m_textsRect);
+    if (!m_marks.isNull()) {
+        node->marks->setTexture(sharedMarksTexture(window(), m_marksKey, m_marks));
+        m_marks = QImage();
+    }
+    if (node->marks->texture()) node->marks->setRect(m_marksRect);
     return node;
 }
 
 void SongRowItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) textsDirty();
+    if (newGeometry.size() != oldGeometry.size()) trailingDirty();
 }
 
 void SongRowItem::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickItem::itemChange(change, value);
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) {
-        textsDirty();
+        trailingDirty();
         emit coverChanged();
     }
 }

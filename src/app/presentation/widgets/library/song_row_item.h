@@ -15,13 +15,17 @@ struct APP_EXPORT SongRowTextLayout {
     struct Tag {
         QString text;
         QRectF box;
+        qreal baseline = 0;
     };
     QString title;
     QRectF titleBox;
+    // Where each line's text stands, whatever script it is in.
+    qreal titleBaseline = 0;
     Tag badge;   // empty text: no tag
     Tag format;  // empty text: no tag
     QString album;
     QRectF albumBox;
+    qreal albumBaseline = 0;
 
     // How far the drawn texts reach to the right.
     qreal usedWidth() const;
@@ -35,10 +39,43 @@ struct APP_EXPORT SongRowTextLayout {
                                      const QString& album, qreal width, qreal height);
 };
 
-// The song row of every library list as one item: it draws its texts (and
-// its press, hover and focus marks) itself, once whenever they change, and
-// acts as the button the lists bind (`clicked`, `pressAndHold`, `down`). The
-// cover and the heart and more buttons are its only children, in QML.
+// One of a song row's small buttons (the heart, the more button) or its
+// multi-select check: a plain item the row places and draws; it only takes
+// the press, the hover and the keyboard focus. The check takes no press: a
+// click on it is the row's own.
+class APP_EXPORT SongRowButton : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(bool containsMouse READ containsMouse NOTIFY containsMouseChanged)
+
+public:
+    SongRowButton(const QString& name, bool pressable, QQuickItem* parent);
+    bool containsMouse() const { return m_containsMouse; }
+
+signals:
+    void clicked();
+    void containsMouseChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+    void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setContainsMouse(bool v);
+    bool m_pressable;
+    bool m_pressed = false;
+    bool m_containsMouse = false;
+};
+
+// The song row of every library list as one item: it draws its texts, the
+// glyphs of its buttons and its press, hover and focus marks itself, once
+// whenever they change, and acts as the button the lists bind (`clicked`,
+// `pressAndHold`, `down`). Its children are the cover (in QML) and plain
+// items where the buttons take their presses.
 class APP_EXPORT SongRowItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -63,7 +100,20 @@ class APP_EXPORT SongRowItem : public QQuickItem {
     // The cover's side in device pixels, for decoding it.
     Q_PROPERTY(int coverPixels READ coverPixels NOTIFY coverChanged)
     // The width the buttons at the end take; the texts stop before it.
-    Q_PROPERTY(qreal trailingWidth READ trailingWidth WRITE setTrailingWidth NOTIFY paddingChanged)
+    Q_PROPERTY(qreal trailingWidth READ trailingWidth NOTIFY trailingChanged)
+    // The cover's picture: the song's own, or its default picture once that failed.
+    Q_PROPERTY(QString coverSource READ coverSource WRITE setCoverSource NOTIFY coverChanged)
+    Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY coverChanged)
+    // A small picture at the cover's lower left corner (qrc:/ or a path).
+    Q_PROPERTY(QString badgeAsset READ badgeAsset WRITE setBadgeAsset NOTIFY coverChanged)
+    Q_PROPERTY(bool isSelectionMode READ isSelectionMode WRITE setIsSelectionMode NOTIFY trailingChanged)
+    Q_PROPERTY(bool isSelected READ isSelected WRITE setIsSelected NOTIFY trailingChanged)
+    Q_PROPERTY(bool hasFavoriteAction READ hasFavoriteAction WRITE setHasFavoriteAction NOTIFY trailingChanged)
+    Q_PROPERTY(bool hasMoreAction READ hasMoreAction WRITE setHasMoreAction NOTIFY trailingChanged)
+    Q_PROPERTY(QVariant isFavorite READ isFavorite WRITE setIsFavorite NOTIFY trailingChanged)
+    Q_PROPERTY(bool favourite READ favourite NOTIFY trailingChanged)
+    // The button under the mouse or holding the keyboard focus (its tooltip and focus ring).
+    Q_PROPERTY(QQuickItem* tipButton READ tipButton NOTIFY tipButtonChanged)
     // What the row shows, as laid out for its width (for tests and screen readers).
     Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY layoutChanged)
     Q_PROPERTY(QString shownAlbum READ shownAlbum NOTIFY layoutChanged)
@@ -110,8 +160,24 @@ public:
     void setLeftPadding(qreal v);
     qreal rightPadding() const { return m_rightPadding; }
     void setRightPadding(qreal v);
-    qreal trailingWidth() const { return m_trailingWidth; }
-    void setTrailingWidth(qreal v);
+    qreal trailingWidth() const;
+    QString coverSource() const { return m_coverSource; }
+    void setCoverSource(const QString& v);
+    QString coverUrl() const;
+    QString badgeAsset() const { return m_badgeAsset; }
+    void setBadgeAsset(const QString& v);
+    bool isSelectionMode() const { return m_selectionMode; }
+    void setIsSelectionMode(bool v);
+    bool isSelected() const { return m_selected; }
+    void setIsSelected(bool v);
+    bool hasFavoriteAction() const { return m_hasFavoriteAction; }
+    void setHasFavoriteAction(bool v);
+    bool hasMoreAction() const { return m_hasMoreAction; }
+    void setHasMoreAction(bool v);
+    QVariant isFavorite() const { return m_isFavorite; }
+    void setIsFavorite(const QVariant& v);
+    bool favourite() const;
+    QQuickItem* tipButton() const { return m_tipButton; }
     QString shownTitle() const { return m_layout.title; }
     QString shownAlbum() const { return m_layout.album; }
     QString shownFormatTag() const { return m_layout.format.text; }
@@ -137,10 +203,15 @@ signals:
     void pressedChanged();
     void downChanged();
     void hoveredChanged();
+    void trailingChanged();
+    void tipButtonChanged();
     void clicked();
     void pressAndHold();
+    void favoriteTapped();
+    void moreTapped();
 
 protected:
+    void classBegin() override;
     void updatePolish() override;
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -158,8 +229,15 @@ protected:
 
 private:
     void textsDirty();
+    void trailingDirty();
     void setPressed(bool v);
     void setHovered(bool v);
+    // Where the buttons at the end go: the heart, the more button, the check.
+    QRectF trailingArea() const;
+    void placeButtons();
+    // `tapped`: the row's signal a press on it emits; none for the check.
+    SongRowButton* button(SongRowButton*& slot, const char* name, void (SongRowItem::*tapped)());
+    void updateTipButton();
 
     QString m_title, m_album, m_format, m_badgeText, m_localeName;
     QVariant m_isPlaying;
@@ -171,7 +249,17 @@ private:
     qreal m_rowPadding = 8;
     qreal m_leftPadding = 20;
     qreal m_rightPadding = 12;
-    qreal m_trailingWidth = 0;
+    QString m_coverSource, m_badgeAsset;
+    bool m_coverFallback = false;  // the song's own cover failed
+    bool m_selectionMode = false;
+    bool m_selected = false;
+    bool m_hasFavoriteAction = false;
+    bool m_hasMoreAction = false;
+    QVariant m_isFavorite;
+    SongRowButton* m_favoriteButton = nullptr;
+    SongRowButton* m_moreButton = nullptr;
+    SongRowButton* m_check = nullptr;
+    QQuickItem* m_tipButton = nullptr;
     bool m_pressed = false;
     bool m_down = false;
     bool m_downSet = false;
@@ -183,4 +271,8 @@ private:
     QImage m_texts;  // painted on the GUI thread, handed to the scene graph once
     QRectF m_textsRect;
     bool m_textsFresh = false;
+    QImage m_marks;  // the buttons' glyphs, shared by rows in the same state
+    quint64 m_marksKey = 0;
+    QRectF m_marksRect;
+    bool m_marksFresh = false;
 };
