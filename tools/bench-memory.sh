@@ -6,7 +6,8 @@
 # playing track. A veth pair inside the namespace gives the program a LAN-like
 # interface (10.213.13.2/24); the two fake players (python, HTTP only) answer
 # on its other end. Prints VmRSS of each and the ratio to the bare window.
-# Usage: bench-memory.sh [program]   (AFTER=60, RUNS=1)
+# Usage: bench-memory.sh [program]   (AFTER=60, RUNS=1, MAPS=<n>: the n largest mappings of the
+# bare window, the program not connected and playing)
 # The program should be optimised and unsanitised:
 #   cmake -S . -B build-rel -G Ninja --toolchain cmake/clang-16.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSN_SANITIZE=OFF
 #   cmake --build build-rel --parallel 2 -- VessanyHome
@@ -76,6 +77,13 @@ PY
       kill -0 "${pids[$i]}" 2>/dev/null || { cat "$work/$i/log" >&2; echo "${names[$i]} ended early" >&2; exit 1; }
       rss+=("$(awk '/^VmRSS:/ {print $2}' "/proc/${pids[$i]}/status")")
     done
+    if [ -n "${MAPS:-}" ]; then  # where the resident memory of each program sits, largest first
+      for i in 0 1 3; do
+        echo "${names[$i]}: $(grep -c '\.so' "/proc/${pids[$i]}/maps" | tr -d ' ') mappings of shared objects, $(awk '{print $6}' "/proc/${pids[$i]}/maps" | grep '\.so' | sort -u | wc -l) files"
+        awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anonymous]" } /^Rss:/ { rss[name] += $2 }
+             END { for (n in rss) printf "%8d kB  %s\n", rss[n], n }' "/proc/${pids[$i]}/smaps" | sort -rn | awk -v n="$MAPS" 'NR <= n'
+      done
+    fi
     kill -TERM "${pids[@]}" "${players[@]}" 2>/dev/null || true
     wait "${pids[@]}" 2>/dev/null || true
     grep -qx /service/connection "$work/connected.requests" 2>/dev/null || echo "warning: the connected program never connected" >&2

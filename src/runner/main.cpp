@@ -5,9 +5,15 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
+    // A few malloc arenas are enough for a GUI program; one per busy thread
+    // keeps megabytes of freed memory in each.
+    mallopt(M_ARENA_MAX, 2);
+
     // The application's identity, as a bundle would give it: it names the
     // folders where preferences, the database and the logs live.
     QCoreApplication::setOrganizationName(QStringLiteral("Vessany"));
@@ -45,5 +51,8 @@ int main(int argc, char** argv) {
 
     PluginRegistry registry;
     registerGeneratedPlugins(&registry);
+    // What start-up built and dropped (QML compilation, first replies) goes
+    // back to the system once the first screen has settled.
+    QTimer::singleShot(std::chrono::seconds(15), &application, [] { malloc_trim(0); });
     return App::main(registry);
 }

@@ -150,17 +150,14 @@ Item {
     // Read by the corner mask while a player page opens from below.
     readonly property real roundedCornersRadius: surface.radiusNow
     readonly property bool roundsBottomCorners: false
-    property Component cornerMask: null
 
     Item {
         id: surface
         objectName: radiusNow > 0 ? "player-route-opening-surface" : ""
         readonly property real radiusNow: route.following ? 0 : dismissGesture.openingRadius
         anchors.fill: parent
-        onRadiusNowChanged: if (radiusNow > 0 && !route.cornerMask)
-                                route.cornerMask = Qt.createComponent("../widgets/RoundedCornersMask.qml")
-        layer.enabled: radiusNow > 0 && route.cornerMask !== null
-        layer.effect: route.cornerMask
+        layer.enabled: radiusNow > 0
+        layer.effect: RoundedCornersMask {}
 
         Loader {
             id: pageLoader

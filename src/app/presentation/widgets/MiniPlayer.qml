@@ -100,11 +100,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 radius: 8
                 color: "#424242"
-                // The corner mask is compiled once a picture shows: until then the
-                // rounded rectangle itself is all there is.
-                property Component cornerMask: null
-                layer.enabled: cornerMask !== null
-                layer.effect: cornerMask
+                // Until a picture shows the rounded rectangle itself is all there is.
+                layer.enabled: shown.status === Image.Ready
+                layer.effect: RoundedCornersMask {}
 
                 property int candidate: 0
                 readonly property var sources: controller.coverSources
@@ -118,8 +116,6 @@ Item {
                     fillMode: String(source).startsWith("file:") ? Image.PreserveAspectFit : Image.PreserveAspectCrop
                     sourceSize: Qt.size(120, 120)
                     asynchronous: true
-                    onStatusChanged: if (status === Image.Ready && !cover.cornerMask)
-                                         cover.cornerMask = Qt.createComponent("RoundedCornersMask.qml")
                 }
                 Image {
                     id: incoming

@@ -283,17 +283,20 @@ Item {
             active: screen.showLyrics
             anchors.fill: parent
             anchors.topMargin: controller.topInset + 56
-            sourceComponent: LyricsPage {
-                screenController: screen.controller  // the page's own `controller` is the lyrics one
-                coverSource: screen.coverSource
-                landscape: screen.m.landscape
-                coverRect: {
+            // By its file, not its type: the page's faded edges use the
+            // compatibility effects, which the player itself should not load.
+            source: "../../widgets/lyrics/LyricsPage.qml"
+            onLoaded: {
+                item.screenController = Qt.binding(() => screen.controller)  // the page's own `controller` is the lyrics one
+                item.coverSource = Qt.binding(() => screen.coverSource)
+                item.landscape = Qt.binding(() => screen.m.landscape)
+                item.coverRect = Qt.binding(() => {
                     const p = portraitCover.mapToItem(lyricsLoader, 0, 0)
                     return Qt.rect(p.x, Math.max(0, p.y), portraitCover.width, portraitCover.height)
-                }
-                onCloseRequested: screen.showLyrics = false
-                onFavoriteRequested: screen.favoriteRequested()
-                onMoreRequested: screen.moreRequested()
+                })
+                item.closeRequested.connect(() => screen.showLyrics = false)
+                item.favoriteRequested.connect(screen.favoriteRequested)
+                item.moreRequested.connect(screen.moreRequested)
             }
         }
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Vessany
 
 // The rounded cover; the default cover while there is no artwork or it fails.
 Item {
@@ -18,9 +18,7 @@ Item {
         id: face
         anchors.fill: parent
         layer.enabled: cover.radius > 0
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: face.width; height: face.height; radius: cover.radius }
-        }
+        layer.effect: RoundedLayerMask { radius: cover.radius }
         Image {
             id: fallback
             anchors.fill: parent

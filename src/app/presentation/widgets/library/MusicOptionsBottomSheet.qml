@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 import Vessany
 
 // The one per-song action menu of the library. It decides nothing: a tapped
@@ -123,9 +123,10 @@ AppBottomSheet {
                         // On the white sheet the white pictures take the entry's colour.
                         visible: !parent.tinted && status === Image.Ready
                     }
-                    ColorOverlay {
+                    IconImage {
                         anchors.fill: glyph
-                        source: glyph
+                        source: glyph.source
+                        sourceSize: glyph.sourceSize
                         color: entry.entryColor
                         visible: parent.tinted && glyph.status === Image.Ready
                     }

@@ -1,0 +1,53 @@
+#pragma once
+#include "app_export.h"
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <qqmlregistration.h>
+
+class QSGTextureProvider;
+
+// A layer effect that cuts the layer's corners round with geometry alone: the
+// layer's texture drawn on a rounded mesh whose edge is softened by three
+// thin bands at falling opacity. No shader, so nothing is compiled at run
+// time and the compatibility effects stay unloaded.
+class APP_EXPORT RoundedLayerMask : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // Set by the layer (its sampler name is "source").
+    Q_PROPERTY(QQuickItem* source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // False keeps the bottom corners square (a page opening from below).
+    Q_PROPERTY(bool bottomCorners READ bottomCorners WRITE setBottomCorners NOTIFY bottomCornersChanged)
+
+public:
+    explicit RoundedLayerMask(QQuickItem* parent = nullptr);
+
+    QQuickItem* source() const { return m_source; }
+    void setSource(QQuickItem* source);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    bool bottomCorners() const { return m_bottomCorners; }
+    void setBottomCorners(bool bottomCorners);
+
+    // Triangles (three points each) covering the part of a w x h rounded
+    // rectangle between outline offsets `from` and `to` (0 is the edge, < 0
+    // inside); `from` below -radius means everything inside `to`. Only the
+    // corners are cut by the offsets: the straight edges stay where they are.
+    static QList<QPointF> band(qreal width, qreal height, qreal radius, bool bottomCorners, qreal from, qreal to);
+
+signals:
+    void sourceChanged();
+    void radiusChanged();
+    void bottomCornersChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+
+private:
+    QPointer<QQuickItem> m_source;
+    QPointer<QSGTextureProvider> m_provider;
+    qreal m_radius = 0;
+    bool m_bottomCorners = true;
+};
