@@ -52,9 +52,19 @@ private slots:
         dac.setTunnelReport(102, {102, 'D', 'A', 'C', '-', 'X', '1', ' ', 'V', '1'});
         dac.setTunnelReport(103, {103, 1, 44});
         const ServiceInfo entry({}, "DAC-X1", "_vsnctrl._tcp", dac.host(), dac.host(), 80, QStringLiteral("DAC-X1"));
+        // The fake DAC keeps every request it serves, headers and all (about
+        // 2.5 KB each): over minutes that log was the whole memory growth of
+        // this process. Requests are counted as they come and the log is
+        // dropped at once, so the figures are the app's own.
+        qint64 served = 0;
+        QObject::connect(&dac.http(), &FakePlayer::requestReceived, &dac.http(), [&] {
+            ++served;
+            dac.http().clearLog();
+            dac.clearSets();
+        });
 
         const auto measure = [&](const char* label) {
-            const int requestsBefore = dac.http().requests().size();
+            const qint64 requestsBefore = served;
             const qint64 rssBefore = benchRssKb();
             const double cpuBefore = benchCpuSeconds();
             QElapsedTimer wall;
@@ -64,7 +74,7 @@ private slots:
             const double cpu = benchCpuSeconds() - cpuBefore;
             qInfo().noquote() << QStringLiteral("[Benchmark] DAC idle %1: %2 s, requests/min %3, CPU %4 s (%5 %), RSS %6 → %7 KiB")
                                      .arg(QLatin1String(label)).arg(wall.elapsed() / 1000)
-                                     .arg((dac.http().requests().size() - requestsBefore) / minutes, 0, 'f', 1)
+                                     .arg((served - requestsBefore) / minutes, 0, 'f', 1)
                                      .arg(cpu, 0, 'f', 2).arg(100.0 * cpu / (wall.elapsed() / 1000.0), 0, 'f', 2)
                                      .arg(rssBefore).arg(benchRssKb());
         };

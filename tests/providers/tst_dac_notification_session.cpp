@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 namespace {
@@ -66,6 +67,34 @@ private slots:
         QTest::qWait(20);  // cancelled polls unwind before their client goes
         m_dac.reset();
         QTest::qWait(50);
+    }
+
+    // An idle connection keeps nothing per poll: a hundred polls and many
+    // refreshes later the client holds no more replies, the clock no more
+    // timers and the provider no more objects than after the first few.
+    void anIdleConnectionHoldsNothingPerPoll() {
+        m_dac->setTunnelReport(100, {100, 'P', 'C', 'M', 0x00, 0x00, 0xAC, 0x44});
+        m_dac->setTunnelReport(103, {103, 1, 44});
+        const auto replies = [&] { return m_network.findChildren<QNetworkReply*>().size(); };
+        const auto objects = [&] { return m_provider->findChildren<QObject*>().size(); };
+        // Half a poll spacing a turn: the loopback answers between turns.
+        const auto pollUntil = [&](int count) {
+            return QTest::qWaitFor([&] {
+                if (m_dac->notifyCount() >= count) return true;
+                m_clock.advance(125);
+                return false;
+            }, 60'000);
+        };
+        QVERIFY(pollUntil(8));
+        const qsizetype objectsEarly = objects();
+        const int timersEarly = m_clock.activeTimerCount();
+        QVERIFY(pollUntil(120));
+        QVERIFY(m_dac->sets(kSessionTunnel).size() >= 8);  // the 5 s refreshes ran meanwhile
+        // At most the poll and one refresh read are in flight at any moment.
+        QVERIFY2(replies() <= 2, qPrintable(QString::number(replies())));
+        QVERIFY2(m_clock.activeTimerCount() <= timersEarly + 2, qPrintable(QString::number(m_clock.activeTimerCount())));
+        QCOMPARE(objects(), objectsEarly);
+        QVERIFY(m_provider->isConnected());
     }
 
     void recoversAtOnceOn404AfterTwoFailuresAndGivesUpTheThirdTime() {

@@ -38,14 +38,15 @@ inline bool driveFakeTime(FakeClock& clock, const std::function<bool()>& done, q
     return done();
 }
 
-// The same, for a task that also waits on a real socket: each step first gives
-// the loopback peer up to `ioMs` of real time, so a loaded machine cannot run
-// the fake clock past the task's deadlines before the reply lands.
+// The same, for a task that also waits on a real socket: each step of
+// `stepMs` first gives the loopback peer up to `ioMs` of real time, so a
+// loaded machine cannot run the fake clock past the task's deadlines before
+// the reply lands.
 inline bool driveFakeTimeWithSockets(FakeClock& clock, const std::function<bool()>& done, qint64 maxMs,
-                                     int ioMs = 25) {
-    for (qint64 t = 0; t <= maxMs; t += 100) {
+                                     int ioMs = 25, qint64 stepMs = 100) {
+    for (qint64 t = 0; t <= maxMs; t += stepMs) {
         if (QTest::qWaitFor(done, ioMs)) return true;
-        clock.advance(100);
+        clock.advance(stepMs);
     }
     return done();
 }

@@ -2,7 +2,9 @@
 #include "features/room_correction/application/room_correction_design_runner.h"
 #include "room_correction/recorded_design_events.h"
 #include <QTest>
+#include <QPointer>
 #include <QThread>
+#include <atomic>
 
 namespace {
 using Runner = RoomCorrectionDesignRunner;
@@ -33,6 +35,31 @@ struct ScriptedDesigner {
     }
 };
 
+// A worker entry under the test's control: it never reports ready by itself,
+// notes its thread, and may end that thread at once.
+struct ScriptedWorker {
+    struct State {
+        std::atomic<RoomCorrectionDesignChannel*> channel = nullptr;
+        std::atomic<quint64> runId = 0;
+        std::atomic_bool started = false;
+        QPointer<QThread> thread;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    bool exits = false;
+
+    Runner::WorkerEntryPoint entry() const {
+        return [state = state, exits = exits](RoomCorrectionDesignChannel* channel, quint64 runId) {
+            state->thread = QThread::currentThread();
+            state->channel = channel;
+            state->runId = runId;
+            state->started = true;
+            if (exits) QThread::currentThread()->quit();
+        };
+    }
+    // The ready message a slow worker sends at last.
+    void reportReady() const { emit state->channel.load()->ready(state->runId); }
+};
+
 using Events = RecordedDesignEvents;
 
 // Starts a run and keeps its answer once it comes.
@@ -54,7 +81,7 @@ private slots:
     void designsOnItsOwnThread() {
         FakeClock clock;
         ScriptedDesigner script;
-        Runner runner(clock, {60000, 10000, script.designer(), true});
+        Runner runner(clock, {60000, 10000, script.designer()});
         Events events;
         auto answer = start(runner, events);
         QTRY_VERIFY(answer->has_value());
@@ -77,7 +104,7 @@ private slots:
         FakeClock clock;
         ScriptedDesigner script;
         *script.hang = true;
-        Runner runner(clock, {60000, 10000, script.designer(), true});
+        Runner runner(clock, {60000, 10000, script.designer()});
         Events events;
         auto first = start(runner, events);
         Events other;
@@ -96,7 +123,7 @@ private slots:
         FakeClock clock;
         ScriptedDesigner script;
         *script.hang = true;
-        Runner runner(clock, {60000, 10000, script.designer(), true});
+        Runner runner(clock, {60000, 10000, script.designer()});
         Events events;
         auto answer = start(runner, events);
         QTRY_COMPARE(int(*script.calls), 1);
@@ -115,7 +142,7 @@ private slots:
         FakeClock clock;
         ScriptedDesigner script;
         *script.hang = true;
-        Runner runner(clock, {60000, 10000, script.designer(), true});
+        Runner runner(clock, {60000, 10000, script.designer()});
         runner.cancel();  // nothing to cancel
         Events events;
         auto answer = start(runner, events);
@@ -131,23 +158,79 @@ private slots:
         QVERIFY(!runner.isRunning());
     }
 
-    // A worker that never gets ready: the design moves to the thread pool,
-    // never onto the GUI thread.
+    // A worker that never gets ready is stopped and the design moves to the
+    // thread pool, never onto the GUI thread.
     void fallbackOffTheGuiThread() {
         FakeClock clock;
         ScriptedDesigner script;
-        Runner runner(clock, {60000, 10000, script.designer(), false});
+        ScriptedWorker worker;
+        Runner runner(clock, {60000, 10000, script.designer(), worker.entry()});
         Events events;
         auto answer = start(runner, events);
+        QTRY_VERIFY(worker.state->started);
         clock.advance(9999);
         QCOMPARE(int(*script.calls), 0);
         clock.advance(1);
         QTRY_VERIFY(answer->has_value());
         QVERIFY((*answer)->ok());
         QVERIFY(!*script.onGuiThread);
-        QCOMPARE(events.phases, (QStringList{"runner_start", "main_isolate_fallback_started", "design_started",
+        QVERIFY(*script.threadName != QStringLiteral("room-correction-design"));
+        QCOMPARE(events.phases, (QStringList{"runner_start", "isolate_spawned", "main_isolate_fallback_started", "design_started",
                                              "main_isolate_fallback_completed"}));
-        QCOMPARE(events.details[1].value("startupTimeoutSeconds").toInt(), 10);
+        QCOMPARE(events.details[2].value("startupTimeoutSeconds").toInt(), 10);
+        QTRY_VERIFY(worker.state->thread.isNull());
+    }
+
+    // Without the fallback the run waits for its worker: a late ready still
+    // designs there, and a worker that never gets ready ends at the overall limit.
+    void withoutFallbackTheWorkerIsAwaited_data() {
+        QTest::addColumn<qint64>("readyAtMs");
+        QTest::newRow("ready after the start-up limit") << qint64(30000);
+        QTest::newRow("never ready") << qint64(-1);
+    }
+    void withoutFallbackTheWorkerIsAwaited() {
+        QFETCH(qint64, readyAtMs);
+        FakeClock clock;
+        ScriptedDesigner script;
+        ScriptedWorker worker;
+        Runner runner(clock, {60000, 10000, script.designer(), worker.entry(), false});
+        Events events;
+        auto answer = start(runner, events);
+        QTRY_VERIFY(worker.state->started);
+        clock.advance(readyAtMs < 0 ? 59999 : readyAtMs);
+        QTest::qWait(0);
+        QVERIFY(!answer->has_value());
+        QVERIFY(!events.phases.contains("main_isolate_fallback_started"));
+        if (readyAtMs >= 0) {
+            worker.reportReady();
+            QTRY_VERIFY(answer->has_value());
+            QVERIFY((*answer)->ok());
+            QCOMPARE(*script.threadName, QStringLiteral("room-correction-design"));
+            QCOMPARE(events.phases.last(), QStringLiteral("worker_result_received"));
+        } else {
+            clock.advance(1);
+            QVERIFY(answer->has_value());
+            QCOMPARE((*answer)->error().kind, Kind::Timeout);
+            QCOMPARE(int(*script.calls), 0);
+            QTRY_VERIFY(worker.state->thread.isNull());
+        }
+    }
+
+    // A worker whose thread ends before it is ready ends the run.
+    void workerThatExitsEndsTheRun() {
+        FakeClock clock;
+        ScriptedDesigner script;
+        ScriptedWorker worker;
+        worker.exits = true;
+        Runner runner(clock, {60000, 10000, script.designer(), worker.entry()});
+        Events events;
+        auto answer = start(runner, events);
+        QTRY_VERIFY(answer->has_value());
+        QCOMPARE((*answer)->error().kind, Kind::WorkerExited);
+        QCOMPARE((*answer)->error().message, QStringLiteral("room_correction_design_worker_exited"));
+        QCOMPARE(int(*script.calls), 0);
+        QVERIFY(!runner.isRunning());
+        QCOMPARE(clock.activeTimerCount(), 0);
     }
 
     // The overall limit still holds for a fallback design, since the GUI
@@ -156,7 +239,8 @@ private slots:
         FakeClock clock;
         ScriptedDesigner script;
         *script.hang = true;
-        Runner runner(clock, {60000, 10000, script.designer(), false});
+        ScriptedWorker worker;
+        Runner runner(clock, {60000, 10000, script.designer(), worker.entry()});
         Events events;
         auto answer = start(runner, events);
         clock.advance(10000);
@@ -171,7 +255,7 @@ private slots:
         FakeClock clock;
         ScriptedDesigner script;
         script.error = QStringLiteral("Measurement signal is clipping (left position 2, peak=1.000000, clipped=900/307200, ratio=0.002930)");
-        Runner runner(clock, {60000, 10000, script.designer(), true});
+        Runner runner(clock, {60000, 10000, script.designer()});
         Events events;
         auto answer = start(runner, events);
         QTRY_VERIFY(answer->has_value());

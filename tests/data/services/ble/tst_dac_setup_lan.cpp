@@ -64,7 +64,7 @@ private slots:
         // Nobody there: null once the deadline has passed, not before.
         const qint64 start = m_clock.nowMs();
         auto none = startProbe(ready.waitUntilReady(QString("127.0.0.254"), ""));
-        QVERIFY(driveFakeTime(m_clock, [&] { return none->has_value(); }, 60'000));
+        QVERIFY(driveFakeTimeWithSockets(m_clock, [&] { return none->has_value(); }, 60'000));
         QVERIFY(!none->value());
         QVERIFY(m_clock.nowMs() - start >= DacWifiFsapiReadyService::kDeadlineMs);
     }

@@ -1,4 +1,5 @@
 #include "api_test_fixture.h"
+#include "ble_task_probe.h"
 #include "fake_sound_processing_device.h"
 #include "features/room_correction/wizard/room_measurement_services.h"
 #include "features/room_correction/wizard/room_measurement_wizard_controller.h"
@@ -64,13 +65,12 @@ struct Stage {
         });
         wizard->start();
     }
-    // Lets the player answer and the fake clock run, `stepMs` a turn, until `done`.
+    // Lets the player answer and the fake clock run, `stepMs` a turn, until
+    // `done`. Each turn gives the loopback player 10 ms of real time: the
+    // walks take thousands of turns, and the default 25 ms would push this
+    // program past two minutes on a loaded machine.
     bool runUntil(const std::function<bool()>& done, qint64 budgetMs = 120'000, qint64 stepMs = 100) {
-        for (qint64 spent = 0; spent <= budgetMs; spent += stepMs) {
-            if (QTest::qWaitFor(done, 2)) return true;
-            api.clock.advance(stepMs);
-        }
-        return done();
+        return driveFakeTimeWithSockets(api.clock, done, budgetMs, 10, stepMs);
     }
     bool settle(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10'000); }
     bool answer(const QString& dialog, const QVariant& value) {

@@ -1,4 +1,5 @@
 #include "features/room_correction/wizard/room_measurement_wizard_rules.h"
+#include <QColor>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -66,6 +67,27 @@ private slots:
         RoomMeasurementInput usb;
         usb.name = "  UMIK-1   Gain  18dB ";
         QCOMPARE(Rules::usbDisplayName(usb), QString("UMIK-1 Gain 18dB"));
+    }
+
+    void inputGlyph_data() {
+        QTest::addColumn<QVariantMap>("input");
+        QTest::addColumn<bool>("usbPicture");
+        QTest::addColumn<QColor>("tint");
+        const QColor blue("#2A73FF"), orange("#FF9F0A");
+        QTest::newRow("built-in") << QVariantMap{{"builtIn", true}} << false << blue;
+        QTest::newRow("USB") << QVariantMap{{"usb", true}, {"external", true}} << true << blue;
+        QTest::newRow("UMIK-1 over USB") << QVariantMap{{"usb", true}, {"umik1", true}} << true << blue;
+        QTest::newRow("UMIK-1 not known as USB") << QVariantMap{{"umik1", true}, {"external", true}} << true << orange;
+        QTest::newRow("Bluetooth") << QVariantMap{{"bluetooth", true}, {"external", true}} << false << orange;
+        QTest::newRow("unknown") << QVariantMap{} << false << orange;
+    }
+    void inputGlyph() {
+        QFETCH(QVariantMap, input);
+        QFETCH(bool, usbPicture);
+        QFETCH(QColor, tint);
+        const Rules::InputGlyph glyph = Rules::inputGlyph(RoomMeasurementInput::fromMap(input));
+        QCOMPARE(glyph.usb, usbPicture);
+        QCOMPARE(glyph.tint, tint);
     }
 
     // Keys in their fixed order; the calibration keys only with a calibration.

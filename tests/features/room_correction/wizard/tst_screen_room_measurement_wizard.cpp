@@ -93,6 +93,12 @@ struct Stage : RoomScreenStage {
     }
 };
 
+// The colour an input glyph is drawn in.
+QColor glyphTint(QQuickItem* within, const char* name) {
+    QQuickItem* glyph = within ? findVisible(within, name) : nullptr;
+    return glyph ? glyph->property("color").value<QColor>() : QColor();
+}
+
 // The GUI thread's frame cadence: the intervals between the window's
 // animation steps, until `done` or `maxMs` of real time.
 struct FrameTimes {
@@ -142,6 +148,9 @@ private slots:
         QVERIFY(s.runUntil([&] { return findVisible(s.content(), "measurement-input-usb") != nullptr; }));
         QVERIFY(findVisible(s.content(), "measurement-input-usb")->property("selected").toBool());
         QCOMPARE(findVisible(s.content(), "measurement-input-usb")->property("title").toString(), QString("USB Audio Mic"));
+        // Both kinds a measurement can use carry the blue glyph.
+        for (const char* row : {"measurement-input-usb", "measurement-input-phone"})
+            QCOMPARE(glyphTint(findVisible(s.content(), row), "choice-glyph"), QColor("#2A73FF"));
         QVERIFY(s.shotOf("measurement-input-screen", "input"));
         // A generic USB microphone is offered a calibration file first.
         QVERIFY(s.press("measurement-input-continue"));
@@ -199,6 +208,7 @@ private slots:
         QVERIFY(s.shotOf("room-measurement-stage-screen", "failed"));
         // The failed page names the chosen microphone with its blanks tidied, under the warning.
         QCOMPARE(textOf(s.content(), "measurement-input-panel-title"), QString("USB Audio Mic"));
+        QCOMPARE(glyphTint(s.content(), "measurement-input-panel-glyph"), QColor("#2A73FF"));
         QVERIFY(findVisible(s.content(), "measurement-failure-picture"));
         QCOMPARE(findVisible(s.content(), "calibration-progress-animated")->property("currentStep").toInt(), 5);
         QVERIFY(s.press("measurement-retry"));

@@ -90,10 +90,12 @@ QCoro::Task<RoomCorrectionDesignRunner::RunResult> RoomCorrectionDesignRunner::r
     m_run->overallTimer->setSingleShot(true);
     connect(m_run->overallTimer.get(), &ClockTimer::timeout, this, &RoomCorrectionDesignRunner::onTimeout);
     m_run->overallTimer->start(m_settings.timeoutMs);
-    m_run->startupTimer = m_clock.createTimer();
-    m_run->startupTimer->setSingleShot(true);
-    connect(m_run->startupTimer.get(), &ClockTimer::timeout, this, &RoomCorrectionDesignRunner::startFallback);
-    m_run->startupTimer->start(m_settings.startupTimeoutMs);
+    if (m_settings.mainThreadFallbackEnabled) {
+        m_run->startupTimer = m_clock.createTimer();
+        m_run->startupTimer->setSingleShot(true);
+        connect(m_run->startupTimer.get(), &ClockTimer::timeout, this, &RoomCorrectionDesignRunner::startFallback);
+        m_run->startupTimer->start(m_settings.startupTimeoutMs);
+    }
 
     emitProgress(QStringLiteral("runner_start"), inputSummary(m_run->request));
     startWorker();
@@ -135,18 +137,19 @@ void RoomCorrectionDesignRunner::connectChannel(RoomCorrectionDesignChannel* cha
     });
 }
 
+void RoomCorrectionDesignRunner::designWorker(RoomCorrectionDesignChannel* channel, quint64 runId) {
+    emit channel->phase(runId, QStringLiteral("worker_started"), {});
+    emit channel->ready(runId);
+}
+
 void RoomCorrectionDesignRunner::startWorker() {
-    if (!m_settings.startWorker) return;
     auto* thread = new QThread;
     thread->setObjectName(kThreadName);
     auto* channel = new RoomCorrectionDesignChannel;
     channel->moveToThread(thread);
     connectChannel(channel);
     const quint64 runId = m_run->id;
-    connect(thread, &QThread::started, channel, [channel, runId] {
-        emit channel->phase(runId, QStringLiteral("worker_started"), {});
-        emit channel->ready(runId);
-    });
+    connect(thread, &QThread::started, channel, [channel, runId, entry = m_settings.workerEntryPoint] { entry(channel, runId); });
     connect(thread, &QThread::finished, channel, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, [this, runId] {
@@ -164,7 +167,7 @@ void RoomCorrectionDesignRunner::startWorker() {
 void RoomCorrectionDesignRunner::onReady(quint64 runId) {
     if (!m_run || m_run->id != runId || m_run->ready || m_run->fallback || !m_run->workerChannel) return;
     m_run->ready = true;
-    m_run->startupTimer->stop();
+    if (m_run->startupTimer) m_run->startupTimer->stop();
     emitProgress(QStringLiteral("worker_ready"));
     RoomCorrectionDesignChannel* channel = m_run->workerChannel;
     // The recordings are implicitly shared: the worker reads them without a copy.

@@ -31,21 +31,27 @@ signals:
 
 // Runs one room-correction design off the GUI thread, on a thread of its own
 // named "room-correction-design". A worker that is not ready within the
-// start-up limit is given up and the design runs on the thread pool instead;
-// a design still running at the overall limit is abandoned. Late messages of
-// an ended run are dropped by its id; an abandoned design stops at its next
-// stage through its cancel flag.
+// start-up limit is given up and, with the fallback on, the design runs on the
+// thread pool instead; a design still running at the overall limit is
+// abandoned. Late messages of an ended run are dropped by its id; an abandoned
+// design stops at its next stage through its cancel flag.
 class APP_EXPORT RoomCorrectionDesignRunner : public QObject {
     Q_OBJECT
 public:
     using Designer =
         std::function<Expected<RoomCorrectionDesignResult, QString>(const RoomCorrectionDesignRequest&, const RoomCorrectionDesignHooks&)>;
+    // What the worker thread runs once started, on that thread: it reports
+    // through `channel` and emits ready when it can take the request.
+    using WorkerEntryPoint = std::function<void(RoomCorrectionDesignChannel* channel, quint64 runId)>;
     struct Settings {
         qint64 timeoutMs = 60000;
         qint64 startupTimeoutMs = 10000;
         Designer designer = RoomCorrectionDesign::design;
-        // Off: the worker thread never reports ready (tests of the fallback).
-        bool startWorker = true;
+        WorkerEntryPoint workerEntryPoint = designWorker;
+        // On: a worker not ready within the start-up limit is given up and
+        // the design runs on the thread pool. Off: the run keeps waiting for
+        // the worker, up to the overall limit.
+        bool mainThreadFallbackEnabled = true;
     };
     using RunResult = Expected<RoomCorrectionDesignResult, RoomCorrectionRunFailure>;
 
@@ -60,6 +66,8 @@ public:
     bool isRunning() const;
 
     static QVariantMap inputSummary(const RoomCorrectionDesignRequest& request);
+    // The worker's own entry: ready at once.
+    static void designWorker(RoomCorrectionDesignChannel* channel, quint64 runId);
 
 private:
     struct Run;

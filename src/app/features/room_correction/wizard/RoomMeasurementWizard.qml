@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vessany
@@ -295,6 +296,7 @@ Item {
                 visible: !controller.detectingInput && parent.usable
                 width: parent.width
                 glyph: "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
+                glyphTint: parent.phone.glyphTint || "white"
                 title: S.measurementPhoneMicrophoneName
                 subtitle: S.measurementPhoneBuiltIn
                 available: parent.phone.routeKey !== undefined
@@ -306,6 +308,7 @@ Item {
                 visible: !controller.detectingInput && parent.usable
                 width: parent.width
                 glyph: "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
+                glyphTint: parent.usb.glyphTint || "white"
                 title: parent.usb.displayName || S.measurementUsbMicrophoneName
                 subtitle: available ? S.measurementUsbConnected : S.measurementUsbDisconnected
                 available: parent.usb.routeKey !== undefined
@@ -582,10 +585,17 @@ Item {
                 visible: !parent.complete && parent.input.routeKey !== undefined
                 width: parent.width; height: 64; radius: 14; color: "#14171D"
                 Image {
+                    id: panelGlyph
                     x: 14; anchors.verticalCenter: parent.verticalCenter
-                    source: parent.parent.input.usb || parent.parent.input.umik1 ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
-                                                                                 : "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
+                    source: parent.parent.input.glyphUsb ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
+                                                         : "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
                     sourceSize: Qt.size(23, 23)
+                    visible: false
+                }
+                ColorOverlay {
+                    objectName: "measurement-input-panel-glyph"
+                    anchors.fill: panelGlyph
+                    source: panelGlyph; color: parent.parent.input.glyphTint || "white"
                 }
                 Column {
                     x: 50; width: parent.width - 64; anchors.verticalCenter: parent.verticalCenter; spacing: 2

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import QtQuick.Controls
 import Vessany
 
@@ -11,6 +12,7 @@ AbstractButton {
     property string title: ""
     property string subtitle: ""
     property url glyph: ""
+    property color glyphTint: "white"
     property bool available: true
     implicitHeight: Math.max(70, content.implicitHeight + 28)
     enabled: available
@@ -38,8 +40,15 @@ AbstractButton {
                 width: 42; height: 42; radius: 12; color: Qt.rgba(1, 1, 1, 0.06)
                 anchors.verticalCenter: parent.verticalCenter
                 Image {
+                    id: glyphImage
                     anchors.centerIn: parent
                     source: card.glyph; sourceSize: Qt.size(23, 23)
+                    visible: false
+                }
+                ColorOverlay {
+                    objectName: "choice-glyph"
+                    anchors.fill: glyphImage
+                    source: glyphImage; color: card.glyphTint
                     opacity: card.available ? 1 : 0.35
                 }
             }

@@ -27,10 +27,14 @@ QCoro::Task<> discardQuietly(QPointer<SoundProcessingProvider> sound) {
 }
 QCoro::Task<> stopQuietly(RoomMeasurementRecorderBackend& backend) { co_await backend.stopRecording(); }
 
-// The page shows the name with its blanks tidied, as the dialogs do.
+// The page shows the name with its blanks tidied, as the dialogs do, and
+// the glyph its kind calls for.
 QVariantMap inputMap(const RoomMeasurementInput& input) {
     QVariantMap map = input.toMap();
     map.insert(QStringLiteral("displayName"), Rules::usbDisplayName(input));
+    const Rules::InputGlyph glyph = Rules::inputGlyph(input);
+    map.insert(QStringLiteral("glyphUsb"), glyph.usb);
+    map.insert(QStringLiteral("glyphTint"), glyph.tint);
     return map;
 }
 

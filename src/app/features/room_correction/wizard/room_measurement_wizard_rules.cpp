@@ -47,6 +47,11 @@ QString usbDisplayName(const RoomMeasurementInput& input) {
     return input.name.trimmed().replace(blanks, QStringLiteral(" "));
 }
 
+InputGlyph inputGlyph(const RoomMeasurementInput& input) {
+    static const QColor usable(0x2A, 0x73, 0xFF), other(0xFF, 0x9F, 0x0A);
+    return {input.usb || input.umik1, input.builtIn || input.usb ? usable : other};
+}
+
 OrderedJson reportJson(const RoomCorrectionDesignResult& result, const ReportSource& source) {
     OrderedJson out;
     out.set("schemaVersion", 1);

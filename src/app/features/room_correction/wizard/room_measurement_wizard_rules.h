@@ -4,6 +4,7 @@
 #include "features/room_correction/data/room_measurement_input.h"
 #include "features/room_correction/dsp/microphone_calibration.h"
 #include "features/room_correction/dsp/room_correction_design.h"
+#include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -43,6 +44,15 @@ APP_EXPORT QString friendlyErrorKey(const QString& error);
 APP_EXPORT QString profileId(bool calibrated, qint64 wallMicros);
 // A USB input's name as a dialog title; empty when it has none.
 APP_EXPORT QString usbDisplayName(const RoomMeasurementInput& input);
+
+// How an input's glyph is drawn: the USB-C picture for a USB input or a
+// UMIK-1, else the phone; tinted blue for the kinds a measurement can use
+// (built-in, USB), orange for any other.
+struct InputGlyph {
+    bool usb = false;
+    QColor tint;
+};
+APP_EXPORT InputGlyph inputGlyph(const RoomMeasurementInput& input);
 
 // The report stored with the profile, keys in their fixed order.
 struct ReportSource {
