@@ -192,7 +192,7 @@ QCoro::Task<RemoteWebRTCService::ReceiverLatencyProfile> RemoteWebRTCService::re
     const quint64 generation = m_link.connectionGeneration();
     const bool hasInfo = m_link.hasProductInfo();
     if (!hasInfo && m_cachedLatencyProfile && m_cachedLatencyProfileGeneration == generation)
-        co_return *m_cachedLatencyProfile;
+        co_return std::as_const(*m_cachedLatencyProfile);
     if (!hasInfo) co_await m_link.resolveProductInfo();
     if (!self) co_return ReceiverLatencyProfile::LegacyExtreme;
     const auto lower = [](const std::optional<QString>& t) { return t ? std::optional(t->toLower()) : std::nullopt; };
