@@ -473,6 +473,7 @@ private slots:
 
         // QQ Music's "View More" opens its further results, which ask the service for the next page at
         // once (three rows do not fill the screen); the repeats are dropped and paging ends.
+        qq.page.items.append(QJsonObject{{"resourceType", "song"}, {"songMid", "004ghi"}, {"title", "Q4"}});
         const int qqSearches = qq.searches;
         QQuickItem* more = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((more = find(page, "searchResultsMore4")), 10'000);
@@ -490,9 +491,27 @@ private slots:
         QVERIFY(moreController);
         QTRY_VERIFY_WITH_TIMEOUT(!moreController->model()->loading() && !moreController->model()->hasMore(), 10'000);
         QCOMPARE(qq.searches, qqSearches + 1);
-        QCOMPARE(moreController->model()->rowCount(), 3);
+        QCOMPARE(moreController->model()->rowCount(), 4);
         QVERIFY(find(morePage, "searchMoreSongNext_" + qqRows.at(0).value("key").toString()));
         QVERIFY(!ScreenCapture::save(window, "search_more_results_qq_" + suffix).isEmpty());
+
+        // A hit of that further page plays with the page's hits as its queue: the app's QQ Music
+        // answers "not available", never that the hit is not among the results.
+        const QString fourthKey = moreController->model()->rowAt(3).value("key").toString();
+        const auto qqToasts = [&](const QString& text) {
+            int n = 0;
+            for (const QList<QVariant>& t : toasts) n += t.at(1).toString() == text;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(find(morePage, "searchMoreSongRow_" + fourthKey), 10'000);
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(QTest::qWaitFor([&] {
+            if (qqToasts("QQ 音乐播放失败，请检查设备状态") > 0) return true;
+            if (QQuickItem* row = find(morePage, "searchMoreSongRow_" + fourthKey)) click(window, row);
+            return QTest::qWaitFor([&] { return qqToasts("QQ 音乐播放失败，请检查设备状态") > 0; }, 3000);
+        }, 15'000));
+        QCOMPARE(qqToasts("无法播放：当前歌曲不在 QQ 音乐搜索结果中"), 0);
+        QVERIFY(controller->pendingKey().isEmpty());
     }
 };
 

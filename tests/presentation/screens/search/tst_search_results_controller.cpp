@@ -519,6 +519,62 @@ private slots:
         QVERIFY(!more.model()->hasMore());
     }
 
+    // A hit of a further page plays with every hit the page shows as its service's queue.
+    void aFurtherPageHitHandsOverEveryHitThePageShows_data() {
+        QTest::addColumn<int>("source");
+        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic);
+        QTest::newRow("kugou") << int(SearchMusicSource::Kugou);
+    }
+    void aFurtherPageHitHandsOverEveryHitThePageShows() {
+        QFETCH(int, source);
+        Stage s;
+        s.device.songCount = 0;
+        const auto qqItem = [](const QString& mid) {
+            return QJsonObject{{"resourceType", "song"}, {"songMid", mid}, {"title", mid}};
+        };
+        s.qq.page.hasMore = true;
+        s.qq.page.page = 1;
+        s.qq.page.nextPage = 2;
+        s.qq.page.items = {qqItem("001"), qqItem("002"), qqItem("003")};
+        using Answer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
+        const auto kugouPage = [](const QStringList& ids) {
+            KugouSearchService::Page p;
+            for (const QString& id : ids) p.songs.append(FakeSearch::streamingTrack(id));
+            p.rawCount = int(ids.size());
+            return Answer::success(p);
+        };
+        s.kugou.answers = {kugouPage({"101", "102", "103"}), kugouPage({"103", "104"}), kugouPage({})};
+        s.services.answers = QList<SearchPlayResult>(4, SearchPlayResult::failure("unsupported", "no"));
+        s.controller.open("blue");
+        s.settle();
+        // The next QQ Music page repeats one hit and brings two.
+        s.qq.page.page = 2;
+        s.qq.page.hasMore = false;
+        s.qq.page.items = {qqItem("003"), qqItem("004"), qqItem("005")};
+        SearchMoreResultsController more;
+        more.setResults(&s.controller);
+        more.setSource(source);
+        more.start();
+        more.loadMore();
+        s.settle();
+        PagedListModel& model = *more.model();
+        const bool qq = source == int(SearchMusicSource::QqMusic);
+        QCOMPARE(model.rowCount(), qq ? 5 : 4);
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        const QString key = model.rowAt(model.rowCount() - 1).value("key").toString();
+        more.play(key);
+        s.settle();
+        QVERIFY(toasts.isEmpty());
+        QCOMPARE(s.controller.pendingKey(), key);
+        if (qq) {
+            QCOMPARE(s.services.handOvers.qq.calls, (QList<QPair<int, int>>{{5, 4}}));
+        } else {
+            QCOMPARE(s.services.handOvers.kugou.calls.size(), 1);
+            QCOMPARE(s.services.handOvers.kugou.calls.first().ids, (QStringList{"101", "102", "103", "104"}));
+            QCOMPARE(s.services.handOvers.kugou.calls.first().index, 3);
+        }
+    }
+
     void withoutANextPageTheSearchsHitsAreAll() {
         Stage s;
         s.device.songCount = 0;

@@ -107,6 +107,8 @@ public:
     // Every visible hit of one source in one tab (0 songs, 1 albums, 2 artists), as rows.
     QList<QVariantMap> rowsOf(int tab, SearchMusicSource source) const;
     QList<MusicModel> songsOf(SearchMusicSource source) const;
+    // The QQ Music song hits the search holds, when the filter shows them.
+    QList<QJsonObject> qqSongs() const;
     QVariantMap songRow(SearchMusicSource source, const MusicModel& song) const;
     // A library album or artist as a row; its identity drops repeats across pages.
     static QVariantMap albumRow(const AlbumItem& album);
@@ -131,10 +133,13 @@ public:
     void playHitNext(SearchMusicSource source, const MusicModel& song);
     // The full record of a device library hit, for its actions; empty for any other hit.
     Q_INVOKABLE QVariantMap localSongRecord(const QString& key) const;
-    // A hit the search state may not hold (a row of the further results).
-    void playHit(SearchMusicSource source, const MusicModel& song);
-    // A QQ Music hit: always its service's queue, never while another hit prepares.
-    void playQqMusicItem(const QJsonObject& item);
+    // A hit the search state may not hold (a row of the further results). A
+    // service that takes a queue gets `hits` (every hit the tapping page shows),
+    // else the search's own hits of the source.
+    void playHit(SearchMusicSource source, const MusicModel& song, const QList<MusicModel>& hits = {});
+    // A QQ Music hit: always its service's queue (`items`, else the search's QQ
+    // Music hits), never while another hit prepares.
+    void playQqMusicItem(const QJsonObject& item, const QList<QJsonObject>& items = {});
     void playQqMusicItemNext(const QJsonObject& item);
     // A QQ Music row's more button: the service's song sheet, then its album or artist page.
     Q_INVOKABLE void showQqMusicMore(const QString& key);
@@ -189,12 +194,12 @@ private:
     // An exception out of a hand-over ends at the tap, not the program.
     void handOverThrew(const char* what, const std::exception& e, quint64 generation);
     QCoro::Task<> playLocalLegacy(MusicModel song, quint64 generation);
-    QCoro::Task<> playNeteaseLegacy(QString songId, quint64 generation);
-    QCoro::Task<> playKugouLegacy(QString songId, quint64 generation);
-    QCoro::Task<> playAppleLegacy(MusicModel song, QString songId, quint64 generation);
+    QCoro::Task<> playNeteaseLegacy(QString songId, QList<MusicModel> hits, quint64 generation);
+    QCoro::Task<> playKugouLegacy(QString songId, QList<MusicModel> hits, quint64 generation);
+    QCoro::Task<> playAppleLegacy(MusicModel song, QString songId, QList<MusicModel> hits, quint64 generation);
     QCoro::Task<> sendApplePlayRequest(MusicModel song, QString songId, QList<AppleMusicQueueTrack> queue, int index,
                                        quint64 generation);
-    QCoro::Task<> playQqMusicQueue(QJsonObject item, quint64 generation);
+    QCoro::Task<> playQqMusicQueue(QJsonObject item, QList<QJsonObject> items, quint64 generation);
     std::optional<QJsonObject> qqItemFor(const QString& key) const;
     // The preparing QQ Music row's item is playing by the service's account.
     bool qqPendingPlaying() const;
