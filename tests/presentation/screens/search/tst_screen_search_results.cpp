@@ -419,6 +419,15 @@ private slots:
         QQuickItem* next = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((next = find(page, "searchSongNext_" + key)), 10'000);
         QVERIFY(QuickItems::waitForFrame(window));
+        // Play next, then more, at the row's end; neither covers the other.
+        {
+            QQuickItem* more = find(find(page, "searchSongRow_" + key), "song-row-more");
+            QVERIFY(more && more->isVisible());
+            const QRectF nextBox = next->mapRectToScene(QRectF(0, 0, next->width(), next->height()));
+            const QRectF moreBox = more->mapRectToScene(QRectF(0, 0, more->width(), more->height()));
+            QVERIFY2(nextBox.right() <= moreBox.left() + 0.5, qPrintable(QString("next %1, more %2").arg(nextBox.right()).arg(moreBox.left())));
+            QVERIFY(qAbs(nextBox.center().y() - moreBox.center().y()) < 1);
+        }
         QVERIFY(QTest::qWaitFor([&] {
             if (!FakeSearchRoutes::plays(player).isEmpty()) return true;
             if (QQuickItem* b = find(page, "searchSongNext_" + key)) click(window, b);

@@ -338,7 +338,7 @@ FocusScope {
                     id: hitRow
                     readonly property var hit: songEntry.modelData
                     objectName: "searchSongRow_" + hit.key
-                    width: parent.width - (nextButton.visible ? nextButton.width + 4 : 0)
+                    width: parent.width
                     title: hit.title
                     album: hit.subtitle
                     format: hit.format
@@ -365,18 +365,18 @@ FocusScope {
                     scale: down ? 0.98 : 1
                     Behavior on opacity { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
                     Behavior on scale { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
+                    // Play next, left of the more button.
+                    extraAction: hit.hasActions ? nextAction : null
+                    Component {
+                        id: nextAction
+                        SearchPlayNextButton {
+                            objectName: "searchSongNext_" + hitRow.hit.key
+                            enabled: hitRow.hit.playable !== false
+                            tint: page.mutedColor
+                            onClicked: controller.playNext(hitRow.hit.key)
+                        }
+                    }
                     onClicked: if (hit.tappable) controller.playSong(hit.key)
-                }
-                SearchPlayNextButton {
-                    id: nextButton
-                    objectName: "searchSongNext_" + songEntry.modelData.key
-                    anchors.right: parent.right
-                    // Level with the row's more button, which centres on the row above its bottom band.
-                    y: hitRow.rowPadding + (hitRow.height - 2 * hitRow.rowPadding - 20) / 2 - height / 2
-                    visible: songEntry.modelData.hasActions
-                    enabled: songEntry.modelData.playable !== false
-                    tint: page.mutedColor
-                    onClicked: controller.playNext(songEntry.modelData.key)
                 }
             }
         }

@@ -46,6 +46,8 @@ SongRowItem {
     property bool isSelected: false
     property bool hasFavoriteAction: false
     property bool hasMoreAction: false
+    // A button drawn just left of the more button (a search hit's play next); none by default.
+    property Component extraAction: null
 
     readonly property color accent: Qt.color("#52C8FF")
     readonly property bool favourite: SongRowRules.isFavorite(isFavorite)
@@ -105,11 +107,11 @@ SongRowItem {
             }
         }
     }
-    // The buttons at the end, right to left: more (or the check), then the heart.
+    // The buttons at the end, right to left: more (or the check), the extra action, then the heart.
     Item {
         id: trailing
         readonly property real centreY: row.rowPadding + (row.height - 2 * row.rowPadding - 20) / 2
-        width: row.isSelectionMode ? 48 : (favoriteButton.visible ? 36 : 0) + 20
+        width: row.isSelectionMode ? 48 : (favoriteButton.visible ? 36 : 0) + (extraAction.item ? extraAction.width : 0) + 20
         height: 48
         x: row.width - row.rightPadding - width
         y: centreY - 24
@@ -152,7 +154,15 @@ SongRowItem {
             }
             onTapped: row.favoriteTapped()
         }
+        Loader {
+            id: extraAction
+            anchors.right: moreButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            active: row.extraAction !== null && !row.isSelectionMode
+            sourceComponent: row.extraAction
+        }
         RowIconButton {
+            id: moreButton
             objectName: "song-row-more"
             anchors.right: parent.right
             visible: SongRowRules.showsMoreButton(row.isSelectionMode)
