@@ -328,6 +328,8 @@ private slots:
         services.handOvers.netease.clock = &fakeClock;
         services.handOvers.netease.gate.close();
         services.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
+        fakes.apple.token = "token";
+        fakes.apple.tracks = {FakeSearch::streamingTrack("a1")};
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
@@ -366,6 +368,37 @@ private slots:
         services.handOvers.netease.gate.open();
         QTRY_VERIFY_WITH_TIMEOUT(controller->pendingKey().isEmpty(), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
+
+        // An Apple Music hit's more button offers the page's five entries; while the service is not
+        // there, adding to the player's queue says it failed.
+        QCOMPARE(controller->songsOf(SearchMusicSource::AppleMusic).size(), 1);
+        const QString appleKey =
+            SearchHitRules::itemKey(SearchMusicSource::AppleMusic, controller->songsOf(SearchMusicSource::AppleMusic).first());
+        QSignalSpy toasts(controller, &SearchResultsController::toastRequested);
+        const auto failed = [&] {
+            for (const QList<QVariant>& t : toasts)
+                if (t.at(1).toString() == QStringLiteral("添加到当前播放列表失败")) return true;
+            return false;
+        };
+        const auto shown = [&](const char* name) {
+            QQuickItem* item = find(content, QString::fromLatin1(name));
+            return item && item->isVisible() ? item : nullptr;
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            if (shown("searchAppleOption_album")) return true;
+            if (QQuickItem* r = find(page, "searchSongRow_" + appleKey)) click(window, find(r, "song-row-more"));
+            return QTest::qWaitFor([&] { return shown("searchAppleOption_album") != nullptr; }, 3000);
+        }, 15'000));
+        for (const char* entry : {"searchAppleOption_add_to_library", "searchAppleOption_add_to_playlist",
+                                  "searchAppleOption_artist"})
+            QVERIFY2(shown(entry), entry);
+        QVERIFY(!ScreenCapture::save(window, "search_results_apple_sheet_" + suffix).isEmpty());
+        QVERIFY(QTest::qWaitFor([&] {
+            if (failed()) return true;
+            if (QQuickItem* entry = shown("searchAppleOption_add_to_queue")) click(window, entry);
+            else if (QQuickItem* r = find(page, "searchSongRow_" + appleKey)) click(window, find(r, "song-row-more"));
+            return QTest::qWaitFor(failed, 2000);
+        }, 15'000));
         // The stage, made last, goes first: the page never outlives the fakes it was handed.
     }
 

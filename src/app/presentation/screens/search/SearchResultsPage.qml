@@ -27,6 +27,14 @@ FocusScope {
         libraryActions: DeviceLibrarySongActions
         onToastRequested: (key, text) => ToastUtils.show(key.length > 0 ? S.message(key, [], S.localeName) : text)
         onCloseRequested: page.leave()
+        // Under the right end of the row whose more button was pressed, kept inside the page.
+        onAppleOptionsRequested: options => {
+            appleMenu.options = options
+            const row = page.appleMenuRow
+            const at = row ? row.mapToItem(page, row.width - appleMenu.width, row.height)
+                           : Qt.point(page.width - appleMenu.width, 0)
+            appleMenu.popup(page, at.x, at.y)
+        }
     }
 
     Component.onCompleted: {
@@ -348,11 +356,12 @@ FocusScope {
                     isPlaying: hit.state === "playing" ? true : undefined
                     isCurrent: hit.state === "playing" || hit.state === "paused"
                     hasFavoriteAction: false
-                    // Library hits open the library's song sheet; NetEase, Rodaz OvAv and QQ Music hits
-                    // their service's own.
-                    hasMoreAction: hit.source === 0 || hit.source === 2 || hit.source === 3 || hit.source === 4
+                    // Library hits open the library's song sheet, Apple Music hits this page's, NetEase,
+                    // Rodaz OvAv and QQ Music hits their service's own; Spotify hits none.
+                    hasMoreAction: hit.source !== 5
                     onMoreTapped: {
                         field.focus = false
+                        page.appleMenuRow = hitRow
                         if (hit.source === 4) controller.showQqMusicMore(hit.key)
                         else if (hit.source !== 0) controller.showStreamingMore(hit.key)
                         else songActions.openOptions(controller.localSongRecord(hit.key))
@@ -453,6 +462,25 @@ FocusScope {
         id: detailRoutes
         from: page
         onChanged: controller.searchAgain()
+    }
+    // An Apple Music hit's sheet, and the row it opened from.
+    property Item appleMenuRow: null
+    Menu {
+        id: appleMenu
+        objectName: "searchAppleMenu"
+        property var options: []
+        width: 280
+        margins: 12
+        Instantiator {
+            model: appleMenu.options
+            delegate: MenuItem {
+                objectName: "searchAppleOption_" + modelData.key
+                text: ShellServices.uiText(modelData.label, S.localeName)
+                onTriggered: controller.chooseAppleOption(modelData.key)
+            }
+            onObjectAdded: (index, object) => appleMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => appleMenu.removeItem(object)
+        }
     }
     LibrarySongActionsHost {
         id: songActions

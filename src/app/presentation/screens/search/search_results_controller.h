@@ -147,6 +147,8 @@ public:
     // the page finds for the hit among the results (Rodaz OvAv albums and singers also by a search).
     Q_INVOKABLE void showStreamingMore(const QString& key);
     void showStreamingMoreOf(SearchMusicSource source, const MusicModel& song);
+    // An entry of the Apple Music sheet that appleOptionsRequested offered.
+    Q_INVOKABLE void chooseAppleOption(const QString& key);
     // The page goes: running lanes stop, the hits stay.
     Q_INVOKABLE void close();
 
@@ -159,6 +161,8 @@ signals:
     void toastRequested(const QString& key, const QString& text);
     // The player changed under the page.
     void closeRequested();
+    // An Apple Music hit's sheet: entries of {key, label}.
+    void appleOptionsRequested(const QVariantList& options);
 
 private:
     struct SongHit {
@@ -206,9 +210,12 @@ private:
     QCoro::Task<> runQqMusicMore(QJsonObject item);
     QCoro::Task<> runNeteaseMore(MusicModel song);
     QCoro::Task<> runKugouMore(MusicModel song);
+    QCoro::Task<> runAppleOption(MusicModel song, QString key);
     QCoro::Task<> playSpotify(MusicModel song, QString key);
 
     QPointer<SearchProvider> m_search;
+    // The Apple Music hit whose sheet is open.
+    MusicModel m_appleSheetSong;
     QPointer<SearchTabServices> m_services;
     QPointer<MusicProvider> m_music;
     QPointer<AppClock> m_clock;
