@@ -1,4 +1,5 @@
 #include "presentation/screens/recent/recent_music_action_sheet.h"
+#include "fake_apple_song_actions.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,37 +14,7 @@ QVariantMap record(const QString& path, const QString& title = "Blue in Green", 
 }
 
 // The services' actions as a test scripts them; every call is logged.
-class Apple final : public AppleMusicSongActions {
-public:
-    QStringList calls;
-    Outcome<QJsonObject> queueReply = QJsonObject{{"code", 200}};
-    QList<QJsonObject> albums;
-    QJsonObject opened;
-    QCoro::Task<Outcome<>> login() override {
-        calls << "login";
-        co_return Outcome<>{};
-    }
-    QCoro::Task<Outcome<bool>> addSongToLibrary(QString id) override {
-        calls << "library:" + id;
-        co_return true;
-    }
-    QCoro::Task<Outcome<QJsonObject>> addToCurrentPlaylistFromTrack(AppleMusicQueueTrack track) override {
-        calls << "queue:" + track.resolvedSongId();
-        co_return queueReply;
-    }
-    QCoro::Task<Outcome<QList<QJsonObject>>> searchCatalogAlbums(QString term, int limit) override {
-        calls << QStringLiteral("search:%1:%2").arg(term).arg(limit);
-        co_return albums;
-    }
-    QCoro::Task<Outcome<>> openAlbum(QJsonObject item) override {
-        opened = item;
-        co_return Outcome<>{};
-    }
-    QCoro::Task<Outcome<>> openArtist(QJsonObject item) override {
-        opened = item;
-        co_return Outcome<>{};
-    }
-};
+using Apple = FakeSongActions::Apple;
 
 class NetEase final : public NetEaseSongActions {
 public:

@@ -328,6 +328,8 @@ private slots:
         services.handOvers.netease.clock = &fakeClock;
         services.handOvers.netease.gate.close();
         services.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
+        fakes.apple.token = "token";
+        fakes.apple.tracks = {FakeSearch::streamingTrack("a1")};
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
@@ -366,6 +368,37 @@ private slots:
         services.handOvers.netease.gate.open();
         QTRY_VERIFY_WITH_TIMEOUT(controller->pendingKey().isEmpty(), 10'000);
         QTRY_VERIFY_WITH_TIMEOUT(!find(page, "searchSongRow_" + key)->property("isPreparing").toBool(), 10'000);
+
+        // An Apple Music hit's more button offers the page's five entries; while the service is not
+        // there, adding to the player's queue says it failed.
+        QCOMPARE(controller->songsOf(SearchMusicSource::AppleMusic).size(), 1);
+        const QString appleKey =
+            SearchHitRules::itemKey(SearchMusicSource::AppleMusic, controller->songsOf(SearchMusicSource::AppleMusic).first());
+        QSignalSpy toasts(controller, &SearchResultsController::toastRequested);
+        const auto failed = [&] {
+            for (const QList<QVariant>& t : toasts)
+                if (t.at(1).toString() == QStringLiteral("添加到当前播放列表失败")) return true;
+            return false;
+        };
+        const auto shown = [&](const char* name) {
+            QQuickItem* item = find(content, QString::fromLatin1(name));
+            return item && item->isVisible() ? item : nullptr;
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            if (shown("searchAppleOption_album")) return true;
+            if (QQuickItem* r = find(page, "searchSongRow_" + appleKey)) click(window, find(r, "song-row-more"));
+            return QTest::qWaitFor([&] { return shown("searchAppleOption_album") != nullptr; }, 3000);
+        }, 15'000));
+        for (const char* entry : {"searchAppleOption_add_to_library", "searchAppleOption_add_to_playlist",
+                                  "searchAppleOption_artist"})
+            QVERIFY2(shown(entry), entry);
+        QVERIFY(!ScreenCapture::save(window, "search_results_apple_sheet_" + suffix).isEmpty());
+        QVERIFY(QTest::qWaitFor([&] {
+            if (failed()) return true;
+            if (QQuickItem* entry = shown("searchAppleOption_add_to_queue")) click(window, entry);
+            else if (QQuickItem* r = find(page, "searchSongRow_" + appleKey)) click(window, find(r, "song-row-more"));
+            return QTest::qWaitFor(failed, 2000);
+        }, 15'000));
         // The stage, made last, goes first: the page never outlives the fakes it was handed.
     }
 
@@ -419,6 +452,15 @@ private slots:
         QQuickItem* next = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((next = find(page, "searchSongNext_" + key)), 10'000);
         QVERIFY(QuickItems::waitForFrame(window));
+        // Play next, then more, at the row's end; neither covers the other.
+        {
+            QQuickItem* more = find(find(page, "searchSongRow_" + key), "song-row-more");
+            QVERIFY(more && more->isVisible());
+            const QRectF nextBox = next->mapRectToScene(QRectF(0, 0, next->width(), next->height()));
+            const QRectF moreBox = more->mapRectToScene(QRectF(0, 0, more->width(), more->height()));
+            QVERIFY2(nextBox.right() <= moreBox.left() + 0.5, qPrintable(QString("next %1, more %2").arg(nextBox.right()).arg(moreBox.left())));
+            QVERIFY(qAbs(nextBox.center().y() - moreBox.center().y()) < 1);
+        }
         QVERIFY(QTest::qWaitFor([&] {
             if (!FakeSearchRoutes::plays(player).isEmpty()) return true;
             if (QQuickItem* b = find(page, "searchSongNext_" + key)) click(window, b);
@@ -473,6 +515,7 @@ private slots:
 
         // QQ Music's "View More" opens its further results, which ask the service for the next page at
         // once (three rows do not fill the screen); the repeats are dropped and paging ends.
+        qq.page.items.append(QJsonObject{{"resourceType", "song"}, {"songMid", "004ghi"}, {"title", "Q4"}});
         const int qqSearches = qq.searches;
         QQuickItem* more = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((more = find(page, "searchResultsMore4")), 10'000);
@@ -490,9 +533,27 @@ private slots:
         QVERIFY(moreController);
         QTRY_VERIFY_WITH_TIMEOUT(!moreController->model()->loading() && !moreController->model()->hasMore(), 10'000);
         QCOMPARE(qq.searches, qqSearches + 1);
-        QCOMPARE(moreController->model()->rowCount(), 3);
+        QCOMPARE(moreController->model()->rowCount(), 4);
         QVERIFY(find(morePage, "searchMoreSongNext_" + qqRows.at(0).value("key").toString()));
         QVERIFY(!ScreenCapture::save(window, "search_more_results_qq_" + suffix).isEmpty());
+
+        // A hit of that further page plays with the page's hits as its queue: the app's QQ Music
+        // answers "not available", never that the hit is not among the results.
+        const QString fourthKey = moreController->model()->rowAt(3).value("key").toString();
+        const auto qqToasts = [&](const QString& text) {
+            int n = 0;
+            for (const QList<QVariant>& t : toasts) n += t.at(1).toString() == text;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(find(morePage, "searchMoreSongRow_" + fourthKey), 10'000);
+        QVERIFY(QuickItems::waitForFrame(window));
+        QVERIFY(QTest::qWaitFor([&] {
+            if (qqToasts("QQ 音乐播放失败，请检查设备状态") > 0) return true;
+            if (QQuickItem* row = find(morePage, "searchMoreSongRow_" + fourthKey)) click(window, row);
+            return QTest::qWaitFor([&] { return qqToasts("QQ 音乐播放失败，请检查设备状态") > 0; }, 3000);
+        }, 15'000));
+        QCOMPARE(qqToasts("无法播放：当前歌曲不在 QQ 音乐搜索结果中"), 0);
+        QVERIFY(controller->pendingKey().isEmpty());
     }
 };
 

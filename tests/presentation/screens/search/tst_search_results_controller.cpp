@@ -1,6 +1,7 @@
 #include "core/async/detached_task.h"
 #include "data/services/search/search_state.h"
 #include "domain/search/search_hit_rules.h"
+#include "fake_apple_song_actions.h"
 #include "fake_clock.h"
 #include "fake_library_song_actions.h"
 #include "fake_search_hand_overs.h"
@@ -100,7 +101,8 @@ public:
     SearchQueueHandOvers queueHandOvers() override { return handOvers.all(); }
     NetEaseActions neteaseActions;
     KugouActions kugouActions;
-    RecentSongActionServices songActions() override { return {nullptr, &neteaseActions, &kugouActions}; }
+    FakeSongActions::Apple appleActions;
+    RecentSongActionServices songActions() override { return {&appleActions, &neteaseActions, &kugouActions}; }
     QCoro::Task<std::optional<QString>> playLocalQueue(int index, QList<MusicModel> queue) override {
         QStringList paths;
         for (const MusicModel& song : queue) paths << song.path;
@@ -517,6 +519,62 @@ private slots:
         QCOMPARE(s.qq.searches, searches + 1);
         QCOMPARE(more.model()->rowCount(), 3);
         QVERIFY(!more.model()->hasMore());
+    }
+
+    // A hit of a further page plays with every hit the page shows as its service's queue.
+    void aFurtherPageHitHandsOverEveryHitThePageShows_data() {
+        QTest::addColumn<int>("source");
+        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic);
+        QTest::newRow("kugou") << int(SearchMusicSource::Kugou);
+    }
+    void aFurtherPageHitHandsOverEveryHitThePageShows() {
+        QFETCH(int, source);
+        Stage s;
+        s.device.songCount = 0;
+        const auto qqItem = [](const QString& mid) {
+            return QJsonObject{{"resourceType", "song"}, {"songMid", mid}, {"title", mid}};
+        };
+        s.qq.page.hasMore = true;
+        s.qq.page.page = 1;
+        s.qq.page.nextPage = 2;
+        s.qq.page.items = {qqItem("001"), qqItem("002"), qqItem("003")};
+        using Answer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
+        const auto kugouPage = [](const QStringList& ids) {
+            KugouSearchService::Page p;
+            for (const QString& id : ids) p.songs.append(FakeSearch::streamingTrack(id));
+            p.rawCount = int(ids.size());
+            return Answer::success(p);
+        };
+        s.kugou.answers = {kugouPage({"101", "102", "103"}), kugouPage({"103", "104"}), kugouPage({})};
+        s.services.answers = QList<SearchPlayResult>(4, SearchPlayResult::failure("unsupported", "no"));
+        s.controller.open("blue");
+        s.settle();
+        // The next QQ Music page repeats one hit and brings two.
+        s.qq.page.page = 2;
+        s.qq.page.hasMore = false;
+        s.qq.page.items = {qqItem("003"), qqItem("004"), qqItem("005")};
+        SearchMoreResultsController more;
+        more.setResults(&s.controller);
+        more.setSource(source);
+        more.start();
+        more.loadMore();
+        s.settle();
+        PagedListModel& model = *more.model();
+        const bool qq = source == int(SearchMusicSource::QqMusic);
+        QCOMPARE(model.rowCount(), qq ? 5 : 4);
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        const QString key = model.rowAt(model.rowCount() - 1).value("key").toString();
+        more.play(key);
+        s.settle();
+        QVERIFY(toasts.isEmpty());
+        QCOMPARE(s.controller.pendingKey(), key);
+        if (qq) {
+            QCOMPARE(s.services.handOvers.qq.calls, (QList<QPair<int, int>>{{5, 4}}));
+        } else {
+            QCOMPARE(s.services.handOvers.kugou.calls.size(), 1);
+            QCOMPARE(s.services.handOvers.kugou.calls.first().ids, (QStringList{"101", "102", "103", "104"}));
+            QCOMPARE(s.services.handOvers.kugou.calls.first().index, 3);
+        }
     }
 
     void withoutANextPageTheSearchsHitsAreAll() {
@@ -1021,6 +1079,71 @@ private slots:
 
     // A NetEase hit's more: the service's sheet, then the album among the
     // album hits, or the artist among the artist hits or made of the name.
+    // An Apple Music hit's more button offers five entries; each runs through the service.
+    void appleMusicMoreRunsItsFiveEntries_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("openedId");
+        const QString url = "https://music.apple.com/cn/album/blue/1440?i=555";
+        QTest::newRow("library") << "add_to_library" << url << "A" << "pl1" << false
+                                 << QStringList{"login", "library:555"} << "已添加到资料库" << QString();
+        QTest::newRow("library without id") << "add_to_library" << QString() << "A" << "pl1" << false << QStringList{}
+                                            << "添加到资料库失败" << QString();
+        QTest::newRow("library throws") << "add_to_library" << url << "A" << "pl1" << true << QStringList{"login"}
+                                        << "添加到资料库失败" << QString();
+        QTest::newRow("playlist") << "add_to_playlist" << url << "A" << "pl1" << false
+                                  << QStringList{"login", "pick:Blue", "playlist:pl1:555"} << "已添加到我的歌单" << QString();
+        QTest::newRow("no playlist picked") << "add_to_playlist" << url << "A" << QString() << false
+                                            << QStringList{"login", "pick:Blue"} << QString() << QString();
+        QTest::newRow("queue") << "add_to_queue" << url << "A" << "pl1" << false << QStringList{"login", "queue:555"}
+                               << "已添加到当前播放列表" << QString();
+        QTest::newRow("album from the address") << "album" << url << "A" << "pl1" << false << QStringList{} << QString()
+                                                << "1440";
+        QTest::newRow("no album") << "album" << "https://music.apple.com/cn/song/x?i=555" << "A" << "pl1" << false
+                                  << QStringList{} << "暂无专辑信息" << QString();
+        QTest::newRow("artist made of the name") << "artist" << url << "Big   Band" << "pl1" << false << QStringList{}
+                                                 << QString() << "artist_big_band_555";
+    }
+    void appleMusicMoreRunsItsFiveEntries() {
+        QFETCH(QString, key);
+        QFETCH(QString, url);
+        QFETCH(QString, artist);
+        QFETCH(QString, picked);
+        QFETCH(bool, throws);
+        QFETCH(QStringList, calls);
+        QFETCH(QString, toast);
+        QFETCH(QString, openedId);
+        Stage s;
+        MusicModel hit;
+        hit.title = "Blue";
+        hit.artist = artist;
+        hit.album = "Other Album";
+        hit.platformUrl = url;
+        FakeSongActions::Apple& apple = s.services.appleActions;
+        apple.picked = picked;
+        apple.loginThrows = throws;
+        QSignalSpy offered(&s.controller, &SearchResultsController::appleOptionsRequested);
+        QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
+        s.controller.showStreamingMoreOf(SearchMusicSource::AppleMusic, hit);
+        QCOMPARE(offered.size(), 1);
+        QStringList keys;
+        for (const QVariant& option : offered.first().at(0).toList()) keys << option.toMap().value("key").toString();
+        QCOMPARE(keys, (QStringList{"add_to_library", "add_to_playlist", "add_to_queue", "artist", "album"}));
+        s.controller.chooseAppleOption(key);
+        s.settle();
+        QCOMPARE(apple.calls, calls);
+        QCOMPARE(toasts.isEmpty(), toast.isEmpty());
+        if (!toast.isEmpty()) QCOMPARE(toasts.first().at(1).toString(), toast);
+        QCOMPARE(apple.opened.value("id").toString(), openedId);
+        if (key == "album" && !openedId.isEmpty())
+            QCOMPARE(apple.opened.value("kindLabel").toString(), QString("专辑"));
+    }
+
     void neteaseMoreOpensTheAlbumOrArtistItFinds_data() {
         QTest::addColumn<QString>("choice");  // "-": the sheet is not available
         QTest::addColumn<QString>("album");   // the hit's album

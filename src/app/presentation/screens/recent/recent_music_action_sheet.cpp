@@ -243,49 +243,63 @@ void RecentMusicActionSheet::choose(const QString& key) {
     if (sheetType(m_song) == Type::AppleMusic) Async::startDetached(runApple(key), "recent apple music action");
 }
 
+QCoro::Task<QString> AppleSongSheetEntries::run(AppleMusicSongActions& apple, QString key, AppleMusicQueueTrack track,
+                                                MissingIdTexts missing) {
+    const QString songId = track.resolvedSongId();
+    // A throwing service ends at its entry's failure text, not the program.
+    if (key == u"add_to_library") {
+        if (songId.isEmpty()) co_return missing.library;
+        try {
+            (void)co_await apple.login();
+            const Outcome<bool> added = co_await apple.addSongToLibrary(songId);
+            co_return added.ok() && added.value() ? QStringLiteral("已添加到资料库") : QStringLiteral("添加到资料库失败");
+        } catch (const std::exception&) {
+            co_return QStringLiteral("添加到资料库失败");
+        }
+    }
+    if (key == u"add_to_playlist") {
+        if (songId.isEmpty()) co_return missing.playlist;
+        try {
+            (void)co_await apple.login();
+            const Outcome<QString> picked =
+                co_await apple.pickLibraryPlaylist(track.artworkUrl, track.artistName, track.title);
+            if (!picked.ok()) co_return RecentMusicActionSheet::kUnsupported;
+            if (picked.value().isEmpty()) co_return QString();
+            const Outcome<bool> added = co_await apple.addSongsToLibraryPlaylist(picked.value(), {songId});
+            co_return added.ok() && added.value() ? QStringLiteral("已添加到我的歌单") : QStringLiteral("添加到我的歌单失败");
+        } catch (const std::exception&) {
+            co_return QStringLiteral("添加到我的歌单失败");
+        }
+    }
+    if (key == u"add_to_queue") {
+        try {
+            (void)co_await apple.login();
+            const Outcome<QJsonObject> reply =
+                songId.isEmpty() ? Outcome<QJsonObject>(Failure{OutcomeKind::Failed, {}})
+                                 : co_await apple.addToCurrentPlaylistFromTrack(track);
+            const QJsonObject body = reply.ok() ? reply.value() : QJsonObject{};
+            const QJsonValue code = body.value(QLatin1String("code"));
+            const bool success = reply.ok() && ((code.isDouble() && (code.toInt() == 1 || code.toInt() == 200)) ||
+                                                body.value(QLatin1String("success")).toBool());
+            const QString message = jsonText(body, "message");
+            co_return !message.isEmpty() ? message
+                      : success          ? QStringLiteral("已添加到当前播放列表")
+                                         : QStringLiteral("添加到当前播放列表失败");
+        } catch (const std::exception&) {
+            co_return QStringLiteral("添加到当前播放列表失败");
+        }
+    }
+    co_return QString();
+}
+
 QCoro::Task<> RecentMusicActionSheet::runApple(QString key) {
     AppleMusicSongActions& apple = appleOf(m_services);
     const AppleMusicQueueTrack track = appleTrack(m_song, m_identity.mediaId);
-    const QString songId = track.resolvedSongId();
     QPointer<RecentMusicActionSheet> self(this);
-    if (key == u"add_to_library") {
-        if (songId.isEmpty()) {
-            emit toast(QStringLiteral("歌曲信息缺失，暂时无法添加到资料库"));
-            co_return;
-        }
-        (void)co_await apple.login();
-        const Outcome<bool> added = co_await apple.addSongToLibrary(songId);
-        if (self) emit toast(added.ok() && added.value() ? QStringLiteral("已添加到资料库") : QStringLiteral("添加到资料库失败"));
-    } else if (key == u"add_to_playlist") {
-        if (songId.isEmpty()) {
-            emit toast(QStringLiteral("歌曲信息缺失，暂时无法添加到歌单"));
-            co_return;
-        }
-        (void)co_await apple.login();
-        if (!self) co_return;
-        const Outcome<QString> picked = co_await apple.pickLibraryPlaylist(track.artworkUrl, track.artistName, track.title);
-        if (!self) co_return;
-        if (!picked.ok()) {
-            emit toast(kUnsupported);
-            co_return;
-        }
-        if (picked.value().isEmpty()) co_return;
-        const Outcome<bool> added = co_await apple.addSongsToLibraryPlaylist(picked.value(), {songId});
-        if (self) emit toast(added.ok() && added.value() ? QStringLiteral("已添加到我的歌单") : QStringLiteral("添加到我的歌单失败"));
-    } else if (key == u"add_to_queue") {
-        (void)co_await apple.login();
-        const Outcome<QJsonObject> reply =
-            songId.isEmpty() ? Outcome<QJsonObject>(Failure{OutcomeKind::Failed, {}})
-                             : co_await apple.addToCurrentPlaylistFromTrack(track);
-        if (!self) co_return;
-        const QJsonObject body = reply.ok() ? reply.value() : QJsonObject{};
-        const QJsonValue code = body.value(QLatin1String("code"));
-        const bool success = reply.ok() && ((code.isDouble() && (code.toInt() == 1 || code.toInt() == 200)) ||
-                                            body.value(QLatin1String("success")).toBool());
-        const QString message = jsonText(body, "message");
-        emit toast(!message.isEmpty() ? message
-                   : success          ? QStringLiteral("已添加到当前播放列表")
-                                      : QStringLiteral("添加到当前播放列表失败"));
+    if (key == u"add_to_library" || key == u"add_to_playlist" || key == u"add_to_queue") {
+        const QString text = co_await AppleSongSheetEntries::run(
+            apple, key, track, {QStringLiteral("歌曲信息缺失，暂时无法添加到资料库"), QStringLiteral("歌曲信息缺失，暂时无法添加到歌单")});
+        if (self && !text.isEmpty()) emit toast(text);
     } else if (key == u"artist") {
         const QString name = track.artistName;
         if (name.isEmpty()) {

@@ -9,6 +9,20 @@
 #include <optional>
 #include <qqmlregistration.h>
 
+// The library, playlist and queue entries of an Apple Music song's sheet, as
+// the recent list and the search results both run them.
+struct APP_EXPORT AppleSongSheetEntries {
+    // What a page shows when the song carries no id for an entry.
+    struct MissingIdTexts {
+        QString library;
+        QString playlist;
+    };
+    // Runs "add_to_library", "add_to_playlist" or "add_to_queue"; the text to show, empty for none
+    // (another key, or no playlist picked). A caller gone meanwhile drops it.
+    static QCoro::Task<QString> run(AppleMusicSongActions& apple, QString key, AppleMusicQueueTrack track,
+                                    MissingIdTexts missing);
+};
+
 // The actions of one recently played song, by where it came from: a library
 // song gets the library's options sheet (the page runs those), an Apple Music
 // song this sheet's own entries, a NetEase or Kugou song its service's sheet

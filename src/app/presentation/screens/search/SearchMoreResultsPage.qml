@@ -136,7 +136,7 @@ FocusScope {
                 id: hitRow
                 readonly property var hit: songEntry.row
                 objectName: "searchMoreSongRow_" + hit.key
-                width: parent.width - (nextButton.visible ? nextButton.width + 4 : 0)
+                width: parent.width
                 title: hit.title
                 album: hit.subtitle
                 format: hit.format
@@ -147,18 +147,18 @@ FocusScope {
                 // A QQ Music song the service cannot play now stays greyed and ignores taps.
                 opacity: hit.playable === false ? 0.5 : 1
                 down: !isPreparing && hit.playable !== false && pressed
+                // Play next, left of the more button.
+                extraAction: hit.hasActions === true ? nextAction : null
+                Component {
+                    id: nextAction
+                    SearchPlayNextButton {
+                        objectName: "searchMoreSongNext_" + hitRow.hit.key
+                        enabled: hitRow.hit.playable !== false
+                        tint: page.mutedColor
+                        onClicked: controller.playNext(hitRow.hit.key)
+                    }
+                }
                 onClicked: if (!isPreparing && hit.playable !== false) controller.play(hit.key)
-            }
-            SearchPlayNextButton {
-                id: nextButton
-                objectName: "searchMoreSongNext_" + songEntry.row.key
-                anchors.right: parent.right
-                // Level with the row's more button, which centres on the row above its bottom band.
-                y: hitRow.rowPadding + (hitRow.height - 2 * hitRow.rowPadding - 20) / 2 - height / 2
-                visible: songEntry.row.hasActions === true
-                enabled: songEntry.row.playable !== false
-                tint: page.mutedColor
-                onClicked: controller.playNext(songEntry.row.key)
             }
         }
     }

@@ -27,6 +27,14 @@ FocusScope {
         libraryActions: DeviceLibrarySongActions
         onToastRequested: (key, text) => ToastUtils.show(key.length > 0 ? S.message(key, [], S.localeName) : text)
         onCloseRequested: page.leave()
+        // Under the right end of the row whose more button was pressed, kept inside the page.
+        onAppleOptionsRequested: options => {
+            appleMenu.options = options
+            const row = page.appleMenuRow
+            const at = row ? row.mapToItem(page, row.width - appleMenu.width, row.height)
+                           : Qt.point(page.width - appleMenu.width, 0)
+            appleMenu.popup(page, at.x, at.y)
+        }
     }
 
     Component.onCompleted: {
@@ -338,7 +346,7 @@ FocusScope {
                     id: hitRow
                     readonly property var hit: songEntry.modelData
                     objectName: "searchSongRow_" + hit.key
-                    width: parent.width - (nextButton.visible ? nextButton.width + 4 : 0)
+                    width: parent.width
                     title: hit.title
                     album: hit.subtitle
                     format: hit.format
@@ -348,11 +356,12 @@ FocusScope {
                     isPlaying: hit.state === "playing" ? true : undefined
                     isCurrent: hit.state === "playing" || hit.state === "paused"
                     hasFavoriteAction: false
-                    // Library hits open the library's song sheet; NetEase, Rodaz OvAv and QQ Music hits
-                    // their service's own.
-                    hasMoreAction: hit.source === 0 || hit.source === 2 || hit.source === 3 || hit.source === 4
+                    // Library hits open the library's song sheet, Apple Music hits this page's, NetEase,
+                    // Rodaz OvAv and QQ Music hits their service's own; Spotify hits none.
+                    hasMoreAction: hit.source !== 5
                     onMoreTapped: {
                         field.focus = false
+                        page.appleMenuRow = hitRow
                         if (hit.source === 4) controller.showQqMusicMore(hit.key)
                         else if (hit.source !== 0) controller.showStreamingMore(hit.key)
                         else songActions.openOptions(controller.localSongRecord(hit.key))
@@ -365,18 +374,18 @@ FocusScope {
                     scale: down ? 0.98 : 1
                     Behavior on opacity { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
                     Behavior on scale { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
+                    // Play next, left of the more button.
+                    extraAction: hit.hasActions ? nextAction : null
+                    Component {
+                        id: nextAction
+                        SearchPlayNextButton {
+                            objectName: "searchSongNext_" + hitRow.hit.key
+                            enabled: hitRow.hit.playable !== false
+                            tint: page.mutedColor
+                            onClicked: controller.playNext(hitRow.hit.key)
+                        }
+                    }
                     onClicked: if (hit.tappable) controller.playSong(hit.key)
-                }
-                SearchPlayNextButton {
-                    id: nextButton
-                    objectName: "searchSongNext_" + songEntry.modelData.key
-                    anchors.right: parent.right
-                    // Level with the row's more button, which centres on the row above its bottom band.
-                    y: hitRow.rowPadding + (hitRow.height - 2 * hitRow.rowPadding - 20) / 2 - height / 2
-                    visible: songEntry.modelData.hasActions
-                    enabled: songEntry.modelData.playable !== false
-                    tint: page.mutedColor
-                    onClicked: controller.playNext(songEntry.modelData.key)
                 }
             }
         }
@@ -453,6 +462,25 @@ FocusScope {
         id: detailRoutes
         from: page
         onChanged: controller.searchAgain()
+    }
+    // An Apple Music hit's sheet, and the row it opened from.
+    property Item appleMenuRow: null
+    Menu {
+        id: appleMenu
+        objectName: "searchAppleMenu"
+        property var options: []
+        width: 280
+        margins: 12
+        Instantiator {
+            model: appleMenu.options
+            delegate: MenuItem {
+                objectName: "searchAppleOption_" + modelData.key
+                text: ShellServices.uiText(modelData.label, S.localeName)
+                onTriggered: controller.chooseAppleOption(modelData.key)
+            }
+            onObjectAdded: (index, object) => appleMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => appleMenu.removeItem(object)
+        }
     }
     LibrarySongActionsHost {
         id: songActions

@@ -1,4 +1,5 @@
 #include "presentation/screens/search/search_hand_over_policy.h"
+#include "presentation/screens/recent/recent_music_action_sheet.h"
 #include "core/log/log_redactor.h"
 #include "data/models/library/music_model_display.h"
 #include "data/models/streaming/third_party_music_info.h"
@@ -280,4 +281,40 @@ QList<QJsonObject> SearchHandOverPolicy::kugouNamed(const QList<QJsonObject>& re
     for (const QJsonObject& record : records)
         if (jsonText(record, field) == name.trimmed()) out.append(record);
     return out;
+}
+
+namespace {
+std::optional<QJsonObject> titled(const QList<QJsonObject>& records, const QString& name) {
+    for (const QJsonObject& record : records)
+        if (record.value(QLatin1String("title")).toString().trimmed() == name) return record;
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<QJsonObject> SearchHandOverPolicy::appleAlbumOf(const MusicModel& hit, const QList<QJsonObject>& albums) {
+    const QString name = displayAlbum(hit).trimmed();
+    if (auto found = titled(albums, name)) return found;
+    const QString url = hit.platformUrl.trimmed();
+    const QString id = RecentMusicActionSheet::extractAppleAlbumId(url);
+    if (id.isEmpty()) return std::nullopt;
+    return QJsonObject{{"id", id},
+                       {"type", "albums"},
+                       {"title", name.isEmpty() ? hit.displayTitle() : name},
+                       {"subtitle", displayArtist(hit)},
+                       {"artworkUrl", hit.coverArt.value_or(QString())},
+                       {"url", url},
+                       {"kindLabel", QStringLiteral("专辑")}};
+}
+
+std::optional<QJsonObject> SearchHandOverPolicy::appleArtistOf(const MusicModel& hit, const QList<QJsonObject>& artists) {
+    const QString name = displayArtist(hit).trimmed();
+    if (name.isEmpty()) return std::nullopt;
+    if (auto found = titled(artists, name)) return found;
+    return QJsonObject{{"id", RecentMusicActionSheet::appleArtistId(name, appleSongId(hit))},
+                       {"type", "artists"},
+                       {"title", name},
+                       {"subtitle", QStringLiteral("Artist")},
+                       {"artworkUrl", hit.coverArt.value_or(QString())},
+                       {"url", hit.platformUrl.trimmed()},
+                       {"kindLabel", QStringLiteral("Artist")}};
 }

@@ -62,6 +62,12 @@ struct APP_EXPORT SearchHandOverPolicy {
     static std::optional<NetEaseQueueCard> neteaseArtistOf(const MusicModel& hit, const QList<QJsonObject>& artists);
     // Rodaz OvAv album or singer records whose `field` (albumName, singerName), trimmed, is `name`.
     static QList<QJsonObject> kugouNamed(const QList<QJsonObject>& records, const char* field, const QString& name);
+    // The Apple Music album page's record for a hit: the album hit titled as its album, else one made
+    // of the album id in its web address; none without either.
+    static std::optional<QJsonObject> appleAlbumOf(const MusicModel& hit, const QList<QJsonObject>& albums);
+    // The artist hit named as the hit's artist, else a record made of the name and the song id; none
+    // when the name is blank.
+    static std::optional<QJsonObject> appleArtistOf(const MusicModel& hit, const QList<QJsonObject>& artists);
     // The album and artist names a hit shows: its own, else the unknown-album and unknown-artist texts.
     static QString displayAlbum(const MusicModel& hit);
     static QString displayArtist(const MusicModel& hit);

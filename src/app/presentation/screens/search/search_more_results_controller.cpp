@@ -154,10 +154,17 @@ void SearchMoreResultsController::loadMore() { m_model->fetchNext(); }
 
 void SearchMoreResultsController::play(const QString& key) {
     if (!m_results) return;
-    // QQ Music hits stay the service's own records: the results page plays them by key.
-    if (m_qqSongs.contains(key)) m_results->playQqMusicItem(m_qqSongs.value(key));
+    // A service's queue is every hit this page shows, further pages included, in their order.
+    QList<QJsonObject> items;
+    QList<MusicModel> songs;
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        const QString rowKey = m_model->rowAt(i).value("key").toString();
+        if (const auto it = m_qqSongs.constFind(rowKey); it != m_qqSongs.cend()) items.append(*it);
+        else if (const auto song = m_songs.constFind(rowKey); song != m_songs.cend()) songs.append(*song);
+    }
+    if (m_qqSongs.contains(key)) m_results->playQqMusicItem(m_qqSongs.value(key), items);
     else if (!m_songs.contains(key)) m_results->playSong(key);
-    else m_results->playHit(SearchMusicSource(m_source), m_songs.value(key));
+    else m_results->playHit(SearchMusicSource(m_source), m_songs.value(key), songs);
 }
 
 void SearchMoreResultsController::playNext(const QString& key) {
@@ -173,7 +180,9 @@ void SearchMoreResultsController::onPageRequested(int offset, int, quint64 gener
         // The first "page" is what the results page already shows.
         const auto source = SearchMusicSource(m_source);
         const QList<QVariantMap> rows = m_results->rowsOf(m_kind, source);
-        if (m_kind == 0)
+        if (m_kind == 0 && source == SearchMusicSource::QqMusic)
+            for (const QJsonObject& item : m_results->qqSongs()) m_qqSongs.insert(m_results->qqSongRow(item).value("key").toString(), item);
+        else if (m_kind == 0)
             for (const MusicModel& song : m_results->songsOf(source)) m_songs.insert(SearchHitRules::itemKey(source, song), song);
         m_identities.clear();
         for (const QVariantMap& row : rows) m_identities.insert(row.value("identity").toString());

@@ -309,10 +309,14 @@ QList<QVariantMap> SearchResultsController::artistRows(SearchMusicSource source)
     return rows;
 }
 
+QList<QJsonObject> SearchResultsController::qqSongs() const {
+    if (!m_search || !isEnabled(SearchMusicSource::QqMusic)) return {};
+    return m_search->state().results().qqMusicSongs;
+}
+
 QList<QVariantMap> SearchResultsController::qqSongRows() const {
     QList<QVariantMap> rows;
-    if (!m_search || !isEnabled(SearchMusicSource::QqMusic)) return rows;
-    for (const QJsonObject& item : m_search->state().results().qqMusicSongs) rows.append(qqSongRow(item));
+    for (const QJsonObject& item : qqSongs()) rows.append(qqSongRow(item));
     return rows;
 }
 
@@ -458,7 +462,8 @@ QVariantMap SearchResultsController::localSongRecord(const QString& key) const {
     return hit && hit->source == SearchMusicSource::Local ? hit->song.toJson().toVariantMap() : QVariantMap{};
 }
 
-void SearchResultsController::playHit(SearchMusicSource source, const MusicModel& song) {
+void SearchResultsController::playHit(SearchMusicSource source, const MusicModel& song,
+                                      const QList<MusicModel>& hits) {
     const QString key = SearchHitRules::itemKey(source, song);
     if (key == m_pendingKey) return;
     QString songId;
@@ -492,13 +497,14 @@ void SearchResultsController::playHit(SearchMusicSource source, const MusicModel
         emit toastRequested(QString(), missingId);
         return;
     }
+    const QList<MusicModel> queueHits = hits.isEmpty() ? songsOf(source) : hits;
     Fallback fallback;
     if (source == SearchMusicSource::Netease)
-        fallback = [this, songId](quint64 g) { return playNeteaseLegacy(songId, g); };
+        fallback = [this, songId, queueHits](quint64 g) { return playNeteaseLegacy(songId, queueHits, g); };
     else if (source == SearchMusicSource::Kugou)
-        fallback = [this, songId](quint64 g) { return playKugouLegacy(songId, g); };
+        fallback = [this, songId, queueHits](quint64 g) { return playKugouLegacy(songId, queueHits, g); };
     else
-        fallback = [this, song, songId](quint64 g) { return playAppleLegacy(song, songId, g); };
+        fallback = [this, song, songId, queueHits](quint64 g) { return playAppleLegacy(song, songId, queueHits, g); };
     Async::startDetached(submitSearchPlay(SearchHitRules::playItem(song, songId, {{"songId", songId}}), key,
                                           SearchHitRules::playSourceValue(source), std::move(fallback)),
                          "search hit play");
@@ -662,12 +668,11 @@ QCoro::Task<Outcome<T>> caught(QCoro::Task<Outcome<T>> task, std::shared_ptr<QSt
 }
 }  // namespace
 
-QCoro::Task<> SearchResultsController::playNeteaseLegacy(QString songId, quint64 generation) {
+QCoro::Task<> SearchResultsController::playNeteaseLegacy(QString songId, QList<MusicModel> hits, quint64 generation) {
     if (fallbackDeviceSwitched(generation)) co_return;
     // The same song's hand-over is still under way.
     if (m_pendingNeteaseSongId == songId) co_return;
-    QList<NetEaseQueueCard> queue =
-        SearchHandOverPolicy::neteaseQueue(m_search ? m_search->state().results().neteaseSongs : QList<MusicModel>{});
+    QList<NetEaseQueueCard> queue = SearchHandOverPolicy::neteaseQueue(hits);
     int index = -1;
     for (int i = 0; i < queue.size() && index < 0; ++i)
         if (queue.at(i).resolvedSongId() == songId) index = i;
@@ -702,10 +707,9 @@ QCoro::Task<> SearchResultsController::playNeteaseLegacy(QString songId, quint64
     m_pendingNeteaseSongId.clear();
 }
 
-QCoro::Task<> SearchResultsController::playKugouLegacy(QString songId, quint64 generation) {
+QCoro::Task<> SearchResultsController::playKugouLegacy(QString songId, QList<MusicModel> hits, quint64 generation) {
     if (fallbackDeviceSwitched(generation)) co_return;
-    const QList<KugouQueueTrack> queue =
-        SearchHandOverPolicy::kugouQueue(m_search ? m_search->state().results().kugouSongs : QList<MusicModel>{});
+    const QList<KugouQueueTrack> queue = SearchHandOverPolicy::kugouQueue(hits);
     int index = -1;
     for (int i = 0; i < queue.size() && index < 0; ++i)
         if (queue.at(i).id == songId) index = i;
@@ -734,15 +738,15 @@ QCoro::Task<> SearchResultsController::playKugouLegacy(QString songId, quint64 g
     emit toastRequested(QString(), ownText ? reply.message() : kKugouPlayFailed);
 }
 
-QCoro::Task<> SearchResultsController::playAppleLegacy(MusicModel song, QString songId, quint64 generation) {
+QCoro::Task<> SearchResultsController::playAppleLegacy(MusicModel song, QString songId, QList<MusicModel> hits,
+                                                        quint64 generation) {
     if (fallbackDeviceSwitched(generation)) co_return;
     if (m_appleInFlight) {
         clearPreparing(generation);
         emit toastRequested(QString(), kAppleBusy);
         co_return;
     }
-    const QList<AppleMusicQueueTrack> queue =
-        SearchHandOverPolicy::appleQueue(m_search ? m_search->state().results().appleMusicSongs : QList<MusicModel>{});
+    const QList<AppleMusicQueueTrack> queue = SearchHandOverPolicy::appleQueue(hits);
     int index = -1;
     for (int i = 0; i < queue.size() && index < 0; ++i)
         if (queue.at(i).resolvedSongId() == songId) index = i;
@@ -808,24 +812,25 @@ QCoro::Task<> SearchResultsController::sendApplePlayRequest(MusicModel song, QSt
     deferFailure(message.isEmpty() ? QStringLiteral("Apple Music 播放失败") : message);
 }
 
-void SearchResultsController::playQqMusicItem(const QJsonObject& item) {
+void SearchResultsController::playQqMusicItem(const QJsonObject& item, const QList<QJsonObject>& items) {
     if (!SearchHandOverPolicy::qqPlayable(item)) {
         emit toastRequested(QString(), kQqNotPlayable);
         return;
     }
     if (!m_pendingKey.isEmpty()) return;
     const quint64 generation = beginPreparing(QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item));
-    Async::startDetached(playQqMusicQueue(item, generation), "search qq music play");
+    Async::startDetached(playQqMusicQueue(item, items, generation), "search qq music play");
 }
 
-QCoro::Task<> SearchResultsController::playQqMusicQueue(QJsonObject item, quint64 generation) {
+QCoro::Task<> SearchResultsController::playQqMusicQueue(QJsonObject item, QList<QJsonObject> items,
+                                                        quint64 generation) {
     if (!m_services || fallbackDeviceSwitched(generation)) co_return;
     QqMusicQueueHandOver& qq = qqOf(m_services->queueHandOvers());
     if (qq.hasPendingPlayback()) {
         clearPreparing(generation);
         co_return;
     }
-    const QList<QJsonObject> items = m_search ? m_search->state().results().qqMusicSongs : QList<QJsonObject>{};
+    if (items.isEmpty() && m_search) items = m_search->state().results().qqMusicSongs;
     const int index = SearchHandOverPolicy::qqQueueIndex(items, item);
     if (index < 0) {
         clearPreparing(generation);

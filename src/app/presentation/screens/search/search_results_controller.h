@@ -107,6 +107,8 @@ public:
     // Every visible hit of one source in one tab (0 songs, 1 albums, 2 artists), as rows.
     QList<QVariantMap> rowsOf(int tab, SearchMusicSource source) const;
     QList<MusicModel> songsOf(SearchMusicSource source) const;
+    // The QQ Music song hits the search holds, when the filter shows them.
+    QList<QJsonObject> qqSongs() const;
     QVariantMap songRow(SearchMusicSource source, const MusicModel& song) const;
     // A library album or artist as a row; its identity drops repeats across pages.
     static QVariantMap albumRow(const AlbumItem& album);
@@ -131,10 +133,13 @@ public:
     void playHitNext(SearchMusicSource source, const MusicModel& song);
     // The full record of a device library hit, for its actions; empty for any other hit.
     Q_INVOKABLE QVariantMap localSongRecord(const QString& key) const;
-    // A hit the search state may not hold (a row of the further results).
-    void playHit(SearchMusicSource source, const MusicModel& song);
-    // A QQ Music hit: always its service's queue, never while another hit prepares.
-    void playQqMusicItem(const QJsonObject& item);
+    // A hit the search state may not hold (a row of the further results). A
+    // service that takes a queue gets `hits` (every hit the tapping page shows),
+    // else the search's own hits of the source.
+    void playHit(SearchMusicSource source, const MusicModel& song, const QList<MusicModel>& hits = {});
+    // A QQ Music hit: always its service's queue (`items`, else the search's QQ
+    // Music hits), never while another hit prepares.
+    void playQqMusicItem(const QJsonObject& item, const QList<QJsonObject>& items = {});
     void playQqMusicItemNext(const QJsonObject& item);
     // A QQ Music row's more button: the service's song sheet, then its album or artist page.
     Q_INVOKABLE void showQqMusicMore(const QString& key);
@@ -142,6 +147,8 @@ public:
     // the page finds for the hit among the results (Rodaz OvAv albums and singers also by a search).
     Q_INVOKABLE void showStreamingMore(const QString& key);
     void showStreamingMoreOf(SearchMusicSource source, const MusicModel& song);
+    // An entry of the Apple Music sheet that appleOptionsRequested offered.
+    Q_INVOKABLE void chooseAppleOption(const QString& key);
     // The page goes: running lanes stop, the hits stay.
     Q_INVOKABLE void close();
 
@@ -154,6 +161,8 @@ signals:
     void toastRequested(const QString& key, const QString& text);
     // The player changed under the page.
     void closeRequested();
+    // An Apple Music hit's sheet: entries of {key, label}.
+    void appleOptionsRequested(const QVariantList& options);
 
 private:
     struct SongHit {
@@ -189,21 +198,24 @@ private:
     // An exception out of a hand-over ends at the tap, not the program.
     void handOverThrew(const char* what, const std::exception& e, quint64 generation);
     QCoro::Task<> playLocalLegacy(MusicModel song, quint64 generation);
-    QCoro::Task<> playNeteaseLegacy(QString songId, quint64 generation);
-    QCoro::Task<> playKugouLegacy(QString songId, quint64 generation);
-    QCoro::Task<> playAppleLegacy(MusicModel song, QString songId, quint64 generation);
+    QCoro::Task<> playNeteaseLegacy(QString songId, QList<MusicModel> hits, quint64 generation);
+    QCoro::Task<> playKugouLegacy(QString songId, QList<MusicModel> hits, quint64 generation);
+    QCoro::Task<> playAppleLegacy(MusicModel song, QString songId, QList<MusicModel> hits, quint64 generation);
     QCoro::Task<> sendApplePlayRequest(MusicModel song, QString songId, QList<AppleMusicQueueTrack> queue, int index,
                                        quint64 generation);
-    QCoro::Task<> playQqMusicQueue(QJsonObject item, quint64 generation);
+    QCoro::Task<> playQqMusicQueue(QJsonObject item, QList<QJsonObject> items, quint64 generation);
     std::optional<QJsonObject> qqItemFor(const QString& key) const;
     // The preparing QQ Music row's item is playing by the service's account.
     bool qqPendingPlaying() const;
     QCoro::Task<> runQqMusicMore(QJsonObject item);
     QCoro::Task<> runNeteaseMore(MusicModel song);
     QCoro::Task<> runKugouMore(MusicModel song);
+    QCoro::Task<> runAppleOption(MusicModel song, QString key);
     QCoro::Task<> playSpotify(MusicModel song, QString key);
 
     QPointer<SearchProvider> m_search;
+    // The Apple Music hit whose sheet is open.
+    MusicModel m_appleSheetSong;
     QPointer<SearchTabServices> m_services;
     QPointer<MusicProvider> m_music;
     QPointer<AppClock> m_clock;

@@ -4,6 +4,7 @@
 #include "data/services/search/streaming_search_lanes.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
 #include "presentation/screens/search/search_results_controller.h"
+#include "presentation/screens/recent/recent_music_action_sheet.h"
 #include "providers/search_provider.h"
 
 namespace {
@@ -25,6 +26,49 @@ void SearchResultsController::showStreamingMore(const QString& key) {
 void SearchResultsController::showStreamingMoreOf(SearchMusicSource source, const MusicModel& song) {
     if (source == SearchMusicSource::Netease) Async::startDetached(runNeteaseMore(song), "search netease more");
     else if (source == SearchMusicSource::Kugou) Async::startDetached(runKugouMore(song), "search kugou more");
+    else if (source == SearchMusicSource::AppleMusic) {
+        m_appleSheetSong = song;
+        QVariantList options;
+        const std::pair<const char*, QString> entries[] = {
+            {"add_to_library", QStringLiteral("添加到资料库")}, {"add_to_playlist", QStringLiteral("添加到我的歌单")},
+            {"add_to_queue", QStringLiteral("添加到当前播放列表")}, {"artist", QStringLiteral("查看艺人")},
+            {"album", QStringLiteral("查看专辑")}};
+        for (const auto& [key, label] : entries) options.append(QVariantMap{{"key", QString::fromLatin1(key)}, {"label", label}});
+        emit appleOptionsRequested(options);
+    }
+}
+
+void SearchResultsController::chooseAppleOption(const QString& key) {
+    Async::startDetached(runAppleOption(m_appleSheetSong, key), "search apple music more");
+}
+
+QCoro::Task<> SearchResultsController::runAppleOption(MusicModel song, QString key) {
+    QPointer<SearchResultsController> self(this);
+    static AppleMusicSongActions unavailable;
+    AppleMusicSongActions* found = m_services ? m_services->songActions().appleMusic : nullptr;
+    AppleMusicSongActions& apple = found ? *found : unavailable;
+    if (key == u"artist" || key == u"album") {
+        const auto& r = m_search ? m_search->state().results() : SearchState::Results{};
+        const auto item = key == u"album" ? SearchHandOverPolicy::appleAlbumOf(song, r.appleMusicAlbums)
+                                          : SearchHandOverPolicy::appleArtistOf(song, r.appleMusicArtists);
+        if (!item) {
+            emit toastRequested(QString(), key == u"album" ? kNoAlbumInfo : kNoArtistInfo);
+            co_return;
+        }
+        Outcome<> opened;
+        try {
+            opened = key == u"album" ? co_await apple.openAlbum(*item) : co_await apple.openArtist(*item);
+        } catch (const std::exception& e) {
+            qCWarning(lcUi).noquote() << QStringLiteral("SearchScreen: Apple Music 歌曲操作失败: ") + QString::fromUtf8(e.what());
+            opened = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
+        }
+        if (self && !opened.ok()) emit toastRequested(kSongActionsUnavailable, QString());
+        co_return;
+    }
+    const QList<AppleMusicQueueTrack> track = SearchHandOverPolicy::appleQueue({song});
+    const QString text = co_await AppleSongSheetEntries::run(
+        apple, key, track.value(0), {QStringLiteral("添加到资料库失败"), QStringLiteral("添加到我的歌单失败")});
+    if (self && !text.isEmpty()) emit toastRequested(QString(), text);
 }
 
 QCoro::Task<> SearchResultsController::runNeteaseMore(MusicModel song) {

@@ -56,6 +56,16 @@ SongRowItem {
             }
         }
     }
+    // A button just left of the more button (a search hit's play next); none by default.
+    property Component extraAction: null
+    extraWidth: extraLoader.item && !isSelectionMode ? extraLoader.item.width : 0
+    Loader {
+        id: extraLoader
+        active: row.extraAction !== null && !row.isSelectionMode
+        sourceComponent: row.extraAction
+        x: row.extraArea.x
+        y: row.extraArea.y + (row.extraArea.height - height) / 2
+    }
     // The focus ring and tooltip of the button under the mouse or in focus,
     // built only while there is one.
     Loader {

@@ -335,6 +335,7 @@ SONG_ROW_SETTER(setIsSelectionMode, m_selectionMode, bool, trailingChanged, trai
 SONG_ROW_SETTER(setIsSelected, m_selected, bool, trailingChanged, trailingDirty())
 SONG_ROW_SETTER(setHasFavoriteAction, m_hasFavoriteAction, bool, trailingChanged, trailingDirty())
 SONG_ROW_SETTER(setHasMoreAction, m_hasMoreAction, bool, trailingChanged, trailingDirty())
+SONG_ROW_SETTER(setExtraWidth, m_extraWidth, qreal, trailingChanged, trailingDirty())
 SONG_ROW_SETTER(setRowPadding, m_rowPadding, qreal, paddingChanged, trailingDirty())
 SONG_ROW_SETTER(setLeftPadding, m_leftPadding, qreal, paddingChanged, textsDirty())
 SONG_ROW_SETTER(setRightPadding, m_rightPadding, qreal, paddingChanged, trailingDirty())
@@ -366,7 +367,14 @@ QString SongRowItem::coverUrl() const {
 
 qreal SongRowItem::trailingWidth() const {
     if (m_selectionMode) return kCheckSide;
-    return (SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction) ? kFavoriteWidth : 0) + kMoreWidth;
+    return (SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction) ? kFavoriteWidth : 0) +
+           std::max<qreal>(0, m_extraWidth) + kMoreWidth;
+}
+
+QRectF SongRowItem::extraArea() const {
+    if (m_selectionMode || m_extraWidth <= 0) return {};
+    const QRectF area = trailingArea();
+    return QRectF(area.right() - kMoreWidth - m_extraWidth, area.top(), m_extraWidth, area.height());
 }
 
 QRectF SongRowItem::trailingArea() const {

@@ -110,6 +110,10 @@ class APP_EXPORT SongRowItem : public QQuickItem {
     Q_PROPERTY(bool isSelected READ isSelected WRITE setIsSelected NOTIFY trailingChanged)
     Q_PROPERTY(bool hasFavoriteAction READ hasFavoriteAction WRITE setHasFavoriteAction NOTIFY trailingChanged)
     Q_PROPERTY(bool hasMoreAction READ hasMoreAction WRITE setHasMoreAction NOTIFY trailingChanged)
+    // Room for one more button just left of the more button (a search hit's
+    // play next), laid out by the caller in `extraArea`; none when 0.
+    Q_PROPERTY(qreal extraWidth READ extraWidth WRITE setExtraWidth NOTIFY trailingChanged)
+    Q_PROPERTY(QRectF extraArea READ extraArea NOTIFY trailingChanged)
     Q_PROPERTY(QVariant isFavorite READ isFavorite WRITE setIsFavorite NOTIFY trailingChanged)
     Q_PROPERTY(bool favourite READ favourite NOTIFY trailingChanged)
     // The button under the mouse or holding the keyboard focus (its tooltip and focus ring).
@@ -171,6 +175,9 @@ public:
     bool isSelected() const { return m_selected; }
     void setIsSelected(bool v);
     bool hasFavoriteAction() const { return m_hasFavoriteAction; }
+    qreal extraWidth() const { return m_extraWidth; }
+    void setExtraWidth(qreal width);
+    QRectF extraArea() const;
     void setHasFavoriteAction(bool v);
     bool hasMoreAction() const { return m_hasMoreAction; }
     void setHasMoreAction(bool v);
@@ -254,6 +261,7 @@ private:
     bool m_selectionMode = false;
     bool m_selected = false;
     bool m_hasFavoriteAction = false;
+    qreal m_extraWidth = 0;
     bool m_hasMoreAction = false;
     QVariant m_isFavorite;
     SongRowButton* m_favoriteButton = nullptr;
