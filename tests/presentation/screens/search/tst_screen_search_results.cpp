@@ -459,7 +459,7 @@ private slots:
             const QRectF nextBox = next->mapRectToScene(QRectF(0, 0, next->width(), next->height()));
             const QRectF moreBox = more->mapRectToScene(QRectF(0, 0, more->width(), more->height()));
             QVERIFY2(nextBox.right() <= moreBox.left() + 0.5, qPrintable(QString("next %1, more %2").arg(nextBox.right()).arg(moreBox.left())));
-            QVERIFY(qAbs(nextBox.center().y() - moreBox.center().y()) < 1);
+            QVERIFY2(qAbs(nextBox.center().y() - moreBox.center().y()) < 1, qPrintable(QString("next %1,%2 more %3,%4").arg(nextBox.top()).arg(nextBox.height()).arg(moreBox.top()).arg(moreBox.height())));
         }
         QVERIFY(QTest::qWaitFor([&] {
             if (!FakeSearchRoutes::plays(player).isEmpty()) return true;

@@ -64,7 +64,7 @@ SongRowItem {
         active: row.extraAction !== null && !row.isSelectionMode
         sourceComponent: row.extraAction
         x: row.extraArea.x
-        y: row.extraArea.y + (row.extraArea.height - height) / 2
+        y: row.extraArea.y + (row.extraArea.height - (item ? item.height : 0)) / 2
     }
     // The focus ring and tooltip of the button under the mouse or in focus,
     // built only while there is one.

@@ -418,6 +418,10 @@ void SongRowItem::placeButtons() {
         b->setPosition(QPointF(area.right() - kCheckSide, area.top()));
         b->setSize(QSizeF(kCheckSide, kCheckSide));
     }
+    if (const QRectF extra = extraArea(); extra != m_placedExtraArea) {
+        m_placedExtraArea = extra;
+        emit extraAreaChanged();
+    }
     updateTipButton();
 }
 

@@ -113,7 +113,7 @@ class APP_EXPORT SongRowItem : public QQuickItem {
     // Room for one more button just left of the more button (a search hit's
     // play next), laid out by the caller in `extraArea`; none when 0.
     Q_PROPERTY(qreal extraWidth READ extraWidth WRITE setExtraWidth NOTIFY trailingChanged)
-    Q_PROPERTY(QRectF extraArea READ extraArea NOTIFY trailingChanged)
+    Q_PROPERTY(QRectF extraArea READ extraArea NOTIFY extraAreaChanged)
     Q_PROPERTY(QVariant isFavorite READ isFavorite WRITE setIsFavorite NOTIFY trailingChanged)
     Q_PROPERTY(bool favourite READ favourite NOTIFY trailingChanged)
     // The button under the mouse or holding the keyboard focus (its tooltip and focus ring).
@@ -211,6 +211,7 @@ signals:
     void downChanged();
     void hoveredChanged();
     void trailingChanged();
+    void extraAreaChanged();
     void tipButtonChanged();
     void clicked();
     void pressAndHold();
@@ -262,6 +263,7 @@ private:
     bool m_selected = false;
     bool m_hasFavoriteAction = false;
     qreal m_extraWidth = 0;
+    QRectF m_placedExtraArea;  // as last announced: the row's size moves it too
     bool m_hasMoreAction = false;
     QVariant m_isFavorite;
     SongRowButton* m_favoriteButton = nullptr;
