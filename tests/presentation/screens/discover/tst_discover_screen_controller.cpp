@@ -1,6 +1,8 @@
+#include "domain/playback/player_streaming_entry.h"
 #include "fake_clock.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include "presentation/screens/discover/discover_screen_controller.h"
+#include "presentation/shell/bottom_chrome_scope.h"
 #include "presentation/widgets/app_clock.h"
 #include <QCoroSignal>
 #include <QJsonDocument>
@@ -395,6 +397,50 @@ private slots:
         QCOMPARE(s.source.launches, launch.isEmpty() ? QStringList{} : QStringList{launch});
         if (!toast.isEmpty())
             QCOMPARE(s.toasts.first().at(2).toLongLong(), app == u"Spotify" ? 2000 : 1000);
+    }
+
+    // A service whose page Discover already shows is switched to, never
+    // pushed again; Rodaz OvAv is not even launched then.
+    void openServicePageIsShownAgain_data() {
+        QTest::addColumn<QString>("app");
+        QTest::addColumn<int>("openEntry");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("Apple Music open") << "Apple Music" << int(PlayerStreamingEntry::appleMusic) << true;
+        QTest::newRow("QQ Music open") << "QQ音乐" << int(PlayerStreamingEntry::qqMusic) << true;
+        QTest::newRow("Rodaz OvAv open") << "RODAZ OvAv" << int(PlayerStreamingEntry::kugouHifi) << true;
+        QTest::newRow("another service open") << "Apple Music" << int(PlayerStreamingEntry::netease) << false;
+    }
+    void openServicePageIsShownAgain() {
+        QFETCH(QString, app);
+        QFETCH(int, openEntry);
+        QFETCH(bool, reused);
+        Stage s;
+        MainTabController shell;
+        shell.setInitialIndex(0);
+        TabRouteDepthObserver discover;
+        QObject root, page;
+        page.setProperty("streamingEntry", openEntry);
+        discover.didPush(&root, nullptr);
+        discover.didPush(&page, &root);
+        shell.setTabObserver(1, &discover);
+        BottomChromeScope scope;
+        scope.setTabs(&shell);
+        QQuickItem discoverPage;
+        discoverPage.setProperty("bottomChromeScope", QVariant::fromValue<QObject*>(&scope));
+        s.controller.setHost(&discoverPage);
+        s.source.zoneId = "Asia/Shanghai";
+        s.source.kugouLogin = Outcome<bool>(true);
+        s.startWith(R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"},{"app_name":"RODAZ OvAv","install":"true"}]})");
+        s.controller.tapApp(DiscoverScreenController::StreamTab, app);
+        QCOMPARE(shell.currentIndex(), reused ? 1 : 0);
+        if (reused) {
+            QVERIFY(s.routes.isEmpty());
+            QVERIFY(s.source.launches.isEmpty());
+            QVERIFY(!s.controller.isLaunching(app));
+        } else {
+            QCOMPARE(s.routes.size(), 1);
+            QCOMPARE(s.routes.first().at(0).toString(), QString("AppleMusicPage"));
+        }
     }
 
     // Rodaz OvAv starts on the player without its remote screen, then its pages

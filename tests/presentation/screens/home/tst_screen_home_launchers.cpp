@@ -5,6 +5,7 @@
 #include "fake_music_library.h"
 #include "fake_player.h"
 #include "my_app.h"
+#include "presentation/shell/main_tab_controller.h"
 #include "providers/quick_apps_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
@@ -17,6 +18,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 // Home's quick apps, favourite shelves and player display rail over the real
 // root, connected to a loopback player: each is pressed as a user presses it
@@ -201,6 +203,46 @@ private slots:
         QTRY_VERIFY(s.settled());
         QVERIFY(s.item("home-screen"));
         QVERIFY(!s.page("KugouMusicPage"));
+    }
+
+    // A service whose page Discover already shows is switched to from Home,
+    // not opened a second time.
+    void aServiceOpenInDiscoverIsShownThere() {
+        Stage s;
+        s.musicApps = R"([{"app_name":"Apple Music","install":"true"}])";
+        QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(s.press("home-quick-app-0"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-streaming:applemusic"), 10'000);
+        QVERIFY(s.press("quick-app-toggle-streaming:applemusic"));
+        QTRY_COMPARE(s.screen.app().preferences().getHomeQuickAppsSelection(),
+                     QStringList{R"({"category":"streaming","appName":"Apple Music"})"});
+        QVERIFY(s.leave("quick-apps-management", "backButton"));
+        QTRY_VERIFY(s.item("home-quick-app-1"));
+        auto* shell = s.item("shell");
+        QVERIFY(shell);
+        auto* tabs = qvariant_cast<MainTabController*>(shell->property("controller"));
+        QVERIFY(tabs);
+
+        // Discover opens Apple Music from its Stream row.
+        // Presses that land while a page still moves are repeated until they take.
+        auto pressUntil = [&](const QString& name, const std::function<bool()>& done) {
+            return QTest::qWaitFor([&] {
+                if (done()) return true;
+                if (s.settled() && s.item(name)) (void)s.press(name);
+                return QTest::qWaitFor(done, 2000);
+            }, 15'000);
+        };
+        QVERIFY(pressUntil("bottom-chrome-tab-1", [&] { return tabs->currentIndex() == 1; }));
+        QVERIFY(pressUntil("discoverApp-Apple Music", [&] { return s.page("AppleMusicPage") != nullptr; }));
+        QCOMPARE(tabs->routeDepth(1), 2);
+
+        QVERIFY(pressUntil("bottom-chrome-tab-0", [&] { return tabs->currentIndex() == 0; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(pressUntil("home-quick-app-0", [&] { return tabs->currentIndex() == 1; }));
+        QVERIFY(s.page("AppleMusicPage"));
+        QCOMPARE(tabs->routeDepth(0), 1);  // nothing pushed on Home
+        QCOMPARE(tabs->routeDepth(1), 2);  // nor a second copy in Discover
     }
 
     void favouriteShelvesOpenTheirPages_data() {

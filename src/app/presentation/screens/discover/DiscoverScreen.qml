@@ -23,6 +23,7 @@ FocusScope {
         source: DiscoverAppSource
         clock: AppClock
         languageCode: S.localeName
+        host: screen
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
         onRemoteScreenRequested: remoteEntry.open()
         onOpenRouteRequested: (name, properties) => {

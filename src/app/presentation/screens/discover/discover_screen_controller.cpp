@@ -2,7 +2,9 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "domain/playback/player_streaming_entry_resolver.h"
 #include "domain/streaming/discover_app_lists.h"
+#include "presentation/shell/bottom_chrome_scope.h"
 #include "domain/streaming/kugou_entry_app_policy.h"
 #include "domain/streaming/streaming_app_mapper.h"
 #include "presentation/screens/discover/discover_app_source.h"
@@ -211,13 +213,14 @@ void DiscoverScreenController::tapApp(int tab, const QString& appName) {
     if (!row || m_launches.isLaunching(appName)) return;
     const bool installed = row->isInstalled();
     if (tab == StreamTab && installed) {
-        if (KugouEntryAppPolicy::isKugouHifi(appName)) {
-            Async::startDetached(openKugouEntry(appName), "discover kugou entry");
-            return;
-        }
-        const QString route = inAppServiceRoute(appName);
-        if (!route.isEmpty()) {
-            emit openRouteRequested(route);
+        const bool kugou = KugouEntryAppPolicy::isKugouHifi(appName);
+        const QString route = kugou ? QStringLiteral("KugouMusicPage") : inAppServiceRoute(appName);
+        const auto entry = kugou ? std::optional(PlayerStreamingEntry::kugouHifi) : PlayerStreamingEntryResolver::resolve(appName);
+        if (!route.isEmpty() && entry) {
+            // A service page already open is shown again, never stacked twice.
+            if (showExistingStreamingEntry(int(*entry))) return;
+            if (kugou) Async::startDetached(openKugouEntry(appName), "discover kugou entry");
+            else emit openRouteRequested(route);
             return;
         }
     }
@@ -353,4 +356,15 @@ QCoro::Task<> DiscoverScreenController::loadKugouBadge() {
     if (m_kugouBadge.isEmpty()) co_return;
     m_kugouBadge.clear();
     emit listsChanged();
+}
+
+void DiscoverScreenController::setHost(QQuickItem* host) {
+    if (m_host == host) return;
+    m_host = host;
+    emit sourceChanged();
+}
+
+bool DiscoverScreenController::showExistingStreamingEntry(int entry) {
+    auto* scope = BottomChromeScope::find(m_host);
+    return scope && scope->showExistingStreamingEntryOf(entry);
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QVariantMap>
 #include <QVariantList>
 #include <map>
@@ -37,6 +38,8 @@ class APP_EXPORT DiscoverScreenController : public QObject {
     Q_PROPERTY(QString launchDialogApp READ launchDialogApp NOTIFY stateChanged)
     // The catalogue key of the loading dialog of a cloud drive's check; empty while none runs.
     Q_PROPERTY(QString checkDialogKey READ checkDialogKey NOTIFY stateChanged)
+    // The page: the shell around it is asked for a service page already open.
+    Q_PROPERTY(QQuickItem* host READ host WRITE setHost NOTIFY sourceChanged)
 
 public:
     static constexpr qint64 kLaunchTimeoutMs = DeviceAppLaunches::kLaunchTimeoutMs;
@@ -55,6 +58,8 @@ public:
     void setClock(AppClock* clock);
     QString languageCode() const { return m_languageCode; }
     void setLanguageCode(const QString& code);
+    QQuickItem* host() const { return m_host; }
+    void setHost(QQuickItem* host);
 
     QVariantList streamApps() const;
     QVariantList apps() const;
@@ -108,7 +113,9 @@ private:
     std::optional<StreamingApp> findRow(int tab, const QString& appName) const;
     void toast(const QString& key, const QStringList& arguments, qint64 durationMs) { emit toastRequested(key, arguments, durationMs); }
 
+    bool showExistingStreamingEntry(int entry);
     QPointer<DiscoverAppSource> m_source;
+    QPointer<QQuickItem> m_host;
     QPointer<AppClock> m_clock;
     QString m_languageCode = QStringLiteral("en");
     std::optional<StreamingAppsResponse> m_library;
