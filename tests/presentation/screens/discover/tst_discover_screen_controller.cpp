@@ -443,6 +443,28 @@ private slots:
         }
     }
 
+    // An in-app service's row stays busy while its page is open.
+    void servicePageKeepsItsRowBusyUntilItCloses() {
+        Stage s;
+        s.startWith(kLibrary);
+        auto launching = [&] {
+            for (const QVariant& row : s.controller.streamApps())
+                if (row.toMap().value("appName").toString() == u"Apple Music") return row.toMap().value("launching").toBool();
+            return false;
+        };
+        s.controller.tapApp(DiscoverScreenController::StreamTab, "Apple Music");
+        QCOMPARE(s.routes.size(), 1);
+        QVERIFY(launching());
+        s.controller.tapApp(DiscoverScreenController::StreamTab, "Apple Music");
+        QCOMPARE(s.routes.size(), 1);
+        s.controller.routeEnded("VeLinkBrowseScreen");  // another page: no change
+        QVERIFY(launching());
+        s.controller.routeEnded("AppleMusicPage");
+        QVERIFY(!launching());
+        s.controller.tapApp(DiscoverScreenController::StreamTab, "Apple Music");
+        QCOMPARE(s.routes.size(), 2);
+    }
+
     // Rodaz OvAv starts on the player without its remote screen, then its pages
     // open here for a signed-in account, else only after a sign-in.
     void kugouEntryOpensThroughItsSignIn_data() {
@@ -472,11 +494,15 @@ private slots:
         } else {
             QTRY_COMPARE(logins.size(), 1);
             QVERIFY(s.routes.isEmpty());
+            QVERIFY(s.controller.isLaunching("RODAZ OvAv"));  // busy through the sign-in
+            s.controller.tapApp(DiscoverScreenController::StreamTab, "RODAZ OvAv");
+            QCOMPARE(s.source.launches.size(), 1);
             s.controller.kugouLoginFinished(loginResult == 1);
             s.controller.kugouLoginFinished(true);  // a late second report changes nothing
         }
         QCOMPARE(s.routes.size(), pageOpens ? 1 : 0);
         if (pageOpens) QCOMPARE(s.routes.last().at(0).toString(), QString("KugouMusicPage"));
+        QVERIFY(!s.controller.isLaunching("RODAZ OvAv"));
         QVERIFY(s.toasts.isEmpty());
         QVERIFY(s.remoteScreens.isEmpty());
     }

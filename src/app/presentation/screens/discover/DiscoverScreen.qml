@@ -29,9 +29,11 @@ FocusScope {
         onOpenRouteRequested: (name, properties) => {
             const storageLink = name === "VeLinkBrowseScreen"
             if (storageLink) properties = Object.assign({ updateRequiredHandler: screen.mirrorAfterFrame }, properties)
-            AppNavigator.push(screen, name, {
+            const route = AppNavigator.push(screen, name, {
                 bottomBarBehavior: storageLink ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
                 properties: properties })
+            if (route) route.finished.connect(() => controller.routeEnded(name))
+            else controller.routeEnded(name)
         }
         onKugouLoginRequested: {
             const page = AppNavigator.push(screen, "KugouLoginPage", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })

@@ -68,7 +68,10 @@ public:
     bool dacMode() const;
     QString launchDialogApp() const { return m_launches.dialogApp(); }
     QString checkDialogKey() const { return m_checkDialogKey; }
-    bool isLaunching(const QString& appName) const { return m_launches.isLaunching(appName); }
+    // Busy from the tap until its launch settles, its service page closes or the Kugou flow ends.
+    bool isLaunching(const QString& appName) const {
+        return m_launches.isLaunching(appName) || m_entryFlows.contains(appName);
+    }
 
     // The first load (unless in DAC mode).
     Q_INVOKABLE void start();
@@ -81,6 +84,8 @@ public:
     Q_INVOKABLE void tapApp(int tab, const QString& appName);
     // The Kugou sign-in page closed; the Kugou pages open only after a sign-in.
     Q_INVOKABLE void kugouLoginFinished(bool signedIn);
+    // A page this screen asked for has closed, or was never pushed.
+    Q_INVOKABLE void routeEnded(const QString& routeName);
     QString kugouBadge() const { return m_kugouBadge; }
 
 signals:
@@ -114,6 +119,8 @@ private:
     void toast(const QString& key, const QStringList& arguments, qint64 durationMs) { emit toastRequested(key, arguments, durationMs); }
 
     bool showExistingStreamingEntry(int entry);
+    void beginEntryFlow(const QString& appName, const QString& endsWithRoute);
+    void endEntryFlow(const QString& appName);
     QPointer<DiscoverAppSource> m_source;
     QPointer<QQuickItem> m_host;
     QPointer<AppClock> m_clock;
@@ -130,6 +137,9 @@ private:
     QString m_kugouBadge;
     bool m_loadingKugouBadge = false;
     bool m_awaitingKugouLogin = false;
+    QString m_kugouApp;
+    // App name → the route whose end clears its busy mark; empty while the Kugou flow runs.
+    QHash<QString, QString> m_entryFlows;
     QMetaObject::Connection m_deviceConnection;
     QMetaObject::Connection m_timeZoneConnection;
 };
