@@ -1,9 +1,25 @@
 #include "fake_clock.h"
+#include "presentation/shell/bottom_chrome_scope.h"
 #include "presentation/shell/bottom_player_pull.h"
 #include "presentation/shell/main_tab_controller.h"
 #include "presentation/shell/tab_route_depth_observer.h"
 #include <QSignalSpy>
 #include <QTest>
+
+// Discover: its root, then a service page (own entry) and one page inside it.
+struct DiscoverStack {
+    TabRouteDepthObserver observer;
+    QObject root, service, inner;
+    explicit DiscoverStack(const QVariant& entry) {
+        service.setProperty("isAppPageRoute", true);
+        service.setProperty("streamingEntry", entry);
+        inner.setProperty("isAppPageRoute", true);
+        observer.didPush(&root, nullptr);
+        if (!entry.isValid()) return;
+        observer.didPush(&service, &root);
+        observer.didPush(&inner, &service);
+    }
+};
 
 // The shell's decisions: tabs, back key, scroll hiding, page bookkeeping,
 // device connect/switch/loss and the pull-up gesture.
@@ -291,6 +307,87 @@ private slots:
         const int depthReports = depth.size();
         observer.didRemove(&root, nullptr);
         QCOMPARE(depth.size(), depthReports);  // the bottom route: no depth change
+    }
+
+    void openServicePageIsReused_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QVariant>("discoverEntry");
+        QTest::addColumn<bool>("discoverBuilt");
+        QTest::addColumn<bool>("poppedBack");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("reused");
+        // Entries arrive from QML as doubles.
+        QTest::newRow("from Home, same service on a sub-page") << 0 << QVariant(2.0) << true << false << 2 << true;
+        QTest::newRow("Discover current: stays, chrome shown") << 1 << QVariant(0) << true << false << 0 << true;
+        QTest::newRow("another service open") << 0 << QVariant(3) << true << false << 2 << false;
+        QTest::newRow("Discover at its root") << 0 << QVariant() << true << false << 2 << false;
+        QTest::newRow("Discover never built") << 0 << QVariant() << false << false << 2 << false;
+        QTest::newRow("service page closed again") << 0 << QVariant(2) << true << true << 2 << false;
+    }
+    void openServicePageIsReused() {
+        QFETCH(int, start);
+        QFETCH(QVariant, discoverEntry);
+        QFETCH(bool, discoverBuilt);
+        QFETCH(bool, poppedBack);
+        QFETCH(int, asked);
+        QFETCH(bool, reused);
+        MainTabController shell;
+        shell.setInitialIndex(start);
+        DiscoverStack discover(discoverEntry);
+        if (discoverBuilt) shell.setTabObserver(1, &discover.observer);
+        if (poppedBack) {
+            discover.observer.didPop(&discover.inner, &discover.service);
+            discover.observer.didPop(&discover.service, &discover.root);
+        }
+        BottomChromeScope scope;
+        scope.setTabs(&shell);
+        QSignalSpy visible(&shell, &MainTabController::tabBecameVisible);
+        QSignalSpy hidden(&shell, &MainTabController::homeBecameHidden);
+
+        QCOMPARE(shell.existingStreamingEntryTab(asked), reused ? 1 : -1);
+        QCOMPARE(shell.existingStreamingHome(QVariant(double(asked))), reused ? &discover.service : nullptr);
+        QCOMPARE(scope.showExistingStreamingEntryOf(asked), reused);
+        QCOMPARE(shell.currentIndex(), reused ? 1 : start);
+        QCOMPARE(visible.size(), reused && start != 1 ? 1 : 0);
+        QCOMPARE(hidden.size(), reused && start == 0 ? 1 : 0);
+        QVERIFY(!BottomChromeScope().showExistingStreamingEntryOf(asked));  // outside the shell
+    }
+
+    void homeResetCountersGrowPerServiceInNewMaps() {
+        MainTabController shell;
+        BottomChromeScope scope;
+        scope.setTabs(&shell);
+        QSignalSpy changed(&shell, &MainTabController::streamingChanged);
+        const QVariantMap before = shell.streamingHomeResetVersions();
+        shell.bumpStreamingHomeReset(1);
+        shell.bumpStreamingHomeReset(1.0);
+        shell.bumpStreamingHomeReset(3);
+        shell.bumpStreamingHomeReset(QVariant());  // no entry: nothing
+        QCOMPARE(changed.size(), 3);
+        QVERIFY(before.isEmpty());
+        QCOMPARE(scope.streamingHomeResetVersionOf(1), 2);
+        QCOMPARE(scope.streamingHomeResetVersionOf(3), 1);
+        QCOMPARE(scope.streamingHomeResetVersionOf(0), 0);
+        QCOMPARE(BottomChromeScope().streamingHomeResetVersionOf(1), 0);
+    }
+
+    void playerOverlayClosesOnlyWhileActive() {
+        MainTabController shell;
+        BottomChromeScope scope;
+        scope.setTabs(&shell);
+        QSignalSpy close(&shell, &MainTabController::closePlayerStreamingOverlayRequested);
+        QVERIFY(!shell.closePlayerStreamingOverlay());
+        shell.setPlayerStreamingOverlayActive(true);
+        scope.closePlayerStreamingOverlayOrPop(nullptr);
+        QCOMPARE(close.size(), 1);
+        QSignalSpy overlays(&shell, &MainTabController::closeRootOverlaysRequested);
+        shell.tabTap(2);  // a tab closes the player and its pass-through too
+        QCOMPARE(overlays.size(), 1);
+        shell.setPlayerStreamingOverlayActive(false);
+        shell.tabTap(0);
+        QCOMPARE(overlays.size(), 1);
+        scope.closePlayerStreamingOverlayOrPop(nullptr);  // no navigator: nothing to pop either
+        QCOMPARE(close.size(), 1);
     }
 
     void pullOpensThePlayerOnce_data() {

@@ -9,6 +9,9 @@
 #include "fake_player.h"
 #include "fake_service_discovery_plugin.h"
 #include "my_app.h"
+#include "domain/playback/playback_rules.h"
+#include "domain/playback/player_streaming_entry.h"
+#include "providers/music_provider.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences_plugin.h"
 #include "presentation/navigation/app_navigator.h"
@@ -231,6 +234,54 @@ private slots:
         auto* route = qvariant_cast<QObject*>(stage.root->property("currentItem"));
         QCOMPARE(route->property("routeName").toString(), QString("MusicScreen"));
         QTRY_VERIFY(route->findChild<QObject*>("music-screen"));
+    }
+    // The player's streaming source opens its service page in Discover and
+    // steps aside; back returns to it, a second hand-over reuses the page.
+    void playerHandsOverToTheServicePageInDiscover() {
+        Stage stage;
+        QVERIFY(stage.load(0));
+        stage.app->musicProvider().apply([](PlaybackRules& r) {
+            return r.syncThirdPartyPlaybackSnapshotFromHttp(QStringLiteral("Album"), QStringLiteral("Singer"), std::nullopt,
+                                                            180'000, QStringLiteral("12345"), {},
+                                                            QStringLiteral("com.vessany.vsncloudmusic"), QStringLiteral("Song"));
+        });
+        QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {}, stage.centreOf("bottom-chrome-handle").toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(stage.depth(stage.root), 2, 15'000);
+        auto pressEntry = [&] {
+            QQuickItem* entry = stage.item(QStringLiteral("player-source-entry-netease"));
+            if (entry && entry->isVisible())
+                QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {}, stage.centreOf("player-source-entry-netease").toPoint());
+            return stage.controller->playerStreamingOverlayActive();
+        };
+        auto discoverTop = [&] { return qvariant_cast<QObject*>(stage.tab(1)->property("currentItem")); };
+
+        QTRY_VERIFY_WITH_TIMEOUT(pressEntry(), 15'000);
+        QCOMPARE(stage.controller->currentIndex(), 1);
+        QCOMPARE(stage.depth(stage.root), 3);  // shell, player, pass-through
+        QCOMPARE(stage.depth(stage.tab(1)), 2);
+        QCOMPARE(discoverTop()->property("routeName").toString(), QString("NetEaseMusicPage"));
+        QCOMPARE(discoverTop()->property("streamingEntry").toInt(), int(PlayerStreamingEntry::netease));
+
+        QTest::keyClick(stage.quickWindow, Qt::Key_Escape);  // back: the player returns
+        QTRY_COMPARE_WITH_TIMEOUT(stage.depth(stage.root), 2, 15'000);
+        QTRY_VERIFY(!stage.controller->playerStreamingOverlayActive());
+        QCOMPARE(stage.depth(stage.tab(1)), 2);  // the service page stays
+
+        // A push while the navigator still settles is refused: pushed once, when taken.
+        QVERIFY(QTest::qWaitFor([&] { return stage.pushInto(1, QStringLiteral("AlbumSongsScreen")) != nullptr; }, 15'000));
+        QCOMPARE(stage.depth(stage.tab(1)), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(pressEntry(), 15'000);
+        QCOMPARE(stage.depth(stage.tab(1)), 2);  // back on the service's home, no second copy
+        QCOMPARE(discoverTop()->property("routeName").toString(), QString("NetEaseMusicPage"));
+        QCOMPARE(stage.controller->streamingHomeResetVersion(int(PlayerStreamingEntry::netease)), 1);
+
+        // A tab tap closes the pass-through and the player together.
+        QTRY_VERIFY_WITH_TIMEOUT((QTest::mouseClick(stage.quickWindow, Qt::LeftButton, {},
+                                                    stage.centreOf("bottom-chrome-tab-0").toPoint()),
+                                  stage.depth(stage.root) == 1),
+                                 15'000);
+        QCOMPARE(stage.controller->currentIndex(), 0);
+        QTRY_VERIFY(!stage.controller->playerStreamingOverlayActive());
     }
 };
 

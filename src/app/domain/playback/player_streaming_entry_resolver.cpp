@@ -25,3 +25,20 @@ std::optional<PlayerStreamingEntry> PlayerStreamingEntryResolver::resolve(const 
     const auto it = byValue.constFind(v);
     return it == byValue.constEnd() ? std::nullopt : std::optional<E>(*it);
 }
+
+QString PlayerStreamingEntryResolver::routeName(PlayerStreamingEntry entry) {
+    switch (entry) {
+    case PlayerStreamingEntry::appleMusic: return QStringLiteral("AppleMusicPage");
+    case PlayerStreamingEntry::netease: return QStringLiteral("NetEaseMusicPage");
+    case PlayerStreamingEntry::kugouHifi: return QStringLiteral("KugouMusicPage");
+    case PlayerStreamingEntry::qqMusic: return QStringLiteral("QqMusicPage");
+    }
+    return {};
+}
+
+std::optional<PlayerStreamingEntry> PlayerStreamingEntryResolver::ofRoute(const QString& routeName) {
+    for (const auto entry : {PlayerStreamingEntry::appleMusic, PlayerStreamingEntry::netease, PlayerStreamingEntry::kugouHifi,
+                             PlayerStreamingEntry::qqMusic})
+        if (PlayerStreamingEntryResolver::routeName(entry) == routeName) return entry;
+    return std::nullopt;
+}

@@ -8,4 +8,7 @@
 class APP_EXPORT PlayerStreamingEntryResolver {
 public:
     static std::optional<PlayerStreamingEntry> resolve(const QString& value);
+    // The service's entry page, and back.
+    static QString routeName(PlayerStreamingEntry entry);
+    static std::optional<PlayerStreamingEntry> ofRoute(const QString& routeName);
 };

@@ -76,6 +76,8 @@ StackView {
             reverseMs: request.reverseMs,
             routeName: request.routeName || "",
             routeArguments: request.arguments,
+            // A streaming service's pages carry the service's entry as their arguments.
+            streamingEntry: typeof request.arguments === "number" ? request.arguments : undefined,
             pageProperties: request.properties || {},
             pageSource: request.source || "",
             pageComponent: request.component || null,
@@ -146,6 +148,18 @@ StackView {
         if (currentItem !== route) return
         pop(StackView.Immediate)
         routePopped(route, currentItem)
+    }
+
+    // Pops at once until `route` is on top; false when it is not in this navigator.
+    function popUntil(route) {
+        if (routeIndex(route) < 0) return false
+        while (depth > 1 && currentItem !== route) {
+            const top = currentItem
+            top.closing = true
+            pop(StackView.Immediate)
+            routePopped(top, currentItem)
+        }
+        return true
     }
 
     // Pops at once until the first route is on top.

@@ -1,4 +1,5 @@
 #include "presentation/navigation/app_navigator.h"
+#include "domain/playback/player_streaming_entry_resolver.h"
 #include "core/async/clock.h"
 #include "core/log/log_categories.h"
 #include "my_app.h"
@@ -97,7 +98,11 @@ QObject* AppNavigator::push(QQuickItem* context, const QVariant& page, const QVa
     const auto motion = AppRouteRules::effectiveMotion(chrome, givenMotion);
     if (!tryLockTransition(navigator, motion)) return nullptr;
 
-    const QVariantMap settings = options.value(QStringLiteral("settings")).toMap();
+    QVariantMap settings = options.value(QStringLiteral("settings")).toMap();
+    // A streaming service's page carries its entry, so the shell can find it open later.
+    if (!settings.contains(QStringLiteral("arguments")) && page.typeId() == QMetaType::QString)
+        if (const auto entry = PlayerStreamingEntryResolver::ofRoute(page.toString()))
+            settings.insert(QStringLiteral("arguments"), int(*entry));
     QVariantMap routeRequest{
         {QStringLiteral("chrome"), int(chrome)},
         {QStringLiteral("motion"), int(motion)},

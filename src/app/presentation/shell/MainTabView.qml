@@ -43,8 +43,63 @@ FocusScope {
     }
 
     function openPlayer() {
-        if (controller.dacOnly) PlayerNavigator.openDacPlayer(shell)
-        else PlayerNavigator.openNowPlaying(shell)
+        if (controller.dacOnly) {
+            PlayerNavigator.openDacPlayer(shell)
+            return
+        }
+        const route = PlayerNavigator.openNowPlaying(shell, controller.tabStreamingEntry(controller.currentIndex))
+        if (route && route.page) route.page.onOpenStreamingEntry = shell.openStreamingEntryFromPlayer
+    }
+
+    // The player hands over to a streaming service: its page shows in Discover
+    // (an open one is reused and told to start over) while the player steps
+    // aside under a pass-through route; popping that route brings the player
+    // back. `done` runs once the hand-over has ended.
+    function openStreamingEntryFromPlayer(entry, routeName, revealStreamingPage, done) {
+        const finish = () => { if (typeof done === "function") done() }
+        if (!controller.visitedTabs[1]) {
+            controller.ensureVisited(1)
+            Qt.callLater(() => shell.showStreamingEntryInDiscover(entry, routeName, revealStreamingPage, finish))
+        } else {
+            showStreamingEntryInDiscover(entry, routeName, revealStreamingPage, finish)
+        }
+    }
+
+    function showStreamingEntryInDiscover(entry, routeName, revealStreamingPage, finish) {
+        const nav = navigatorAt(1)
+        if (!nav) { finish(); return }
+        const existing = controller.existingStreamingHome(entry)
+        const target = existing ? existing : nav.routeObserver.firstRoute()
+        if (target) nav.popUntil(target)
+        if (existing) controller.bumpStreamingHomeReset(entry)
+        else AppNavigator.push(nav, routeName, { bottomBarBehavior: BottomBarBehavior.HideOnScroll,
+                                                 motion: AppRouteMotion.None, settings: { arguments: entry } })
+        Qt.callLater(() => {
+            controller.showExistingTab(1)
+            controller.playerStreamingOverlayActive = true
+            if (typeof revealStreamingPage === "function") revealStreamingPage()
+            const root = AppNavigator.rootNavigator
+            const route = root ? root.pushRoute({ chrome: AppRouteChrome.Modal, motion: AppRouteMotion.None,
+                                                  bottomBarBehavior: BottomBarBehavior.HideOnScroll, opaque: false,
+                                                  wrapsBackground: false, forwardMs: 0, reverseMs: 0,
+                                                  component: passthroughPage }) : null
+            if (!route) {
+                controller.playerStreamingOverlayActive = false
+                finish()
+                return
+            }
+            route.objectName = "playerStreamingPassthrough"
+            route.setPlayerPointerPassthrough(true)
+            route.finished.connect(() => {
+                controller.playerStreamingOverlayActive = false
+                finish()
+            })
+        })
+    }
+    // Touches go through to the shell below.
+    Component {
+        id: passthroughPage
+        Item { enabled: false }
     }
 
     MainTabController {
@@ -71,6 +126,10 @@ FocusScope {
         }
         onCloseRootOverlaysRequested: shell.closeRootOverlays()
         onHomeBecameVisible: console.debug("MainTabView: Home visible")
+        onClosePlayerStreamingOverlayRequested: {
+            const root = AppNavigator.rootNavigator
+            if (root && root.depth > 1) root.popTop()
+        }
     }
 
     NumberAnimation {
@@ -117,6 +176,7 @@ FocusScope {
     BottomChromeScope {
         id: scope
         suppressInlineMiniPlayers: true
+        tabs: controller
         showsBottomNavigation: controller.tabBarMounted
         contentBottomInset: controller.contentBottomInset
         onRevealRequested: controller.revealBottomChrome()
@@ -152,8 +212,10 @@ FocusScope {
                         title: shell.tabData[slot.index].label
                         dacOnly: controller.dacOnly
                     }
+                    readonly property TabRouteDepthObserver routeObserver: observer
                     TabRouteDepthObserver {
                         id: observer
+                        Component.onCompleted: controller.setTabObserver(slot.index, observer)
                         onRouteDepthChanged: change => controller.tabRouteDepthChanged(slot.index, change)
                         onPopupDepthChanged: change => controller.tabPopupDepthChanged(slot.index, change)
                         onBottomBarBehaviorChanged: behavior => controller.tabBottomBarBehaviorChanged(slot.index, behavior)

@@ -1,4 +1,6 @@
 #include "presentation/shell/bottom_chrome_scope.h"
+#include "presentation/navigation/app_navigator.h"
+#include "presentation/shell/main_tab_controller.h"
 #include <QQuickItem>
 #include <cmath>
 
@@ -26,4 +28,27 @@ BottomChromeScope* BottomChromeScope::find(QQuickItem* item) {
         if (auto* scope = qobject_cast<BottomChromeScope*>(it->property("bottomChromeScope").value<QObject*>()))
             return scope;
     return nullptr;
+}
+
+void BottomChromeScope::setTabs(MainTabController* tabs) {
+    if (m_tabs == tabs) return;
+    m_tabs = tabs;
+    emit tabsChanged();
+}
+
+bool BottomChromeScope::showExistingStreamingEntryOf(const QVariant& entry) {
+    return m_tabs && m_tabs->showExistingStreamingEntry(entry);
+}
+
+int BottomChromeScope::streamingHomeResetVersionOf(const QVariant& entry) const {
+    return m_tabs ? m_tabs->streamingHomeResetVersion(entry) : 0;
+}
+
+void BottomChromeScope::closePlayerStreamingOverlayOrPop(QQuickItem* page) {
+    if (m_tabs && m_tabs->closePlayerStreamingOverlay()) return;
+    QQuickItem* navigator = AppNavigator::nearestNavigator(page);
+    if (!navigator || navigator->property("depth").toInt() <= 1) return;
+    QVariant popped;
+    QMetaObject::invokeMethod(navigator, "popTop", Q_RETURN_ARG(QVariant, popped), Q_ARG(QVariant, QVariant()),
+                              Q_ARG(QVariant, QVariant()));
 }

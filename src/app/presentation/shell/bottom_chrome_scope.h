@@ -1,6 +1,9 @@
 #pragma once
 #include "app_export.h"
+#include "presentation/shell/main_tab_controller.h"
 #include <QObject>
+#include <QPointer>
+#include <QVariant>
 #include <qqmlregistration.h>
 
 class QQuickItem;
@@ -18,6 +21,8 @@ class APP_EXPORT BottomChromeScope : public QObject {
                    showsBottomNavigationChanged)
     Q_PROPERTY(double contentBottomInset READ contentBottomInset WRITE setContentBottomInset NOTIFY
                    contentBottomInsetChanged)
+    // The shell's tab state, for the streaming entries; null in the neutral scope.
+    Q_PROPERTY(MainTabController* tabs READ tabs WRITE setTabs NOTIFY tabsChanged)
 
 public:
     using QObject::QObject;
@@ -28,6 +33,15 @@ public:
     void setShowsBottomNavigation(bool shows);
     double contentBottomInset() const { return m_contentBottomInset; }
     void setContentBottomInset(double inset);
+
+    MainTabController* tabs() const { return m_tabs; }
+    void setTabs(MainTabController* tabs);
+
+    // Shows the tab that already holds `entry`'s page; false when none does.
+    Q_INVOKABLE bool showExistingStreamingEntryOf(const QVariant& entry);
+    Q_INVOKABLE int streamingHomeResetVersionOf(const QVariant& entry) const;
+    // A service page's back: to the player during its hand-over, else pops `page`'s navigator.
+    Q_INVOKABLE void closePlayerStreamingOverlayOrPop(QQuickItem* page);
 
     // The scope around `item` (an ancestor with a `bottomChromeScope`), or null.
     static BottomChromeScope* find(QQuickItem* item);
@@ -45,6 +59,7 @@ signals:
     void suppressInlineMiniPlayersChanged();
     void showsBottomNavigationChanged();
     void contentBottomInsetChanged();
+    void tabsChanged();
     void revealRequested();
     void userScrolled(int page, int direction);
     void scrollUpdated(int page, double delta, bool outOfRange);
@@ -55,4 +70,5 @@ private:
     bool m_suppress = false;
     bool m_showsBottomNavigation = false;
     double m_contentBottomInset = 0;
+    QPointer<MainTabController> m_tabs;
 };

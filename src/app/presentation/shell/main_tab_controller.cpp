@@ -4,6 +4,7 @@
 #include "presentation/shell/shell_services.h"
 #include "data/services/session/device_session.h"
 #include "providers/mdns_device_provider.h"
+#include "presentation/shell/tab_route_depth_observer.h"
 #include <QTimer>
 #include <cmath>
 
@@ -150,6 +151,8 @@ void MainTabController::tabTap(int position) {
     const QList<int> visible = visibleTabs();
     if (position < 0 || position >= visible.size()) return;
     const int page = visible[position];
+    // The player stepped aside for a service page: a tab closes both.
+    if (m_playerStreamingOverlayActive) emit closeRootOverlaysRequested();
     const bool tabChanged = page != m_current;
     if (tabChanged && m_current == ChromeRules::kHome) emit homeBecameHidden();
     if (!tabChanged) {
@@ -402,4 +405,71 @@ QVariantList MainTabController::visitedTabsForQml() const {
     QVariantList out;
     for (bool v : m_visited) out << v;
     return out;
+}
+
+void MainTabController::setTabObserver(int page, TabRouteDepthObserver* observer) {
+    if (page >= 0 && page < kTabs) m_tabObservers[page] = observer;
+}
+
+QVariant MainTabController::tabStreamingEntry(int page) const {
+    if (page < 0 || page >= kTabs || !m_tabObservers[page]) return {};
+    return m_tabObservers[page]->topEntry();
+}
+
+namespace {
+QString entryKey(const QVariant& entry) {
+    bool ok = false;
+    const int index = entry.toInt(&ok);
+    return ok ? QString::number(index) : QString();
+}
+}  // namespace
+
+QObject* MainTabController::existingStreamingHome(const QVariant& entry) const {
+    const QString key = entryKey(entry);
+    const auto& discover = m_tabObservers[ChromeRules::kDiscover];
+    if (key.isEmpty() || !discover || entryKey(discover->topEntry()) != key) return nullptr;
+    return discover->streamingHomeRoute(QVariant(key.toInt()));
+}
+
+int MainTabController::existingStreamingEntryTab(const QVariant& entry) const {
+    return existingStreamingHome(entry) ? ChromeRules::kDiscover : -1;
+}
+
+bool MainTabController::showExistingStreamingEntry(const QVariant& entry) {
+    const int page = existingStreamingEntryTab(entry);
+    if (page < 0) return false;
+    showExistingTab(page);
+    return true;
+}
+
+void MainTabController::bumpStreamingHomeReset(const QVariant& entry) {
+    const QString key = entryKey(entry);
+    if (key.isEmpty()) return;
+    // A new map, so whoever holds the old one sees a change.
+    QVariantMap next = m_streamingHomeResetVersions;
+    next.insert(key, next.value(key).toInt() + 1);
+    m_streamingHomeResetVersions = next;
+    emit streamingChanged();
+}
+
+int MainTabController::streamingHomeResetVersion(const QVariant& entry) const {
+    return m_streamingHomeResetVersions.value(entryKey(entry)).toInt();
+}
+
+void MainTabController::setPlayerStreamingOverlayActive(bool active) {
+    if (active == m_playerStreamingOverlayActive) return;
+    m_playerStreamingOverlayActive = active;
+    emit streamingChanged();
+}
+
+bool MainTabController::closePlayerStreamingOverlay() {
+    if (!m_playerStreamingOverlayActive) return false;
+    emit closePlayerStreamingOverlayRequested();
+    return true;
+}
+
+void MainTabController::ensureVisited(int page) {
+    if (page < 0 || page >= kTabs || m_visited[page]) return;
+    m_visited[page] = true;
+    emit visitedTabsChanged();
 }

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "data/services/session/device_endpoint_identity.h"
 #include "presentation/shell/bottom_chrome_rules.h"
+#include "presentation/shell/tab_route_depth_observer.h"
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -43,6 +44,12 @@ class APP_EXPORT MainTabController : public QObject {
     Q_PROPERTY(QColor surfaceColor READ surfaceColor NOTIFY changed)
     Q_PROPERTY(QColor activeColor READ activeColor NOTIFY changed)
     Q_PROPERTY(QColor inactiveColor READ inactiveColor NOTIFY changed)
+    // Per streaming entry (its index as text), how often a reused home page of
+    // that service was told to start over; a new map on each change.
+    Q_PROPERTY(QVariantMap streamingHomeResetVersions READ streamingHomeResetVersions NOTIFY streamingChanged)
+    // A service page is shown in Discover for the player, which stepped aside.
+    Q_PROPERTY(bool playerStreamingOverlayActive READ playerStreamingOverlayActive WRITE setPlayerStreamingOverlayActive
+                   NOTIFY streamingChanged)
     // Inputs.
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY changed)
     Q_PROPERTY(bool dacConnected READ dacConnected WRITE setDacConnected NOTIFY changed)
@@ -114,6 +121,23 @@ public:
     Q_INVOKABLE void revealBottomChrome();
     Q_INVOKABLE bool shouldRevealBottomChrome() const;
 
+    // Streaming service pages. Only Discover hosts them for reuse.
+    Q_INVOKABLE void setTabObserver(int page, TabRouteDepthObserver* observer);
+    Q_INVOKABLE QVariant tabStreamingEntry(int page) const;
+    // The Discover home page of `entry` when Discover shows that service, else null.
+    Q_INVOKABLE QObject* existingStreamingHome(const QVariant& entry) const;
+    Q_INVOKABLE int existingStreamingEntryTab(const QVariant& entry) const;
+    // Switches to the tab already showing `entry`; false when none does.
+    Q_INVOKABLE bool showExistingStreamingEntry(const QVariant& entry);
+    Q_INVOKABLE void bumpStreamingHomeReset(const QVariant& entry);
+    Q_INVOKABLE int streamingHomeResetVersion(const QVariant& entry) const;
+    QVariantMap streamingHomeResetVersions() const { return m_streamingHomeResetVersions; }
+    bool playerStreamingOverlayActive() const { return m_playerStreamingOverlayActive; }
+    void setPlayerStreamingOverlayActive(bool active);
+    // Ends the player's hand-over; false when none runs.
+    Q_INVOKABLE bool closePlayerStreamingOverlay();
+    Q_INVOKABLE void ensureVisited(int page);
+
     // Reports of the tab navigators' observers.
     Q_INVOKABLE void tabRouteDepthChanged(int page, int change);
     Q_INVOKABLE void tabPopupDepthChanged(int page, int change);
@@ -149,6 +173,9 @@ signals:
     // Another device became current: per-device state is cleared.
     void deviceSwitched();
     void redirectedToDeviceTab();
+    void streamingChanged();
+    // Pop the hand-over's pass-through route off the root navigator.
+    void closePlayerStreamingOverlayRequested();
 
 private:
     QVariantList visibleTabsForQml() const;
@@ -195,4 +222,8 @@ private:
     std::optional<DeviceEndpointIdentity> m_lastIdentity;
     std::optional<DeviceEndpointIdentity> m_identity;
     ClockTimer* m_disconnectConfirm = nullptr;
+
+    std::array<QPointer<TabRouteDepthObserver>, kTabs> m_tabObservers;
+    QVariantMap m_streamingHomeResetVersions;
+    bool m_playerStreamingOverlayActive = false;
 };

@@ -13,7 +13,12 @@ int TabRouteDepthObserver::behaviorOf(const QObject* route) {
 }
 
 QVariant TabRouteDepthObserver::ownEntry(const QObject* route) {
-    return route ? route->property("streamingEntry") : QVariant();
+    const QVariant entry = route ? route->property("streamingEntry") : QVariant();
+    // QML hands numbers over as doubles; entries compare as their index.
+    if (!entry.isValid() || entry.isNull()) return {};
+    bool ok = false;
+    const int index = entry.toInt(&ok);
+    return ok ? QVariant(index) : entry;
 }
 
 void TabRouteDepthObserver::didPush(QObject* route, QObject* previousRoute) {

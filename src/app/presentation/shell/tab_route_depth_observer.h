@@ -23,9 +23,12 @@ public:
     Q_INVOKABLE void didRemove(QObject* route, QObject* previousRoute);
     Q_INVOKABLE void didReplace(QObject* newRoute, QObject* oldRoute);
 
-    QList<QObject*> routesAbove(QObject* route) const;
-    QObject* firstRoute() const;
-    QObject* streamingHomeRoute(const QVariant& entry) const;
+    Q_INVOKABLE QList<QObject*> routesAbove(QObject* route) const;
+    Q_INVOKABLE QObject* firstRoute() const;
+    // The lowest page whose own streaming entry is `entry`, or null.
+    Q_INVOKABLE QObject* streamingHomeRoute(const QVariant& entry) const;
+    // The streaming entry of the page on top (inherited from below), or invalid.
+    QVariant topEntry() const { return m_topRoute ? m_routeStreamingEntries.value(m_topRoute) : QVariant(); }
     QObject* topRoute() const { return m_topRoute; }
 
     static bool isPopup(const QObject* route);

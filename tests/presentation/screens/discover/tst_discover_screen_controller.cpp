@@ -1,6 +1,8 @@
+#include "domain/playback/player_streaming_entry.h"
 #include "fake_clock.h"
 #include "presentation/screens/discover/discover_app_source.h"
 #include "presentation/screens/discover/discover_screen_controller.h"
+#include "presentation/shell/bottom_chrome_scope.h"
 #include "presentation/widgets/app_clock.h"
 #include <QCoroSignal>
 #include <QJsonDocument>
@@ -397,6 +399,72 @@ private slots:
             QCOMPARE(s.toasts.first().at(2).toLongLong(), app == u"Spotify" ? 2000 : 1000);
     }
 
+    // A service whose page Discover already shows is switched to, never
+    // pushed again; Rodaz OvAv is not even launched then.
+    void openServicePageIsShownAgain_data() {
+        QTest::addColumn<QString>("app");
+        QTest::addColumn<int>("openEntry");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("Apple Music open") << "Apple Music" << int(PlayerStreamingEntry::appleMusic) << true;
+        QTest::newRow("QQ Music open") << "QQ音乐" << int(PlayerStreamingEntry::qqMusic) << true;
+        QTest::newRow("Rodaz OvAv open") << "RODAZ OvAv" << int(PlayerStreamingEntry::kugouHifi) << true;
+        QTest::newRow("another service open") << "Apple Music" << int(PlayerStreamingEntry::netease) << false;
+    }
+    void openServicePageIsShownAgain() {
+        QFETCH(QString, app);
+        QFETCH(int, openEntry);
+        QFETCH(bool, reused);
+        Stage s;
+        MainTabController shell;
+        shell.setInitialIndex(0);
+        TabRouteDepthObserver discover;
+        QObject root, page;
+        page.setProperty("streamingEntry", openEntry);
+        discover.didPush(&root, nullptr);
+        discover.didPush(&page, &root);
+        shell.setTabObserver(1, &discover);
+        BottomChromeScope scope;
+        scope.setTabs(&shell);
+        QQuickItem discoverPage;
+        discoverPage.setProperty("bottomChromeScope", QVariant::fromValue<QObject*>(&scope));
+        s.controller.setHost(&discoverPage);
+        s.source.zoneId = "Asia/Shanghai";
+        s.source.kugouLogin = Outcome<bool>(true);
+        s.startWith(R"({"vsn_music_app":[{"app_name":"Apple Music","install":"true"},{"app_name":"RODAZ OvAv","install":"true"}]})");
+        s.controller.tapApp(DiscoverScreenController::StreamTab, app);
+        QCOMPARE(shell.currentIndex(), reused ? 1 : 0);
+        if (reused) {
+            QVERIFY(s.routes.isEmpty());
+            QVERIFY(s.source.launches.isEmpty());
+            QVERIFY(!s.controller.isLaunching(app));
+        } else {
+            QCOMPARE(s.routes.size(), 1);
+            QCOMPARE(s.routes.first().at(0).toString(), QString("AppleMusicPage"));
+        }
+    }
+
+    // An in-app service's row stays busy while its page is open.
+    void servicePageKeepsItsRowBusyUntilItCloses() {
+        Stage s;
+        s.startWith(kLibrary);
+        auto launching = [&] {
+            for (const QVariant& row : s.controller.streamApps())
+                if (row.toMap().value("appName").toString() == u"Apple Music") return row.toMap().value("launching").toBool();
+            return false;
+        };
+        s.controller.tapApp(DiscoverScreenController::StreamTab, "Apple Music");
+        QCOMPARE(s.routes.size(), 1);
+        QVERIFY(launching());
+        s.controller.tapApp(DiscoverScreenController::StreamTab, "Apple Music");
+        QCOMPARE(s.routes.size(), 1);
+        s.controller.routeEnded("VeLinkBrowseScreen");  // another page: no change
+        QVERIFY(launching());
+        s.controller.routeEnded("AppleMusicPage");
+        QVERIFY(!launching());
+        s.controller.tapApp(DiscoverScreenController::StreamTab, "Apple Music");
+        QCOMPARE(s.routes.size(), 2);
+    }
+
     // Rodaz OvAv starts on the player without its remote screen, then its pages
     // open here for a signed-in account, else only after a sign-in.
     void kugouEntryOpensThroughItsSignIn_data() {
@@ -426,11 +494,15 @@ private slots:
         } else {
             QTRY_COMPARE(logins.size(), 1);
             QVERIFY(s.routes.isEmpty());
+            QVERIFY(s.controller.isLaunching("RODAZ OvAv"));  // busy through the sign-in
+            s.controller.tapApp(DiscoverScreenController::StreamTab, "RODAZ OvAv");
+            QCOMPARE(s.source.launches.size(), 1);
             s.controller.kugouLoginFinished(loginResult == 1);
             s.controller.kugouLoginFinished(true);  // a late second report changes nothing
         }
         QCOMPARE(s.routes.size(), pageOpens ? 1 : 0);
         if (pageOpens) QCOMPARE(s.routes.last().at(0).toString(), QString("KugouMusicPage"));
+        QVERIFY(!s.controller.isLaunching("RODAZ OvAv"));
         QVERIFY(s.toasts.isEmpty());
         QVERIFY(s.remoteScreens.isEmpty());
     }

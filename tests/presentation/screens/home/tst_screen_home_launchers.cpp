@@ -5,6 +5,7 @@
 #include "fake_music_library.h"
 #include "fake_player.h"
 #include "my_app.h"
+#include "presentation/shell/main_tab_controller.h"
 #include "providers/quick_apps_provider.h"
 #include "providers/toast_utils.h"
 #include "qml_screen_stage.h"
@@ -17,6 +18,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 // Home's quick apps, favourite shelves and player display rail over the real
 // root, connected to a loopback player: each is pressed as a user presses it
@@ -113,6 +115,16 @@ class TestScreenHomeLaunchers : public QObject {
             return !item(name) && QTest::qWaitFor([&] { return settled(); }, 5000);
         }
         QString shot(const QString& name) { return ScreenCapture::save(window, name, 500); }
+        // Picks `key` as the only quick app and comes back to Home once `stored` is saved.
+        bool pickOnlyQuickApp(const QString& key, const QString& stored) {
+            const QString toggle = "quick-app-toggle-" + key;
+            if (!QTest::qWaitFor([&] { return item("home-quick-app-0") != nullptr; }, 10'000) || !press("home-quick-app-0"))
+                return false;
+            if (!QTest::qWaitFor([&] { return item(toggle) != nullptr; }, 10'000) || !press(toggle)) return false;
+            return QTest::qWaitFor([&] { return screen.app().preferences().getHomeQuickAppsSelection() == QStringList{stored}; },
+                                   10'000) &&
+                   leave("quick-apps-management", "backButton");
+        }
     };
 
 private slots:
@@ -178,13 +190,7 @@ private slots:
         Stage s;
         s.musicApps = R"([{"app_name":"Apple Music","install":"true"},{"app_name":"Kugou Music HiFi","install":"true"}])";
         QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.screen.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
-        QVERIFY(s.press("home-quick-app-0"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.item("quick-app-toggle-streaming:kugou_hifi"), 10'000);
-        QVERIFY(s.press("quick-app-toggle-streaming:kugou_hifi"));
-        QTRY_COMPARE(s.screen.app().preferences().getHomeQuickAppsSelection(),
-                     QStringList{R"({"category":"streaming","appName":"Kugou Music HiFi"})"});
-        QVERIFY(s.leave("quick-apps-management", "backButton"));
+        QVERIFY(s.pickOnlyQuickApp("streaming:kugou_hifi", R"({"category":"streaming","appName":"Kugou Music HiFi"})"));
         QTRY_VERIFY(s.item("home-quick-app-1"));
         // A push refused while Home still settles ends the flow: pressed until the sign-in shows.
         QVERIFY(QTest::qWaitFor([&] {
@@ -201,6 +207,46 @@ private slots:
         QTRY_VERIFY(s.settled());
         QVERIFY(s.item("home-screen"));
         QVERIFY(!s.page("KugouMusicPage"));
+    }
+
+    // A service whose page Discover already shows is switched to from Home,
+    // not opened a second time.
+    void aServiceOpenInDiscoverIsShownThere() {
+        Stage s;
+        s.musicApps = R"([{"app_name":"Apple Music","install":"true"}])";
+        QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.screen.errorString()));
+        QVERIFY(s.pickOnlyQuickApp("streaming:applemusic", R"({"category":"streaming","appName":"Apple Music"})"));
+        QTRY_VERIFY(s.item("home-quick-app-1"));
+        auto* shell = s.item("shell");
+        QVERIFY(shell);
+        auto* tabs = qvariant_cast<MainTabController*>(shell->property("controller"));
+        QVERIFY(tabs);
+
+        // Discover opens Apple Music from its Stream row.
+        // Presses that land while a page still moves are repeated until they take.
+        auto pressUntil = [&](const QString& name, const std::function<bool()>& done) {
+            return QTest::qWaitFor([&] {
+                if (done()) return true;
+                if (s.settled() && s.item(name)) (void)s.press(name);
+                return QTest::qWaitFor(done, 2000);
+            }, 15'000);
+        };
+        QVERIFY(pressUntil("bottom-chrome-tab-1", [&] { return tabs->currentIndex() == 1; }));
+        QVERIFY(pressUntil("discoverApp-Apple Music", [&] { return s.page("AppleMusicPage") != nullptr; }));
+        QCOMPARE(tabs->routeDepth(1), 2);
+
+        QVERIFY(pressUntil("bottom-chrome-tab-0", [&] { return tabs->currentIndex() == 0; }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-quick-app-0"), 10'000);
+        QVERIFY(pressUntil("home-quick-app-0", [&] { return tabs->currentIndex() == 1; }));
+        QVERIFY(s.page("AppleMusicPage"));
+        QCOMPARE(tabs->routeDepth(0), 1);  // nothing pushed on Home
+        QCOMPARE(tabs->routeDepth(1), 2);  // nor a second copy in Discover
+
+        // Closing the service page frees its row: a busy row would ignore the press.
+        QVERIFY(pressUntil("placeholderBackButton", [&] { return !s.page("AppleMusicPage"); }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("discoverApp-Apple Music"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.item("streaming_entry_loading_Apple Music"), 10'000);
+        QVERIFY(pressUntil("discoverApp-Apple Music", [&] { return s.page("AppleMusicPage") != nullptr; }));
     }
 
     void favouriteShelvesOpenTheirPages_data() {

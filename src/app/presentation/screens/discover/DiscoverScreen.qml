@@ -23,14 +23,17 @@ FocusScope {
         source: DiscoverAppSource
         clock: AppClock
         languageCode: S.localeName
+        host: screen
         onToastRequested: (key, args, ms) => ToastUtils.show(key === "" ? args[0] : S.message(key, args, S.localeName), ms)
         onRemoteScreenRequested: remoteEntry.openAfterLaunch()
         onOpenRouteRequested: (name, properties) => {
             const storageLink = name === "VeLinkBrowseScreen"
             if (storageLink) properties = Object.assign({ updateRequiredHandler: screen.mirrorAfterFrame }, properties)
-            AppNavigator.push(screen, name, {
+            const route = AppNavigator.push(screen, name, {
                 bottomBarBehavior: storageLink ? BottomBarBehavior.Fixed : BottomBarBehavior.HideOnScroll,
                 properties: properties })
+            if (route) route.finished.connect(() => controller.routeEnded(name))
+            else controller.routeEnded(name)
         }
         onKugouLoginRequested: {
             const page = AppNavigator.push(screen, "KugouLoginPage", { bottomBarBehavior: BottomBarBehavior.HideOnScroll })

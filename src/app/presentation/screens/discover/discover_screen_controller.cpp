@@ -2,7 +2,9 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
+#include "domain/playback/player_streaming_entry_resolver.h"
 #include "domain/streaming/discover_app_lists.h"
+#include "presentation/shell/bottom_chrome_scope.h"
 #include "domain/streaming/kugou_entry_app_policy.h"
 #include "domain/streaming/streaming_app_mapper.h"
 #include "presentation/screens/discover/discover_app_source.h"
@@ -98,7 +100,7 @@ QVariantList DiscoverScreenController::rows(const QList<StreamingApp>& list, int
                                {"badge", kugouRow ? m_kugouBadge : QString()},
                                {"icon", icon},
                                {"installed", app.isInstalled()},
-                               {"launching", m_launches.isLaunching(app.appName)}});
+                               {"launching", isLaunching(app.appName)}});
     }
     return out;
 }
@@ -208,16 +210,22 @@ QCoro::Task<> DiscoverScreenController::loadLibrary(bool force, QString reason, 
 
 void DiscoverScreenController::tapApp(int tab, const QString& appName) {
     const std::optional<StreamingApp> row = findRow(tab, appName);
-    if (!row || m_launches.isLaunching(appName)) return;
+    if (!row || isLaunching(appName)) return;
     const bool installed = row->isInstalled();
     if (tab == StreamTab && installed) {
-        if (KugouEntryAppPolicy::isKugouHifi(appName)) {
-            Async::startDetached(openKugouEntry(appName), "discover kugou entry");
-            return;
-        }
-        const QString route = inAppServiceRoute(appName);
-        if (!route.isEmpty()) {
-            emit openRouteRequested(route);
+        const bool kugou = KugouEntryAppPolicy::isKugouHifi(appName);
+        const QString route = kugou ? QStringLiteral("KugouMusicPage") : inAppServiceRoute(appName);
+        const auto entry = kugou ? std::optional(PlayerStreamingEntry::kugouHifi) : PlayerStreamingEntryResolver::resolve(appName);
+        if (!route.isEmpty() && entry) {
+            // A service page already open is shown again, never stacked twice.
+            if (showExistingStreamingEntry(int(*entry))) return;
+            if (kugou) {
+                beginEntryFlow(appName, {});
+                Async::startDetached(openKugouEntry(appName), "discover kugou entry");
+            } else {
+                beginEntryFlow(appName, route);
+                emit openRouteRequested(route);
+            }
             return;
         }
     }
@@ -301,15 +309,22 @@ QCoro::Task<> DiscoverScreenController::openWebDav() {
 }
 
 QCoro::Task<> DiscoverScreenController::openKugouEntry(QString appName) {
+    m_kugouApp = appName;
     if (!m_source || !m_source->playerOnline()) {
         toast(QStringLiteral("deviceNotConnectedPleaseTryAgain"), {}, kShortToastMs);
+        endEntryFlow(appName);
         co_return;
     }
     QPointer<DiscoverScreenController> self(this);
     const bool accepted = co_await m_launches.launchEntry(appName, kKugouEntryPackage);
     if (!self) co_return;
-    if (accepted) co_await openKugouByLoginState();
-    else toast(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
+    if (accepted) {
+        co_await openKugouByLoginState();
+    } else {
+        toast(QStringLiteral("sendLaunchCommandFailed"), {}, kShortToastMs);
+    }
+    // The sign-in page keeps the mark until it closes.
+    if (self && !m_awaitingKugouLogin) endEntryFlow(appName);
 }
 
 QCoro::Task<> DiscoverScreenController::openKugouByLoginState() {
@@ -333,7 +348,25 @@ QCoro::Task<> DiscoverScreenController::openKugouByLoginState() {
 void DiscoverScreenController::kugouLoginFinished(bool signedIn) {
     if (!m_awaitingKugouLogin) return;
     m_awaitingKugouLogin = false;
+    endEntryFlow(m_kugouApp);
     if (signedIn) emit openRouteRequested(QStringLiteral("KugouMusicPage"));
+}
+
+void DiscoverScreenController::routeEnded(const QString& routeName) {
+    QStringList ended;
+    for (auto it = m_entryFlows.cbegin(); it != m_entryFlows.cend(); ++it)
+        if (!it.value().isEmpty() && it.value() == routeName) ended << it.key();
+    for (const QString& appName : ended) endEntryFlow(appName);
+}
+
+void DiscoverScreenController::beginEntryFlow(const QString& appName, const QString& endsWithRoute) {
+    m_entryFlows.insert(appName, endsWithRoute);
+    emit listsChanged();
+}
+
+void DiscoverScreenController::endEntryFlow(const QString& appName) {
+    if (m_entryFlows.remove(appName) == 0) return;
+    emit listsChanged();
 }
 
 QCoro::Task<> DiscoverScreenController::loadKugouBadge() {
@@ -353,4 +386,15 @@ QCoro::Task<> DiscoverScreenController::loadKugouBadge() {
     if (m_kugouBadge.isEmpty()) co_return;
     m_kugouBadge.clear();
     emit listsChanged();
+}
+
+void DiscoverScreenController::setHost(QQuickItem* host) {
+    if (m_host == host) return;
+    m_host = host;
+    emit sourceChanged();
+}
+
+bool DiscoverScreenController::showExistingStreamingEntry(int entry) {
+    auto* scope = BottomChromeScope::find(m_host);
+    return scope && scope->showExistingStreamingEntryOf(entry);
 }

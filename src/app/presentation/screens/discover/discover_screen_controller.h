@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QVariantMap>
 #include <QVariantList>
 #include <map>
@@ -37,6 +38,8 @@ class APP_EXPORT DiscoverScreenController : public QObject {
     Q_PROPERTY(QString launchDialogApp READ launchDialogApp NOTIFY stateChanged)
     // The catalogue key of the loading dialog of a cloud drive's check; empty while none runs.
     Q_PROPERTY(QString checkDialogKey READ checkDialogKey NOTIFY stateChanged)
+    // The page: the shell around it is asked for a service page already open.
+    Q_PROPERTY(QQuickItem* host READ host WRITE setHost NOTIFY sourceChanged)
 
 public:
     static constexpr qint64 kLaunchTimeoutMs = DeviceAppLaunches::kLaunchTimeoutMs;
@@ -55,6 +58,8 @@ public:
     void setClock(AppClock* clock);
     QString languageCode() const { return m_languageCode; }
     void setLanguageCode(const QString& code);
+    QQuickItem* host() const { return m_host; }
+    void setHost(QQuickItem* host);
 
     QVariantList streamApps() const;
     QVariantList apps() const;
@@ -63,7 +68,10 @@ public:
     bool dacMode() const;
     QString launchDialogApp() const { return m_launches.dialogApp(); }
     QString checkDialogKey() const { return m_checkDialogKey; }
-    bool isLaunching(const QString& appName) const { return m_launches.isLaunching(appName); }
+    // Busy from the tap until its launch settles, its service page closes or the Kugou flow ends.
+    bool isLaunching(const QString& appName) const {
+        return m_launches.isLaunching(appName) || m_entryFlows.contains(appName);
+    }
 
     // The first load (unless in DAC mode).
     Q_INVOKABLE void start();
@@ -76,6 +84,8 @@ public:
     Q_INVOKABLE void tapApp(int tab, const QString& appName);
     // The Kugou sign-in page closed; the Kugou pages open only after a sign-in.
     Q_INVOKABLE void kugouLoginFinished(bool signedIn);
+    // A page this screen asked for has closed, or was never pushed.
+    Q_INVOKABLE void routeEnded(const QString& routeName);
     QString kugouBadge() const { return m_kugouBadge; }
 
 signals:
@@ -108,7 +118,11 @@ private:
     std::optional<StreamingApp> findRow(int tab, const QString& appName) const;
     void toast(const QString& key, const QStringList& arguments, qint64 durationMs) { emit toastRequested(key, arguments, durationMs); }
 
+    bool showExistingStreamingEntry(int entry);
+    void beginEntryFlow(const QString& appName, const QString& endsWithRoute);
+    void endEntryFlow(const QString& appName);
     QPointer<DiscoverAppSource> m_source;
+    QPointer<QQuickItem> m_host;
     QPointer<AppClock> m_clock;
     QString m_languageCode = QStringLiteral("en");
     std::optional<StreamingAppsResponse> m_library;
@@ -123,6 +137,9 @@ private:
     QString m_kugouBadge;
     bool m_loadingKugouBadge = false;
     bool m_awaitingKugouLogin = false;
+    QString m_kugouApp;
+    // App name → the route whose end clears its busy mark; empty while the Kugou flow runs.
+    QHash<QString, QString> m_entryFlows;
     QMetaObject::Connection m_deviceConnection;
     QMetaObject::Connection m_timeZoneConnection;
 };

@@ -20,6 +20,7 @@ Item {
         apps: QuickAppsProvider
         source: DiscoverAppSource
         clock: AppClock
+        host: home
         onToastRequested: (key, args, ms) => ToastUtils.show(S.message(key, args, S.localeName), ms)
         onOpenRouteRequested: name => AppNavigator.push(home, name, name === "VeLinkBrowseScreen"
             ? { bottomBarBehavior: BottomBarBehavior.Fixed, properties: { updateRequiredHandler: home.mirrorAfterFrame } }

@@ -1,4 +1,6 @@
 #include "presentation/screens/home/home_quick_apps_controller.h"
+#include "domain/playback/player_streaming_entry_resolver.h"
+#include "presentation/shell/bottom_chrome_scope.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
 #include "domain/streaming/discover_app_lists.h"
@@ -47,6 +49,10 @@ void HomeQuickAppsController::open(const QString& id) {
     const QString route = inAppRoute(*app);
     const bool online = m_source && m_source->playerOnline();
     if (!route.isEmpty()) {
+        // A service page already open in a tab is shown there instead of stacking another.
+        const auto entry = PlayerStreamingEntryResolver::ofRoute(route);
+        auto* scope = BottomChromeScope::find(m_host);
+        if (entry && scope && scope->showExistingStreamingEntryOf(int(*entry))) return;
         // The storage link and Kugou need the player; the other services' pages load their own data.
         const bool needsPlayer = route == u"VeLinkBrowseScreen" || route == u"KugouMusicPage";
         if (needsPlayer && !online) {
@@ -94,4 +100,10 @@ void HomeQuickAppsController::kugouLoginFinished(bool signedIn) {
 void HomeQuickAppsController::endKugou() {
     m_openingKugou = false;
     emit launchesChanged();
+}
+
+void HomeQuickAppsController::setHost(QQuickItem* host) {
+    if (m_host == host) return;
+    m_host = host;
+    emit servicesChanged();
 }

@@ -6,6 +6,7 @@
 #include "providers/quick_apps_provider.h"
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <qqmlregistration.h>
 
 // What a tap on one of Home's quick apps opens: the storage-link browser, the
@@ -18,6 +19,8 @@ class APP_EXPORT HomeQuickAppsController : public QObject {
     Q_PROPERTY(DiscoverAppSource* source READ source WRITE setSource NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(QString launchDialogApp READ launchDialogApp NOTIFY launchesChanged)
+    // The page: the shell around it is asked for a service page already open.
+    Q_PROPERTY(QQuickItem* host READ host WRITE setHost NOTIFY servicesChanged)
     // From the Kugou tap until its page opens or its sign-in ends.
     Q_PROPERTY(bool openingKugou READ openingKugou NOTIFY launchesChanged)
 
@@ -30,6 +33,8 @@ public:
     void setSource(DiscoverAppSource* source);
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
+    QQuickItem* host() const { return m_host; }
+    void setHost(QQuickItem* host);
     QString launchDialogApp() const { return m_launches.dialogApp(); }
     bool openingKugou() const { return m_openingKugou; }
 
@@ -57,6 +62,7 @@ private:
     QPointer<QuickAppsProvider> m_apps;
     QPointer<DiscoverAppSource> m_source;
     QPointer<AppClock> m_clock;
+    QPointer<QQuickItem> m_host;
     DeviceAppLaunches m_launches{QStringLiteral("[HomeQuickApps] ")};
     bool m_openingKugou = false;
 };

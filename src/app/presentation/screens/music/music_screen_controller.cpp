@@ -1,4 +1,5 @@
 #include "presentation/screens/music/music_screen_controller.h"
+#include "domain/playback/player_streaming_entry_resolver.h"
 #include "core/log/log_categories.h"
 #include "core/media/artwork_data_decoder.h"
 #include "domain/playback/ai_encyclopedia_entry_policy.h"
@@ -407,14 +408,7 @@ QString MusicScreenController::sourceEntryLabel() const {
 }
 
 QString MusicScreenController::sourceEntryRoute() const {
-    if (!m_sourceEntry) return {};
-    switch (*m_sourceEntry) {
-    case PlayerStreamingEntry::appleMusic: return QStringLiteral("AppleMusicPage");
-    case PlayerStreamingEntry::netease: return QStringLiteral("NetEaseMusicPage");
-    case PlayerStreamingEntry::kugouHifi: return QStringLiteral("KugouMusicPage");
-    case PlayerStreamingEntry::qqMusic: return QStringLiteral("QqMusicPage");
-    }
-    return {};
+    return m_sourceEntry ? PlayerStreamingEntryResolver::routeName(*m_sourceEntry) : QString();
 }
 
 QString MusicScreenController::resolveCoverSource() {
