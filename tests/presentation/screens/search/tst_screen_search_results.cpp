@@ -461,6 +461,17 @@ private slots:
             QVERIFY2(nextBox.right() <= moreBox.left() + 0.5, qPrintable(QString("next %1, more %2").arg(nextBox.right()).arg(moreBox.left())));
             QVERIFY2(qAbs(nextBox.center().y() - moreBox.center().y()) < 1, qPrintable(QString("next %1,%2 more %3,%4").arg(nextBox.top()).arg(nextBox.height()).arg(moreBox.top()).arg(moreBox.height())));
         }
+        // A Spotify hit's row has no buttons at all.
+        QVERIFY(!controller->songsOf(SearchMusicSource::Spotify).isEmpty());
+        {
+            const QString spotify =
+                SearchHitRules::itemKey(SearchMusicSource::Spotify, controller->songsOf(SearchMusicSource::Spotify).first());
+            QQuickItem* row = find(page, "searchSongRow_" + spotify);
+            QVERIFY(row);
+            QQuickItem* more = find(row, "song-row-more");
+            QVERIFY(!more || !more->isVisible());
+            QVERIFY(!find(page, "searchSongNext_" + spotify));
+        }
         QVERIFY(QTest::qWaitFor([&] {
             if (!FakeSearchRoutes::plays(player).isEmpty()) return true;
             if (QQuickItem* b = find(page, "searchSongNext_" + key)) click(window, b);

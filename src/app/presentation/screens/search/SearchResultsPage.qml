@@ -357,8 +357,9 @@ FocusScope {
                     isCurrent: hit.state === "playing" || hit.state === "paused"
                     hasFavoriteAction: false
                     // Library hits open the library's song sheet, Apple Music hits this page's, NetEase,
-                    // Rodaz OvAv and QQ Music hits their service's own; Spotify hits none.
+                    // Rodaz OvAv and QQ Music hits their service's own; Spotify rows have no buttons.
                     hasMoreAction: hit.source !== 5
+                    moreButtonVisible: hit.source !== 5
                     onMoreTapped: {
                         field.focus = false
                         page.appleMenuRow = hitRow

@@ -336,6 +336,7 @@ SONG_ROW_SETTER(setIsSelected, m_selected, bool, trailingChanged, trailingDirty(
 SONG_ROW_SETTER(setHasFavoriteAction, m_hasFavoriteAction, bool, trailingChanged, trailingDirty())
 SONG_ROW_SETTER(setHasMoreAction, m_hasMoreAction, bool, trailingChanged, trailingDirty())
 SONG_ROW_SETTER(setExtraWidth, m_extraWidth, qreal, trailingChanged, trailingDirty())
+SONG_ROW_SETTER(setMoreButtonVisible, m_moreButtonVisible, bool, trailingChanged, trailingDirty())
 SONG_ROW_SETTER(setRowPadding, m_rowPadding, qreal, paddingChanged, trailingDirty())
 SONG_ROW_SETTER(setLeftPadding, m_leftPadding, qreal, paddingChanged, textsDirty())
 SONG_ROW_SETTER(setRightPadding, m_rightPadding, qreal, paddingChanged, trailingDirty())
@@ -368,13 +369,13 @@ QString SongRowItem::coverUrl() const {
 qreal SongRowItem::trailingWidth() const {
     if (m_selectionMode) return kCheckSide;
     return (SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction) ? kFavoriteWidth : 0) +
-           std::max<qreal>(0, m_extraWidth) + kMoreWidth;
+           std::max<qreal>(0, m_extraWidth) + (m_moreButtonVisible ? kMoreWidth : 0);
 }
 
 QRectF SongRowItem::extraArea() const {
     if (m_selectionMode || m_extraWidth <= 0) return {};
     const QRectF area = trailingArea();
-    return QRectF(area.right() - kMoreWidth - m_extraWidth, area.top(), m_extraWidth, area.height());
+    return QRectF(area.right() - (m_moreButtonVisible ? kMoreWidth : 0) - m_extraWidth, area.top(), m_extraWidth, area.height());
 }
 
 QRectF SongRowItem::trailingArea() const {
@@ -398,7 +399,7 @@ void SongRowItem::placeButtons() {
     // Built on first need: most rows never show the check, some never the heart.
     const QRectF area = trailingArea();
     const bool favoriteShown = SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction);
-    const bool moreShown = SongRowRules::showsMoreButton(m_selectionMode);
+    const bool moreShown = SongRowRules::showsMoreButton(m_selectionMode) && m_moreButtonVisible;
     if (favoriteShown || m_favoriteButton) {
         SongRowButton* b = button(m_favoriteButton, "song-row-favorite", &SongRowItem::favoriteTapped);
         b->setVisible(favoriteShown);
@@ -524,7 +525,7 @@ void SongRowItem::updatePolish() {
     if (!m_marksFresh) {
         const QRectF marks = trailingArea();
         const MarksState state{m_selectionMode, m_selected, SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction),
-                               favourite(), SongRowRules::showsMoreButton(m_selectionMode), m_hasMoreAction,
+                               favourite(), SongRowRules::showsMoreButton(m_selectionMode) && m_moreButtonVisible, m_hasMoreAction,
                                SongRowRules::secondaryIconColor(m_theme).rgba(), marks.width(), dpr};
         m_marksKey = state.key();
         m_marks = paintMarks(state);

@@ -110,6 +110,8 @@ class APP_EXPORT SongRowItem : public QQuickItem {
     Q_PROPERTY(bool isSelected READ isSelected WRITE setIsSelected NOTIFY trailingChanged)
     Q_PROPERTY(bool hasFavoriteAction READ hasFavoriteAction WRITE setHasFavoriteAction NOTIFY trailingChanged)
     Q_PROPERTY(bool hasMoreAction READ hasMoreAction WRITE setHasMoreAction NOTIFY trailingChanged)
+    // False for rows that offer no actions at all (a Spotify search hit): no more button, no room for it.
+    Q_PROPERTY(bool moreButtonVisible READ moreButtonVisible WRITE setMoreButtonVisible NOTIFY trailingChanged)
     // Room for one more button just left of the more button (a search hit's
     // play next), laid out by the caller in `extraArea`; none when 0.
     Q_PROPERTY(qreal extraWidth READ extraWidth WRITE setExtraWidth NOTIFY trailingChanged)
@@ -176,6 +178,8 @@ public:
     void setIsSelected(bool v);
     bool hasFavoriteAction() const { return m_hasFavoriteAction; }
     qreal extraWidth() const { return m_extraWidth; }
+    bool moreButtonVisible() const { return m_moreButtonVisible; }
+    void setMoreButtonVisible(bool visible);
     void setExtraWidth(qreal width);
     QRectF extraArea() const;
     void setHasFavoriteAction(bool v);
@@ -263,6 +267,7 @@ private:
     bool m_selected = false;
     bool m_hasFavoriteAction = false;
     qreal m_extraWidth = 0;
+    bool m_moreButtonVisible = true;
     QRectF m_placedExtraArea;  // as last announced: the row's size moves it too
     bool m_hasMoreAction = false;
     QVariant m_isFavorite;
