@@ -285,6 +285,110 @@ private slots:
         QCOMPARE(f.services.olderVuPages.size(), 1);
         QVERIFY(!f.controller.openingVuStyles());
     }
+
+    // The warm-up must decode at the width the VU sheet asks for, or the sheet misses the cache.
+    void previewsDecodeAtTheSheetsTileWidth_data() {
+        QTest::addColumn<double>("screenWidth");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("narrow") << 420.0 << 1.0 << 185;
+        QTest::newRow("narrow hi-dpi") << 420.0 << 2.0 << 370;
+        QTest::newRow("fractional") << 401.0 << 1.5 << 264;
+        QTest::newRow("wide is capped at 640") << 1180.0 << 1.0 << 295;
+        QTest::newRow("wide hi-dpi is capped at 528") << 1180.0 << 2.0 << 528;
+        QTest::newRow("tiny screen") << 30.0 << 3.0 << 3;
+        QTest::newRow("no screen yet") << 0.0 << 1.0 << 1;
+    }
+    void previewsDecodeAtTheSheetsTileWidth() {
+        QFETCH(double, screenWidth);
+        QFETCH(double, ratio);
+        QFETCH(int, expected);
+        QCOMPARE(HomePlayerDisplayController::previewDecodeWidth(screenWidth, ratio), expected);
+    }
+
+    // Each picture is decoded in turn; hiding Home or opening the VU sheet cuts the run
+    // short without marking it done, and the next trigger starts from the first picture.
+    void theWarmUpVisitsEveryPreviewUnlessCutShort_data() {
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("runs through") << QString();
+        QTest::newRow("home hidden") << QStringLiteral("hidden");
+        QTest::newRow("VU sheet opened") << QStringLiteral("vu");
+    }
+    void theWarmUpVisitsEveryPreviewUnlessCutShort() {
+        QFETCH(QString, cut);
+        Fixture f;
+        int loads = 0;
+        f.controller.setVuStyleLoader([&loads](QString*) {
+            ++loads;
+            return std::optional{QList<VuDisplayStyle>{{QStringLiteral("a"), 1, QStringLiteral("vu/a.png")},
+                                                       {QStringLiteral("b"), 2, QStringLiteral("vu/b.png")},
+                                                       {QStringLiteral("c"), 3, QStringLiteral("vu/c.png")}}};
+        });
+        f.services.known = capabilitiesWith(QStringLiteral("httpVuDisplayStylesV1"));
+        f.controller.warmVuPreviews();
+        QVERIFY(f.controller.isWarmingVuPreviews());
+        QCOMPARE(f.controller.warmingPreviewSource(), QStringLiteral("qrc:/vu/a.png"));
+        f.controller.vuPreviewDecoded(QStringLiteral("qrc:/vu/a.png"), true, {});
+        f.controller.warmVuPreviews();  // a second trigger while running changes nothing
+        QCOMPARE(f.controller.warmingPreviewSource(), QStringLiteral("qrc:/vu/b.png"));
+        if (cut == QStringLiteral("hidden")) f.controller.setHomeVisible(false);
+        if (cut == QStringLiteral("vu")) f.controller.select(QStringLiteral("vuMeter"));
+        if (!cut.isEmpty()) {
+            QVERIFY(!f.controller.isWarmingVuPreviews());
+            QVERIFY(!f.controller.vuPreviewsWarmed());
+            QVERIFY(f.controller.warmingPreviewSource().isEmpty());
+            f.controller.vuPreviewDecoded(QStringLiteral("qrc:/vu/b.png"), true, {});  // late answer
+            QVERIFY(!f.controller.isWarmingVuPreviews());
+            f.controller.warmVuPreviews();  // still hidden or still in the sheet
+            QVERIFY(!f.controller.isWarmingVuPreviews());
+            if (cut == QStringLiteral("hidden")) {
+                f.controller.setHomeVisible(true);
+                f.controller.warmVuPreviews();
+            } else {
+                f.controller.vuStylesClosed(false);  // the flow's end resumes it
+            }
+            QCOMPARE(f.controller.warmingPreviewSource(), QStringLiteral("qrc:/vu/a.png"));
+            f.controller.vuPreviewDecoded(QStringLiteral("qrc:/vu/a.png"), true, {});
+        }
+        f.controller.vuPreviewDecoded(QStringLiteral("qrc:/vu/b.png"), true, {});
+        QVERIFY(f.controller.isWarmingVuPreviews());
+        f.controller.vuPreviewDecoded(QStringLiteral("qrc:/vu/c.png"), true, {});
+        QVERIFY(!f.controller.isWarmingVuPreviews());
+        QVERIFY(f.controller.vuPreviewsWarmed());
+        f.controller.warmVuPreviews();
+        QVERIFY(!f.controller.isWarmingVuPreviews());
+        QCOMPARE(loads, 1);
+    }
+
+    // A broken picture is logged and skipped; a failed listing is logged, not cached and
+    // leaves the warm-up undone, so the next trigger lists again.
+    void warmUpFailuresAreLoggedAndRetried() {
+        Fixture f;
+        int loads = 0;
+        f.controller.setVuStyleLoader([&loads](QString* error) -> std::optional<QList<VuDisplayStyle>> {
+            if (++loads == 1) {
+                *error = QStringLiteral("Duplicate VU style asset: a");
+                return std::nullopt;
+            }
+            return QList<VuDisplayStyle>{{QStringLiteral("a"), 1, QStringLiteral("vu/a.png")},
+                                         {QStringLiteral("b"), 2, QStringLiteral("vu/b.png")}};
+        });
+        QTest::ignoreMessage(QtWarningMsg, "HomeScreen: VU预览列表预加载失败: Duplicate VU style asset: a");
+        f.controller.warmVuPreviews();
+        QVERIFY(!f.controller.isWarmingVuPreviews());
+        QVERIFY(!f.controller.vuPreviewsWarmed());
+        f.controller.warmVuPreviews();
+        QCOMPARE(loads, 2);
+        QTest::ignoreMessage(QtWarningMsg, "HomeScreen: VU预览预加载失败: Unsupported image format");
+        f.controller.vuPreviewDecoded(QStringLiteral("qrc:/vu/a.png"), false, QStringLiteral("Unsupported image format"));
+        QCOMPARE(f.controller.warmingPreviewSource(), QStringLiteral("qrc:/vu/b.png"));
+        f.controller.vuPreviewDecoded(QStringLiteral("qrc:/vu/b.png"), true, {});
+        QVERIFY(f.controller.vuPreviewsWarmed());
+        QCOMPARE(f.controller.warmedPreviewSources(), QStringList{QStringLiteral("qrc:/vu/b.png")});
+        QString error;
+        QVERIFY(f.controller.loadVuPreviewAssets(&error));
+        QCOMPARE(loads, 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHomePlayerDisplayController)

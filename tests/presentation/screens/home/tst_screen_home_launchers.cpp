@@ -1,3 +1,8 @@
+#include "presentation/screens/home/home_player_display_controller.h"
+#include "data/models/playback/vu_display_style.h"
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/device_session.h"
 #include "fake_discover_routes.h"
@@ -366,6 +371,42 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.player.requestCount("/player/display") > beforeVu, 10'000);
         QCOMPARE(QJsonDocument::fromJson(s.player.requests("/player/display").last().body).object().value("styleId").toString(),
                  QString("classic"));
+    }
+
+    // Once Home shows, every VU preview is decoded into the image cache at the sheet's
+    // width: an Image the sheet would make is ready at once, before any decoding could run.
+    void vuPreviewsAreWarmedWhileHomeShows() {
+        Stage s;
+        QVERIFY2(s.start(QSize(420, 860)), qPrintable(s.screen.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-screen"), 10'000);
+        QObject* display = s.item("home-screen")->findChild<QObject*>("home-player-display-controller");
+        QVERIFY(display);
+        QTRY_VERIFY_WITH_TIMEOUT(display->property("vuPreviewsWarmed").toBool(), 15'000);
+        QVERIFY(!display->property("isWarmingVuPreviews").toBool());
+        const auto styles = VuDisplayStyle::load();
+        QVERIFY(styles && !styles->isEmpty());
+        QCOMPARE(display->property("warmedPreviewSources").toStringList().size(), styles->size());
+        const int width = display->property("vuPreviewDecodeWidth").toInt();
+        QCOMPARE(width, HomePlayerDisplayController::previewDecodeWidth(420, s.window->devicePixelRatio()));
+        QQmlComponent probe(qmlEngine(s.item("home-screen")));
+        probe.setData("import QtQuick\nImage { asynchronous: true; cache: true; fillMode: Image.PreserveAspectFit }", {});
+        for (const VuDisplayStyle& style : *styles) {
+            std::unique_ptr<QObject> image(probe.beginCreate(qmlContext(s.item("home-screen"))));
+            QVERIFY2(image, qPrintable(probe.errorString()));
+            image->setProperty("sourceSize", QSize(width, 0));
+            image->setProperty("source", QUrl(QStringLiteral("qrc:/") + style.assetPath));
+            probe.completeCreate();
+            QCOMPARE(image->property("status").toInt(), 1 /* Image.Ready */);
+        }
+        // The VU sheet still opens, at the same decode width.
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("home-vu-styles-header") || (s.settled() && s.press("home-player-display-vuMeter") && false),
+                                 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.item("vu-display-style-classic"), 10'000);
+        QVERIFY(!display->property("isWarmingVuPreviews").toBool());
+        auto* tileImage = s.item("vu-display-style-classic")->property("contentItem").value<QQuickItem*>();
+        QVERIFY(tileImage);
+        QCOMPARE(tileImage->property("sourceSize").toSize().width(), width);
+        QTRY_COMPARE_WITH_TIMEOUT(tileImage->property("status").toInt(), 1, 10'000);
     }
 };
 

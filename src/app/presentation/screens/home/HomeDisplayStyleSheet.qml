@@ -110,9 +110,10 @@ AppBottomSheet {
     Grid {
         id: vuGrid
         objectName: "home-vu-style-grid"
+        // At most 640 wide: the home warm-up decodes the previews at this tile width.
         readonly property real tileWidth: Math.max(1, (width - columnSpacing) / 2)
-        x: 20
-        width: parent.width - 40
+        x: (parent.width - width) / 2
+        width: Math.min(Math.max(parent.width, 1), 640) - 40
         columns: 2
         columnSpacing: 10
         rowSpacing: 8

@@ -61,9 +61,14 @@ Item {
         ignoreUnknownSignals: true
         function onHomeBecameVisible() {
             controller.handleBecameVisible()
+            display.homeVisible = true
+            display.warmVuPreviews()
             if (!QuickAppsProvider.isLoading) QuickAppsProvider.refreshInstalledApps()
         }
-        function onHomeBecameHidden() { controller.handleBecameHidden() }
+        function onHomeBecameHidden() {
+            controller.handleBecameHidden()
+            display.homeVisible = false
+        }
     }
     Connections {
         target: Qt.application
@@ -209,6 +214,9 @@ Item {
     ArtLyricsStylePicker { id: artLyricsPicker }
     HomePlayerDisplayController {
         id: display
+        objectName: "home-player-display-controller"
+        screenWidth: home.Window.width
+        devicePixelRatio: Screen.devicePixelRatio
         services: HomeScreenServices
         clock: AppClock
         homeOnTop: !home.tabNavigator || home.tabNavigator.depth <= 1
@@ -229,6 +237,49 @@ Item {
         objectName: "home-vu-styles-sheet"
         kind: "vu"
         onFinished: openOlderPage => display.vuStylesClosed(openOlderPage)
+    }
+    // Decodes the VU previews into the image cache, one a frame, exactly as the VU sheet
+    // asks for them, so the sheet opens with its pictures at once.
+    Image {
+        id: vuWarmer
+        visible: false
+        cache: true
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+        source: display.warmingPreviewSource
+        sourceSize.width: display.vuPreviewDecodeWidth
+        readonly property bool decoded: display.isWarmingVuPreviews && source != ""
+                                        && (status === Image.Ready || status === Image.Error)
+        onDecodedChanged: if (decoded && home.Window.window) home.Window.window.update()
+    }
+    // Unreferenced pictures soon leave the image cache: hold the decoded ones.
+    Repeater {
+        model: display.warmedPreviewSources
+        delegate: Image {
+            required property string modelData
+            visible: false
+            cache: true
+            asynchronous: true
+            fillMode: Image.PreserveAspectFit
+            source: modelData
+            sourceSize.width: display.vuPreviewDecodeWidth
+        }
+    }
+    property bool vuWarmUpStarted: false
+    Connections {
+        target: home.Window.window
+        enabled: !home.vuWarmUpStarted || vuWarmer.decoded
+        function onFrameSwapped() {
+            if (!home.vuWarmUpStarted) {
+                home.vuWarmUpStarted = true
+                display.warmVuPreviews()
+                return
+            }
+            display.vuPreviewDecoded(String(vuWarmer.source), vuWarmer.status === Image.Ready,
+                                     vuWarmer.status === Image.Error ? "cannot decode " + vuWarmer.source : "")
+            // A picture already in the cache is ready at once: ask for the frame that moves on.
+            if (vuWarmer.decoded && home.Window.window) home.Window.window.update()
+        }
     }
     function selectPlayerDisplay(mode) {
         if (mode === "artLyrics") return artLyricsPicker.open()

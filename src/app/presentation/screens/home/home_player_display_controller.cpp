@@ -3,8 +3,12 @@
 #include "core/async/detached_task.h"
 #include "core/async/timed_task.h"
 #include "core/log/log_categories.h"
+#include "domain/playback/player_display_style_rules.h"
+#include <algorithm>
+#include <cmath>
 
-HomePlayerDisplayController::HomePlayerDisplayController(QObject* parent) : QObject(parent) {}
+HomePlayerDisplayController::HomePlayerDisplayController(QObject* parent)
+    : QObject(parent), m_vuStyleLoader([](QString* error) { return VuDisplayStyle::load(error); }) {}
 
 void HomePlayerDisplayController::setServices(HomeScreenServices* services) {
     if (m_services == services) return;
@@ -69,6 +73,8 @@ void HomePlayerDisplayController::select(const QString& name) {
         m_openingVu = true;
         m_vuBinding = binding;
         emit flowsChanged();
+        // The sheet decodes its own pictures now; the warm-up resumes after it.
+        if (m_warming) stopWarmUp(false);
         const auto capabilities = m_services->knownCapabilities();
         // Known not to list VU styles: the older VU page at once.
         if (capabilities && !capabilities->supportsHttpVuDisplayStylesV1())
@@ -176,4 +182,82 @@ void HomePlayerDisplayController::endVu() {
     if (!m_openingVu) return;
     m_openingVu = false;
     emit flowsChanged();
+    warmVuPreviews();
+}
+
+void HomePlayerDisplayController::setHomeVisible(bool visible) {
+    if (m_homeVisible == visible) return;
+    m_homeVisible = visible;
+    if (!visible && m_warming) stopWarmUp(false);
+    emit warmUpChanged();
+}
+
+void HomePlayerDisplayController::setScreenWidth(double width) {
+    if (m_screenWidth == width) return;
+    m_screenWidth = width;
+    emit warmUpChanged();
+}
+
+void HomePlayerDisplayController::setDevicePixelRatio(double ratio) {
+    if (m_devicePixelRatio == ratio) return;
+    m_devicePixelRatio = ratio;
+    emit warmUpChanged();
+}
+
+double HomePlayerDisplayController::vuTileWidth(double screenWidth) {
+    if (!std::isfinite(screenWidth)) screenWidth = 1;
+    return std::max(1.0, (std::clamp(screenWidth, 1.0, 640.0) - 40 - 10) / 2);
+}
+
+int HomePlayerDisplayController::previewDecodeWidth(double screenWidth, double devicePixelRatio) {
+    return PlayerDisplayStyleRules::previewDecodeWidth(vuTileWidth(screenWidth), devicePixelRatio);
+}
+
+void HomePlayerDisplayController::setVuStyleLoader(VuStyleLoader loader) {
+    m_vuStyleLoader = std::move(loader);
+    m_vuStyles.reset();
+}
+
+std::optional<QList<VuDisplayStyle>> HomePlayerDisplayController::loadVuPreviewAssets(QString* error) {
+    if (!m_vuStyles && m_vuStyleLoader) m_vuStyles = m_vuStyleLoader(error);
+    return m_vuStyles;
+}
+
+void HomePlayerDisplayController::warmVuPreviews() {
+    if (m_warming || m_warmed || !m_homeVisible || m_openingVu) return;
+    QString error;
+    const auto styles = loadVuPreviewAssets(&error);
+    if (!styles) {
+        qCWarning(lcUi).noquote() << QStringLiteral("HomeScreen: VU预览列表预加载失败: ") + error;
+        return;
+    }
+    m_warming = true;
+    m_warmList = *styles;
+    m_warmIndex = -1;
+    advanceWarmUp();
+}
+
+void HomePlayerDisplayController::vuPreviewDecoded(const QString& source, bool ok, const QString& error) {
+    if (!m_warming || source != m_warmSource) return;
+    if (!ok)
+        qCWarning(lcUi).noquote() << QStringLiteral("HomeScreen: VU预览预加载失败: ") + error;
+    else if (!m_warmedSources.contains(source))
+        m_warmedSources << source;
+    advanceWarmUp();
+}
+
+void HomePlayerDisplayController::advanceWarmUp() {
+    if (!m_homeVisible || m_openingVu) return stopWarmUp(false);
+    if (++m_warmIndex >= m_warmList.size()) return stopWarmUp(true);
+    m_warmSource = QStringLiteral("qrc:/") + m_warmList.at(m_warmIndex).assetPath;
+    emit warmUpChanged();
+}
+
+void HomePlayerDisplayController::stopWarmUp(bool done) {
+    m_warming = false;
+    m_warmed = m_warmed || done;
+    m_warmList.clear();
+    m_warmIndex = -1;
+    m_warmSource.clear();
+    emit warmUpChanged();
 }

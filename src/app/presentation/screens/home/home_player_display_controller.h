@@ -1,12 +1,14 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/device/vu_display_device_binding.h"
+#include "data/models/playback/vu_display_style.h"
 #include "data/models/playback/device_player_display_mode.h"
 #include "presentation/screens/home/home_screen_services.h"
 #include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <qqmlregistration.h>
 
@@ -22,6 +24,18 @@ class APP_EXPORT HomePlayerDisplayController : public QObject {
     Q_PROPERTY(bool homeOnTop READ homeOnTop WRITE setHomeOnTop NOTIFY homeOnTopChanged)
     Q_PROPERTY(bool openingPlaybackStyles READ openingPlaybackStyles NOTIFY flowsChanged)
     Q_PROPERTY(bool openingVuStyles READ openingVuStyles NOTIFY flowsChanged)
+    // The warm-up decodes the VU previews into the image cache while Home shows,
+    // so the VU sheet opens with its pictures at once.
+    Q_PROPERTY(bool homeVisible READ homeVisible WRITE setHomeVisible NOTIFY warmUpChanged)
+    Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY warmUpChanged)
+    Q_PROPERTY(double devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY warmUpChanged)
+    Q_PROPERTY(int vuPreviewDecodeWidth READ vuPreviewDecodeWidth NOTIFY warmUpChanged)
+    Q_PROPERTY(bool isWarmingVuPreviews READ isWarmingVuPreviews NOTIFY warmUpChanged)
+    Q_PROPERTY(bool vuPreviewsWarmed READ vuPreviewsWarmed NOTIFY warmUpChanged)
+    // The picture being decoded now; empty between warm-ups.
+    Q_PROPERTY(QString warmingPreviewSource READ warmingPreviewSource NOTIFY warmUpChanged)
+    // The pictures decoded so far: Home holds them so the cache keeps them.
+    Q_PROPERTY(QStringList warmedPreviewSources READ warmedPreviewSources NOTIFY warmUpChanged)
 
 public:
     static constexpr qint64 kCapabilityProbeTimeoutMs = 3'000;
@@ -36,6 +50,27 @@ public:
     void setHomeOnTop(bool onTop);
     bool openingPlaybackStyles() const { return m_openingPlayback; }
     bool openingVuStyles() const { return m_openingVu; }
+    bool homeVisible() const { return m_homeVisible; }
+    void setHomeVisible(bool visible);
+    double screenWidth() const { return m_screenWidth; }
+    void setScreenWidth(double width);
+    double devicePixelRatio() const { return m_devicePixelRatio; }
+    void setDevicePixelRatio(double ratio);
+    int vuPreviewDecodeWidth() const { return previewDecodeWidth(m_screenWidth, m_devicePixelRatio); }
+    bool isWarmingVuPreviews() const { return m_warming; }
+    bool vuPreviewsWarmed() const { return m_warmed; }
+    QString warmingPreviewSource() const { return m_warmSource; }
+    QStringList warmedPreviewSources() const { return m_warmedSources; }
+
+    // The VU sheet's tile width on a screen this wide (its grid is at most 640 wide).
+    static double vuTileWidth(double screenWidth);
+    // The pixel width the VU sheet decodes its previews at.
+    static int previewDecodeWidth(double screenWidth, double devicePixelRatio);
+
+    using VuStyleLoader = std::function<std::optional<QList<VuDisplayStyle>>(QString* error)>;
+    void setVuStyleLoader(VuStyleLoader loader);
+    // The app's VU styles, listed once; a failed listing is tried again on the next call.
+    std::optional<QList<VuDisplayStyle>> loadVuPreviewAssets(QString* error);
 
     // The catalogue key naming a page in "Device is now displaying …".
     static QString pageLabelKey(DevicePlayerDisplayMode mode);
@@ -49,11 +84,16 @@ public:
     Q_INVOKABLE void playbackStylesClosed();
     // The VU sheet closed; `openOlderPage` when the player has no VU style list.
     Q_INVOKABLE void vuStylesClosed(bool openOlderPage);
+    // Starts the warm-up unless it runs, is done, or cannot run now.
+    Q_INVOKABLE void warmVuPreviews();
+    // The picture `source` finished decoding (one a frame); moves to the next.
+    Q_INVOKABLE void vuPreviewDecoded(const QString& source, bool ok, const QString& error);
 
 signals:
     void servicesChanged();
     void homeOnTopChanged();
     void flowsChanged();
+    void warmUpChanged();
     // A catalogue key, and the catalogue key of its one argument when it takes one.
     void toastRequested(const QString& key, const QString& argumentKey);
     void snackRequested(const QString& key);
@@ -66,6 +106,8 @@ private:
     QCoro::Task<> runOlderVuPage(VuDisplayDeviceBinding binding);
     void endPlayback();
     void endVu();
+    void advanceWarmUp();
+    void stopWarmUp(bool done);
 
     QPointer<HomeScreenServices> m_services;
     QPointer<AppClock> m_clock;
@@ -73,4 +115,15 @@ private:
     bool m_openingPlayback = false;
     bool m_openingVu = false;
     std::optional<VuDisplayDeviceBinding> m_vuBinding;
+    bool m_homeVisible = true;
+    double m_screenWidth = 0;
+    double m_devicePixelRatio = 1;
+    VuStyleLoader m_vuStyleLoader;
+    std::optional<QList<VuDisplayStyle>> m_vuStyles;
+    bool m_warming = false;
+    bool m_warmed = false;
+    QList<VuDisplayStyle> m_warmList;
+    qsizetype m_warmIndex = -1;
+    QString m_warmSource;
+    QStringList m_warmedSources;
 };
