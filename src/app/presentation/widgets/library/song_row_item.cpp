@@ -542,8 +542,6 @@ QSGNode* SongRowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         node->texts = window()->createImageNode();
         node->texts->setOwnsTexture(true);
         node->appendChildNode(node->texts);
-        node->marks = window()->createImageNode();
-        node->appendChildNode(node->marks);
     }
     // The press and hover shade and the focus ring are nodes only while they
     // show: a list holds many rows, and the renderer pays for every node.
@@ -584,11 +582,22 @@ QSGNode* SongRowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         m_texts = QImage();
     }
     if (node->texts->texture()) node->texts->setRect(m_textsRect);
-    if (!m_marks.isNull()) {
+    // A row without buttons (a Spotify hit) has no picture of them, and an
+    // image node without a texture crashes the renderer: no node then.
+    if (m_marksRect.isEmpty()) {
+        if (node->marks) {
+            node->removeChildNode(node->marks);
+            delete std::exchange(node->marks, nullptr);
+        }
+    } else if (!m_marks.isNull()) {
+        if (!node->marks) {
+            node->marks = window()->createImageNode();
+            node->appendChildNode(node->marks);
+        }
         node->marks->setTexture(sharedMarksTexture(window(), m_marksKey, m_marks));
         m_marks = QImage();
     }
-    if (node->marks->texture()) node->marks->setRect(m_marksRect);
+    if (node->marks && node->marks->texture()) node->marks->setRect(m_marksRect);
     return node;
 }
 
