@@ -2,6 +2,7 @@
 #include "data/services/session/device_session.h"
 #include "domain/search/search_hit_rules.h"
 #include "fake_clock.h"
+#include "fake_library_song_routes.h"
 #include "fake_player.h"
 #include "fake_search_hand_overs.h"
 #include "fake_search_routes.h"
@@ -68,6 +69,20 @@ QQuickItem* openResultsPage(QQuickItem* content) {
     if (!QTest::qWaitFor([&] { return (page = find(content, "searchResultsPage")) != nullptr; }, 10'000)) return nullptr;
     const bool pushedIn = QTest::qWaitFor([&] { return qAbs(page->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000);
     return pushedIn ? page : nullptr;
+}
+
+// Presses `button` (looked up inside `scope` each time: rows rebuild) until
+// the further results page is there and has slid in; none when it never came.
+QQuickItem* openFurtherPage(QQuickWindow* window, QQuickItem* scope, const QString& button) {
+    QQuickItem* content = window->contentItem();
+    QQuickItem* more = nullptr;
+    const bool opened = QTest::qWaitFor([&] {
+        if ((more = find(content, "searchMoreResultsPage"))) return true;
+        if (QQuickItem* b = find(scope, button)) QTest::mouseClick(window, Qt::LeftButton, {}, pointIn(b, 0.5));
+        return QTest::qWaitFor([&] { return (more = find(content, "searchMoreResultsPage")) != nullptr; }, 3000);
+    }, 20'000);
+    if (!opened) return nullptr;
+    return QTest::qWaitFor([&] { return qAbs(more->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000) ? more : nullptr;
 }
 
 MusicModel localSong(int n) {
@@ -257,12 +272,8 @@ private slots:
         routes.localStatus = 500;
         player.clearLog();
         // A press while the artist page still slides away can be lost: press again.
-        QQuickItem* more = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
-            if ((more = find(content, "searchMoreResultsPage"))) return true;
-            if (QQuickItem* button = find(page, "searchResultsMore0")) click(window, button);
-            return QTest::qWaitFor([&] { return (more = find(content, "searchMoreResultsPage")) != nullptr; }, 3000);
-        }, 20'000));
+        QQuickItem* more = openFurtherPage(window, page, "searchResultsMore0");
+        QVERIFY(more);
         QTRY_VERIFY(find(more, "searchMoreRetry"));
         QCOMPARE(find(more, "searchMoreList")->property("count").toInt(), 10);
         const RecordedRequest failed = player.requests("/search/music/single").last();
@@ -314,6 +325,95 @@ private slots:
         QVERIFY(!ScreenCapture::save(window, "search_results_none_" + suffix).isEmpty());
     }
 
+    // A library hit of the further results, over the loopback player: its more
+    // button opens the library's song sheet for that hit, whose entries reach
+    // the player; a removal takes the row off the page.
+    void aFurtherLibraryHitsMoreActsOnIt_data() { QmlScreenStage::addWindowSizes(); }
+    void aFurtherLibraryHitsMoreActsOnIt() {
+        QFETCH(QSize, size);
+        QFETCH(QString, suffix);
+        FakePlayer player;
+        QVERIFY(player.start());
+        FakeSearchRoutes routes;
+        routes.localSongs = 15;
+        routes.albums = 3;
+        servePlayer(player, routes);
+        FakeLibrarySongRoutes::install(player);
+        // A player that declares the library actions, so the sheet offers removal.
+        player.setRoute("GET", "/service/capabilities",
+                        FakeReply::json(R"({"code":200,"sn":"SN-R","phoneIp":"127.0.0.1","features":{"httpLocalLibraryPlayNextV1":true,"httpLocalLibraryRemoveV1":true}})"));
+
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        MyApp& app = stage.app();
+        app.themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
+        QCOMPARE(awaitTask(app.deviceSession().connectToDeviceByIp(player.host())), std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(app.deviceSession().serviceCapabilities().has_value(), 10'000);
+        auto* window = stage.show(QmlScreenStage::kShellWindow, size);
+        QVERIFY2(window, qPrintable(stage.errorString()));
+        QQuickItem* content = window->contentItem();
+        QQuickItem* page = openResultsPage(content);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(find(page, "searchResultsMore0"), 10'000);
+        QQuickItem* more = openFurtherPage(window, page, "searchResultsMore0");
+        QVERIFY(more);
+        auto* moreController = qvariant_cast<SearchMoreResultsController*>(more->property("controller"));
+        QVERIFY(moreController);
+        // The ten held, then the fifteen after them (the screen is not full).
+        QTRY_COMPARE_WITH_TIMEOUT(moreController->model()->rowCount(), 25, 10'000);
+        QVERIFY(QTest::qWaitFor([&] { return qAbs(more->mapToScene(QPointF(0, 0)).x()) < 0.5; }, 10'000));
+        const QString key = moreController->model()->rowAt(1).value("key").toString();
+        const auto openSheet = [&] {
+            return QTest::qWaitFor([&] {
+                if (QuickItems::findVisible(content, "song-option-add_to_playlist")) return true;
+                if (QQuickItem* row = find(more, "searchMoreSongRow_" + key)) click(window, find(row, "song-row-more"));
+                return QTest::qWaitFor([&] { return QuickItems::findVisible(content, "song-option-add_to_playlist") != nullptr; }, 3000);
+            }, 20'000);
+        };
+        QVERIFY(openSheet());
+        QCOMPARE(QuickItems::findVisible(content, "music-options-title")->property("text").toString(), QString("Local 1"));
+        QVERIFY(QuickItems::findVisible(content, "song-option-remove_from_library"));
+        QVERIFY(!QuickItems::findVisible(content, "song-option-play_next"));  // the row has its own
+        QTest::qWait(400);  // the sheet has slid in
+        QVERIFY(!ScreenCapture::save(window, "search_more_results_song_sheet_" + suffix).isEmpty());
+        player.clearLog();
+        QVERIFY(QuickItems::pressWhereDrawn(window, "song-option-add_to_playlist"));
+        QTRY_VERIFY_WITH_TIMEOUT(!player.requests("/music/list/add/local").isEmpty(), 10'000);
+        QCOMPARE(player.requests("/music/list/add/local").last().queryValue("song_path"), QString("/music/local/1.flac"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!QuickItems::findVisible(content, "song-option-add_to_playlist"), 10'000);
+        QVERIFY(openSheet());
+        player.clearLog();
+        QVERIFY(QuickItems::pressWhereDrawn(window, "song-option-remove_from_library"));
+        QTRY_VERIFY_WITH_TIMEOUT(QuickItems::findVisible(content, "appConfirmationConfirm"), 10'000);
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!player.requests("/music/library/remove").isEmpty()) return true;
+            QuickItems::pressWhereDrawn(window, "appConfirmationConfirm");
+            return QTest::qWaitFor([&] { return !player.requests("/music/library/remove").isEmpty(); }, 3000);
+        }, 15'000));
+        QCOMPARE(FakeLibrarySongRoutes::actionBodies(player, "remove").first().value("path").toString(), QString("/music/local/1.flac"));
+        QTRY_COMPARE_WITH_TIMEOUT(moreController->model()->rowCount(), 24, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(more, "searchMoreSongRow_" + key), 10'000);
+        // The results page searched again.
+        QTRY_VERIFY_WITH_TIMEOUT(FakeSearchRoutes::localSearches(player).size() >= 1, 10'000);
+
+        // A library album of the further results opens the library's album page.
+        click(window, find(more, "searchMoreBack"));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(content, "searchMoreResultsPage"), 10'000);
+        click(window, find(page, "searchResultsTab1"));
+        more = openFurtherPage(window, find(page, "searchResultsAlbums"), "searchResultsMore0");
+        QVERIFY(more);
+        const QString album = "searchMoreCollectionRow_album_Album 2_Miles Davis";
+        QTRY_VERIFY_WITH_TIMEOUT(find(more, album), 10'000);
+        player.clearLog();
+        QVERIFY(QTest::qWaitFor([&] {
+            if (QuickItems::findVisible(content, "album-songs-page")) return true;
+            if (QQuickItem* row = find(more, album)) click(window, row);
+            return QTest::qWaitFor([&] { return QuickItems::findVisible(content, "album-songs-page") != nullptr; }, 3000);
+        }, 15'000));
+        QTRY_VERIFY_WITH_TIMEOUT(player.requestCount("/music/artistsagg/album") >= 1, 10'000);
+        QCOMPARE(player.requests("/music/artistsagg/album").first().queryValue("albumname"), QString("Album 2"));
+    }
+
     // A NetEase hit from the lanes, tapped in the real page: the service's
     // hand-over gets the queue, and its refusal stops the row's spinner.
     void aStreamingHitGoesToItsServicesHandOver_data() { QmlScreenStage::addWindowSizes(); }
@@ -329,7 +429,8 @@ private slots:
         services.handOvers.netease.gate.close();
         services.handOvers.netease.answer = Failure{OutcomeKind::Unsupported, "not available"};
         fakes.apple.token = "token";
-        fakes.apple.tracks = {FakeSearch::streamingTrack("a1")};
+        fakes.apple.tracks = {FakeSearch::streamingTrack("a1"), FakeSearch::streamingTrack("a2"),
+                              FakeSearch::streamingTrack("a3")};
 
         QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
         stage.app().themeProvider().setTheme(ThemeProvider::AppTheme::Blue);
@@ -371,7 +472,7 @@ private slots:
 
         // An Apple Music hit's more button offers the page's five entries; while the service is not
         // there, adding to the player's queue says it failed.
-        QCOMPARE(controller->songsOf(SearchMusicSource::AppleMusic).size(), 1);
+        QCOMPARE(controller->songsOf(SearchMusicSource::AppleMusic).size(), 3);
         const QString appleKey =
             SearchHitRules::itemKey(SearchMusicSource::AppleMusic, controller->songsOf(SearchMusicSource::AppleMusic).first());
         QSignalSpy toasts(controller, &SearchResultsController::toastRequested);
@@ -397,6 +498,34 @@ private slots:
             if (failed()) return true;
             if (QQuickItem* entry = shown("searchAppleOption_add_to_queue")) click(window, entry);
             else if (QQuickItem* r = find(page, "searchSongRow_" + appleKey)) click(window, find(r, "song-row-more"));
+            return QTest::qWaitFor(failed, 2000);
+        }, 15'000));
+
+        // The third Apple Music hit is on the further page only; its more button offers the same
+        // entries, under its own row, for that hit.
+        QQuickItem* morePage = openFurtherPage(window, page, "searchResultsMore1");
+        QVERIFY(morePage);
+        const QString thirdKey =
+            SearchHitRules::itemKey(SearchMusicSource::AppleMusic, controller->songsOf(SearchMusicSource::AppleMusic).at(2));
+        QTRY_VERIFY_WITH_TIMEOUT(find(morePage, "searchMoreSongRow_" + thirdKey), 10'000);
+        QVERIFY(QTest::qWaitFor([&] {
+            if (shown("searchMoreAppleOption_album")) return true;
+            if (QQuickItem* r = find(morePage, "searchMoreSongRow_" + thirdKey)) click(window, find(r, "song-row-more"));
+            return QTest::qWaitFor([&] { return shown("searchMoreAppleOption_album") != nullptr; }, 3000);
+        }, 15'000));
+        {
+            QQuickItem* row = find(morePage, "searchMoreSongRow_" + thirdKey);
+            QQuickItem* entry = shown("searchMoreAppleOption_add_to_library");
+            const qreal rowBottom = row->mapToScene(QPointF(0, row->height())).y();
+            QVERIFY2(qAbs(entry->mapToScene(QPointF(0, 0)).y() - rowBottom) < 40,
+                     qPrintable(QString("entry %1, row bottom %2").arg(entry->mapToScene(QPointF(0, 0)).y()).arg(rowBottom)));
+        }
+        QVERIFY(!ScreenCapture::save(window, "search_more_results_apple_sheet_" + suffix).isEmpty());
+        toasts.clear();
+        QVERIFY(QTest::qWaitFor([&] {
+            if (failed()) return true;
+            if (QQuickItem* entry = shown("searchMoreAppleOption_add_to_queue")) click(window, entry);
+            else if (QQuickItem* r = find(morePage, "searchMoreSongRow_" + thirdKey)) click(window, find(r, "song-row-more"));
             return QTest::qWaitFor(failed, 2000);
         }, 15'000));
         // The stage, made last, goes first: the page never outlives the fakes it was handed.
@@ -528,14 +657,9 @@ private slots:
         // once (three rows do not fill the screen); the repeats are dropped and paging ends.
         qq.page.items.append(QJsonObject{{"resourceType", "song"}, {"songMid", "004ghi"}, {"title", "Q4"}});
         const int qqSearches = qq.searches;
-        QQuickItem* more = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((more = find(page, "searchResultsMore4")), 10'000);
-        QQuickItem* morePage = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
-            if ((morePage = find(window->contentItem(), "searchMoreResultsPage"))) return true;
-            if (QQuickItem* b = find(page, "searchResultsMore4")) click(window, b);
-            return QTest::qWaitFor([&] { return (morePage = find(window->contentItem(), "searchMoreResultsPage")); }, 3000);
-        }, 15'000));
+        QTRY_VERIFY_WITH_TIMEOUT(find(page, "searchResultsMore4"), 10'000);
+        QQuickItem* morePage = openFurtherPage(window, page, "searchResultsMore4");
+        QVERIFY(morePage);
         QVERIFY(QTest::qWaitFor([&] {
             fakeClock.advance(0);
             return qq.searches > qqSearches;
@@ -565,6 +689,14 @@ private slots:
         }, 15'000));
         QCOMPARE(qqToasts("无法播放：当前歌曲不在 QQ 音乐搜索结果中"), 0);
         QVERIFY(controller->pendingKey().isEmpty());
+
+        // Its more button asks the service for that hit's sheet, as the results page does.
+        const int sheetsBefore = unavailableToasts();
+        QVERIFY(QTest::qWaitFor([&] {
+            if (unavailableToasts() > sheetsBefore) return true;
+            if (QQuickItem* row = find(morePage, "searchMoreSongRow_" + fourthKey)) click(window, find(row, "song-row-more"));
+            return QTest::qWaitFor([&] { return unavailableToasts() > sheetsBefore; }, 3000);
+        }, 15'000));
     }
 };
 

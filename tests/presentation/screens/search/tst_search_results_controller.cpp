@@ -39,7 +39,11 @@ struct NetEaseActions final : NetEaseSongActions {
 struct KugouActions final : KugouSongActions {
     QString choice;
     QStringList opened;
-    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest) override { co_return choice; }
+    QStringList sheets;  // the song ids asked about
+    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
+        sheets << request.songId;
+        co_return choice;
+    }
     QCoro::Task<Outcome<>> openSinger(QString songId, QString, QString singer) override {
         opened << "singer:" + songId + "|" + singer;
         co_return Outcome<>();
@@ -142,6 +146,12 @@ struct Stage {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
     QString keyOf(int n) const { return SearchHitRules::itemKey(SearchMusicSource::Local, FakeSearch::song(n)); }
+    // The further results of one source's songs, opened over the results page.
+    void openFurther(SearchMoreResultsController& more, int source = int(SearchMusicSource::Local)) {
+        more.setResults(&controller);
+        more.setSource(source);
+        more.start();
+    }
     QVariantMap row(int group, int index) const {
         return controller.songGroups().value(group).toMap().value("rows").toList().value(index).toMap();
     }
@@ -411,9 +421,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        more.setResults(&s.controller);
-        more.setSource(int(SearchMusicSource::Local));
-        more.start();
+        s.openFurther(more, int(SearchMusicSource::Local));
         PagedListModel& model = *more.model();
         QCOMPARE(model.rowCount(), 10);  // the ten the search state kept
         QVERIFY(model.hasMore());
@@ -439,8 +447,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        more.setResults(&s.controller);
-        more.start();
+        s.openFurther(more);
         s.device.songsFail = true;
         more.loadMore();
         s.settle();
@@ -474,9 +481,7 @@ private slots:
         QVERIFY(s.state.results().kugouSongsNextPage.has_value());
         const int searchFetches = s.kugou.fetches;
         SearchMoreResultsController more;
-        more.setResults(&s.controller);
-        more.setSource(int(SearchMusicSource::Kugou));
-        more.start();
+        s.openFurther(more, int(SearchMusicSource::Kugou));
         PagedListModel& model = *more.model();
         QCOMPARE(model.rowCount(), 3);
         QVERIFY(model.hasMore());
@@ -508,9 +513,7 @@ private slots:
         QCOMPARE(s.state.results().qqMusicSongsNextPage, std::optional<int>(2));
         const int searches = s.qq.searches;
         SearchMoreResultsController more;
-        more.setResults(&s.controller);
-        more.setSource(int(SearchMusicSource::QqMusic));
-        more.start();
+        s.openFurther(more, int(SearchMusicSource::QqMusic));
         QCOMPARE(more.model()->rowCount(), 3);
         QVERIFY(more.model()->hasMore());
         // Page 2 answers the same items and names page 2 again.
@@ -554,9 +557,7 @@ private slots:
         s.qq.page.hasMore = false;
         s.qq.page.items = {qqItem("003"), qqItem("004"), qqItem("005")};
         SearchMoreResultsController more;
-        more.setResults(&s.controller);
-        more.setSource(source);
-        more.start();
+        s.openFurther(more, source);
         more.loadMore();
         s.settle();
         PagedListModel& model = *more.model();
@@ -577,6 +578,99 @@ private slots:
         }
     }
 
+    // A further page's more button goes where the results page's does, for the hit of that page.
+    void aFurtherPagesMoreGoesWhereTheResultsPagesDoes_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("sheet");  // whose sheet opened; empty: none
+        QTest::addColumn<bool>("record");    // the row has a library record for the library's sheet
+        QTest::newRow("library") << int(SearchMusicSource::Local) << QString() << true;
+        QTest::newRow("apple music") << int(SearchMusicSource::AppleMusic) << "apple" << false;
+        QTest::newRow("netease") << int(SearchMusicSource::Netease) << "netease:n2" << false;
+        QTest::newRow("kugou") << int(SearchMusicSource::Kugou) << "kugou:k2" << false;
+        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic) << "qq:002" << false;
+        QTest::newRow("spotify") << int(SearchMusicSource::Spotify) << QString() << false;
+    }
+    void aFurtherPagesMoreGoesWhereTheResultsPagesDoes() {
+        QFETCH(int, source);
+        QFETCH(QString, sheet);
+        QFETCH(bool, record);
+        Stage s;
+        s.qq.page.items = {QJsonObject{{"resourceType", "song"}, {"songMid", "001"}, {"title", "A"}},
+                           QJsonObject{{"resourceType", "song"}, {"songMid", "002"}, {"title", "B"}}};
+        s.streamingHits({"n1", "n2"}, {"k1", "k2"}, {"a1", "a2"});
+        SearchMoreResultsController more;
+        s.openFurther(more, source);
+        QVERIFY(more.model()->rowCount() >= 1);
+        const QString key = more.model()->rowAt(more.model()->rowCount() > 1 ? 1 : 0).value("key").toString();
+        QSignalSpy offered(&more, &SearchMoreResultsController::appleOptionsRequested);
+        QSignalSpy resultsOffered(&s.controller, &SearchResultsController::appleOptionsRequested);
+        more.showMore(key);
+        s.settle();
+        QStringList opened;
+        if (!offered.isEmpty()) opened << "apple";
+        for (const StreamingSongSheetRequest& r : s.services.neteaseActions.sheets) opened << "netease:" + r.songId;
+        for (const QString& id : s.services.kugouActions.sheets) opened << "kugou:" + id;
+        for (const QJsonObject& item : s.services.handOvers.qq.sheets) opened << "qq:" + item.value("songMid").toString();
+        QCOMPARE(opened, sheet.isEmpty() ? QStringList{} : QStringList{sheet});
+        // The results page, under this one, opens no sheet of its own.
+        QCOMPARE(resultsOffered.size(), 0);
+        QCOMPARE(!more.localSongRecord(key).isEmpty(), record);
+        if (record) QCOMPARE(more.localSongRecord(key).value("path").toString(), FakeSearch::song(1).path);
+        if (offered.isEmpty()) return;
+        // The chosen entry acts on this page's hit.
+        QCOMPARE(offered.first().at(0).toList().size(), 5);
+        more.chooseAppleOption("add_to_queue");
+        s.settle();
+        QVERIFY2(s.services.appleActions.calls.contains("login"), qPrintable(s.services.appleActions.calls.join(", ")));
+    }
+
+    // A library hit removed from the player leaves the further page; the library's next
+    // page starts one earlier, and the results page searches again.
+    void aRemovedLibraryHitLeavesTheFurtherPage() {
+        Stage s;
+        s.device.songCount = 40;
+        s.controller.open("blue");
+        s.settle();
+        SearchMoreResultsController more;
+        s.openFurther(more);
+        more.loadMore();
+        s.settle();
+        PagedListModel& model = *more.model();
+        QCOMPARE(model.rowCount(), 40);
+        QCOMPARE(more.nextOffset(), 50);
+        const int searches = int(s.device.singlesCalls.size());
+        const QString removed = model.rowAt(5).value("key").toString();
+        more.removeRow(removed);
+        s.settle();
+        QCOMPARE(model.rowCount(), 39);
+        QCOMPARE(model.indexOfField("key", removed), -1);
+        QVERIFY(more.localSongRecord(removed).isEmpty());
+        QCOMPARE(s.device.singlesCalls.size(), searches + 1);  // the results page's search again
+        more.loadMore();
+        s.settle();
+        QCOMPARE(s.device.singlesCalls.last(), QString("blue|20|49"));
+    }
+
+    // A further page's rows show the results page's preparing mark and the playing song.
+    void furtherRowsFollowThePreparingMarkAndThePlayer() {
+        Stage s;
+        s.device.songCount = 3;
+        s.controller.open("blue");
+        s.settle();
+        SearchMoreResultsController more;
+        s.openFurther(more);
+        PagedListModel& model = *more.model();
+        more.play(s.keyOf(1));
+        s.settle();
+        QCOMPARE(model.rowAt(1).value("state").toString(), QString("preparing"));
+        QCOMPARE(model.rowAt(1).value("tappable").toBool(), false);
+        QCOMPARE(model.rowAt(0).value("state").toString(), QString("idle"));
+        s.playing(1);
+        s.settle();
+        QCOMPARE(model.rowAt(1).value("state").toString(), QString("playing"));
+        QCOMPARE(model.rowAt(1).value("tappable").toBool(), true);
+    }
+
     void withoutANextPageTheSearchsHitsAreAll() {
         Stage s;
         s.device.songCount = 0;
@@ -587,9 +681,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        more.setResults(&s.controller);
-        more.setSource(int(SearchMusicSource::QqMusic));
-        more.start();
+        s.openFurther(more, int(SearchMusicSource::QqMusic));
         QCOMPARE(more.model()->rowCount(), 3);
         QVERIFY(!more.model()->hasMore());
     }
@@ -599,9 +691,7 @@ private slots:
         s.controller.open("blue");
         s.settle();
         SearchMoreResultsController more;
-        more.setResults(&s.controller);
-        more.setSource(int(SearchMusicSource::Spotify));
-        more.start();
+        s.openFurther(more, int(SearchMusicSource::Spotify));
         QCOMPARE(more.model()->rowCount(), 1);
         QVERIFY(!more.model()->hasMore());
     }

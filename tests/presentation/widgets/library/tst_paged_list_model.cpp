@@ -122,6 +122,32 @@ private slots:
         model.fetchNext();  // one page at a time
         QCOMPARE(asked.size(), 2);
     }
+
+    // A removed row closes the gap; the page asked for before the removal still
+    // lands after the rows, and the next one is asked for where they end.
+    void aRemovedRowLeavesNoGapForThePageInFlight() {
+        PagedListModel model({"title"});
+        model.setViewMayFetch(false);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy asked(&model, &PagedListModel::pageRequested);
+        model.reload();
+        QVERIFY(model.applyPage(model.generation(), 0, pagedRows(0, 3), true));
+        model.fetchNext();
+        QCOMPARE(asked.last().at(0).toInt(), 3);
+        model.removeRowAt(1);
+        model.removeRowAt(7);  // not a row: nothing
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.rowAt(1).value("title").toString(), QString("song 2"));
+        QVERIFY(model.applyPage(model.generation(), 3, pagedRows(3, 3), true));
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.rowAt(2).value("title").toString(), QString("song 3"));
+        model.removeRowAt(0);
+        model.fetchNext();
+        QCOMPARE(asked.last().at(0).toInt(), 4);
+        QVERIFY(!model.applyPage(model.generation(), 5, pagedRows(6, 1), false));  // the old offset is stale now
+        QVERIFY(model.applyPage(model.generation(), 4, pagedRows(6, 1), false));
+        QCOMPARE(model.rowCount(), 5);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPagedListModel)

@@ -19,11 +19,17 @@ FocusScope {
     readonly property color mutedColor: ThemeProvider.isLight ? "#8A000000" : "#99FFFFFF"
     focus: true
 
+    readonly property color boxColor: ThemeProvider.isLight ? "#14000000" : "#26FFFFFF"
+    // The row whose sheet or page is open: an Apple Music sheet opens under it, a removal drops it.
+    property Item actionRow: null
+    property string actionKey
+
     SearchMoreResultsController {
         id: controller
         results: page.results
         kind: page.kind
         source: page.source
+        onAppleOptionsRequested: options => appleMenu.show(page, page.actionRow, options)
     }
     Component.onCompleted: { controller.start(); forceActiveFocus() }
 
@@ -132,65 +138,59 @@ FocusScope {
             required property var row
             width: list.width
             height: hitRow.height
-            MusicItemWidget {
+            SearchSongHitRow {
                 id: hitRow
-                readonly property var hit: songEntry.row
+                hit: songEntry.row
                 objectName: "searchMoreSongRow_" + hit.key
+                nextName: "searchMoreSongNext_"
                 width: parent.width
-                title: hit.title
-                album: hit.subtitle
-                format: hit.format
-                isFavorite: hit.favorite
-                coverSource: hit.coverArt.startsWith("http") ? hit.coverArt : ""
-                isPreparing: page.results && page.results.pendingKey === hit.key
-                isCurrent: false
-                // A QQ Music song the service cannot play now stays greyed and ignores taps.
-                opacity: hit.playable === false ? 0.5 : 1
-                down: !isPreparing && hit.playable !== false && pressed
-                // Play next, left of the more button.
-                extraAction: hit.hasActions === true ? nextAction : null
-                Component {
-                    id: nextAction
-                    SearchPlayNextButton {
-                        objectName: "searchMoreSongNext_" + hitRow.hit.key
-                        enabled: hitRow.hit.playable !== false
-                        tint: page.mutedColor
-                        onClicked: controller.playNext(hitRow.hit.key)
-                    }
+                tint: page.mutedColor
+                onMoreRequested: {
+                    page.actionRow = hitRow
+                    page.actionKey = hit.key
+                    if (hit.source === 0) songActions.openOptions(controller.localSongRecord(hit.key))
+                    else controller.showMore(hit.key)
                 }
-                onClicked: if (!isPreparing && hit.playable !== false) controller.play(hit.key)
+                onNextRequested: controller.playNext(hit.key)
+                onPlayRequested: controller.play(hit.key)
             }
         }
     }
     Component {
         id: collectionRow
-        ItemDelegate {
-            id: collection
-            required property var row
+        SearchCollectionHitRow {
             objectName: "searchMoreCollectionRow_" + row.key
+            kind: page.kind
             width: list.width
-            height: 64
-            contentItem: Column {
-                spacing: 2
-                Label {
-                    width: parent.width
-                    text: collection.row.title
-                    textFormat: Text.PlainText
-                    color: page.textColor
-                    font.pixelSize: 16
-                    elide: Text.ElideRight
-                }
-                Label {
-                    width: parent.width
-                    visible: text.length > 0
-                    text: collection.row.subtitle ? ShellServices.uiText(collection.row.subtitle, S.localeName)
-                                                  : (page.kind === 2 ? S.artistLabel : "")
-                    textFormat: Text.PlainText
-                    color: "#BDBDBD"
-                    font.pixelSize: 14
-                    elide: Text.ElideRight
-                }
+            textColor: page.textColor
+            mutedColor: page.mutedColor
+            hoverColor: page.boxColor
+            // A library hit opens the library's page; a streaming service's pages come with that service.
+            onClicked: {
+                if (row.local !== true) return
+                page.actionKey = row.key
+                if (kind === 1) detailRoutes.openAlbum(row)
+                else if (kind === 2) detailRoutes.openArtist(row)
             }
         }
+    }
+
+    // A library page that removed its album or artist takes the row with it.
+    LibraryDetailRoutes {
+        id: detailRoutes
+        from: page
+        onChanged: controller.removeRow(page.actionKey)
+    }
+    SearchAppleMenu {
+        id: appleMenu
+        objectName: "searchMoreAppleMenu"
+        entryName: "searchMoreAppleOption_"
+        onChosen: key => controller.chooseAppleOption(key)
+    }
+    LibrarySongActionsHost {
+        id: songActions
+        // The hit rows have a play-next button of their own.
+        offersPlayNext: false
+        onSongRemoved: controller.removeRow(page.actionKey)
     }
 }

@@ -27,14 +27,7 @@ FocusScope {
         libraryActions: DeviceLibrarySongActions
         onToastRequested: (key, text) => ToastUtils.show(key.length > 0 ? S.message(key, [], S.localeName) : text)
         onCloseRequested: page.leave()
-        // Under the right end of the row whose more button was pressed, kept inside the page.
-        onAppleOptionsRequested: options => {
-            appleMenu.options = options
-            const row = page.appleMenuRow
-            const at = row ? row.mapToItem(page, row.width - appleMenu.width, row.height)
-                           : Qt.point(page.width - appleMenu.width, 0)
-            appleMenu.popup(page, at.x, at.y)
-        }
+        onAppleOptionsRequested: options => appleMenu.show(page, page.appleMenuRow, options)
     }
 
     Component.onCompleted: {
@@ -342,112 +335,43 @@ FocusScope {
                 required property var modelData
                 width: list.width
                 height: hitRow.height
-                MusicItemWidget {
+                SearchSongHitRow {
                     id: hitRow
-                    readonly property var hit: songEntry.modelData
+                    hit: songEntry.modelData
                     objectName: "searchSongRow_" + hit.key
+                    nextName: "searchSongNext_"
                     width: parent.width
-                    title: hit.title
-                    album: hit.subtitle
-                    format: hit.format
-                    isFavorite: hit.favorite
-                    coverSource: hit.coverArt.startsWith("http") ? hit.coverArt : ""
-                    isPreparing: hit.state === "preparing"
-                    isPlaying: hit.state === "playing" ? true : undefined
-                    isCurrent: hit.state === "playing" || hit.state === "paused"
-                    hasFavoriteAction: false
+                    tint: page.mutedColor
                     // Library hits open the library's song sheet, Apple Music hits this page's, NetEase,
-                    // Rodaz OvAv and QQ Music hits their service's own; Spotify rows have no buttons.
-                    hasMoreAction: hit.source !== 5
-                    moreButtonVisible: hit.source !== 5
-                    onMoreTapped: {
+                    // Rodaz OvAv and QQ Music hits their service's own.
+                    onMoreRequested: {
                         field.focus = false
                         page.appleMenuRow = hitRow
                         if (hit.source === 4) controller.showQqMusicMore(hit.key)
                         else if (hit.source !== 0) controller.showStreamingMore(hit.key)
                         else songActions.openOptions(controller.localSongRecord(hit.key))
                     }
-                    enabled: true
-                    // A preparing row ignores taps, and so gives no press feedback.
-                    down: hit.tappable && pressed
-                    // A QQ Music song the service cannot play now stays greyed.
-                    opacity: hit.playable === false ? 0.5 : down ? 0.72 : 1
-                    scale: down ? 0.98 : 1
-                    Behavior on opacity { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
-                    Behavior on scale { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
-                    // Play next, left of the more button.
-                    extraAction: hit.hasActions ? nextAction : null
-                    Component {
-                        id: nextAction
-                        SearchPlayNextButton {
-                            objectName: "searchSongNext_" + hitRow.hit.key
-                            enabled: hitRow.hit.playable !== false
-                            tint: page.mutedColor
-                            onClicked: controller.playNext(hitRow.hit.key)
-                        }
-                    }
-                    onClicked: if (hit.tappable) controller.playSong(hit.key)
+                    onNextRequested: controller.playNext(hit.key)
+                    onPlayRequested: controller.playSong(hit.key)
                 }
             }
         }
         Component {
             id: collectionRow
-            ItemDelegate {
-                id: collection
+            SearchCollectionHitRow {
                 required property var modelData
+                row: modelData
+                kind: tab.tabIndex
                 objectName: "searchCollectionRow_" + modelData.key
                 width: list.width
-                height: 64
-                leftPadding: 20
-                rightPadding: 16
-                contentItem: RowLayout {
-                    spacing: 12
-                    Rectangle {
-                        Layout.preferredWidth: 48; Layout.preferredHeight: 48
-                        radius: tab.tabIndex === 2 ? 24 : 8
-                        color: "#424242"
-                        Label {
-                            anchors.centerIn: parent
-                            text: tab.tabIndex === 2 ? "\u263A" : "\u25CE"
-                            color: "white"
-                            font.pixelSize: 22
-                        }
-                    }
-                    Column {
-                        Layout.fillWidth: true
-                        spacing: 2
-                        Label {
-                            width: parent.width
-                            text: collection.modelData.title
-                            textFormat: Text.PlainText
-                            color: page.textColor
-                            font.pixelSize: 16
-                            elide: Text.ElideRight
-                        }
-                        Label {
-                            width: parent.width
-                            visible: text.trim().length > 0
-                            // An album the player names no artist for carries the library's own marker.
-                            text: collection.modelData.subtitle.length > 0 || tab.tabIndex !== 2
-                                  ? ShellServices.uiText(collection.modelData.subtitle, S.localeName) : S.artistLabel
-                            textFormat: Text.PlainText
-                            color: "#BDBDBD"
-                            font.pixelSize: 14
-                            elide: Text.ElideRight
-                        }
-                    }
-                    Label {
-                        text: "\u203A"
-                        color: page.mutedColor
-                        font.pixelSize: 22
-                    }
-                }
-                background: Rectangle { color: collection.hovered ? page.boxColor : "transparent"; radius: 8 }
+                textColor: page.textColor
+                mutedColor: page.mutedColor
+                hoverColor: page.boxColor
                 // A library hit opens the library's page; a streaming service's pages come with that service.
                 onClicked: {
-                    if (collection.modelData.local !== true) return
-                    if (tab.tabIndex === 1) detailRoutes.openAlbum(collection.modelData)
-                    else if (tab.tabIndex === 2) detailRoutes.openArtist(collection.modelData)
+                    if (row.local !== true) return
+                    if (kind === 1) detailRoutes.openAlbum(row)
+                    else if (kind === 2) detailRoutes.openArtist(row)
                 }
             }
         }
@@ -466,22 +390,9 @@ FocusScope {
     }
     // An Apple Music hit's sheet, and the row it opened from.
     property Item appleMenuRow: null
-    Menu {
+    SearchAppleMenu {
         id: appleMenu
-        objectName: "searchAppleMenu"
-        property var options: []
-        width: 280
-        margins: 12
-        Instantiator {
-            model: appleMenu.options
-            delegate: MenuItem {
-                objectName: "searchAppleOption_" + modelData.key
-                text: ShellServices.uiText(modelData.label, S.localeName)
-                onTriggered: controller.chooseAppleOption(modelData.key)
-            }
-            onObjectAdded: (index, object) => appleMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => appleMenu.removeItem(object)
-        }
+        onChosen: key => controller.chooseAppleOption(key)
     }
     LibrarySongActionsHost {
         id: songActions

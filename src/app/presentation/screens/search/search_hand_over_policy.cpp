@@ -310,6 +310,7 @@ std::optional<QJsonObject> SearchHandOverPolicy::appleArtistOf(const MusicModel&
     const QString name = displayArtist(hit).trimmed();
     if (name.isEmpty()) return std::nullopt;
     if (auto found = titled(artists, name)) return found;
+    // The catalogue's English "Artist": the service's pages show it through the catalogue's text lookup.
     return QJsonObject{{"id", RecentMusicActionSheet::appleArtistId(name, appleSongId(hit))},
                        {"type", "artists"},
                        {"title", name},

@@ -23,8 +23,25 @@ SearchMoreResultsController::~SearchMoreResultsController() = default;
 
 void SearchMoreResultsController::setResults(SearchResultsController* results) {
     if (m_results == results) return;
+    if (m_results) disconnect(m_results, nullptr, this, nullptr);
     m_results = results;
+    if (m_results)
+        connect(m_results, &SearchResultsController::resultsChanged, this, &SearchMoreResultsController::refreshRowStates);
     emit resultsChanged();
+}
+
+void SearchMoreResultsController::refreshRowStates() {
+    if (!m_results || m_kind != 0) return;
+    const auto source = SearchMusicSource(m_source);
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        const QString key = m_model->rowAt(i).value("key").toString();
+        QVariantMap row;
+        if (const auto item = m_qqSongs.constFind(key); item != m_qqSongs.cend()) row = m_results->qqSongRow(*item);
+        else if (const auto song = m_songs.constFind(key); song != m_songs.cend()) row = m_results->songRow(source, *song);
+        else continue;
+        m_model->setField(i, QStringLiteral("state"), row.value("state"));
+        m_model->setField(i, QStringLiteral("tappable"), row.value("tappable"));
+    }
 }
 
 void SearchMoreResultsController::setKind(int kind) {
@@ -172,6 +189,40 @@ void SearchMoreResultsController::playNext(const QString& key) {
     if (m_qqSongs.contains(key)) m_results->playQqMusicItemNext(m_qqSongs.value(key));
     else if (!m_songs.contains(key)) m_results->playNext(key);
     else m_results->playHitNext(SearchMusicSource(m_source), m_songs.value(key));
+}
+
+void SearchMoreResultsController::showMore(const QString& key) {
+    if (!m_results) return;
+    const auto source = SearchMusicSource(m_source);
+    if (const auto item = m_qqSongs.constFind(key); item != m_qqSongs.cend()) {
+        m_results->showQqMusicMoreOf(*item);
+        return;
+    }
+    const auto song = m_songs.constFind(key);
+    if (song == m_songs.cend()) return;
+    if (source == SearchMusicSource::AppleMusic) emit appleOptionsRequested(m_results->openAppleSheet(*song));
+    else if (source == SearchMusicSource::Netease || source == SearchMusicSource::Kugou)
+        m_results->showStreamingMoreOf(source, *song);
+}
+
+void SearchMoreResultsController::chooseAppleOption(const QString& key) {
+    if (m_results) m_results->chooseAppleOption(key);
+}
+
+QVariantMap SearchMoreResultsController::localSongRecord(const QString& key) const {
+    if (SearchMusicSource(m_source) != SearchMusicSource::Local) return {};
+    const auto song = m_songs.constFind(key);
+    return song == m_songs.cend() ? QVariantMap{} : song->toJson().toVariantMap();
+}
+
+void SearchMoreResultsController::removeRow(const QString& key) {
+    const int row = m_model->indexOfField(QStringLiteral("key"), key);
+    if (row < 0) return;
+    m_model->removeRowAt(row);
+    m_songs.remove(key);
+    // The library's own list lost one entry before the next offset.
+    if (SearchMusicSource(m_source) == SearchMusicSource::Local && m_nextOffset > 0) --m_nextOffset;
+    if (m_results) m_results->searchAgain();
 }
 
 void SearchMoreResultsController::onPageRequested(int offset, int, quint64 generation) {

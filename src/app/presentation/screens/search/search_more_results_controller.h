@@ -44,13 +44,27 @@ public:
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void play(const QString& key);
     Q_INVOKABLE void playNext(const QString& key);
+    // A song row's more button, as on the results page: the service's sheet
+    // for a streaming hit, this page's Apple Music sheet. Library hits open the
+    // library's song sheet with their record.
+    Q_INVOKABLE void showMore(const QString& key);
+    Q_INVOKABLE void chooseAppleOption(const QString& key);
+    // The full record of a device library hit of this page; empty for any other.
+    Q_INVOKABLE QVariantMap localSongRecord(const QString& key) const;
+    // The hit left the player's library: its row goes, later pages of the
+    // library start one earlier, and the results page searches again.
+    Q_INVOKABLE void removeRow(const QString& key);
 
 signals:
     void resultsChanged();
     void kindChanged();
     void sourceChanged();
+    // An Apple Music hit's sheet: entries of {key, label}.
+    void appleOptionsRequested(const QVariantList& options);
 
 private:
+    // A hit's preparing and playing look follows the results page's.
+    void refreshRowStates();
     bool pages() const;
     void makeLoaders();
     // One page of Rodaz OvAv or QQ Music hits as rows; an empty text on success.

@@ -143,10 +143,13 @@ public:
     void playQqMusicItemNext(const QJsonObject& item);
     // A QQ Music row's more button: the service's song sheet, then its album or artist page.
     Q_INVOKABLE void showQqMusicMore(const QString& key);
+    void showQqMusicMoreOf(const QJsonObject& item);
     // A NetEase or Rodaz OvAv hit's more button: the service's song sheet, then the artist or album
     // the page finds for the hit among the results (Rodaz OvAv albums and singers also by a search).
     Q_INVOKABLE void showStreamingMore(const QString& key);
     void showStreamingMoreOf(SearchMusicSource source, const MusicModel& song);
+    // The Apple Music sheet's entries for `song`, which chooseAppleOption then acts on.
+    QVariantList openAppleSheet(const MusicModel& song);
     // An entry of the Apple Music sheet that appleOptionsRequested offered.
     Q_INVOKABLE void chooseAppleOption(const QString& key);
     // The page goes: running lanes stop, the hits stay.

@@ -26,16 +26,18 @@ void SearchResultsController::showStreamingMore(const QString& key) {
 void SearchResultsController::showStreamingMoreOf(SearchMusicSource source, const MusicModel& song) {
     if (source == SearchMusicSource::Netease) Async::startDetached(runNeteaseMore(song), "search netease more");
     else if (source == SearchMusicSource::Kugou) Async::startDetached(runKugouMore(song), "search kugou more");
-    else if (source == SearchMusicSource::AppleMusic) {
-        m_appleSheetSong = song;
-        QVariantList options;
-        const std::pair<const char*, QString> entries[] = {
-            {"add_to_library", QStringLiteral("添加到资料库")}, {"add_to_playlist", QStringLiteral("添加到我的歌单")},
-            {"add_to_queue", QStringLiteral("添加到当前播放列表")}, {"artist", QStringLiteral("查看艺人")},
-            {"album", QStringLiteral("查看专辑")}};
-        for (const auto& [key, label] : entries) options.append(QVariantMap{{"key", QString::fromLatin1(key)}, {"label", label}});
-        emit appleOptionsRequested(options);
-    }
+    else if (source == SearchMusicSource::AppleMusic) emit appleOptionsRequested(openAppleSheet(song));
+}
+
+QVariantList SearchResultsController::openAppleSheet(const MusicModel& song) {
+    m_appleSheetSong = song;
+    QVariantList options;
+    const std::pair<const char*, QString> entries[] = {
+        {"add_to_library", QStringLiteral("添加到资料库")}, {"add_to_playlist", QStringLiteral("添加到我的歌单")},
+        {"add_to_queue", QStringLiteral("添加到当前播放列表")}, {"artist", QStringLiteral("查看艺人")},
+        {"album", QStringLiteral("查看专辑")}};
+    for (const auto& [key, label] : entries) options.append(QVariantMap{{"key", QString::fromLatin1(key)}, {"label", label}});
+    return options;
 }
 
 void SearchResultsController::chooseAppleOption(const QString& key) {

@@ -62,7 +62,11 @@ bool SearchResultsController::qqPendingPlaying() const {
 }
 
 void SearchResultsController::showQqMusicMore(const QString& key) {
-    if (const auto item = qqItemFor(key)) Async::startDetached(runQqMusicMore(*item), "search qq music more");
+    if (const auto item = qqItemFor(key)) showQqMusicMoreOf(*item);
+}
+
+void SearchResultsController::showQqMusicMoreOf(const QJsonObject& item) {
+    Async::startDetached(runQqMusicMore(item), "search qq music more");
 }
 
 QCoro::Task<> SearchResultsController::runQqMusicMore(QJsonObject item) {

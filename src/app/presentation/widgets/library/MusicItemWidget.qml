@@ -58,7 +58,9 @@ SongRowItem {
     }
     // A button just left of the more button (a search hit's play next); none by default.
     property Component extraAction: null
-    extraWidth: extraLoader.item && !isSelectionMode ? extraLoader.item.width : 0
+    // The loader holds no button in selection mode. Reading isSelectionMode here would loop:
+    // the row announces a new extra width with the same signal as the selection mode.
+    extraWidth: extraLoader.item ? extraLoader.item.width : 0
     Loader {
         id: extraLoader
         active: row.extraAction !== null && !row.isSelectionMode

@@ -65,6 +65,7 @@ void PagedListModel::setField(int row, const QString& field, const QVariant& val
 }
 
 void PagedListModel::startPage() {
+    m_removedInFlight = 0;
     setErrorText({});
     setLoading(true);
     requestPage(m_loadedInGeneration, m_pageSize, m_generation);
@@ -73,7 +74,10 @@ void PagedListModel::startPage() {
 void PagedListModel::requestPage(int offset, int limit, quint64 generation) { emit pageRequested(offset, limit, generation); }
 
 bool PagedListModel::applyPage(quint64 generation, int offset, const QList<QVariantMap>& rows, bool hasMore) {
+    // The page was asked for before rows above it were removed.
+    if (m_loading) offset -= m_removedInFlight;
     if (generation != m_generation || offset != m_loadedInGeneration) return false;
+    m_removedInFlight = 0;
     const int oldCount = int(m_rows.size());
     // Rows already shown at these positions are replaced in place; the rest is appended.
     const int replaced = qMin(int(rows.size()), qMax(0, oldCount - offset));
@@ -116,6 +120,16 @@ void PagedListModel::prependRows(const QList<QVariantMap>& rows) {
     m_rows = rows + m_rows;
     m_loadedInGeneration += int(rows.size());
     endInsertRows();
+    emit countChanged();
+}
+
+void PagedListModel::removeRowAt(int row) {
+    if (row < 0 || row >= m_loadedInGeneration || row >= m_rows.size()) return;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    --m_loadedInGeneration;
+    if (m_loading) ++m_removedInFlight;
     emit countChanged();
 }
 

@@ -65,6 +65,9 @@ public:
     void prependRows(const QList<QVariantMap>& rows);
     // Empties the list and forgets every page in flight.
     void clear();
+    // One confirmed row left (the user removed its song); the rows after it
+    // move up, and a page in flight still lands right after them.
+    void removeRowAt(int row);
 
 signals:
     // Ask for the rows [offset, offset + limit) of load generation `generation`.
@@ -88,6 +91,7 @@ private:
     QList<QVariantMap> m_rows;
     quint64 m_generation = 0;
     int m_loadedInGeneration = 0;  // rows the current generation has confirmed
+    int m_removedInFlight = 0;     // confirmed rows removed since the page in flight was asked for
     int m_pageSize = kDefaultPageSize;
     int m_prefetchRows = kDefaultPrefetchRows;
     bool m_loading = false;

@@ -1,0 +1,48 @@
+import QtQuick
+import Vessany
+
+// One song hit of a search list, the same on the results and the further
+// results page: its preparing, playing and paused looks, press feedback, and
+// play next left of the more button. Spotify hits have no buttons.
+MusicItemWidget {
+    id: hitRow
+    required property var hit
+    // The play-next button is named this followed by the hit's key.
+    property string nextName
+    property color tint: "white"
+    signal playRequested()
+    signal nextRequested()
+    signal moreRequested()
+
+    title: hit.title
+    album: hit.subtitle
+    format: hit.format
+    isFavorite: hit.favorite
+    coverSource: hit.coverArt.startsWith("http") ? hit.coverArt : ""
+    isPreparing: hit.state === "preparing"
+    isPlaying: hit.state === "playing" ? true : undefined
+    isCurrent: hit.state === "playing" || hit.state === "paused"
+    hasFavoriteAction: false
+    hasMoreAction: hit.source !== 5
+    moreButtonVisible: hit.source !== 5
+    onMoreTapped: hitRow.moreRequested()
+    enabled: true
+    // A preparing row ignores taps, and so gives no press feedback.
+    down: hit.tappable && pressed
+    // A QQ Music song the service cannot play now stays greyed.
+    opacity: hit.playable === false ? 0.5 : down ? 0.72 : 1
+    scale: down ? 0.98 : 1
+    Behavior on opacity { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
+    Behavior on scale { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
+    extraAction: hit.hasActions ? nextAction : null
+    Component {
+        id: nextAction
+        SearchPlayNextButton {
+            objectName: hitRow.nextName + hitRow.hit.key
+            enabled: hitRow.hit.playable !== false
+            tint: hitRow.tint
+            onClicked: hitRow.nextRequested()
+        }
+    }
+    onClicked: if (hit.tappable) hitRow.playRequested()
+}
