@@ -118,7 +118,7 @@ private slots:
         row.setCoverSource("file:///covers/naima.jpg");
         QVERIFY(row.coverUrl().contains("naima.jpg"));
         row.setCoverFailed(true);
-        QVERIFY(row.coverUrl().contains("icon_single_"));
+        QTRY_VERIFY(row.coverUrl().contains("icon_single_"));
         QVERIFY(!row.coverUrl().contains("naima.jpg"));
         row.setCoverFailed(false);  // the default picture loading
         QVERIFY(row.coverUrl().contains("icon_single_"));

@@ -22,66 +22,76 @@ Item {
         provider: RemoteControlProvider
         navigator: AppNavigator
         clock: AppClock
-        onNotConnected: notConnected.open()
-        onConfigurationError: configurationError.open()
+        onNotConnected: entry.show(notConnected)
+        onConfigurationError: entry.show(configurationError)
         onFailed: (key, args) => ToastUtils.show(S.message(key, args, S.localeName), 2000)
     }
 
-    Dialog {
+    // The dialogs are made when they are needed: every screen that can open the
+    // player's screen holds one of these entries.
+    function show(dialog) {
+        const made = dialog.createObject(Overlay.overlay)
+        made.closed.connect(() => made.destroy())
+        made.open()
+    }
+
+    Component {
         id: configurationError
-        objectName: "remote-control-config-error"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 360, 400)
-        modal: true
-        title: S.remoteControlConfigError
-        contentItem: Label {
-            objectName: "remote-control-config-error-text"
-            wrapMode: Text.Wrap
-            text: S.remoteControlProviderNotRegistered
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "remote-control-config-error-confirm"
-                text: S.confirm
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        Dialog {
+            objectName: "remote-control-config-error"
+            anchors.centerIn: parent
+            width: Math.min(parent ? parent.width - 48 : 360, 400)
+            modal: true
+            title: S.remoteControlConfigError
+            contentItem: Label {
+                objectName: "remote-control-config-error-text"
+                wrapMode: Text.Wrap
+                text: S.remoteControlProviderNotRegistered
+            }
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "remote-control-config-error-confirm"
+                    text: S.confirm
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                }
             }
         }
     }
 
-    Dialog {
+    Component {
         id: notConnected
-        objectName: "remote-control-not-connected"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 360, 400)
-        modal: true
-        header: Row {
-            spacing: 8
-            padding: 20
-            bottomPadding: 0
-            Text {
-                text: "⚠"
-                color: "orange"
-                font.pixelSize: 20
-                anchors.verticalCenter: parent.verticalCenter
+        Dialog {
+            objectName: "remote-control-not-connected"
+            anchors.centerIn: parent
+            width: Math.min(parent ? parent.width - 48 : 360, 400)
+            modal: true
+            header: Row {
+                spacing: 8
+                padding: 20
+                bottomPadding: 0
+                Text {
+                    text: "⚠"
+                    color: "orange"
+                    font.pixelSize: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Label {
+                    text: S.remoteControlDeviceNotConnected
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
-            Label {
-                text: S.remoteControlDeviceNotConnected
-                font.pixelSize: 17
-                font.weight: Font.DemiBold
-                anchors.verticalCenter: parent.verticalCenter
+            contentItem: Label {
+                wrapMode: Text.Wrap
+                text: S.remoteControlPleaseConnectFirst
             }
-        }
-        contentItem: Label {
-            wrapMode: Text.Wrap
-            text: S.remoteControlPleaseConnectFirst
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "remote-control-not-connected-confirm"
-                text: S.confirm
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "remote-control-not-connected-confirm"
+                    text: S.confirm
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                }
             }
         }
     }

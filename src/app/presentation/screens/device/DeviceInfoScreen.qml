@@ -125,7 +125,12 @@ DevicesPageFrame {
                     width: 200; height: 80
                     fillMode: Image.PreserveAspectFit
                     sourceSize: Qt.size(400, 160)
-                    source: status === Image.Error ? "qrc:/Vessany/assets/images/models/generic_player.svg" : page.info.image
+                    // A drawing that fails gives way to the generic one, until the player names another.
+                    property bool failed: false
+                    readonly property string drawing: page.info.image
+                    onDrawingChanged: failed = false
+                    onStatusChanged: if (status === Image.Error) failed = true
+                    source: failed ? "qrc:/Vessany/assets/images/models/generic_player.svg" : drawing
                 }
             }
 

@@ -185,13 +185,18 @@ FocusScope {
                 leftMargin: screen.sidePadding
                 rightMargin: screen.sidePadding
                 model: controller.storages
-                header: Label {
+                // No room for the heading while there is nothing under it.
+                header: Item {
                     width: storageList.width - storageList.leftMargin - storageList.rightMargin
-                    visible: storageList.count > 0
-                    height: visible ? implicitHeight + 10 : 0
-                    text: S.velinkAllStorages
-                    color: ThemeProvider.secondaryTextColor
-                    font.pixelSize: 13
+                    height: storageList.count > 0 ? allStorages.implicitHeight + 10 : 0
+                    Label {
+                        id: allStorages
+                        width: parent.width
+                        visible: storageList.count > 0
+                        text: S.velinkAllStorages
+                        color: ThemeProvider.secondaryTextColor
+                        font.pixelSize: 13
+                    }
                 }
                 delegate: StorageTile {
                     width: storageList.width - storageList.leftMargin - storageList.rightMargin

@@ -324,11 +324,7 @@ SONG_ROW_SETTER(setLocaleName, m_localeName, const QString&, textsChanged, texts
 SONG_ROW_SETTER(setIsCurrent, m_isCurrent, bool, rowStateChanged, textsDirty())
 SONG_ROW_SETTER(setIsPreparing, m_isPreparing, bool, rowStateChanged, textsDirty())
 SONG_ROW_SETTER(setTheme, m_theme, int, rowStateChanged, trailingDirty())
-SONG_ROW_SETTER(setCoverPending, m_coverPending, bool, coverChanged, textsDirty())
-SONG_ROW_SETTER(setCoverFailed, m_coverFailed, bool, coverChanged,
-                textsDirty();
-                // The song's own picture failed: its default picture instead.
-                if (v && !m_coverSource.isEmpty()) m_coverFallback = true)
+SONG_ROW_SETTER(setCoverPending, m_coverPending, bool, coverStateChanged, textsDirty())
 SONG_ROW_SETTER(setCoverSource, m_coverSource, const QString&, coverChanged, m_coverFallback = false)
 SONG_ROW_SETTER(setBadgeAsset, m_badgeAsset, const QString&, coverChanged, (void)0)
 SONG_ROW_SETTER(setIsSelectionMode, m_selectionMode, bool, trailingChanged, trailingDirty())
@@ -341,6 +337,24 @@ SONG_ROW_SETTER(setRowPadding, m_rowPadding, qreal, paddingChanged, trailingDirt
 SONG_ROW_SETTER(setLeftPadding, m_leftPadding, qreal, paddingChanged, textsDirty())
 SONG_ROW_SETTER(setRightPadding, m_rightPadding, qreal, paddingChanged, trailingDirty())
 #undef SONG_ROW_SETTER
+
+void SongRowItem::setCoverFailed(bool v) {
+    if (m_coverFailed == v) return;
+    m_coverFailed = v;
+    textsDirty();
+    emit coverStateChanged();
+    if (!v || m_coverSource.isEmpty() || m_coverFallback) return;
+    // The song's own picture failed: its default picture instead. Not from inside
+    // the image's status change that told us: its source would change under it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_coverFailed || m_coverFallback || m_coverSource.isEmpty()) return;
+            m_coverFallback = true;
+            emit coverChanged();
+        },
+        Qt::QueuedConnection);
+}
 
 void SongRowItem::setIsPlaying(const QVariant& v) {
     // `undefined` from QML arrives as an invalid variant: no verdict of the caller's.

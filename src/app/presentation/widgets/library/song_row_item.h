@@ -95,8 +95,8 @@ class APP_EXPORT SongRowItem : public QQuickItem {
     Q_PROPERTY(qreal rightPadding READ rightPadding WRITE setRightPadding NOTIFY paddingChanged)
     // While the cover picture is not shown the row draws its grey box, with a
     // note on it once the picture failed.
-    Q_PROPERTY(bool coverPending READ coverPending WRITE setCoverPending NOTIFY coverChanged)
-    Q_PROPERTY(bool coverFailed READ coverFailed WRITE setCoverFailed NOTIFY coverChanged)
+    Q_PROPERTY(bool coverPending READ coverPending WRITE setCoverPending NOTIFY coverStateChanged)
+    Q_PROPERTY(bool coverFailed READ coverFailed WRITE setCoverFailed NOTIFY coverStateChanged)
     // The cover's side in device pixels, for decoding it.
     Q_PROPERTY(int coverPixels READ coverPixels NOTIFY coverChanged)
     // The width the buttons at the end take; the texts stop before it.
@@ -210,6 +210,8 @@ signals:
     void rowStateChanged();
     void paddingChanged();
     void coverChanged();
+    // The image's own state, apart from coverChanged: the image's bindings read the cover.
+    void coverStateChanged();
     void layoutChanged();
     void pressedChanged();
     void downChanged();
