@@ -26,6 +26,11 @@ QString dacProviderBytes(const QList<int>& bytes) {
 DacDeviceProvider::DacDeviceProvider(DacDeviceStateStore store, const DacNetRemoteClient& client, Clock& clock,
                                      QObject* parent)
     : QObject(parent), m_store(store), m_client(client), m_clock(clock) {
+    connect(this, &DacDeviceProvider::changed, this, [this, reported = false]() mutable {
+        if (isConnected() == reported) return;
+        reported = isConnected();
+        emit connectedChanged();
+    });
     const auto stamp = [this] {
         const ConnectionContext c = captureConnectionContext();
         return DacTunnelTransactions::Stamp{c.generation, c.deviceKey, c.sessionId};

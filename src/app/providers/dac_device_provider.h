@@ -36,7 +36,7 @@ class APP_EXPORT DacDeviceProvider : public QObject {
     using DacResultOf = Expected<bool, DacNetRemoteError>;
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool connected READ isConnected NOTIFY changed)
+    Q_PROPERTY(bool connected READ isConnected NOTIFY connectedChanged)
     Q_PROPERTY(bool connecting READ isConnecting NOTIFY changed)
     Q_PROPERTY(double volume READ volumePercent NOTIFY changed)
     Q_PROPERTY(bool muted READ muted NOTIFY changed)
@@ -186,6 +186,9 @@ public:
 
 signals:
     void changed();
+    // Only when the connection itself comes or goes: a binding on it is not
+    // re-run by every volume or playback change.
+    void connectedChanged();
 
 private:
     struct PlaybackNodeValues;
