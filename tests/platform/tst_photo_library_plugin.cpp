@@ -1,39 +1,9 @@
+#include "file_dialog_answer.h"
 #include "platform/photo_library_plugin.h"
 #include <QApplication>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-// Answers the dialog the plug-in opens, as a person would, and notes what it offered.
-struct DialogAnswer {
-    QStringList select;  // empty: cancel
-    QFileDialog::FileMode mode = QFileDialog::AnyFile;
-    QStringList nameFilters;
-    bool seen = false;
-
-    void armFor(const QString& folder) {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, folder] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            seen = true;
-            mode = dialog->fileMode();
-            nameFilters = dialog->nameFilters();
-            if (select.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->setDirectory(folder);
-                QStringList quoted;
-                for (const QString& name : select) quoted << '"' + name + '"';
-                dialog->selectFile(select.size() == 1 ? select.first() : quoted.join(' '));
-                static_cast<QDialog*>(dialog)->accept();  // protected in QFileDialog
-            }
-            timer->deleteLater();
-        });
-        timer->start(10);
-    }
-};
 
 class TestPhotoLibraryPlugin : public QObject {
     Q_OBJECT
@@ -44,12 +14,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QFileDialog::FileMode, mode);
         QTemporaryDir dir;
-        for (const QString& name : {"a.png", "b.jpg", "c.webp"}) {
-            QFile f(dir.filePath(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-        // The dialog of the desktop's platform theme is not scripted here.
-        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        QVERIFY(DialogAnswer::makeFiles(dir.path(), {"a.png", "b.jpg", "c.webp"}));
         PhotoLibraryPlugin plugin;
         QVERIFY(plugin.isAvailable());
         DialogAnswer answer{select};

@@ -1,9 +1,39 @@
 #include "platform/file_selector_plugin.h"
 #include "platform/plugin_registry.h"
-#include <QDebug>
+#include <QApplication>
+#include <QCoroSignal>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QWindow>
 
 void FileSelectorPlugin::registerWith(PluginRegistrar* registrar) {
     registrar->addPlugin(std::make_unique<FileSelectorPlugin>());
 }
-QString FileSelectorPlugin::openFile(const QString&, const QStringList&) { return {}; }
-QString FileSelectorPlugin::saveFile(const QString&, const QString&) { return {}; }
+
+bool FileSelectorPlugin::isAvailable() const { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
+
+namespace {
+// The dialog goes with the wait for it, but never from inside its own signal.
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+}  // namespace
+
+QCoro::Task<QString> FileSelectorPlugin::openFile(QString title, QStringList nameFilters) {
+    if (!isAvailable()) co_return QString();
+    const std::unique_ptr<QFileDialog, DeleteLater> dialog(
+        new QFileDialog(nullptr, title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!nameFilters.isEmpty()) dialog->setNameFilters(nameFilters);
+    // Above the app's window, which is not a widget.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->winId();
+    if (QWindow* active = QGuiApplication::focusWindow(); active && dialog->windowHandle())
+        dialog->windowHandle()->setTransientParent(active);
+    // show(), not open(): open() would make it modal to a parent widget it does not have.
+    dialog->show();
+    const int result = co_await qCoro(dialog.get(), &QDialog::finished);
+    if (result != QDialog::Accepted) co_return QString();
+    co_return dialog->selectedFiles().value(0);
+}

@@ -1,6 +1,8 @@
 #include "api_test_fixture.h"
 #include "ble_task_probe.h"
 #include "fake_sound_processing_device.h"
+#include "platform/file_selector_plugin.h"
+#include "platform/plugin_registry.h"
 #include "features/room_correction/wizard/room_measurement_services.h"
 #include "features/room_correction/wizard/room_measurement_wizard_controller.h"
 #include "room_correction/fake_measurement_room.h"
@@ -11,9 +13,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QRegularExpression>
 #include <QThread>
+#include <cmath>
 
 // The measurement wizard over a fake player whose measurement routes play
 // sweeps into a fake recorder through a simulated room, on the fake clock.
@@ -23,6 +28,20 @@ using Wizard = RoomMeasurementWizardController;
 QVariantMap input(const QString& routeKey, bool usb, bool umik1 = false) {
     return {{"routeKey", routeKey}, {"name", routeKey}, {"type", usb ? "usb" : "builtIn"}, {"builtIn", !usb}, {"usb", usb}, {"umik1", umik1}};
 }
+
+// The desktop's file dialog, as a test answers it.
+class ScriptedFileDialog final : public FileSelectorPlugin {
+public:
+    QStringList answers;  // one per dialog; an empty one cancels
+    QStringList filters;
+    int opened = 0;
+    bool isAvailable() const override { return true; }
+    QCoro::Task<QString> openFile(QString, QStringList nameFilters) override {
+        ++opened;
+        filters = nameFilters;
+        co_return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
 
 struct Stage {
     ApiTestFixture api;
@@ -442,6 +461,56 @@ private slots:
         s.wizard->detectMeasurementInput();
         QVERIFY(s.settle([&] { return !s.wizard->detectingInput(); }));
         QCOMPARE(s.wizard->errorKey(), QString("microphonePermissionRequired"));
+    }
+
+    // A calibration file comes from the desktop's file dialog, or is typed into
+    // the wizard's own dialog where there is none. A cancelled pick keeps the
+    // file loaded before; a refused one says why and unloads it.
+    void importsACalibrationFile_data() {
+        QTest::addColumn<bool>("fileDialog");
+        QTest::addColumn<QStringList>("picks");  // file names in the temporary folder; empty: cancelled
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("picked") << true << QStringList{"umik.txt"} << "umik.txt" << QString();
+        QTest::newRow("cancelled keeps the last") << true << QStringList{"umik.txt", ""} << "umik.txt" << QString();
+        QTest::newRow("refused") << true << QStringList{"umik.txt", "speaker.txt"} << QString() << "measurementCalibrationInvalid";
+        QTest::newRow("gone") << true << QStringList{"gone.txt"} << QString() << "measurementCalibrationImportFailed";
+        QTest::newRow("typed") << false << QStringList{"umik.txt"} << "umik.txt" << QString();
+    }
+    void importsACalibrationFile() {
+        QFETCH(bool, fileDialog);
+        QFETCH(QStringList, picks);
+        QFETCH(QString, loaded);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const auto write = [&](const QString& name, const QByteArray& text) {
+            QFile f(dir.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+        };
+        QByteArray umik = "Sens Factor =-1.5dB, SERNO: 7001234\n";
+        for (int i = 0; i <= 60; ++i) umik += QByteArray::number(20 * std::pow(1000.0, i / 60.0), 'f', 2) + " 0.5\n";
+        QVERIFY(write("umik.txt", umik));
+        QVERIFY(write("speaker.txt", "not a microphone's response\n"));
+        PluginRegistry registry;
+        auto* dialog = new ScriptedFileDialog;
+        registry.registrarFor(QStringLiteral("FileSelectorPlugin"))->addPlugin(std::unique_ptr<FileSelectorPlugin>(dialog));
+        PluginRegistry* before = PluginRegistry::current();
+        if (fileDialog) PluginRegistry::setCurrent(&registry);
+        const auto restore = qScopeGuard([&] { PluginRegistry::setCurrent(before); });
+        Stage s;
+        QVERIFY(s.start());
+        for (const QString& pick : picks) {
+            const QString path = pick.isEmpty() ? QString() : dir.filePath(pick);
+            if (fileDialog) dialog->answers << path;
+            s.wizard->importCalibration();
+            if (!fileDialog) QVERIFY(s.answer("calibration-file", path));
+            QVERIFY(s.settle([&] { return !s.wizard->importingCalibration(); }));
+        }
+        QCOMPARE(s.wizard->calibrationFileName(), loaded);
+        QCOMPARE(s.wizard->errorKey(), error);
+        QCOMPARE(dialog->opened, fileDialog ? int(picks.size()) : 0);
+        QCOMPARE(s.dialogs.contains("calibration-file"), !fileDialog);
+        if (fileDialog) QVERIFY(dialog->filters.first().contains("*.txt"));
     }
 };
 

@@ -5,6 +5,8 @@
 #include "core/log/log_categories.h"
 #include "features/room_correction/data/microphone_calibration_file.h"
 #include "features/room_correction/wizard/room_measurement_wizard_rules.h"
+#include "platform/file_selector_plugin.h"
+#include "platform/plugin_registry.h"
 
 namespace Rules = RoomMeasurementWizardRules;
 using Wizard = RoomMeasurementWizardController;
@@ -117,12 +119,21 @@ QCoro::Task<> Wizard::importCalibrationFile() {
     m_importingCalibration = true;
     m_errorKey.clear();
     notify();
-    const QVariant picked = co_await ask({{"kind", "file"}, {"name", "calibration-file"}, {"title", text("measurementImportCalibration")},
-                                          {"message", text("measurementCalibrationFileHint")}, {"cancel", text("cancel")},
-                                          {"confirm", text("confirm")}});
-    if (!alive(self)) co_return;
+    QString path;
+    // The desktop's file dialog where there is one; else the path typed into the wizard's own dialog.
+    PluginRegistry* registry = PluginRegistry::current();
+    FileSelectorPlugin* files = registry ? registry->find<FileSelectorPlugin>() : nullptr;
+    if (files && files->isAvailable()) {
+        path = co_await files->openFile(text("measurementImportCalibration"), Rules::calibrationFileFilters());
+        if (!alive(self)) co_return;
+    } else {
+        const QVariant picked = co_await ask({{"kind", "file"}, {"name", "calibration-file"}, {"title", text("measurementImportCalibration")},
+                                              {"message", text("measurementCalibrationFileHint")}, {"cancel", text("cancel")},
+                                              {"confirm", text("confirm")}});
+        if (!alive(self)) co_return;
+        path = picked.typeId() == QMetaType::QUrl ? picked.toUrl().toLocalFile() : picked.toString();
+    }
     m_importingCalibration = false;
-    const QString path = picked.typeId() == QMetaType::QUrl ? picked.toUrl().toLocalFile() : picked.toString();
     if (!path.isEmpty()) {
         const auto read = MicrophoneCalibrationFile::read(path);
         if (read.ok()) {

@@ -42,6 +42,10 @@ QString profileId(bool calibrated, qint64 wallMicros) {
     return (calibrated ? QStringLiteral("LF4_") : QStringLiteral("LF3_")) + QString::number(wallMicros, 36).toUpper();
 }
 
+QStringList calibrationFileFilters() {
+    return {QStringLiteral("Calibration files (*.txt *.cal *.frd)"), QStringLiteral("All files (*)")};
+}
+
 QString usbDisplayName(const RoomMeasurementInput& input) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     return input.name.trimmed().replace(blanks, QStringLiteral(" "));

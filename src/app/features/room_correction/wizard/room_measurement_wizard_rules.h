@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The measurement wizard's numbers and texts, apart from its state: what a
@@ -44,6 +45,8 @@ APP_EXPORT QString friendlyErrorKey(const QString& error);
 APP_EXPORT QString profileId(bool calibrated, qint64 wallMicros);
 // A USB input's name as a dialog title; empty when it has none.
 APP_EXPORT QString usbDisplayName(const RoomMeasurementInput& input);
+// What the file dialog offers for a calibration file: the makers' text layouts first, then any file.
+APP_EXPORT QStringList calibrationFileFilters();
 
 // How an input's glyph is drawn: the USB-C picture for a USB input or a
 // UMIK-1, else the phone; tinted blue for the kinds a measurement can use
