@@ -4,9 +4,11 @@
 #include "data/services/device_api/api_service.h"
 #include "presentation/widgets/now_playing_artwork_image_provider.h"
 #include "presentation/widgets/library/rounded_cover_images.h"
+#include "presentation/widgets/motion_preference.h"
 #include "presentation/widgets/now_playing_image_provider.h"
 #include "presentation/widgets/artwork_image_provider.h"
 #include "providers/locale_provider.h"
+#include "platform/desktop_motion_setting.h"
 #include "platform/event_loop_exit_guard.h"
 #include "platform/plugin_registry.h"
 #include "platform/quit_signal_watcher.h"
@@ -65,6 +67,13 @@ int main(PluginRegistry& registry) {
         g_entryPreviousTerminate = std::set_terminate(recordUncaughtThenTerminate);
         app.coverPalette().clearCache();
         app.orientationMode().initialize();
+
+        // The desktop's reduce-animations choice, followed while the app runs.
+        std::unique_ptr<DesktopMotionSetting> desktopMotion;
+        if (DesktopMotionSetting::sessionBusExists()) {
+            desktopMotion = std::make_unique<DesktopMotionSetting>(MotionPreference::instance(), QDBusConnection::sessionBus());
+            desktopMotion->start();
+        }
 
         QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
         // Losing the display makes Qt call exit() under the running threads.

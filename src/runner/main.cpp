@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     // The embedded web view renders through shared GL contexts; they must be
     // asked for before the application exists, though the view loads later.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Widgets only for the desktop's file dialog (the photo picker).
+    // Widgets only for the desktop's file dialogs (the photo and calibration file pickers).
     QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vessany Home"));
     instance.listen();
