@@ -69,6 +69,7 @@ bool FakePlayer::start(int hostOctet) {
     stop();
     // A free address is looked for above 139 only: tests that name their own
     // address keep below it, so two tests side by side never take the same one.
+    // No fake takes 127.0.1.x: a test's unreachable peer lives there.
     const int first = hostOctet > 0 ? hostOctet : 140 + static_cast<int>(::getpid() % 115);
     const int attempts = hostOctet > 0 ? 1 : 115;
     for (int i = 0; i < attempts; ++i) {

@@ -61,9 +61,9 @@ private slots:
         QCOMPARE(found->value()->port, 80);
         QCOMPARE(found->value()->scheme, QString("http"));
 
-        // Nobody there: null once the deadline has passed, not before.
+        // Nobody there (no fake takes 127.0.1.x): null once the deadline has passed, not before.
         const qint64 start = m_clock.nowMs();
-        auto none = startProbe(ready.waitUntilReady(QString("127.0.0.254"), ""));
+        auto none = startProbe(ready.waitUntilReady(QString("127.0.1.254"), ""));
         QVERIFY(driveFakeTimeWithSockets(m_clock, [&] { return none->has_value(); }, 60'000));
         QVERIFY(!none->value());
         QVERIFY(m_clock.nowMs() - start >= DacWifiFsapiReadyService::kDeadlineMs);

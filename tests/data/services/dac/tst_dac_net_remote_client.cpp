@@ -75,8 +75,8 @@ private slots:
 
     void unreachableDacIsASocketFailure() {
         DacNetRemoteClient client(m_network, m_clock);
-        // Nothing listens on 127.0.0.250: every candidate fails its probe.
-        const auto session = run(client.createSessionEndpoint("/fsapi", "127.0.0.250", 8080));
+        // Nothing listens on 127.0.1.250 (no fake takes 127.0.1.x): every candidate fails its probe.
+        const auto session = run(client.createSessionEndpoint("/fsapi", "127.0.1.250", 8080));
         QVERIFY(!session.ok());
         QVERIFY(session.error().isSocketLevel());
         QVERIFY2(session.error().message.contains("DAC endpoint unreachable"), qPrintable(session.error().message));

@@ -294,7 +294,7 @@ private slots:
         QVERIFY(player.start());
         installPlayerRoutes(player, "SN-A");
         SessionFixture f;
-        f.prefs.saveLastConnectedDevice("Hall", "127.0.0.251", 5000, std::nullopt, QString("SN-A"));
+        f.prefs.saveLastConnectedDevice("Hall", "127.0.1.251", 5000, std::nullopt, QString("SN-A"));
         auto result = startTask(f.session->connectToLastDevice(HttpMainConnectionOrigin::startupAuto));
         QTRY_VERIFY(f.scanner->isScanning());  // the saved address did not answer
         f.plugin.resolve("Hall", {player.host()}, 5000, {"sn=SN-A"});
@@ -306,7 +306,7 @@ private slots:
 
     void lastDeviceNotFoundGivesUpAfterTheScanWindow() {
         SessionFixture f;
-        f.prefs.saveLastConnectedDevice("Hall", "127.0.0.251", 5000, std::nullopt, QString("SN-A"));
+        f.prefs.saveLastConnectedDevice("Hall", "127.0.1.251", 5000, std::nullopt, QString("SN-A"));
         auto result = startTask(f.session->connectToLastDevice(HttpMainConnectionOrigin::startupAuto));
         QTRY_VERIFY(f.scanner->isScanning());
         f.run(7'800);
