@@ -671,6 +671,49 @@ private slots:
         QCOMPARE(model.rowAt(1).value("tappable").toBool(), true);
     }
 
+    // A hit only a further page shows leaves its preparing mark once it plays,
+    // and the QQ Music rows wait no longer than that.
+    void aFurtherPageHitStopsPreparingOnceItPlays_data() {
+        QTest::addColumn<int>("source");
+        QTest::newRow("library") << int(SearchMusicSource::Local);
+        QTest::newRow("qq music") << int(SearchMusicSource::QqMusic);
+    }
+    void aFurtherPageHitStopsPreparingOnceItPlays() {
+        QFETCH(int, source);
+        Stage s;
+        s.device.songCount = 15;  // the search keeps ten; the further page brings the rest
+        const auto qqItem = [](const QString& mid) {
+            return QJsonObject{{"resourceType", "song"}, {"songMid", mid}, {"title", mid}};
+        };
+        s.qq.page.hasMore = true;
+        s.qq.page.page = 1;
+        s.qq.page.nextPage = 2;
+        s.qq.page.items = {qqItem("001"), qqItem("002")};
+        s.controller.open("blue");
+        s.settle();
+        s.qq.page.page = 2;
+        s.qq.page.hasMore = false;
+        s.qq.page.items = {qqItem("003")};
+        SearchMoreResultsController more;
+        s.openFurther(more, source);
+        more.loadMore();
+        s.settle();
+        const bool qq = source == int(SearchMusicSource::QqMusic);
+        const QString key = qq ? more.model()->rowAt(2).value("key").toString() : s.keyOf(12);
+        QVERIFY(more.model()->indexOfField("key", key) >= 0);
+        more.play(key);
+        s.settle();
+        QCOMPARE(s.controller.pendingKey(), key);
+        if (qq) {
+            s.services.handOvers.qq.visualStates.insert("003", "playing");
+            s.playing(0);  // any track change makes the page look again
+        } else {
+            s.playing(12);
+        }
+        s.settle();
+        QVERIFY(s.controller.pendingKey().isEmpty());
+    }
+
     void withoutANextPageTheSearchsHitsAreAll() {
         Stage s;
         s.device.songCount = 0;

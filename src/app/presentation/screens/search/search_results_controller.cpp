@@ -397,10 +397,13 @@ int SearchResultsController::artistsView() const {
 
 // ---- playing a hit -------------------------------------------------------------
 
-quint64 SearchResultsController::beginPreparing(const QString& key) {
+quint64 SearchResultsController::beginPreparing(const QString& key, std::optional<MusicModel> song,
+                                                std::optional<QJsonObject> qqItem) {
     ++m_pendingGeneration;
     if (m_guard) m_guard->start(kPreparingGuardMs);
     m_pendingKey = key;
+    m_pendingSong = std::move(song);
+    m_pendingQqItem = std::move(qqItem);
     emit resultsChanged();
     return m_pendingGeneration;
 }
@@ -410,6 +413,8 @@ void SearchResultsController::clearPreparing(std::optional<quint64> generation) 
     if (generation && *generation != m_pendingGeneration) return;
     if (m_guard) m_guard->stop();
     m_pendingKey.clear();
+    m_pendingSong.reset();
+    m_pendingQqItem.reset();
     emit resultsChanged();
 }
 
@@ -418,9 +423,8 @@ void SearchResultsController::confirmPreparing() {
         clearPreparing(m_pendingGeneration);
         return;
     }
-    if (m_pendingKey.isEmpty() || !m_music || !m_music->isPlaying()) return;
-    const auto hit = hitFor(m_pendingKey);
-    if (hit && m_music->reads().isMusicPlaying(hit->song)) clearPreparing(m_pendingGeneration);
+    if (!m_pendingSong || !m_music || !m_music->isPlaying()) return;
+    if (m_music->reads().isMusicPlaying(*m_pendingSong)) clearPreparing(m_pendingGeneration);
 }
 
 bool SearchResultsController::deviceSwitched() {
@@ -445,16 +449,8 @@ void SearchResultsController::onDeviceChanged() {
 }
 
 void SearchResultsController::playSong(const QString& key) {
-    if (key.startsWith(u"search-song:qq:")) {
-        if (!m_search) return;
-        for (const QJsonObject& item : m_search->state().results().qqMusicSongs)
-            if (QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item) == key) {
-                playQqMusicItem(item);
-                return;
-            }
-        return;
-    }
-    if (const auto hit = hitFor(key)) playHit(hit->source, hit->song);
+    if (const auto item = qqItemFor(key)) playQqMusicItem(*item);
+    else if (const auto hit = hitFor(key)) playHit(hit->source, hit->song);
 }
 
 QVariantMap SearchResultsController::localSongRecord(const QString& key) const {
@@ -473,7 +469,7 @@ void SearchResultsController::playHit(SearchMusicSource source, const MusicModel
         Async::startDetached(playSpotify(song, key), "search spotify play");
         return;
     case SearchMusicSource::Local:
-        Async::startDetached(submitSearchPlay(SearchHitRules::playItem(song, SearchHitRules::localPlayId(song)), key,
+        Async::startDetached(submitSearchPlay(song, SearchHitRules::playItem(song, SearchHitRules::localPlayId(song)), key,
                                               SearchHitRules::playSourceValue(source),
                                               [this, song](quint64 g) { return playLocalLegacy(song, g); }),
                              "search hit play");
@@ -505,12 +501,12 @@ void SearchResultsController::playHit(SearchMusicSource source, const MusicModel
         fallback = [this, songId, queueHits](quint64 g) { return playKugouLegacy(songId, queueHits, g); };
     else
         fallback = [this, song, songId, queueHits](quint64 g) { return playAppleLegacy(song, songId, queueHits, g); };
-    Async::startDetached(submitSearchPlay(SearchHitRules::playItem(song, songId, {{"songId", songId}}), key,
+    Async::startDetached(submitSearchPlay(song, SearchHitRules::playItem(song, songId, {{"songId", songId}}), key,
                                           SearchHitRules::playSourceValue(source), std::move(fallback)),
                          "search hit play");
 }
 
-QCoro::Task<> SearchResultsController::submitSearchPlay(QJsonObject item, QString key, QString source,
+QCoro::Task<> SearchResultsController::submitSearchPlay(MusicModel song, QJsonObject item, QString key, QString source,
                                                         Fallback fallback) {
     if (!m_services || !m_clock) co_return;
     if (deviceSwitched()) {
@@ -518,7 +514,7 @@ QCoro::Task<> SearchResultsController::submitSearchPlay(QJsonObject item, QStrin
         emit closeRequested();
         co_return;
     }
-    const quint64 generation = beginPreparing(key);
+    const quint64 generation = beginPreparing(key, std::move(song));
     const QString requestId = SearchHitRules::requestId(source, m_clock->clock().wallMicros());
     QPointer<SearchResultsController> self(this);
     SearchPlayResult result;
@@ -614,7 +610,7 @@ QCoro::Task<> SearchResultsController::playSpotify(MusicModel song, QString key)
         emit toastRequested(QStringLiteral("deviceNotConnectedPleaseTryAgain"), QString());
         co_return;
     }
-    const quint64 generation = beginPreparing(key);
+    const quint64 generation = beginPreparing(key, song);
     QPointer<SearchResultsController> self(this);
     QPointer<SearchTabServices> services = m_services;
     bool launched = false;
@@ -818,7 +814,7 @@ void SearchResultsController::playQqMusicItem(const QJsonObject& item, const QLi
         return;
     }
     if (!m_pendingKey.isEmpty()) return;
-    const quint64 generation = beginPreparing(QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item));
+    const quint64 generation = beginPreparing(qqKey(item), std::nullopt, item);
     Async::startDetached(playQqMusicQueue(item, items, generation), "search qq music play");
 }
 

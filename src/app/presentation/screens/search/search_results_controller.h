@@ -185,7 +185,9 @@ private:
     QList<QVariantMap> artistRows(SearchMusicSource source) const;
     bool keywordIsBlank() const { return m_keyword.trimmed().isEmpty(); }
 
-    quint64 beginPreparing(const QString& key);
+    // The hit itself is kept with its key: a hit of a further page is not among the search's own.
+    quint64 beginPreparing(const QString& key, std::optional<MusicModel> song = std::nullopt,
+                           std::optional<QJsonObject> qqItem = std::nullopt);
     void clearPreparing(std::optional<quint64> generation = std::nullopt);
     void confirmPreparing();
     bool deviceSwitched();
@@ -196,7 +198,7 @@ private:
     void onDeviceChanged();
     using Fallback = std::function<QCoro::Task<>(quint64 generation)>;
     // Keep-queue play first; the source's older hand-over when the player cannot.
-    QCoro::Task<> submitSearchPlay(QJsonObject item, QString key, QString source, Fallback fallback);
+    QCoro::Task<> submitSearchPlay(MusicModel song, QJsonObject item, QString key, QString source, Fallback fallback);
     bool fallbackDeviceSwitched(quint64 generation);
     // An exception out of a hand-over ends at the tap, not the program.
     void handOverThrew(const char* what, const std::exception& e, quint64 generation);
@@ -208,6 +210,7 @@ private:
                                        quint64 generation);
     QCoro::Task<> playQqMusicQueue(QJsonObject item, QList<QJsonObject> items, quint64 generation);
     std::optional<QJsonObject> qqItemFor(const QString& key) const;
+    static QString qqKey(const QJsonObject& item);
     // The preparing QQ Music row's item is playing by the service's account.
     bool qqPendingPlaying() const;
     QCoro::Task<> runQqMusicMore(QJsonObject item);
@@ -230,6 +233,8 @@ private:
     int m_tab = 0;
     QSet<SearchMusicSource> m_enabled;
     QString m_pendingKey;
+    std::optional<MusicModel> m_pendingSong;
+    std::optional<QJsonObject> m_pendingQqItem;
     quint64 m_pendingGeneration = 0;
     std::optional<DeviceEndpointIdentity> m_identity;
     std::optional<QString> m_savedSn;

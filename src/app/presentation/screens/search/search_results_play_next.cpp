@@ -10,16 +10,8 @@
 #include "providers/search_provider.h"
 
 void SearchResultsController::playNext(const QString& key) {
-    if (key.startsWith(u"search-song:qq:")) {
-        if (!m_search) return;
-        for (const QJsonObject& item : m_search->state().results().qqMusicSongs) {
-            if (QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item) != key) continue;
-            playQqMusicItemNext(item);
-            return;
-        }
-        return;
-    }
-    if (const auto hit = hitFor(key)) playHitNext(hit->source, hit->song);
+    if (const auto item = qqItemFor(key)) playQqMusicItemNext(*item);
+    else if (const auto hit = hitFor(key)) playHitNext(hit->source, hit->song);
 }
 
 void SearchResultsController::playQqMusicItemNext(const QJsonObject& item) {

@@ -30,7 +30,7 @@ QVariantMap SearchResultsController::streamingCollectionRow(SearchMusicSource so
 QVariantMap SearchResultsController::qqSongRow(const QJsonObject& item) const {
     QqMusicQueueHandOver* qq = m_services ? m_services->queueHandOvers().qqMusic : nullptr;
     const bool qqPending = qq && qq->hasPendingPlayback();
-    const QString key = QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item);
+    const QString key = qqKey(item);
     const bool pending = !m_pendingKey.isEmpty() && m_pendingKey == key;
     const bool playable = SearchHandOverPolicy::qqPlayable(item);
     return {{"key", key},
@@ -48,17 +48,20 @@ QVariantMap SearchResultsController::qqSongRow(const QJsonObject& item) const {
             {"tappable", playable && m_pendingKey.isEmpty() && !qqPending}};
 }
 
+QString SearchResultsController::qqKey(const QJsonObject& item) {
+    return QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item);
+}
+
 std::optional<QJsonObject> SearchResultsController::qqItemFor(const QString& key) const {
     if (!m_search || !key.startsWith(u"search-song:qq:")) return std::nullopt;
     for (const QJsonObject& item : m_search->state().results().qqMusicSongs)
-        if (QStringLiteral("search-song:qq:") + SearchHandOverPolicy::qqIdentity(item) == key) return item;
+        if (qqKey(item) == key) return item;
     return std::nullopt;
 }
 
 bool SearchResultsController::qqPendingPlaying() const {
     QqMusicQueueHandOver* qq = m_services ? m_services->queueHandOvers().qqMusic : nullptr;
-    const auto item = qqItemFor(m_pendingKey);
-    return qq && item && qq->playbackVisualState(*item) == u"playing";
+    return qq && m_pendingQqItem && qq->playbackVisualState(*m_pendingQqItem) == u"playing";
 }
 
 void SearchResultsController::showQqMusicMore(const QString& key) {
