@@ -2,6 +2,7 @@
 #include "data/services/streaming/recent_song_actions.h"
 #include <QJsonObject>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -17,8 +18,10 @@ public:
     QJsonObject opened;
     std::optional<QString> picked;  // none: the picker is "not available"; empty: nothing picked
     bool loginThrows = false;
+    std::function<void()> duringLogin;  // what happens while the sign-in is under way
     QCoro::Task<Outcome<>> login() override {
         calls << "login";
+        if (duringLogin) duringLogin();
         if (loginThrows) throw std::runtime_error("apple broke");
         co_return Outcome<>{};
     }

@@ -155,6 +155,33 @@ private slots:
         if (!toast.isEmpty()) QCOMPARE(s.toasts.first().first().toString(), toast);
     }
 
+    // A page left while the service signs in adds nothing and opens no picker.
+    void anEntryStopsWhenItsPageIsGone_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("library") << "add_to_library";
+        QTest::newRow("playlist") << "add_to_playlist";
+        QTest::newRow("queue") << "add_to_queue";
+    }
+    void anEntryStopsWhenItsPageIsGone() {
+        QFETCH(QString, key);
+        Apple apple;
+        apple.picked = "pl1";
+        auto* page = new QObject;
+        apple.duringLogin = [&page] {
+            delete page;
+            page = nullptr;
+        };
+        AppleMusicQueueTrack track;
+        track.id = "1440";
+        std::optional<QString> text;
+        auto task = [](QObject* p, Apple& a, QString k, AppleMusicQueueTrack t, std::optional<QString>& out) -> QCoro::Task<> {
+            out = co_await AppleSongSheetEntries::run(p, a, k, t, {"missing", "missing"});
+        }(page, apple, key, track, text);
+        QTRY_VERIFY(text.has_value());
+        QCOMPARE(apple.calls, QStringList{"login"});
+        QVERIFY(text->isEmpty());
+    }
+
     void aQueueReplyOwnMessageWins() {
         Sheet s;
         s.apple.queueReply = QJsonObject{{"code", 500}, {"message", "队列已满"}};

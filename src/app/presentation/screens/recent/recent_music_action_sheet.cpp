@@ -243,14 +243,15 @@ void RecentMusicActionSheet::choose(const QString& key) {
     if (sheetType(m_song) == Type::AppleMusic) Async::startDetached(runApple(key), "recent apple music action");
 }
 
-QCoro::Task<QString> AppleSongSheetEntries::run(AppleMusicSongActions& apple, QString key, AppleMusicQueueTrack track,
-                                                MissingIdTexts missing) {
+QCoro::Task<QString> AppleSongSheetEntries::run(QPointer<QObject> page, AppleMusicSongActions& apple, QString key,
+                                                AppleMusicQueueTrack track, MissingIdTexts missing) {
     const QString songId = track.resolvedSongId();
     // A throwing service ends at its entry's failure text, not the program.
     if (key == u"add_to_library") {
         if (songId.isEmpty()) co_return missing.library;
         try {
             (void)co_await apple.login();
+            if (!page) co_return QString();
             const Outcome<bool> added = co_await apple.addSongToLibrary(songId);
             co_return added.ok() && added.value() ? QStringLiteral("已添加到资料库") : QStringLiteral("添加到资料库失败");
         } catch (const std::exception&) {
@@ -261,8 +262,10 @@ QCoro::Task<QString> AppleSongSheetEntries::run(AppleMusicSongActions& apple, QS
         if (songId.isEmpty()) co_return missing.playlist;
         try {
             (void)co_await apple.login();
+            if (!page) co_return QString();
             const Outcome<QString> picked =
                 co_await apple.pickLibraryPlaylist(track.artworkUrl, track.artistName, track.title);
+            if (!page) co_return QString();
             if (!picked.ok()) co_return RecentMusicActionSheet::kUnsupported;
             if (picked.value().isEmpty()) co_return QString();
             const Outcome<bool> added = co_await apple.addSongsToLibraryPlaylist(picked.value(), {songId});
@@ -274,6 +277,7 @@ QCoro::Task<QString> AppleSongSheetEntries::run(AppleMusicSongActions& apple, QS
     if (key == u"add_to_queue") {
         try {
             (void)co_await apple.login();
+            if (!page) co_return QString();
             const Outcome<QJsonObject> reply =
                 songId.isEmpty() ? Outcome<QJsonObject>(Failure{OutcomeKind::Failed, {}})
                                  : co_await apple.addToCurrentPlaylistFromTrack(track);
@@ -298,7 +302,7 @@ QCoro::Task<> RecentMusicActionSheet::runApple(QString key) {
     QPointer<RecentMusicActionSheet> self(this);
     if (key == u"add_to_library" || key == u"add_to_playlist" || key == u"add_to_queue") {
         const QString text = co_await AppleSongSheetEntries::run(
-            apple, key, track, {QStringLiteral("歌曲信息缺失，暂时无法添加到资料库"), QStringLiteral("歌曲信息缺失，暂时无法添加到歌单")});
+            this, apple, key, track, {QStringLiteral("歌曲信息缺失，暂时无法添加到资料库"), QStringLiteral("歌曲信息缺失，暂时无法添加到歌单")});
         if (self && !text.isEmpty()) emit toast(text);
     } else if (key == u"artist") {
         const QString name = track.artistName;

@@ -5,6 +5,7 @@
 #include "domain/recent/recent_music_source_identity.h"
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <optional>
 #include <qqmlregistration.h>
@@ -18,9 +19,10 @@ struct APP_EXPORT AppleSongSheetEntries {
         QString playlist;
     };
     // Runs "add_to_library", "add_to_playlist" or "add_to_queue"; the text to show, empty for none
-    // (another key, or no playlist picked). A caller gone meanwhile drops it.
-    static QCoro::Task<QString> run(AppleMusicSongActions& apple, QString key, AppleMusicQueueTrack track,
-                                    MissingIdTexts missing);
+    // (another key, or no playlist picked). Once `page` is gone the entry stops at its next step:
+    // no picker opens and nothing is added for a page the user left.
+    static QCoro::Task<QString> run(QPointer<QObject> page, AppleMusicSongActions& apple, QString key,
+                                    AppleMusicQueueTrack track, MissingIdTexts missing);
 };
 
 // The actions of one recently played song, by where it came from: a library

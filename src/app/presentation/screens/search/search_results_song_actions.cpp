@@ -69,7 +69,7 @@ QCoro::Task<> SearchResultsController::runAppleOption(MusicModel song, QString k
     }
     const QList<AppleMusicQueueTrack> track = SearchHandOverPolicy::appleQueue({song});
     const QString text = co_await AppleSongSheetEntries::run(
-        apple, key, track.value(0), {QStringLiteral("添加到资料库失败"), QStringLiteral("添加到我的歌单失败")});
+        this, apple, key, track.value(0), {QStringLiteral("添加到资料库失败"), QStringLiteral("添加到我的歌单失败")});
     if (self && !text.isEmpty()) emit toastRequested(QString(), text);
 }
 
