@@ -1335,9 +1335,12 @@ private slots:
         QTest::addColumn<int>("searches");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("among the hits") << true << false << 0 << "album:77|Blue|Band" << QString();
-        QTest::newRow("by a search") << false << true << 1 << "album:77|Blue|Other band" << QString();
-        QTest::newRow("nowhere") << false << false << 1 << QString() << "专辑信息缺失，暂时无法打开";
+        QTest::addColumn<QString>("album");  // the hit's
+        QTest::newRow("among the hits") << true << false << 0 << "album:77|Blue|Band" << QString() << "Blue";
+        QTest::newRow("by a search") << false << true << 1 << "album:77|Blue|Other band" << QString() << "Blue";
+        QTest::newRow("nowhere") << false << false << 1 << QString() << "专辑信息缺失，暂时无法打开" << "Blue";
+        // A hit without an album is not looked up under the placeholder shown for it.
+        QTest::newRow("no album") << false << true << 0 << QString() << "专辑信息缺失，暂时无法打开" << QString();
     }
     void kugouMoreFindsTheAlbumAmongTheHitsOrByASearch() {
         QFETCH(bool, amongHits);
@@ -1345,6 +1348,7 @@ private slots:
         QFETCH(int, searches);
         QFETCH(QString, opened);
         QFETCH(QString, toast);
+        QFETCH(QString, album);
         Stage s;
         using Answer = Expected<KugouSearchService::Page, KugouSearchService::Failure>;
         KugouSearchService::Page songs;  // the songs lane: nothing
@@ -1360,7 +1364,7 @@ private slots:
         const int fetches = s.kugou.fetches;
         s.services.kugouActions.choice = "album";
         MusicModel song{.name = "Track", .path = "external_com.vessany.kugouhifi:77"};
-        song.album = "Blue";
+        if (!album.isEmpty()) song.album = album;
         QSignalSpy toasts(&s.controller, &SearchResultsController::toastRequested);
         s.controller.showStreamingMoreOf(SearchMusicSource::Kugou, song);
         s.settle();

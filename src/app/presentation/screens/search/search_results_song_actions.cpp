@@ -130,7 +130,8 @@ QCoro::Task<> SearchResultsController::runKugouMore(MusicModel song) {
         }
         const bool album = choice.value() == StreamingSongSheetChoice::kAlbum;
         if (!album && choice.value() != StreamingSongSheetChoice::kArtist) co_return;
-        const QString name = album ? SearchHandOverPolicy::displayAlbum(song) : SearchHandOverPolicy::displayArtist(song);
+        // The hit's own name, not the placeholder shown for none: that is no album or singer to look up.
+        const QString name = (album ? song.album : song.artist).value_or(QString()).trimmed();
         const char* field = album ? "albumName" : "singerName";
         const auto& r = search->state().results();
         QList<QJsonObject> matches =
