@@ -132,13 +132,7 @@ Item {
     RecentMusicActionSheet {
         id: songSheet
         onLocalRequested: record => actions.openOptions(record)
-        onOptionsRequested: options => {
-            streamingMenu.options = options
-            // Under the row's right end, kept inside the page.
-            const row = list.itemAtIndex(page.sheetRow)
-            const at = row ? row.mapToItem(page, row.width - streamingMenu.width, row.height) : Qt.point(page.width - streamingMenu.width, page.barHeight)
-            streamingMenu.popup(page, at.x, at.y)
-        }
+        onOptionsRequested: options => streamingMenu.show(page, list.itemAtIndex(page.sheetRow), options, page.barHeight)
         onRemoveRequested: controller.remove(page.sheetRow)
         onToast: text => ToastUtils.show(ShellServices.uiText(text, S.localeName), 2000)
     }
@@ -150,22 +144,12 @@ Item {
         onRemoveRecentChosen: controller.remove(page.sheetRow)
     }
     // A streaming song's own entries (Apple Music), or Remove alone while its service's sheet is missing.
-    Menu {
+    StreamingSongMenu {
         id: streamingMenu
         objectName: "recent-remove-menu"
-        property var options: []
-        width: 280
-        margins: 12
-        Instantiator {
-            model: streamingMenu.options
-            delegate: MenuItem {
-                objectName: modelData.key === "remove" ? "recent-remove-item" : "recent-option-" + modelData.key
-                text: modelData.key === "remove" ? S.remove : ShellServices.uiText(modelData.label, S.localeName)
-                onTriggered: songSheet.choose(modelData.key)
-            }
-            onObjectAdded: (index, object) => streamingMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => streamingMenu.removeItem(object)
-        }
+        entryName: "recent-option-"
+        removeName: "recent-remove-item"
+        onChosen: key => songSheet.choose(key)
     }
 
     Item {

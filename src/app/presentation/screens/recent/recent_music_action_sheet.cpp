@@ -145,21 +145,9 @@ void RecentMusicActionSheet::open(const QVariantMap& record, bool offersRemove) 
     case Type::Unsupported:
         emit toast(kUnsupported);
         return;
-    case Type::AppleMusic: {
-        // Remove takes the catalogue's text on the page.
-        static const QHash<QString, QString> labels{
-            {"add_to_library", QStringLiteral("添加到资料库")},
-            {"add_to_playlist", QStringLiteral("添加到我的歌单")},
-            {"add_to_queue", QStringLiteral("添加到当前播放列表")},
-            {"artist", QStringLiteral("查看艺人")},
-            {"album", QStringLiteral("查看专辑")},
-        };
-        QVariantList options;
-        for (const QString& key : appleOptionKeys(m_showFavoriteAction, offersRemove))
-            options.append(QVariantMap{{"key", key}, {"label", labels.value(key)}});
-        emit optionsRequested(options);
+    case Type::AppleMusic:
+        emit optionsRequested(AppleSongSheetEntries::options(appleOptionKeys(m_showFavoriteAction, offersRemove)));
         return;
-    }
     case Type::Netease:
     case Type::Kugou:
         Async::startDetached(showServiceSheet(sheetType(m_song)), "recent song sheet");
@@ -241,6 +229,19 @@ void RecentMusicActionSheet::choose(const QString& key) {
         return;
     }
     if (sheetType(m_song) == Type::AppleMusic) Async::startDetached(runApple(key), "recent apple music action");
+}
+
+QVariantList AppleSongSheetEntries::options(const QStringList& keys) {
+    static const QHash<QString, QString> labels{
+        {"add_to_library", QStringLiteral("添加到资料库")},
+        {"add_to_playlist", QStringLiteral("添加到我的歌单")},
+        {"add_to_queue", QStringLiteral("添加到当前播放列表")},
+        {"artist", QStringLiteral("查看艺人")},
+        {"album", QStringLiteral("查看专辑")},
+    };
+    QVariantList out;
+    for (const QString& key : keys) out.append(QVariantMap{{"key", key}, {"label", labels.value(key)}});
+    return out;
 }
 
 QCoro::Task<QString> AppleSongSheetEntries::run(QPointer<QObject> page, AppleMusicSongActions& apple, QString key,

@@ -18,6 +18,8 @@ struct APP_EXPORT AppleSongSheetEntries {
         QString library;
         QString playlist;
     };
+    // The sheet's entries {key, label} for `keys`; "remove" carries no label (the page names it).
+    static QVariantList options(const QStringList& keys);
     // Runs "add_to_library", "add_to_playlist" or "add_to_queue"; the text to show, empty for none
     // (another key, or no playlist picked). Once `page` is gone the entry stops at its next step:
     // no picker opens and nothing is added for a page the user left.

@@ -181,7 +181,7 @@ FocusScope {
         from: page
         onChanged: controller.removeRow(page.actionKey)
     }
-    SearchAppleMenu {
+    StreamingSongMenu {
         id: appleMenu
         objectName: "searchMoreAppleMenu"
         entryName: "searchMoreAppleOption_"

@@ -390,8 +390,10 @@ FocusScope {
     }
     // An Apple Music hit's sheet, and the row it opened from.
     property Item appleMenuRow: null
-    SearchAppleMenu {
+    StreamingSongMenu {
         id: appleMenu
+        objectName: "searchAppleMenu"
+        entryName: "searchAppleOption_"
         onChosen: key => controller.chooseAppleOption(key)
     }
     LibrarySongActionsHost {

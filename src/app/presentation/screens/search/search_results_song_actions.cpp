@@ -31,13 +31,8 @@ void SearchResultsController::showStreamingMoreOf(SearchMusicSource source, cons
 
 QVariantList SearchResultsController::openAppleSheet(const MusicModel& song) {
     m_appleSheetSong = song;
-    QVariantList options;
-    const std::pair<const char*, QString> entries[] = {
-        {"add_to_library", QStringLiteral("添加到资料库")}, {"add_to_playlist", QStringLiteral("添加到我的歌单")},
-        {"add_to_queue", QStringLiteral("添加到当前播放列表")}, {"artist", QStringLiteral("查看艺人")},
-        {"album", QStringLiteral("查看专辑")}};
-    for (const auto& [key, label] : entries) options.append(QVariantMap{{"key", QString::fromLatin1(key)}, {"label", label}});
-    return options;
+    // The recent list's five entries; a search hit offers no Remove.
+    return AppleSongSheetEntries::options(RecentMusicActionSheet::appleOptionKeys(true, false));
 }
 
 void SearchResultsController::chooseAppleOption(const QString& key) {
