@@ -59,9 +59,11 @@ struct APP_EXPORT SearchRules {
     static bool isPlayableAppleTrack(const StreamingSearchTrack& track);
     static QString resolvedAppleSongId(const StreamingSearchTrack& track);
 
-    // The continuation page after a Rodaz OvAv first page: 2 whenever the
-    // service returned anything before its own filtering.
-    static std::optional<int> kugouNextPage(int rawCount) { return rawCount >= 1 ? std::optional<int>(2) : std::nullopt; }
+    // The continuation page after a Rodaz OvAv page (the first by default):
+    // the next whenever the service returned anything before its own filtering.
+    static std::optional<int> kugouNextPage(int rawCount, int page = 1) {
+        return rawCount >= 1 ? std::optional<int>(page + 1) : std::nullopt;
+    }
     // The continuation page after a QQ Music page.
     static std::optional<int> qqNextPage(bool hasMore, std::optional<int> nextPage, int page);
 
