@@ -1,5 +1,5 @@
 #include "presentation/screens/recent/recent_music_action_sheet.h"
-#include "fake_apple_song_actions.h"
+#include "fake_song_actions.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,21 +16,7 @@ QVariantMap record(const QString& path, const QString& title = "Blue in Green", 
 // The services' actions as a test scripts them; every call is logged.
 using Apple = FakeSongActions::Apple;
 
-class NetEase final : public NetEaseSongActions {
-public:
-    std::optional<QString> choice;  // none: the sheet is not there
-    QList<StreamingSongSheetRequest> shown;
-    QList<NetEaseQueueCard> albums;
-    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
-        shown << request;
-        if (!choice) co_return Failure{OutcomeKind::Unsupported, "not available"};
-        co_return *choice;
-    }
-    QCoro::Task<Outcome<>> openAlbum(NetEaseQueueCard card) override {
-        albums << card;
-        co_return Outcome<>{};
-    }
-};
+using NetEase = FakeSongActions::NetEase;
 
 struct Sheet {
     Apple apple;
@@ -111,9 +97,9 @@ private slots:
         s.netease.choice = StreamingSongSheetChoice::kAlbum;
         s.sheet.open(record(kNetease), true);
         s.settle();
-        QCOMPARE(s.netease.shown.size(), 1);
-        QCOMPARE(s.netease.shown.first().songId, QString("77"));
-        QVERIFY(s.netease.shown.first().offersRemove);
+        QCOMPARE(s.netease.sheets.size(), 1);
+        QCOMPARE(s.netease.sheets.first().songId, QString("77"));
+        QVERIFY(s.netease.sheets.first().offersRemove);
         QCOMPARE(s.netease.albums.size(), 1);
         QCOMPARE(s.netease.albums.first().title, QString("Kind of Blue"));
         QCOMPARE(s.netease.albums.first().kind, QString("album"));

@@ -1,7 +1,7 @@
 #include "core/async/detached_task.h"
 #include "data/services/search/search_state.h"
 #include "domain/search/search_hit_rules.h"
-#include "fake_apple_song_actions.h"
+#include "fake_song_actions.h"
 #include "fake_clock.h"
 #include "fake_library_song_actions.h"
 #include "fake_search_hand_overs.h"
@@ -17,42 +17,8 @@
 #include <QTest>
 
 namespace {
-// The NetEase and Rodaz OvAv song sheets and pages, as a test scripts them.
-struct NetEaseActions final : NetEaseSongActions {
-    std::optional<QString> choice;  // none: "not available"
-    QList<StreamingSongSheetRequest> sheets;
-    QList<NetEaseQueueCard> albums, artists;
-    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
-        sheets.append(request);
-        if (!choice) co_return Failure{OutcomeKind::Unsupported, "not available"};
-        co_return *choice;
-    }
-    QCoro::Task<Outcome<>> openArtist(NetEaseQueueCard card) override {
-        artists.append(card);
-        co_return Outcome<>();
-    }
-    QCoro::Task<Outcome<>> openAlbum(NetEaseQueueCard card) override {
-        albums.append(card);
-        co_return Outcome<>();
-    }
-};
-struct KugouActions final : KugouSongActions {
-    QString choice;
-    QStringList opened;
-    QStringList sheets;  // the song ids asked about
-    QCoro::Task<Outcome<QString>> showSongActionSheet(StreamingSongSheetRequest request) override {
-        sheets << request.songId;
-        co_return choice;
-    }
-    QCoro::Task<Outcome<>> openSinger(QString songId, QString, QString singer) override {
-        opened << "singer:" + songId + "|" + singer;
-        co_return Outcome<>();
-    }
-    QCoro::Task<Outcome<>> openAlbum(QString songId, QString, QString album, QString singer) override {
-        opened << "album:" + songId + "|" + album + "|" + singer;
-        co_return Outcome<>();
-    }
-};
+using NetEaseActions = FakeSongActions::NetEase;
+using KugouActions = FakeSongActions::Kugou;
 
 // The player as the results page sees it: the keep-queue answers and the
 // older queue replacement are the test's to script.
