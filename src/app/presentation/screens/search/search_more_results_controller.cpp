@@ -94,10 +94,6 @@ QCoro::Task<Expected<ItemLoader::Page, QString>> streamingItems(QPointer<SearchR
         {reply->items, SearchPageCursor::qqNext(page, reply->hasMore, reply->nextPage)});
 }
 
-QString streamingIdentity(SearchMusicSource source, const QJsonObject& item) {
-    if (source == SearchMusicSource::QqMusic) return SearchHandOverPolicy::qqIdentity(item);
-    return SearchResultsController::streamingCollectionRow(source, item, 1).value("identity").toString();
-}
 }  // namespace
 
 void SearchMoreResultsController::makeLoaders() {
@@ -126,7 +122,7 @@ void SearchMoreResultsController::makeLoaders() {
         [results, source, kind, keyword](int page, int size) {
             return streamingItems(results, source, kind, keyword, page, size);
         },
-        [source](const QJsonObject& item) { return streamingIdentity(source, item); }, first);
+        [source](const QJsonObject& item) { return SearchResultsController::streamingCollectionIdentity(source, item); }, first);
 }
 
 void SearchMoreResultsController::start() {

@@ -115,6 +115,8 @@ public:
     static QVariantMap artistRow(const ArtistItem& artist);
     // A streaming service's album (tab 1) or artist (tab 2) hit, which stays the service's JSON.
     static QVariantMap streamingCollectionRow(SearchMusicSource source, const QJsonObject& item, int tab);
+    // What tells one such hit from another (QQ Music songs included) across further pages.
+    static QString streamingCollectionIdentity(SearchMusicSource source, const QJsonObject& item);
     // A QQ Music song hit, which stays the service's JSON.
     QVariantMap qqSongRow(const QJsonObject& item) const;
 

@@ -16,6 +16,11 @@ QString jsonText(const QJsonObject& item, std::initializer_list<const char*> key
 }
 }  // namespace
 
+QString SearchResultsController::streamingCollectionIdentity(SearchMusicSource source, const QJsonObject& item) {
+    return source == SearchMusicSource::QqMusic ? SearchHandOverPolicy::qqIdentity(item)
+                                                : jsonText(item, {"id", "albumId", "singerId"});
+}
+
 QVariantMap SearchResultsController::streamingCollectionRow(SearchMusicSource source, const QJsonObject& item, int tab) {
     const QString id = jsonText(item, {"id", "albumId", "singerId"});
     const auto subtitleKeys = tab == 1 ? std::initializer_list<const char*>{"artistName", "subtitle", "singerName"}
@@ -24,7 +29,7 @@ QVariantMap SearchResultsController::streamingCollectionRow(SearchMusicSource so
             {"title", jsonText(item, {"title", "name", "albumName", "singerName"})},
             {"subtitle", jsonText(item, subtitleKeys)},
             // Further pages drop a hit already shown by this.
-            {"identity", source == SearchMusicSource::QqMusic ? SearchHandOverPolicy::qqIdentity(item) : id}};
+            {"identity", streamingCollectionIdentity(source, item)}};
 }
 
 QVariantMap SearchResultsController::qqSongRow(const QJsonObject& item) const {
