@@ -64,6 +64,15 @@ bool runUntil(Predicate done, int timeoutMs) {
     return done();
 }
 
+// Runs the event loop for `ms` as the app's would: woken by each event
+// (QTest::qWait polls every 10 ms, which delays each hand-over by up to that).
+inline void runFor(qint64 ms) {
+    if (ms <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 inline qint64 median(QList<qint64> values) {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? -1 : values.at(values.size() / 2);

@@ -1,3 +1,4 @@
+#include "bench_probes.h"
 #include "fake_remote_peer.h"
 #include "fake_webrtc_device.h"
 #include "core/async/clock.h"
@@ -72,15 +73,8 @@ struct Slice {
     double rssEnd = 0;
 };
 
-// Runs the event loop for `ms` as the app's would: woken by each event.
-// (QTest::qWait polls every 10 ms, which delays each frame's hand-over to
-// the sink by up to that much and is not how the app waits.)
-void runFor(qint64 ms) {
-    if (ms <= 0) return;
-    QEventLoop loop;
-    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using BenchProbes::runFor;
+using BenchProbes::runUntil;
 
 double median(QList<double> values) {
     if (values.isEmpty()) return 0;
@@ -96,7 +90,7 @@ struct Window {
     std::function<qint64()> frames;
 
     std::optional<Slice> measure(int seconds) {
-        if (!QTest::qWaitFor([&] { return frames() > 0; }, 15000)) return std::nullopt;
+        if (!runUntil([&] { return frames() > 0; }, 15000)) return std::nullopt;
         QElapsedTimer sinceFirst;
         sinceFirst.start();
         runFor(kWarmUpMs);
@@ -309,7 +303,7 @@ private slots:
             });
             // Frames keep coming until the session stops: `r` is not theirs past this call.
             auto stopReading = qScopeGuard([&] { disconnect(reading); });
-            if (!QTest::qWaitFor([&] { return frames > 0; }, 15000)) return std::nullopt;
+            if (!runUntil([&] { return frames > 0; }, 15000)) return std::nullopt;
             const qint64 pid = QCoreApplication::applicationPid();
             const double cpu0 = cpuMs(pid);
             QElapsedTimer wall;
