@@ -1,6 +1,9 @@
 #include "fake_clock.h"
+#include "fake_player.h"
 #include "fake_remote_peer.h"
 #include "features/remote_screen/data/remote_webrtc_service.h"
+#include "features/remote_screen/data/web_socket_signaling_link.h"
+#include "web_socket_service_harness.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -105,6 +108,24 @@ private slots:
         s.link.latencyProfile = QStringLiteral("balanced_30fps");
         QCOMPARE(resolve(), RemoteWebRTCService::ReceiverLatencyProfile::Balanced30Fps);
         QCOMPARE(s.link.productInfoRequests, 2);
+    }
+
+    // The app's socket link counts links, not connect calls: the service's
+    // reconnect after a lost link is a new connection whose choice is made again.
+    void theSocketLinkCountsAnAutomaticReconnect() {
+        FakePlayer player;
+        QVERIFY(player.start());
+        WebSocketServiceHarness h;
+        WebSocketSignalingLink link(h.service);
+        QVERIFY(h.connectTo(player.webSocketUrl()));
+        QVERIFY(player.waitForWebSocketClient());
+        const quint64 first = link.connectionGeneration();
+
+        player.closeWebSocketClients();
+        QTRY_VERIFY(h.service.pendingReconnectDelayMs().has_value());
+        h.clock.advance(*h.service.pendingReconnectDelayMs());
+        QTRY_COMPARE(h.service.status(), WebSocketConnectionStatus::connected);
+        QVERIFY(link.connectionGeneration() != first);
     }
 
     void startMessageKeepsThePlayersKeyOrder() {

@@ -29,7 +29,7 @@ std::optional<QString> WebSocketSignalingLink::receiverLatencyProfile() const { 
 
 bool WebSocketSignalingLink::hasProductInfo() const { return m_webSocket.deviceProductInfo().has_value(); }
 
-quint64 WebSocketSignalingLink::connectionGeneration() const { return m_webSocket.generation(); }
+quint64 WebSocketSignalingLink::connectionGeneration() const { return m_webSocket.transportGeneration(); }
 
 QCoro::Task<> WebSocketSignalingLink::resolveProductInfo() {
     if (m_webSocket.status() != WebSocketConnectionStatus::connected) co_return;

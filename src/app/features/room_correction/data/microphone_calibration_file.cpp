@@ -6,11 +6,15 @@
 Expected<MicrophoneCalibration, QString> MicrophoneCalibrationFile::read(const QString& path) {
     using Result = Expected<MicrophoneCalibration, QString>;
     const QFileInfo info(path);
-    if (info.isFile() && (info.size() <= 0 || info.size() > MicrophoneCalibration::kMaxFileBytes))
+    // Gone since it was picked, or not a file at all: the user picks again.
+    if (!info.isFile()) {
+        qCWarning(lcData) << "[MicrophoneCalibration] not a file" << info.fileName();
+        return Result::failure(QStringLiteral("Calibration file cannot be read"));
+    }
+    if (info.size() <= 0 || info.size() > MicrophoneCalibration::kMaxFileBytes)
         return Result::failure(QStringLiteral("Calibration file size is invalid"));
     QFile file(path);
-    // Gone since it was picked, or not a file at all: the user picks again.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcData) << "[MicrophoneCalibration] cannot open" << info.fileName() << file.errorString();
         return Result::failure(QStringLiteral("Calibration file cannot be read"));
     }

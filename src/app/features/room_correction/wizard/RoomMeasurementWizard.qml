@@ -1,6 +1,6 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Vessany
 
@@ -584,18 +584,15 @@ Item {
                 objectName: "measurement-input-panel"
                 visible: !parent.complete && parent.input.routeKey !== undefined
                 width: parent.width; height: 64; radius: 14; color: "#14171D"
-                Image {
-                    id: panelGlyph
+                IconImage {
+                    objectName: "measurement-input-panel-glyph"
                     x: 14; anchors.verticalCenter: parent.verticalCenter
+                    width: 23; height: 23
                     source: parent.parent.input.glyphUsb ? "qrc:/Vessany/assets/images/svg/prototype_usb_c.svg"
                                                          : "qrc:/Vessany/assets/images/svg/radix_mobile.svg"
-                    sourceSize: Qt.size(23, 23)
-                    visible: false
-                }
-                ColorOverlay {
-                    objectName: "measurement-input-panel-glyph"
-                    anchors.fill: panelGlyph
-                    source: panelGlyph; color: parent.parent.input.glyphTint || "white"
+                    sourceSize: Qt.size(46, 46)
+                    fillMode: Image.PreserveAspectFit
+                    color: parent.parent.input.glyphTint || "white"
                 }
                 Column {
                     x: 50; width: parent.width - 64; anchors.verticalCenter: parent.verticalCenter; spacing: 2

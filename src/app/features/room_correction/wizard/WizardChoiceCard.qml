@@ -1,6 +1,6 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import Vessany
 
 // A selectable card or row: blue-tinted with a blue outline when chosen.
@@ -39,16 +39,13 @@ AbstractButton {
                 visible: card.glyph.toString() !== ""
                 width: 42; height: 42; radius: 12; color: Qt.rgba(1, 1, 1, 0.06)
                 anchors.verticalCenter: parent.verticalCenter
-                Image {
-                    id: glyphImage
-                    anchors.centerIn: parent
-                    source: card.glyph; sourceSize: Qt.size(23, 23)
-                    visible: false
-                }
-                ColorOverlay {
+                IconImage {
                     objectName: "choice-glyph"
-                    anchors.fill: glyphImage
-                    source: glyphImage; color: card.glyphTint
+                    anchors.centerIn: parent
+                    width: 23; height: 23
+                    source: card.glyph; sourceSize: Qt.size(46, 46)
+                    fillMode: Image.PreserveAspectFit
+                    color: card.glyphTint
                     opacity: card.available ? 1 : 0.35
                 }
             }

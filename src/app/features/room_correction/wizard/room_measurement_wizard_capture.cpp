@@ -14,16 +14,10 @@ namespace Rules = RoomMeasurementWizardRules;
 using Wizard = RoomMeasurementWizardController;
 
 namespace {
-bool alive(const QPointer<Wizard>& self) { return self && !self->gone(); }
-
 QJsonArray toArray(const std::vector<double>& values) {
     QJsonArray out;
     for (double v : values) out.append(v);
     return out;
-}
-
-QCoro::Task<> discardQuietly(QPointer<SoundProcessingProvider> sound) {
-    if (sound) co_await sound->discardCandidate();
 }
 }  // namespace
 

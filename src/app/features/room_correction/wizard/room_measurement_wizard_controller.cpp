@@ -22,9 +22,6 @@ QCoro::Task<> ignoreCleanupFailure(QCoro::Task<ApiResult<SoundProcessingStatus>>
     if (!reply.ok())
         qCWarning(lcUi).noquote() << "[RoomMeasurement] dispose cleanup did not complete: " + reply.error.message;
 }
-QCoro::Task<> discardQuietly(QPointer<SoundProcessingProvider> sound) {
-    if (sound) co_await sound->discardCandidate();
-}
 QCoro::Task<> stopQuietly(RoomMeasurementRecorderBackend& backend) { co_await backend.stopRecording(); }
 
 // The page shows the name with its blanks tidied, as the dialogs do, and
@@ -37,9 +34,11 @@ QVariantMap inputMap(const RoomMeasurementInput& input) {
     map.insert(QStringLiteral("glyphTint"), glyph.tint);
     return map;
 }
-
-bool alive(const QPointer<Wizard>& self) { return self && !self->gone(); }
 }  // namespace
+
+QCoro::Task<> Wizard::discardQuietly(QPointer<SoundProcessingProvider> sound) {
+    if (sound) co_await sound->discardCandidate();
+}
 
 Wizard::RoomMeasurementWizardController(QObject* parent) : QObject(parent) {}
 

@@ -156,6 +156,11 @@ private:
     template <class T>
     using Step = Expected<T, Failure>;
 
+    // Checked after every await: the page may have gone meanwhile.
+    static bool alive(const QPointer<RoomMeasurementWizardController>& self) { return self && !self->gone(); }
+    // Drops a staged candidate when nobody is left to report a failure to.
+    static QCoro::Task<> discardQuietly(QPointer<SoundProcessingProvider> sound);
+
     void launch(QCoro::Task<> task);
     void setStage(Stage stage, double progress);
     void notify() {

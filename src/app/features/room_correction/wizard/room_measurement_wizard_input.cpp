@@ -11,10 +11,6 @@
 namespace Rules = RoomMeasurementWizardRules;
 using Wizard = RoomMeasurementWizardController;
 
-namespace {
-bool alive(const QPointer<Wizard>& self) { return self && !self->gone(); }
-}  // namespace
-
 void Wizard::selectMeasurementInput(const QString& routeKey) {
     if (m_detectingInput || (m_selectedInput && m_selectedInput->routeKey == routeKey)) return;
     launch(detectInput(routeKey));

@@ -10,10 +10,6 @@
 namespace Rules = RoomMeasurementWizardRules;
 using Wizard = RoomMeasurementWizardController;
 
-namespace {
-bool alive(const QPointer<Wizard>& self) { return self && !self->gone(); }
-}  // namespace
-
 QCoro::Task<> Wizard::save() {
     QPointer<Wizard> self(this);
     if (m_saving || !m_sound) co_return;
