@@ -20,6 +20,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 #include "core/log/log_categories.h"
 #include "data/services/media_sync/cover_palette_extractor.h"
 #include "providers/app_orientation_mode.h"
@@ -68,12 +69,9 @@ int main(PluginRegistry& registry) {
         app.coverPalette().clearCache();
         app.orientationMode().initialize();
 
-        // The desktop's reduce-animations choice, followed while the app runs.
+        // The desktop's reduce-animations choice, followed while the app runs
+        // (asked for once the window is loaded, below).
         std::unique_ptr<DesktopMotionSetting> desktopMotion;
-        if (DesktopMotionSetting::sessionBusExists()) {
-            desktopMotion = std::make_unique<DesktopMotionSetting>(MotionPreference::instance(), QDBusConnection::sessionBus());
-            desktopMotion->start();
-        }
 
         QuitSignalWatcher quitWatcher;  // SIGTERM/SIGINT end the app like closing its window
         // Losing the display makes Qt call exit() under the running threads.
@@ -142,6 +140,13 @@ int main(PluginRegistry& registry) {
         qCInfo(lcApp).noquote() << "[Main] starting at" << startTime.toString(Qt::ISODateWithMs);
         qCInfo(lcApp).noquote() << "[StartupTiming] main() entered" << sinceStart.elapsed() << "ms ago, loading the window";
         engine.load(QUrl(QStringLiteral("qrc:/Vessany/main.qml")));
+        // Opening the session bus blocks until it answers: not on the way to the
+        // window. The portal's answers were never waited for.
+        if (DesktopMotionSetting::sessionBusExists())
+            QTimer::singleShot(0, &engine, [&desktopMotion] {
+                desktopMotion = std::make_unique<DesktopMotionSetting>(MotionPreference::instance(), QDBusConnection::sessionBus());
+                desktopMotion->start();
+            });
         code = QGuiApplication::exec();
         qCInfo(lcApp).noquote() << "[Main] exiting with" << code;
         std::set_terminate(g_entryPreviousTerminate);

@@ -1,16 +1,15 @@
 #include "platform/file_selector_plugin.h"
+#include "platform/desktop_file_dialog.h"
 #include "platform/plugin_registry.h"
-#include <QApplication>
 #include <QCoroSignal>
 #include <QFileDialog>
 #include <QStandardPaths>
-#include <QWindow>
 
 void FileSelectorPlugin::registerWith(PluginRegistrar* registrar) {
     registrar->addPlugin(std::make_unique<FileSelectorPlugin>());
 }
 
-bool FileSelectorPlugin::isAvailable() const { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
+bool FileSelectorPlugin::isAvailable() const { return DesktopFileDialog::available(); }
 
 namespace {
 // The dialog goes with the wait for it, but never from inside its own signal.
@@ -24,13 +23,8 @@ QCoro::Task<QString> FileSelectorPlugin::openFile(QString title, QStringList nam
     const std::unique_ptr<QFileDialog, DeleteLater> dialog(
         new QFileDialog(nullptr, title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!nameFilters.isEmpty()) dialog->setNameFilters(nameFilters);
-    // Above the app's window, which is not a widget.
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->winId();
-    if (QWindow* active = QGuiApplication::focusWindow(); active && dialog->windowHandle())
-        dialog->windowHandle()->setTransientParent(active);
+    DesktopFileDialog::prepareOpen(*dialog);
     // show(), not open(): open() would make it modal to a parent widget it does not have.
     dialog->show();
     const int result = co_await qCoro(dialog.get(), &QDialog::finished);

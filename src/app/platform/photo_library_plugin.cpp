@@ -1,15 +1,14 @@
 #include "platform/photo_library_plugin.h"
+#include "platform/desktop_file_dialog.h"
 #include "platform/plugin_registry.h"
-#include <QApplication>
 #include <QFileDialog>
 #include <QStandardPaths>
-#include <QWindow>
 
 void PhotoLibraryPlugin::registerWith(PluginRegistrar* registrar) {
     registrar->addPlugin(std::make_unique<PhotoLibraryPlugin>());
 }
 
-bool PhotoLibraryPlugin::isAvailable() const { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
+bool PhotoLibraryPlugin::isAvailable() const { return DesktopFileDialog::available(); }
 
 QStringList PhotoLibraryPlugin::imageNameFilters() {
     return {tr("Images (*.jpg *.jpeg *.png *.webp *.gif *.bmp *.heic)")};
@@ -21,12 +20,7 @@ QStringList PhotoLibraryPlugin::pickImages(int maxCount) {
                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     dialog.setFileMode(maxCount == 1 ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
     dialog.setNameFilters(imageNameFilters());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // Above the app's window, which is not a widget.
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.winId();
-    if (QWindow* active = QGuiApplication::focusWindow(); active && dialog.windowHandle())
-        dialog.windowHandle()->setTransientParent(active);
+    DesktopFileDialog::prepareOpen(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().mid(0, maxCount);
 }

@@ -164,13 +164,6 @@ StackView {
 
     // Pops at once until the first route is on top.
     function popToRoot() {
-        if (depth <= 1) return false
-        while (depth > 1) {
-            const top = currentItem
-            top.closing = true
-            pop(StackView.Immediate)
-            routePopped(top, currentItem)
-        }
-        return true
+        return depth > 1 && popUntil(get(0, StackView.DontLoad))
     }
 }

@@ -39,7 +39,7 @@ public:
     // or null when the push was refused.
     Q_INVOKABLE QObject* push(QQuickItem* context, const QVariant& page, const QVariantMap& options = {});
     // Pops the given navigator's top route when it can; the shell's back key.
-    Q_INVOKABLE bool maybePopNestedNavigator(QQuickItem* navigator);
+    Q_INVOKABLE static bool maybePopNestedNavigator(QQuickItem* navigator);
     // Closes exactly `route` and nothing above it; false when it is gone.
     Q_INVOKABLE bool dismissRouteExactly(QQuickItem* navigator, QObject* route, const QVariant& result = {});
     // A screen's page, or the placeholder page while it is not built yet.

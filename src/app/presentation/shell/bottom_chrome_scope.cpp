@@ -46,9 +46,5 @@ int BottomChromeScope::streamingHomeResetVersionOf(const QVariant& entry) const 
 
 void BottomChromeScope::closePlayerStreamingOverlayOrPop(QQuickItem* page) {
     if (m_tabs && m_tabs->closePlayerStreamingOverlay()) return;
-    QQuickItem* navigator = AppNavigator::nearestNavigator(page);
-    if (!navigator || navigator->property("depth").toInt() <= 1) return;
-    QVariant popped;
-    QMetaObject::invokeMethod(navigator, "popTop", Q_RETURN_ARG(QVariant, popped), Q_ARG(QVariant, QVariant()),
-                              Q_ARG(QVariant, QVariant()));
+    AppNavigator::maybePopNestedNavigator(AppNavigator::nearestNavigator(page));
 }

@@ -48,6 +48,23 @@ private:
     QSGTextureMaterial m_material;
 };
 
+// Remembers what the meshes were built from: the layer repaints far more often
+// than the mask's size or shape changes.
+struct MaskInputs {
+    QSizeF size;
+    qreal radius = 0;
+    bool bottomCorners = true;
+    qreal dpr = 0;
+    QRectF subRect;
+    QSGTexture* texture = nullptr;
+    bool operator==(const MaskInputs&) const = default;
+};
+
+class MaskRootNode : public QSGNode {
+public:
+    MaskInputs built;
+};
+
 }  // namespace
 
 RoundedLayerMask::RoundedLayerMask(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
@@ -129,9 +146,9 @@ QSGNode* RoundedLayerMask::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update, Qt::QueuedConnection);
     }
     // Root: the solid inside, then one opacity node per band of the edge.
-    QSGNode* root = old;
+    auto* root = static_cast<MaskRootNode*>(old);
     if (!root) {
-        root = new QSGNode;
+        root = new MaskRootNode;
         root->appendChildNode(new MaskedTextureNode);
         for (int i = 0; i < kBands; ++i) {
             auto* fade = new QSGOpacityNode;
@@ -141,6 +158,9 @@ QSGNode* RoundedLayerMask::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         }
     }
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
+    const MaskInputs inputs{size(), m_radius, m_bottomCorners, dpr, texture->normalizedTextureSubRect(), texture};
+    if (inputs == root->built) return root;
+    root->built = inputs;
     const qreal pixel = 1 / std::max<qreal>(dpr, 1);
     const auto edge = [pixel](int i) { return pixel * (qreal(i) / kBands - 0.5); };
     const QSizeF size = this->size();

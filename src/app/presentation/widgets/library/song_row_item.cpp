@@ -303,10 +303,16 @@ void SongRowItem::textsDirty() {
     polish();
 }
 
-void SongRowItem::trailingDirty() {
+void SongRowItem::marksDirty() {
     m_marksFresh = false;
-    textsDirty();
     placeButtons();
+    polish();
+}
+
+void SongRowItem::trailingDirty() {
+    // The buttons' width moves where the texts end.
+    m_textsFresh = false;
+    marksDirty();
 }
 
 #define SONG_ROW_SETTER(name, member, type, signal, after) \
@@ -328,9 +334,9 @@ SONG_ROW_SETTER(setCoverPending, m_coverPending, bool, coverStateChanged, textsD
 SONG_ROW_SETTER(setCoverSource, m_coverSource, const QString&, coverChanged, m_coverFallback = false)
 SONG_ROW_SETTER(setBadgeAsset, m_badgeAsset, const QString&, coverChanged, (void)0)
 SONG_ROW_SETTER(setIsSelectionMode, m_selectionMode, bool, trailingChanged, trailingDirty())
-SONG_ROW_SETTER(setIsSelected, m_selected, bool, trailingChanged, trailingDirty())
+SONG_ROW_SETTER(setIsSelected, m_selected, bool, trailingChanged, marksDirty())
 SONG_ROW_SETTER(setHasFavoriteAction, m_hasFavoriteAction, bool, trailingChanged, trailingDirty())
-SONG_ROW_SETTER(setHasMoreAction, m_hasMoreAction, bool, trailingChanged, trailingDirty())
+SONG_ROW_SETTER(setHasMoreAction, m_hasMoreAction, bool, trailingChanged, marksDirty())
 SONG_ROW_SETTER(setExtraWidth, m_extraWidth, qreal, trailingChanged, trailingDirty())
 SONG_ROW_SETTER(setMoreButtonVisible, m_moreButtonVisible, bool, trailingChanged, trailingDirty())
 SONG_ROW_SETTER(setRowPadding, m_rowPadding, qreal, paddingChanged, trailingDirty())
@@ -367,7 +373,7 @@ void SongRowItem::setIsPlaying(const QVariant& v) {
 void SongRowItem::setIsFavorite(const QVariant& v) {
     if (m_isFavorite == v && m_isFavorite.isValid() == v.isValid()) return;
     m_isFavorite = v;
-    trailingDirty();
+    marksDirty();
     emit trailingChanged();
 }
 
@@ -481,14 +487,29 @@ QRectF SongRowItem::textArea() const {
 }
 
 void SongRowItem::updatePolish() {
-    if (m_textsFresh) return;
+    if (m_textsFresh && m_marksFresh) return;
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    if (!m_textsFresh) paintTexts(dpr);
+    if (!m_marksFresh) {
+        const QRectF marks = trailingArea();
+        const MarksState state{m_selectionMode, m_selected, SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction),
+                               favourite(), SongRowRules::showsMoreButton(m_selectionMode) && m_moreButtonVisible, m_hasMoreAction,
+                               SongRowRules::secondaryIconColor(m_theme).rgba(), marks.width(), dpr};
+        m_marksKey = state.key();
+        m_marks = paintMarks(state);
+        m_marksRect = QRectF(QPointF(std::round(marks.x() * dpr) / dpr, std::round(marks.y() * dpr) / dpr), marks.size());
+        m_marksFresh = true;
+    }
+    update();
+}
+
+void SongRowItem::paintTexts(qreal dpr) {
     const QRectF texts = textArea();
     QRectF area = paintedArea();
     m_layout = SongRowTextLayout::compute(m_title, SongRowRules::badgeTag(m_badgeText), SongRowRules::formatTag(m_format),
                                           SongRowRules::albumText(m_album, m_localeName), texts.width(), texts.height());
     m_textsFresh = true;
     emit layoutChanged();
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     // Only as wide as what is drawn: most rows' texts end well before the
     // buttons, and a small picture goes into the scene graph's shared atlas.
     area.setWidth(std::min(area.width(), texts.left() - area.left() + m_layout.usedWidth()));
@@ -535,18 +556,6 @@ void SongRowItem::updatePolish() {
     p.setFont(SongRowTextLayout::albumFont());
     p.setPen(kAlbumColour);
     p.drawText(QPointF(m_layout.albumBox.left(), m_layout.albumBaseline), m_layout.album);
-    p.end();
-    if (!m_marksFresh) {
-        const QRectF marks = trailingArea();
-        const MarksState state{m_selectionMode, m_selected, SongRowRules::showsFavoriteButton(m_selectionMode, m_hasFavoriteAction),
-                               favourite(), SongRowRules::showsMoreButton(m_selectionMode) && m_moreButtonVisible, m_hasMoreAction,
-                               SongRowRules::secondaryIconColor(m_theme).rgba(), marks.width(), dpr};
-        m_marksKey = state.key();
-        m_marks = paintMarks(state);
-        m_marksRect = QRectF(QPointF(std::round(marks.x() * dpr) / dpr, std::round(marks.y() * dpr) / dpr), marks.size());
-        m_marksFresh = true;
-    }
-    update();
 }
 
 QSGNode* SongRowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {

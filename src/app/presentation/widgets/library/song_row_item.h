@@ -243,7 +243,11 @@ protected:
 
 private:
     void textsDirty();
+    // The buttons' picture only: a tick or a heart that changes keeps the texts.
+    void marksDirty();
+    // Anything that moves where the buttons start: the texts too.
     void trailingDirty();
+    void paintTexts(qreal dpr);
     void setPressed(bool v);
     void setHovered(bool v);
     // Where the buttons at the end go: the heart, the more button, the check.
