@@ -5,8 +5,8 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/api_outcome.h"
+#include "data/services/device_api/device_route_call.h"
 #include "data/services/device_api/playback_api.h"
-#include "core/json/json_reader.h"
 #include <QJsonDocument>
 #include "core/json/ordered_json.h"
 #include "domain/playback/local_track_path_utils.h"
@@ -23,6 +23,26 @@ ApiResult<QJsonObject> queueReplyObject(const ApiReply& reply) {
     const QJsonValue v = reply.json();
     if (v.isObject()) return ApiResult<QJsonObject>::success(v.toObject());
     return ApiResult<QJsonObject>::failure(ApiError::make(ApiError::Kind::Format, QStringLiteral("响应不是JSON对象")));
+}
+
+// The add's reply with JSON text read as its document; text that is no
+// document stays text.
+QJsonValue localAddDocument(const QJsonValue& body) {
+    if (!body.isString()) return body;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || doc.isNull()) return body;
+    return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+}
+
+bool isLocalAddDocumentAccepted(const QJsonValue& body) {
+    if (body.isString()) {
+        // A bare scalar ("true", "1") is not a JSON document for Qt.
+        const QString t = body.toString().trimmed().toLower();
+        return t == u"true" || t == u"1";
+    }
+    if (!body.isObject()) return body == QJsonValue(true) || body == QJsonValue(1);
+    return DeviceRouteCall::isCommandAccepted(body.toObject());
 }
 
 ApiResult<void> queueFailure(ApiError::Kind kind, const QString& line) {
@@ -253,25 +273,13 @@ QCoro::Task<Outcome<>> QueueApi::addLocalTrackToQueue(QString requestId, QString
         qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("添加到播放列表请求异常: ") + reply.error.toString();
         co_return Outcome<>(ApiOutcome::failureOf(reply.error));
     }
-    const QJsonValue body = reply.json();
-    if (isLocalAddAccepted(body)) co_return Outcome<>();
-    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("添加到播放列表被拒绝: ") + body.toVariant().toString();
-    const QJsonValue object = body.isString() ? QJsonDocument::fromJson(body.toString().toUtf8()).object() : body;
-    co_return Outcome<>(ApiOutcome::failureOf(PlaybackApi::musicCommandRejection(object.toObject())));
+    const QJsonValue raw = reply.json();
+    const QJsonValue body = localAddDocument(raw);
+    if (isLocalAddDocumentAccepted(body)) co_return Outcome<>();
+    qCDebug(lcDeviceApi).noquote() << kApiServiceQueueTag + QStringLiteral("添加到播放列表被拒绝: ") + raw.toVariant().toString();
+    co_return Outcome<>(ApiOutcome::failureOf(PlaybackApi::musicCommandRejection(body.toObject())));
 }
 
 bool QueueApi::isLocalAddAccepted(const QJsonValue& body) {
-    if (body.isString()) {
-        const QString text = body.toString();
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-        if (error.error == QJsonParseError::NoError && !doc.isNull())
-            return isLocalAddAccepted(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
-        // A bare scalar ("true", "1") is not a JSON document for Qt.
-        const QString t = text.trimmed().toLower();
-        return t == u"true" || t == u"1";
-    }
-    if (!body.isObject()) return body == QJsonValue(true) || body == QJsonValue(1) || body == QJsonValue(QStringLiteral("1"));
-    const QJsonObject o = body.toObject();
-    return JsonReader::isSuccessCode(o.value(QStringLiteral("code"))) || ApiService::isTruthyDataFlag(o.value(QStringLiteral("data")));
+    return isLocalAddDocumentAccepted(localAddDocument(body));
 }

@@ -1,5 +1,4 @@
 #include "presentation/screens/discover/discover_app_source.h"
-#include "data/services/streaming/kugou_entry_services.h"
 #include "data/services/commands/streaming_app_commands.h"
 #include "data/services/device_api/folder_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
@@ -82,13 +81,9 @@ QCoro::Task<ApiResult<FolderListResponse>> DiscoverAppSource::webDavRoot() {
 }
 
 QCoro::Task<Outcome<bool>> DiscoverAppSource::kugouSignedIn() {
-    if (m_services.kugou) co_return co_await m_services.kugou->isLoggedIn();
-    KugouEntryServices unavailable;
-    co_return co_await unavailable.isLoggedIn();
+    co_return co_await kugou().isLoggedIn();
 }
 
 QCoro::Task<Outcome<QString>> DiscoverAppSource::kugouEntryText() {
-    if (m_services.kugou) co_return co_await m_services.kugou->fetchEntryContent();
-    KugouEntryServices unavailable;
-    co_return co_await unavailable.fetchEntryContent();
+    co_return co_await kugou().fetchEntryContent();
 }

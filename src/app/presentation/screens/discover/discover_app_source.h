@@ -5,6 +5,7 @@
 #include "app_export.h"
 #include "core/result/outcome.h"
 #include "data/services/session/device_endpoint_identity.h"
+#include "data/services/streaming/kugou_entry_services.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -20,7 +21,6 @@ struct FolderListResponse;
 class QJSEngine;
 class QQmlEngine;
 class StreamingAppCommands;
-class KugouEntryServices;
 
 // What the Discover tab asks of the current player: its app library, app
 // launches and their results, whether it is online, who it is and its time
@@ -85,5 +85,9 @@ signals:
     void launchResult(const QString& appName, bool success);
 
 private:
+    KugouEntryServices& kugou() { return m_services.kugou ? *m_services.kugou : m_noKugou; }
+
     Services m_services;
+    // Answers "not available" while no Kugou service is set.
+    KugouEntryServices m_noKugou;
 };

@@ -219,24 +219,36 @@ Item {
         devicePixelRatio: Screen.devicePixelRatio
         services: HomeScreenServices
         clock: AppClock
+        playerDisplay: DevicePlayerDisplay
         homeOnTop: !home.tabNavigator || home.tabNavigator.depth <= 1
         onToastRequested: (key, argumentKey) => ToastUtils.show(argumentKey !== ""
             ? S.message(key, [S.message(argumentKey, [], S.localeName)], S.localeName) : S.message(key, [], S.localeName))
         onSnackRequested: key => ToastUtils.show(S.message(key, [], S.localeName))
-        onPlaybackStylesRequested: playbackStyles.show()
-        onVuStylesRequested: vuStyles.show()
+        onPlaybackStylesRequested: home.showSheet(playbackStyles)
+        onVuStylesRequested: home.showSheet(vuStyles)
     }
-    HomeDisplayStyleSheet {
+    // The style sheets are made on their first request, not with Home, and kept afterwards.
+    function showSheet(loader) {
+        loader.active = true
+        loader.item.show()
+    }
+    Loader {
         id: playbackStyles
-        objectName: "home-playback-styles-sheet"
-        kind: "playback"
-        onFinished: display.playbackStylesClosed()
+        active: false
+        sourceComponent: HomeDisplayStyleSheet {
+            objectName: "home-playback-styles-sheet"
+            kind: "playback"
+            onFinished: display.playbackStylesClosed()
+        }
     }
-    HomeDisplayStyleSheet {
+    Loader {
         id: vuStyles
-        objectName: "home-vu-styles-sheet"
-        kind: "vu"
-        onFinished: openOlderPage => display.vuStylesClosed(openOlderPage)
+        active: false
+        sourceComponent: HomeDisplayStyleSheet {
+            objectName: "home-vu-styles-sheet"
+            kind: "vu"
+            onFinished: openOlderPage => display.vuStylesClosed(openOlderPage)
+        }
     }
     // Decodes the VU previews into the image cache, one a frame, exactly as the VU sheet
     // asks for them, so the sheet opens with its pictures at once.

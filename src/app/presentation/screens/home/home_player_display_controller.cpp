@@ -8,7 +8,12 @@
 #include <cmath>
 
 HomePlayerDisplayController::HomePlayerDisplayController(QObject* parent)
-    : QObject(parent), m_vuStyleLoader([](QString* error) { return VuDisplayStyle::load(error); }) {}
+    : QObject(parent), m_vuStyleLoader([this](QString* error) -> std::optional<QList<VuDisplayStyle>> {
+          // The player display listed the bundled styles once at start-up; an empty list means that failed.
+          if (m_playerDisplay && !m_playerDisplay->appVuStyles().isEmpty()) return m_playerDisplay->appVuStyles();
+          if (error) *error = m_playerDisplay ? QStringLiteral("VU previews not loaded") : QStringLiteral("no player display");
+          return std::nullopt;
+      }) {}
 
 void HomePlayerDisplayController::setServices(HomeScreenServices* services) {
     if (m_services == services) return;
@@ -19,6 +24,13 @@ void HomePlayerDisplayController::setServices(HomeScreenServices* services) {
 void HomePlayerDisplayController::setClock(AppClock* clock) {
     if (m_clock == clock) return;
     m_clock = clock;
+    emit servicesChanged();
+}
+
+void HomePlayerDisplayController::setPlayerDisplay(DevicePlayerDisplay* display) {
+    if (m_playerDisplay == display) return;
+    m_playerDisplay = display;
+    m_vuStyles.reset();
     emit servicesChanged();
 }
 

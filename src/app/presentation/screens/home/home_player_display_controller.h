@@ -1,9 +1,11 @@
 #pragma once
 #include "app_export.h"
+#include "data/services/commands/player_display_commands.h"
 #include "data/models/device/vu_display_device_binding.h"
 #include "data/models/playback/vu_display_style.h"
 #include "data/models/playback/device_player_display_mode.h"
 #include "presentation/screens/home/home_screen_services.h"
+#include "presentation/screens/music/display/device_player_display.h"
 #include "presentation/widgets/app_clock.h"
 #include <QCoroTask>
 #include <QObject>
@@ -20,6 +22,8 @@ class APP_EXPORT HomePlayerDisplayController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(HomeScreenServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     Q_PROPERTY(AppClock* clock READ clock WRITE setClock NOTIFY servicesChanged REQUIRED)
+    // Holds the app's VU styles the warm-up decodes.
+    Q_PROPERTY(DevicePlayerDisplay* playerDisplay READ playerDisplay WRITE setPlayerDisplay NOTIFY servicesChanged)
     // Home's page is the top one of its tab: a flow that waited says nothing once the user moved on.
     Q_PROPERTY(bool homeOnTop READ homeOnTop WRITE setHomeOnTop NOTIFY homeOnTopChanged)
     Q_PROPERTY(bool openingPlaybackStyles READ openingPlaybackStyles NOTIFY flowsChanged)
@@ -38,7 +42,7 @@ class APP_EXPORT HomePlayerDisplayController : public QObject {
     Q_PROPERTY(QStringList warmedPreviewSources READ warmedPreviewSources NOTIFY warmUpChanged)
 
 public:
-    static constexpr qint64 kCapabilityProbeTimeoutMs = 3'000;
+    static constexpr qint64 kCapabilityProbeTimeoutMs = PlayerDisplayCommands::kStyleCapabilityTimeoutMs;
 
     explicit HomePlayerDisplayController(QObject* parent = nullptr);
 
@@ -46,6 +50,8 @@ public:
     void setServices(HomeScreenServices* services);
     AppClock* clock() const { return m_clock; }
     void setClock(AppClock* clock);
+    DevicePlayerDisplay* playerDisplay() const { return m_playerDisplay; }
+    void setPlayerDisplay(DevicePlayerDisplay* display);
     bool homeOnTop() const { return m_homeOnTop; }
     void setHomeOnTop(bool onTop);
     bool openingPlaybackStyles() const { return m_openingPlayback; }
@@ -68,8 +74,9 @@ public:
     static int previewDecodeWidth(double screenWidth, double devicePixelRatio);
 
     using VuStyleLoader = std::function<std::optional<QList<VuDisplayStyle>>(QString* error)>;
+    // Replaces the player display's list (tests).
     void setVuStyleLoader(VuStyleLoader loader);
-    // The app's VU styles, listed once; a failed listing is tried again on the next call.
+    // The app's VU styles, taken once; a failed listing is tried again on the next call.
     std::optional<QList<VuDisplayStyle>> loadVuPreviewAssets(QString* error);
 
     // The catalogue key naming a page in "Device is now displaying …".
@@ -111,6 +118,7 @@ private:
 
     QPointer<HomeScreenServices> m_services;
     QPointer<AppClock> m_clock;
+    QPointer<DevicePlayerDisplay> m_playerDisplay;
     bool m_homeOnTop = true;
     bool m_openingPlayback = false;
     bool m_openingVu = false;
