@@ -82,6 +82,7 @@ LibraryScanCommands& MyApp::libraryScanCommands() const { return *m->m_librarySc
 RemoteKeyCommands& MyApp::remoteKeyCommands() const { return *m->m_remoteKeyCommands; }
 PlayerDisplayCommands& MyApp::playerDisplayCommands() const { return *m->m_playerDisplayCommands; }
 StreamingAppCommands& MyApp::streamingAppCommands() const { return *m->m_streamingAppCommands; }
+StreamingServiceRegistry& MyApp::streamingServices() const { return *m->m_streamingServices; }
 NetworkDiagnosticService& MyApp::networkDiagnostic() const { return *m->m_networkDiagnostic; }
 GenreClassificationService& MyApp::genres() const { return *m->m_genres; }
 DeviceRepository& MyApp::deviceRepository() const { return *m->m_deviceRepository; }

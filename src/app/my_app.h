@@ -54,6 +54,7 @@ class LibraryScanCommands;
 class PlayerDisplayCommands;
 class RemoteKeyCommands;
 class StreamingAppCommands;
+class StreamingServiceRegistry;
 struct DeviceApiClients;
 class DeviceMusicHomeSummaryApi;
 class DeviceRepository;
@@ -234,6 +235,7 @@ public:
     RemoteKeyCommands& remoteKeyCommands() const;
     PlayerDisplayCommands& playerDisplayCommands() const;
     StreamingAppCommands& streamingAppCommands() const;
+    StreamingServiceRegistry& streamingServices() const;
     NetworkDiagnosticService& networkDiagnostic() const;
     GenreClassificationService& genres() const;
     DeviceRepository& deviceRepository() const;

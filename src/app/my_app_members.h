@@ -21,6 +21,7 @@ class RealtimeSessionControl;
 class RemoteControlProvider;
 class QtRoomMeasurementRecorderBackend;
 class RoomMeasurementServices;
+class StreamingServiceRegistry;
 
 struct MyApp::Members {
     explicit Members(Clock& clock);
@@ -41,6 +42,8 @@ struct MyApp::Members {
     // The screens' services: Devices, search and favourites, library,
     // storage, playlists, Home and the volume keys.
     void buildScreens(MyApp& root);
+    // The streaming services' table: one line per service.
+    void registerStreamingServices();
     // 11. the root state and its wiring.
     void buildRoot();
 
@@ -101,6 +104,8 @@ struct MyApp::Members {
     std::unique_ptr<SoundProcessingProvider> m_soundProcessingProvider;
     std::unique_ptr<MdnsDeviceProvider> m_mdnsDeviceProvider;
     std::unique_ptr<DeviceCommandTransport> m_commandTransport;
+    // the streaming services this build has (my_app_build_streaming.cpp)
+    std::unique_ptr<StreamingServiceRegistry> m_streamingServices;
     std::unique_ptr<QueueCommands> m_queueCommands;
     std::unique_ptr<NowPlayingCommands> m_nowPlayingCommands;
     std::unique_ptr<PlayCommands> m_playCommands;

@@ -4,7 +4,7 @@ the root through its global, that src/app reports failures as values, and
 that a coroutine hands back state it does not own as a copy, and that the
 device API's family clients answer records rather than raw JSON.
 
-Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson)
+Usage: check_house_rules.py SRC_APP_DIR RULE...   (rules: floors, root, throw, coreturn, size, rawjson, services)
 Prints every breach as file:line and exits 1 when there is one."""
 import os, re, sys
 
@@ -69,6 +69,36 @@ def raw_json_breaches(rel, lines):
     return breaches
 
 
+# A streaming service's name stands only in its own folder, the registry's
+# table, the catalogue, the generated tables and the route table; everything
+# else reaches a service through the registry. SERVICE_NAME_CEILING is how many
+# other files may still name one: it only ever goes down.
+SERVICE_NAME = re.compile(r'netease|qq_?music|kugou|apple_?music|rodaz', re.IGNORECASE)
+SERVICE_FOLDERS = ('features/netease_music/', 'features/qq_music/', 'features/kugou_music/', 'features/apple_music/')
+SERVICE_NAME_PLACES = ('generated/', 'presentation/l10n/data/', 'presentation/navigation/app_route_table.cpp',
+                       'my_app_build_streaming.cpp')
+SERVICE_NAME_CEILING = 180
+
+
+def service_name_breaches(root):
+    named = []
+    for base, _dirs, names in os.walk(root):
+        for n in sorted(names):
+            if not n.endswith(('.h', '.cpp', '.qml', '.js')):
+                continue
+            path = os.path.join(base, n)
+            rel = os.path.relpath(path, root).replace(os.sep, '/')
+            if rel.startswith(SERVICE_FOLDERS) or rel.startswith(SERVICE_NAME_PLACES):
+                continue
+            with open(path, encoding='utf-8', errors='replace') as f:
+                if SERVICE_NAME.search(f.read()):
+                    named.append(rel)
+    if len(named) <= SERVICE_NAME_CEILING:
+        return []
+    return [f'{rel}: names a streaming service outside its folder' for rel in sorted(named)] + [
+        f'{len(named)} files name a streaming service outside its folder, above {SERVICE_NAME_CEILING}']
+
+
 def floor_of(rel):
     top = rel.split('/', 1)[0]
     return top if top in ABOVE else None
@@ -92,7 +122,7 @@ MAX_LINES = 899
 
 
 def check(root, rules):
-    breaches = []
+    breaches = service_name_breaches(root) if 'services' in rules else []
     for path, rel in sources(root):
         floor = floor_of(rel)
         factory_depth = None  # brace depth inside a singleton's create(), None outside

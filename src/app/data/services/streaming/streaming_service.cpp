@@ -1,0 +1,3 @@
+#include "data/services/streaming/streaming_service.h"
+
+StreamingService::~StreamingService() = default;

@@ -1,0 +1,39 @@
+#pragma once
+#include "app_export.h"
+#include <QString>
+
+class StreamingSearch;
+class StreamingFavorites;
+class StreamingHub;
+class StreamingQueuePlayer;
+class StreamingSongActions;
+class StreamingEntry;
+class StreamingQuality;
+class StreamingArtwork;
+class StreamingPlaybackHooks;
+
+// One streaming service as the rest of the app sees it: who it is on the
+// player, and the capabilities it offers. A capability it does not offer is
+// null; the registry then hands out the shared "not available" one, so no
+// caller ever tests for a service by name.
+class APP_EXPORT StreamingService {
+public:
+    virtual ~StreamingService();
+
+    // The service's app on the player ("com.vessany.qqmusic", …): the key of
+    // queue entries, now-playing frames and the player's app list.
+    virtual QString packageName() const = 0;
+    // The short name records carry for the service (favourites, recent plays,
+    // search filters): "netease", "appleMusic", "kugou", "qqMusic".
+    virtual QString sourceKind() const = 0;
+
+    virtual StreamingSearch* search() { return nullptr; }
+    virtual StreamingFavorites* favorites() { return nullptr; }
+    virtual StreamingHub* hub() { return nullptr; }
+    virtual StreamingQueuePlayer* queuePlayer() { return nullptr; }
+    virtual StreamingSongActions* songActions() { return nullptr; }
+    virtual StreamingEntry* entry() { return nullptr; }
+    virtual StreamingQuality* quality() { return nullptr; }
+    virtual StreamingArtwork* artwork() { return nullptr; }
+    virtual StreamingPlaybackHooks* playbackHooks() { return nullptr; }
+};

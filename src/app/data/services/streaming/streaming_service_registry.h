@@ -1,0 +1,56 @@
+#pragma once
+#include "app_export.h"
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class StreamingService;
+class StreamingSearch;
+class StreamingFavorites;
+class StreamingHub;
+class StreamingQueuePlayer;
+class StreamingSongActions;
+class StreamingEntry;
+class StreamingQuality;
+class StreamingArtwork;
+class StreamingPlaybackHooks;
+
+// The streaming services this build has, keyed by their package on the player
+// and by the source kind their records carry. Owned by the root; every place
+// that leads to a service asks here. A capability lookup never answers null:
+// a service that is not registered, or that lacks the capability, answers
+// with the shared "not available" one.
+class APP_EXPORT StreamingServiceRegistry {
+public:
+    StreamingServiceRegistry();
+    ~StreamingServiceRegistry();
+    StreamingServiceRegistry(const StreamingServiceRegistry&) = delete;
+    StreamingServiceRegistry& operator=(const StreamingServiceRegistry&) = delete;
+
+    // A second service with a taken package or source kind replaces nothing: it is refused.
+    bool add(std::unique_ptr<StreamingService> service);
+
+    StreamingService* byPackage(const QString& packageName) const;
+    StreamingService* bySourceKind(const QString& sourceKind) const;
+    bool isRegistered(const QString& packageOrSourceKind) const;
+    QList<StreamingService*> services() const;
+
+    // Capabilities by package or source kind, with the shared default.
+    StreamingSearch& search(const QString& key) const;
+    StreamingFavorites& favorites(const QString& key) const;
+    StreamingHub& hub(const QString& key) const;
+    StreamingQueuePlayer& queuePlayer(const QString& key) const;
+    StreamingSongActions& songActions(const QString& key) const;
+    StreamingEntry& entry(const QString& key) const;
+    StreamingQuality& quality(const QString& key) const;
+    StreamingArtwork& artwork(const QString& key) const;
+    StreamingPlaybackHooks& playbackHooks(const QString& key) const;
+
+private:
+    StreamingService* find(const QString& key) const;
+
+    std::vector<std::unique_ptr<StreamingService>> m_services;
+    struct Defaults;
+    std::unique_ptr<Defaults> m_defaults;
+};

@@ -1,0 +1,62 @@
+#include "data/services/streaming/streaming_service_registry.h"
+#include "data/services/streaming/capabilities/streaming_search.h"
+#include "data/services/streaming/capabilities/streaming_entry.h"
+#include "data/services/streaming/streaming_service.h"
+#include <QTest>
+
+namespace {
+class OneCapabilityService final : public StreamingService {
+public:
+    OneCapabilityService(QString package, QString kind) : m_package(std::move(package)), m_kind(std::move(kind)) {}
+    QString packageName() const override { return m_package; }
+    QString sourceKind() const override { return m_kind; }
+    StreamingSearch* search() override { return &m_search; }
+
+    StreamingSearch m_search;
+
+private:
+    QString m_package;
+    QString m_kind;
+};
+}  // namespace
+
+class TestStreamingServiceRegistry : public QObject {
+    Q_OBJECT
+private slots:
+    void findsAServiceByPackageAndBySourceKind() {
+        StreamingServiceRegistry registry;
+        auto owned = std::make_unique<OneCapabilityService>(QStringLiteral("com.example.one"), QStringLiteral("one"));
+        OneCapabilityService* one = owned.get();
+        QVERIFY(registry.add(std::move(owned)));
+        QCOMPARE(registry.byPackage(QStringLiteral("com.example.one")), one);
+        QCOMPARE(registry.bySourceKind(QStringLiteral("one")), one);
+        QCOMPARE(&registry.search(QStringLiteral("one")), &one->m_search);
+        QCOMPARE(&registry.search(QStringLiteral("com.example.one")), &one->m_search);
+        QVERIFY(!registry.byPackage(QString()));
+        QVERIFY(!registry.bySourceKind(QString()));
+    }
+
+    // Nobody tests for a service by name: a lookup always answers, with the
+    // one shared default when the service or its capability is missing.
+    void aMissingServiceOrCapabilityAnswersTheSharedDefault() {
+        StreamingServiceRegistry registry;
+        registry.add(std::make_unique<OneCapabilityService>(QStringLiteral("com.example.one"), QStringLiteral("one")));
+        StreamingEntry& missingService = registry.entry(QStringLiteral("com.example.none"));
+        StreamingEntry& missingCapability = registry.entry(QStringLiteral("one"));
+        QCOMPARE(&missingService, &missingCapability);
+        QCOMPARE(&registry.search(QStringLiteral("none")), &registry.search(QString()));
+        QVERIFY(!registry.isRegistered(QStringLiteral("none")));
+    }
+
+    void aSecondServiceForATakenKeyIsRefused() {
+        StreamingServiceRegistry registry;
+        QVERIFY(registry.add(std::make_unique<OneCapabilityService>(QStringLiteral("com.example.one"), QStringLiteral("one"))));
+        QVERIFY(!registry.add(std::make_unique<OneCapabilityService>(QStringLiteral("com.example.one"), QStringLiteral("two"))));
+        QVERIFY(!registry.add(std::make_unique<OneCapabilityService>(QStringLiteral("com.example.two"), QStringLiteral("one"))));
+        QVERIFY(!registry.add(nullptr));
+        QCOMPARE(registry.services().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamingServiceRegistry)
+#include "tst_streaming_service_registry.moc"
