@@ -20,11 +20,11 @@ class APP_EXPORT StreamingService {
 public:
     virtual ~StreamingService();
 
-    // The service's app on the player ("com.vessany.qqmusic", …): the key of
-    // queue entries, now-playing frames and the player's app list.
+    // The service's app on the player: the key of queue entries, now-playing
+    // frames and the player's app list.
     virtual QString packageName() const = 0;
     // The short name records carry for the service (favourites, recent plays,
-    // search filters): "netease", "appleMusic", "kugou", "qqMusic".
+    // search filters).
     virtual QString sourceKind() const = 0;
 
     virtual StreamingSearch* search() { return nullptr; }
