@@ -63,6 +63,7 @@ class DiagnosticLogService;
 class ForegroundDevicePoll;
 class DualMdnsScanner;
 class DeviceSession;
+class RealtimeMessageRouter;
 class DeviceSettingsProvider;
 class SoundProcessingProvider;
 class MdnsDeviceProvider;

@@ -2,6 +2,7 @@
 #include "my_app_members.h"
 #include "data/services/commands/now_playing_commands.h"
 #include "data/services/device_api/api_service.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "data/services/session/foreground_device_poll.h"
 #include "platform/connectivity_plugin.h"
@@ -49,7 +50,7 @@ void MyApp::Members::buildRoot() {
         MusicProvider* music = m_musicProvider.get();
         QObject::connect(root, &AppRootState::deviceStateResetRequested, music,
                          [music] { music->apply([](PlaybackRules& r) { r.reset(); }); });
-        QObject::connect(m_deviceSession.get(), &DeviceSession::seekProgress, music, [music](int percent) {
+        QObject::connect(m_realtimeRouter.get(), &RealtimeMessageRouter::seekProgress, music, [music](int percent) {
             music->apply([&](PlaybackRules& r) { r.handleSeekProgressFromWebSocket(percent); });
         });
         QObject::connect(m_nowPlayingCommands.get(), &NowPlayingCommands::realtimeProgressReceived, music,

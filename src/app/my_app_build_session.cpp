@@ -24,6 +24,7 @@
 #include "data/services/commands/remote_key_commands.h"
 #include "data/services/commands/streaming_app_commands.h"
 #include "data/services/streaming/streaming_service_registry.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "data/services/session/foreground_device_poll.h"
@@ -76,8 +77,9 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
         if (const auto address = localAddress(QStringLiteral("127.0.0.1"))) iceAddresses << *address;
     DeviceSession::Network sessionNetwork;
     sessionNetwork.localAddress = std::move(localAddress);
-    m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_scanner, *m_preferences, m_clock,
-                                                      registry.find<ConnectivityPlugin>(), sessionNetwork);
+    m_realtimeRouter = std::make_unique<RealtimeMessageRouter>(m_clock);
+    m_deviceSession = std::make_unique<DeviceSession>(*m_api, *m_webSocket, *m_realtimeRouter, *m_scanner, *m_preferences,
+                                                      m_clock, registry.find<ConnectivityPlugin>(), sessionNetwork);
     {
         // Device settings: the one owner of the current player's settings and audio status.
         m_deviceSettingsProvider = std::make_unique<DeviceSettingsProvider>(
@@ -90,7 +92,8 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_soundProcessingProvider = std::make_unique<SoundProcessingProvider>(*m_apiClients->soundProcessing, m_clock);
     m_soundProcessingProvider->followSession(*m_deviceSession);
     m_mdnsDeviceProvider = std::make_unique<MdnsDeviceProvider>(*m_deviceSession);
-    m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_apiClients, *m_webSocket, m_clock);
+    m_commandTransport = std::make_unique<DeviceCommandTransport>(*m_deviceSession, *m_realtimeRouter, *m_apiClients,
+                                                                  *m_webSocket, m_clock);
     m_queueCommands = std::make_unique<QueueCommands>(*m_commandTransport, m_database.get(), m_preferences.get());
     m_nowPlayingCommands = std::make_unique<NowPlayingCommands>(*m_commandTransport, *m_queueCommands);
     m_playCommands = std::make_unique<PlayCommands>(*m_commandTransport);

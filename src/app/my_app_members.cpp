@@ -55,6 +55,7 @@
 #include "data/services/search/search_state.h"
 #include "data/services/search/streaming_search_lanes.h"
 #include "data/services/search/streaming_search_services.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session.h"
 #include "data/services/session/foreground_device_poll.h"
 #include "data/services/session/mdns_foreground_poll_session.h"

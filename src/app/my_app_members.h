@@ -99,6 +99,8 @@ struct MyApp::Members {
     std::unique_ptr<VersionService> m_versionService;
     std::unique_ptr<AppUpdateService> m_appUpdate;
     // 10. providers
+    // the realtime frames the session does not keep, routed to the features that take them
+    std::unique_ptr<RealtimeMessageRouter> m_realtimeRouter;
     std::unique_ptr<DeviceSession> m_deviceSession;
     std::unique_ptr<DeviceSettingsProvider> m_deviceSettingsProvider;
     std::unique_ptr<SoundProcessingProvider> m_soundProcessingProvider;

@@ -1,6 +1,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "data/services/preferences/preferences_utils.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "fake_clock.h"
 #include "fake_datagram_transport.h"
@@ -9,7 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// The dispatcher's type table, fed through the WebSocket client's frame signal.
+// The session's dispatch, fed through the WebSocket client's frame signal: the
+// frames it does not keep reach the router's takers.
 class TestDeviceMessageDispatch : public QObject {
     Q_OBJECT
 
@@ -22,6 +24,7 @@ class TestDeviceMessageDispatch : public QObject {
         FakeNetworkInterfaceSource interfaces;
         FakeTransportFactory transports;
         std::unique_ptr<DualMdnsScanner> scanner;
+        RealtimeMessageRouter router{clock};
         std::unique_ptr<DeviceSession> session;
         Rig() {
             DiscoveryEnvironment env;
@@ -30,7 +33,7 @@ class TestDeviceMessageDispatch : public QObject {
             env.transportFactory = transports.factory();
             env.useServiceDiscoveryPlugin = false;
             scanner = std::make_unique<DualMdnsScanner>(env);
-            session = std::make_unique<DeviceSession>(api, ws, *scanner, prefs, clock);
+            session = std::make_unique<DeviceSession>(api, ws, router, *scanner, prefs, clock);
             QCoro::waitFor(session->initialize());
         }
         void frame(const QString& text) { emit ws.messageReceived(text); }
@@ -60,11 +63,11 @@ private slots:
         QFETCH(QString, frame);
         QFETCH(QString, taker);
         Rig rig;
-        auto* s = rig.session.get();
-        QSignalSpy seek(s, &DeviceSession::seekProgress), progress(s, &DeviceSession::realtimeProgress),
-            scan(s, &DeviceSession::scanProgressMessage), search(s, &DeviceSession::searchPlayStateReceived),
-            optical(s, &DeviceSession::opticalDriveMessage), launch(s, &DeviceSession::streamingAppLaunchReply),
-            library(s, &DeviceSession::streamingAppsLibraryReceived), done(s, &DeviceSession::requestCompleted);
+        auto* s = &rig.router;
+        QSignalSpy seek(s, &RealtimeMessageRouter::seekProgress), progress(s, &RealtimeMessageRouter::realtimeProgress),
+            scan(s, &RealtimeMessageRouter::scanProgressMessage), search(s, &RealtimeMessageRouter::searchPlayStateReceived),
+            optical(s, &RealtimeMessageRouter::opticalDriveMessage), launch(s, &RealtimeMessageRouter::streamingAppLaunchReply),
+            library(s, &RealtimeMessageRouter::streamingAppsLibraryReceived), done(s, &RealtimeMessageRouter::requestCompleted);
         s->pendingRequests().add("songAdd", "1");
         rig.frame(frame);
         const QHash<QString, QSignalSpy*> spies{{"seek", &seek},     {"progress", &progress}, {"scan", &scan},

@@ -2,6 +2,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "data/services/preferences/preferences_utils.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "fake_clock.h"
 #include "fake_datagram_transport.h"
@@ -35,6 +36,7 @@ struct LoopbackSession {
     std::unique_ptr<ApiService> api;
     std::unique_ptr<WebSocketService> ws;
     std::unique_ptr<DualMdnsScanner> scanner;
+    RealtimeMessageRouter router{clock};
     std::unique_ptr<DeviceSession> session;
     // The address this host has on the player's network, as the session and the API see it.
     QString localAddress = QStringLiteral("127.0.0.1");
@@ -52,7 +54,7 @@ struct LoopbackSession {
         DeviceSession::Network net;
         net.localAddress = [this](const QString&) { return std::optional<QString>(localAddress); };
         if (options.httpHealthy) net.httpHealthy = std::move(options.httpHealthy);
-        session = std::make_unique<DeviceSession>(*api, *ws, *scanner, prefs, clock, options.connectivity, net);
+        session = std::make_unique<DeviceSession>(*api, *ws, router, *scanner, prefs, clock, options.connectivity, net);
     }
     ~LoopbackSession() {
         session.reset();

@@ -4,14 +4,14 @@
 #include "data/services/device_api/api_service.h"
 #include "my_app.h"
 #include "presentation/shell/shell_services.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 
-DeviceCurrentPlayerLink::DeviceCurrentPlayerLink(DeviceSession& session, DeviceCommandTransport& transport,
+DeviceCurrentPlayerLink::DeviceCurrentPlayerLink(CurrentDeviceSource& session, DeviceCommandTransport& transport,
                                                  ApiService& api, NowPlayingCommands& nowPlaying, ShellServices& shell,
                                                  QObject* parent)
     : CurrentPlayerLink(parent), m_session(session), m_transport(transport), m_api(api), m_nowPlaying(nowPlaying),
       m_shell(shell) {
-    connect(&m_session, &DeviceSession::changed, this, &CurrentPlayerLink::changed);
+    m_session.observeCurrentDevice(this, [this] { emit changed(); });
     connect(&m_shell, &ShellServices::deviceReadyChanged, this, &CurrentPlayerLink::deviceReadyChanged);
 }
 
@@ -29,7 +29,7 @@ std::optional<NowPlayingSnapshot> DeviceCurrentPlayerLink::nowPlayingSnapshot() 
 }
 
 bool DeviceCurrentPlayerLink::supportsNowPlayingV2() const {
-    const auto caps = m_session.serviceCapabilities();
+    const auto caps = m_session.currentDeviceValue().capabilities;
     return caps && caps->supportsHttpNowPlayingV2();
 }
 

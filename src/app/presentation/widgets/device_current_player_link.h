@@ -4,7 +4,7 @@
 
 class ApiService;
 class DeviceCommandTransport;
-class DeviceSession;
+class CurrentDeviceSource;
 class NowPlayingCommands;
 class QJSEngine;
 class QQmlEngine;
@@ -17,7 +17,7 @@ class APP_EXPORT DeviceCurrentPlayerLink : public CurrentPlayerLink {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    DeviceCurrentPlayerLink(DeviceSession& session, DeviceCommandTransport& transport, ApiService& api,
+    DeviceCurrentPlayerLink(CurrentDeviceSource& session, DeviceCommandTransport& transport, ApiService& api,
                             NowPlayingCommands& nowPlaying, ShellServices& shell, QObject* parent = nullptr);
     static DeviceCurrentPlayerLink* create(QQmlEngine*, QJSEngine*);
 
@@ -30,7 +30,7 @@ public:
     QCoro::Task<std::optional<NowPlayingSnapshot>> readNowPlayingV2() override;
 
 private:
-    DeviceSession& m_session;
+    CurrentDeviceSource& m_session;
     DeviceCommandTransport& m_transport;
     ApiService& m_api;
     NowPlayingCommands& m_nowPlaying;

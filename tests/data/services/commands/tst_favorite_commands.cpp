@@ -67,7 +67,7 @@ private slots:
         if (successes) QCOMPARE(success[0], (QVariantList{"Blue & Gold", true}));
         if (failures) QCOMPARE(failure[0], (QVariantList{"Blue & Gold", false}));
         // Whatever ended it, nothing is left to pair with a later reply.
-        QCOMPARE(f.session->pendingRequests().pendingCount("collectSong"), 0);
+        QCOMPARE(f.router.pendingRequests().pendingCount("collectSong"), 0);
     }
 
     void anAlbumFavouriteSendsItsArtistOnlyWhereTheRoadWantsIt() {

@@ -38,7 +38,7 @@ private slots:
         LibraryScanCommands scans(*f.transport);
         for (const QByteArray& m : messages) {
             if (m.startsWith('+')) f.clock.advance(m.mid(1).toLongLong());
-            else emit f.session->scanProgressMessage(scanJson(m));
+            else emit f.router.scanProgressMessage(scanJson(m));
         }
         QCOMPARE(scans.getScanProgress("/m/"), progress);
         QCOMPARE(scans.isScanCompleted("/m"), completed);
@@ -50,15 +50,15 @@ private slots:
         CommandSessionFixture f;
         LibraryScanCommands scans(*f.transport);
         const QByteArray older = R"({"scanPath":"/m","progress":30,"state":0,"revision":2,"sessionId":"s1"})";
-        emit f.session->scanProgressMessage(scanJson(older));
+        emit f.router.scanProgressMessage(scanJson(older));
         QCOMPARE(scans.getScanProgress("/m"), 30);
         scans.clearScanProgress("/m/");
-        emit f.session->scanProgressMessage(
+        emit f.router.scanProgressMessage(
             scanJson(R"({"scanPath":"/m","progress":60,"state":0,"revision":3,"sessionId":"s1"})"));
         QCOMPARE(scans.getScanProgress("/m"), 0);
         QVERIFY(!scans.getScanSnapshot("/m"));
         // A new session passes it and removes it.
-        emit f.session->scanProgressMessage(
+        emit f.router.scanProgressMessage(
             scanJson(R"({"scanPath":"/m","progress":5,"state":0,"revision":4,"sessionId":"s2"})"));
         QCOMPARE(scans.getScanProgress("/m"), 5);
     }
@@ -73,8 +73,8 @@ private slots:
         LibraryScanCommands scans(*f.transport);
         const QByteArray v2 = R"({"type":"scan_sync_v2_event","scanPath":"/m","progress":50,"state":0,"revision":2,
                                   "generation":4,"syncEpoch":"e2","sessionId":"s9"})";
-        emit f.session->scanProgressMessage(scanJson(v2));
-        emit f.session->scanProgressMessage(scanJson(v2));
+        emit f.router.scanProgressMessage(scanJson(v2));
+        emit f.router.scanProgressMessage(scanJson(v2));
         QTRY_COMPARE(scans.getScanProgress("/m"), 55);
         f.settle();
         QCOMPARE(f.player.requestCount("/scan/v2/snapshot"), 1);

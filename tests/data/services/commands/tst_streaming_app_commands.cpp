@@ -88,7 +88,7 @@ private slots:
         CommandSessionFixture f;
         StreamingAppCommands apps(*f.transport);
         const auto sendSwitch = [&](const QByteArray& json) {
-            emit f.session->opticalDriveMessage("returnSwitchToOpticalDrive", QJsonDocument::fromJson(json).object());
+            emit f.router.opticalDriveMessage("returnSwitchToOpticalDrive", QJsonDocument::fromJson(json).object());
         };
         if (initial) sendSwitch(R"({"switchToOpticalDrive":true,"mode":"cd"})");
         QSignalSpy cleared(&apps, &StreamingAppCommands::localPlaybackClearRequested);

@@ -56,6 +56,7 @@ struct SessionFixture {
     std::unique_ptr<ApiService>& api = loop.api;
     std::unique_ptr<WebSocketService>& ws = loop.ws;
     std::unique_ptr<DualMdnsScanner>& scanner = loop.scanner;
+    RealtimeMessageRouter& router = loop.router;
     std::unique_ptr<DeviceSession>& session = loop.session;
 
     static QCoro::Task<bool> probeHealth(SessionFixture* f, std::shared_ptr<bool> alive, QString host, int port,
@@ -408,9 +409,9 @@ private slots:
         SessionFixture f;
         QVERIFY(f.connectTo(player));
         QVERIFY(f.openRealtime());
-        QSignalSpy completed(f.session.get(), &DeviceSession::requestCompleted);
-        f.session->pendingRequests().add("songAdd", "41");
-        f.session->pendingRequests().add("songAdd", "42");
+        QSignalSpy completed(&f.router, &RealtimeMessageRouter::requestCompleted);
+        f.router.pendingRequests().add("songAdd", "41");
+        f.router.pendingRequests().add("songAdd", "42");
         player.pushFrame("songAdd success");  // two pending: cannot tell which
         player.pushFrame(R"({"type":"songAdd","status":"pending","request_id":"41"})");
         player.pushFrame(R"(  {"type":"songAdd","status":"success","request_id":" 42 "}  )");

@@ -20,7 +20,7 @@ struct SavedFixture : LoopbackSession {
         net.localAddress = [local](const QString&) {
             return local.isEmpty() ? std::nullopt : std::optional<QString>(local);
         };
-        session = std::make_unique<DeviceSession>(*api, *ws, *scanner, prefs, clock, nullptr, net);
+        session = std::make_unique<DeviceSession>(*api, *ws, router, *scanner, prefs, clock, nullptr, net);
     }
     void initialize() { QVERIFY(QCoro::waitFor(session->initialize())); }
 };

@@ -17,9 +17,10 @@ constexpr auto kTransportTag = "[DeviceCommandTransport] ";
 constexpr auto kHttpRoadTag = "[HTTP主路径] ";
 }  // namespace
 
-DeviceCommandTransport::DeviceCommandTransport(DeviceSession& session, DeviceApiClients& clients,
-                                               WebSocketService& webSocket, Clock& clock, QObject* parent)
-    : QObject(parent), m_session(session), m_clients(clients), m_webSocket(webSocket), m_clock(clock) {}
+DeviceCommandTransport::DeviceCommandTransport(DeviceSession& session, RealtimeMessageRouter& router,
+                                               DeviceApiClients& clients, WebSocketService& webSocket, Clock& clock,
+                                               QObject* parent)
+    : QObject(parent), m_session(session), m_router(router), m_clients(clients), m_webSocket(webSocket), m_clock(clock) {}
 
 DeviceCommandTransport::~DeviceCommandTransport() = default;
 

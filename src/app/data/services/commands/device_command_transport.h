@@ -14,6 +14,7 @@
 
 class Clock;
 class DeviceSession;
+class RealtimeMessageRouter;
 class WebSocketService;
 struct DeviceApiClients;
 
@@ -36,11 +37,13 @@ public:
     static inline const QString kAudioEnginePackage = QStringLiteral("com.vessany.audioengine");
     static inline const QString kKugouHifiPackage = QStringLiteral("com.vessany.kugouhifi");
 
-    DeviceCommandTransport(DeviceSession& session, DeviceApiClients& clients, WebSocketService& webSocket,
-                           Clock& clock, QObject* parent = nullptr);
+    DeviceCommandTransport(DeviceSession& session, RealtimeMessageRouter& router, DeviceApiClients& clients,
+                           WebSocketService& webSocket, Clock& clock, QObject* parent = nullptr);
     ~DeviceCommandTransport() override;
 
     DeviceSession& session() const { return m_session; }
+    // The realtime frames the families take (replies, progress, scans, ...).
+    RealtimeMessageRouter& router() const { return m_router; }
     DeviceApiClients& clients() const { return m_clients; }
     WebSocketService& webSocket() const { return m_webSocket; }
     Clock& clock() const { return m_clock; }
@@ -128,6 +131,7 @@ private:
     qint64 nextStamp(qint64& last) const;
 
     DeviceSession& m_session;
+    RealtimeMessageRouter& m_router;
     DeviceApiClients& m_clients;
     WebSocketService& m_webSocket;
     Clock& m_clock;

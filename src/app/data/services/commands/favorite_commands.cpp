@@ -12,6 +12,7 @@
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_connection_status.h"
 #include "data/services/realtime/web_socket_service.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QPointer>
@@ -97,7 +98,7 @@ OrderedJson externalFavoriteBody(const QString& requestId, int collect, const QS
 FavoriteCommands::FavoriteCommands(DeviceCommandTransport& transport, PreferencesUtils& preferences,
                                    DatabaseHelper* database, QObject* parent)
     : QObject(parent), m_transport(transport), m_preferences(preferences), m_database(database) {
-    connect(&m_transport.session(), &DeviceSession::requestCompleted, this, &FavoriteCommands::handleRequestCompleted);
+    connect(&m_transport.router(), &RealtimeMessageRouter::requestCompleted, this, &FavoriteCommands::handleRequestCompleted);
     connect(&m_transport.webSocket(), &WebSocketService::statusChanged, this, &FavoriteCommands::handleWebSocketStatus);
 }
 
@@ -109,7 +110,7 @@ QString FavoriteCommands::newRequestId(const QString& prefix, const QString& has
 bool FavoriteCommands::sendPending(const QString& kind, const QString& requestId, const QByteArray& frame,
                                    const QJsonObject& entry, const QString& label) {
     // The entry goes in before the frame: a fast reply must find it.
-    PendingRequestTable& pending = m_transport.session().pendingRequests();
+    PendingRequestTable& pending = m_transport.router().pendingRequests();
     pending.add(kind, requestId, entry);
     if (!m_transport.webSocket().sendMessage(QString::fromUtf8(frame))) {
         pending.take(kind, requestId);
@@ -276,7 +277,7 @@ void FavoriteCommands::handleWebSocketStatus(WebSocketConnectionStatus status) {
     if (status != WebSocketConnectionStatus::disconnected && status != WebSocketConnectionStatus::failed) return;
     // The replies will never come: song favourites are reported failed with
     // the state to restore, album and artist requests are forgotten.
-    PendingRequestTable& pending = m_transport.session().pendingRequests();
+    PendingRequestTable& pending = m_transport.router().pendingRequests();
     const auto sent = std::exchange(m_sentRequestIds, {});
     for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
         for (const QString& id : it.value()) {

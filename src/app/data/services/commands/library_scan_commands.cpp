@@ -10,6 +10,7 @@
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/scan_api.h"
 #include "data/services/realtime/web_socket_service.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session.h"
 #include <QPointer>
 #include <cmath>
@@ -48,7 +49,7 @@ struct LibraryScanCommands::FolderListRun {
 
 LibraryScanCommands::LibraryScanCommands(DeviceCommandTransport& transport, QObject* parent)
     : QObject(parent), m_transport(transport) {
-    connect(&m_transport.session(), &DeviceSession::scanProgressMessage, this,
+    connect(&m_transport.router(), &RealtimeMessageRouter::scanProgressMessage, this,
             &LibraryScanCommands::handleScanProgressUpdate);
 }
 

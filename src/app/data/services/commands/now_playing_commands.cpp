@@ -9,6 +9,7 @@
 #include "data/services/device_api/now_playing_api.h"
 #include "data/services/device_api/playback_api.h"
 #include "data/services/realtime/web_socket_service.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QPointer>
@@ -52,8 +53,8 @@ QString deviceOrLocalAddress(const DeviceSession& session) {
 
 NowPlayingCommands::NowPlayingCommands(DeviceCommandTransport& transport, QueueCommands& queue, QObject* parent)
     : QObject(parent), m_transport(transport), m_queue(queue) {
+    connect(&transport.router(), &RealtimeMessageRouter::realtimeProgress, this, &NowPlayingCommands::handlePlayProgress);
     DeviceSession& session = transport.session();
-    connect(&session, &DeviceSession::realtimeProgress, this, &NowPlayingCommands::handlePlayProgress);
     // A lost connection or a cleared device forgets the snapshot sequence.
     connect(&session, &DeviceSession::changed, this, [this] {
         if (!m_transport.session().isHttpMainOnline() && (m_transport.nowPlayingV2Snapshot() || m_nowPlayingV2ServiceInstanceId))

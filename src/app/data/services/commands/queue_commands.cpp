@@ -15,6 +15,7 @@
 #include "data/services/device_api/folder_api.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/realtime/web_socket_service.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session.h"
 #include <QPointer>
 
@@ -39,7 +40,7 @@ struct QueueCommands::MixedQuery {
 QueueCommands::QueueCommands(DeviceCommandTransport& transport, DatabaseHelper* database, PreferencesUtils* preferences,
                              QObject* parent)
     : QObject(parent), m_transport(transport), m_database(database), m_preferences(preferences) {
-    connect(&transport.session(), &DeviceSession::requestCompleted, this,
+    connect(&transport.router(), &RealtimeMessageRouter::requestCompleted, this,
             [this](const QString& kind, const QString& requestId, bool success, const QJsonObject& entry) {
                 if (kind == kSongAddKind) handleAddToPlaylistReply(requestId, success, entry);
             });
@@ -48,7 +49,7 @@ QueueCommands::QueueCommands(DeviceCommandTransport& transport, DatabaseHelper* 
         if (status != WebSocketConnectionStatus::disconnected && status != WebSocketConnectionStatus::failed) return;
         const auto waiting = std::exchange(m_pendingAddToPlaylistCompleters, {});
         for (auto it = waiting.begin(); it != waiting.end(); ++it) {
-            m_transport.session().pendingRequests().take(kSongAddKind, it.key());
+            m_transport.router().pendingRequests().take(kSongAddKind, it.key());
             it.value()->openWith(0);
         }
     });
@@ -142,7 +143,7 @@ QCoro::Task<Outcome<>> QueueCommands::sendAddToPlaylistRequest(QString id, QStri
     if (resolvedTrackId >= 1) frame.set(QStringLiteral("trackId"), resolvedTrackId);
 
     // The session's table pairs the reply (by id, or the only one pending) and expires it after 30 s.
-    PendingRequestTable& pending = m_transport.session().pendingRequests();
+    PendingRequestTable& pending = m_transport.router().pendingRequests();
     pending.add(kSongAddKind, id,
                 QJsonObject{{QStringLiteral("songName"), songName},
                             {QStringLiteral("songPath"), songPath},
@@ -161,7 +162,7 @@ QCoro::Task<Outcome<>> QueueCommands::sendAddToPlaylistRequest(QString id, QStri
     if (!self) co_return DeviceCommandTransport::superseded();
     if (m_pendingAddToPlaylistCompleters.value(id) == latch) m_pendingAddToPlaylistCompleters.remove(id);
     if (!answered) {
-        m_transport.session().pendingRequests().take(kSongAddKind, id);
+        m_transport.router().pendingRequests().take(kSongAddKind, id);
         queueLog(kQueueCommandsTag + QStringLiteral("WebSocket添加到播放列表结果等待超时: ") + id);
         co_return DeviceCommandTransport::noAnswer();
     }

@@ -6,6 +6,7 @@
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "data/services/device_api/playback_api.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session.h"
 #include <QPointer>
 
@@ -39,7 +40,7 @@ struct SearchPlayCommands::Pending {
 
 SearchPlayCommands::SearchPlayCommands(DeviceCommandTransport& transport, ApiService& api, QObject* parent)
     : QObject(parent), m_transport(transport), m_api(api) {
-    connect(&transport.session(), &DeviceSession::searchPlayStateReceived, this,
+    connect(&transport.router(), &RealtimeMessageRouter::searchPlayStateReceived, this,
             &SearchPlayCommands::handleSearchPlayState);
 }
 

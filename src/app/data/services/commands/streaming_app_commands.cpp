@@ -7,6 +7,7 @@
 #include "data/services/device_api/playback_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
 #include "data/services/realtime/web_socket_service.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session.h"
 #include <QJsonDocument>
 #include <QPointer>
@@ -22,12 +23,12 @@ QString compactJsonText(const QJsonObject& o) { return QString::fromUtf8(QJsonDo
 
 StreamingAppCommands::StreamingAppCommands(DeviceCommandTransport& transport, QObject* parent)
     : QObject(parent), m_transport(transport) {
-    DeviceSession* session = &m_transport.session();
-    connect(session, &DeviceSession::streamingAppsLibraryReceived, this,
+    RealtimeMessageRouter* router = &m_transport.router();
+    connect(router, &RealtimeMessageRouter::streamingAppsLibraryReceived, this,
             &StreamingAppCommands::handleStreamingAppsLibraryResponse);
-    connect(session, &DeviceSession::streamingAppLaunchReply, this,
+    connect(router, &RealtimeMessageRouter::streamingAppLaunchReply, this,
             &StreamingAppCommands::handleStreamingAppResponse);
-    connect(session, &DeviceSession::opticalDriveMessage, this, &StreamingAppCommands::handleOpticalDriveMessage);
+    connect(router, &RealtimeMessageRouter::opticalDriveMessage, this, &StreamingAppCommands::handleOpticalDriveMessage);
 }
 
 int StreamingAppCommands::pendingLaunchCount() {

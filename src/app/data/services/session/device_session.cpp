@@ -1,4 +1,5 @@
 #include "data/services/session/device_session.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/session/device_session_detail.h"
 #include "core/async/async_latch.h"
 #include "core/async/clock.h"
@@ -32,18 +33,18 @@ QString originName(HttpMainConnectionOrigin origin) {
     return {};
 }
 
-DeviceSession::DeviceSession(ApiService& api, WebSocketService& webSocket, DualMdnsScanner& scanner,
-                                       PreferencesUtils& preferences, Clock& clock, ConnectivityPlugin* connectivity,
+DeviceSession::DeviceSession(ApiService& api, WebSocketService& webSocket, RealtimeMessageRouter& router,
+                             DualMdnsScanner& scanner, PreferencesUtils& preferences, Clock& clock, ConnectivityPlugin* connectivity,
                                        Network network, QObject* parent)
     : QObject(parent),
       m_api(api),
       m_webSocket(webSocket),
+      m_router(router),
       m_scanner(scanner),
       m_preferences(preferences),
       m_clock(clock),
       m_connectivity(connectivity),
-      m_network(std::move(network)),
-      m_pendingRequests(clock) {
+      m_network(std::move(network)) {
     // The transport reads the current player from here; no copy of it is kept.
     m_api.setCurrentDeviceSource(this);
     if (!m_network.localAddress)
@@ -143,7 +144,7 @@ void DeviceSession::dispose() {
         m_api.clearBonsoirDevice();
     }
     if (m_api.currentDeviceSource() == this) m_api.setCurrentDeviceSource(nullptr);
-    m_pendingRequests.clear();
+    m_router.pendingRequests().clear();
 }
 
 void DeviceSession::notify() {

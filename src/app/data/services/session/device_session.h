@@ -11,7 +11,6 @@
 #include "data/services/session/device_endpoint_identity.h"
 #include "data/services/session/current_device_source.h"
 #include "data/services/session/device_link.h"
-#include "data/services/session/pending_request_table.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonObject>
@@ -30,6 +29,7 @@ class DiscoveryCandidateVerifier;
 class DiscoveryDeviceRegistry;
 class DualMdnsScanner;
 class PreferencesUtils;
+class RealtimeMessageRouter;
 class WebSocketService;
 struct DeviceHttpSuccessEvent;
 
@@ -39,7 +39,8 @@ APP_EXPORT QString originName(HttpMainConnectionOrigin origin);
 
 // The one current player and how it is reached: the HTTP main connection
 // (connect, heartbeat, offline marking, reconnect), discovery control and the
-// realtime WebSocket session that screens ask for on demand. The link is one
+// realtime WebSocket session that screens ask for on demand; frames that are
+// not about the link go to the `RealtimeMessageRouter` it feeds. The link is one
 // `DeviceLink` (state plus reason) moved only through `moveLink`; whether a
 // player is offline is decided by `DeviceLink::next` and nowhere else. It
 // publishes one `CurrentDevice` value, read through `CurrentDeviceSource`.
@@ -94,8 +95,8 @@ public:
         std::optional<CancelToken> cancellationHandle;
     };
 
-    DeviceSession(ApiService& api, WebSocketService& webSocket, DualMdnsScanner& scanner,
-                       PreferencesUtils& preferences, Clock& clock, ConnectivityPlugin* connectivity = nullptr,
+    DeviceSession(ApiService& api, WebSocketService& webSocket, RealtimeMessageRouter& router,
+                  DualMdnsScanner& scanner, PreferencesUtils& preferences, Clock& clock, ConnectivityPlugin* connectivity = nullptr,
                        Network network = {}, QObject* parent = nullptr);
     ~DeviceSession() override;
 
@@ -214,8 +215,6 @@ public:
     QCoro::Task<bool> ensureRealtimeSession(QString reason, bool forceReconnect = false,
                                             bool keepRequestedOnFailure = false);
     void releaseRealtimeSession(const QString& reason);
-    // Requests that expect a reply message over the WebSocket.
-    PendingRequestTable& pendingRequests() { return m_pendingRequests; }
 
 signals:
     // Screens bind to this one notification; it fires once per change.
@@ -224,17 +223,6 @@ signals:
     void httpMainConnected(const QString& reason);
     // The current device moved to a new address while nothing held it.
     void reconnectDelegateRequested(const ServiceInfo& device);
-    // A reply message completed a pending request ("songAdd", "collectSong", ...).
-    void requestCompleted(const QString& kind, const QString& requestId, bool success, const QJsonObject& payload);
-    void favoriteListChanged();
-    // Frames the command families take from the dispatcher.
-    void seekProgress(int progress);
-    void realtimeProgress(const QJsonObject& message);
-    void scanProgressMessage(const QJsonObject& message);
-    void searchPlayStateReceived(const QString& requestId, const QJsonObject& message);
-    void opticalDriveMessage(const QString& type, const QJsonObject& message);
-    void streamingAppLaunchReply(const QString& frame);
-    void streamingAppsLibraryReceived(const QJsonObject& message);
     // A running connection operation was abandoned ("http_connection_timeout", "preempted_by_...").
     void connectionOperationCancelled(const QString& reason);
 
@@ -310,8 +298,6 @@ private:
 
     // messages
     void handleWebSocketMessage(const QString& message);
-    void handleTextMessage(const QString& message);
-    void handleReplyStatus(const QString& kind, const QJsonObject& reply, const std::optional<QString>& status);
     void handleReturnConnectInfo(const QJsonObject& message);
     QCoro::Task<> adoptReportedAddress(QString address, QString expectedSerial, quint64 connectionGeneration);
 
@@ -336,6 +322,7 @@ private:
 
     ApiService& m_api;
     WebSocketService& m_webSocket;
+    RealtimeMessageRouter& m_router;
     DualMdnsScanner& m_scanner;
     PreferencesUtils& m_preferences;
     Clock& m_clock;
@@ -399,7 +386,6 @@ private:
     std::unique_ptr<ClockTimer> m_realtimeRecoveryTimer;
     bool m_isRecoveringRealtimeSession = false;
     CappedReconnectBackoff m_realtimeBackoff{{1'000, 3'000, 5'000, 10'000, 30'000}};
-    PendingRequestTable m_pendingRequests;
 
     // generations
     quint64 m_connectionGeneration = 0;

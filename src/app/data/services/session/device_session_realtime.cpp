@@ -14,6 +14,7 @@
 #include "data/services/discovery/discovery_device_registry.h"
 #include "data/services/discovery/dual_mdns_scanner.h"
 #include "data/services/preferences/preferences_utils.h"
+#include "data/services/realtime/realtime_message_router.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "platform/connectivity_plugin.h"
 #include <QJsonDocument>
@@ -187,7 +188,7 @@ void DeviceSession::handleWebSocketMessage(const QString& message) {
     const bool looksJson = (trimmed.startsWith(u'{') && trimmed.endsWith(u'}')) ||
                            (trimmed.startsWith(u'[') && trimmed.endsWith(u']'));
     if (!looksJson) {
-        handleTextMessage(message);
+        m_router.routeText(message);
         return;
     }
     QJsonParseError error;
@@ -201,69 +202,12 @@ void DeviceSession::handleWebSocketMessage(const QString& message) {
                    LogRedactor::redactSensitiveLogText(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)).left(96)));
         return;
     }
+    // The session keeps the frames about the link; the router takes the rest.
     const QJsonObject object = doc.object();
     const QString type = object.value(u"type").toString();
-    const std::optional<QString> status =
-        object.value(u"status").isString() ? std::optional<QString>(object.value(u"status").toString()) : std::nullopt;
-    const auto has = [&](const char* key) { return object.contains(QLatin1String(key)); };
-    const bool scanShape = (has("scanProgress") || has("scan_progress") || has("progress")) && (has("scanPath") || has("path"));
-    if (type.isEmpty() && scanShape) {
-        emit scanProgressMessage(object);
-        return;
-    }
-    if (type == u"returnConnectInfo") {
-        handleReturnConnectInfo(object);
-    } else if (type == u"reconnect_failed") {
-        handleReconnectFailure();
-    } else if (type == u"typeSeekFastRewind") {
-        if (object.value(u"progress").isDouble()) emit seekProgress(object.value(u"progress").toInt());
-        else sessionLog(kSessionTag + QStringLiteral("快进快退进度缺失"));
-    } else if (type == u"play_progress") {
-        emit realtimeProgress(object);
-    } else if (type == u"search_play_state") {
-        // This reply names its request by "requestId" only.
-        const QString id = object.value(u"requestId").toVariant().toString().trimmed();
-        if (!id.isEmpty()) emit searchPlayStateReceived(id, object);
-    } else if (type == u"songAdd" || type == u"collectSong" || type == u"collectArtist" || type == u"addalbum") {
-        handleReplyStatus(type, object, status);
-    } else if (type == u"pong") {
-    } else if (type == u"scan_progress" || type == u"scan_sync_v2_event") {
-        emit scanProgressMessage(object);
-    } else if (type == u"returnOpticalDriveStatus" || type == u"returnSwitchToOpticalDrive") {
-        emit opticalDriveMessage(type, object);
-    } else {
-        if (scanShape) emit scanProgressMessage(object);
-        if (trimmed.contains(QStringLiteral("streamingMedia success")) || trimmed.contains(QStringLiteral("streamingMedia fail")))
-            emit streamingAppLaunchReply(trimmed);
-        if (has("vsn_music_app") || has("stream_app") || has("netfile_app")) emit streamingAppsLibraryReceived(object);
-    }
-}
-
-void DeviceSession::handleTextMessage(const QString& message) {
-    static const QStringList kinds{QStringLiteral("songAdd"), QStringLiteral("collectSong"),
-                                   QStringLiteral("collectArtist"), QStringLiteral("addalbum")};
-    for (const QString& kind : kinds) {
-        if (message == kind + QStringLiteral(" success")) return handleReplyStatus(kind, {}, QStringLiteral("success"));
-        if (message == kind + QStringLiteral(" fail")) return handleReplyStatus(kind, {}, QStringLiteral("fail"));
-    }
-    if (message.startsWith(QStringLiteral("streamingMedia "))) {
-        emit streamingAppLaunchReply(message);
-        return;
-    }
-    if (message == u"pong") return;
-    sessionLog(kSessionTag + QStringLiteral("未知文本消息: ") + message.left(96));
-}
-
-void DeviceSession::handleReplyStatus(const QString& kind, const QJsonObject& reply,
-                                           const std::optional<QString>& status) {
-    if (status != u"success" && status != u"fail") return;
-    const auto requestId = PendingRequestTable::responseRequestId(reply);
-    const auto pending = m_pendingRequests.take(kind, requestId);
-    if (!pending) return;
-    const QString id = requestId.value_or(pending->value(u"requestId").toString());
-    const bool success = *status == u"success";
-    emit requestCompleted(kind, id, success, *pending);
-    if (success && kind != u"songAdd") emit favoriteListChanged();
+    if (type == u"returnConnectInfo") handleReturnConnectInfo(object);
+    else if (type == u"reconnect_failed") handleReconnectFailure();
+    else m_router.routeObject(object, trimmed);
 }
 
 void DeviceSession::handleReturnConnectInfo(const QJsonObject& message) {

@@ -1,18 +1,18 @@
 #include "presentation/screens/music/display/device_player_display.h"
 #include "data/services/commands/device_command_transport.h"
-#include "data/services/session/device_session.h"
+#include "data/services/session/current_device_source.h"
 #include "my_app.h"
 #include <QDebug>
 
 DevicePlayerDisplay::DevicePlayerDisplay(PlayerDisplayCommands& commands, DeviceCommandTransport& transport,
-                                         DeviceSession& session, QObject* parent)
+                                         CurrentDeviceSource& session, QObject* parent)
     : QObject(parent), m_commands(commands), m_transport(transport) {
     QString error;
     if (auto styles = VuDisplayStyle::load(&error))
         m_appVuStyles = *styles;
     else
         qWarning().noquote() << "[PlayerDisplay] VU previews not loaded:" << error;
-    connect(&session, &DeviceSession::changed, this, &DevicePlayerDisplay::deviceChanged);
+    session.observeCurrentDevice(this, [this] { emit deviceChanged(); });
 }
 
 DevicePlayerDisplay* DevicePlayerDisplay::create(QQmlEngine*, QJSEngine*) {

@@ -5,7 +5,7 @@
 #include <qqmlregistration.h>
 
 class DeviceCommandTransport;
-class DeviceSession;
+class CurrentDeviceSource;
 class PlayerDisplayCommands;
 class QJSEngine;
 class QQmlEngine;
@@ -18,7 +18,7 @@ class APP_EXPORT DevicePlayerDisplay : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    DevicePlayerDisplay(PlayerDisplayCommands& commands, DeviceCommandTransport& transport, DeviceSession& session,
+    DevicePlayerDisplay(PlayerDisplayCommands& commands, DeviceCommandTransport& transport, CurrentDeviceSource& session,
                         QObject* parent = nullptr);
     static DevicePlayerDisplay* create(QQmlEngine*, QJSEngine*);
 
