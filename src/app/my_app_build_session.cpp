@@ -25,6 +25,7 @@
 #include "data/services/commands/streaming_app_commands.h"
 #include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/realtime/realtime_message_router.h"
+#include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/realtime/web_socket_service.h"
 #include "generated/l10n/qml_catalogue.h"
 #include "data/services/session/foreground_device_poll.h"
@@ -108,6 +109,7 @@ void MyApp::Members::buildSession(PluginRegistry& registry, const LocaleProvider
     m_remoteKeyCommands = std::make_unique<RemoteKeyCommands>(*m_commandTransport);
     m_playerDisplayCommands = std::make_unique<PlayerDisplayCommands>(*m_commandTransport, *m_remoteKeyCommands);
     m_streamingAppCommands = std::make_unique<StreamingAppCommands>(*m_commandTransport);
+    m_streamingServiceSettings = std::make_unique<StreamingServiceSettings>(*m_preferenceStore);
     m_streamingServices = std::make_unique<StreamingServiceRegistry>();
     registerStreamingServices();
     m_localeProvider = std::make_unique<LocaleProvider>(m_preferenceStore, desktopLocale);

@@ -1,9 +1,30 @@
 // The streaming services' table: the one place that lists which services this
-// build has. A service's folder under features/ supplies its StreamingService;
-// its line here registers it. Everything else reaches it through the registry.
+// build has. A service's folder under features/ supplies its StreamingService
+// and the keys of its settings; its lines here register them. Everything else
+// reaches a service through the registry.
 #include "my_app_members.h"
+#include "core/media/artwork_url_utils.h"
+#include "data/services/commands/device_command_transport.h"
+#include "data/services/lyrics/lyric_service.h"
+#include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/streaming/streaming_service_registry.h"
+#include "features/apple_music/data/apple_music_settings.h"
+#include "features/kugou_music/data/kugou_music_lyric_retry.h"
+#include "features/kugou_music/data/kugou_music_package.h"
+#include "features/kugou_music/data/kugou_music_settings.h"
+#include "features/netease_music/data/netease_music_settings.h"
 
 void MyApp::Members::registerStreamingServices() {
+    StreamingServiceSettings& settings = *m_streamingServiceSettings;
+    settings.declare(NeteaseMusicSettings::keys());
+    settings.declare(KugouMusicSettings::keys());
+    settings.declare(AppleMusicSettings::keys());
+    // The cover rules read the image CDN and web origin from here too.
+    ArtworkUrlUtils::setSettings({settings.value(NeteaseMusicSettings::kImageDomain),
+                                  settings.value(NeteaseMusicSettings::kWebOrigin)});
+    // Kugou's app resumes its own session when a play names no song.
+    m_commandTransport->setSessionResumingPackages({KugouMusicPackage::kName});
+    // A Kugou track the player found no lyrics for is asked once more by its external path.
+    m_lyrics->addRetryRule(KugouMusicLyricRetry::rule());
     // No service is built yet: every capability answers "not available".
 }

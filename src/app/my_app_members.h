@@ -22,6 +22,7 @@ class RemoteControlProvider;
 class QtRoomMeasurementRecorderBackend;
 class RoomMeasurementServices;
 class StreamingServiceRegistry;
+class StreamingServiceSettings;
 
 struct MyApp::Members {
     explicit Members(Clock& clock);
@@ -106,7 +107,9 @@ struct MyApp::Members {
     std::unique_ptr<SoundProcessingProvider> m_soundProcessingProvider;
     std::unique_ptr<MdnsDeviceProvider> m_mdnsDeviceProvider;
     std::unique_ptr<DeviceCommandTransport> m_commandTransport;
-    // the streaming services this build has (my_app_build_streaming.cpp)
+    // the streaming services' hosts, ids, keys and tokens, and the services this
+    // build has (my_app_build_streaming.cpp)
+    std::unique_ptr<StreamingServiceSettings> m_streamingServiceSettings;
     std::unique_ptr<StreamingServiceRegistry> m_streamingServices;
     std::unique_ptr<QueueCommands> m_queueCommands;
     std::unique_ptr<NowPlayingCommands> m_nowPlayingCommands;

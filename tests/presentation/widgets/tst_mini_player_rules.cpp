@@ -243,7 +243,7 @@ private slots:
             QCOMPARE(plan.trackId, trackId);
         }
         if (plan.action == Rules::Action::Play) {
-            QCOMPARE(plan.options.allowKugouResumeWithoutSongPath, kugouResume);
+            QCOMPARE(plan.options.allowResumeWithoutSongPath, kugouResume);
             QCOMPARE(plan.options.forceDirectPlay, in.canRestartInactiveLocalTrack);
             QCOMPARE(plan.options.metadataKeySource, in.source);
         }

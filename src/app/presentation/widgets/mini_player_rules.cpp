@@ -220,7 +220,7 @@ MiniPlayerRules::PlayPausePlan MiniPlayerRules::planPlayPause(const PlayPauseInp
         plan.trackId = id.value_or(0) >= 1 ? int(*id) : 0;
     }
     plan.options.metadataKeySource = in.source;
-    plan.options.allowKugouResumeWithoutSongPath = kugouResume;
+    plan.options.allowResumeWithoutSongPath = kugouResume;
     plan.options.forceDirectPlay = in.canRestartInactiveLocalTrack;
     return plan;
 }

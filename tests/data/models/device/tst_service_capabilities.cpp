@@ -18,8 +18,6 @@ const Getter kGetters[] = {
     {"httpLocalLibraryDeleteFileV1", &ServiceCapabilities::supportsHttpLocalLibraryDeleteFileV1},
     {"httpLocalLibraryRemoveV1", &ServiceCapabilities::supportsHttpLocalLibraryRemoveV1},
     {"httpLocalLibraryPlayNextV1", &ServiceCapabilities::supportsHttpLocalLibraryPlayNextV1},
-    {"neteaseSingleCorrelatedResultV2", &ServiceCapabilities::supportsNeteaseSingleCorrelatedResultV2},
-    {"neteasePlaylistCurrentIndexV1", &ServiceCapabilities::supportsNeteasePlaylistCurrentIndexV1},
     {"localPlaylistReplaceV1", &ServiceCapabilities::supportsLocalPlaylistReplaceV1},
     {"httpCurrentPlaylistClearV1", &ServiceCapabilities::supportsHttpCurrentPlaylistClearV1},
     {"httpFileFavoritesV1", &ServiceCapabilities::supportsHttpFileFavoritesV1},

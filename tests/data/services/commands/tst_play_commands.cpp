@@ -121,7 +121,7 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("validate");
-        QTest::newRow("Kugou without a path") << QStringList{} << "com.vessany.kugouhifi" << "" << false;
+        QTest::newRow("session-resuming app without a path") << QStringList{} << "com.vessany.kugouhifi" << "" << false;
         QTest::newRow("validated play, v2 without snapshot") << QStringList{"httpNowPlayingV2"} << "com.vessany.kugouhifi"
                                                              << "/k/1" << true;
     }
@@ -133,6 +133,7 @@ private slots:
         CommandSessionFixture f;
         QVERIFY(f.connect(features, true));
         f.player.setRoute("GET", "/music/command", FakeReply::json(R"({"code":1})"));
+        f.transport->setSessionResumingPackages({" Com.Vessany.KugouHifi "});
         PlayCommands play(*f.transport);
         PlayCommands::PlayOptions options;
         options.metadataKeySource = source;

@@ -53,7 +53,6 @@ private slots:
         QVERIFY(m_prefs->getHomeSectionsConfig().isEmpty());
         QVERIFY(m_prefs->getHomeShortcutsConfig().isEmpty());
         QVERIFY(m_prefs->getHomeQuickAppsSelection().isEmpty());
-        QVERIFY(m_prefs->getNetEaseSearchHistory().isEmpty());
     }
 
     void everyKeySurvivesARestart() {
@@ -64,7 +63,6 @@ private slots:
         QVERIFY(m_prefs->saveHomeShortcutsConfig({"radio"}));
         QVERIFY(m_prefs->saveHomeQuickAppsSelection({"qq", "kugou"}));
         QVERIFY(m_prefs->savePlayType("album"));
-        QVERIFY(m_prefs->saveNetEaseSearchHistory({"jazz", "piano"}));
         restart();
         const auto last = m_prefs->getLastConnectedDevice();
         QVERIFY(last);
@@ -80,12 +78,9 @@ private slots:
         QCOMPARE(m_prefs->getHomeShortcutsConfig(), QStringList{"radio"});
         QCOMPARE(m_prefs->getHomeQuickAppsSelection(), (QStringList{"qq", "kugou"}));
         QCOMPARE(m_prefs->getPlayType(), QString("album"));
-        QCOMPARE(m_prefs->getNetEaseSearchHistory(), (QStringList{"jazz", "piano"}));
         QVERIFY(m_prefs->clearLastConnectedDevice());
-        QVERIFY(m_prefs->clearNetEaseSearchHistory());
         restart();
         QVERIFY(!m_prefs->getLastConnectedDevice());
-        QVERIFY(m_prefs->getNetEaseSearchHistory().isEmpty());
     }
 
     // A device may call itself anything; what is kept is what a card shows.
@@ -213,15 +208,6 @@ private slots:
         QCOMPARE(history.size(), 20);
         QCOMPARE(history.first(), QString("10"));
         QCOMPARE(history.count("10"), 1);
-    }
-
-    void netEaseHistoryIsCleaned() {
-        QVERIFY(m_prefs->saveNetEaseSearchHistory({"  jazz ", "", "jazz", "piano"}));
-        QCOMPARE(m_store->value("netease_search_recent_keywords").toStringList(), (QStringList{"jazz", "piano"}));
-        QStringList thirteen;
-        for (int i = 0; i < 13; ++i) thirteen.append(QString::number(i));
-        QVERIFY(m_prefs->saveNetEaseSearchHistory(thirteen));
-        QCOMPARE(m_prefs->getNetEaseSearchHistory(), thirteen.mid(0, 12));
     }
 };
 

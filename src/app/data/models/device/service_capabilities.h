@@ -50,10 +50,6 @@ struct APP_EXPORT ServiceCapabilities {
     bool supportsHttpLocalLibraryDeleteFileV1() const { return has(QStringLiteral("httpLocalLibraryDeleteFileV1")); }
     bool supportsHttpLocalLibraryRemoveV1() const { return has(QStringLiteral("httpLocalLibraryRemoveV1")); }
     bool supportsHttpLocalLibraryPlayNextV1() const { return has(QStringLiteral("httpLocalLibraryPlayNextV1")); }
-    bool supportsNeteaseSingleCorrelatedResultV2() const {
-        return has(QStringLiteral("neteaseSingleCorrelatedResultV2"));
-    }
-    bool supportsNeteasePlaylistCurrentIndexV1() const { return has(QStringLiteral("neteasePlaylistCurrentIndexV1")); }
     bool supportsLocalPlaylistReplaceV1() const { return has(QStringLiteral("localPlaylistReplaceV1")); }
     bool supportsHttpCurrentPlaylistClearV1() const { return has(QStringLiteral("httpCurrentPlaylistClearV1")); }
     bool supportsHttpFileFavoritesV1() const { return has(QStringLiteral("httpFileFavoritesV1")); }

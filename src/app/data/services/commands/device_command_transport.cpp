@@ -163,7 +163,17 @@ bool DeviceCommandTransport::shouldSkipDirectPlayAfterPlayMusicAll(const QString
     return m_clock.nowMs() - *m_lastPlayMusicAllAtMs <= kPlayAllDirectPlaySuppressionMs;
 }
 
-void DeviceCommandTransport::invalidatePendingKugouPlayback() { emit pendingKugouPlaybackInvalidated(); }
+void DeviceCommandTransport::setSessionResumingPackages(const QStringList& packages) {
+    m_sessionResumingPackages.clear();
+    for (const QString& p : packages) m_sessionResumingPackages.append(p.trimmed().toLower());
+}
+
+bool DeviceCommandTransport::resumesOwnSession(const QString& package) const {
+    const QString p = package.trimmed().toLower();
+    return !p.isEmpty() && m_sessionResumingPackages.contains(p);
+}
+
+void DeviceCommandTransport::invalidatePendingStreamingPlayback() { emit pendingStreamingPlaybackInvalidated(); }
 
 PlaybackApi::PlaybackContext DeviceCommandTransport::playbackContext(const QString& source, const ControlContext* context,
                                                                      const QString& id) {

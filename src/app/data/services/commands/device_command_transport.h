@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -35,7 +36,6 @@ public:
     static constexpr qint64 kPlayAllDirectPlaySuppressionMs = 6'000;
     static inline const QString kLocalPlayerPackage = QStringLiteral("com.vessany.vsnplayer");
     static inline const QString kAudioEnginePackage = QStringLiteral("com.vessany.audioengine");
-    static inline const QString kKugouHifiPackage = QStringLiteral("com.vessany.kugouhifi");
 
     DeviceCommandTransport(DeviceSession& session, RealtimeMessageRouter& router, DeviceApiClients& clients,
                            WebSocketService& webSocket, Clock& clock, QObject* parent = nullptr);
@@ -121,11 +121,17 @@ public:
     bool shouldSkipDirectPlayAfterPlayMusicAll(const QString& songPath) const;
     std::optional<QString> lastPlayMusicAllContextId() const { return m_lastPlayMusicAllContextId; }
 
-    // Forgets a pending Kugou play request; the Kugou control service listens.
-    void invalidatePendingKugouPlayback();
+    // Packages whose app on the player resumes its own session when a play
+    // carries no song path (and keeps a pending play of its own meanwhile);
+    // the streaming services' table names them. Compared lower-cased.
+    void setSessionResumingPackages(const QStringList& packages);
+    bool resumesOwnSession(const QString& package) const;
+
+    // Forgets a streaming service's pending play request; its control service listens.
+    void invalidatePendingStreamingPlayback();
 
 signals:
-    void pendingKugouPlaybackInvalidated();
+    void pendingStreamingPlaybackInvalidated();
 
 private:
     qint64 nextStamp(qint64& last) const;
@@ -141,4 +147,5 @@ private:
     std::optional<QString> m_lastPlayMusicAllContextId;
     std::optional<QString> m_lastPlayMusicAllSongPath;
     std::optional<qint64> m_lastPlayMusicAllAtMs;  // monotonic, so a clock change cannot extend the window
+    QStringList m_sessionResumingPackages;
 };

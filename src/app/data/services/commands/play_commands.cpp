@@ -15,7 +15,7 @@ constexpr auto kPlayHttpRoadTag = "[HTTP主路径] ";
 
 void playLog(const QString& line) { qCDebug(lcSession).noquote() << line; }
 
-Failure noKugouSongPath() { return {OutcomeKind::Failed, QStringLiteral("无法恢复播放：缺少歌曲路径")}; }
+Failure noSongPath() { return {OutcomeKind::Failed, QStringLiteral("无法恢复播放：缺少歌曲路径")}; }
 
 int resolvedPlayTrackId(const QString& songPath, int given) {
     const auto id = LocalTrackPathUtils::resolveTrackId(songPath, given >= 1 ? std::optional<qint64>(given) : std::nullopt);
@@ -77,9 +77,8 @@ QCoro::Task<Outcome<>> PlayCommands::playMusic(QString songName, QString songPat
         playLog(kPlayHttpRoadTag + QStringLiteral("播放指令取消: 播放来源或控制上下文已变化"));
         co_return DeviceCommandTransport::contextChanged();
     }
-    if (options.metadataKeySource.trimmed().toLower() != DeviceCommandTransport::kKugouHifiPackage &&
-        !options.allowKugouResumeWithoutSongPath)
-        t.invalidatePendingKugouPlayback();
+    if (!t.resumesOwnSession(options.metadataKeySource) && !options.allowResumeWithoutSongPath)
+        t.invalidatePendingStreamingPlayback();
 
     WebSocketPlayOptions fallback;
     static_cast<PlayOptions&>(fallback) = options;
@@ -112,12 +111,12 @@ QCoro::Task<Outcome<>> PlayCommands::playMusic(QString songName, QString songPat
         }
     }
 
-    if (source.toLower() == DeviceCommandTransport::kKugouHifiPackage && path.isEmpty()) {
-        if (!options.allowKugouResumeWithoutSongPath) {
-            playLog(kPlayCommandsTag + QStringLiteral("HTTP播放指令取消: 酷狗 HiFi song_path 为空，无法恢复播放"));
-            co_return noKugouSongPath();
+    if (t.resumesOwnSession(source) && path.isEmpty()) {
+        if (!options.allowResumeWithoutSongPath) {
+            playLog(kPlayCommandsTag + QStringLiteral("HTTP播放指令取消: ") + source + QStringLiteral(" song_path 为空，无法恢复播放"));
+            co_return noSongPath();
         }
-        playLog(kPlayCommandsTag + QStringLiteral("HTTP播放指令: 酷狗 HiFi 复播当前会话，不携带 song_path"));
+        playLog(kPlayCommandsTag + QStringLiteral("HTTP播放指令: ") + source + QStringLiteral(" 复播当前会话，不携带 song_path"));
     }
 
     if (!options.forceDirectPlay && !legacyDirect && t.shouldSkipDirectPlayAfterPlayMusicAll(path)) {
@@ -162,12 +161,12 @@ QCoro::Task<Outcome<>> PlayCommands::sendPlayFrame(QString songName, QString son
     const QString path = LocalTrackPathUtils::stripTrackSuffix(songPath);
     const int trackId = resolvedPlayTrackId(songPath, options.trackId);
     const QString legacyPath = LocalTrackPathUtils::buildLegacyCompatiblePlaybackPath(path, trackId);
-    if (source.toLower() == DeviceCommandTransport::kKugouHifiPackage && path.isEmpty()) {
-        if (!options.allowKugouResumeWithoutSongPath) {
-            playLog(kPlayCommandsTag + QStringLiteral("WebSocket播放指令取消: 酷狗 HiFi song_path 为空，无法恢复播放"));
-            co_return noKugouSongPath();
+    if (t.resumesOwnSession(source) && path.isEmpty()) {
+        if (!options.allowResumeWithoutSongPath) {
+            playLog(kPlayCommandsTag + QStringLiteral("WebSocket播放指令取消: ") + source + QStringLiteral(" song_path 为空，无法恢复播放"));
+            co_return noSongPath();
         }
-        playLog(kPlayCommandsTag + QStringLiteral("WebSocket播放指令: 酷狗 HiFi 复播当前会话，不携带 song_path"));
+        playLog(kPlayCommandsTag + QStringLiteral("WebSocket播放指令: ") + source + QStringLiteral(" 复播当前会话，不携带 song_path"));
     }
     OrderedJson frame{{QStringLiteral("type"), QStringLiteral("play")},
                       {QStringLiteral("song_path"), legacyPath},
@@ -186,7 +185,7 @@ QCoro::Task<Outcome<>> PlayCommands::sendPlayMusicAllViaWebSocket(QString musicA
                                                              PlayAllOptions options) {
     QPointer<PlayCommands> self(this);
     DeviceCommandTransport& t = m_transport;
-    t.invalidatePendingKugouPlayback();
+    t.invalidatePendingStreamingPlayback();
     const QString requestId = t.nextPlayMusicAllRequestId();
     const QString path = LocalTrackPathUtils::stripTrackSuffix(songPath);
     const int trackId = resolvedPlayTrackId(songPath, options.trackId);
@@ -243,7 +242,7 @@ QCoro::Task<Outcome<>> PlayCommands::playMusicContextViaHttp(QString contextName
         playLog(kPlayCommandsTag + QStringLiteral("主控制面不可用，无法发送上下文播放指令"));
         co_return DeviceCommandTransport::notConnected();
     }
-    t.invalidatePendingKugouPlayback();
+    t.invalidatePendingStreamingPlayback();
     PlaybackApi::PlayContextRequest request;
     request.contextName = contextName;
     request.contextType = contextType;

@@ -11,7 +11,7 @@ class DeviceCommandTransport;
 struct PlayMusicOptions {
     QString typePlay;
     QString metadataKeySource;
-    bool allowKugouResumeWithoutSongPath = false;
+    bool allowResumeWithoutSongPath = false;
     bool forceDirectPlay = false;
     bool validateCurrentSession = false;
     QString clientCommandId;

@@ -168,7 +168,7 @@ QCoro::Task<MusicCommandResult> PlaybackReadinessCommands::playFavoriteSong(QStr
         co_return MusicCommandResult::failed(MusicCommandFailure::notConnected, QStringLiteral("请先连接设备"));
     const QString stripped = LocalTrackPathUtils::stripTrackSuffix(songPath);
     if (stripped.isEmpty()) co_return MusicCommandResult::failed(MusicCommandFailure::rejected, QStringLiteral("歌曲路径无效"));
-    m_transport.invalidatePendingKugouPlayback();
+    m_transport.invalidatePendingStreamingPlayback();
     PlaybackApi::PlayAllRequest request;
     request.listValue = QStringLiteral("1");
     request.listType = QStringLiteral("FavoriteSongs");

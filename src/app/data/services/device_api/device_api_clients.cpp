@@ -19,10 +19,6 @@
 #include "data/services/device_api/player_display_api.h"
 #include "data/services/device_api/sound_processing_api.h"
 #include "data/services/device_api/streaming_apps_api.h"
-#include "data/services/device_api/kugou_music_api.h"
-#include "data/services/device_api/qq_music_api.h"
-#include "data/services/device_api/netease_music_api.h"
-#include "data/services/device_api/apple_music_api.h"
 
 DeviceApiClients::DeviceApiClients(ApiService& api, const ScanSyncSettings& scanSettings)
     : playback(std::make_unique<PlaybackApi>(api)),
@@ -44,10 +40,6 @@ DeviceApiClients::DeviceApiClients(ApiService& api, const ScanSyncSettings& scan
       remoteInput(std::make_unique<RemoteInputApi>(api)),
       playerDisplay(std::make_unique<PlayerDisplayApi>(api)),
       soundProcessing(std::make_unique<SoundProcessingApi>(api)),
-      streamingApps(std::make_unique<StreamingAppsApi>(api)),
-      kugouMusic(std::make_unique<KugouMusicApi>(api)),
-      qqMusic(std::make_unique<QqMusicApi>(api)),
-      neteaseMusic(std::make_unique<NeteaseMusicApi>(api)),
-      appleMusic(std::make_unique<AppleMusicApi>(api)) {}
+      streamingApps(std::make_unique<StreamingAppsApi>(api)) {}
 
 DeviceApiClients::~DeviceApiClients() = default;

@@ -24,13 +24,11 @@ class RemoteInputApi;
 class PlayerDisplayApi;
 class SoundProcessingApi;
 class StreamingAppsApi;
-class KugouMusicApi;
-class QqMusicApi;
-class NeteaseMusicApi;
-class AppleMusicApi;
 
 // One client per endpoint family, all over the same transport. The root
-// builds one set; each caller is handed the families it uses.
+// builds one set; each caller is handed the families it uses. A streaming
+// service's own routes are not here: its folder builds that client over the
+// same transport when the service is built.
 struct APP_EXPORT DeviceApiClients {
     DeviceApiClients(ApiService& api, const ScanSyncSettings& scanSettings);
     ~DeviceApiClients();
@@ -57,8 +55,4 @@ struct APP_EXPORT DeviceApiClients {
     std::unique_ptr<PlayerDisplayApi> playerDisplay;
     std::unique_ptr<SoundProcessingApi> soundProcessing;
     std::unique_ptr<StreamingAppsApi> streamingApps;
-    std::unique_ptr<KugouMusicApi> kugouMusic;
-    std::unique_ptr<QqMusicApi> qqMusic;
-    std::unique_ptr<NeteaseMusicApi> neteaseMusic;
-    std::unique_ptr<AppleMusicApi> appleMusic;
 };

@@ -10,8 +10,7 @@
 class ApiService;
 class OrderedJson;
 
-// The request pattern the streaming-service routes (Kugou, QQ Music,
-// NetEase, Apple Music) share: one fenced request to the bound device, the
+// The request pattern every streaming service's device routes share: one fenced request to the bound device, the
 // tagged log lines, the reply object through the map normaliser, and every
 // failure logged as "[ApiService] <label> 失败: ...".
 class APP_EXPORT StreamingRouteCall {

@@ -1,10 +1,8 @@
 #include "data/services/lyrics/lyric_service.h"
 #include "domain/playback/local_track_path_utils.h"
-#include "core/net/strict_percent_decoding.h"
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
-#include <QUrlQuery>
 #include <algorithm>
 #include <cctype>
 #include "core/log/log_categories.h"
@@ -13,11 +11,6 @@ namespace {
 
 QString orNull(const QString& text) { return text.isNull() ? QStringLiteral("null") : text; }
 QString orNull(std::optional<int> value) { return value ? QString::number(*value) : QStringLiteral("null"); }
-
-QString lyricDecodingError(StrictPercentDecoding::Failure failure) {
-    return failure == StrictPercentDecoding::Failure::InvalidUtf8 ? QStringLiteral("Invalid UTF-8 in percent encoding")
-                                                                  : QStringLiteral("Illegal percent encoding in URI");
-}
 
 std::optional<QString> tagValue(const QString& line, const QString& tag) {
     const QRegularExpression pattern(QStringLiteral("\\[") + tag + QStringLiteral(":(.*?)\\]"));
@@ -37,11 +30,6 @@ std::optional<LyricLine> parseTimedLine(const QString& line) {
     else if (fraction.size() == 3) fractionMs = fraction.toInt();
     return LyricLine{match.captured(1).toInt() * 60000LL + match.captured(2).toInt() * 1000LL + fractionMs,
                      match.captured(4).trimmed()};
-}
-
-const QRegularExpression& bareSongIdPattern() {
-    static const QRegularExpression p(QStringLiteral("^(?:kg)?\\d+$"), QRegularExpression::CaseInsensitiveOption);
-    return p;
 }
 
 }  // namespace
@@ -65,69 +53,6 @@ QString LyricService::stripTrackSuffix(const QString& text) {
     const auto match = suffix.match(trimmed);
     if (match.hasMatch()) trimmed.remove(match.capturedStart(), match.capturedLength());
     return trimmed;
-}
-
-std::optional<QString> LyricService::extractKugouHifiSongId(const QString& text, QString* error) {
-    const QString value = stripTrackSuffix(text);
-    if (value.isEmpty()) return std::nullopt;
-    const QString prefix = QString::fromLatin1(kKugouHifiExternalPrefix);
-    if (value.toLower().startsWith(prefix)) {
-        static const QRegularExpression invalid(QStringLiteral("[^0-9A-Za-z_-]"));
-        QString id = value.mid(prefix.size()).trimmed();
-        if (const auto cut = id.indexOf(invalid); cut >= 0) id.truncate(cut);
-        if (id.isEmpty()) return std::nullopt;
-        return id;
-    }
-    if (bareSongIdPattern().match(value).hasMatch()) return value;
-    static const QRegularExpression param(QStringLiteral("(?:songId|song_id|id)=([^&]+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (const auto match = param.match(value); match.hasMatch()) {
-        StrictPercentDecoding::Failure failure{};
-        const auto decoded = StrictPercentDecoding::decode(match.captured(1), &failure);
-        if (!decoded) {
-            if (error) *error = lyricDecodingError(failure);
-            return std::nullopt;
-        }
-        const QString id = decoded->trimmed();
-        if (!id.isEmpty()) return id;
-    }
-    const QUrl url(value, QUrl::StrictMode);
-    if (url.isValid()) {
-        const QUrlQuery query(url);
-        for (const char* key : {"songId", "song_id", "id"}) {
-            const QString id = query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded).trimmed();
-            if (!id.isEmpty()) return id;
-        }
-        const QStringList segments = url.path().split(u'/', Qt::SkipEmptyParts);
-        if (!segments.isEmpty()) {
-            const QString last = segments.last().trimmed();
-            if (bareSongIdPattern().match(last).hasMatch()) return last;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<LyricService::FallbackQuery> LyricService::buildKugouHifiFallbackQuery(
-    const QString& musicPath, const QString& remoteSourceId, const QString& songId, const QString& sourcePlatform,
-    std::optional<int> trackId, QString* error) {
-    QString undecodable;
-    const auto fromRemote = extractKugouHifiSongId(remoteSourceId, &undecodable);
-    const auto fromPath = extractKugouHifiSongId(musicPath, &undecodable);
-    std::optional<QString> id = extractKugouHifiSongId(songId, &undecodable);
-    if (!undecodable.isEmpty()) {
-        if (error) *error = undecodable;
-        return std::nullopt;
-    }
-    if (!id) id = fromRemote;
-    if (!id) id = fromPath;
-    if (!id) return std::nullopt;
-    const bool kugouRequest = sourcePlatform.trimmed().toLower() == QLatin1String(kKugouHifiPackage);
-    // A bare number in the song id alone says nothing about the source.
-    if (!kugouRequest && !fromRemote && !fromPath) return std::nullopt;
-    const QString externalPath = QString::fromLatin1(kKugouHifiExternalPrefix) + *id;
-    const bool samePath = stripTrackSuffix(musicPath).compare(externalPath, Qt::CaseInsensitive) == 0;
-    if (samePath && (!trackId || *trackId < 1) && kugouRequest) return std::nullopt;
-    return FallbackQuery{externalPath, externalPath, *id};
 }
 
 LyricLoadState LyricService::resolveLoadState(const std::optional<LyricsReply>& reply) {
@@ -165,20 +90,14 @@ QCoro::Task<LyricLoadResult> LyricService::fetchLyricFromNetwork(Query query) {
     if (!ask) co_return failed(QStringLiteral("no device client"));
     std::optional<LyricsReply> reply = co_await ask(query);
     if (resolveLoadState(reply) == LyricLoadState::notFound) {
-        QString undecodable;
-        const auto fallback = buildKugouHifiFallbackQuery(query.musicPath, query.remoteSourceId, query.songId,
-                                                          query.sourcePlatform, query.trackId, &undecodable);
-        if (!undecodable.isEmpty()) co_return failed(undecodable);
-        if (fallback) {
-            qCDebug(lcLyrics).noquote() << "[LyricService] 酷狗歌词首查未命中，使用外部路径重试: musicPath=" +
-                                      fallback->musicPath;
-            Query retry = query;
-            retry.musicPath = fallback->musicPath;
-            retry.remoteSourceId = fallback->remoteSourceId;
-            retry.songId = fallback->songId;
-            retry.sourcePlatform = QString::fromLatin1(kKugouHifiPackage);
-            retry.trackId = std::nullopt;
-            reply = co_await ask(retry);
+        for (const RetryRule& rule : m_retryRules) {
+            QString undecodable;
+            const std::optional<Query> retry = rule(query, &undecodable);
+            if (!undecodable.isEmpty()) co_return failed(undecodable);
+            if (!retry) continue;
+            qCDebug(lcLyrics).noquote() << "[LyricService] 歌词首查未命中，使用外部路径重试: musicPath=" + retry->musicPath;
+            reply = co_await ask(*retry);
+            break;
         }
     }
     const QString content = reply ? reply->lyrics : QString();

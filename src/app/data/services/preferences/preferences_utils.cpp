@@ -18,7 +18,6 @@ const QString kHomeSections = QStringLiteral("home_sections_config_v1");
 const QString kHomeShortcuts = QStringLiteral("home_shortcuts_config_v1");
 const QString kHomeQuickApps = QStringLiteral("home_quick_apps_selected_v1");
 const QString kPlayType = QStringLiteral("play_type");
-const QString kNetEaseKeywords = QStringLiteral("netease_search_recent_keywords");
 
 QString outcome(bool ok) { return ok ? QStringLiteral("成功") : QStringLiteral("失败"); }
 
@@ -297,36 +296,3 @@ QString PreferencesUtils::getPlayType() {
     return type;
 }
 
-QStringList PreferencesUtils::getNetEaseSearchHistory() {
-    QStringList keywords;
-    for (const QString& k : readList(kNetEaseKeywords)) {
-        const QString trimmed = k.trimmed();
-        if (!trimmed.isEmpty()) keywords.append(trimmed);
-        if (keywords.size() == kMaxNetEaseKeywords) break;
-    }
-    debug(QStringLiteral("PreferencesUtils: 获取网易云搜索历史 ") + QString::number(keywords.size()) +
-          QStringLiteral(" 条"));
-    return keywords;
-}
-
-bool PreferencesUtils::saveNetEaseSearchHistory(const QStringList& input) {
-    QStringList keywords;
-    for (const QString& k : input) {
-        const QString trimmed = k.trimmed();
-        if (trimmed.isEmpty() || keywords.contains(trimmed)) continue;
-        keywords.append(trimmed);
-        if (keywords.size() == kMaxNetEaseKeywords) break;
-    }
-    init();
-    const bool ok = m_store.setValue(kNetEaseKeywords, keywords);
-    debug(QStringLiteral("PreferencesUtils: 保存网易云搜索历史 ") + QString::number(keywords.size()) +
-          QStringLiteral(" 条 ") + outcome(ok));
-    return ok;
-}
-
-bool PreferencesUtils::clearNetEaseSearchHistory() {
-    init();
-    const bool ok = m_store.remove(kNetEaseKeywords);
-    debug(QStringLiteral("PreferencesUtils: 清空网易云搜索历史 ") + outcome(ok));
-    return ok;
-}

@@ -10,13 +10,12 @@ class PreferencesPlugin;
 
 // Typed access to the preference keys the app shell owns: the device
 // connected last, the remembered devices, the current serial, the
-// connection history, the home layout lists, the last play type and the
-// NetEase search history. A damaged value reads as absent and is logged;
+// connection history, the home layout lists and the last play type (a
+// streaming service's own keys live in its folder). A damaged value reads as absent and is logged;
 // it never takes the other keys with it.
 class APP_EXPORT PreferencesUtils {
 public:
     static constexpr int kMaxConnectionHistory = 20;
-    static constexpr int kMaxNetEaseKeywords = 12;
     // Remembered devices are verified one by one at start-up, so the list
     // is kept to the newest ones.
     static constexpr int kMaxRecentDevices = 50;
@@ -52,9 +51,6 @@ public:
     bool savePlayType(const QString& type);
     QString getPlayType();
 
-    QStringList getNetEaseSearchHistory();
-    bool saveNetEaseSearchHistory(const QStringList& keywords);
-    bool clearNetEaseSearchHistory();
 
     // The stored JSON text of a record, members in their fixed order.
     static QString savedDeviceJson(const QJsonObject& record);

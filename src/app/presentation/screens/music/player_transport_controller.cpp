@@ -118,7 +118,7 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
             }
             PlayMusicOptions options;
             options.metadataKeySource = package;
-            options.allowKugouResumeWithoutSongPath = kugouResume;
+            options.allowResumeWithoutSongPath = kugouResume;
             options.forceDirectPlay = music.reads().canRestartInactiveLocalTrack();
             options.validateCurrentSession = true;
             outcome = co_await m_commands->playMusic(songName.value_or(QString()), songPath.value_or(QString()), trackId,

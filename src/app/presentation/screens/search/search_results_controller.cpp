@@ -8,6 +8,7 @@
 #include "domain/search/search_hit_rules.h"
 #include "core/async/timed_task.h"
 #include "core/log/log_redactor.h"
+#include "features/netease_music/data/netease_music_device_features.h"
 #include "presentation/screens/search/search_hand_over_policy.h"
 #include "presentation/screens/search/search_tab_services.h"
 #include "presentation/widgets/app_clock.h"
@@ -681,8 +682,8 @@ QCoro::Task<> SearchResultsController::playNeteaseLegacy(QString songId, QList<M
     m_pendingNeteaseSongId = songId;
     const auto capabilities = m_services->serviceCapabilities();
     if (!capabilities) m_services->resolveServiceCapabilities();
-    const bool currentIndex = capabilities && capabilities->supportsNeteasePlaylistCurrentIndexV1();
-    const bool correlatedV2 = capabilities && capabilities->supportsNeteaseSingleCorrelatedResultV2();
+    const bool currentIndex = capabilities && capabilities->has(NeteaseMusicDeviceFeatures::kPlaylistCurrentIndexV1);
+    const bool correlatedV2 = capabilities && capabilities->has(NeteaseMusicDeviceFeatures::kSingleCorrelatedResultV2);
     if (!currentIndex) {
         queue = rotateSearchQueueForLegacyPlayback(queue, index);
         index = 0;

@@ -1,5 +1,5 @@
 // Apple Music routes of the player.
-#include "data/services/device_api/apple_music_api.h"
+#include "features/apple_music/data/apple_music_api.h"
 #include "core/async/clock.h"
 #include "core/json/json_reader.h"
 #include "core/json/ordered_json.h"

@@ -1,6 +1,6 @@
 #include "api_test_fixture.h"
 #include "api_test_probes.h"
-#include "data/services/device_api/qq_music_api.h"
+#include "features/qq_music/data/qq_music_api.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>

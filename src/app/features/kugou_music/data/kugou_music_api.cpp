@@ -1,6 +1,6 @@
 // Kugou routes of the player: every request closes its connection, and the
 // session-bearing ones are logged masked.
-#include "data/services/device_api/kugou_music_api.h"
+#include "features/kugou_music/data/kugou_music_api.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/streaming_route_call.h"
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // QQ Music routes of the player. The public methods only check and shape
 // their arguments; one GET helper and one POST helper send.
-#include "data/services/device_api/qq_music_api.h"
+#include "features/qq_music/data/qq_music_api.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/device_api/streaming_route_call.h"
 

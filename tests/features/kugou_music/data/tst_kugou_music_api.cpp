@@ -1,6 +1,6 @@
 #include "api_test_fixture.h"
 #include "api_test_probes.h"
-#include "data/services/device_api/kugou_music_api.h"
+#include "features/kugou_music/data/kugou_music_api.h"
 #include <QJsonDocument>
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // NetEase Cloud Music routes of the player.
-#include "data/services/device_api/netease_music_api.h"
+#include "features/netease_music/data/netease_music_api.h"
 #include "core/json/json_reader.h"
 #include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/api_service.h"

@@ -1,6 +1,6 @@
 #include "api_test_fixture.h"
 #include "api_test_probes.h"
-#include "data/services/device_api/apple_music_api.h"
+#include "features/apple_music/data/apple_music_api.h"
 #include <QJsonArray>
 #include <QtTest>
 

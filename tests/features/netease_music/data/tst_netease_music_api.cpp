@@ -1,6 +1,6 @@
 #include "api_test_fixture.h"
 #include "api_test_probes.h"
-#include "data/services/device_api/netease_music_api.h"
+#include "features/netease_music/data/netease_music_api.h"
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,0 +1,8 @@
+#include "features/kugou_music/data/kugou_music_settings.h"
+
+QList<StreamingSettingKey> KugouMusicSettings::keys() {
+    return {
+        {kApiHost, {}},
+        {kAnonymousToken, {}, true},
+    };
+}
