@@ -1,7 +1,7 @@
 #include "domain/playback/playback_handlers.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
-#include "domain/playback/apple_music_playback_staging.h"
+#include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "domain/playback/device_player_frame_handler.h"
 #include "domain/playback/streaming_app_frame_handler.h"
 

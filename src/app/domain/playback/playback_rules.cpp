@@ -1,6 +1,6 @@
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/app_track_preference.h"
-#include "domain/playback/apple_music_playback_staging.h"
+#include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"

@@ -1,7 +1,7 @@
-#include "domain/playback/apple_music_playback_staging.h"
+#include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "core/log/log_categories.h"
 #include "data/models/library/music_model.h"
-#include "domain/playback/kugou_hifi_hand_over.h"
+#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/playback_text_rules.h"
 
