@@ -184,9 +184,9 @@ private slots:
         QFETCH(qint64, afterMs);
         QFETCH(qint64, positionMs);
         QFETCH(bool, playing);
-        const PlaybackStep preview = PlaybackHandlers::kugouHifiPreview(PlaybackState{}, "123", "Song 123", "Singer",
+        const PlaybackStep preview = PlaybackHandlers::handOverPreview(PlaybackState{}, "123", "Song 123", "Singer",
                                                                         200'000, kT0);
-        QCOMPARE(preview.state.kugou.kugouHifiTrackTransitionUntil, std::optional<qint64>(kT0 + 4'000));
+        QCOMPARE(preview.state.handOver.transitionUntil, std::optional<qint64>(kT0 + 4'000));
         QCOMPARE(preview.state.app.activePlaybackPackageName, Text(kKugou));
         QVERIFY(!preview.state.track.isPlaying);
         const PlaybackState played = PlaybackHandlers::userPlayingState(preview.state, true, kT0).state;
@@ -199,10 +199,10 @@ private slots:
     void kugouPendingFrame() {
         const PlaybackStep pending = PlaybackHandlers::devicePlayerFrame(
             PlaybackState{}, kugouFrame("123", {{"playbackState", "buffering"}}), false, kT0);
-        QVERIFY(pending.state.kugou.kugouHifiPendingPlayback);
-        QCOMPARE(pending.state.kugou.kugouHifiPendingPlaybackAt, std::optional<qint64>(kT0));
+        QVERIFY(pending.state.handOver.pending);
+        QCOMPARE(pending.state.handOver.pendingAt, std::optional<qint64>(kT0));
         const PlaybackStep confirmed = PlaybackHandlers::devicePlayerFrame(pending.state, kugouFrame("123"), false, kT0 + 500);
-        QVERIFY(!confirmed.state.kugou.kugouHifiPendingPlayback);
+        QVERIFY(!confirmed.state.handOver.pending);
         QCOMPARE(confirmed.state.app.thirdPartyMusicInfo->title, Text("Song 123"));
     }
 
@@ -223,11 +223,11 @@ private slots:
         MusicModel track;
         track.title = QStringLiteral("Song");
         track.duration = 240'000;
-        const PlaybackStep staged = PlaybackHandlers::appleMusicStaged(PlaybackState{}, track, " 42 ", QString("r1"), kT0);
-        QCOMPARE(staged.state.apple.pendingAppleMusicSongId, Text("42"));
+        const PlaybackStep staged = PlaybackHandlers::playbackStaged(PlaybackState{}, track, " 42 ", QString("r1"), kT0);
+        QCOMPARE(staged.state.staging.pendingSongId, Text("42"));
         QVERIFY(!staged.state.track.isPlaying);
         QCOMPARE(staged.state.progress.totalDuration, 240.0);
-        const PlaybackEffect confirmation{Kind::startAppleMusicConfirmation, 30'000, "42", QString("r1")};
+        const PlaybackEffect confirmation{Kind::startStagingConfirmation, 30'000, "42", QString("r1")};
         QVERIFY(staged.effects.contains(confirmation));
 
         const qint64 later = kT0 + 1'000;
@@ -235,22 +235,22 @@ private slots:
                                 {"requestId", "r1"}, {"title", "Song"}};
         const PlaybackStep next =
             outcome == QLatin1String("timeout")
-                ? PlaybackHandlers::appleMusicConfirmationTimedOut(staged.state, "42", QString("r1"), later)
-                : PlaybackHandlers::appleMusicStateFrame(staged.state, frame, later);
+                ? PlaybackHandlers::stagingConfirmationTimedOut(staged.state, "42", QString("r1"), later)
+                : PlaybackHandlers::stagingStateFrame(staged.state, frame, later);
         QCOMPARE(next.state.track.isPlaying, playing);
         QCOMPARE(next.state.track.errorMessage.value_or(QString()), error);
-        QVERIFY(!next.state.apple.pendingAppleMusicSongId.has_value());
-        QVERIFY(hasEffect(next, Kind::stopAppleMusicConfirmation));
-        QCOMPARE(next.state.apple.confirmedAppleMusicSongId, playing ? Text("42") : std::nullopt);
+        QVERIFY(!next.state.staging.pendingSongId.has_value());
+        QVERIFY(hasEffect(next, Kind::stopStagingConfirmation));
+        QCOMPARE(next.state.staging.confirmedSongId, playing ? Text("42") : std::nullopt);
     }
 
     // A confirmation window that ran out for a song staged earlier is ignored.
     void staleAppleMusicTimeoutIsIgnored() {
         MusicModel track;
         track.title = QStringLiteral("Song");
-        const PlaybackState first = PlaybackHandlers::appleMusicStaged(PlaybackState{}, track, "41", {}, kT0).state;
-        const PlaybackState second = PlaybackHandlers::appleMusicStaged(first, track, "42", {}, kT0 + 10).state;
-        const PlaybackStep late = PlaybackHandlers::appleMusicConfirmationTimedOut(second, "41", {}, kT0 + 30'000);
+        const PlaybackState first = PlaybackHandlers::playbackStaged(PlaybackState{}, track, "41", {}, kT0).state;
+        const PlaybackState second = PlaybackHandlers::playbackStaged(first, track, "42", {}, kT0 + 10).state;
+        const PlaybackStep late = PlaybackHandlers::stagingConfirmationTimedOut(second, "41", {}, kT0 + 30'000);
         QVERIFY(late.state == second);
         QVERIFY(late.effects.isEmpty());
     }

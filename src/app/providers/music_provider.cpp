@@ -16,7 +16,7 @@ MusicProvider::MusicProvider(Clock& clock, QObject* parent) : QObject(parent), m
 
 MusicProvider::~MusicProvider() {
     if (m_progressTimer) m_progressTimer->stop();
-    if (m_appleMusicConfirmationTimer) m_appleMusicConfirmationTimer->stop();
+    if (m_stagingConfirmationTimer) m_stagingConfirmationTimer->stop();
 }
 
 MusicProvider* MusicProvider::create(QQmlEngine*, QJSEngine*) { return MyApp::forQml(&MyApp::musicProvider); }
@@ -51,22 +51,22 @@ void MusicProvider::runEffect(const PlaybackEffect& effect) {
     case K::stopProgressTimer:
         if (m_progressTimer) m_progressTimer->stop();
         break;
-    case K::startAppleMusicConfirmation:
-        if (!m_appleMusicConfirmationTimer) {
-            m_appleMusicConfirmationTimer = m_clock.createTimer(this);
-            m_appleMusicConfirmationTimer->setSingleShot(true);
-            connect(m_appleMusicConfirmationTimer.get(), &ClockTimer::timeout, this, [this] {
-                const QString songId = m_appleMusicConfirmationSongId;
-                const std::optional<QString> requestId = m_appleMusicConfirmationRequestId;
-                apply([&](PlaybackRules& r) { r.appleMusicConfirmationTimedOut(songId, requestId); });
+    case K::startStagingConfirmation:
+        if (!m_stagingConfirmationTimer) {
+            m_stagingConfirmationTimer = m_clock.createTimer(this);
+            m_stagingConfirmationTimer->setSingleShot(true);
+            connect(m_stagingConfirmationTimer.get(), &ClockTimer::timeout, this, [this] {
+                const QString songId = m_stagingConfirmationSongId;
+                const std::optional<QString> requestId = m_stagingConfirmationRequestId;
+                apply([&](PlaybackRules& r) { r.stagingConfirmationTimedOut(songId, requestId); });
             });
         }
-        m_appleMusicConfirmationSongId = effect.songId;
-        m_appleMusicConfirmationRequestId = effect.requestId;
-        m_appleMusicConfirmationTimer->start(effect.intervalMs);
+        m_stagingConfirmationSongId = effect.songId;
+        m_stagingConfirmationRequestId = effect.requestId;
+        m_stagingConfirmationTimer->start(effect.intervalMs);
         break;
-    case K::stopAppleMusicConfirmation:
-        if (m_appleMusicConfirmationTimer) m_appleMusicConfirmationTimer->stop();
+    case K::stopStagingConfirmation:
+        if (m_stagingConfirmationTimer) m_stagingConfirmationTimer->stop();
         break;
     case K::redrawProgress:
         break;
@@ -81,7 +81,7 @@ void MusicProvider::notifyGroups(bool redrawProgress) {
     const bool contract = m_state.contract != was.contract;
     const bool output = m_state.output != was.output;
     // The staged Apple Music song shows on the player before any frame arrives.
-    const bool staging = m_state.apple.pendingAppleMusicSongId != was.apple.pendingAppleMusicSongId;
+    const bool staging = m_state.staging.pendingSongId != was.staging.pendingSongId;
     const bool ticks = m_state.playbackProgressTicks != was.playbackProgressTicks;
     const bool visible = track || app || progress || contract || output || staging;
     if (!visible && !ticks && !redrawProgress) return;
@@ -125,18 +125,18 @@ bool MusicProvider::isThirdPartyPlaybackPackage(const QString& packageName) {
 
 
 
-bool MusicProvider::shouldBlockKugouHifiPauseCommand(const QString& packageName) const { return reads().shouldBlockKugouHifiPauseCommand(packageName); }
+bool MusicProvider::shouldBlockHandOverPauseCommand(const QString& packageName) const { return reads().shouldBlockHandOverPauseCommand(packageName); }
 
 
 
 
-void MusicProvider::updateKugouHifiFavoriteStatus(bool isFavorite, const QString& songId) {
-    apply([&](PlaybackRules& r) { return r.updateKugouHifiFavoriteStatus(isFavorite, songId); });
+void MusicProvider::updateHandOverFavoriteStatus(bool isFavorite, const QString& songId) {
+    apply([&](PlaybackRules& r) { return r.updateHandOverFavoriteStatus(isFavorite, songId); });
 }
 
-bool MusicProvider::rollbackKugouHifiFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId) {
+bool MusicProvider::rollbackHandOverFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId) {
     return apply([&](PlaybackRules& r) {
-        return r.rollbackKugouHifiFavoriteStatus(failedValue, restoreValue, songId);
+        return r.rollbackHandOverFavoriteStatus(failedValue, restoreValue, songId);
     });
 }
 

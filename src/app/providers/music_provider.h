@@ -114,9 +114,9 @@ public:
 
     // ---- the now-playing controllers' and the mini player's own calls; everything
     // else changes the state through `apply` and asks `reads()`
-    bool shouldBlockKugouHifiPauseCommand(const QString& packageName) const;
-    void updateKugouHifiFavoriteStatus(bool isFavorite, const QString& songId);
-    bool rollbackKugouHifiFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId);
+    bool shouldBlockHandOverPauseCommand(const QString& packageName) const;
+    void updateHandOverFavoriteStatus(bool isFavorite, const QString& songId);
+    bool rollbackHandOverFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId);
     void updateThirdPartyMusicFavoriteStatus(bool isFavorite);
 
     // ---- QML-friendly reads
@@ -193,7 +193,7 @@ private:
     // The groups readers were last told about.
     PlaybackState m_notified;
     std::unique_ptr<ClockTimer> m_progressTimer;
-    std::unique_ptr<ClockTimer> m_appleMusicConfirmationTimer;
-    QString m_appleMusicConfirmationSongId;
-    std::optional<QString> m_appleMusicConfirmationRequestId;
+    std::unique_ptr<ClockTimer> m_stagingConfirmationTimer;
+    QString m_stagingConfirmationSongId;
+    std::optional<QString> m_stagingConfirmationRequestId;
 };

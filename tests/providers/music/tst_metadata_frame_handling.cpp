@@ -189,7 +189,7 @@ private slots:
         send(provider, kugouSong("2"));
         QCOMPARE(provider.state().app.thirdPartyMusicInfo->kugouHifiSongId(), std::optional<QString>("2"));
         QCOMPARE(provider.isPlaying(), devicePlaying);
-        QCOMPARE(provider.state().kugou.kugouHifiTrackTransitionUntil.has_value(), devicePlaying);
+        QCOMPARE(provider.state().handOver.transitionUntil.has_value(), devicePlaying);
     }
 
     void cdFormatGetsCdParameters_data() {

@@ -125,7 +125,7 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.apply([&](PlaybackRules& r) {
-            r.previewKugouHifiTrack("123", "Song", "Singer", "Album", QString(), 240'000);
+            r.previewHandOverTrack("123", "Song", "Singer", "Album", QString(), 240'000);
         });
         provider.handleRealtimeMessage(frame);
         QVERIFY(provider.state().app.thirdPartyMusicInfo->isKugouAudition());
@@ -151,7 +151,7 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.apply([&](PlaybackRules& r) {
-            r.previewKugouHifiTrack("123", "Song", "Singer", "Album", QString(), 240'000);
+            r.previewHandOverTrack("123", "Song", "Singer", "Album", QString(), 240'000);
         });
         provider.handleRealtimeMessage(R"(vsn_kugou_audition_info:{"isAudition":true,"trialBeginMs":30000,"trialEndMs":90000})");
         provider.handleRealtimeMessage("vsn_kugou_audition_info:" + payload);

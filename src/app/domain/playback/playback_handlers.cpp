@@ -1,7 +1,7 @@
 #include "domain/playback/playback_handlers.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
-#include "domain/playback/apple_music_playback_staging.h"
+#include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "domain/playback/device_player_frame_handler.h"
 #include "domain/playback/streaming_app_frame_handler.h"
 
@@ -19,7 +19,7 @@ PlaybackStep streamingAppFrame(const PlaybackState& state, const QJsonObject& fr
     return run(state, nowMs, [&](PlaybackRules& r) { StreamingAppFrameHandler(r).handle(frame); });
 }
 
-PlaybackStep appleMusicStateFrame(const PlaybackState& state, const QJsonObject& frame, qint64 nowMs) {
+PlaybackStep stagingStateFrame(const PlaybackState& state, const QJsonObject& frame, qint64 nowMs) {
     return run(state, nowMs, [&](PlaybackRules& r) { AppleMusicPlaybackStaging(r).handleStateFrame(frame); });
 }
 
@@ -49,21 +49,21 @@ PlaybackStep progressTick(const PlaybackState& state, qint64 intervalMs, qint64 
     return run(state, nowMs, [&](PlaybackRules& r) { r.onProgressTick(intervalMs); });
 }
 
-PlaybackStep kugouHifiPreview(const PlaybackState& state, const QString& songId, const QString& title,
+PlaybackStep handOverPreview(const PlaybackState& state, const QString& songId, const QString& title,
                               const QString& artist, qint64 durationMs, qint64 nowMs) {
     return run(state, nowMs, [&](PlaybackRules& r) {
-        r.previewKugouHifiTrack(songId, title, artist, QString(), QString(), durationMs);
+        r.previewHandOverTrack(songId, title, artist, QString(), QString(), durationMs);
     });
 }
 
-PlaybackStep appleMusicStaged(const PlaybackState& state, const MusicModel& track, const QString& songId,
+PlaybackStep playbackStaged(const PlaybackState& state, const MusicModel& track, const QString& songId,
                               const std::optional<QString>& requestId, qint64 nowMs) {
-    return run(state, nowMs, [&](PlaybackRules& r) { r.stageAppleMusicPlayback(track, songId, requestId); });
+    return run(state, nowMs, [&](PlaybackRules& r) { r.stageStreamingPlayback(track, songId, requestId); });
 }
 
-PlaybackStep appleMusicConfirmationTimedOut(const PlaybackState& state, const QString& songId,
+PlaybackStep stagingConfirmationTimedOut(const PlaybackState& state, const QString& songId,
                                             const std::optional<QString>& requestId, qint64 nowMs) {
-    return run(state, nowMs, [&](PlaybackRules& r) { r.appleMusicConfirmationTimedOut(songId, requestId); });
+    return run(state, nowMs, [&](PlaybackRules& r) { r.stagingConfirmationTimedOut(songId, requestId); });
 }
 
 }  // namespace PlaybackHandlers

@@ -49,7 +49,7 @@ APP_EXPORT PlaybackStep devicePlayerFrame(const PlaybackState& state, const QJso
                                           qint64 nowMs);
 // A streaming-app description ("hirdPartyMusicType").
 APP_EXPORT PlaybackStep streamingAppFrame(const PlaybackState& state, const QJsonObject& frame, qint64 nowMs);
-APP_EXPORT PlaybackStep appleMusicStateFrame(const PlaybackState& state, const QJsonObject& frame, qint64 nowMs);
+APP_EXPORT PlaybackStep stagingStateFrame(const PlaybackState& state, const QJsonObject& frame, qint64 nowMs);
 APP_EXPORT PlaybackStep realTimeProgress(const PlaybackState& state, qint64 positionMs, qint64 durationMs,
                                          std::optional<bool> playing, const std::optional<QString>& mediaId,
                                          const std::optional<QString>& packageName, qint64 nowMs);
@@ -62,11 +62,11 @@ APP_EXPORT Answer<bool> nowPlayingV2(const PlaybackState& state, const NowPlayin
 APP_EXPORT PlaybackStep userSeek(const PlaybackState& state, double positionSeconds, qint64 nowMs);
 APP_EXPORT PlaybackStep userPlayingState(const PlaybackState& state, bool playing, qint64 nowMs);
 APP_EXPORT PlaybackStep progressTick(const PlaybackState& state, qint64 intervalMs, qint64 nowMs);
-APP_EXPORT PlaybackStep kugouHifiPreview(const PlaybackState& state, const QString& songId, const QString& title,
+APP_EXPORT PlaybackStep handOverPreview(const PlaybackState& state, const QString& songId, const QString& title,
                                          const QString& artist, qint64 durationMs, qint64 nowMs);
-APP_EXPORT PlaybackStep appleMusicStaged(const PlaybackState& state, const MusicModel& track, const QString& songId,
+APP_EXPORT PlaybackStep playbackStaged(const PlaybackState& state, const MusicModel& track, const QString& songId,
                                          const std::optional<QString>& requestId, qint64 nowMs);
-APP_EXPORT PlaybackStep appleMusicConfirmationTimedOut(const PlaybackState& state, const QString& songId,
+APP_EXPORT PlaybackStep stagingConfirmationTimedOut(const PlaybackState& state, const QString& songId,
                                                        const std::optional<QString>& requestId, qint64 nowMs);
 
 }  // namespace PlaybackHandlers

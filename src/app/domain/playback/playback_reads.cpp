@@ -1,7 +1,7 @@
 #include "domain/playback/playback_reads.h"
-#include "domain/playback/kugou_audition_window.h"
-#include "domain/playback/kugou_frame_identity_guards.h"
-#include "domain/playback/kugou_hand_over_guards.h"
+#include "features/kugou_music/domain/kugou_audition_window.h"
+#include "features/kugou_music/domain/kugou_frame_identity_guards.h"
+#include "features/kugou_music/domain/kugou_hand_over_guards.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
@@ -53,7 +53,7 @@ double PlaybackReads::progressPercentage() const {
 }
 
 double PlaybackReads::effectiveProgressLimit() const {
-    const double preview = kugouPreviewLengthSeconds();
+    const double preview = previewLengthSeconds();
     return preview > 0 ? preview : s.progress.totalDuration;
 }
 
@@ -387,37 +387,37 @@ bool PlaybackReads::isLocalSource() const {
            !external.contains(source);
 }
 
-double PlaybackReads::kugouPreviewLengthSeconds() const {
+double PlaybackReads::previewLengthSeconds() const {
     return KugouAuditionWindow::limitSeconds(s.app.thirdPartyMusicInfo).value_or(0);
 }
 
-double PlaybackReads::mapKugouPreviewPosition(double positionSeconds, double limit) const {
+double PlaybackReads::mapPreviewPosition(double positionSeconds, double limit) const {
     return KugouAuditionWindow::normalizePositionSeconds(s.app.thirdPartyMusicInfo, positionSeconds, limit);
 }
 
-bool PlaybackReads::isKugouPreviewAtLimit(double positionSeconds) const {
-    return KugouAuditionWindow::isAtLimit(s.app.thirdPartyMusicInfo, kugouPreviewLengthSeconds(), positionSeconds);
+bool PlaybackReads::isPreviewAtLimit(double positionSeconds) const {
+    return KugouAuditionWindow::isAtLimit(s.app.thirdPartyMusicInfo, previewLengthSeconds(), positionSeconds);
 }
 
-bool PlaybackReads::isKugouHifiTrackTransitionActive() const {
+bool PlaybackReads::isHandOverTransitionActive() const {
     const bool kugou = s.app.thirdPartyMusicInfo && s.app.thirdPartyMusicInfo->isKugouHifi();
-    return KugouHandOverGuards::trackTransitionState(s.kugou.kugouHifiTrackTransitionUntil,
-                                                     s.kugou.kugouHifiTrackTransitionIdentifier, nowMs(), kugou,
+    return KugouHandOverGuards::trackTransitionState(s.handOver.transitionUntil,
+                                                     s.handOver.transitionIdentifier, nowMs(), kugou,
                                                      kugou ? musicIdentifier(s.app.thirdPartyMusicInfo, std::nullopt)
                                                            : QString()) == KugouHandOverGuards::Window::active;
 }
 
-bool PlaybackReads::isKugouHifiTransientPause(const std::optional<QString>& packageName, qint64 positionMs) const {
-    return KugouHandOverGuards::isTransientPause(isKugouHifiTrackTransitionActive(), isRecentUserPause(), packageName,
+bool PlaybackReads::isTransientHandOverPause(const std::optional<QString>& packageName, qint64 positionMs) const {
+    return KugouHandOverGuards::isTransientPause(isHandOverTransitionActive(), isRecentUserPause(), packageName,
                                                  s.app.thirdPartyMusicInfo && s.app.thirdPartyMusicInfo->isKugouHifi(),
                                                  s.app.activePlaybackPackageName, positionMs);
 }
 
-bool PlaybackReads::isAppleMusicPreparing() const {
-    return !s.apple.pendingAppleMusicSongId.value_or(QString()).isEmpty();
+bool PlaybackReads::isStagedPlaybackPreparing() const {
+    return !s.staging.pendingSongId.value_or(QString()).isEmpty();
 }
 
-bool PlaybackReads::shouldKeepKugouHifiForAuthoritativeSource(const std::optional<QString>& artist,
+bool PlaybackReads::shouldKeepHandOverForAuthoritativeSource(const std::optional<QString>& artist,
                                                               const std::optional<MusicModel>& track,
                                                               const std::optional<QString>& mediaId,
                                                               const QString& packageName,
@@ -426,13 +426,13 @@ bool PlaybackReads::shouldKeepKugouHifiForAuthoritativeSource(const std::optiona
                                                                            packageName, title);
 }
 
-bool PlaybackReads::isKugouHifiPlaybackAwaitingConfirmation() const {
-    return KugouHandOverGuards::isAwaitingConfirmation(s.kugou.kugouHifiPendingPlayback, s.kugou.kugouHifiPendingPlaybackAt, nowMs(),
+bool PlaybackReads::isHandOverAwaitingConfirmation() const {
+    return KugouHandOverGuards::isAwaitingConfirmation(s.handOver.pending, s.handOver.pendingAt, nowMs(),
                                                        s.app.thirdPartyMusicInfo && s.app.thirdPartyMusicInfo->isKugouHifi());
 }
 
-bool PlaybackReads::shouldBlockKugouHifiPauseCommand(const QString& packageName) const {
+bool PlaybackReads::shouldBlockHandOverPauseCommand(const QString& packageName) const {
     return KugouHandOverGuards::shouldBlockPauseCommand(packageName,
                                                         s.app.thirdPartyMusicInfo && s.app.thirdPartyMusicInfo->isKugouHifi(),
-                                                        s.track.isPlaying, isKugouHifiPlaybackAwaitingConfirmation());
+                                                        s.track.isPlaying, isHandOverAwaitingConfirmation());
 }

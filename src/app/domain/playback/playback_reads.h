@@ -45,9 +45,9 @@ public:
     bool matchesLegacyLibraryTrack(const MusicModel& current, const MusicModel& entry) const;
     int findCurrentLibraryMusicIndex(const QList<MusicModel>& tracks) const;
     bool matchesCurrentThirdPartySong(const QString& artist, const QString& title,
-                                      const std::optional<QString>& kugouHifiSongId) const;
+                                      const std::optional<QString>& handOverSongId) const;
     bool isCurrentSongMatch(const QString& artist, const QString& title,
-                            const std::optional<QString>& kugouHifiSongId = std::nullopt) const;
+                            const std::optional<QString>& handOverSongId = std::nullopt) const;
     QString controlMetadataKeySource() const;
     std::optional<QString> controlSongPath() const;
     std::optional<QString> controlSongName() const;
@@ -57,19 +57,19 @@ public:
     bool isAirPlaySource() const;
     bool isDlnaOrAirPlay() const;
     bool isLocalSource() const;
-    double kugouPreviewLengthSeconds() const;
-    double mapKugouPreviewPosition(double positionSeconds, double limit) const;
-    bool isKugouPreviewAtLimit(double positionSeconds) const;
-    bool isKugouHifiTrackTransitionActive() const;
-    bool isKugouHifiTransientPause(const std::optional<QString>& packageName, qint64 positionMs) const;
-    bool isAppleMusicPreparing() const;
-    bool shouldKeepKugouHifiForAuthoritativeSource(const std::optional<QString>& artist,
+    double previewLengthSeconds() const;
+    double mapPreviewPosition(double positionSeconds, double limit) const;
+    bool isPreviewAtLimit(double positionSeconds) const;
+    bool isHandOverTransitionActive() const;
+    bool isTransientHandOverPause(const std::optional<QString>& packageName, qint64 positionMs) const;
+    bool isStagedPlaybackPreparing() const;
+    bool shouldKeepHandOverForAuthoritativeSource(const std::optional<QString>& artist,
                                                    const std::optional<MusicModel>& track,
                                                    const std::optional<QString>& mediaId,
                                                    const QString& packageName,
                                                    const std::optional<QString>& title) const;
-    bool isKugouHifiPlaybackAwaitingConfirmation() const;
-    bool shouldBlockKugouHifiPauseCommand(const QString& packageName) const;
+    bool isHandOverAwaitingConfirmation() const;
+    bool shouldBlockHandOverPauseCommand(const QString& packageName) const;
 
 protected:
     const PlaybackState& s;

@@ -1,6 +1,6 @@
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/app_track_preference.h"
-#include "domain/playback/apple_music_playback_staging.h"
+#include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/now_playing_snapshot.h"
@@ -65,7 +65,7 @@ void PlaybackRules::setCurrentPlayingMusic(const MusicModel& track) {
     s.track.explicitPlayingState = true;
     s.app.thirdPartyMusicInfo.reset();
     s.identity.lastThirdPartyPackageName.reset();
-    clearKugouHifiGuards();
+    clearHandOverGuards();
     s.identity.currentTrackIdentifier = track.playbackIdentity();
     s.identity.lastThirdPartyIdentifier.reset();
     s.identity.lastThirdPartyIdentifierAt.reset();
@@ -118,19 +118,19 @@ void PlaybackRules::clearPendingLocalSelection() {
     s.guards.pendingLocalSelectionAt.reset();
 }
 
-void PlaybackRules::clearKugouHifiGuards() {
-    s.kugou.kugouHifiPendingPlayback = false;
-    s.kugou.kugouHifiPendingPlaybackAt.reset();
-    s.kugou.kugouHifiTrackTransitionUntil.reset();
-    s.kugou.kugouHifiTrackTransitionIdentifier.reset();
+void PlaybackRules::clearHandOverGuards() {
+    s.handOver.pending = false;
+    s.handOver.pendingAt.reset();
+    s.handOver.transitionUntil.reset();
+    s.handOver.transitionIdentifier.reset();
 }
 
-void PlaybackRules::clearAppleMusicHandOver() {
-    s.apple.pendingAppleMusicSongId.reset();
-    s.apple.pendingAppleMusicRequestId.reset();
-    s.apple.appleMusicPendingAcknowledged = false;
-    s.apple.confirmedAppleMusicSongId.reset();
-    s.apple.confirmedAppleMusicRequestId.reset();
+void PlaybackRules::clearStagedPlayback() {
+    s.staging.pendingSongId.reset();
+    s.staging.pendingRequestId.reset();
+    s.staging.pendingAcknowledged = false;
+    s.staging.confirmedSongId.reset();
+    s.staging.confirmedRequestId.reset();
 }
 
 void PlaybackRules::clearPlaybackAfterPlaylistClear() {
@@ -141,7 +141,7 @@ void PlaybackRules::clearPlaybackAfterPlaylistClear() {
     s.track.explicitPlayingState = false;
     s.identity.lastThirdPartyPackageName.reset();
     s.app.activePlaybackPackageName.reset();
-    clearKugouHifiGuards();
+    clearHandOverGuards();
     resetProgress();
     s.progress.totalDuration = 0;
     qCInfo(lcApp).noquote() << kMusicOpPrefix + QStringLiteral("播放列表已清空，播放状态已重置");
@@ -155,7 +155,7 @@ void PlaybackRules::reset() {
     s.track.errorMessage.reset();
     s.identity.lastThirdPartyPackageName.reset();
     s.app.activePlaybackPackageName.reset();
-    clearKugouHifiGuards();
+    clearHandOverGuards();
     resetProgress();
     s.progress.totalDuration = 0;
     s.app.thirdPartyMusicInfo.reset();
@@ -249,19 +249,19 @@ void PlaybackRules::updateRealTimeProgress(qint64 positionMs, qint64 durationMs,
 
     auto applyPlaying = [&](bool value) {
         s.track.explicitPlayingState = value;
-        if (value) clearKugouHifiGuards();
+        if (value) clearHandOverGuards();
         if (value != s.track.isPlaying) {
             s.track.isPlaying = value;
             qCInfo(lcApp).noquote() << "[MusicProvider] 实时同步播放状态: " + QString(value ? "true" : "false");
         }
         if (value && R::identifierPart(package) == QLatin1String(R::kAppleMusicPackage) &&
-            s.apple.appleMusicPendingAcknowledged && s.apple.pendingAppleMusicSongId && s.app.thirdPartyMusicInfo &&
-            s.app.thirdPartyMusicInfo->appleMusicSongId() == s.apple.pendingAppleMusicSongId) {
-            s.apple.confirmedAppleMusicSongId = s.apple.pendingAppleMusicSongId;
-            s.apple.confirmedAppleMusicRequestId = s.apple.pendingAppleMusicRequestId;
-            s.apple.pendingAppleMusicSongId.reset();
-            s.apple.pendingAppleMusicRequestId.reset();
-            s.apple.appleMusicPendingAcknowledged = false;
+            s.staging.pendingAcknowledged && s.staging.pendingSongId && s.app.thirdPartyMusicInfo &&
+            s.app.thirdPartyMusicInfo->appleMusicSongId() == s.staging.pendingSongId) {
+            s.staging.confirmedSongId = s.staging.pendingSongId;
+            s.staging.confirmedRequestId = s.staging.pendingRequestId;
+            s.staging.pendingSongId.reset();
+            s.staging.pendingRequestId.reset();
+            s.staging.pendingAcknowledged = false;
         }
     };
 
@@ -272,12 +272,12 @@ void PlaybackRules::updateRealTimeProgress(qint64 positionMs, qint64 durationMs,
                                                                .arg(durationMs);
             return;
         }
-        const double preview = kugouPreviewLengthSeconds();
+        const double preview = previewLengthSeconds();
         const double limit = preview > 0 ? preview : durationMs / 1000.0;
-        const double position = musicClamp(mapKugouPreviewPosition(positionMs / 1000.0, limit), 0, limit);
-        const bool atLimit = isKugouPreviewAtLimit(position);
+        const double position = musicClamp(mapPreviewPosition(positionMs / 1000.0, limit), 0, limit);
+        const bool atLimit = isPreviewAtLimit(position);
         if (atLimit) playing = false;
-        if (playing == false && isKugouHifiTransientPause(package, positionMs)) {
+        if (playing == false && isTransientHandOverPause(package, positionMs)) {
             qCInfo(lcApp).noquote() << QStringLiteral("[MusicProvider] 酷狗HiFi切歌确认窗口内，忽略起始暂停进度帧: current=%1, duration=%2")
                                            .arg(positionMs)
                                            .arg(durationMs);
@@ -434,7 +434,7 @@ void PlaybackRules::addTimerEffect(PlaybackEffect effect, bool progressTimer) {
     using K = PlaybackEffect::Kind;
     m_effects.removeIf([progressTimer](const PlaybackEffect& e) {
         const bool progress = e.kind == K::startProgressTimer || e.kind == K::stopProgressTimer;
-        const bool apple = e.kind == K::startAppleMusicConfirmation || e.kind == K::stopAppleMusicConfirmation;
+        const bool apple = e.kind == K::startStagingConfirmation || e.kind == K::stopStagingConfirmation;
         return progressTimer ? progress : apple;
     });
     m_effects.append(std::move(effect));
@@ -446,9 +446,9 @@ void PlaybackRules::startProgressTimer() {
     cancelProgressTimer();
     const double limit = effectiveProgressLimit();
     if (!(s.progress.totalDuration > 0) && !(limit > 0)) return;
-    const bool preview = kugouPreviewLengthSeconds() > 0;
+    const bool preview = previewLengthSeconds() > 0;
     if (!preview && currentPosition() >= limit) return;
-    if (isKugouPreviewAtLimit(currentPosition())) {
+    if (isPreviewAtLimit(currentPosition())) {
         completeSong(limit);
         return;
     }
@@ -457,20 +457,20 @@ void PlaybackRules::startProgressTimer() {
     addTimerEffect({PlaybackEffect::Kind::startProgressTimer, fast ? kFastTickMs : kSlowTickMs}, true);
 }
 
-void PlaybackRules::startAppleMusicConfirmation(const QString& songId, const std::optional<QString>& requestId) {
-    addTimerEffect({PlaybackEffect::Kind::startAppleMusicConfirmation, AppleMusicPlaybackStaging::kConfirmationTimeoutMs,
+void PlaybackRules::startStagingConfirmation(const QString& songId, const std::optional<QString>& requestId) {
+    addTimerEffect({PlaybackEffect::Kind::startStagingConfirmation, AppleMusicPlaybackStaging::kConfirmationTimeoutMs,
                     songId, requestId},
                    false);
 }
 
-void PlaybackRules::stopAppleMusicConfirmation() {
-    addTimerEffect({PlaybackEffect::Kind::stopAppleMusicConfirmation}, false);
+void PlaybackRules::stopStagingConfirmation() {
+    addTimerEffect({PlaybackEffect::Kind::stopStagingConfirmation}, false);
 }
 
-void PlaybackRules::appleMusicConfirmationTimedOut(const QString& songId, const std::optional<QString>& requestId) {
+void PlaybackRules::stagingConfirmationTimedOut(const QString& songId, const std::optional<QString>& requestId) {
     // A song staged later replaced this one: its own window decides.
-    if (s.apple.pendingAppleMusicSongId != songId) return;
-    markAppleMusicPlaybackFailed(songId, s.apple.appleMusicFailureMessage, requestId);
+    if (s.staging.pendingSongId != songId) return;
+    markStagedPlaybackFailed(songId, s.staging.failureMessage, requestId);
 }
 
 void PlaybackRules::redrawProgress() {

@@ -21,14 +21,14 @@ public:
     void handleRealtimeMessage(const QString& text);
     // One tick of the progress timer running every `intervalMs`.
     void onProgressTick(qint64 intervalMs);
-    // The Apple Music confirmation window of `songId` ran out.
-    void appleMusicConfirmationTimedOut(const QString& songId, const std::optional<QString>& requestId);
+    // The staging confirmation window of `songId` ran out.
+    void stagingConfirmationTimedOut(const QString& songId, const std::optional<QString>& requestId);
 
     // ---- effects
     void startProgressTimer();
     void cancelProgressTimer();
-    void startAppleMusicConfirmation(const QString& songId, const std::optional<QString>& requestId);
-    void stopAppleMusicConfirmation();
+    void startStagingConfirmation(const QString& songId, const std::optional<QString>& requestId);
+    void stopStagingConfirmation();
     void redrawProgress();
     void bumpProgressTicks();
 
@@ -45,8 +45,8 @@ public:
                                           std::optional<qint64> operationStartedAtElapsedMs = std::nullopt);
     void syncCurrentLocalThirdPartyFavorite(bool isFavorite);
     void clearPendingLocalSelection();
-    void clearKugouHifiGuards();
-    void clearAppleMusicHandOver();
+    void clearHandOverGuards();
+    void clearStagedPlayback();
     void clearPlaybackAfterPlaylistClear();
     void reset();
     void updateProgressPercentage(std::optional<double> position = std::nullopt);
@@ -87,19 +87,19 @@ public:
     void adoptLocalMusicFromThirdParty(const MusicModel& track);
     void syncCurrentPlayingMusicFromHttp(const MusicModel& track, qint64 clientRequestStartedAtElapsedMs);
     void setActivePlaybackPackageName(const std::optional<QString>& packageName);
-    void previewKugouHifiTrack(const QString& songId, const QString& title, const QString& artist,
+    void previewHandOverTrack(const QString& songId, const QString& title, const QString& artist,
                                const QString& album, const QString& coverUrl,
                                std::optional<qint64> durationMs = std::nullopt,
                                std::optional<bool> isFavorite = std::nullopt,
                                const std::optional<QString>& qualityLabel = std::nullopt);
-    void stageAppleMusicPlayback(const MusicModel& track, const QString& songId,
+    void stageStreamingPlayback(const MusicModel& track, const QString& songId,
                                  const std::optional<QString>& requestId = std::nullopt);
-    void deferAppleMusicPlaybackFailure(const QString& songId, const QString& message,
+    void deferStagedPlaybackFailure(const QString& songId, const QString& message,
                                         const std::optional<QString>& requestId = std::nullopt);
-    void markAppleMusicPlaybackFailed(const QString& songId, const QString& message,
+    void markStagedPlaybackFailed(const QString& songId, const QString& message,
                                       const std::optional<QString>& requestId);
-    void updateKugouHifiFavoriteStatus(bool isFavorite, const QString& songId);
-    bool rollbackKugouHifiFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId);
+    void updateHandOverFavoriteStatus(bool isFavorite, const QString& songId);
+    bool rollbackHandOverFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId);
     void updateThirdPartyMusicFavoriteStatus(bool isFavorite);
 
 private:

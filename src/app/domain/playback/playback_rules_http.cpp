@@ -1,7 +1,7 @@
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/app_track_preference.h"
-#include "domain/playback/apple_music_playback_staging.h"
-#include "domain/playback/kugou_hifi_hand_over.h"
+#include "features/apple_music/domain/apple_music_playback_staging.h"
+#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/music_realtime_intake.h"
 #include "core/log/log_categories.h"
 #include "data/models/playback/current_playlist_item.h"
@@ -92,8 +92,8 @@ void PlaybackRules::prepareForAuthoritativeHttpPlaybackSource(const Text& artist
         setActivePlaybackPackageName(package);
         return;
     }
-    if (s.app.thirdPartyMusicInfo->isAppleMusic() && isAppleMusicPreparing()) return;
-    if (shouldKeepKugouHifiForAuthoritativeSource(artist, track, mediaId, package, title)) return;
+    if (s.app.thirdPartyMusicInfo->isAppleMusic() && isStagedPlaybackPreparing()) return;
+    if (shouldKeepHandOverForAuthoritativeSource(artist, track, mediaId, package, title)) return;
     const QString from = musicOrEmpty(R::trimmedOrNone(s.app.thirdPartyMusicInfo->metadataKeySource)
                                           .value_or(musicOrEmpty(s.app.thirdPartyMusicInfo->actualSource())));
     qCInfo(lcApp).noquote() << "[MusicProvider] HTTP权威来源切回内部播放器，清除第三方快照: " + from + " -> " + package;
@@ -104,12 +104,12 @@ void PlaybackRules::prepareForAuthoritativeHttpPlaybackSource(const Text& artist
     s.identity.currentTrackIdentifier = QString();
     s.identity.lastThirdPartyIdentifier.reset();
     s.identity.lastThirdPartyIdentifierAt.reset();
-    s.apple.pendingAppleMusicSongId.reset();
-    s.apple.pendingAppleMusicRequestId.reset();
-    s.apple.appleMusicPendingAcknowledged = false;
-    s.apple.confirmedAppleMusicSongId.reset();
-    s.apple.confirmedAppleMusicRequestId.reset();
-    clearKugouHifiGuards();
+    s.staging.pendingSongId.reset();
+    s.staging.pendingRequestId.reset();
+    s.staging.pendingAcknowledged = false;
+    s.staging.confirmedSongId.reset();
+    s.staging.confirmedRequestId.reset();
+    clearHandOverGuards();
     resetProgress();
     s.progress.totalDuration = 0;
     clearOutputAudioState();
@@ -185,16 +185,16 @@ bool PlaybackRules::syncThirdPartyCurrentPlayingFromHttp(const MusicModel& track
     const ThirdPartyMusicInfo incoming = thirdPartyInfoFromHttpCurrentPlaying(track, package);
     if (!incoming.hasDisplayableInfo()) return false;
 
-    if (package == QLatin1String(R::kAppleMusicPackage) && s.apple.pendingAppleMusicSongId) {
+    if (package == QLatin1String(R::kAppleMusicPackage) && s.staging.pendingSongId) {
         const QString incomingId = musicOrEmpty(incoming.appleMusicSongId()).trimmed();
-        if (incomingId != *s.apple.pendingAppleMusicSongId) {
-            qCInfo(lcApp).noquote() << "[MusicProvider] Apple Music准备期间忽略旧HTTP歌曲: pending=" + *s.apple.pendingAppleMusicSongId +
+        if (incomingId != *s.staging.pendingSongId) {
+            qCInfo(lcApp).noquote() << "[MusicProvider] Apple Music准备期间忽略旧HTTP歌曲: pending=" + *s.staging.pendingSongId +
                                            ", incoming=" + incomingId;
             return true;
         }
-        s.apple.appleMusicPendingAcknowledged = true;
+        s.staging.pendingAcknowledged = true;
     }
-    if (package == QLatin1String(R::kKugouHifiPackage) && isKugouHifiTrackTransitionActive() && s.app.thirdPartyMusicInfo) {
+    if (package == QLatin1String(R::kKugouHifiPackage) && isHandOverTransitionActive() && s.app.thirdPartyMusicInfo) {
         const QString currentId = musicOrEmpty(s.app.thirdPartyMusicInfo->kugouHifiSongId()).trimmed();
         const QString incomingId = musicOrEmpty(incoming.kugouHifiSongId()).trimmed();
         if (!currentId.isEmpty() && !incomingId.isEmpty() && currentId != incomingId) {
@@ -341,33 +341,33 @@ void PlaybackRules::setActivePlaybackPackageName(const Text& packageName) {
     }
 }
 
-void PlaybackRules::previewKugouHifiTrack(const QString& songId, const QString& title, const QString& artist,
+void PlaybackRules::previewHandOverTrack(const QString& songId, const QString& title, const QString& artist,
                                           const QString& album, const QString& coverUrl,
                                           std::optional<qint64> durationMs, std::optional<bool> isFavorite,
                                           const std::optional<QString>& qualityLabel) {
     KugouHifiHandOver(*this).previewTrack(songId, title, artist, album, coverUrl, durationMs, isFavorite, qualityLabel);
 }
 
-void PlaybackRules::stageAppleMusicPlayback(const MusicModel& track, const QString& songId,
+void PlaybackRules::stageStreamingPlayback(const MusicModel& track, const QString& songId,
                                             const std::optional<QString>& requestId) {
     AppleMusicPlaybackStaging(*this).stage(track, songId, requestId);
 }
 
-void PlaybackRules::deferAppleMusicPlaybackFailure(const QString& songId, const QString& message,
+void PlaybackRules::deferStagedPlaybackFailure(const QString& songId, const QString& message,
                                                    const std::optional<QString>& requestId) {
     AppleMusicPlaybackStaging(*this).deferFailure(songId, message, requestId);
 }
 
-void PlaybackRules::markAppleMusicPlaybackFailed(const QString& songId, const QString& message,
+void PlaybackRules::markStagedPlaybackFailed(const QString& songId, const QString& message,
                                                  const std::optional<QString>& requestId) {
     AppleMusicPlaybackStaging(*this).markFailed(songId, message, requestId);
 }
 
-void PlaybackRules::updateKugouHifiFavoriteStatus(bool isFavorite, const QString& songId) {
+void PlaybackRules::updateHandOverFavoriteStatus(bool isFavorite, const QString& songId) {
     KugouHifiHandOver(*this).updateFavoriteStatus(isFavorite, songId);
 }
 
-bool PlaybackRules::rollbackKugouHifiFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId) {
+bool PlaybackRules::rollbackHandOverFavoriteStatus(bool failedValue, bool restoreValue, const QString& songId) {
     return KugouHifiHandOver(*this).rollbackFavoriteStatus(failedValue, restoreValue, songId);
 }
 

@@ -92,7 +92,7 @@ struct PlaybackState {
         std::optional<qint64> lastRealTimeProgressAt;
         std::optional<qint64> lastRealTimeProgressDurationMs;
         std::optional<QString> lastRealTimeProgressPackage;
-        // The running tick counts a Kugou preview window, not the whole track.
+        // The running tick counts a preview window, not the whole track.
         bool progressTimerPreview = false;
         bool operator==(const Timeline&) const = default;
     };
@@ -104,24 +104,24 @@ struct PlaybackState {
         FavoriteStateOverrides favoriteOverrides;
         bool operator==(const Guards&) const = default;
     };
-    // Kugou HiFi hand-over: a chosen track shown before the device confirms it.
-    struct KugouHandOver {
-        bool kugouHifiPendingPlayback = false;
-        std::optional<qint64> kugouHifiPendingPlaybackAt;
-        std::optional<qint64> kugouHifiTrackTransitionUntil;
-        std::optional<QString> kugouHifiTrackTransitionIdentifier;
-        FavoriteSnapshotStore kugouHifiFavoriteSnapshots;
-        bool operator==(const KugouHandOver&) const = default;
+    // A streaming hand-over: a chosen track shown before the device confirms it.
+    struct HandOver {
+        bool pending = false;
+        std::optional<qint64> pendingAt;
+        std::optional<qint64> transitionUntil;
+        std::optional<QString> transitionIdentifier;
+        FavoriteSnapshotStore favoriteSnapshots;
+        bool operator==(const HandOver&) const = default;
     };
-    // An Apple Music song staged on the device, waiting for its confirmation.
-    struct AppleMusicStaging {
-        std::optional<QString> pendingAppleMusicSongId;
-        std::optional<QString> pendingAppleMusicRequestId;
-        std::optional<QString> confirmedAppleMusicSongId;
-        std::optional<QString> confirmedAppleMusicRequestId;
-        bool appleMusicPendingAcknowledged = false;
-        QString appleMusicFailureMessage = QStringLiteral("Apple Music 播放确认超时");
-        bool operator==(const AppleMusicStaging&) const = default;
+    // A streaming song staged on the device, waiting for its confirmation.
+    struct Staging {
+        std::optional<QString> pendingSongId;
+        std::optional<QString> pendingRequestId;
+        std::optional<QString> confirmedSongId;
+        std::optional<QString> confirmedRequestId;
+        bool pendingAcknowledged = false;
+        QString failureMessage = QStringLiteral("Apple Music 播放确认超时");
+        bool operator==(const Staging&) const = default;
     };
 
     Track track;
@@ -132,8 +132,8 @@ struct PlaybackState {
     Identity identity;
     Timeline timeline;
     Guards guards;
-    KugouHandOver kugou;
-    AppleMusicStaging apple;
+    HandOver handOver;
+    Staging staging;
     // Bumped by every progress tick: progress bars redraw, nothing else does.
     int playbackProgressTicks = 0;
 
@@ -145,8 +145,8 @@ struct PlaybackEffect {
     enum class Kind {
         startProgressTimer,           // repeating, every `intervalMs`
         stopProgressTimer,
-        startAppleMusicConfirmation,  // single shot after `intervalMs`, for `songId` / `requestId`
-        stopAppleMusicConfirmation,
+        startStagingConfirmation,  // single shot after `intervalMs`, for `songId` / `requestId`
+        stopStagingConfirmation,
         redrawProgress,               // progress readers refresh even if no stored value changed
     };
     Kind kind;

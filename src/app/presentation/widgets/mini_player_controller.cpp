@@ -305,7 +305,7 @@ QCoro::Task<> MiniPlayerController::playPauseTask() {
     in.requiresConcreteControlSongPath = music->reads().requiresConcreteControlSongPath();
     in.canRestartInactiveLocalTrack = music->reads().canRestartInactiveLocalTrack();
     in.hasRequiredControlSongPath = music->reads().hasRequiredControlSongPath();
-    in.blockPause = in.wasPlaying && music->shouldBlockKugouHifiPauseCommand(in.source);
+    in.blockPause = in.wasPlaying && music->shouldBlockHandOverPauseCommand(in.source);
     in.shellRules = m_shellActions;
     const MiniRules::PlayPausePlan plan = MiniRules::planPlayPause(in);
     const QString tag = m_shellActions ? QStringLiteral("MainTabView: ") : QStringLiteral("MiniPlayer: ");

@@ -852,10 +852,10 @@ private slots:
             QCOMPARE(apple.calls.first().source, QString("apple_music_quorvex"));
             // The playback state waits for the same request.
             if (stillPreparing)
-                QCOMPARE(s.music.state().apple.pendingAppleMusicRequestId,
+                QCOMPARE(s.music.state().staging.pendingRequestId,
                          std::optional<QString>(apple.calls.first().requestId));
             else  // the playback state tells of it when its own wait ends
-                QCOMPARE(s.music.state().apple.appleMusicFailureMessage, QString("Apple Music 播放失败"));
+                QCOMPARE(s.music.state().staging.failureMessage, QString("Apple Music 播放失败"));
         }
         QCOMPARE(s.controller.pendingKey().isEmpty(), !stillPreparing);
         QCOMPARE(toasts.isEmpty(), toast.isEmpty());

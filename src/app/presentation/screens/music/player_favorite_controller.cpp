@@ -244,7 +244,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
         m_togglingExternal = false;
         co_return;
     }
-    if (kugou) m_music->updateKugouHifiFavoriteStatus(wanted, *songId);
+    if (kugou) m_music->updateHandOverFavoriteStatus(wanted, *songId);
     QString songPath = buildExternalFavoriteSongPath(*package, *songId);
     if (*package != kFavQqPackage && !favText(info.songPath).isEmpty()) songPath = favText(info.songPath);
 
@@ -268,7 +268,7 @@ QCoro::Task<> PlayerFavoriteController::toggleExternalFavorite(ThirdPartyMusicIn
     if (!self) co_return;
     m_togglingExternal = false;
     if (threw || !result) {
-        if (kugou && m_music) m_music->rollbackKugouHifiFavoriteStatus(wanted, current, *songId);
+        if (kugou && m_music) m_music->rollbackHandOverFavoriteStatus(wanted, current, *songId);
         emit errorMessage(catalogue(QStringLiteral("operationFailedRetry")));
         co_return;
     }

@@ -100,7 +100,7 @@ QCoro::Task<> PlayerTransportController::handlePlayPausePress() {
         show(Feedback::errorSnackBar, QStringLiteral("neteaseSongIdMissingCannotPlay"));
         co_return;
     }
-    if (wasPlaying && music.shouldBlockKugouHifiPauseCommand(package)) {
+    if (wasPlaying && music.shouldBlockHandOverPauseCommand(package)) {
         qCInfo(lcUi).noquote() << "MusicScreen: 酷狗 HiFi 首播等待确认中，忽略暂停指令";
         co_return;
     }

@@ -783,7 +783,7 @@ QCoro::Task<> SearchResultsController::sendApplePlayRequest(MusicModel song, QSt
                                                             quint64 generation) {
     AppleMusicQueueHandOver& apple = appleOf(m_services->queueHandOvers());
     const QString requestId = apple.nextRequestId();
-    if (m_music) m_music->apply([&](PlaybackRules& r) { r.stageAppleMusicPlayback(song, songId, requestId); });
+    if (m_music) m_music->apply([&](PlaybackRules& r) { r.stageStreamingPlayback(song, songId, requestId); });
     QPointer<SearchResultsController> self(this);
     const auto answer = co_await Async::withTimeout(
         caught(apple.playPlaylistFromTracks(queue, QStringLiteral("apple_music_quorvex"), index, requestId)),
@@ -791,7 +791,7 @@ QCoro::Task<> SearchResultsController::sendApplePlayRequest(MusicModel song, QSt
     if (!self) co_return;
     const auto deferFailure = [&](const QString& message) {
         if (m_music)
-            m_music->apply([&](PlaybackRules& r) { r.deferAppleMusicPlaybackFailure(songId, message, requestId); });
+            m_music->apply([&](PlaybackRules& r) { r.deferStagedPlaybackFailure(songId, message, requestId); });
         clearPreparing(generation);
     };
     if (answer && !answer->ok()) {

@@ -1,5 +1,5 @@
 #include "data/models/streaming/third_party_music_info.h"
-#include "domain/playback/kugou_hand_over_guards.h"
+#include "features/kugou_music/domain/kugou_hand_over_guards.h"
 #include <QJsonDocument>
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "domain/playback/kugou_hifi_hand_over.h"
+#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "core/log/log_categories.h"
-#include "domain/playback/kugou_frame_identity_guards.h"
-#include "domain/playback/kugou_hand_over_guards.h"
+#include "features/kugou_music/domain/kugou_frame_identity_guards.h"
+#include "features/kugou_music/domain/kugou_hand_over_guards.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/playback_text_rules.h"
 #include "domain/playback/vsn_music_info_merge.h"
@@ -28,7 +28,7 @@ void KugouHifiHandOver::previewTrack(const QString& songIdIn, const QString& tit
     const QString songId = songIdIn.trimmed(), title = titleIn.trimmed();
     if (songId.isEmpty() || title.isEmpty()) return;
     PlaybackState& a = m_rules.state();
-    if (isFavorite) a.kugou.kugouHifiFavoriteSnapshots.remember(songId, *isFavorite, m_rules.nowMs());
+    if (isFavorite) a.handOver.favoriteSnapshots.remember(songId, *isFavorite, m_rules.nowMs());
     Info d;
     d.title = title;
     d.artist = handOverTrimmed(artist);
@@ -71,8 +71,8 @@ void KugouHifiHandOver::armTrackTransition(const QString& identifier) {
     PlaybackState& a = m_rules.state();
     const QString id = identifier.trimmed();
     if (id.isEmpty()) return;
-    a.kugou.kugouHifiTrackTransitionIdentifier = id;
-    a.kugou.kugouHifiTrackTransitionUntil = m_rules.nowMs() + KugouHandOverGuards::kTrackTransitionWindowMs;
+    a.handOver.transitionIdentifier = id;
+    a.handOver.transitionUntil = m_rules.nowMs() + KugouHandOverGuards::kTrackTransitionWindowMs;
     qCDebug(lcApp).noquote() << "[MusicProvider] 酷狗HiFi切歌确认窗口已开启: " + id;
 }
 
@@ -80,7 +80,7 @@ bool KugouHifiHandOver::isTrackTransitionActive() {
     PlaybackState& a = m_rules.state();
     const bool kugou = a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi();
     const auto state = KugouHandOverGuards::trackTransitionState(
-        a.kugou.kugouHifiTrackTransitionUntil, a.kugou.kugouHifiTrackTransitionIdentifier, m_rules.nowMs(), kugou,
+        a.handOver.transitionUntil, a.handOver.transitionIdentifier, m_rules.nowMs(), kugou,
         kugou ? m_rules.musicIdentifier(a.app.thirdPartyMusicInfo, std::nullopt) : QString());
     if (state == KugouHandOverGuards::Window::expired) clearTrackTransition();
     return state == KugouHandOverGuards::Window::active;
@@ -88,19 +88,19 @@ bool KugouHifiHandOver::isTrackTransitionActive() {
 
 void KugouHifiHandOver::clearTrackTransition() {
     PlaybackState& a = m_rules.state();
-    a.kugou.kugouHifiTrackTransitionUntil.reset();
-    a.kugou.kugouHifiTrackTransitionIdentifier.reset();
+    a.handOver.transitionUntil.reset();
+    a.handOver.transitionIdentifier.reset();
 }
 
 void KugouHifiHandOver::clearPendingPlayback() {
     PlaybackState& a = m_rules.state();
-    a.kugou.kugouHifiPendingPlayback = false;
-    a.kugou.kugouHifiPendingPlaybackAt.reset();
+    a.handOver.pending = false;
+    a.handOver.pendingAt.reset();
 }
 
 bool KugouHifiHandOver::isAwaitingConfirmation() {
     PlaybackState& a = m_rules.state();
-    return KugouHandOverGuards::isAwaitingConfirmation(a.kugou.kugouHifiPendingPlayback, a.kugou.kugouHifiPendingPlaybackAt,
+    return KugouHandOverGuards::isAwaitingConfirmation(a.handOver.pending, a.handOver.pendingAt,
                                                        m_rules.nowMs(), a.app.thirdPartyMusicInfo && a.app.thirdPartyMusicInfo->isKugouHifi());
 }
 
@@ -120,8 +120,8 @@ void KugouHifiHandOver::handlePendingFrame(const Info& description, const QStrin
     const bool same = a.app.thirdPartyMusicInfo && isSameSong(*a.app.thirdPartyMusicInfo, description);
     a.app.thirdPartyMusicInfo = merge(description, same ? a.app.thirdPartyMusicInfo : std::optional<Info>(), key);
     markPlaybackAwaitingConfirmation();
-    a.kugou.kugouHifiPendingPlayback = true;
-    a.kugou.kugouHifiPendingPlaybackAt = m_rules.nowMs();
+    a.handOver.pending = true;
+    a.handOver.pendingAt = m_rules.nowMs();
     QString id = m_rules.musicIdentifier(a.app.thirdPartyMusicInfo, std::nullopt);
     if (id.isEmpty()) id = identifier;
     if (!id.isEmpty()) {
@@ -153,7 +153,7 @@ bool KugouHifiHandOver::isSameSong(const Info& x, const Info& y) {
 
 std::optional<bool> KugouHifiHandOver::favoriteOverrideFor(const Text& songId) {
     PlaybackState& a = m_rules.state();
-    return a.kugou.kugouHifiFavoriteSnapshots.valueFor(songId.value_or(QString()), m_rules.nowMs());
+    return a.handOver.favoriteSnapshots.valueFor(songId.value_or(QString()), m_rules.nowMs());
 }
 
 std::optional<bool> KugouHifiHandOver::resolveFavorite(const Info& incoming, const std::optional<Info>& previous,
@@ -189,7 +189,7 @@ void KugouHifiHandOver::updateFavoriteStatus(bool isFavorite, const QString& son
     const QString songId = songIdIn.trimmed();
     if (songId.isEmpty()) return;
     PlaybackState& a = m_rules.state();
-    a.kugou.kugouHifiFavoriteSnapshots.remember(songId, isFavorite, m_rules.nowMs());
+    a.handOver.favoriteSnapshots.remember(songId, isFavorite, m_rules.nowMs());
     auto& current = a.app.thirdPartyMusicInfo;
     if (!current || !current->isKugouHifi() || !R::equalsIgnoringCase(current->kugouHifiSongId(), songId)) return;
     current = current->copyWith({.collect = isFavorite});
@@ -201,7 +201,7 @@ bool KugouHifiHandOver::rollbackFavoriteStatus(bool failedValue, bool restoreVal
     const QString songId = songIdIn.trimmed();
     if (songId.isEmpty()) return false;
     PlaybackState& a = m_rules.state();
-    const auto outcome = a.kugou.kugouHifiFavoriteSnapshots.takeForRollback(songId, failedValue, m_rules.nowMs());
+    const auto outcome = a.handOver.favoriteSnapshots.takeForRollback(songId, failedValue, m_rules.nowMs());
     if (!outcome.rolledBack) {
         qCDebug(lcApp).noquote() << "[MusicProvider] 跳过酷狗HiFi收藏回滚: songId=" + songId + " expected=" +
                                         handOverFlag(failedValue) + " actual=" +
@@ -223,7 +223,7 @@ void KugouHifiHandOver::updateCurrentFavoriteStatus(bool isFavorite) {
     auto& current = a.app.thirdPartyMusicInfo;
     if (!current) return;
     if (current->isKugouHifi())
-        a.kugou.kugouHifiFavoriteSnapshots.remember(current->kugouHifiSongId().value_or(QString()), isFavorite, m_rules.nowMs());
+        a.handOver.favoriteSnapshots.remember(current->kugouHifiSongId().value_or(QString()), isFavorite, m_rules.nowMs());
     current = current->copyWith({.collect = isFavorite});
 }
 

@@ -1,4 +1,4 @@
-#include "domain/playback/kugou_hand_over_guards.h"
+#include "features/kugou_music/domain/kugou_hand_over_guards.h"
 #include "data/models/streaming/third_party_music_info.h"
 
 KugouHandOverGuards::Window KugouHandOverGuards::trackTransitionState(std::optional<qint64> untilMs,

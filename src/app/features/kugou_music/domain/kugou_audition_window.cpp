@@ -1,4 +1,4 @@
-#include "domain/playback/kugou_audition_window.h"
+#include "features/kugou_music/domain/kugou_audition_window.h"
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "domain/playback/kugou_frame_identity_guards.h"
+#include "features/kugou_music/domain/kugou_frame_identity_guards.h"
 #include "data/models/library/music_model.h"
 #include "domain/playback/app_track_preference.h"
 #include "domain/playback/playback_text_rules.h"

@@ -1,7 +1,7 @@
-#include "domain/playback/apple_music_playback_staging.h"
+#include "features/apple_music/domain/apple_music_playback_staging.h"
 #include "core/log/log_categories.h"
 #include "data/models/library/music_model.h"
-#include "domain/playback/kugou_hifi_hand_over.h"
+#include "features/kugou_music/domain/kugou_hifi_hand_over.h"
 #include "domain/playback/playback_rules.h"
 #include "domain/playback/playback_text_rules.h"
 
@@ -49,11 +49,11 @@ void AppleMusicPlaybackStaging::stage(const MusicModel& track, const QString& so
     const QString songId = songIdIn.trimmed();
     if (songId.isEmpty()) return;
     PlaybackState& a = m_rules.state();
-    a.apple.pendingAppleMusicSongId = songId;
-    a.apple.pendingAppleMusicRequestId = appleTrimmedOrNone(requestId);
-    a.apple.appleMusicPendingAcknowledged = false;
-    a.apple.appleMusicFailureMessage = kTimeoutMessage;
-    m_rules.startAppleMusicConfirmation(songId, a.apple.pendingAppleMusicRequestId);
+    a.staging.pendingSongId = songId;
+    a.staging.pendingRequestId = appleTrimmedOrNone(requestId);
+    a.staging.pendingAcknowledged = false;
+    a.staging.failureMessage = kTimeoutMessage;
+    m_rules.startStagingConfirmation(songId, a.staging.pendingRequestId);
 
     m_rules.setActivePlaybackPackageName(kPackage);
     a.track.currentMusic.reset();
@@ -82,9 +82,9 @@ void AppleMusicPlaybackStaging::stage(const MusicModel& track, const QString& so
 
 bool AppleMusicPlaybackStaging::matchesPending(const QString& songId, const std::optional<QString>& requestId) {
     PlaybackState& a = m_rules.state();
-    const QString pending = a.apple.pendingAppleMusicSongId.value_or(QString()).trimmed();
+    const QString pending = a.staging.pendingSongId.value_or(QString()).trimmed();
     if (pending.isEmpty() || pending != songId.trimmed()) return false;
-    const auto mine = appleTrimmedOrNone(a.apple.pendingAppleMusicRequestId);
+    const auto mine = appleTrimmedOrNone(a.staging.pendingRequestId);
     const auto theirs = appleTrimmedOrNone(requestId);
     return !(mine && theirs) || *mine == *theirs;
 }
@@ -94,7 +94,7 @@ void AppleMusicPlaybackStaging::deferFailure(const QString& songId, const QStrin
     if (!matchesPending(songId, requestId)) return;
     PlaybackState& a = m_rules.state();
     const QString trimmed = message.trimmed();
-    a.apple.appleMusicFailureMessage = trimmed.isEmpty() ? kPlaybackFailedMessage : trimmed;
+    a.staging.failureMessage = trimmed.isEmpty() ? kPlaybackFailedMessage : trimmed;
 }
 
 void AppleMusicPlaybackStaging::markFailed(const QString& songId, const QString& message,
@@ -110,11 +110,11 @@ void AppleMusicPlaybackStaging::markFailed(const QString& songId, const QString&
 
 void AppleMusicPlaybackStaging::clearPending() {
     PlaybackState& a = m_rules.state();
-    m_rules.stopAppleMusicConfirmation();
-    a.apple.pendingAppleMusicSongId.reset();
-    a.apple.pendingAppleMusicRequestId.reset();
-    a.apple.appleMusicPendingAcknowledged = false;
-    a.apple.appleMusicFailureMessage = kTimeoutMessage;
+    m_rules.stopStagingConfirmation();
+    a.staging.pendingSongId.reset();
+    a.staging.pendingRequestId.reset();
+    a.staging.pendingAcknowledged = false;
+    a.staging.failureMessage = kTimeoutMessage;
 }
 
 void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
@@ -124,7 +124,7 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
     if (state == AppleState::unknown) return;
     const QString songId = appleFrameText(frame, "songId");
     const QString requestId = appleFrameText(frame, "requestId");
-    const bool pending = a.apple.pendingAppleMusicSongId.has_value();
+    const bool pending = a.staging.pendingSongId.has_value();
 
     if (state == AppleState::stopped) {
         if (pending && (songId.isEmpty() || !matchesPending(songId, requestId))) {
@@ -132,8 +132,8 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
             return;
         }
         clearPending();
-        a.apple.confirmedAppleMusicSongId.reset();
-        a.apple.confirmedAppleMusicRequestId.reset();
+        a.staging.confirmedSongId.reset();
+        a.staging.confirmedRequestId.reset();
         a.track.isPlaying = false;
         a.track.explicitPlayingState = false;
         m_rules.cancelProgressTimer();
@@ -146,12 +146,12 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
         return;
     }
     if (state == AppleState::failed && !pending) {
-        const auto& confirmed = a.apple.confirmedAppleMusicSongId;
+        const auto& confirmed = a.staging.confirmedSongId;
         if (confirmed && *confirmed != songId) {
             qCDebug(lcApp).noquote() << "[MusicProvider] 忽略非当前歌曲的Apple Music错误: " + songId;
             return;
         }
-        const QString confirmedRequest = a.apple.confirmedAppleMusicRequestId.value_or(QString());
+        const QString confirmedRequest = a.staging.confirmedRequestId.value_or(QString());
         if (!confirmedRequest.isEmpty() && !requestId.isEmpty() && confirmedRequest != requestId) {
             qCDebug(lcApp).noquote() << "[MusicProvider] 忽略旧请求的Apple Music错误: " + requestId;
             return;
@@ -183,17 +183,17 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
 
     switch (state) {
     case AppleState::preparing:
-        a.apple.pendingAppleMusicSongId = songId;
-        if (!requestId.isEmpty()) a.apple.pendingAppleMusicRequestId = requestId;
-        a.apple.appleMusicPendingAcknowledged = true;
+        a.staging.pendingSongId = songId;
+        if (!requestId.isEmpty()) a.staging.pendingRequestId = requestId;
+        a.staging.pendingAcknowledged = true;
         a.track.isPlaying = false;
         a.track.explicitPlayingState = false;
         a.track.errorMessage.reset();
         m_rules.cancelProgressTimer();
         break;
     case AppleState::playing:
-        a.apple.confirmedAppleMusicSongId = songId;
-        a.apple.confirmedAppleMusicRequestId = requestId.isEmpty() ? std::nullopt : std::optional<QString>(requestId);
+        a.staging.confirmedSongId = songId;
+        a.staging.confirmedRequestId = requestId.isEmpty() ? std::nullopt : std::optional<QString>(requestId);
         clearPending();
         a.track.isPlaying = true;
         a.track.explicitPlayingState = true;
@@ -202,9 +202,9 @@ void AppleMusicPlaybackStaging::handleStateFrame(const QJsonObject& frame) {
         break;
     case AppleState::failed: {
         clearPending();
-        if (a.apple.confirmedAppleMusicSongId == std::optional<QString>(songId)) {
-            a.apple.confirmedAppleMusicSongId.reset();
-            a.apple.confirmedAppleMusicRequestId.reset();
+        if (a.staging.confirmedSongId == std::optional<QString>(songId)) {
+            a.staging.confirmedSongId.reset();
+            a.staging.confirmedRequestId.reset();
         }
         a.track.isPlaying = false;
         a.track.explicitPlayingState = false;

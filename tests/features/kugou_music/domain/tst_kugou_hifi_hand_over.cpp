@@ -28,12 +28,12 @@ private slots:
     void handOverShowsTheChosenTrackPaused() {
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.apply([&](PlaybackRules& r) { r.previewKugouHifiTrack("123", "  ", "Singer", "Album", QString()); });
+        provider.apply([&](PlaybackRules& r) { r.previewHandOverTrack("123", "  ", "Singer", "Album", QString()); });
         QVERIFY(!provider.state().app.thirdPartyMusicInfo.has_value());  // a blank title shows nothing
 
         QSignalSpy changed(&provider, &MusicProvider::changed);
         provider.apply([&](PlaybackRules& r) {
-            r.previewKugouHifiTrack(" 123 ", "Song", " ", "Album", QString(), 200'000);
+            r.previewHandOverTrack(" 123 ", "Song", " ", "Album", QString(), 200'000);
         });
         QCOMPARE(changed.count(), 1);
         const auto& info = provider.state().app.thirdPartyMusicInfo;
@@ -42,7 +42,7 @@ private slots:
         QVERIFY(!provider.isPlaying());
         QCOMPARE(provider.totalDuration(), 200.0);
         QCOMPARE(provider.activePlaybackPackageText(), kKugou);
-        QCOMPARE(provider.state().kugou.kugouHifiTrackTransitionUntil, std::optional<qint64>(clock.nowMs() + 4'000));
+        QCOMPARE(provider.state().handOver.transitionUntil, std::optional<qint64>(clock.nowMs() + 4'000));
     }
 
     // Inside the 4 s window a paused progress sample at the very start is the
@@ -62,7 +62,7 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.apply([&](PlaybackRules& r) {
-            r.previewKugouHifiTrack("123", "Song 123", "Singer", "Album", QString(), 200'000);
+            r.previewHandOverTrack("123", "Song 123", "Singer", "Album", QString(), 200'000);
         });
         provider.apply([&](PlaybackRules& r) { r.setPlayingState(true); });  // the user's play, echoed back later
         clock.advance(afterMs);
@@ -86,12 +86,12 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicTypeVSN", "123", {{"playbackState", "buffering"}}));
-        QVERIFY(provider.state().kugou.kugouHifiPendingPlayback);
-        QVERIFY(!provider.reads().shouldBlockKugouHifiPauseCommand(kKugou));  // nothing plays yet
+        QVERIFY(provider.state().handOver.pending);
+        QVERIFY(!provider.reads().shouldBlockHandOverPauseCommand(kKugou));  // nothing plays yet
         provider.apply([&](PlaybackRules& r) { r.setPlayingState(true); });
         clock.advance(afterMs);
-        QCOMPARE(provider.reads().isKugouHifiPlaybackAwaitingConfirmation(), awaiting);
-        QCOMPARE(provider.reads().shouldBlockKugouHifiPauseCommand(QString()), awaiting);
+        QCOMPARE(provider.reads().isHandOverAwaitingConfirmation(), awaiting);
+        QCOMPARE(provider.reads().shouldBlockHandOverPauseCommand(QString()), awaiting);
         provider.handleRealtimeMessage(R"({"type":"typePausePlayback","isPlaying":false})");
         QCOMPARE(provider.isPlaying(), awaiting);
     }
@@ -101,12 +101,12 @@ private slots:
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicTypeVSN", "123", {{"isPending", "yes"}}));
         provider.apply([&](PlaybackRules& r) {
-            r.previewKugouHifiTrack("123", "Song 123", "Singer", "Album", QString());
+            r.previewHandOverTrack("123", "Song 123", "Singer", "Album", QString());
         });
         provider.handleRealtimeMessage(R"({"type":"typePausePlayback","isPlaying":true})");
         QVERIFY(provider.isPlaying());
-        QVERIFY(!provider.state().kugou.kugouHifiPendingPlayback);
-        QVERIFY(!provider.state().kugou.kugouHifiTrackTransitionUntil.has_value());
+        QVERIFY(!provider.state().handOver.pending);
+        QVERIFY(!provider.state().handOver.transitionUntil.has_value());
     }
 
     // The app's favourite wins over the device's echo for 300 s.
@@ -121,7 +121,7 @@ private slots:
         QFETCH(bool, shown);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(true, " 123 "); });  // not current yet: only remembered
+        provider.apply([&](PlaybackRules& r) { r.updateHandOverFavoriteStatus(true, " 123 "); });  // not current yet: only remembered
         QVERIFY(!provider.state().app.thirdPartyMusicInfo.has_value());
         clock.advance(afterMs);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicType", "123", {{"collect", 0}}));
@@ -132,15 +132,15 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(kugouFrame("hirdPartyMusicType", "kg123", {{"collect", false}}));
-        provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(true, "KG123"); });
+        provider.apply([&](PlaybackRules& r) { r.updateHandOverFavoriteStatus(true, "KG123"); });
         QCOMPARE(provider.state().app.thirdPartyMusicInfo->collect, std::optional<bool>(true));
-        QVERIFY(provider.apply([&](PlaybackRules& r) { return r.rollbackKugouHifiFavoriteStatus(true, false, "KG123"); }));
+        QVERIFY(provider.apply([&](PlaybackRules& r) { return r.rollbackHandOverFavoriteStatus(true, false, "KG123"); }));
         QCOMPARE(provider.state().app.thirdPartyMusicInfo->collect, std::optional<bool>(false));
-        QCOMPARE(provider.state().kugou.kugouHifiFavoriteSnapshots.size(), 0);
+        QCOMPARE(provider.state().handOver.favoriteSnapshots.size(), 0);
 
-        provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(true, "KG123"); });
-        provider.apply([&](PlaybackRules& r) { r.updateKugouHifiFavoriteStatus(false, "KG123"); });
-        QVERIFY(!provider.apply([&](PlaybackRules& r) { return r.rollbackKugouHifiFavoriteStatus(true, false, "KG123"); }));
+        provider.apply([&](PlaybackRules& r) { r.updateHandOverFavoriteStatus(true, "KG123"); });
+        provider.apply([&](PlaybackRules& r) { r.updateHandOverFavoriteStatus(false, "KG123"); });
+        QVERIFY(!provider.apply([&](PlaybackRules& r) { return r.rollbackHandOverFavoriteStatus(true, false, "KG123"); }));
         QCOMPARE(provider.state().app.thirdPartyMusicInfo->collect, std::optional<bool>(false));
     }
 
@@ -148,9 +148,9 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.apply([&](PlaybackRules& r) {
-            r.previewKugouHifiTrack("123", "Same", "Singer", "Album", QString(), 200'000, true);
+            r.previewHandOverTrack("123", "Same", "Singer", "Album", QString(), 200'000, true);
         });
-        provider.apply([&](PlaybackRules& r) { r.previewKugouHifiTrack("456", "Same", "Singer", "Album", QString()); });
+        provider.apply([&](PlaybackRules& r) { r.previewHandOverTrack("456", "Same", "Singer", "Album", QString()); });
         // Nothing of 123 (its favourite) carries over to 456.
         QVERIFY(!provider.state().app.thirdPartyMusicInfo->collect.has_value());
         QCOMPARE(provider.state().app.thirdPartyMusicInfo->kugouHifiSongId(), std::optional<QString>("456"));

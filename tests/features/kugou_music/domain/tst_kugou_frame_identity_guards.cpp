@@ -1,4 +1,4 @@
-#include "domain/playback/kugou_frame_identity_guards.h"
+#include "features/kugou_music/domain/kugou_frame_identity_guards.h"
 #include <QTest>
 
 using Guards = KugouFrameIdentityGuards;

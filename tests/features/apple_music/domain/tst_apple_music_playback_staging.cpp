@@ -33,13 +33,13 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.apply([&](PlaybackRules& r) {
-            r.stageAppleMusicPlayback(appleTrack("Song"), " 42 ", QStringLiteral("r1"));
+            r.stageStreamingPlayback(appleTrack("Song"), " 42 ", QStringLiteral("r1"));
         });
         QCOMPARE(provider.currentTitle(), QStringLiteral("Song"));
         QVERIFY(!provider.isPlaying());
         clock.advance(waitMs);
         QCOMPARE(provider.errorMessageText(), failed ? QStringLiteral("Apple Music 播放确认超时") : QString());
-        QCOMPARE(provider.state().apple.pendingAppleMusicSongId.has_value(), !failed);
+        QCOMPARE(provider.state().staging.pendingSongId.has_value(), !failed);
         QVERIFY(!provider.isPlaying());
     }
 
@@ -56,7 +56,7 @@ private slots:
         QFETCH(QString, shown);
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.apply([&](PlaybackRules& r) { r.stageAppleMusicPlayback(appleTrack("Song"), "42"); });
+        provider.apply([&](PlaybackRules& r) { r.stageStreamingPlayback(appleTrack("Song"), "42"); });
         clock.advance(30'000);
         QCOMPARE(localizeHardcodedUiText(UiTextContext::forLocale(QLocale(locale)), provider.errorMessageText()), shown);
     }
@@ -65,26 +65,26 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.apply([&](PlaybackRules& r) {
-            r.stageAppleMusicPlayback(appleTrack("Song"), "42", QStringLiteral("r1"));
+            r.stageStreamingPlayback(appleTrack("Song"), "42", QStringLiteral("r1"));
         });
-        provider.apply([&](PlaybackRules& r) { r.deferAppleMusicPlaybackFailure("42", " ", QStringLiteral("r1")); });
-        QCOMPARE(provider.state().apple.appleMusicFailureMessage, QStringLiteral("Apple Music 播放失败"));
+        provider.apply([&](PlaybackRules& r) { r.deferStagedPlaybackFailure("42", " ", QStringLiteral("r1")); });
+        QCOMPARE(provider.state().staging.failureMessage, QStringLiteral("Apple Music 播放失败"));
         QVERIFY(provider.errorMessageText().isEmpty());  // not shown yet
         clock.advance(10'000);
         provider.handleRealtimeMessage(appleFrame("playing", "42", R"(,"requestId":"r1","positionMs":"1500")"));
         clock.advance(30'000);
         QVERIFY(provider.errorMessageText().isEmpty());
         QVERIFY(provider.isPlaying());
-        QCOMPARE(provider.state().apple.confirmedAppleMusicSongId, std::optional<QString>("42"));
-        QCOMPARE(provider.state().apple.confirmedAppleMusicRequestId, std::optional<QString>("r1"));
+        QCOMPARE(provider.state().staging.confirmedSongId, std::optional<QString>("42"));
+        QCOMPARE(provider.state().staging.confirmedRequestId, std::optional<QString>("r1"));
     }
 
     void replacedSongNeitherTimesOutNorConfirms() {
         FakeClock clock;
         MusicProvider provider(clock);
-        provider.apply([&](PlaybackRules& r) { r.stageAppleMusicPlayback(appleTrack("A"), "1"); });
+        provider.apply([&](PlaybackRules& r) { r.stageStreamingPlayback(appleTrack("A"), "1"); });
         clock.advance(10'000);
-        provider.apply([&](PlaybackRules& r) { r.stageAppleMusicPlayback(appleTrack("B"), "2"); });
+        provider.apply([&](PlaybackRules& r) { r.stageStreamingPlayback(appleTrack("B"), "2"); });
         provider.handleRealtimeMessage(appleFrame("playing", "1"));  // late answer for A
         QVERIFY(!provider.isPlaying());
         QCOMPARE(provider.currentTitle(), QStringLiteral("B"));
@@ -126,7 +126,7 @@ private slots:
         MusicProvider provider(clock);
         if (!confirmed.isEmpty()) provider.handleRealtimeMessage(appleFrame("playing", confirmed, R"(,"requestId":"new")"));
         if (!staged.isEmpty()) provider.apply([&](PlaybackRules& r) {
-            r.stageAppleMusicPlayback(appleTrack("Staged"), staged);
+            r.stageStreamingPlayback(appleTrack("Staged"), staged);
         });
         provider.handleRealtimeMessage(frame);
         QCOMPARE(provider.isPlaying(), playing);
@@ -138,8 +138,8 @@ private slots:
         FakeClock clock;
         MusicProvider provider(clock);
         provider.handleRealtimeMessage(appleFrame("preparing", "5", R"(,"requestId":"r9","title":"Song")"));
-        QVERIFY(provider.state().apple.appleMusicPendingAcknowledged);
-        QCOMPARE(provider.state().apple.pendingAppleMusicRequestId, std::optional<QString>("r9"));
+        QVERIFY(provider.state().staging.pendingAcknowledged);
+        QCOMPARE(provider.state().staging.pendingRequestId, std::optional<QString>("r9"));
         QCOMPARE(clock.activeTimerCount(), 0);
     }
 };
