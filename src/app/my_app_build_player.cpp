@@ -1,6 +1,7 @@
 // Construction: navigation, the player controls' interfaces and multi-room.
 #include "my_app_members.h"
 #include "data/services/session/device_session.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "data/services/device_api/device_api_clients.h"
 #include "platform/plugin_registry.h"
 #include "presentation/screens/music/display/device_player_display.h"
@@ -55,13 +56,14 @@ void MyApp::Members::buildPlayer(PluginRegistry& registry) {
                                                                                 *m_nowPlayingCommands);
     m_playerRemoteCommands =
         std::make_unique<DevicePlayerRemoteCommands>(*m_remoteKeyCommands, *m_nowPlayingCommands, *m_deviceSession);
-    m_playQueueSource = std::make_unique<DevicePlayQueueSource>(*m_queueCommands, *m_deviceSession, *m_preferences);
+    m_playQueueSource =
+        std::make_unique<DevicePlayQueueSource>(*m_queueCommands, *m_deviceSession, *m_preferences, *m_streamingServices);
     m_currentPlayerLink = std::make_unique<DeviceCurrentPlayerLink>(*m_deviceSession, *m_commandTransport, *m_api,
                                                                     *m_nowPlayingCommands, *m_shellServices);
     m_playerVolume = std::make_unique<DevicePlayerVolume>(*m_deviceSettingsProvider);
     m_playerSongActions = std::make_unique<DevicePlayerSongActions>(DevicePlayerSongActions::Services{
         *m_deviceSession, *m_api, *m_favoriteCommands, *m_queueCommands, *m_libraryEditCommands, *m_nowPlayingCommands,
-        *m_musicRepository});
+        *m_musicRepository, *m_streamingServices});
     m_librarySongActions = std::make_unique<DeviceLibrarySongActions>(DeviceLibrarySongActions::Services{
         *m_deviceSession, *m_commandTransport, *m_libraryEditCommands, *m_playerSongActions, *m_musicProvider, *m_api});
     m_playerDisplay = std::make_unique<DevicePlayerDisplay>(*m_playerDisplayCommands, *m_commandTransport, *m_deviceSession);

@@ -5,6 +5,7 @@
 #include "my_app_members.h"
 #include "core/media/artwork_url_utils.h"
 #include "data/services/commands/device_command_transport.h"
+#include "data/services/device_api/api_service.h"
 #include "data/services/lyrics/lyric_service.h"
 #include "data/services/preferences/streaming_service_settings.h"
 #include "data/services/streaming/streaming_service_registry.h"
@@ -12,9 +13,15 @@
 #include "features/kugou_music/data/kugou_music_lyric_retry.h"
 #include "features/kugou_music/data/kugou_music_package.h"
 #include "features/kugou_music/data/kugou_music_settings.h"
+#include "features/kugou_music/kugou_music_service.h"
 #include "features/netease_music/data/netease_music_settings.h"
+#include "features/netease_music/netease_music_service.h"
+#include "features/qq_music/qq_music_service.h"
 
 void MyApp::Members::registerStreamingServices() {
+    m_streamingServices->add(std::make_unique<KugouMusicService>());
+    m_streamingServices->add(std::make_unique<NeteaseMusicService>());
+    m_streamingServices->add(std::make_unique<QqMusicService>(*m_api));
     StreamingServiceSettings& settings = *m_streamingServiceSettings;
     settings.declare(NeteaseMusicSettings::keys());
     settings.declare(KugouMusicSettings::keys());
@@ -26,5 +33,4 @@ void MyApp::Members::registerStreamingServices() {
     m_commandTransport->setSessionResumingPackages({KugouMusicPackage::kName});
     // A Kugou track the player found no lyrics for is asked once more by its external path.
     m_lyrics->addRetryRule(KugouMusicLyricRetry::rule());
-    // No service is built yet: every capability answers "not available".
 }

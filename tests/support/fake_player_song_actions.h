@@ -103,12 +103,12 @@ public:
         co_await clock.sleep(replyMs);
         co_return answer;
     }
-    QCoro::Task<std::optional<QString>> qqCurrentSongQualityKey(QString* error) override {
+    QCoro::Task<Outcome<QString>> currentSongQuality(ThirdPartyMusicInfo) override {
         ++qqCalls;
         const auto answer = takeNext(qqAnswers, std::optional<QString>());
         co_await clock.sleep(replyMs);
-        if (!answer && error) *error = QStringLiteral("no quality list");
-        co_return answer;
+        if (!answer) co_return Failure{OutcomeKind::Refused, QStringLiteral("no quality list")};
+        co_return *answer;
     }
     std::optional<QString> localCoverPath(const QString& name, const QString& path) override {
         const auto it = localCovers.constFind(name + u'|' + path);

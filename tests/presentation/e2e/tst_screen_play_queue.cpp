@@ -1,4 +1,6 @@
 #include "data/services/session/device_session.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "fake_streaming_playback_service.h"
 #include "fake_clock.h"
 #include "event_loop_probe.h"
 #include "fake_player.h"
@@ -279,6 +281,49 @@ private slots:
         QCOMPARE(findVisible(findVisible(content, "play-queue-row-3"), "play-queue-row-title")->property("text").toString(),
                  QString("Track 503 - Unknown Artist"));
         QCOMPARE(o.controller->headerCount(), 12);
+    }
+
+    // A streaming app's entry plays through its service's own control: with no
+    // service registered the tap answers "not available" and sends nothing; a
+    // registered service is asked with the entry, its place and the loaded window.
+    void aStreamingEntryPlaysThroughItsService() {
+        QueuePlayer player;
+        player.fill(12);
+        QJsonObject streamed = player.queue.at(4).toObject();
+        streamed.insert("musicPath", "applemusic:song:4711");
+        streamed.insert("title", "Streamed");
+        player.queue.replace(4, streamed);
+        QVERIFY(player.start());
+        Opened o;  // its clock outlives the page that reads it
+        QmlScreenStage stage(QmlScreenStage::loopbackIsLan(), LocaleProvider::Locale{"en", "US"});
+        QVERIFY(open(stage, player, QSize(420, 860), o));
+        QQuickItem* content = o.window->contentItem();
+        QTRY_COMPARE_WITH_TIMEOUT(o.controller->window().size(), 12, 10'000);
+        QTRY_VERIFY(findVisible(content, "play-queue-row-4"));
+        const auto sentPlayOf = [&](const QString& path) {
+            for (const RecordedRequest& r : player.fake.requests())
+                if (QString::fromUtf8(QByteArray::fromPercentEncoding(r.rawTarget) + r.body).contains(path)) return true;
+            return false;
+        };
+
+        // A local entry after it still goes through the plain play command: once that is
+        // in the log, the streaming tap before it has long settled.
+        player.fake.clearLog();
+        click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
+        click(o.window, findVisible(findVisible(content, "play-queue-row-5"), "play-queue-row-text"));
+        QTRY_VERIFY_WITH_TIMEOUT(sentPlayOf(songPath(6)), 5000);
+        QVERIFY(!sentPlayOf("applemusic:song:4711"));
+
+        auto owned = std::make_unique<FakeStreamingPlaybackService>("com.vessany.vsnapplemusic", "appleMusic");
+        FakeStreamingPlaybackService* service = owned.get();
+        // The registry refuses a package that the app's own table already holds.
+        QVERIFY(stage.app().streamingServices().add(std::move(owned)));
+        player.fake.clearLog();
+        click(o.window, findVisible(findVisible(content, "play-queue-row-4"), "play-queue-row-text"));
+        QTRY_COMPARE_WITH_TIMEOUT(service->log, QStringList{"play applemusic:song:4711 @4"}, 5000);
+        QCOMPARE(service->plays.first().windowSize, 12);
+        QCOMPARE(service->plays.first().entry.title, QString("Streamed"));
+        QVERIFY(!sentPlayOf("applemusic:song:4711"));
     }
 
     // Closed and opened again in the same window, twice (the second time after it

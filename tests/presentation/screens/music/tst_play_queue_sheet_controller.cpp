@@ -1,5 +1,7 @@
 #include "fake_clock.h"
 #include "fake_player_controls.h"
+#include "fake_streaming_playback_service.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "presentation/screens/music/queue/play_queue_sheet_controller.h"
 #include "presentation/widgets/app_clock.h"
 #include <QCoroSignal>
@@ -68,15 +70,12 @@ public:
     std::optional<FolderContinuationPreviewRequestContext::Endpoint> endpoint() const override {
         return FolderContinuationPreviewRequestContext::Endpoint{"http", "127.0.0.1", 8080, QString("SN")};
     }
-    StreamingQueueEntryPlayer* streamingPlayer(const QString& package) const override {
-        return package == u"com.vessany.kugouhifi" ? &m_kugou : nullptr;
-    }
+    StreamingQueuePlayer& streamingPlayer(const QString& package) const override { return streaming.queuePlayer(package); }
+    // No service registered: every streaming entry answers "not available".
+    StreamingServiceRegistry streaming;
 signals:
     void released();
     void previewReleased();
-
-private:
-    mutable StreamingQueueEntryPlayer m_kugou{QStringLiteral("com.vessany.kugouhifi")};
 };
 
 struct Stage {
@@ -307,6 +306,36 @@ private slots:
         QSignalSpy said(&s.sheet, &PlayQueueSheetController::feedback);
         s.sheet.playRow(0);
         QCOMPARE(said.first().at(1).toString(), QString("deviceNotConnectedError"));
+    }
+
+    // A registered service plays its app's entry with the loaded window; the sheet
+    // then shows playback but leaves the current track to the app's own report.
+    // A refusal changes nothing and says nothing (the player shows its own state).
+    void playsAStreamingEntryThroughItsService() {
+        Stage s;
+        s.source.fill(3);
+        auto streamed = MemoryQueueSource::song(9);
+        streamed.musicPath = "external_com.vessany.kugouhifi:123";
+        s.source.queue << streamed;
+        auto owned = std::make_unique<FakeStreamingPlaybackService>("com.vessany.kugouhifi", "kugou");
+        FakeStreamingPlaybackService& service = *owned;
+        QVERIFY(s.source.streaming.add(std::move(owned)));
+        QVERIFY(s.sheet.openSheet());
+        s.music.setPlayingState(false);
+        service.playAnswer = Failure{OutcomeKind::Refused, QStringLiteral("busy")};
+        QSignalSpy said(&s.sheet, &PlayQueueSheetController::feedback);
+        s.sheet.playRow(3);
+        QCOMPARE(service.plays.size(), 1);
+        QVERIFY(!s.music.isPlaying());
+        QCOMPARE(said.size(), 0);
+        service.playAnswer = {};
+        s.sheet.playRow(3);
+        QCOMPARE(service.log, (QStringList{"play external_com.vessany.kugouhifi:123 @3", "play external_com.vessany.kugouhifi:123 @3"}));
+        QCOMPARE(service.plays.last().windowSize, 4);
+        QVERIFY(s.played.isEmpty());
+        QVERIFY(s.music.isPlaying());
+        QCOMPARE(s.music.state().track.currentMusic->path, MemoryQueueSource::song(1).musicPath);
+        QCOMPARE(said.last().at(1).toString(), QString("playingMusic"));
     }
 
     // The preview is kept only for the track it was asked about.

@@ -1,26 +1,17 @@
 #include "presentation/screens/music/device_player_song_actions.h"
 #include "data/services/device_api/collections_api.h"
-#include "core/json/ordered_json.h"
 #include "data/repositories/music_repository.h"
 #include "data/services/commands/device_command_transport.h"
 #include "data/services/commands/favorite_commands.h"
 #include "data/services/commands/library_edit_commands.h"
 #include "data/services/commands/now_playing_commands.h"
 #include "data/services/commands/queue_commands.h"
-#include "data/services/device_api/api_call_helpers.h"
 #include "data/services/device_api/api_service.h"
 #include "my_app.h"
 #include "data/services/session/device_session.h"
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-namespace {
-QString qqQualityKeyNormalized(const QJsonValue& v) {
-    const QString text = v.isString() ? v.toString() : (v.isDouble() ? QString::number(v.toDouble()) : QString());
-    return text.trimmed().toLower().replace(u'-', u'_');
-}
-}  // namespace
+#include "data/services/streaming/capabilities/streaming_quality.h"
+#include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_registry.h"
 
 DevicePlayerSongActions::DevicePlayerSongActions(Services services, QObject* parent)
     : PlayerSongActions(parent), m_services(services) {
@@ -72,30 +63,11 @@ QCoro::Task<std::optional<CurrentPlaylistItem>> DevicePlayerSongActions::current
     return m_services.nowPlaying.getCurrentPlayingMusic();
 }
 
-QCoro::Task<std::optional<QString>> DevicePlayerSongActions::qqCurrentSongQualityKey(QString* error) {
-    ApiService& api = m_services.api;
-    const OrderedJson body{{QStringLiteral("requestId"), QStringLiteral("quality_") + ApiCallHelpers::randomUuidV4()},
-                           {QStringLiteral("scope"), QStringLiteral("current_song")}};
-    ApiRequest request;
-    request.method = "POST";
-    request.path = QStringLiteral("/qq/music/quality");
-    request.body = body.toJson();
-    request.receiveTimeoutMs = 35'000;
-    const ApiReply reply = co_await api.send(request);
-    const QJsonObject object = reply.json().toObject();
-    const QJsonObject data = object.value(QLatin1String("data")).toObject();
-    QString current = qqQualityKeyNormalized(data.value(QLatin1String("currentQualityKey")));
-    if (!data.contains(QLatin1String("currentQualityKey")))
-        current = qqQualityKeyNormalized(data.value(QLatin1String("qualityKey")));
-    bool listed = false;
-    for (const QJsonValue& option : data.value(QLatin1String("options")).toArray())
-        listed = listed || (!current.isEmpty() &&
-                            qqQualityKeyNormalized(option.toObject().value(QLatin1String("qualityKey"))) == current);
-    if (reply.error.isError() || !DeviceCommandTransport::isMusicCommandAccepted(object) || !listed) {
-        if (error) *error = reply.error.isError() ? reply.error.toString() : QStringLiteral("设备未返回有效的QQ音乐音质列表");
-        co_return std::nullopt;
-    }
-    co_return current;
+QCoro::Task<Outcome<QString>> DevicePlayerSongActions::currentSongQuality(ThirdPartyMusicInfo track) {
+    for (StreamingService* service : m_services.streaming.services())
+        if (StreamingQuality* quality = service->quality(); quality && quality->isOwnTrack(track))
+            return quality->currentSongQuality();
+    return m_services.streaming.quality(QString()).currentSongQuality();  // the shared "not available"
 }
 
 std::optional<QString> DevicePlayerSongActions::localCoverPath(const QString& name, const QString& path) {

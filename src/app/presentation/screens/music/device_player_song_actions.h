@@ -11,6 +11,7 @@ class NowPlayingCommands;
 class QJSEngine;
 class QQmlEngine;
 class QueueCommands;
+class StreamingServiceRegistry;
 
 // The app's song actions: the root builds one over the session, the command
 // families and the library repository.
@@ -27,6 +28,7 @@ public:
         LibraryEditCommands& libraryEdit;
         NowPlayingCommands& nowPlaying;
         MusicRepository& repository;
+        const StreamingServiceRegistry& streaming;
     };
     explicit DevicePlayerSongActions(Services services, QObject* parent = nullptr);
     static DevicePlayerSongActions* create(QQmlEngine*, QJSEngine*);
@@ -40,7 +42,7 @@ public:
     QCoro::Task<std::optional<bool>> probeEditSongInformation() override;
     QCoro::Task<bool> editSongInformation(SongEdit edit, QString path, int trackId) override;
     QCoro::Task<std::optional<CurrentPlaylistItem>> currentPlayingMusic() override;
-    QCoro::Task<std::optional<QString>> qqCurrentSongQualityKey(QString* error) override;
+    QCoro::Task<Outcome<QString>> currentSongQuality(ThirdPartyMusicInfo track) override;
     std::optional<QString> localCoverPath(const QString& name, const QString& path) override;
     QCoro::Task<PlaylistListSource::Reply> customPlaylists(bool includeCatalogRevision) override;
     QString deviceBaseUrl() const override;

@@ -6,7 +6,9 @@
 #include "domain/favorites/favorite_action_policy.h"
 #include "domain/playback/playback_quality_icon.h"
 #include "domain/playback/playlist_backed_track_policy.h"
-#include "domain/streaming/streaming_quality_badge_policy.h"
+#include "features/kugou_music/domain/kugou_quality_badge_policy.h"
+#include "features/netease_music/domain/netease_quality_badge_policy.h"
+#include "features/qq_music/domain/qq_music_quality_badge_policy.h"
 #include "domain/playback/player_dismiss_decision.h"
 #include "domain/streaming/third_party_audio_quality.h"
 #include "data/services/device_api/music_cover_url_builder.h"
@@ -299,18 +301,18 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
         out.formatWordGold = quality.icon != ThirdPartyQualityIcon::standard;
         out.badges = L::parameterBadges(L::outputAwareAudioInfoText(*info, m_device, p));
         const QString rawWord = word.value_or(QString());
-        using B = StreamingQualityBadgePolicy;
         if (info->isKugouHifi()) {
             out.buttonService = QStringLiteral("kugou");
-            if (const auto t = B::resolveKugouPlaybackQualityBadgeType({rawWord, info->qualityLabel.value_or(QString()),
-                                                                        info->format.value_or(QString())})) {
+            using B = KugouQualityBadgePolicy;
+            if (const auto t = B::resolve({rawWord, info->qualityLabel.value_or(QString()), info->format.value_or(QString())})) {
                 out.badgeType = B::name(*t);
                 out.badgeLabel = gate(B::label(*t));
             }
         } else if (info->isQqMusic()) {
             out.buttonService = QStringLiteral("qq");
             const bool fetchedForThis = m_qqQualityIdentity == PlayerAudioMetadataRefresher::qqMusicTrackIdentity(*info);
-            if (const auto t = B::resolveQqMusicPlaybackQualityBadgeType(
+            using B = QqMusicQualityBadgePolicy;
+            if (const auto t = B::resolve(
                     {fetchedForThis ? m_qqQuality.value_or(QString()) : QString(), info->qualityLabel.value_or(QString()),
                      info->format.value_or(QString()), rawWord})) {
                 out.badgeType = B::name(*t);
@@ -318,7 +320,8 @@ MusicScreenController::SongInfo MusicScreenController::buildSongInfo() const {
             }
         } else if (info->isCloudMusic()) {
             out.buttonService = QStringLiteral("netease");
-            if (const auto t = B::resolveNetEasePlaybackQualityBadgeType(
+            using B = NeteaseQualityBadgePolicy;
+            if (const auto t = B::resolve(
                     {info->qualityLabel.value_or(QString()), info->format.value_or(QString()), rawWord})) {
                 out.badgeType = B::name(*t);
                 out.badgeLabel = gate(B::label(*t));

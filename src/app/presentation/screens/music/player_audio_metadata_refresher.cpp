@@ -2,7 +2,7 @@
 #include "core/async/clock.h"
 #include "core/async/detached_task.h"
 #include "core/log/log_categories.h"
-#include "domain/streaming/streaming_quality_badge_policy.h"
+#include "features/qq_music/domain/qq_music_quality_badge_policy.h"
 #include "presentation/screens/music/music_screen_controller.h"
 #include "providers/music_provider.h"
 
@@ -162,7 +162,7 @@ void PlayerAudioMetadataRefresher::scheduleQqMusicPlaybackQualityRefresh(const s
         if (had) emit qqMusicPlaybackQualityChanged();
     }
     if (!force) {
-        if (StreamingQualityBadgePolicy::resolveQqMusicPlaybackQualityBadgeType(
+        if (QqMusicQualityBadgePolicy::resolve(
                 {info->qualityLabel.value_or(QString()), info->format.value_or(QString())}))
             return;
         if (m_qqRequestedIdentity == identity) return;
@@ -179,16 +179,17 @@ QCoro::Task<> PlayerAudioMetadataRefresher::loadQqMusicPlaybackQuality(QString i
     QPointer<PlayerAudioMetadataRefresher> self(this);
     co_await m_clock->clock().sleep(kQqQualityDelayMs);
     if (!self) co_return;
-    QString error;
-    std::optional<QString> key;
+    const auto track = appTrack();
+    if (!track || !m_actions) co_return;
+    Outcome<QString> key;
     try {
-        key = co_await m_actions->qqCurrentSongQualityKey(&error);
+        key = co_await m_actions->currentSongQuality(*track);
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        key = Failure{OutcomeKind::Failed, QString::fromUtf8(e.what())};
     }
     if (!self) co_return;
     if (!key) {
-        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: QQ音乐当前歌曲音质查询失败: ") + error;
+        qCWarning(lcUi).noquote() << QStringLiteral("MusicScreen: QQ音乐当前歌曲音质查询失败: ") + key.message();
         co_return;
     }
     // A newer track or request came first: this answer is not for the song shown.

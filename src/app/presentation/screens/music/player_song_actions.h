@@ -1,6 +1,8 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
 #include "data/models/playback/current_playlist_item.h"
+#include "data/models/streaming/third_party_music_info.h"
 #include "presentation/widgets/library/playlist_list_source.h"
 #include <QCoroTask>
 #include <QObject>
@@ -48,9 +50,10 @@ public:
     virtual QCoro::Task<std::optional<bool>> probeEditSongInformation() = 0;
     virtual QCoro::Task<bool> editSongInformation(SongEdit edit, QString path, int trackId) = 0;
     virtual QCoro::Task<std::optional<CurrentPlaylistItem>> currentPlayingMusic() = 0;
-    // The QQ Music app's quality key for the current song; none (and `error`
-    // filled) when the device gives no valid quality list.
-    virtual QCoro::Task<std::optional<QString>> qqCurrentSongQualityKey(QString* error) = 0;
+    // The quality key that the streaming service playing `track` reports for
+    // its current song, asked through the service's quality; "not available"
+    // when no registered service owns the track or asks it.
+    virtual QCoro::Task<Outcome<QString>> currentSongQuality(ThirdPartyMusicInfo track) = 0;
     // The cover file the device's library keeps for a local track; none without one.
     virtual std::optional<QString> localCoverPath(const QString& name, const QString& path) = 0;
     // The device's custom playlists, for the playlist picker.

@@ -1,5 +1,10 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
+#include "data/models/playback/current_playlist_item.h"
+#include "data/services/streaming/streaming_unavailable.h"
+#include <QCoroTask>
+#include <QList>
 
 // Plays one of the service's play-queue entries on the player through the service's own device control.
 // Every method's default answers as a service that does not offer it
@@ -8,4 +13,13 @@
 class APP_EXPORT StreamingQueuePlayer {
 public:
     virtual ~StreamingQueuePlayer() = default;
+
+    // `window` is the loaded stretch of the queue, `position` the entry's place in it: the
+    // service's control re-sends the queue context its app needs.
+    virtual QCoro::Task<Outcome<>> play(CurrentPlaylistItem entry, QList<CurrentPlaylistItem> window, int position) {
+        Q_UNUSED(entry);
+        Q_UNUSED(window);
+        Q_UNUSED(position);
+        co_return StreamingUnavailable::failure();
+    }
 };

@@ -3,15 +3,14 @@
 #include "data/services/commands/queue_commands.h"
 #include "data/services/preferences/preferences_utils.h"
 #include "data/services/session/device_session.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "my_app.h"
 
 DevicePlayQueueSource::DevicePlayQueueSource(QueueCommands& queue, DeviceSession& session, PreferencesUtils& preferences,
-                                             QObject* parent)
-    : PlayQueueSource(parent), m_queue(queue), m_session(session), m_preferences(preferences) {
+                                             const StreamingServiceRegistry& streaming, QObject* parent)
+    : PlayQueueSource(parent), m_queue(queue), m_session(session), m_preferences(preferences), m_streaming(streaming) {
     m_session.observeCurrentDevice(this, [this] { emit changed(); });
     connect(&m_queue, &QueueCommands::mixedPlaybackSkipQueueChanged, this, &PlayQueueSource::changed);
-    for (const char* package : {"com.vessany.kugouhifi", "com.vessany.vsncloudmusic", "com.vessany.vsnapplemusic"})
-        m_streaming.push_back(std::make_unique<StreamingQueueEntryPlayer>(QString::fromLatin1(package)));
 }
 
 DevicePlayQueueSource::~DevicePlayQueueSource() = default;
@@ -57,8 +56,6 @@ std::optional<FolderContinuationPreviewRequestContext::Endpoint> DevicePlayQueue
                                                               identity->sn()};
 }
 
-StreamingQueueEntryPlayer* DevicePlayQueueSource::streamingPlayer(const QString& package) const {
-    for (const auto& player : m_streaming)
-        if (player->package() == package) return player.get();
-    return nullptr;
+StreamingQueuePlayer& DevicePlayQueueSource::streamingPlayer(const QString& package) const {
+    return m_streaming.queuePlayer(package);
 }

@@ -1,24 +1,23 @@
 #pragma once
 #include "app_export.h"
 #include "presentation/screens/music/queue/play_queue_source.h"
-#include <memory>
-#include <vector>
 
 class DeviceSession;
 class PreferencesUtils;
 class QueueCommands;
+class StreamingServiceRegistry;
 class QJSEngine;
 class QQmlEngine;
 
-// The app's queue source: the root builds one over the queue commands and
-// the session. It also holds the streaming apps' queue players.
+// The app's queue source: the root builds one over the queue commands, the
+// session and the streaming services, whose queue players it asks at play time.
 class APP_EXPORT DevicePlayQueueSource : public PlayQueueSource {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     DevicePlayQueueSource(QueueCommands& queue, DeviceSession& session, PreferencesUtils& preferences,
-                          QObject* parent = nullptr);
+                          const StreamingServiceRegistry& streaming, QObject* parent = nullptr);
     ~DevicePlayQueueSource() override;
     static DevicePlayQueueSource* create(QQmlEngine*, QJSEngine*);
 
@@ -30,12 +29,11 @@ public:
     bool supportsRemove() const override;
     bool supportsClear() const override;
     std::optional<FolderContinuationPreviewRequestContext::Endpoint> endpoint() const override;
-    StreamingQueueEntryPlayer* streamingPlayer(const QString& package) const override;
+    StreamingQueuePlayer& streamingPlayer(const QString& package) const override;
 
 private:
     QueueCommands& m_queue;
     DeviceSession& m_session;
     PreferencesUtils& m_preferences;
-    // Rodaz OvAv, NetEase Cloud Music and Apple Music play queue entries through their own controls.
-    std::vector<std::unique_ptr<StreamingQueueEntryPlayer>> m_streaming;
+    const StreamingServiceRegistry& m_streaming;
 };

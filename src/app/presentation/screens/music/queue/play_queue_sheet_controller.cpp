@@ -375,10 +375,12 @@ QCoro::Task<> PlayQueueSheetController::playEntry(CurrentPlaylistItem entry, int
     const QString name = entry.displayTitle();
     const QString control = PlayQueueWindow::controlSource(entry);
     const QString app = PlayQueueWindow::entryPlayer(entry, m_music ? m_music->state().app.thirdPartyMusicInfo : std::nullopt);
-    StreamingQueueEntryPlayer* streaming = m_source && !app.isEmpty() ? m_source->streamingPlayer(app) : nullptr;
+    // A streaming app's entry goes through its service's own control; the others through the plain play command.
+    const bool streaming = !app.isEmpty();
     Outcome<> outcome;
     if (streaming) {
-        outcome = co_await streaming->play(entry, m_window.items(), position);
+        if (!m_source) co_return;
+        outcome = co_await m_source->streamingPlayer(app).play(entry, m_window.items(), position);
     } else if (m_commands) {
         PlayMusicOptions options;
         options.metadataKeySource = control;

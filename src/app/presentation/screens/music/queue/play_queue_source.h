@@ -5,7 +5,7 @@
 #include "data/models/library/folder_continuation_preview_response.h"
 #include "data/models/playback/current_playlist_item.h"
 #include "data/models/playback/current_playlist_response.h"
-#include "presentation/screens/music/queue/streaming_queue_entry_player.h"
+#include "data/services/streaming/capabilities/streaming_queue_player.h"
 #include <QCoroTask>
 #include <QObject>
 #include <optional>
@@ -33,8 +33,9 @@ public:
     virtual bool supportsRemove() const = 0;
     virtual bool supportsClear() const = 0;
     virtual std::optional<FolderContinuationPreviewRequestContext::Endpoint> endpoint() const = 0;
-    // The player of a streaming app's entries; none for an app that plays through the plain play command.
-    virtual StreamingQueueEntryPlayer* streamingPlayer(const QString& package) const = 0;
+    // How the streaming app `package` plays one of its entries: its service's own control, or
+    // "not available" when no registered service offers one.
+    virtual StreamingQueuePlayer& streamingPlayer(const QString& package) const = 0;
 
 signals:
     // The current player, its link or what it allows changed.

@@ -1,0 +1,12 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_quality.h"
+
+// Kugou's quality on the now-playing page: its badge from the track's own words and its player quality sheet.
+class APP_EXPORT KugouMusicQuality final : public StreamingQuality {
+public:
+    bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
+    QString sheetName() const override { return QStringLiteral("kugou"); }
+    std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,
+                                               const QString& askedQuality) const override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include "app_export.h"
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+enum class KugouPlaybackQualityBadgeType { dsd, superMaster, master, hiRes, lossless };
+
+// The quality badge a Kugou track earns from its quality words. Pure.
+class APP_EXPORT KugouQualityBadgePolicy {
+public:
+    // The non-empty texts joined by blanks decide together.
+    static std::optional<KugouPlaybackQualityBadgeType> resolve(const QStringList& values);
+    // The badge's own words (a UI literal, shown through the text gate) and its look's name.
+    static QString label(KugouPlaybackQualityBadgeType type);
+    static QString name(KugouPlaybackQualityBadgeType type);
+};

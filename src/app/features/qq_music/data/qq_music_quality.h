@@ -1,0 +1,28 @@
+#pragma once
+#include "app_export.h"
+#include "data/services/streaming/capabilities/streaming_quality.h"
+
+class ApiService;
+
+// QQ Music's quality on the now-playing page: its badge, its player quality
+// sheet, and the current song's quality, which only the app on the player
+// knows (asked with POST /qq/music/quality).
+class APP_EXPORT QqMusicQuality final : public StreamingQuality {
+public:
+    explicit QqMusicQuality(ApiService& api) : m_api(api) {}
+
+    bool isOwnTrack(const ThirdPartyMusicInfo& track) const override;
+    QString sheetName() const override { return QStringLiteral("qq"); }
+    // The asked quality, when it is this song's, decides before the track's own words.
+    std::optional<StreamingQualityBadge> badge(const ThirdPartyMusicInfo& track, const QString& word,
+                                               const QString& askedQuality) const override;
+    // The song's own id, else its path, else title and artist.
+    QString currentSongIdentity(const ThirdPartyMusicInfo& track) const override;
+    // The key is answered only when the app lists it among its quality options.
+    QCoro::Task<Outcome<QString>> currentSongQuality() override;
+
+    static QString trackIdentity(const ThirdPartyMusicInfo& track);
+
+private:
+    ApiService& m_api;
+};
