@@ -17,6 +17,12 @@ RecentPlayedVisibilityFilter::RecentPlayedVisibilityFilter(QMap<RecentMusicOrigi
 // Answers still on their way find the filter gone and change nothing.
 RecentPlayedVisibilityFilter::~RecentPlayedVisibilityFilter() { *m_resets = -1; }
 
+QList<std::pair<RecentMusicOrigin, FavoriteSource>> RecentPlayedVisibilityFilter::probedSources() {
+    return {{RecentMusicOrigin::appleMusic, FavoriteSource::appleMusic},
+            {RecentMusicOrigin::netease, FavoriteSource::netease},
+            {RecentMusicOrigin::kugou, FavoriteSource::kugou}};
+}
+
 RecentMusicOrigin RecentPlayedVisibilityFilter::originOf(const RecentPlayedRecord& record) {
     return RecentMusicSourceResolver::resolve(record.music).origin;
 }

@@ -35,6 +35,8 @@ public:
     RecentPlayedVisibilityFilter(const RecentPlayedVisibilityFilter&) = delete;
     RecentPlayedVisibilityFilter& operator=(const RecentPlayedVisibilityFilter&) = delete;
 
+    // The services whose sign-in decides which recent plays show, with the hub source that checks it.
+    static QList<std::pair<RecentMusicOrigin, FavoriteSource>> probedSources();
     static RecentMusicOrigin originOf(const RecentPlayedRecord& record);
     static QList<RecentPlayedRecord> filterByRegion(const QList<RecentPlayedRecord>& records, bool chinaRegion);
     QCoro::Task<QList<RecentPlayedRecord>> filterRecords(QList<RecentPlayedRecord> records, bool chinaRegion);
