@@ -119,7 +119,7 @@ void MyApp::Members::buildScreens(MyApp& root) {
     m_roomMeasurementServices = std::make_unique<RoomMeasurementServices>(m_clock, *m_roomRecorderBackend);
     m_favoriteHubServices = std::make_unique<AppFavoriteHubServices>(AppFavoriteHubServices::Services{
         *m_deviceSession, *m_api, *m_apiClients->collections, *m_commandTransport, *m_playbackReadinessCommands,
-        *m_musicProvider, m_clock});
+        *m_musicProvider, *m_streamingServices, m_clock});
     m_libraryDetailServices = std::make_unique<AppLibraryDetailServices>(AppLibraryDetailServices::Services{
         *m_deviceSession, *m_preferences, *m_apiClients->collections, *m_apiClients->library, *m_playCommands, *m_queueCommands,
         *m_nowPlayingCommands,

@@ -15,7 +15,7 @@ FavoriteItem song(FavoriteSource source, const QString& id) {
     FavoriteItem i;
     i.source = source;
     i.title = id;
-    i.resourceRef.kind = FavoriteResourceRef::Kind::kugouSong;
+    i.resourceRef.kind = FavoriteResourceRef::Kind::streamingSong;
     i.resourceRef.collectionId = id;
     return i;
 }

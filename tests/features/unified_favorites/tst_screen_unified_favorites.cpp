@@ -1,4 +1,8 @@
 #include "data/services/session/device_session.h"
+#include "data/services/streaming/capabilities/streaming_favorites.h"
+#include "data/services/streaming/capabilities/streaming_hub.h"
+#include "data/services/streaming/streaming_service.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "connected_shell_stage.h"
 #include "fake_favorites_routes.h"
 #include "fake_player.h"
@@ -21,6 +25,59 @@
 // player: tabs by the player's region, the library's sections, the recent
 // plays, and every press looked for in the player's log.
 using QuickItems::findVisible;
+
+namespace {
+// A streaming service registered by the test under the source kind of the
+// region's one streaming tab: signed out until its sign-in runs, a list of
+// collections and one of songs, and a log of what the hub asked of it.
+class LoggingStreamingService final : public StreamingService, StreamingFavorites, StreamingHub {
+public:
+    bool signedIn = false;
+    int signIns = 0;
+    QStringList played;  // "<title> of <queue size>"
+    QStringList opened;
+
+    QString packageName() const override { return u"com.example.hub"_qs; }
+    QString sourceKind() const override { return u"appleMusic"_qs; }
+    StreamingFavorites* favorites() override { return this; }
+    StreamingHub* hub() override { return this; }
+
+    QCoro::Task<Outcome<FavoriteAvailability>> checkSignIn() override {
+        if (signedIn) co_return FavoriteAvailability::available();
+        co_return FavoriteAvailability{FavoriteAvailabilityStatus::unauthenticated, u"请先在设备端登录"_qs};
+    }
+    QCoro::Task<FavoritePageResult> loadSection(FavoriteSectionDefinition d, int, std::optional<FavoritePageCursor>) override {
+        FavoritePage page;
+        if (d.id == u"apple_playlists" || d.id == u"apple_songs") {
+            for (int i = 0; i < 2; ++i) {
+                FavoriteItem item;
+                item.source = d.source;
+                item.resourceType = d.resourceType;
+                item.membershipRole = d.role;
+                item.title = (d.id == u"apple_songs" ? u"Hub Song %1"_qs : u"Hub List %1"_qs).arg(i);
+                item.isPlayable = d.resourceType == FavoriteResourceType::song;
+                item.resourceRef.kind = FavoriteResourceRef::streamingKindOf(d.resourceType);
+                item.resourceRef.collectionId = d.id + QString::number(i);
+                page.items << item;
+            }
+        }
+        co_return FavoritePageResult::of(page);
+    }
+    QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue) override {
+        played << item.title + u" of "_qs + QString::number(queue.size());
+        co_return Outcome<>();
+    }
+    QCoro::Task<Outcome<>> openCollection(FavoriteItem item) override {
+        opened << item.title;
+        co_return Outcome<>();
+    }
+    QCoro::Task<Outcome<>> signIn() override {
+        ++signIns;
+        signedIn = true;
+        co_return Outcome<>();
+    }
+};
+}  // namespace
 
 class TestScreenUnifiedFavorites : public QObject {
     Q_OBJECT
@@ -289,6 +346,8 @@ private slots:
         // A streaming tab: not available in this version.
         QVERIFY(s.press("favorites-tab-appleMusic"));
         QVERIFY(s.waitFor("favorites-panel-message"));
+        QTRY_VERIFY(!s.item("favorites-panel-message")->property("text").toString().isEmpty());
+        QCOMPARE(s.hub()->property("panel").toMap().value("status").toInt(), int(FavoriteAvailabilityStatus::unsupported));
         QVERIFY(!s.shot("favorites_apple_unsupported_" + suffix).isEmpty());
     }
 
@@ -322,6 +381,31 @@ private slots:
         int deletes = 0;
         for (int i = before; i < s.mutations.size(); ++i) deletes += s.mutations.at(i).value("operation").toString() == u"DELETE" ? 1 : 0;
         QCOMPARE(deletes, 1);
+    }
+
+    // A service registered with the registry fills its tab: its sign-in button runs the
+    // service's sign-in, its sections list, a song plays with its section as the queue, and a
+    // collection opens through the service. Last: the service stays registered.
+    void aRegisteredServiceFillsItsTab() {
+        Stage& s = *m_stage;
+        auto owned = std::make_unique<LoggingStreamingService>();
+        LoggingStreamingService* service = owned.get();
+        QVERIFY(s.screen.app().streamingServices().add(std::move(owned)));
+        if (!s.screen.app().deviceSession().isCurrentDeviceHealthy()) QVERIFY(s.connectPlayer());
+        QVERIFY(s.useZone("", "Europe/Berlin"));
+        QVERIFY(s.home(QSize(1180, 820)));
+        QVERIFY(s.openHub());
+        QVERIFY(s.waitAndPress("favorites-tab-appleMusic"));
+        QTRY_VERIFY(s.hub()->property("panel").toMap().value("signIn").toBool());
+        QVERIFY(s.waitAndPress("favorites-panel-retry"));
+        QTRY_COMPARE(service->signIns, 1);
+        QVERIFY(s.waitFor("favorites-song-apple_songs-1"));
+        QVERIFY(s.waitFor("favorites-card-apple_playlists-0"));
+        QVERIFY(!s.shot("favorites_registered_service_1180x820").isEmpty());
+        QVERIFY(s.press("favorites-song-apple_songs-1"));
+        QTRY_COMPARE(service->played, QStringList{"Hub Song 1 of 2"});
+        QVERIFY(s.press("favorites-card-apple_playlists-0"));
+        QTRY_COMPARE(service->opened, QStringList{"Hub List 0"});
     }
 };
 

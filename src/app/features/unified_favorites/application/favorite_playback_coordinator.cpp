@@ -6,7 +6,8 @@
 #include "domain/recent/recent_music_source_resolver.h"
 #include "domain/recent/recent_playback_selection_matcher.h"
 #include "features/unified_favorites/application/favorite_playback_device.h"
-#include "features/unified_favorites/data/streaming_favorite_libraries.h"
+#include "data/services/streaming/streaming_unavailable.h"
+#include "features/unified_favorites/data/device_favorite_availability_service.h"
 #include <QPointer>
 
 struct FavoritePlaybackCoordinator::Request {
@@ -140,8 +141,11 @@ QCoro::Task<FavoritePlaybackResult> FavoritePlaybackCoordinator::execute(std::sh
         sent = co_await m_device.playRecentPlayed(ref.music, ref.recordId);
         showLocal = origin == RecentMusicOrigin::local;
     } else {
-        // The streaming services' hand-overs come with their own subsystems.
-        co_return FavoritePlaybackResult{false, streamingFavoriteNotBuilt(item.source).message};
+        // The service plays its own entries, with their section as the queue.
+        sent = co_await m_device.playStreaming(item, r->queue);
+        if (!self || r->id != m_counter) co_return FavoritePlaybackResult{};
+        if (!sent.ok() && sent.kind() == OutcomeKind::Unsupported && sent.message() == StreamingUnavailable::kMessage)
+            co_return FavoritePlaybackResult{false, DeviceFavoriteAvailabilityService::notBuiltMessage(item.source)};
     }
     // An overtaken request ends quietly and leaves the playback state to the newer one.
     if (!self || r->id != m_counter) co_return FavoritePlaybackResult{};

@@ -2,6 +2,7 @@
 #include "app_export.h"
 #include "core/result/outcome.h"
 #include "data/models/library/music_model.h"
+#include "features/unified_favorites/domain/favorite_records.h"
 #include <QCoroTask>
 #include <QMetaObject>
 #include <functional>
@@ -17,6 +18,9 @@ public:
     virtual QCoro::Task<Outcome<>> playFavoriteSong(MusicModel track) = 0;
     // Plays a recent play again, by the device's record.
     virtual QCoro::Task<Outcome<>> playRecentPlayed(MusicModel track, qint64 recordId) = 0;
+    // Hands a streaming entry to its service, `queue` being its section's entries;
+    // without a service, "not available" (StreamingUnavailable).
+    virtual QCoro::Task<Outcome<>> playStreaming(FavoriteItem item, QList<FavoriteItem> queue);
     // Shows `track` as playing before the player reports it.
     virtual void showPlaying(const MusicModel& track) = 0;
     virtual const MusicModel* currentTrack() const = 0;

@@ -12,7 +12,7 @@ class Clock;
 class FavoriteDeviceLink;
 
 // Whether a source can be used on the current player: connected, and for
-// NetEase, Apple Music and Kugou their app installed. The app library is read
+// the streaming services whose app the player must have, that app installed. The app library is read
 // once and shared by every check waiting for it; a known library answers at
 // once and is refreshed in the background.
 class APP_EXPORT DeviceFavoriteAvailabilityService {
@@ -26,6 +26,8 @@ public:
     std::optional<FavoriteAvailability> disconnected() const;
 
     static QString displayName(FavoriteSource source);
+    // "当前版本暂不支持<name>": what a source answers whose service this build lacks.
+    static QString notBuiltMessage(FavoriteSource source) { return u"当前版本暂不支持"_qs + displayName(source); }
     static bool isInstalled(const StreamingAppsResponse& library, FavoriteSource source);
     // The "vsn_music_app" group of an "/apps/search" reply as the player wrote it
     // (install values untouched); none when the reply has no such list.

@@ -1,7 +1,6 @@
 #pragma once
 #include "app_export.h"
 #include "data/models/streaming/streaming_apps_response.h"
-#include "features/unified_favorites/data/streaming_favorite_libraries.h"
 #include <QCoroTask>
 #include <optional>
 
@@ -16,6 +15,4 @@ public:
     // The player's app library read afresh; none when it could not be read.
     virtual QCoro::Task<std::optional<StreamingAppsResponse>> readStreamingApps() = 0;
     virtual CollectionsApi& collections() = 0;
-    // The streaming services' own lists; a null one is not in this build.
-    virtual StreamingFavoriteLibraries streamingFavoriteLibraries() { return {}; }
 };

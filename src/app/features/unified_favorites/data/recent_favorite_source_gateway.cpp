@@ -3,19 +3,6 @@
 #include "features/unified_favorites/data/device_favorite_availability_service.h"
 #include "features/unified_favorites/data/local_favorite_source_gateway.h"
 
-namespace {
-std::optional<FavoriteSource> playbackSourceOf(RecentMusicOrigin origin) {
-    switch (origin) {
-    case RecentMusicOrigin::local: return FavoriteSource::local;
-    case RecentMusicOrigin::appleMusic: return FavoriteSource::appleMusic;
-    case RecentMusicOrigin::netease: return FavoriteSource::netease;
-    case RecentMusicOrigin::kugou: return FavoriteSource::kugou;
-    case RecentMusicOrigin::unsupported: return std::nullopt;
-    }
-    return std::nullopt;
-}
-}  // namespace
-
 RecentFavoriteSourceGateway::RecentFavoriteSourceGateway(CollectionsApi& api,
                                                          DeviceFavoriteAvailabilityService& availability,
                                                          bool chinaMusicRegion,
@@ -30,7 +17,7 @@ FavoriteItem RecentFavoriteSourceGateway::recentItem(const FavoriteSectionDefini
     FavoriteItem item = LocalFavoriteSourceGateway::songItem(d, r.music);
     const RecentMusicOrigin origin = RecentPlayedVisibilityFilter::originOf(r);
     item.isPlayable = origin != RecentMusicOrigin::unsupported && r.recordId >= 1;
-    item.playbackSource = playbackSourceOf(origin);
+    item.playbackSource = RecentPlayedVisibilityFilter::sourceOf(origin);
     item.resourceRef.kind = FavoriteResourceRef::Kind::recentSong;
     item.resourceRef.recordId = r.recordId;
     item.resourceRef.isRemovable = r.hasAuthoritativeRecordId && r.recordId > 0;

@@ -3,6 +3,7 @@
 #include "core/async/detached_task.h"
 #include "core/async/queued_signal_wait.h"
 #include "domain/recent/recent_music_source_resolver.h"
+#include "domain/recent/recent_played_display.h"
 #include <QSet>
 
 // One probe of a service, shared by every caller until reset().
@@ -17,19 +18,33 @@ RecentPlayedVisibilityFilter::RecentPlayedVisibilityFilter(QMap<RecentMusicOrigi
 // Answers still on their way find the filter gone and change nothing.
 RecentPlayedVisibilityFilter::~RecentPlayedVisibilityFilter() { *m_resets = -1; }
 
+std::optional<FavoriteSource> RecentPlayedVisibilityFilter::sourceOf(RecentMusicOrigin origin) {
+    switch (origin) {
+    case RecentMusicOrigin::local: return FavoriteSource::local;
+    case RecentMusicOrigin::appleMusic: return FavoriteSource::appleMusic;
+    case RecentMusicOrigin::netease: return FavoriteSource::netease;
+    case RecentMusicOrigin::kugou: return FavoriteSource::kugou;
+    case RecentMusicOrigin::unsupported: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QList<std::pair<RecentMusicOrigin, FavoriteSource>> RecentPlayedVisibilityFilter::probedSources() {
+    QList<std::pair<RecentMusicOrigin, FavoriteSource>> out;
+    for (int o = 0; o <= int(RecentMusicOrigin::kugou); ++o) {
+        const std::optional<FavoriteSource> source = sourceOf(RecentMusicOrigin(o));
+        if (source && source != FavoriteSource::local) out.append({RecentMusicOrigin(o), *source});
+    }
+    return out;
+}
+
 RecentMusicOrigin RecentPlayedVisibilityFilter::originOf(const RecentPlayedRecord& record) {
     return RecentMusicSourceResolver::resolve(record.music).origin;
 }
 
 QList<RecentPlayedRecord> RecentPlayedVisibilityFilter::filterByRegion(const QList<RecentPlayedRecord>& records,
                                                                        bool chinaRegion) {
-    if (chinaRegion) return records;
-    QList<RecentPlayedRecord> out;
-    for (const RecentPlayedRecord& r : records) {
-        const RecentMusicOrigin o = originOf(r);
-        if (o != RecentMusicOrigin::netease && o != RecentMusicOrigin::kugou) out << r;
-    }
-    return out;
+    return RecentPlayedDisplay::filterByRegion(records, chinaRegion);
 }
 
 QCoro::Task<> RecentPlayedVisibilityFilter::runProbe(Loader loader, std::shared_ptr<Probe> probe) {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
-// Which recent plays are worth showing: NetEase and Kugou only in the
-// mainland region, and a streaming service's records only while its app is
-// installed and signed in. Each service is probed once until reset().
+// Which recent plays are worth showing: the region's own services only (as
+// Home's recent plays), and a streaming service's records only while its app
+// is installed and signed in. Each service is probed once until reset().
 class APP_EXPORT RecentPlayedVisibilityFilter {
 public:
     using Loader = std::function<QCoro::Task<FavoriteAvailability>()>;
@@ -35,6 +35,10 @@ public:
     RecentPlayedVisibilityFilter(const RecentPlayedVisibilityFilter&) = delete;
     RecentPlayedVisibilityFilter& operator=(const RecentPlayedVisibilityFilter&) = delete;
 
+    // The services whose sign-in decides which recent plays show, with the hub source that checks it.
+    static QList<std::pair<RecentMusicOrigin, FavoriteSource>> probedSources();
+    // The hub source an origin plays through; none for a record nothing plays.
+    static std::optional<FavoriteSource> sourceOf(RecentMusicOrigin origin);
     static RecentMusicOrigin originOf(const RecentPlayedRecord& record);
     static QList<RecentPlayedRecord> filterByRegion(const QList<RecentPlayedRecord>& records, bool chinaRegion);
     QCoro::Task<QList<RecentPlayedRecord>> filterRecords(QList<RecentPlayedRecord> records, bool chinaRegion);

@@ -12,6 +12,12 @@ QString favoriteSourceName(FavoriteSource source) {
     return {};
 }
 
+QList<FavoriteSource> favoriteSourcesFor(bool china) {
+    using S = FavoriteSource;
+    if (china) return {S::local, S::recent, S::qqMusic, S::netease, S::appleMusic, S::kugou};
+    return {S::local, S::recent, S::appleMusic};
+}
+
 QString favoriteResourceTypeName(FavoriteResourceType type) {
     switch (type) {
     case FavoriteResourceType::song: return QStringLiteral("song");

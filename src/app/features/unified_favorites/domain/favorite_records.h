@@ -13,7 +13,10 @@ enum class FavoriteAvailabilityStatus { checking, available, disconnected, unins
 enum class FavoriteSectionStatus { initial, loading, data, empty, refreshing, error };
 enum class FavoriteFailureKind { unauthenticated, network, unsupported, server };
 
+// The short name of a source; a streaming source's is its service's source kind in the registry.
 APP_EXPORT QString favoriteSourceName(FavoriteSource source);
+// The hub's tabs in order: the library, the recent plays, then the streaming services of the region.
+APP_EXPORT QList<FavoriteSource> favoriteSourcesFor(bool chinaMusicRegion);
 APP_EXPORT QString favoriteResourceTypeName(FavoriteResourceType type);
 // The fixed sections of a source, in the order the hub shows and loads them.
 APP_EXPORT const QList<FavoriteSectionDefinition>& favoriteSectionsOf(FavoriteSource source);
@@ -40,28 +43,12 @@ struct APP_EXPORT FavoritePageCursor {
     bool operator==(const FavoritePageCursor&) const = default;
 };
 
-// A Kugou song or collection as its service plays or opens it.
-struct APP_EXPORT KugouFavoriteRef {
-    QString sourceId;
-    QString extraId;
-    QString singerId;
-    QString singerName;
-    QString name;       // songs
-    QString albumName;  // songs
-    QString imageUrl;
-    QString intro;
-    QString qualityLabel;
-    QString publishTime;
-    qint64 songCount = 0;
-    qint64 duration = 0;  // songs
-    bool isSelfBuilt = false;
-    bool operator==(const KugouFavoriteRef&) const = default;
-};
-
 // The source's own record of an entry: what playing or opening it needs.
 struct APP_EXPORT FavoriteResourceRef {
-    enum class Kind { localSong, localCollection, recentSong, netEaseCard, qqMusicItem, qqMusicArtist, kugouSong,
-                      kugouCollection, appleItem, appleTrack };
+    enum class Kind { localSong, localCollection, recentSong, streamingSong, streamingCollection };
+    static Kind streamingKindOf(FavoriteResourceType type) {
+        return type == FavoriteResourceType::song ? Kind::streamingSong : Kind::streamingCollection;
+    }
     Kind kind = Kind::localSong;
     MusicModel music;        // localSong, recentSong
     QString collectionId;    // the source's own id of every other kind
@@ -72,8 +59,10 @@ struct APP_EXPORT FavoriteResourceRef {
     QStringList coverUrls;   // localCollection (playlists)
     qint64 recordId = 0;     // recentSong
     bool isRemovable = false;  // recentSong: an authoritative record id above 0
-    QJsonObject raw;         // the streaming kinds: the service's record as read
-    std::optional<KugouFavoriteRef> kugou;  // kugouSong, kugouCollection
+    // The streaming kinds: the service's own type of record ("track", "artist", …) and the
+    // record itself, as the service reads it back to play or open the entry.
+    QString serviceType;
+    QJsonObject raw;
 
     QString sourceId() const;
 };

@@ -193,7 +193,7 @@ Item {
                     objectName: "favorites-panel-retry"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: controller.panel.signIn ? S.unifiedFavoritesGoToLogin : S.unifiedFavoritesRetryCheck
-                    onClicked: controller.retryCheck()
+                    onClicked: controller.panel.signIn ? controller.signIn() : controller.retryCheck()
                 }
             }
         }

@@ -4,6 +4,8 @@
 #include "data/services/commands/playback_readiness_commands.h"
 #include "data/services/device_api/api_service.h"
 #include "data/services/session/device_session.h"
+#include "data/services/streaming/capabilities/streaming_hub.h"
+#include "data/services/streaming/streaming_service_registry.h"
 #include "features/unified_favorites/application/favorite_source_set.h"
 #include "features/unified_favorites/data/device_favorite_availability_service.h"
 #include "providers/music_provider.h"
@@ -15,7 +17,7 @@ AppFavoriteHubServices::AppFavoriteHubServices(Services services, QObject* paren
 }
 
 std::unique_ptr<FavoriteSourceSet> AppFavoriteHubServices::buildSourceSet(bool china) {
-    return std::make_unique<FavoriteSourceSet>(*this, m_s.clock, china);
+    return std::make_unique<FavoriteSourceSet>(*this, m_s.streaming, m_s.clock, china);
 }
 
 QString AppFavoriteHubServices::coverBaseUrl() const { return m_s.api.baseUrl(); }
@@ -57,6 +59,10 @@ QCoro::Task<Outcome<>> AppFavoriteHubServices::playRecentPlayed(MusicModel track
         co_await m_s.readiness.playRecentPlayedMusic(track.path.trimmed(), int(recordId), int(track.trackId.value_or(0)));
     if (!r.success) co_return Failure{OutcomeKind::Refused, r.message};
     co_return Outcome<>();
+}
+
+QCoro::Task<Outcome<>> AppFavoriteHubServices::playStreaming(FavoriteItem item, QList<FavoriteItem> queue) {
+    return m_s.streaming.hub(favoriteSourceName(item.source)).play(std::move(item), std::move(queue));
 }
 
 void AppFavoriteHubServices::showPlaying(const MusicModel& track) {

@@ -11,6 +11,7 @@ class DeviceCommandTransport;
 class DeviceSession;
 class MusicProvider;
 class PlaybackReadinessCommands;
+class StreamingServiceRegistry;
 
 // The hub's services over the root's session, device API and clock.
 class APP_EXPORT AppFavoriteHubServices final : public FavoriteHubServices,
@@ -25,6 +26,7 @@ public:
         DeviceCommandTransport& transport;
         PlaybackReadinessCommands& readiness;
         MusicProvider& music;
+        StreamingServiceRegistry& streaming;
         Clock& clock;
     };
     explicit AppFavoriteHubServices(Services services, QObject* parent = nullptr);
@@ -38,6 +40,8 @@ public:
     CollectionsApi& collections() override { return m_s.collections; }
 
     FavoritePlaybackDevice* playbackDevice() override { return this; }
+    StreamingServiceRegistry* streamingServices() override { return &m_s.streaming; }
+    QCoro::Task<Outcome<>> playStreaming(FavoriteItem item, QList<FavoriteItem> queue) override;
     QCoro::Task<Outcome<>> playFavoriteSong(MusicModel track) override;
     QCoro::Task<Outcome<>> playRecentPlayed(MusicModel track, qint64 recordId) override;
     void showPlaying(const MusicModel& track) override;

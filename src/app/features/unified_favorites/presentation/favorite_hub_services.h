@@ -8,6 +8,7 @@ class FavoritePlaybackDevice;
 class FavoriteSourceSet;
 class QJSEngine;
 class QQmlEngine;
+class StreamingServiceRegistry;
 
 // What the favourites hub reads of the app: the sources for a region and
 // the current player's identity. The root's one (AppFavoriteHubServices)
@@ -24,6 +25,8 @@ public:
     virtual std::unique_ptr<FavoriteSourceSet> buildSourceSet(bool chinaMusicRegion);
     // Null without a player behind the services.
     virtual FavoritePlaybackDevice* playbackDevice() { return nullptr; }
+    // The streaming services the hub's streaming tabs reach; null without any.
+    virtual StreamingServiceRegistry* streamingServices() { return nullptr; }
     // Ready flag, serial and address of the current player: a change reloads every source.
     virtual QString environmentKey() const { return QStringLiteral("false||"); }
     // The device API's base URL for covers; empty without a device.

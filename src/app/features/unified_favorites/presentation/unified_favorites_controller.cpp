@@ -3,6 +3,10 @@
 #include "core/log/log_categories.h"
 #include "data/services/device_api/music_cover_url_builder.h"
 #include "domain/recent/recent_music_source_resolver.h"
+#include "data/services/streaming/capabilities/streaming_artwork.h"
+#include "data/services/streaming/capabilities/streaming_hub.h"
+#include "data/services/streaming/streaming_service_registry.h"
+#include "data/services/streaming/streaming_unavailable.h"
 #include "domain/streaming/streaming_app_region_policy.h"
 #include "features/unified_favorites/application/favorite_hub_controller.h"
 #include "features/unified_favorites/application/favorite_playback_coordinator.h"
@@ -232,14 +236,28 @@ QString UnifiedFavoritesController::contentKind() const {
     return m_hub->currentSource() == FavoriteSource::recent ? u"recent"_qs : u"sections"_qs;
 }
 
+namespace {
+bool isStreaming(const FavoriteResourceRef& ref) {
+    return ref.kind == FavoriteResourceRef::Kind::streamingSong || ref.kind == FavoriteResourceRef::Kind::streamingCollection;
+}
+
+QString favoriteArtworkAddress(const FavoriteItem& item, const StreamingServiceRegistry* services) {
+    if (!services || !isStreaming(item.resourceRef)) return item.artworkUrl;
+    const Outcome<QString> sized = services->artwork(favoriteSourceName(item.source))
+                                       .artworkUrl(item.artworkUrl, UnifiedFavoritesController::kArtworkSizePx);
+    return sized.ok() ? *sized : item.artworkUrl;
+}
+}  // namespace
+
 QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const QString& coverBaseUrl,
-                                                 const QString& localeName, const FavoritePlaybackCoordinator* coordinator) {
+                                                 const QString& localeName, const FavoritePlaybackCoordinator* coordinator,
+                                                 const StreamingServiceRegistry* services) {
     const UiTextContext context = UiTextContext::forLocale(QLocale(localeName));
     return {{"key", item.stableKey()},
             {"title", item.title},
             {"subtitle", item.subtitle.trimmed().isEmpty() ? QString() : localizeHardcodedUiText(context, item.subtitle)},
             {"itemCount", item.itemCount ? QVariant(*item.itemCount) : QVariant()},
-            {"artwork", artworkSource(item.artworkUrl, coverBaseUrl)},
+            {"artwork", artworkSource(favoriteArtworkAddress(item, services), coverBaseUrl)},
             {"type", favoriteResourceTypeName(item.resourceType)},
             {"playable", item.isPlayable},
             {"coverUrls", item.resourceRef.coverUrls},
@@ -247,11 +265,13 @@ QVariantMap UnifiedFavoritesController::itemView(const FavoriteItem& item, const
             {"state", playbackStateName(coordinator ? coordinator->stateFor(item) : FavoritePlaybackState::idle)},
             {"hasActions", item.resourceType == FavoriteResourceType::song &&
                                (item.resourceRef.kind == FavoriteResourceRef::Kind::localSong ||
-                                item.resourceRef.kind == FavoriteResourceRef::Kind::recentSong)}};
+                                item.resourceRef.kind == FavoriteResourceRef::Kind::recentSong ||
+                                (services && services->isRegistered(favoriteSourceName(item.source))))}};
 }
 
 QVariantMap UnifiedFavoritesController::itemMap(const FavoriteItem& item) const {
-    return itemView(item, m_services ? m_services->coverBaseUrl() : QString(), m_localeName, m_coordinator.get());
+    return itemView(item, m_services ? m_services->coverBaseUrl() : QString(), m_localeName, m_coordinator.get(),
+                    m_services ? m_services->streamingServices() : nullptr);
 }
 
 QVariantMap UnifiedFavoritesController::sectionMap(const FavoriteSectionDefinition& d, const FavoriteSectionState& s) const {
@@ -346,6 +366,29 @@ void UnifiedFavoritesController::refresh() {
 
 void UnifiedFavoritesController::retryCheck() { refresh(); }
 
+void UnifiedFavoritesController::signIn() {
+    StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr;
+    const FavoriteSource source = m_hub ? m_hub->currentSource() : FavoriteSource::local;
+    if (!services || source == FavoriteSource::local || source == FavoriteSource::recent) {
+        refresh();
+        return;
+    }
+    runStreamingAction(services->hub(favoriteSourceName(source)).signIn(), "favourites sign-in", true);
+}
+
+void UnifiedFavoritesController::runStreamingAction(QCoro::Task<Outcome<>> action, const char* what, bool recheck) {
+    Async::startDetached([](QPointer<UnifiedFavoritesController> self, QCoro::Task<Outcome<>> action,
+                            bool recheck) -> QCoro::Task<> {
+        const Outcome<> done = co_await std::move(action);
+        if (!self) co_return;
+        // A service without the action leaves the hub as it was; its own failure is shown.
+        const bool unavailable = done.kind() == OutcomeKind::Unsupported && done.message() == StreamingUnavailable::kMessage;
+        if (!done.ok() && !unavailable && !done.message().trimmed().isEmpty())
+            emit self->notice(favoriteUiMessage(UiTextContext::forLocale(QLocale(self->m_localeName)), done.message()));
+        if (recheck) self->refresh();
+    }(this, std::move(action), recheck), what);
+}
+
 std::optional<FavoriteItem> UnifiedFavoritesController::itemAt(const QString& sectionId, int index) const {
     const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
     if (!m_hub || !d) return std::nullopt;
@@ -368,6 +411,11 @@ void UnifiedFavoritesController::openItem(const QString& sectionId, int index) {
             if (!self || result.success || result.message.trimmed().isEmpty()) co_return;
             emit self->notice(favoriteUiMessage(UiTextContext::forLocale(QLocale(self->m_localeName)), result.message));
         }(this, m_coordinator.get(), *item, queue, *d), "favourite play");
+        return;
+    }
+    if (ref.kind == FavoriteResourceRef::Kind::streamingCollection) {
+        if (StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr)
+            runStreamingAction(services->hub(favoriteSourceName(item->source)).openCollection(*item), "favourite page", false);
         return;
     }
     if (ref.kind != FavoriteResourceRef::Kind::localCollection) return;
@@ -452,6 +500,12 @@ void UnifiedFavoritesController::openSongActions(const QString& sectionId, int i
     if (ref.kind == FavoriteResourceRef::Kind::localSong) {
         music.isFavorite = 1;  // a favourite, whatever the list's copy says
         emit songActionsRequested(music.toJson().toVariantMap(), true, false);
+        return;
+    }
+    if (ref.kind == FavoriteResourceRef::Kind::streamingSong) {
+        if (StreamingServiceRegistry* services = m_services ? m_services->streamingServices() : nullptr)
+            runStreamingAction(services->hub(favoriteSourceName(item->source)).openSongActions(*item), "favourite song actions",
+                               false);
         return;
     }
     if (ref.kind != FavoriteResourceRef::Kind::recentSong || m_removingRecentKeys.contains(item->stableKey())) return;

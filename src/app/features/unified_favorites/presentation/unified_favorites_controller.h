@@ -3,8 +3,10 @@
 #include "features/unified_favorites/domain/favorite_records.h"
 #include "features/unified_favorites/presentation/favorite_hub_services.h"
 #include "presentation/screens/playlist/playlist_services.h"
+#include "core/result/outcome.h"
 #include "presentation/widgets/app_clock.h"
 #include "providers/device_settings_provider.h"
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -17,6 +19,7 @@
 class FavoriteHubController;
 class FavoritePlaybackCoordinator;
 class FavoriteSourceSet;
+class StreamingServiceRegistry;
 
 // The favourites hub page: builds the sources for the player's region (read
 // from the device settings), keeps the hub in step with the player, and
@@ -50,8 +53,12 @@ public:
     // The region the settings tell: true in Greater China, none while unknown.
     static std::optional<bool> chinaRegionOf(const std::optional<QString>& timeZone, const std::optional<QString>& timeZoneId);
     // An entry as the pages show it (also the whole-list page's rows).
+    // `services`: a streaming entry's artwork address comes from its service when it offers one.
     static QVariantMap itemView(const FavoriteItem& item, const QString& coverBaseUrl, const QString& localeName,
-                                const FavoritePlaybackCoordinator* coordinator);
+                                const FavoritePlaybackCoordinator* coordinator,
+                                const StreamingServiceRegistry* services = nullptr);
+    // The size the hub asks a service's artwork at.
+    static constexpr int kArtworkSizePx = 300;
     // The page a library playlist, album or artist opens: a route and its properties.
     struct CollectionRoute {
         QString route;
@@ -95,6 +102,8 @@ public:
     Q_INVOKABLE void loadMore(const QString& sectionId);
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void retryCheck();
+    // The panel's sign-in button: the service's own sign-in, then the source is checked again.
+    Q_INVOKABLE void signIn();
     // A tap on an entry of a section: a song plays (its section is the queue), a collection
     // opens its page, an empty device playlist only says so.
     Q_INVOKABLE void openItem(const QString& sectionId, int index);
@@ -126,6 +135,8 @@ private:
     void rebuildSources(bool china);
     void requestRegionRefresh();
     void synchronizeEnvironment();
+    // Runs a streaming service's hub action; a failure other than "not available" shows as a notice.
+    void runStreamingAction(QCoro::Task<Outcome<>> action, const char* what, bool recheck);
     QString ui(const QString& text) const;
     QVariantMap itemMap(const FavoriteItem& item) const;
     QVariantMap sectionMap(const FavoriteSectionDefinition& d, const FavoriteSectionState& s) const;

@@ -24,9 +24,9 @@ QString favoriteListStateName(FavoritePlaybackState s) {
 }  // namespace
 
 bool UnifiedFavoritesListController::usesSongListDesign(const QString& sectionId) {
-    static const QSet<QString> ids{u"local_songs"_qs, u"netease_liked_songs"_qs, u"apple_songs"_qs, u"kugou_songs"_qs,
-                                   u"qq_liked_songs"_qs};
-    return ids.contains(sectionId);
+    // Every section of songs but the recent plays, whose own page lists them.
+    const std::optional<FavoriteSectionDefinition> d = favoriteSectionById(sectionId);
+    return d && d->resourceType == FavoriteResourceType::song && d->source != FavoriteSource::recent;
 }
 
 int UnifiedFavoritesListController::gridColumns(qreal maxWidth) {

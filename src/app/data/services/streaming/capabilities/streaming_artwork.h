@@ -1,11 +1,15 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
+#include <QString>
 
-// The service's pictures and quality badges: artwork addresses at a size, and the badge of a quality label.
+// The service's pictures: the address of an entry's artwork at a size.
 // Every method's default answers as a service that does not offer it
 // ("not available", StreamingUnavailable), so the registry's shared default
 // is a plain instance of this class.
 class APP_EXPORT StreamingArtwork {
 public:
     virtual ~StreamingArtwork() = default;
+    // `address` as the service's record holds it (it may carry a size template).
+    virtual Outcome<QString> artworkUrl(const QString& address, int sizePx) const;
 };

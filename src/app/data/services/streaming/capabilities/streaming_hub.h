@@ -1,11 +1,23 @@
 #pragma once
 #include "app_export.h"
+#include "core/result/outcome.h"
+#include "features/unified_favorites/domain/favorite_records.h"
+#include <QCoroTask>
+#include <QList>
 
-// What the favourites hub does with a service's entries: play a collection or song, open a collection's page, a song's actions, and the sign-in.
-// Every method's default answers as a service that does not offer it
-// ("not available", StreamingUnavailable), so the registry's shared default
-// is a plain instance of this class.
+// What the favourites hub does with a service's entries: play a collection or
+// a song (its section is the queue), open a collection's page or a song's
+// actions, and the sign-in the hub's button asks for. Every method's default
+// answers as a service that does not offer it ("not available",
+// StreamingUnavailable), so the registry's shared default is a plain instance
+// of this class.
 class APP_EXPORT StreamingHub {
 public:
     virtual ~StreamingHub() = default;
+    // A song plays within `queue` (its section's entries); a collection plays whole.
+    virtual QCoro::Task<Outcome<>> play(FavoriteItem item, QList<FavoriteItem> queue);
+    virtual QCoro::Task<Outcome<>> openCollection(FavoriteItem item);
+    virtual QCoro::Task<Outcome<>> openSongActions(FavoriteItem item);
+    // Leads the user through the service's sign-in; the hub checks again afterwards.
+    virtual QCoro::Task<Outcome<>> signIn();
 };

@@ -1,0 +1,6 @@
+#include "features/unified_favorites/application/favorite_playback_device.h"
+#include "data/services/streaming/streaming_unavailable.h"
+
+QCoro::Task<Outcome<>> FavoritePlaybackDevice::playStreaming(FavoriteItem, QList<FavoriteItem>) {
+    co_return StreamingUnavailable::failure();
+}
